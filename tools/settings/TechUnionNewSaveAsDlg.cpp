@@ -45,17 +45,6 @@ const platform::DialogTemplate& saveTemplateTemplate()
     return t;
 }
 
-bool formulaOfTheService(const std::string& name, int kind, formula::ExpPropery& found)
-{
-    IModulePluginMgr* manager = IModulePluginMgr::getInstance();
-    auto* formulas = manager ? static_cast<formula::IIndicalcMng*>(manager->GetServiceObject("Indicalc.IndicalcMng", nullptr))
-                             : nullptr;
-    if (!formulas)
-        return false;
-    found = formulas->GetFormula(name, kind);
-    return !found.name.empty();
-}
-
 } // namespace
 
 ViewSummary summariseViews(const std::vector<std::string>& indicatorTexts, const FormulaLookup& lookup)
@@ -110,20 +99,7 @@ BOOL CTechUnionNewSaveAsDlg::OnInitDialog()
     // Without the formula service an indicator's view and description are unknown, without
     // the section nothing can be written: the lists stay empty and OK refuses.
     m_ready = m_section != nullptr && lookupFormula && formulasAvailable && formulasAvailable();
-    std::vector<TechTemplete> stored;
-    if (m_section) {
-        m_section->Save();
-        if (m_section->GetTempleteGroupCount(m_kind) > 0) {
-            std::vector<TechTemplete*> records;
-            m_section->GetTempleteList(0, m_kind, &records);
-            for (const TechTemplete* record : records)
-                if (record)
-                    stored.push_back(*record);
-        }
-        MXLOG_DEBUG(logger(), "线类型%d", int(m_kind));
-        for (const TechTemplete& t : stored)
-            MXLOG_DEBUG(logger(), "m_szName[%.32s] m_szDefaultIndex[%.128s]", t.name, t.Default_Index);
-    }
+    const std::vector<TechTemplete> stored = readStoredTemplates(m_section, m_kind);
     m_book.load(stored, lookupFormula);
     const ViewSummary summary = summariseViews(m_ready ? m_indicators : std::vector<std::string>(), lookupFormula);
     if (m_ready) {

@@ -43,17 +43,6 @@ const platform::DialogTemplate& techUnionTemplate()
     return t;
 }
 
-bool formulaOfTheService(const std::string& name, int kind, formula::ExpPropery& found)
-{
-    IModulePluginMgr* manager = IModulePluginMgr::getInstance();
-    auto* formulas = manager ? static_cast<formula::IIndicalcMng*>(manager->GetServiceObject("Indicalc.IndicalcMng", nullptr))
-                             : nullptr;
-    if (!formulas)
-        return false;
-    found = formulas->GetFormula(name, kind);
-    return !found.name.empty();
-}
-
 bool nameFromDialog(CWnd* owner, const std::vector<std::string>& inUse, std::string& name)
 {
     CTechUnionSaveAsDlg dialog(owner);
@@ -95,21 +84,7 @@ void CTechUnionSetPage::LoadCfg()
     if (!m_section)
         if (IMxInterfaceMng* config = configuration())
             m_section = config->GetKLineTab();
-    std::vector<TechTemplete> stored;
-    if (m_section) {
-        m_section->Save();
-        const int kind = ChartKind();
-        if (m_section->GetTempleteGroupCount(kind) > 0) {
-            std::vector<TechTemplete*> records;
-            m_section->GetTempleteList(0, kind, &records);
-            for (const TechTemplete* record : records)
-                if (record)
-                    stored.push_back(*record);
-        }
-        MXLOG_DEBUG(logger(), "线类型%d", kind);
-        for (const TechTemplete& t : stored)
-            MXLOG_DEBUG(logger(), "m_szName[%.32s] m_szDefaultIndex[%.128s]", t.name, t.Default_Index);
-    }
+    const std::vector<TechTemplete> stored = readStoredTemplates(m_section, ChartKind());
     m_book.load(stored, lookupFormula);
 }
 

@@ -3,7 +3,40 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "SundryServices.h"
+#include "modhost/IModulePluginMgr.h"
+
 namespace tools {
+
+bool formulaOfTheService(const std::string& name, int kind, formula::ExpPropery& found)
+{
+    IModulePluginMgr* manager = IModulePluginMgr::getInstance();
+    auto* formulas = manager ? static_cast<formula::IIndicalcMng*>(manager->GetServiceObject("Indicalc.IndicalcMng", nullptr))
+                             : nullptr;
+    if (!formulas)
+        return false;
+    found = formulas->GetFormula(name, kind);
+    return !found.name.empty();
+}
+
+std::vector<TechTemplete> readStoredTemplates(IMxKLineTab* section, int kind)
+{
+    std::vector<TechTemplete> stored;
+    if (!section)
+        return stored;
+    section->Save();
+    if (section->GetTempleteGroupCount(kind) > 0) {
+        std::vector<TechTemplete*> records;
+        section->GetTempleteList(0, kind, &records);
+        for (const TechTemplete* record : records)
+            if (record)
+                stored.push_back(*record);
+    }
+    MXLOG_DEBUG(logger(), "线类型%d", kind);
+    for (const TechTemplete& t : stored)
+        MXLOG_DEBUG(logger(), "m_szName[%.32s] m_szDefaultIndex[%.128s]", t.name, t.Default_Index);
+    return stored;
+}
 
 namespace {
 

@@ -35,6 +35,12 @@ std::string indicatorListText(const std::vector<TemplateIndicator>& indicators, 
 // The formula of a name and kind; false when the formula service does not know it.
 using FormulaLookup = std::function<bool(const std::string& name, int kind, formula::ExpPropery& found)>;
 
+// The formula service's formula of a name and kind; false without the service or the formula.
+bool formulaOfTheService(const std::string& name, int kind, formula::ExpPropery& found);
+// The stored templates of a chart kind (group 0) after the section saved its pending changes,
+// each logged at debug level; empty without the section or a template group.
+std::vector<TechTemplete> readStoredTemplates(IMxKLineTab* section, int kind);
+
 class TemplateBook {
 public:
     // Builds the records from the stored array. An indicator the formula service does not know

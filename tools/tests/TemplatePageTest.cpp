@@ -3,6 +3,8 @@
 // kind, writing at once on its buttons.
 #include <gtest/gtest.h>
 
+#include "GoldenImage.h"
+
 #include <cstring>
 
 #include "datacenter/MessageRecords.h"
@@ -175,7 +177,7 @@ TEST_F(TemplatePageFixture, EachChartKindListsItsTemplatesAndSaveAsWritesAtOnceE
         return true;
     };
     ASSERT_EQ(onPage(
-                  [&](CTechUnionSetPage& page, HWND) {
+                  [&](CTechUnionSetPage& page, HWND sheet) {
                       EXPECT_EQ(page.ChartKind(), 1);
                       EXPECT_EQ(comboTexts(page.m_hWnd).size(), stored[0].size());
                       kLine(page.m_hWnd);
@@ -185,6 +187,9 @@ TEST_F(TemplatePageFixture, EachChartKindListsItsTemplatesAndSaveAsWritesAtOnceE
                       ::SendMessage(combo, CB_SETCURSEL, 1, 0);
                       ::SendMessage(page.m_hWnd, WM_COMMAND, MAKEWPARAM(kTemplateComboId, CBN_SELCHANGE), LPARAM(combo));
                       deleteOnBuiltIn = ::IsWindowEnabled(::GetDlgItem(page.m_hWnd, kTemplateDeleteId)) != FALSE;
+                      HBITMAP picture = platform::renderWindow(sheet, true);
+                      EXPECT_TRUE(quorvin_test::matchesGolden(picture, "settings-sheet-templates"));
+                      DeleteObject(picture);
                       press(page.m_hWnd, kTemplateSaveAsId);
                       EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(page.m_hWnd, kTemplateDeleteId)));
                   },

@@ -11,6 +11,7 @@
 #include "export/DataOutputMng.h"
 #include "export/TableText.h"
 #include "platform/headless.h"
+#include "platform/winctrl.h"
 #include "platform/winuser.h"
 
 using namespace tools;
@@ -148,6 +149,7 @@ TEST_F(ExportFolder, SaveAsAsksFirstAndWritesByTheEnding)
 
 TEST_F(ExportFolder, PictureOfATenByTenAreaIs458Bytes)
 {
+    RegisterStandardControlClasses(); // the captured window is a plain static control
     HWND window = ::CreateWindowEx(0, "Static", "", WS_POPUP | WS_VISIBLE, 0, 0, 40, 30, nullptr, nullptr,
                                    nullptr, nullptr);
     ASSERT_NE(window, nullptr);

@@ -58,7 +58,7 @@ TEST(EndToEnd, AUserWritesTestsAndSavesAFormulaThenShowsAndAdjustsItOnTheChart)
     user.click(311, 12);
     ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, "", run.main) != 0; })) << "no tool menu";
     run.shot("tool-menu");
-    user.click(333, 266); // 公式管理, the eighth item below the view items
+    user.click(333, 266); // 公式管理, the seventh item below the view items
     Window manager = 0;
     int mx = 0, my = 0;
     ASSERT_TRUE(window(u8"公式管理器", manager, mx, my)) << "the manager did not open from the menu";

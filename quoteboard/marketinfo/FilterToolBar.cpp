@@ -99,9 +99,7 @@ void CMxFilterToolBar::AddListener(std::shared_ptr<IEventCallBacker> listener)
 BOOL CMxFilterToolBar::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    Skin(m_hWnd, "BlockMain");
-    for (int id : {kToday, kThreeDays, kFiveDays, kTenDays, kCustom})
-        Skin(::GetDlgItem(m_hWnd, id), "radio.custom");
+    // the bar paints its own black ground: the skin's dialog face would cover it
     Skin(::GetDlgItem(m_hWnd, kTo), "whitestatic");
     Skin(::GetDlgItem(m_hWnd, kTipPicture), "static");
     ::SetWindowText(::GetDlgItem(m_hWnd, kTo), "至");
@@ -303,6 +301,16 @@ LRESULT CMxFilterToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ERASEBKGND:
         return 1;
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN: {
+        // the controls stand on the bar's black without a skin too
+        static HBRUSH black = ::CreateSolidBrush(0);
+        ::SetTextColor(HDC(wParam), 0xC8C8C8);
+        ::SetBkColor(HDC(wParam), 0);
+        ::SetBkMode(HDC(wParam), TRANSPARENT);
+        return LRESULT(black);
+    }
     case WM_TIMER:
         if (wParam == kProgressTimer) {
             m_progress.StepIt();

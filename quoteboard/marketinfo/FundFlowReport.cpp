@@ -232,9 +232,17 @@ void CDrawFundFlowReport::InitColumns(const std::string& columns)
 
 void CDrawFundFlowReport::SetStyle(DWORD style)
 {
+    const DWORD before = CDrawBase::GetStyle();
     CDrawMiniQuoteReport::SetStyle(style);
-    if (style == 0)
+    if (style == 0) {
         StopTasks();
+    } else if (before == 0) {
+        // the page holder shows a page without a link value: a table that comes into view
+        // asks for its data as a linked one does
+        std::lock_guard<std::recursive_timed_mutex> table(TableMutex());
+        if (m_request.period != 5 || m_request.pageIndex >= 0)
+            ReloadRows(1);
+    }
 }
 
 BOOL CDrawFundFlowReport::GetRequestData(void*, common::CodeID*, int)

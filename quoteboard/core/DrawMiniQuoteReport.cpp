@@ -577,6 +577,11 @@ bool CDrawMiniQuoteReport::FindRowOfCode(const common::CodeID& code, int& row)
     return false;
 }
 
+const platform::CImage* CDrawMiniQuoteReport::SortArrow(int direction)
+{
+    return direction == 0 ? g_arrowUp : direction == 1 ? g_arrowDown : nullptr;
+}
+
 void CDrawMiniQuoteReport::NotifyLayer(UINT message, IDrawBaseParam* param)
 {
     if (m_pRegionNode != nullptr)

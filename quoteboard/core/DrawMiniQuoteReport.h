@@ -27,6 +27,9 @@
 #include "datacenter/QuoteRecords.h"
 
 class HandleQuoteTask;
+namespace platform {
+class CImage;
+}
 struct HIMAGELIST__;
 
 // One server page request of the table.
@@ -157,6 +160,8 @@ protected:
     // old text after its last blank.
     void RetitleKeepingTail(const std::string& text, bool emptyDash);
     void NotifyLayer(UINT message, IDrawBaseParam* param);
+    // The sort arrow of the header (0 up, 1 down; null for any other or before the first table).
+    static const platform::CImage* SortArrow(int direction);
     void SetPageCodeList();
     void ClearMovableMark();
     bool IsHosted() const { return m_pRegionNode != nullptr; }

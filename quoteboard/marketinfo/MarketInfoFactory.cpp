@@ -7,6 +7,7 @@
 #include "AnnounceReport.h"
 #include "AnnounceReportSelf.h"
 #include "FundAnalyse.h"
+#include "FundMonitorMng.h"
 #include "MainForceTracke.h"
 #include "MajorityShareholder.h"
 #include "PanelSupport.h"
@@ -50,6 +51,8 @@ CDrawBase* MakeMarketInfoPanel(int row)
         return new (std::nothrow) CFundAnalyse(h.color, h.font, h.system);
     if (is("DiagramMajorityShareholder"))
         return new (std::nothrow) CDrawMajorityShareholder(h.system);
+    if (is("DiagramFundMonitorMng"))
+        return new (std::nothrow) CDrawFundMonitorMng();
     if (is("DiagramMainForceTracke"))
         return new (std::nothrow) CMainForceTracke(h.color, h.system);
     return nullptr;

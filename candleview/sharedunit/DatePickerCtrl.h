@@ -1,8 +1,9 @@
-// CDatePickerCtrl: the date field of a market-analysis diagram's title row, a child dialog on
-// template 8 that paints the date itself and carries a month calendar (4121). A day chosen in
-// the calendar is taken only when it is a trading day and not in the future; the owner is then
-// told. SetDate may come from the data centre's thread: it stores the date under the picker's
-// mutex and only asks for a repaint.
+// CDatePickerCtrl: the date field of a market-analysis diagram's title row and of the capital-flow
+// filter tool bar, a child dialog on template 8 that paints the date itself and carries a month
+// calendar (4121). A day chosen in the calendar is taken only when it is a trading day (the
+// market-analysis diagrams; the tool bar takes every day) and not in the future; the owner is
+// then told. SetDate may come from the data centre's thread: it stores the date under the
+// picker's mutex and only asks for a repaint.
 #pragma once
 
 #include <ctime>
@@ -31,6 +32,7 @@ public:
     static constexpr int kCalendarId = 4121;
     static constexpr UINT kHideCalendar = 1025; // WM_USER + 1
     static constexpr UINT kMoveCalendar = 1026; // wParam x, lParam y: the calendar's top-right
+                                                // (lowered by calendarDrop)
 
     // A date of 0 or less shows today.
     CDatePickerCtrl(int date, IDateChangeNotify* owner, std::string title, COLORREF background,
@@ -58,6 +60,10 @@ public:
     std::function<int()> today;
     std::function<bool(int)> isTradingDay;
     std::function<void(HWND, const std::string&, const std::string&)> inform;
+    // Where the calendar lives (null: the picker's parent), set before the picker is made, and
+    // how far below the point of 1026 its top goes.
+    HWND calendarHost = nullptr;
+    int calendarDrop = 0;
 
 private:
     void Click();

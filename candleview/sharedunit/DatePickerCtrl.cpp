@@ -94,7 +94,7 @@ BOOL CDatePickerCtrl::OnInitDialog()
     m_calendar.ShowWindow(SW_HIDE);
     // The calendar lives in the picker's parent so that it can reach beyond the small field;
     // the parent reflects its notices to it and it hands them here.
-    if (HWND parent = ::GetParent(m_hWnd))
+    if (HWND parent = calendarHost ? calendarHost : ::GetParent(m_hWnd))
         ::SetParent(m_calendar.GetSafeHwnd(), parent);
     return TRUE;
 }
@@ -264,7 +264,7 @@ LRESULT CDatePickerCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             ::SendMessage(calendar, MCM_GETMINREQRECT, 0, LPARAM(&need));
             const int width = std::max(r.right - r.left, need.right - need.left);
             const int height = std::max(r.bottom - r.top, need.bottom - need.top);
-            ::SetWindowPos(calendar, nullptr, int(wParam) - width, int(lParam), width, height,
+            ::SetWindowPos(calendar, nullptr, int(wParam) - width, int(lParam) + calendarDrop, width, height,
                            SWP_NOZORDER | SWP_NOACTIVATE);
         }
         return 0;

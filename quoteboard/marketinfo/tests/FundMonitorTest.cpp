@@ -1,0 +1,264 @@
+// The capital-flow monitor and its filter tool bar: the layout under the 40-pixel bar, the
+// period radios and the custom range with "计算" as the user clicks them, the period reaching
+// the tables, and the shared stock filter menu.
+#include <gtest/gtest.h>
+
+#include "FilterSettings.h"
+#include "FilterToolBar.h"
+#include "FundMonitorMng.h"
+#include "PanelTestSupport.h"
+
+namespace {
+
+using namespace qbtest;
+
+// A window that reflects its children's notices, as the page's host does.
+class HostWindow : public CWnd {
+public:
+    HostWindow()
+    {
+        static bool registered = false;
+        if (!registered) {
+            WNDCLASS wc{};
+            wc.lpfnWndProc = ::DefWindowProc;
+            wc.lpszClassName = "FundMonitorTestHost";
+            RegisterClass(&wc);
+            registered = true;
+        }
+        CreateEx(0, "FundMonitorTestHost", "host", WS_POPUP | WS_VISIBLE, 0, 0, 1200, 700, nullptr, 0);
+    }
+    ~HostWindow() override { DestroyWindow(); }
+};
+
+// Answers every query with one row and records the date types asked.
+class OneRowFundFlow : public IFundFlowMgr {
+public:
+    std::vector<std::string> asked()
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_asked;
+    }
+    common::Result queryBlockFlow(int type, const FundFlowQuery& q, std::list<FundFlowItem>& rows, int& total) override
+    {
+        return answer("block" + std::to_string(type), q, rows, total);
+    }
+    common::Result queryStockFlow(std::string, const FundFlowQuery& q, std::list<FundFlowItem>& rows, int& total) override
+    {
+        return answer("stock", q, rows, total);
+    }
+    common::Result queryBlockComponentFlow(std::string, std::string, const FundFlowQuery& q, std::list<FundFlowItem>& rows,
+                                           int& total) override
+    {
+        return answer("component", q, rows, total);
+    }
+    common::Result queryOptionalStockFlow(const FundFlowQuery& q, std::list<FundFlowItem>& rows, int& total) override
+    {
+        return answer("optional", q, rows, total);
+    }
+
+private:
+    common::Result answer(const std::string& kind, const FundFlowQuery& q, std::list<FundFlowItem>& rows, int& total)
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_asked.push_back(kind + ":" + std::to_string(q.dateType) + ":" + q.beginDate + ":" + q.endDate);
+        FundFlowItem item;
+        item.code = sector("101000");
+        item.name = "银行";
+        rows.push_back(item);
+        total = 1;
+        return common::Result::ok();
+    }
+    std::mutex m_lock;
+    std::vector<std::string> m_asked;
+};
+
+class FundMonitorTest : public paneltest::PanelFixture {
+protected:
+    void SetUp() override
+    {
+        PanelFixture::SetUp();
+        columns.add(1, "序");
+        columns.add(4, "名称");
+        columns.add(10084, "主力资金/资金流向");
+        columns.add(10085, "@增减仓");
+    }
+    // The layout of the sector table above and the stocks of its sector below.
+    static void TwoTables(CDrawBaseParam& param)
+    {
+        param.SetString("codeBlock", "101003.BK.block");
+        param.SetString("TypeBlock", "1");
+        param.SetString("colInfoBlock", "1,4,10084,10085");
+        param.SetString("titleBlock", "行业 资金流向");
+        param.SetString("TypeCode", "11");
+        param.SetString("colInfoCode", "1,4,10084,10085");
+        param.SetString("titleCode", "成分股");
+    }
+    static void click(CMxFilterToolBar& bar, int id) { ::SendMessage(::GetDlgItem(bar.m_hWnd, id), BM_CLICK, 0, 0); }
+    static bool shown(CMxFilterToolBar& bar, int id) { return ::IsWindowVisible(::GetDlgItem(bar.m_hWnd, id)); }
+    OneRowFundFlow service;
+    TestRegion region;
+};
+
+TEST_F(FundMonitorTest, TablesShareTheRegionBelowTheToolBar)
+{
+    CDrawFundMonitorMng two(&service);
+    CDrawBaseParam param;
+    TwoTables(param);
+    EXPECT_TRUE(two.Create(&param));
+    EXPECT_TRUE(two.TwoTables());
+    EXPECT_TRUE(two.SetRect(RECT{0, 0, 800, 540}));
+    EXPECT_EQ(two.UpperRect().top, 40);
+    EXPECT_EQ(two.UpperRect().bottom - two.UpperRect().top, 265);
+    EXPECT_EQ(two.LowerRect().bottom - two.LowerRect().top, 235);
+    EXPECT_FALSE(two.SetRect(RECT{0, 0, 800, 540})) << "the same rectangle changes nothing";
+
+    CDrawFundMonitorMng one(&service);
+    CDrawBaseParam alone;
+    alone.SetString("TypeCode", "4");
+    alone.SetString("colInfoCode", "1,4");
+    one.Create(&alone);
+    one.SetRect(RECT{10, 20, 810, 560});
+    EXPECT_FALSE(one.TwoTables());
+    const RECT upper = one.UpperRect();
+    EXPECT_EQ(upper.right - upper.left, 0);
+    EXPECT_EQ(one.LowerRect().top, 60);
+    EXPECT_EQ(one.LowerRect().bottom, 560);
+}
+
+TEST_F(FundMonitorTest, RadiosApplyAtOnceAndTheCustomRangeWaitsForCompute)
+{
+    HostWindow host;
+    ASSERT_TRUE(host.m_hWnd);
+    calendar.trading = true;
+    CMxFilterToolBar bar(&host);
+    bar.serverTime = [](uint32_t& date, uint32_t& time) {
+        date = 20240510;
+        time = 103000000; // in the session: the day's flows are not complete
+        return true;
+    };
+    std::vector<std::string> informed;
+    bar.inform = [&](HWND, const std::string& text, const std::string& caption) { informed.push_back(text + "|" + caption); };
+    ASSERT_TRUE(bar.CreateChild(host.m_hWnd));
+    bar.ShowWindow(SW_SHOW);
+    EXPECT_EQ(bar.LastDay(), 20240509);
+    EXPECT_EQ(bar.FirstDay(), 20240410);
+    EXPECT_EQ(bar.Period(), 1);
+    struct Counter : IEventCallBacker {
+        std::vector<int> periods;
+        CMxFilterToolBar* bar = nullptr;
+        void OnEvent() override { periods.push_back(bar->Period()); }
+    };
+    auto counter = std::make_shared<Counter>();
+    counter->bar = &bar;
+    bar.AddListener(counter);
+
+    click(bar, CMxFilterToolBar::kThreeDays);
+    EXPECT_EQ(counter->periods, std::vector<int>{2});
+    click(bar, CMxFilterToolBar::kCustom);
+    EXPECT_EQ(bar.Period(), 5);
+    EXPECT_EQ(counter->periods.size(), 1u) << "a custom range applies only with 计算";
+    EXPECT_TRUE(shown(bar, CMxFilterToolBar::kCompute));
+    EXPECT_TRUE(::IsWindowVisible(bar.StartPicker()->m_hWnd));
+    EXPECT_EQ(bar.Progress().GetPos(), 0);
+
+    // the end field cannot pass the latest day; the start field not 250 days before the end
+    bar.EndPicker()->ChooseDay(20240510);
+    EXPECT_EQ(bar.LastDay(), 20240509);
+    bar.StartPicker()->ChooseDay(20230801);
+    EXPECT_EQ(bar.FirstDay(), 20240410);
+    EXPECT_EQ(bar.StartPicker()->GetDate(), 20240410);
+    // a first day after the last is taken by the field, refused by 计算
+    bar.StartPicker()->ChooseDay(20240508);
+    bar.EndPicker()->ChooseDay(20240503);
+    EXPECT_EQ(bar.FirstDay(), 20240508);
+    click(bar, CMxFilterToolBar::kCompute);
+    EXPECT_EQ(informed, std::vector<std::string>{"开始时间不能大于结束时间|错误提示"});
+    EXPECT_EQ(counter->periods.size(), 1u);
+    bar.StartPicker()->ChooseDay(20240502);
+    click(bar, CMxFilterToolBar::kCompute);
+    EXPECT_EQ(counter->periods, (std::vector<int>{2, 5}));
+    bar.LoadFinished();
+    EXPECT_EQ(bar.Progress().GetPos(), 100);
+
+    click(bar, CMxFilterToolBar::kTenDays);
+    EXPECT_EQ(counter->periods.back(), 4);
+    for (int id : {CMxFilterToolBar::kCompute, CMxFilterToolBar::kTo, CMxFilterToolBar::kTipPicture})
+        EXPECT_FALSE(shown(bar, id)) << id;
+    EXPECT_FALSE(::IsWindowVisible(bar.StartPicker()->m_hWnd));
+    EXPECT_FALSE(::IsWindowVisible(bar.Progress().GetSafeHwnd()));
+}
+
+TEST_F(FundMonitorTest, ThePeriodOfTheToolBarReachesTheSectorTable)
+{
+    HostWindow host;
+    region.host = host.m_hWnd;
+    CDrawFundMonitorMng monitor(&service);
+    monitor.SetRegionNode(&region);
+    ASSERT_NE(monitor.ToolBar(), nullptr);
+    CDrawBaseParam param;
+    TwoTables(param);
+    monitor.Create(&param);
+    monitor.SetRect(RECT{0, 0, 1000, 600});
+    monitor.SetStyle(1);
+    monitor.SetLinkValue(1);
+    ASSERT_TRUE(monitor.UpperTable().WaitForEndedFetches(1, 20000));
+    EXPECT_EQ(service.asked().front(), "block1:1::");
+    EXPECT_EQ(monitor.LowerTable().Request().period, -1) << "the stocks wait for a sector above";
+    click(*monitor.ToolBar(), CMxFilterToolBar::kFiveDays);
+    ASSERT_TRUE(monitor.UpperTable().WaitForEndedFetches(2, 20000));
+    EXPECT_EQ(service.asked().back(), "block1:3::");
+    EXPECT_EQ(monitor.UpperTable().GetTitle()->GetText(0), "(5日) 资金流向");
+}
+
+TEST_F(FundMonitorTest, FilterMenuChecksAndTogglesTheKinds)
+{
+    HostWindow host;
+    region.host = host.m_hWnd;
+    auto first = std::make_unique<CDrawFundMonitorMng>(&service);
+    first->SetRegionNode(&region);
+    CDrawBaseParam param;
+    param.SetString("TypeCode", "4");
+    first->Create(&param);
+    HMENU menu = CDrawFundMonitorMng::SharedMenu();
+    ASSERT_NE(menu, nullptr);
+    const bool before = first->IsFilterOn("ST股");
+    std::vector<POINT> opened;
+    std::vector<bool> checked;
+    first->trackMenu = [&](HMENU shown, int x, int y, HWND) {
+        opened.push_back(POINT{x, y});
+        checked.push_back((::GetMenuState(shown, 1, MF_BYCOMMAND) & MF_CHECKED) != 0);
+        return 1; // 去除ST股
+    };
+    first->OnUserCommand(300, 20);
+    EXPECT_EQ(first->IsFilterOn("ST股"), !before);
+    first->OnUserCommand(300, 20);
+    EXPECT_EQ(first->IsFilterOn("ST股"), before);
+    ASSERT_EQ(checked.size(), 2u);
+    EXPECT_EQ(checked[0], before);
+    EXPECT_EQ(checked[1], !before) << "the menu shows the choice made before";
+    POINT client{300, 20};
+    ::ClientToScreen(host.m_hWnd, &client);
+    EXPECT_EQ(opened[0].x, client.x - 80) << "the menu opens 80 pixels left of the point";
+    EXPECT_EQ(opened[0].y, client.y);
+    // another monitor shares the menu; the last one destroys it
+    auto second = std::make_unique<CDrawFundMonitorMng>(&service);
+    second->Create(&param);
+    first.reset();
+    EXPECT_EQ(CDrawFundMonitorMng::SharedMenu(), menu);
+    second.reset();
+    EXPECT_EQ(CDrawFundMonitorMng::SharedMenu(), nullptr);
+    // a hidden host opens nothing
+    CDrawFundMonitorMng hidden(&service);
+    hidden.SetRegionNode(&region);
+    hidden.Create(&param);
+    bool tracked = false;
+    hidden.trackMenu = [&](HMENU, int, int, HWND) {
+        tracked = true;
+        return 0;
+    };
+    host.ShowWindow(SW_HIDE);
+    hidden.OnUserCommand(300, 20);
+    EXPECT_FALSE(tracked);
+}
+
+} // namespace

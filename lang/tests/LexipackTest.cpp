@@ -315,6 +315,7 @@ TEST_F(PageLayoutTest, EveryEditionHasItsGroupsAndPages)
                                                "InfoXXDL",
                                                "AnalyseOption",
                                                "AnalyseReport",
+                                               "FundMoveMonitor",
                                                "BlockMonitor",
                                                "Composition",
                                                "DepthAnalysis",
@@ -487,6 +488,7 @@ TEST_F(PageLayoutTest, TimeSharingPagesHoldTheirDiagramsInPlace)
                              "ExitRight",
                              "FenPrice",
                              "FundAnalyse",
+                             "FundMonitorMng",
                              "HKStockConnectBalance",
                              "Index",
                              "Info",
@@ -533,7 +535,7 @@ TEST_F(PageLayoutTest, TimeSharingPagesHoldTheirDiagramsInPlace)
         expected.insert(std::string("Candleview.") + name);
     expected.insert({"Infopop.QuoteBrowser", "ZelMenuBar.LeftMenuBar", "ZelMenuBar.LeftUserInfo",
                      "ZelMenuBar.SelfBlockList"});
-    ASSERT_EQ(expected.size(), 66u);
+    ASSERT_EQ(expected.size(), 67u);
     EXPECT_EQ(std::set<std::string>(locations.begin(), locations.end()), expected);
 }
 

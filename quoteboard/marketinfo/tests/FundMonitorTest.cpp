@@ -3,6 +3,9 @@
 // the tables, and the shared stock filter menu.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "FilterSettings.h"
 #include "FilterToolBar.h"
 #include "FundMonitorMng.h"
@@ -205,8 +208,19 @@ TEST_F(FundMonitorTest, ThePeriodOfTheToolBarReachesTheSectorTable)
     EXPECT_EQ(service.asked().front(), "block1:1::");
     EXPECT_EQ(monitor.LowerTable().Request().period, -1) << "the stocks wait for a sector above";
     click(*monitor.ToolBar(), CMxFilterToolBar::kFiveDays);
-    ASSERT_TRUE(monitor.UpperTable().WaitForEndedFetches(2, 20000));
-    EXPECT_EQ(service.asked().back(), "block1:3::");
+    // The table may fetch its first period again meanwhile (its refresh): the wait is for the
+    // fetch that asks the five days, counted from where that question stands in the list.
+    size_t fiveDays = 0;
+    for (int step = 0; step < 2000 && !fiveDays; ++step) {
+        const std::vector<std::string> asked = service.asked();
+        for (size_t i = 1; i < asked.size() && !fiveDays; ++i)
+            if (asked[i] == "block1:3::")
+                fiveDays = i + 1;
+        if (!fiveDays)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_NE(fiveDays, 0u) << "the five days were never asked";
+    ASSERT_TRUE(monitor.UpperTable().WaitForEndedFetches(int(fiveDays), 20000));
     EXPECT_EQ(monitor.UpperTable().GetTitle()->GetText(0), "(5日) 资金流向");
 }
 

@@ -25,6 +25,8 @@ class CMxDownloadData;
 class CClipboardMonitor;
 class CDlgDataBrowser;
 class CWarningDlg;
+class CWelcomeDlg;
+class CRelatedInformationDlg;
 
 // What slot 14 shows: the caption falls back to the product title, carriage returns go.
 struct MessageBoxRequest {
@@ -183,6 +185,8 @@ private:
     std::unique_ptr<CClipboardMonitor> m_clipboard;       // the clipboard monitor, made on first use
     std::unique_ptr<CDlgDataBrowser> m_browser;           // "数据浏览器", kept once made
     std::unique_ptr<CWarningDlg> m_warning;               // "预警", kept once made
+    std::unique_ptr<CWelcomeDlg> m_welcome;               // "公告", replaced by each call
+    std::unique_ptr<CRelatedInformationDlg> m_related;    // "信息地雷", kept once made
 
 public:
     // The open preview frame (tests).
@@ -191,6 +195,8 @@ public:
     // the main window for its security and is shown; a visible one is left as it is.
     void ShowDataBrowser();
     CDlgDataBrowser* DataBrowser() const { return m_browser.get(); }
+    CWelcomeDlg* WelcomeWindow() const { return m_welcome.get(); }
+    CRelatedInformationDlg* RelatedInformation() const { return m_related.get(); }
     void SetGridReader(bool (*reader)(CMxGridTable*, std::vector<std::vector<std::string>>&))
     {
         m_environment.readGrid = reader;

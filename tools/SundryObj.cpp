@@ -28,6 +28,7 @@
 #include "warning/SelfBlockWarning.h"
 #include "warning/WarningDlg.h"
 #include "info/InfoDialogs.h"
+#include "web/DHtmlShowDlg.h"
 #include "config/IInformationCfg.h"
 #include "WindowHost.h"
 #include "NameTables.h"
@@ -182,6 +183,9 @@ void CSundryObj::ReleaseWindows()
     m_clipboard.reset();
     m_browser.reset();
     m_warning.reset(); // saves the warnings and results
+    if (m_htmlPage && m_htmlPage->GetSafeHwnd())
+        m_htmlPage->DestroyWindow();
+    m_htmlPage.reset();
     if (m_welcome && m_welcome->GetSafeHwnd())
         m_welcome->DestroyWindow();
     m_welcome.reset();
@@ -299,12 +303,23 @@ void CSundryObj::ShowCalculator()
     m_calculator->OpenOver(frame ? CWnd::FromHandle(frame) : nullptr);
 }
 
-int CSundryObj::ShowHtmlPage(const std::string& url, const std::string&, const RECT*)
+int CSundryObj::ShowHtmlPage(const std::string& url, const std::string& caption, const RECT* rect)
 {
     if (url.empty())
         return 0;
-    missing(7, "ShowHtmlPage");
-    return 0;
+    HWND frame = m_environment.mainFrame ? m_environment.mainFrame() : nullptr;
+    CWnd* owner = frame ? CWnd::FromHandle(frame) : nullptr;
+    if (!m_htmlPage)
+        m_htmlPage = std::make_unique<CDHtmlShowDlg>();
+    if (!m_htmlPage->GetSafeHwnd() && !m_htmlPage->CreateOver(owner)) {
+        MXLOG_ERROR(logger(), "网页窗口未能创建");
+        return 0;
+    }
+    m_htmlPage->m_url = url;
+    m_htmlPage->m_caption = caption;
+    m_htmlPage->m_rect = rect ? CRect(*rect) : CRect();
+    m_htmlPage->Open(owner);
+    return 1;
 }
 
 int CSundryObj::ShowWebPopup(const std::string& url, const std::string&, const RECT*)

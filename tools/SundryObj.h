@@ -26,6 +26,7 @@ class CClipboardMonitor;
 class CDlgDataBrowser;
 class CWarningDlg;
 class CWelcomeDlg;
+class CDHtmlShowDlg;
 class CRelatedInformationDlg;
 
 // What slot 14 shows: the caption falls back to the product title, carriage returns go.
@@ -185,6 +186,7 @@ private:
     std::unique_ptr<CClipboardMonitor> m_clipboard;       // the clipboard monitor, made on first use
     std::unique_ptr<CDlgDataBrowser> m_browser;           // "数据浏览器", kept once made
     std::unique_ptr<CWarningDlg> m_warning;               // "预警", kept once made
+    std::unique_ptr<CDHtmlShowDlg> m_htmlPage;            // the page window, kept once made
     std::unique_ptr<CWelcomeDlg> m_welcome;               // "公告", replaced by each call
     std::unique_ptr<CRelatedInformationDlg> m_related;    // "信息地雷", kept once made
 
@@ -195,6 +197,7 @@ public:
     // the main window for its security and is shown; a visible one is left as it is.
     void ShowDataBrowser();
     CDlgDataBrowser* DataBrowser() const { return m_browser.get(); }
+    CDHtmlShowDlg* HtmlPageWindow() const { return m_htmlPage.get(); }
     CWelcomeDlg* WelcomeWindow() const { return m_welcome.get(); }
     CRelatedInformationDlg* RelatedInformation() const { return m_related.get(); }
     void SetGridReader(bool (*reader)(CMxGridTable*, std::vector<std::vector<std::string>>&))

@@ -13,7 +13,9 @@
 #include "OwnerFixture.h"
 #include "config/IInformationCfg.h"
 #include "info/InfoDialogs.h"
+#include "SundryObj.h"
 #include "sections/CMxCommunication.h"
+#include "web/DHtmlShowDlg.h"
 
 namespace fs = std::filesystem;
 using namespace tools;
@@ -233,4 +235,63 @@ TEST_F(InfoDialogs, RelatedInformationShowsCategoriesAndTheSecurityTitle)
         EXPECT_FALSE(::IsWindowVisible(window));
         dialog.DestroyWindow();
     }
+}
+
+TEST_F(InfoDialogs, PageWindowOfTheServiceIsMadeOnceAndHiddenByOkAndCancel)
+{
+    CSundryObj::Environment environment;
+    HWND frame = owner->handle;
+    ::MoveWindow(frame, 100, 50, 1200, 900, FALSE);
+    environment.mainFrame = [frame] { return frame; };
+    CSundryObj service(environment);
+    EXPECT_EQ(service.ShowHtmlPage("", "空", nullptr), 0);
+    EXPECT_EQ(service.HtmlPageWindow(), nullptr);
+
+    // An empty rectangle: 800 x 600, centred over the main window.
+    const RECT none{0, 0, 0, 0};
+    ASSERT_EQ(service.ShowHtmlPage("http://127.0.0.1:1/note", "浦发银行", &none), 1);
+    CDHtmlShowDlg* window = service.HtmlPageWindow();
+    ASSERT_NE(window, nullptr);
+    HWND handle = window->GetSafeHwnd();
+    CRect place;
+    window->GetWindowRect(&place);
+    EXPECT_EQ(place.Size(), CSize(800, 600));
+    EXPECT_EQ(place.CenterPoint(), CPoint(700, 500));
+    EXPECT_EQ(window->GetWindowText(), "浦发银行");
+    EXPECT_TRUE(::IsWindowVisible(handle));
+    EXPECT_TRUE(::GetWindowLongPtr(handle, GWL_STYLE) & WS_THICKFRAME);
+
+    ::SendMessage(handle, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_FALSE(::IsWindowVisible(handle));
+    const RECT given{0, 0, 765, 650};
+    ASSERT_EQ(service.ShowHtmlPage("http://127.0.0.1:1/other", "研报", &given), 1);
+    EXPECT_EQ(service.HtmlPageWindow()->GetSafeHwnd(), handle); // the same window again
+    window->GetWindowRect(&place);
+    EXPECT_EQ(place.Size(), CSize(765, 650));
+    EXPECT_EQ(window->m_url, "http://127.0.0.1:1/other");
+    ::SendMessage(handle, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    EXPECT_FALSE(::IsWindowVisible(handle));
+    EXPECT_TRUE(::IsWindow(handle));
+}
+
+TEST_F(InfoDialogs, RiskReminderOfTheServiceWithoutItsPageAccepts)
+{
+    PageFolder folder;
+    fs::remove(folder.page());
+    CSundryObj::Environment environment;
+    const std::string settings = folder.path.string() + "/";
+    environment.settingsFolder = [settings] { return settings; };
+    CSundryObj service(environment);
+    owner->play({});
+    EXPECT_EQ(service.ShowRiskReminder("创业板", ownerWnd()), 1);
+    EXPECT_EQ(owner->next, 0u);
+}
+
+TEST(PageAddress, LocalPathsBecomeFileAddresses)
+{
+    EXPECT_EQ(pageAddressOf("http://a/b?c"), "http://a/b?c");
+    EXPECT_EQ(pageAddressOf("https://a/"), "https://a/");
+    EXPECT_EQ(pageAddressOf("/q/system/kwosetting/welcome.htm"), "file:///q/system/kwosetting/welcome.htm");
+    EXPECT_EQ(pageAddressOf("/q/a b#?.htm"), "file:///q/a%20b%23%3F.htm");
+    EXPECT_EQ(pageAddressOf("/q/公告.htm"), "file:///q/%E5%85%AC%E5%91%8A.htm"); // GBK in, UTF-8 escaped out
 }

@@ -29,6 +29,7 @@
 #include "warning/WarningDlg.h"
 #include "info/InfoDialogs.h"
 #include "web/DHtmlShowDlg.h"
+#include "web/DlgCefPop.h"
 #include "config/IInformationCfg.h"
 #include "WindowHost.h"
 #include "NameTables.h"
@@ -148,6 +149,23 @@ CSundryObj::Environment defaultEnvironment()
     environment.post = [](const std::string& address, const std::string& body, std::string& reply) {
         return boundedPost(address, body, reply, 5000);
     };
+    environment.liveStatusAddress = []() -> std::string {
+        IMxInterfaceMng* config = configuration();
+        IMxQuoteSys* sys = config ? config->GetQuoteSys() : nullptr;
+        return sys ? liveStatusServer(sys->GetLiveUrl()) : std::string();
+    };
+    environment.loginToken = [] {
+        LoginUserInfo info;
+        ILoginAccount::instance()->GetUserInfo(info);
+        return info.token;
+    };
+    environment.openAddress = [](const std::string& address) {
+        std::string error;
+        if (platform::sys::openWithDesktop(address, &error))
+            return true;
+        MXLOG_ERROR(logger(), "直播地址未能打开: %s", error.c_str());
+        return false;
+    };
     environment.inServiceHours = [] { return TimeHelper::isNowInServiceTime(); };
     environment.edition = [] { return static_cast<int>(IVersionDefine::instance()->GetEdition()); };
     environment.launchClient = [environment](const std::string& userInfoId, const std::string& serviceId,
@@ -183,6 +201,9 @@ void CSundryObj::ReleaseWindows()
     m_clipboard.reset();
     m_browser.reset();
     m_warning.reset(); // saves the warnings and results
+    if (m_popup && m_popup->GetSafeHwnd())
+        m_popup->DestroyWindow();
+    m_popup.reset();
     if (m_htmlPage && m_htmlPage->GetSafeHwnd())
         m_htmlPage->DestroyWindow();
     m_htmlPage.reset();
@@ -322,12 +343,29 @@ int CSundryObj::ShowHtmlPage(const std::string& url, const std::string& caption,
     return 1;
 }
 
-int CSundryObj::ShowWebPopup(const std::string& url, const std::string&, const RECT*)
+int CSundryObj::ShowWebPopup(const std::string& url, const std::string& title, const RECT* rect)
 {
     if (url.empty())
         return 0;
-    missing(8, "ShowWebPopup");
-    return 0;
+    HWND frame = m_environment.mainFrame ? m_environment.mainFrame() : nullptr;
+    CWnd* owner = frame ? CWnd::FromHandle(frame) : nullptr;
+    if (!m_popup) {
+        m_popup = std::make_unique<CDlgCefPop>();
+        m_popup->m_liveAddress = m_environment.liveStatusAddress ? m_environment.liveStatusAddress() : std::string();
+        m_popup->m_token = m_environment.loginToken;
+        m_popup->m_post = m_environment.post;
+        m_popup->m_openExternal = m_environment.openAddress;
+    }
+    // The address, title and rectangle take effect when the window is made.
+    m_popup->m_url = url;
+    m_popup->m_title = title;
+    m_popup->m_rect = rect ? CRect(*rect) : CRect();
+    if (!m_popup->GetSafeHwnd() && !m_popup->CreateOver(owner)) {
+        MXLOG_ERROR(logger(), "弹出浏览器未能创建");
+        return 0;
+    }
+    m_popup->ShowWindow(SW_SHOW);
+    return 1;
 }
 
 bool CSundryObj::ShowWelcomePage()

@@ -113,6 +113,11 @@ BOOL CDlgCefPop::OnInitDialog()
     MoveWindow(place.left, place.top, place.Width(), place.Height());
     if (centre)
         CenterWindow(GetOwner());
+    // The page covers the placed window's client area (later resizes scale it).
+    if (m_page && m_page->window()) {
+        GetClientRect(&client);
+        ::MoveWindow(m_page->window(), 0, 0, client.Width(), client.Height(), TRUE);
+    }
     SetWindowText(m_title.c_str());
     return TRUE;
 }

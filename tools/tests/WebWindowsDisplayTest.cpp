@@ -83,6 +83,9 @@ TEST_F(WebWindowsDisplayTest, PageWindowAndPopupShowTheirPages)
     HWND shown = service.HtmlPageWindow()->GetSafeHwnd();
     ASSERT_TRUE(runUntil([&] { return screenPixel(shown, 400, 300) == RGB(255, 0, 0); }, kPageGuard));
 
+    ::SendMessage(shown, WM_COMMAND, IDCANCEL, 0); // hidden, out of the pop-up's picture
+    EXPECT_FALSE(::IsWindowVisible(shown));
+
     const RECT corner{0, 0, 550, 300};
     ASSERT_EQ(service.ShowWebPopup(page(), "资讯", &corner), 1);
     HWND popup = service.WebPopup()->GetSafeHwnd();

@@ -30,6 +30,10 @@
 #include "watchlist/SelfStockInputDlg.h"
 #include "warning/SelfBlockWarning.h"
 #include "warning/WarningDlg.h"
+#include "info/InfoDialogs.h"
+#include "web/DHtmlShowDlg.h"
+#include "web/DlgCefPop.h"
+#include "config/IInformationCfg.h"
 #include "WindowHost.h"
 #include "NameTables.h"
 #include "SundryServices.h"
@@ -148,6 +152,23 @@ CSundryObj::Environment defaultEnvironment()
     environment.post = [](const std::string& address, const std::string& body, std::string& reply) {
         return boundedPost(address, body, reply, 5000);
     };
+    environment.liveStatusAddress = []() -> std::string {
+        IMxInterfaceMng* config = configuration();
+        IMxQuoteSys* sys = config ? config->GetQuoteSys() : nullptr;
+        return sys ? liveStatusServer(sys->GetLiveUrl()) : std::string();
+    };
+    environment.loginToken = [] {
+        LoginUserInfo info;
+        ILoginAccount::instance()->GetUserInfo(info);
+        return info.token;
+    };
+    environment.openAddress = [](const std::string& address) {
+        std::string error;
+        if (platform::sys::openWithDesktop(address, &error))
+            return true;
+        MXLOG_ERROR(logger(), "直播地址未能打开: %s", error.c_str());
+        return false;
+    };
     environment.inServiceHours = [] { return TimeHelper::isNowInServiceTime(); };
     environment.edition = [] { return static_cast<int>(IVersionDefine::instance()->GetEdition()); };
     environment.launchClient = [environment](const std::string& userInfoId, const std::string& serviceId,
@@ -183,6 +204,18 @@ void CSundryObj::ReleaseWindows()
     m_clipboard.reset();
     m_browser.reset();
     m_warning.reset(); // saves the warnings and results
+    if (m_popup && m_popup->GetSafeHwnd())
+        m_popup->DestroyWindow();
+    m_popup.reset();
+    if (m_htmlPage && m_htmlPage->GetSafeHwnd())
+        m_htmlPage->DestroyWindow();
+    m_htmlPage.reset();
+    if (m_welcome && m_welcome->GetSafeHwnd())
+        m_welcome->DestroyWindow();
+    m_welcome.reset();
+    if (m_related && m_related->GetSafeHwnd())
+        m_related->DestroyWindow();
+    m_related.reset();
 }
 
 void CSundryObj::missing(int slot, const char* operation)
@@ -197,8 +230,21 @@ int CSundryObj::ShowRelatedInfo(const common::CodeID& code)
 {
     if (code.code.empty())
         return 0;
-    missing(0, "ShowRelatedInfo");
-    return 0;
+    HWND frame = m_environment.mainFrame ? m_environment.mainFrame() : nullptr;
+    CWnd* owner = frame ? CWnd::FromHandle(frame) : nullptr;
+    if (!m_related) {
+        m_related = std::make_unique<CRelatedInformationDlg>();
+        IMxInterfaceMng* config = configuration();
+        m_related->m_info = config ? config->GetInfo() : nullptr;
+    }
+    if (!m_related->GetSafeHwnd() && !m_related->CreateOver(owner)) {
+        MXLOG_ERROR(logger(), "信息地雷窗口未能创建");
+        return 0;
+    }
+    m_related->SetSecurity(code);
+    m_related->CenterWindow(owner);
+    m_related->ShowWindow(SW_SHOW);
+    return 1;
 }
 
 int CSundryObj::ShowStockBlocks(const common::CodeID& code)
@@ -281,26 +327,98 @@ void CSundryObj::ShowCalculator()
     m_calculator->OpenOver(frame ? CWnd::FromHandle(frame) : nullptr);
 }
 
-int CSundryObj::ShowHtmlPage(const std::string& url, const std::string&, const RECT*)
+int CSundryObj::ShowHtmlPage(const std::string& url, const std::string& caption, const RECT* rect)
 {
     if (url.empty())
         return 0;
-    missing(7, "ShowHtmlPage");
-    return 0;
+    HWND frame = m_environment.mainFrame ? m_environment.mainFrame() : nullptr;
+    CWnd* owner = frame ? CWnd::FromHandle(frame) : nullptr;
+    if (!m_htmlPage)
+        m_htmlPage = std::make_unique<CDHtmlShowDlg>();
+    if (!m_htmlPage->GetSafeHwnd() && !m_htmlPage->CreateOver(owner)) {
+        MXLOG_ERROR(logger(), "网页窗口未能创建");
+        return 0;
+    }
+    m_htmlPage->m_url = url;
+    m_htmlPage->m_caption = caption;
+    m_htmlPage->m_rect = rect ? CRect(*rect) : CRect();
+    m_htmlPage->Open(owner);
+    return 1;
 }
 
-int CSundryObj::ShowWebPopup(const std::string& url, const std::string&, const RECT*)
+int CSundryObj::ShowWebPopup(const std::string& url, const std::string& title, const RECT* rect)
 {
     if (url.empty())
         return 0;
-    missing(8, "ShowWebPopup");
-    return 0;
+    HWND frame = m_environment.mainFrame ? m_environment.mainFrame() : nullptr;
+    CWnd* owner = frame ? CWnd::FromHandle(frame) : nullptr;
+    if (!m_popup) {
+        m_popup = std::make_unique<CDlgCefPop>();
+        m_popup->m_liveAddress = m_environment.liveStatusAddress ? m_environment.liveStatusAddress() : std::string();
+        m_popup->m_token = m_environment.loginToken;
+        m_popup->m_post = m_environment.post;
+        m_popup->m_openExternal = m_environment.openAddress;
+    }
+    // The address, title and rectangle take effect when the window is made.
+    m_popup->m_url = url;
+    m_popup->m_title = title;
+    m_popup->m_rect = rect ? CRect(*rect) : CRect();
+    if (!m_popup->GetSafeHwnd() && !m_popup->CreateOver(owner)) {
+        MXLOG_ERROR(logger(), "弹出浏览器未能创建");
+        return 0;
+    }
+    m_popup->ShowWindow(SW_SHOW);
+    return 1;
 }
 
 bool CSundryObj::ShowWelcomePage()
 {
-    missing(9, "ShowWelcomePage");
-    return false;
+    if (m_welcome) {
+        if (m_welcome->GetSafeHwnd())
+            m_welcome->DestroyWindow();
+        m_welcome.reset();
+    }
+    IMxInterfaceMng* config = configuration();
+    IMxQuoteSys* system = config ? config->GetQuoteSys() : nullptr;
+    if (!system || !m_environment.settingsFolder)
+        return false;
+    const std::string page = m_environment.settingsFolder() + "welcome.htm";
+    std::error_code error;
+    if (!std::filesystem::exists(page, error))
+        return false;
+    WelcomeState state;
+    state.enabled = system->GetWelcomeRequired();
+    system->GetWelcome(&state.notShow, &state.notShowToday, &state.storedCrc, &state.storedDate);
+    const int fileCrc = static_cast<int>(GetFileCrc32(page));
+    const int today = todayNumber();
+    if (!welcomeDue(state, fileCrc, today))
+        return false;
+    int size[2] = {0, 0};
+    if (system->GetWelcomeSize(size) != 0)
+        size[0] = size[1] = 0;
+    m_welcome = std::make_unique<CWelcomeDlg>();
+    m_welcome->m_pagePath = page;
+    m_welcome->m_system = system;
+    m_welcome->m_width = size[0];
+    m_welcome->m_height = size[1];
+    m_welcome->m_fileCrc = fileCrc;
+    m_welcome->m_today = today;
+    m_welcome->m_notToday = state.notShowToday;
+    if (m_environment.text)
+        m_welcome->m_caption = m_environment.text(10133, "system", "公告");
+    HWND frame = m_environment.mainFrame ? m_environment.mainFrame() : nullptr;
+    CWnd* owner = frame ? CWnd::FromHandle(frame) : nullptr;
+    if (!m_welcome->CreateOver(owner)) {
+        m_welcome.reset();
+        return false;
+    }
+    if (size[0] > 0 && size[1] > 0)
+        m_welcome->SetWindowPos(nullptr, 0, 0, size[0], size[1], SWP_NOMOVE | SWP_NOZORDER);
+    m_welcome->CenterWindow(owner);
+    m_welcome->ShowWindow(SW_SHOW);
+    if (CHtmlChildDlg* pane = m_welcome->pane())
+        pane->Navigate(page);
+    return true;
 }
 
 int CSundryObj::ShowStockWarning(const std::vector<common::CodeProperty*>& codes)
@@ -465,11 +583,25 @@ bool CSundryObj::SelectWizardFilter(std::vector<unsigned>* ids, CWnd* parent)
     return runWizardFilterDialog(section, notify, parent, ids);
 }
 
-int CSundryObj::ShowRiskReminder(const std::string&, CWnd*)
+int CSundryObj::ShowRiskReminder(const std::string& key, CWnd* owner)
 {
     // Without the reminder page there is nothing to confirm.
-    missing(26, "ShowRiskReminder");
-    return 1;
+    if (!m_environment.settingsFolder)
+        return 1;
+    const std::string page = m_environment.settingsFolder() + "RiskRemind.htm";
+    std::error_code error;
+    if (!std::filesystem::exists(page, error))
+        return 1;
+    if (!owner) {
+        HWND frame = m_environment.mainFrame ? m_environment.mainFrame() : nullptr;
+        owner = frame ? CWnd::FromHandle(frame) : nullptr;
+    }
+    IMxInterfaceMng* config = configuration();
+    CRiskRemindDlg dialog;
+    dialog.m_key = key;
+    dialog.m_pagePath = page;
+    dialog.m_communication = config ? config->GetCommunication() : nullptr;
+    return dialog.Run(owner);
 }
 
 void CSundryObj::ShowUserDataMgr() { missing(27, "ShowUserDataMgr"); }

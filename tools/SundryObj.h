@@ -25,6 +25,10 @@ class CMxDownloadData;
 class CClipboardMonitor;
 class CDlgDataBrowser;
 class CWarningDlg;
+class CWelcomeDlg;
+class CDHtmlShowDlg;
+class CDlgCefPop;
+class CRelatedInformationDlg;
 
 // What slot 14 shows: the caption falls back to the product title, carriage returns go.
 struct MessageBoxRequest {
@@ -90,6 +94,11 @@ public:
         std::function<int()> productType;
         std::function<bool(const std::string& address, const std::string& body, std::string& reply)> post;
         std::function<bool()> inServiceHours;
+        // The live-status service (scheme, host and port), the login token and the desktop
+        // browser for a running broadcast.
+        std::function<std::string()> liveStatusAddress;
+        std::function<std::string()> loginToken;
+        std::function<bool(const std::string& address)> openAddress;
         std::function<void(const std::string& userInfoId, const std::string& serviceId,
                            const std::string& greeting)> launchClient;
         // The edition number (the alerts' caption image).
@@ -183,6 +192,10 @@ private:
     std::unique_ptr<CClipboardMonitor> m_clipboard;       // the clipboard monitor, made on first use
     std::unique_ptr<CDlgDataBrowser> m_browser;           // "数据浏览器", kept once made
     std::unique_ptr<CWarningDlg> m_warning;               // "预警", kept once made
+    std::unique_ptr<CDlgCefPop> m_popup;                  // the pop-up browser, kept once made
+    std::unique_ptr<CDHtmlShowDlg> m_htmlPage;            // the page window, kept once made
+    std::unique_ptr<CWelcomeDlg> m_welcome;               // "公告", replaced by each call
+    std::unique_ptr<CRelatedInformationDlg> m_related;    // "信息地雷", kept once made
 
 public:
     // The open preview frame (tests).
@@ -191,6 +204,10 @@ public:
     // the main window for its security and is shown; a visible one is left as it is.
     void ShowDataBrowser();
     CDlgDataBrowser* DataBrowser() const { return m_browser.get(); }
+    CDlgCefPop* WebPopup() const { return m_popup.get(); }
+    CDHtmlShowDlg* HtmlPageWindow() const { return m_htmlPage.get(); }
+    CWelcomeDlg* WelcomeWindow() const { return m_welcome.get(); }
+    CRelatedInformationDlg* RelatedInformation() const { return m_related.get(); }
     void SetGridReader(bool (*reader)(CMxGridTable*, std::vector<std::vector<std::string>>&))
     {
         m_environment.readGrid = reader;

@@ -118,6 +118,17 @@ void setupWebPeer(peerkit::HttpPeer& peer)
             code.clear();
         return html("公告", "<h1>公告详情</h1><p id=\"code\">" + code + "</p><p>演示公告正文。</p>");
     });
+    // The exchanges' sites of the 资讯 menu (the site browser's tabs); a link asks for a new
+    // window, which opens as a tab of its own.
+    peer.get("/web/sse.html", [](const HttpRequestView&) {
+        return html("上海证券交易所", "<h1>上海证券交易所</h1><h2>本所要闻</h2><ul><li>上市公司公告</li>"
+                                      "<li>市场数据</li></ul><p><a id=\"szse\" href=\"/web/szse.html\" "
+                                      "target=\"_blank\">深圳证券交易所</a></p>");
+    });
+    peer.get("/web/szse.html", [](const HttpRequestView&) {
+        return html("深圳证券交易所", "<h1>深圳证券交易所</h1><h2>信息披露</h2><ul><li>定期报告</li>"
+                                      "<li>临时公告</li></ul><p><a id=\"sse\" href=\"/web/sse.html\">上海证券交易所</a></p>");
+    });
     peer.get("/web/course.html", [](const HttpRequestView&) {
         return html("股市直播", "<h1>股市直播</h1><p>直播间</p>");
     });

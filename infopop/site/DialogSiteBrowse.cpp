@@ -42,8 +42,6 @@ const platform::DialogTemplate& browseTemplate()
 
 std::string siteTabLabel(const std::string& title)
 {
-    if (title.size() <= 7)
-        return title;
     std::string label;
     size_t at = 0;
     for (int characters = 0; characters < 8 && at < title.size(); ++characters) {
@@ -53,7 +51,7 @@ std::string siteTabLabel(const std::string& title)
         label.append(title, at, wide ? 2 : 1);
         at += wide ? 2 : 1;
     }
-    if (label.size() < title.size())
+    if (title.size() > 7 && label.size() < title.size())
         label += "...";
     return label;
 }

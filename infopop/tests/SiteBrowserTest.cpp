@@ -80,7 +80,8 @@ TEST(SiteTabLabel, CutsAtEightCharactersAndNeverHalfACharacter)
         {"一二三四", "一二三四"}, // 8 bytes, 4 characters: whole
         {"AB一二三四五六", "AB一二三四五六"},
         {"ABCDEFG\xD2", "ABCDEFG..."}, // a lone lead byte at the end is dropped
-        {"\xD2\xBB\xB6\xFE\xC8\xFD\xCB", "一二三..."},
+        {"AB\xD2", "AB"},
+        {"\xD2\xBB\xB6\xFE\xC8\xFD\xCB", "一二三"},
     };
     for (const auto& [title, label] : cases)
         EXPECT_EQ(infopop::siteTabLabel(title), label) << title;

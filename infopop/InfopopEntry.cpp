@@ -1,6 +1,7 @@
 // The plug-in entry family of the browser dialogs module.
 #include <cstring>
 
+#include "DialogQuorvinTool.h"
 #include "DialogSiteBrowse.h"
 #include "DrawQuoteBrowser.h"
 #include "EmbedBrowserWnd.h"
@@ -47,6 +48,16 @@ QUORVIN_PLUGIN_EXPORT IBizWindow* GetEntityInstance(const char* name, HWND paren
     if (name && std::strcmp(name, "EmbedBrowser") == 0) {
         infopop::CEmbedBrowserWnd* window = infopop::embedBrowser(parent);
         return window ? static_cast<IBizWindow*>(window) : nullptr;
+    }
+    if (name && std::strcmp(name, "WndQuorvinTool") == 0) {
+        // A new window per request.
+        auto* tool = new infopop::CDialogQuorvinTool;
+        if (!parent || !::IsWindow(parent) || !tool->CreateUnder(CWnd::FromHandle(parent))) {
+            delete tool;
+            return nullptr;
+        }
+        tool->ShowWindow(SW_SHOW);
+        return static_cast<IBizWindow*>(tool);
     }
     IMessages* messages = name ? IMessages::instance() : nullptr;
     if (!messages)

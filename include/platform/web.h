@@ -134,6 +134,9 @@ public:
     // The main frame's current address.
     std::string address() const;
     void runScript(const std::string& script);
+    // Runs a script in the main frame; the result as text (UTF-8) comes back on the UI thread,
+    // ok false when the script threw or the page went first.
+    void evaluate(const std::string& script, std::function<void(bool ok, const std::string& result)> done);
     // A script that runs at the start of every frame's document from the next load on (it
     // replaces the one set before; empty removes it).
     void setFrameScript(const std::string& script);

@@ -29,6 +29,12 @@ bool pumpUntil(const std::function<bool()>& done, int milliseconds = 5000)
     return true;
 }
 
+// Shown by its own style (the test frame itself is never shown).
+bool shown(HWND window)
+{
+    return (::GetWindowLong(window, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
 class PanelMainWindow : public RecordingMainWindow {
 public:
     std::string menuCaption, tabCaption;
@@ -99,8 +105,8 @@ TEST_F(SiteBrowserTest, AnAddressOpensOneTabAndTheSameAddressSelectsIt)
     browser.OpenAddress("http://127.0.0.1/web/sse.html");
     EXPECT_EQ(browser.TabCount(), 2);
     EXPECT_EQ(browser.CurrentTab(), 0);
-    EXPECT_TRUE(::IsWindowVisible(browser.Page(0)->m_hWnd));
-    EXPECT_FALSE(::IsWindowVisible(browser.Page(1)->m_hWnd));
+    EXPECT_TRUE(shown(browser.Page(0)->m_hWnd));
+    EXPECT_FALSE(shown(browser.Page(1)->m_hWnd));
 
     // The finished load names the tab; a title with the same text posts nothing more.
     infopop::CHtmlDialogChild* page = browser.Page(0);
@@ -133,8 +139,8 @@ TEST_F(SiteBrowserTest, ClosingTabsSelectsANeighbourAndReusesThePages)
     browser.CloseTab(2);
     EXPECT_EQ(browser.TabCount(), 2);
     EXPECT_EQ(browser.CurrentTab(), 1);
-    EXPECT_TRUE(::IsWindowVisible(browser.Page(1)->m_hWnd));
-    EXPECT_FALSE(::IsWindowVisible(last->m_hWnd));
+    EXPECT_TRUE(shown(browser.Page(1)->m_hWnd));
+    EXPECT_FALSE(shown(last->m_hWnd));
     EXPECT_EQ(browser.FreePages(), 1u);
     // Closing the first renumbers the rest.
     browser.CloseTab(0);

@@ -1,6 +1,7 @@
 // A page in a child window: the web view of the runtime's context shown as a native child of
 // the display over the window, with the engine's signals turned into the client's reactions.
 #include <jsc/jsc.h>
+#include <memory>
 
 #include "WebInternal.h"
 #include "platform/nativechild.h"
@@ -402,6 +403,35 @@ void PageView::runScript(const std::string& script)
 {
     webkit_web_view_evaluate_javascript(widget_, script.c_str(), -1, nullptr, nullptr, nullptr,
                                         nullptr, nullptr);
+}
+
+void PageView::evaluate(const std::string& script, std::function<void(bool, const std::string&)> done)
+{
+    auto* callback = new std::function<void(bool, const std::string&)>(std::move(done));
+    webkit_web_view_evaluate_javascript(
+        widget_, script.c_str(), -1, nullptr, nullptr, nullptr,
+        +[](GObject* widget, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<std::function<void(bool, const std::string&)>> done(
+                static_cast<std::function<void(bool, const std::string&)>*>(data));
+            GError* error = nullptr;
+            JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(widget), result, &error);
+            std::string text;
+            const bool ok = value && !error;
+            if (ok && !jsc_value_is_undefined(value) && !jsc_value_is_null(value)) {
+                gchar* chars = jsc_value_to_string(value);
+                text = chars ? chars : "";
+                g_free(chars);
+            }
+            if (error) {
+                log(std::string("page script failed: ") + error->message);
+                g_error_free(error);
+            }
+            if (value)
+                g_object_unref(value);
+            if (*done)
+                (*done)(ok, text);
+        },
+        callback);
 }
 
 void PageView::setFrameScript(const std::string& script)

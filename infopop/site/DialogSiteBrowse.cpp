@@ -27,7 +27,7 @@ const platform::DialogTemplate& browseTemplate()
         made.cx = 316;
         made.cy = 183;
         made.items = {
-            Item{CDialogSiteBrowse::IDC_TABS, WC_TABCONTROL, "", 60, 0, 200, 14, WS_CHILD | WS_VISIBLE | TCS_FIXEDWIDTH | TCS_FOCUSNEVER, 0},
+            Item{CDialogSiteBrowse::IDC_TABS, WC_TABCONTROL, "", 60, 0, 200, 14, WS_CHILD | WS_VISIBLE | TCS_FOCUSNEVER, 0},
             Item{CDialogSiteBrowse::IDC_BACK, "Button", "<", 0, 0, 18, 14, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0},
             Item{CDialogSiteBrowse::IDC_FORWARD, "Button", ">", 20, 0, 18, 14, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0},
             Item{CDialogSiteBrowse::IDC_REFRESH, "Button", "刷新", 40, 0, 18, 14, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0},

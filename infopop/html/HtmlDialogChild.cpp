@@ -114,6 +114,11 @@ BOOL CHtmlDialogChild::OnInitDialog()
     return TRUE;
 }
 
+platform::web::PageView* CHtmlDialogChild::View() const
+{
+    return m_client ? m_client->keptView() : nullptr;
+}
+
 void CHtmlDialogChild::Navigate(const std::string& address, bool fresh)
 {
     m_lastAddress = address;

@@ -12,6 +12,10 @@
 
 class IMainWnd;
 
+namespace platform::web {
+class PageView;
+}
+
 namespace infopop {
 
 class CHtmlPageClient;
@@ -54,6 +58,7 @@ public:
     void ReportEscape();
 
     bool hasPage() const;
+    platform::web::PageView* View() const;
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* message) override;
     void OnOK() override {}

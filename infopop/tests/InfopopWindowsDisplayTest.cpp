@@ -315,6 +315,7 @@ TEST_F(InfopopWindowsDisplayTest, SiteBrowserTabsTakeThePagesTitlesAndNewWindows
     ASSERT_TRUE(runUntil([&] { return ::IsWindowEnabled(::GetDlgItem(browser.m_hWnd, infopop::CDialogSiteBrowse::IDC_BACK)); },
                          kPageGuard));
     ASSERT_TRUE(runUntil([&] { return browser.TabLabel(1) == "上海证券交易所"; }, kPageGuard));
+    ASSERT_TRUE(runUntil([&] { return screenPixel(browser.m_hWnd, 300, 45) == RGB(0x1E, 0x5A, 0xA8); }, kPageGuard));
     shot(frame, "site-browser");
     browser.DestroyWindow();
 }
@@ -348,6 +349,7 @@ TEST_F(InfopopWindowsDisplayTest, TheAssistantShowsItsIndexAndOpensEveryLinkOnTh
     while (::PeekMessage(&pending, nullptr, 0, 0, PM_REMOVE))
         ::DispatchMessage(&pending);
     EXPECT_EQ(tool->RightPane()->address(), peer->baseUrl() + "/cmenus/keys.html");
+    ASSERT_TRUE(runUntil([&] { return screenPixel(tool->m_hWnd, 600, 45) == RGB(0x1E, 0x5A, 0xA8); }, kPageGuard));
     shot(frame, "assistant");
     main.panels.clear();
     ::SendMessage(tool->m_hWnd, WM_COMMAND, infopop::CDialogQuorvinTool::IDC_CLOSE, 0);
@@ -374,5 +376,6 @@ TEST_F(InfopopWindowsDisplayTest, TheEmbeddedWindowShowsOnePageAndOpensNoNewWind
     ASSERT_TRUE(runUntil([&] { return !window.Page()->m_newWindowAddress.empty(); }, kPageGuard));
     EXPECT_EQ(view->address(), peer->baseUrl() + "/web/sse.html");
     EXPECT_EQ(web::webProcessCount(), windows);
+    ASSERT_TRUE(runUntil([&] { return screenPixel(window.m_hWnd, 300, 20) == RGB(0x1E, 0x5A, 0xA8); }, kPageGuard));
     shot(frame, "embedded-browser");
 }

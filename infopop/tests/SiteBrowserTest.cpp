@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "DialogQuorvinTool.h"
 #include "DialogSiteBrowse.h"
 #include "EmbedBrowserWnd.h"
 #include "HtmlDialogChild.h"
@@ -275,4 +276,33 @@ TEST(InfopopCommands, WebOpensTheSiteBrowserOrOnlyWebAddressesOutside)
     EXPECT_TRUE(main.panels.empty());
     infopop::releaseWindows();
     ::DestroyWindow(frame);
+}
+
+TEST(AssistantIndex, OnlyWebAddressesOrOnesRelativeToTheIndexAreFollowed)
+{
+    const std::string index = "http://127.0.0.1:28180/cmenus/index.htm?x=1";
+    const std::pair<std::string, std::string> cases[] = {
+        {"start.html", "http://127.0.0.1:28180/cmenus/start.html"},
+        {"/web/a.html", "http://127.0.0.1:28180/web/a.html"},
+        {"sub/b.html?q=1#top", "http://127.0.0.1:28180/cmenus/sub/b.html?q=1#top"},
+        {"https://a.test/x", "https://a.test/x"},
+        {"javascript:alert(1)", ""},
+        {"file:///etc/passwd", ""},
+        {"//evil.test/x", ""},
+        {"", ""},
+        {"a\nb", ""},
+        {"..\\x", ""},
+    };
+    for (const auto& [result, target] : cases)
+        EXPECT_EQ(infopop::assistantIndexTarget(index, result), target) << result;
+    EXPECT_EQ(infopop::assistantIndexTarget("http://h.test", "p.html"), "http://h.test/p.html");
+    EXPECT_EQ(infopop::assistantIndexTarget("file:///x/index.htm", "p.html"), "");
+}
+
+TEST(AssistantIndex, EveryQuestionMarkOfATitleShowsAsABlank)
+{
+    EXPECT_EQ(infopop::assistantCaption("新手入门?第一步?"), "新手入门 第一步 ");
+    EXPECT_EQ(infopop::assistantCaption("??"), "  ");
+    // A GBK trail byte of 0x3F is half a character, never a question mark.
+    EXPECT_EQ(infopop::assistantCaption("\x81\x3F"), "\x81\x3F");
 }

@@ -1,7 +1,11 @@
 // The plug-in entry family of the browser dialogs module.
 #include <cstring>
 
+#include "DialogQuorvinTool.h"
+#include "DialogSiteBrowse.h"
 #include "DrawQuoteBrowser.h"
+#include "EmbedBrowserWnd.h"
+#include "InfopopWindows.h"
 #include "InfopopService.h"
 #include "datacenter/IMessages.h"
 #include "infopop/DlgCefPopMgr.h"
@@ -22,6 +26,7 @@ QUORVIN_PLUGIN_EXPORT int UninitEntity()
     MXLOG_ENTRY(infopop::logger(), "Infopop");
     delete service;
     service = nullptr;
+    infopop::releaseWindows();
     return 1;
 }
 
@@ -34,10 +39,26 @@ QUORVIN_PLUGIN_EXPORT void* GetServiceObject(const char* name, void* /*param*/)
     return static_cast<IInfopop*>(service);
 }
 
-// After the login the main program asks for these once: the pending questionnaire and the
-// agreement reminders show modally; nothing is handed back.
-QUORVIN_PLUGIN_EXPORT IBizWindow* GetEntityInstance(const char* name, HWND /*parent*/)
+// The page windows of the layouts, and (asked for once after the login) the pending
+// questionnaire and the agreement reminders, which show modally and hand nothing back.
+QUORVIN_PLUGIN_EXPORT IBizWindow* GetEntityInstance(const char* name, HWND parent)
 {
+    if (name && std::strcmp(name, "WndSiteBrowse") == 0)
+        return static_cast<IBizWindow*>(infopop::siteBrowser(parent));
+    if (name && std::strcmp(name, "EmbedBrowser") == 0) {
+        infopop::CEmbedBrowserWnd* window = infopop::embedBrowser(parent);
+        return window ? static_cast<IBizWindow*>(window) : nullptr;
+    }
+    if (name && std::strcmp(name, "WndQuorvinTool") == 0) {
+        // A new window per request.
+        auto* tool = new infopop::CDialogQuorvinTool;
+        if (!parent || !::IsWindow(parent) || !tool->CreateUnder(CWnd::FromHandle(parent))) {
+            delete tool;
+            return nullptr;
+        }
+        tool->ShowWindow(SW_SHOW);
+        return static_cast<IBizWindow*>(tool);
+    }
     IMessages* messages = name ? IMessages::instance() : nullptr;
     if (!messages)
         return nullptr;
@@ -59,7 +80,11 @@ QUORVIN_PLUGIN_EXPORT void* GetDiagramInstance(const char* name)
     return infopop::makeQuoteBrowserDiagram(name);
 }
 
-QUORVIN_PLUGIN_EXPORT void OnMenuMessage(const char* /*command*/, const char* /*param*/) {}
+QUORVIN_PLUGIN_EXPORT void OnMenuMessage(const char* command, const char* param)
+{
+    if (command)
+        infopop::runCommand(command, param ? param : "", infopop::runningServices());
+}
 
 // 1: the main frame closes: the page of the latest quote browser diagram closes first.
 QUORVIN_PLUGIN_EXPORT int OnFrameNotify(int code)

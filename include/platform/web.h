@@ -58,6 +58,19 @@ public:
     virtual void onClosed(PageView& view) { (void)view; }
     virtual void onLoadStarted(PageView& view) { (void)view; }
     virtual void onLoadFailed(PageView& view) { (void)view; }
+    // The main frame finished loading (after an error page too).
+    virtual void onLoadFinished(PageView& view) { (void)view; }
+    // The page's title changed (UTF-8; empty while a new page starts).
+    virtual void onTitleChanged(PageView& view, const std::string& title) { (void)view, (void)title; }
+    // Going back or forward became possible or impossible.
+    virtual void onHistoryChanged(PageView& view) { (void)view; }
+    // A page asks for a new window of an address: true when the client takes the address
+    // itself (the engine's window is then never made).
+    virtual bool takeNewWindow(PageView& view, const std::string& address)
+    {
+        (void)view, (void)address;
+        return false;
+    }
     // A message from a frame of a service origin (other senders never reach it); true when
     // the client knows the name.
     virtual bool onPageMessage(PageView& view, const pageproto::PageMessage& message)
@@ -110,9 +123,20 @@ public:
     // The page loads its current address again (bypassing nothing).
     void reload();
     void stopLoading();
+    // Loads with the request header "Cache-Control: no-cache" (nothing read from the cache).
+    void loadFresh(const std::string& address);
+    void goBack();
+    void goForward();
+    bool canGoBack() const;
+    bool canGoForward() const;
+    // The page's title (UTF-8).
+    std::string title() const;
     // The main frame's current address.
     std::string address() const;
     void runScript(const std::string& script);
+    // Runs a script in the main frame; the result as text (UTF-8) comes back on the UI thread,
+    // ok false when the script threw or the page went first.
+    void evaluate(const std::string& script, std::function<void(bool ok, const std::string& result)> done);
     // A script that runs at the start of every frame's document from the next load on (it
     // replaces the one set before; empty removes it).
     void setFrameScript(const std::string& script);

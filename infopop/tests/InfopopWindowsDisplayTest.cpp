@@ -8,7 +8,11 @@
 #include <filesystem>
 
 #include "DisplayTestSupport.h"
+#include "DialogQuorvinTool.h"
+#include "DialogSiteBrowse.h"
 #include "DlgCEF.h"
+#include "EmbedBrowserWnd.h"
+#include "HtmlDialogChild.h"
 #include "DlgCefDpPop.h"
 #include "DlgCefF10.h"
 #include "DlgCefPop.h"
@@ -288,3 +292,90 @@ TEST_F(InfopopWindowsDisplayTest, TheWatchAlertPopupAndAQuoteBrowserDiagramShowT
 }
 
 } // namespace
+
+TEST_F(InfopopWindowsDisplayTest, SiteBrowserTabsTakeThePagesTitlesAndNewWindowsBecomeTabs)
+{
+    infopop::CDialogSiteBrowse browser(&main);
+    ASSERT_TRUE(browser.CreateUnder(CWnd::FromHandle(frame)));
+    browser.MoveWindow(0, 0, 1000, 700);
+    browser.ShowWindow(SW_SHOW);
+    browser.OpenAddress(peer->baseUrl() + "/web/sse.html");
+    EXPECT_EQ(browser.TabLabel(0), "正在加载...");
+    ASSERT_TRUE(browser.Page(0)->hasPage());
+    ASSERT_TRUE(runUntil([&] { return browser.TabLabel(0) == "上海证券交易所"; }, kPageGuard)) << browser.TabLabel(0);
+    // The page's link aims at a window of its own: a tab, never a window of the engine.
+    browser.Page(0)->View()->runScript("document.getElementById('szse').click();");
+    ASSERT_TRUE(runUntil([&] { return browser.TabCount() == 2 && browser.TabLabel(1) == "深圳证券交易所"; }, kPageGuard))
+        << browser.TabCount();
+    EXPECT_EQ(browser.CurrentTab(), 1);
+    EXPECT_TRUE(::IsWindowVisible(browser.Page(1)->m_hWnd));
+    EXPECT_FALSE(::IsWindowVisible(browser.Page(0)->m_hWnd));
+    // Following the link back makes history: back turns on for this tab.
+    browser.Page(1)->View()->runScript("document.getElementById('sse').click();");
+    ASSERT_TRUE(runUntil([&] { return ::IsWindowEnabled(::GetDlgItem(browser.m_hWnd, infopop::CDialogSiteBrowse::IDC_BACK)); },
+                         kPageGuard));
+    ASSERT_TRUE(runUntil([&] { return browser.TabLabel(1) == "上海证券交易所"; }, kPageGuard));
+    ASSERT_TRUE(runUntil([&] { return screenPixel(browser.m_hWnd, 300, 45) == RGB(0x1E, 0x5A, 0xA8); }, kPageGuard));
+    shot(frame, "site-browser");
+    browser.DestroyWindow();
+}
+
+TEST_F(InfopopWindowsDisplayTest, TheAssistantShowsItsIndexAndOpensEveryLinkOnTheRight)
+{
+    auto* tool = new infopop::CDialogQuorvinTool(&main, peer->baseUrl() + "/cmenus/index.htm");
+    ASSERT_TRUE(tool->CreateUnder(CWnd::FromHandle(frame)));
+    tool->MoveWindow(0, 0, 1000, 700);
+    tool->ShowWindow(SW_SHOW);
+    ASSERT_EQ(tool->SetBizContext(&main, nullptr, nullptr), 1);
+    ASSERT_NE(tool->LeftPane(), nullptr);
+    ASSERT_NE(tool->RightPane(), nullptr);
+    // getIndex names the first page; the "?" of its title shows as a blank.
+    ASSERT_TRUE(runUntil([&] { return tool->Caption() == "新手入门 第一步"; }, kPageGuard)) << tool->Caption();
+    EXPECT_TRUE(tool->indexLoaded());
+    EXPECT_EQ(tool->RightPane()->address(), peer->baseUrl() + "/cmenus/start.html");
+    RECT left{}, right{};
+    ::GetWindowRect(tool->LeftPane()->window(), &left);
+    ::GetWindowRect(tool->RightPane()->window(), &right);
+    EXPECT_EQ(left.right - left.left, 160);
+    EXPECT_EQ(right.right - right.left, 840);
+    EXPECT_EQ(right.bottom - right.top, 675);
+    // A link of the index aimed at a window of its own opens on the right.
+    tool->LeftPane()->runScript("document.getElementById('keys').click();");
+    ASSERT_TRUE(runUntil([&] { return tool->Caption() == "快捷键 一览"; }, kPageGuard)) << tool->Caption();
+    // The index loading again does not take the right pane back.
+    tool->LeftPane()->reload();
+    ASSERT_TRUE(runUntil([&] { return tool->LeftPane()->loaded(); }, kPageGuard));
+    MSG pending; // the load's notice to the dialog is queued: handle it
+    while (::PeekMessage(&pending, nullptr, 0, 0, PM_REMOVE))
+        ::DispatchMessage(&pending);
+    EXPECT_EQ(tool->RightPane()->address(), peer->baseUrl() + "/cmenus/keys.html");
+    ASSERT_TRUE(runUntil([&] { return screenPixel(tool->m_hWnd, 600, 45) == RGB(0x1E, 0x5A, 0xA8); }, kPageGuard));
+    shot(frame, "assistant");
+    main.panels.clear();
+    ::SendMessage(tool->m_hWnd, WM_COMMAND, infopop::CDialogQuorvinTool::IDC_CLOSE, 0);
+    EXPECT_EQ(main.panels, std::vector<std::string>{"quote_quorvin_tool/3/public_owner"});
+    tool->DestroyWindow(); // deletes itself
+}
+
+TEST_F(InfopopWindowsDisplayTest, TheEmbeddedWindowShowsOnePageAndOpensNoNewWindow)
+{
+    infopop::CEmbedBrowserWnd window(&main);
+    ASSERT_TRUE(window.CreateUnder(CWnd::FromHandle(frame)));
+    window.MoveWindow(0, 0, 1000, 700);
+    window.ShowWindow(SW_SHOW);
+    ASSERT_NE(window.Page(), nullptr);
+    window.Navigate(peer->baseUrl() + "/web/sse.html");
+    web::PageView* view = window.Page()->View();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(runUntil([&] { return view->loaded() && window.Page()->m_title == "上海证券交易所"; }, kPageGuard));
+    RECT page{};
+    ::GetWindowRect(view->window(), &page);
+    EXPECT_EQ(page.right - page.left, 1000);
+    const int windows = web::webProcessCount();
+    view->runScript("document.getElementById('szse').click();");
+    ASSERT_TRUE(runUntil([&] { return !window.Page()->m_newWindowAddress.empty(); }, kPageGuard));
+    EXPECT_EQ(view->address(), peer->baseUrl() + "/web/sse.html");
+    EXPECT_EQ(web::webProcessCount(), windows);
+    ASSERT_TRUE(runUntil([&] { return screenPixel(window.m_hWnd, 300, 20) == RGB(0x1E, 0x5A, 0xA8); }, kPageGuard));
+    shot(frame, "embedded-browser");
+}

@@ -118,6 +118,31 @@ void setupWebPeer(peerkit::HttpPeer& peer)
             code.clear();
         return html("公告", "<h1>公告详情</h1><p id=\"code\">" + code + "</p><p>演示公告正文。</p>");
     });
+    // The exchanges' sites of the 资讯 menu (the site browser's tabs); a link asks for a new
+    // window, which opens as a tab of its own.
+    peer.get("/web/sse.html", [](const HttpRequestView&) {
+        return html("上海证券交易所", "<h1>上海证券交易所</h1><h2>本所要闻</h2><ul><li>上市公司公告</li>"
+                                      "<li>市场数据</li></ul><p><a id=\"szse\" href=\"/web/szse.html\" "
+                                      "target=\"_blank\">深圳证券交易所</a></p>");
+    });
+    peer.get("/web/szse.html", [](const HttpRequestView&) {
+        return html("深圳证券交易所", "<h1>深圳证券交易所</h1><h2>信息披露</h2><ul><li>定期报告</li>"
+                                      "<li>临时公告</li></ul><p><a id=\"sse\" href=\"/web/sse.html\">上海证券交易所</a></p>");
+    });
+    // The two-pane assistant: the index names its first page through getIndex(); its links
+    // aim at a window of their own and open in the right pane.
+    peer.get("/cmenus/index.htm", [](const HttpRequestView&) {
+        return html("助手目录", "<h2>Quorvin助手</h2><ul><li><a id=\"start\" href=\"start.html\" target=\"_blank\">"
+                               "新手入门</a></li><li><a id=\"keys\" href=\"keys.html\" target=\"_blank\">快捷键</a></li>"
+                               "</ul><script>function getIndex() { return 'start.html'; }</script>");
+    });
+    peer.get("/cmenus/start.html", [](const HttpRequestView&) {
+        return html("新手入门?第一步", "<h1>新手入门</h1><p>输入代码或拼音首字母，回车打开个股。</p>");
+    });
+    peer.get("/cmenus/keys.html", [](const HttpRequestView&) {
+        return html("快捷键?一览", "<h1>快捷键</h1><table><tr><td>F5</td><td>分时/K线切换</td></tr>"
+                             "<tr><td>F10</td><td>个股资料</td></tr></table>");
+    });
     peer.get("/web/course.html", [](const HttpRequestView&) {
         return html("股市直播", "<h1>股市直播</h1><p>直播间</p>");
     });

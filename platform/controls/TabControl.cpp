@@ -187,6 +187,11 @@ private:
         std::string text;
         int image = -1;
         LPARAM data = 0;
+        // The measured width and what it was measured with: a tab's place sums the widths of
+        // the tabs before it, so each is measured once, not on every place asked for.
+        mutable int width = -1;
+        mutable HFONT widthFont = nullptr;
+        mutable HIMAGELIST widthImages = nullptr;
     };
 
     void apply(Tab& tab, const TCITEM& item)
@@ -195,6 +200,8 @@ private:
             tab.text = item.pszText;
         if (item.mask & TCIF_IMAGE)
             tab.image = item.iImage;
+        if (item.mask & (TCIF_TEXT | TCIF_IMAGE))
+            tab.width = -1;
         if (item.mask & TCIF_PARAM)
             tab.data = item.lParam;
     }
@@ -228,10 +235,13 @@ private:
     {
         if (m_fixedWidth > 0 && (style() & TCS_FIXEDWIDTH))
             return m_fixedWidth;
+        const Tab& tab = m_tabs[size_t(index)];
+        if (tab.width >= 0 && tab.widthFont == font() && tab.widthImages == m_images)
+            return tab.width;
         HDC dc = GetDC(m_window);
         HGDIOBJ old = SelectObject(dc, font());
         SIZE extent{};
-        const std::string& text = m_tabs[size_t(index)].text;
+        const std::string& text = tab.text;
         GetTextExtentPoint32(dc, text.c_str(), int(text.size()), &extent);
         SelectObject(dc, old);
         ReleaseDC(m_window, dc);
@@ -240,6 +250,9 @@ private:
         if (m_images && m_tabs[size_t(index)].image >= 0 &&
             ImageList_GetIconSize(m_images, &cx, &cy))
             width += cx + 4;
+        tab.width = width;
+        tab.widthFont = font();
+        tab.widthImages = m_images;
         return width;
     }
 

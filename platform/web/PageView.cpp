@@ -1,6 +1,7 @@
 // A page in a child window: the web view of the runtime's context shown as a native child of
 // the display over the window, with the engine's signals turned into the client's reactions.
 #include <jsc/jsc.h>
+#include <memory>
 
 #include "WebInternal.h"
 #include "platform/nativechild.h"
@@ -58,7 +59,21 @@ void loadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data)
         view->client().onLoadStarted(*view);
     } else if (event == WEBKIT_LOAD_FINISHED) {
         PageViewAccess::setLoaded(*view, true);
+        view->client().onLoadFinished(*view);
     }
+}
+
+void titleChanged(WebKitWebView* widget, GParamSpec*, gpointer data)
+{
+    PageView* view = viewOf(data);
+    const char* title = webkit_web_view_get_title(widget);
+    view->client().onTitleChanged(*view, title ? title : "");
+}
+
+void historyChanged(WebKitBackForwardList*, WebKitBackForwardListItem*, gpointer, gpointer data)
+{
+    PageView* view = viewOf(data);
+    view->client().onHistoryChanged(*view);
 }
 
 gboolean loadFailed(WebKitWebView*, WebKitLoadEvent, gchar* address, GError* error, gpointer data)
@@ -87,7 +102,12 @@ gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPoli
         WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     WebKitURIRequest* request = webkit_navigation_action_get_request(action);
     const char* address = request ? webkit_uri_request_get_uri(request) : nullptr;
-    if (!address || !viewOf(data)->client().allowPopup(address)) {
+    PageView* view = viewOf(data);
+    if (address && view->client().takeNewWindow(*view, address)) {
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
+    if (!address || !view->client().allowPopup(address)) {
         webkit_policy_decision_ignore(decision);
         return TRUE;
     }
@@ -168,6 +188,8 @@ WebKitWebView* newWidget(PageView& view, WebKitWebView* related)
     g_signal_connect(widget, "decide-policy", G_CALLBACK(decidePolicy), &view);
     g_signal_connect(widget, "user-message-received", G_CALLBACK(userMessage), &view);
     g_signal_connect(widget, "create", G_CALLBACK(createPopup), &view);
+    g_signal_connect(widget, "notify::title", G_CALLBACK(titleChanged), &view);
+    g_signal_connect(webkit_web_view_get_back_forward_list(widget), "changed", G_CALLBACK(historyChanged), &view);
     return widget;
 }
 
@@ -213,6 +235,8 @@ GtkWidget* createPopup(WebKitWebView* parent, WebKitNavigationAction* action, gp
     PageView* opener = viewOf(data);
     WebKitURIRequest* request = webkit_navigation_action_get_request(action);
     const char* address = request ? webkit_uri_request_get_uri(request) : nullptr;
+    if (address && opener->client().takeNewWindow(*opener, address))
+        return nullptr;
     if (!address || !opener->client().allowPopup(address))
         return nullptr;
     HWND owner = GetAncestor(opener->window(), GA_ROOT);
@@ -328,6 +352,42 @@ void PageView::reload()
     webkit_web_view_reload(widget_);
 }
 
+void PageView::loadFresh(const std::string& address)
+{
+    loaded_ = false;
+    WebKitURIRequest* request = webkit_uri_request_new(address.c_str());
+    if (SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(request))
+        soup_message_headers_replace(headers, "Cache-Control", "no-cache");
+    webkit_web_view_load_request(widget_, request);
+    g_object_unref(request);
+}
+
+void PageView::goBack()
+{
+    webkit_web_view_go_back(widget_);
+}
+
+void PageView::goForward()
+{
+    webkit_web_view_go_forward(widget_);
+}
+
+bool PageView::canGoBack() const
+{
+    return webkit_web_view_can_go_back(widget_);
+}
+
+bool PageView::canGoForward() const
+{
+    return webkit_web_view_can_go_forward(widget_);
+}
+
+std::string PageView::title() const
+{
+    const char* text = webkit_web_view_get_title(widget_);
+    return text ? text : "";
+}
+
 void PageView::stopLoading()
 {
     webkit_web_view_stop_loading(widget_);
@@ -343,6 +403,35 @@ void PageView::runScript(const std::string& script)
 {
     webkit_web_view_evaluate_javascript(widget_, script.c_str(), -1, nullptr, nullptr, nullptr,
                                         nullptr, nullptr);
+}
+
+void PageView::evaluate(const std::string& script, std::function<void(bool, const std::string&)> done)
+{
+    auto* callback = new std::function<void(bool, const std::string&)>(std::move(done));
+    webkit_web_view_evaluate_javascript(
+        widget_, script.c_str(), -1, nullptr, nullptr, nullptr,
+        +[](GObject* widget, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<std::function<void(bool, const std::string&)>> done(
+                static_cast<std::function<void(bool, const std::string&)>*>(data));
+            GError* error = nullptr;
+            JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(widget), result, &error);
+            std::string text;
+            const bool ok = value && !error;
+            if (ok && !jsc_value_is_undefined(value) && !jsc_value_is_null(value)) {
+                gchar* chars = jsc_value_to_string(value);
+                text = chars ? chars : "";
+                g_free(chars);
+            }
+            if (error) {
+                log(std::string("page script failed: ") + error->message);
+                g_error_free(error);
+            }
+            if (value)
+                g_object_unref(value);
+            if (*done)
+                (*done)(ok, text);
+        },
+        callback);
 }
 
 void PageView::setFrameScript(const std::string& script)
@@ -385,6 +474,7 @@ PageView::~PageView()
         webkit_user_script_unref(frameScript_);
     if (widget_) {
         g_signal_handlers_disconnect_by_data(widget_, this);
+        g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(widget_), this);
         if (WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(widget_))
             g_signal_handlers_disconnect_by_data(content, this);
         // Not in a GTK container any more: destroying drops the last reference.

@@ -191,7 +191,7 @@ TEST_F(MenuBand, ChosenEntriesReachTheMainWindow)
         {"系统(&F)", "退出系统", {"Quorvin.ExitApp()"}, {}, nullptr},
         {"分析(&T)", "分时走势", {"Panehost.FakeToolBar(fenshi)"}, {f10Closed}, nullptr},
         {"分析(&T)", "历史回忆", {"Panehost.FakeToolBar(history)"}, {}, nullptr},
-        {"资讯(&I)", "上海证券交易所", {}, {f10Closed}, "http://127.0.0.1:28180/web/sse.html"},
+        {"资讯(&I)", "上海证券交易所", {"Infopop.Web(http://127.0.0.1:28180/web/sse.html)"}, {f10Closed}, nullptr},
         {"帮助(&H)", "风险提示", {}, {}, "help2_v3"},
         {"工具(&O)", "股市计算器", {"ZelTools.OpenCalc()"}, {}, nullptr},
     };
@@ -354,7 +354,7 @@ TEST_F(MenuBand, BehavesLikeAMenuBar)
     platform::pumpMessages();
     EXPECT_TRUE(steps().empty());
     // The keyboard route hands the entry straight to the main window.
-    EXPECT_EQ(main.commands, std::vector<std::string>{"openQuoteBrowser.http://127.0.0.1:28180/web/sse.html()"});
+    EXPECT_EQ(main.commands, std::vector<std::string>{"Infopop.Web(http://127.0.0.1:28180/web/sse.html)"});
     EXPECT_EQ(bar->HotMenu(), -1);
     // Ctrl+Alt or Shift+Alt with the letter open nothing; Alt with a letter of no title neither.
     for (int modifier : {VK_CONTROL, VK_SHIFT, 0}) {

@@ -159,6 +159,43 @@ TEST_F(CommonFixture, TabSelectionCanBeRefused)
     EXPECT_GT(page.top, 10);
 }
 
+TEST_F(CommonFixture, TabPlacesFollowANewTextAndANewFont)
+{
+    HWND tab = make(WC_TABCONTROL, 0, 10, 10, 600, 100);
+    auto insert = [tab](int at, const char* text) {
+        TCITEM item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = const_cast<char*>(text);
+        SendMessage(tab, TCM_INSERTITEM, WPARAM(at), LPARAM(&item));
+    };
+    auto rectOf = [tab](int index) {
+        RECT r{};
+        SendMessage(tab, TCM_GETITEMRECT, WPARAM(index), LPARAM(&r));
+        return r;
+    };
+    insert(0, "A");
+    insert(1, "B");
+    const RECT before = rectOf(1);
+    // A longer first text moves the second tab (the widths are kept between places asked for).
+    TCITEM item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = const_cast<char*>("上海证券交易所");
+    SendMessage(tab, TCM_SETITEM, 0, LPARAM(&item));
+    const RECT wider = rectOf(1);
+    EXPECT_GT(wider.left, before.left);
+    EXPECT_EQ(rectOf(0).right, wider.left);
+    // A tab inserted first moves both.
+    insert(0, "CCCC");
+    EXPECT_GT(rectOf(2).left, wider.left);
+    // Another font measures again.
+    HFONT big = CreateFont(40, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Sans");
+    const RECT small = rectOf(2);
+    SendMessage(tab, WM_SETFONT, WPARAM(big), FALSE);
+    EXPECT_GT(rectOf(2).left, small.left);
+    SendMessage(tab, WM_SETFONT, 0, FALSE);
+    DeleteObject(big);
+}
+
 TEST_F(CommonFixture, ProgressAndSliderKeepTheirRanges)
 {
     HWND progress = make(PROGRESS_CLASS, 0, 10, 10, 200, 16);

@@ -1,0 +1,89 @@
+#include "EmbedBrowserWnd.h"
+
+#include "HtmlDialogChild.h"
+#include "common/LinkageParam.h"
+#include "host/ILayoutWindow.h"
+#include "platform/dialogtemplate.h"
+
+namespace infopop {
+
+CEmbedBrowserWnd::CEmbedBrowserWnd(IMainWnd* mainWindow)
+    : CMxBizDialog(kTemplateId, nullptr, 0), m_mainWindow(mainWindow)
+{
+}
+
+CEmbedBrowserWnd::~CEmbedBrowserWnd()
+{
+    if (ILayoutPanel* panel = GetBizOwner())
+        if (ILayoutWindow* layout = panel->GetLayoutWindow())
+            layout->RemoveLinkageListener(1004, this);
+    if (m_hWnd && ::IsWindow(m_hWnd))
+        DestroyWindow();
+}
+
+BOOL CEmbedBrowserWnd::CreateUnder(CWnd* parent)
+{
+    platform::DialogTemplate window;
+    window.id = kTemplateId;
+    window.style = WS_CHILD | WS_CLIPCHILDREN;
+    window.cx = 316;
+    window.cy = 183;
+    return CreateIndirect(window, parent);
+}
+
+BOOL CEmbedBrowserWnd::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    auto* page = new CHtmlDialogChild(this, m_mainWindow);
+    if (!page->CreateUnder(this)) {
+        delete page;
+        return TRUE;
+    }
+    m_page = page;
+    RECT client{};
+    ::GetClientRect(m_hWnd, &client);
+    m_page->MoveWindow(&client);
+    m_page->ShowWindow(SW_SHOW);
+    return TRUE;
+}
+
+void CEmbedBrowserWnd::Navigate(const std::string& address)
+{
+    if (m_page && !address.empty())
+        m_page->Navigate(address, true);
+}
+
+int CEmbedBrowserWnd::OnInitBizWindow()
+{
+    CMxBizDialog::OnInitBizWindow();
+    RegisterLinkageMsg(1004);
+    return 1;
+}
+
+int CEmbedBrowserWnd::OnLinkageArrived(CLinkageParam* record)
+{
+    if (record && record->GetMsgType() == 1004 && record->GetParamText("toolbar_id") == "refresh" && m_page &&
+        ::IsWindow(m_page->m_hWnd))
+        m_page->Refresh();
+    return 0;
+}
+
+LRESULT CEmbedBrowserWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_SIZE:
+        if (m_page && ::IsWindow(m_page->m_hWnd))
+            m_page->MoveWindow(0, 0, LOWORD(lParam), HIWORD(lParam));
+        break;
+    case WM_ERASEBKGND:
+        return TRUE;
+    case WM_DESTROY:
+        m_page = nullptr; // the child goes with this window
+        break;
+    default:
+        break;
+    }
+    return CMxBizDialog::WindowProc(message, wParam, lParam);
+}
+
+} // namespace infopop

@@ -27,6 +27,7 @@
 #include "watchlist/SelfStockInputDlg.h"
 #include "warning/SelfBlockWarning.h"
 #include "warning/WarningDlg.h"
+#include "userdata/UserDefinedInfoMgr.h"
 #include "WindowHost.h"
 #include "NameTables.h"
 #include "SundryServices.h"
@@ -469,7 +470,11 @@ int CSundryObj::ShowRiskReminder(const std::string&, CWnd*)
     return 1;
 }
 
-void CSundryObj::ShowUserDataMgr() { missing(27, "ShowUserDataMgr"); }
+void CSundryObj::ShowUserDataMgr()
+{
+    HWND frame = m_environment.mainFrame ? m_environment.mainFrame() : nullptr;
+    runUserDefinedInfoMgr(frame ? CWnd::FromHandle(frame) : nullptr);
+}
 void CSundryObj::CaptureScreen() { missing(28, "CaptureScreen"); }
 void CSundryObj::ShowUserFeedback(int, int) {}
 void CSundryObj::ShowWarningSystem(int showCommand)

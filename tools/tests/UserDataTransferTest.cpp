@@ -10,6 +10,7 @@
 #include "MemoryWatchLists.h"
 #include "TestFolder.h"
 #include "common/HttpHelper.h"
+#include "common/Packlet.h"
 #include "handlers/UserDataHandlers.h"
 #include "peerkit/HttpPeer.h"
 #include "platform/sys/Codepage.h"
@@ -295,6 +296,11 @@ TEST(UserDataTextsTest, AnswerParsersIdFileAndXml)
     EXPECT_EQ(IdFileText("[a]\nk=1\n[C1]\nx=2\n[b]\n", "C1", {}), "[a]\r\nk=1\r\n[b]\r\n");
     EXPECT_EQ(IdFileText("", "C1", {{3, "g"}}), "[C1]\r\ng=3\r\n");
     EXPECT_TRUE(IsXmlDocument(kColors));
+    std::string packed;
+    ASSERT_TRUE(CPacklet::compressBuffer(kMarks, packed));
+    EXPECT_TRUE(IsXmlDocument(packed)); // the configuration's packed user file
+    ASSERT_TRUE(CPacklet::compressBuffer("<a>", packed));
+    EXPECT_FALSE(IsXmlDocument(packed));
     for (const char* bad : {"", "<a>", "not xml", "<a/><b>"})
         EXPECT_FALSE(IsXmlDocument(bad)) << bad;
 }

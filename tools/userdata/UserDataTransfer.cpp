@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "SundryServices.h"
+#include "common/Packlet.h"
 #include "datacenter/ISelfBlockManager.h"
 #include "platform/winctrl.h"
 #include "util/IniFile.h"
@@ -115,9 +116,13 @@ std::string GroupCodesText(const std::vector<common::CodeID>& codes)
 
 bool IsXmlDocument(const std::string& bytes)
 {
+    // The configuration keeps its user files packed (length and zlib stream); a packed file
+    // counts by what it unpacks to.
+    std::string plain;
+    const std::string& text = CPacklet::decompressBuffer(bytes, plain) == PACKLET_OK ? plain : bytes;
     TiXmlDocument document;
-    document.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
-    return bytes.find('\0') == std::string::npos && !document.Error() && document.RootElement() != nullptr;
+    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
+    return text.find('\0') == std::string::npos && !document.Error() && document.RootElement() != nullptr;
 }
 
 bool CUserDataTransfer::Check(bool upload, int kinds)
@@ -138,6 +143,8 @@ bool CUserDataTransfer::Check(bool upload, int kinds)
     m_status.clear();
     m_result.clear();
     m_failures = 0;
+    if (m_setup.started)
+        m_setup.started();
     return true;
 }
 

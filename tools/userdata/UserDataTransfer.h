@@ -32,7 +32,8 @@ std::string IdFileText(const std::string& oldText, const std::string& section,
                        const std::map<int, std::string>& groups);
 // The "market:code:kind," text of a group's codes.
 std::string GroupCodesText(const std::vector<common::CodeID>& codes);
-// Whether the bytes are one well-formed XML document (a download replaces a file only then).
+// Whether the bytes are one well-formed XML document, plain or in the configuration's packed
+// form (a download replaces a file only then).
 bool IsXmlDocument(const std::string& bytes);
 
 struct UserDataSetup {
@@ -45,6 +46,7 @@ struct UserDataSetup {
     std::string customer;
     std::string colorFile, markFile; // full paths of the local files
     std::string idFile;              // full path of "BlockNameToID.fi"
+    std::function<void()> started; // the checks passed and the transfer begins
     // A message box: text, MB_ICON* (0: none); the caption is "提示".
     std::function<void(const std::string& text, unsigned icon)> box;
 };

@@ -59,7 +59,14 @@ const int kControls[] = {kUserDataGroupsCheck, kUserDataColorsCheck, kUserDataMa
 
 } // namespace
 
-CUserDefinedInfoMgr::CUserDefinedInfoMgr(UserDataSetup setup, CWnd* parent) : m_transfer(std::move(setup))
+CUserDefinedInfoMgr::CUserDefinedInfoMgr(UserDataSetup setup, CWnd* parent)
+    : m_transfer([this](UserDataSetup s) {
+          s.started = [this] { // no second transfer while one runs
+              ::SetDlgItemText(m_hWnd, kUserDataStatusText, "");
+              enableControls(false);
+          };
+          return s;
+      }(std::move(setup)))
 {
     InitModalIndirect(userDataTemplate(), parent);
 }
@@ -97,8 +104,6 @@ void CUserDefinedInfoMgr::enableControls(bool enable)
 void CUserDefinedInfoMgr::run(bool upload)
 {
     const int kinds = checkedKinds();
-    ::SetDlgItemText(m_hWnd, kUserDataStatusText, "");
-    enableControls(false); // no second transfer while one runs; the transfer checks first
     if (upload)
         m_transfer.Upload(kinds);
     else

@@ -3,49 +3,19 @@
 #include <json/json.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <memory>
+
+#include "newsgrove/InformationCore.h"
 
 namespace peerhandlers {
 
 namespace {
 
-const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-std::string encoded(const std::string& bytes)
+// The raw bytes of a request field; a text that is no base64 gives none (the size check refuses it).
+std::string decoded64(const std::string& text)
 {
-    std::string out;
-    for (size_t at = 0; at < bytes.size(); at += 3) {
-        uint32_t n = uint32_t(uint8_t(bytes[at])) << 16;
-        if (at + 1 < bytes.size())
-            n |= uint32_t(uint8_t(bytes[at + 1])) << 8;
-        if (at + 2 < bytes.size())
-            n |= uint8_t(bytes[at + 2]);
-        out += kAlphabet[(n >> 18) & 63];
-        out += kAlphabet[(n >> 12) & 63];
-        out += at + 1 < bytes.size() ? kAlphabet[(n >> 6) & 63] : '=';
-        out += at + 2 < bytes.size() ? kAlphabet[n & 63] : '=';
-    }
-    return out;
-}
-
-std::string decoded(const std::string& text)
-{
-    std::string out;
-    uint32_t n = 0;
-    int bits = 0;
-    for (char c : text) {
-        const char* found = c && c != '=' ? std::strchr(kAlphabet, c) : nullptr;
-        if (!found)
-            continue;
-        n = (n << 6) | uint32_t(found - kAlphabet);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out += char((n >> bits) & 255);
-        }
-    }
-    return out;
+    std::string bytes;
+    return newsgrove::Base64Decode(text, bytes) ? bytes : std::string();
 }
 
 std::string written(const Json::Value& value)
@@ -79,7 +49,7 @@ std::string UserDataState::answer(const std::string& request)
     for (const Json::Value& field : root["fields"])
         if (field.isObject() && field["name"].isString())
             fields[field["name"].asString()] =
-                field["base64"].isString() ? decoded(field["base64"].asString()) : field["value"].asString();
+                field["base64"].isString() ? decoded64(field["base64"].asString()) : field["value"].asString();
 
     std::lock_guard<std::mutex> lock(m_mutex);
     ++m_counts[function];
@@ -107,7 +77,7 @@ std::string UserDataState::answer(const std::string& request)
         Json::Value reply;
         reply["code"] = 0;
         reply["name"] = name;
-        reply["base64"] = encoded(file->second);
+        reply["base64"] = newsgrove::Base64Encode(file->second);
         return written(reply);
     }
     case 50630: { // "id-name," entries; id 0 adds a group, another renames it

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "newsgrove/InformationCore.h"
 
@@ -16,6 +17,21 @@ std::string decoded64(const std::string& text)
 {
     std::string bytes;
     return newsgrove::Base64Decode(text, bytes) ? bytes : std::string();
+}
+
+// The entries of a "a,b," list.
+std::vector<std::string> listEntries(const std::string& text)
+{
+    std::vector<std::string> entries;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find(',', at);
+        if (end == std::string::npos)
+            end = text.size();
+        entries.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return entries;
 }
 
 std::string written(const Json::Value& value)
@@ -81,14 +97,7 @@ std::string UserDataState::answer(const std::string& request)
         return written(reply);
     }
     case 50630: { // "id-name," entries; id 0 adds a group, another renames it
-        const std::string& text = fields["vc_block_name"];
-        size_t at = 0;
-        while (at < text.size()) {
-            size_t end = text.find(',', at);
-            if (end == std::string::npos)
-                end = text.size();
-            const std::string entry = text.substr(at, end - at);
-            at = end + 1;
+        for (const std::string& entry : listEntries(fields["vc_block_name"])) {
             const size_t dash = entry.find('-');
             if (dash == std::string::npos || dash + 1 >= entry.size())
                 continue;
@@ -125,14 +134,7 @@ std::string UserDataState::answer(const std::string& request)
         Json::Value reply;
         reply["code"] = 0;
         Json::Value& codes = reply["codes"] = Json::Value(Json::arrayValue);
-        const std::string& text = data.codes[id];
-        size_t at = 0;
-        while (at < text.size()) {
-            size_t end = text.find(',', at);
-            if (end == std::string::npos)
-                end = text.size();
-            const std::string entry = text.substr(at, end - at);
-            at = end + 1;
+        for (const std::string& entry : listEntries(data.codes[id])) {
             const size_t first = entry.find(':');
             const size_t second = first == std::string::npos ? first : entry.find(':', first + 1);
             if (second == std::string::npos)

@@ -34,6 +34,7 @@
 #include "web/DHtmlShowDlg.h"
 #include "web/DlgCefPop.h"
 #include "config/IInformationCfg.h"
+#include "userdata/UserDefinedInfoMgr.h"
 #include "WindowHost.h"
 #include "NameTables.h"
 #include "SundryServices.h"
@@ -604,7 +605,11 @@ int CSundryObj::ShowRiskReminder(const std::string& key, CWnd* owner)
     return dialog.Run(owner);
 }
 
-void CSundryObj::ShowUserDataMgr() { missing(27, "ShowUserDataMgr"); }
+void CSundryObj::ShowUserDataMgr()
+{
+    HWND frame = m_environment.mainFrame ? m_environment.mainFrame() : nullptr;
+    runUserDefinedInfoMgr(frame ? CWnd::FromHandle(frame) : nullptr);
+}
 void CSundryObj::CaptureScreen() { missing(28, "CaptureScreen"); }
 void CSundryObj::ShowUserFeedback(int, int) {}
 void CSundryObj::ShowWarningSystem(int showCommand)

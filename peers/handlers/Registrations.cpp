@@ -5,6 +5,7 @@
 #include "handlers/BusinessHandlers.h"
 #include "handlers/ToolsServiceHandlers.h"
 #include "handlers/CrashHandlers.h"
+#include "handlers/UserDataHandlers.h"
 #include "AnalysisPeer.h"
 #include "PushPeer.h"
 #include "handlers/VersionCheckHandlers.h"
@@ -40,5 +41,6 @@ void registerPeerHandlers(peerkit::PeerRegistry& registry)
     peerhandlers::registerBusinessPeer(registry);
     peerhandlers::registerToolsServicePeer(registry);
     peerhandlers::registerCrashPeer(registry);
+    peerhandlers::registerUserDataPeer(registry);
     peerweb::registerWebPeer(registry);
 }

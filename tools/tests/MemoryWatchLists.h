@@ -92,6 +92,15 @@ public:
         calls.push_back("export:" + name + ">" + path);
         return refusal.empty() ? common::Result::ok() : common::Result::fail(refusal);
     }
+    bool isGroupExist(const std::string& name) override { return find(name) != nullptr; }
+    common::Result coverStockList(const std::string& name, const std::vector<common::CodeID>& codes, bool) override
+    {
+        auto* group = record("cover:", name, codes);
+        if (!group || !refusal.empty())
+            return common::Result::fail(group ? refusal : std::string("分组不存在"));
+        group->second = codes;
+        return common::Result::ok();
+    }
 
 private:
     std::pair<std::string, std::vector<common::CodeID>>* find(const std::string& name)

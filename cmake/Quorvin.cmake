@@ -42,6 +42,9 @@ function(quorvin_library name)
         CXX_VISIBILITY_PRESET default)
     target_link_libraries(${name} PRIVATE quorvin_options ${Q_LIBS} PUBLIC ${Q_PUBLIC_LIBS})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/include)
+    # Some libraries are loaded by module id as well (the trading services): every library of
+    # the install folder is part of what the client runs on.
+    set_property(GLOBAL APPEND PROPERTY QUORVIN_CLIENT_TARGETS ${name})
 endfunction()
 
 # quorvin_plugin(NAME SOURCES ... [LIBS ...]): a plug-in module found in bin/ by module id.

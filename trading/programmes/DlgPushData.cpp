@@ -135,7 +135,7 @@ bool CDlgPushData::BindLibrary(const std::string& path)
 bool CDlgPushData::StartPush(const std::string& tokenUrl, const std::string& token, const std::string& host,
                              const std::string& port, const std::string& identity1, const std::string& identity2)
 {
-    if (!BindLibrary(LibraryPath()))
+    if (!BindLibrary(m_libraryPath))
         return false;
     int heartbeat = kDefaultHeartbeat;
     int refreshMinutes = kDefaultRefreshMinutes;

@@ -49,6 +49,8 @@ public:
     void SetTimesSource(TimesSource source) { m_timesSource = std::move(source); }
     // The library's path: public/supportmodule/ZelPush.so of the install folder.
     static std::string LibraryPath();
+    // Where this window loads the library from when it is not bound yet (LibraryPath()).
+    void SetLibraryPath(std::string path) { m_libraryPath = std::move(path); }
     // Binds the library from the path once; true when it is bound.
     static bool BindLibrary(const std::string& path);
 
@@ -60,6 +62,7 @@ private:
 
     IAutoPushInfoCenter* m_center = nullptr;
     TimesSource m_timesSource;
+    std::string m_libraryPath = LibraryPath();
     std::string m_token;
     std::string m_refreshUrl;
     UINT m_refreshMs = 0;

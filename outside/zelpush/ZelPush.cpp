@@ -189,29 +189,17 @@ private:
         ::close(fd);
     }
 
-    // False when the stream is broken (a length that cannot be a frame).
     bool takeFrames(std::string& pending)
     {
-        while (pending.size() >= 6) {
-            uint32_t size = 0;
-            for (int i = 0; i < 4; ++i)
-                size = size << 8 | static_cast<uint8_t>(pending[static_cast<size_t>(i)]);
-            if (size < 2 || size > kMaxFrame) {
-                MXLOG_ERROR(logger(), "push frame of length %u dropped the connection", size);
-                return false;
-            }
-            if (pending.size() < 4 + size)
-                return true;
-            const uint16_t kind = static_cast<uint16_t>(static_cast<uint8_t>(pending[4]) << 8 | static_cast<uint8_t>(pending[5]));
-            if (kind == kPushedTextKind && size > 2) {
-                std::lock_guard<std::mutex> guard(m_lock);
-                if (m_waiting.size() >= kMaxWaiting)
-                    m_waiting.pop_front();
-                m_waiting.push_back(pending.substr(6, size - 2));
-            }
-            pending.erase(0, 4 + size);
+        std::vector<std::string> texts;
+        const bool sound = zelpush::takeFrames(pending, texts);
+        std::lock_guard<std::mutex> guard(m_lock);
+        for (std::string& text : texts) {
+            if (m_waiting.size() >= kMaxWaiting)
+                m_waiting.pop_front();
+            m_waiting.push_back(std::move(text));
         }
-        return true;
+        return sound;
     }
 
     std::string m_host, m_port, m_identity1, m_identity2;
@@ -226,6 +214,26 @@ std::mutex g_connectionLock;
 std::unique_ptr<PushConnection> g_connection;
 
 } // namespace
+
+bool zelpush::takeFrames(std::string& pending, std::vector<std::string>& texts)
+{
+    while (pending.size() >= 6) {
+        uint32_t size = 0;
+        for (int i = 0; i < 4; ++i)
+            size = size << 8 | static_cast<uint8_t>(pending[static_cast<size_t>(i)]);
+        if (size < 2 || size > kMaxFrame) {
+            MXLOG_ERROR(logger(), "push frame of length %u dropped the connection", size);
+            return false;
+        }
+        if (pending.size() < 4 + size)
+            return true;
+        const uint16_t kind = static_cast<uint16_t>(static_cast<uint8_t>(pending[4]) << 8 | static_cast<uint8_t>(pending[5]));
+        if (kind == kPushedTextKind && size > 2)
+            texts.push_back(pending.substr(6, size - 2));
+        pending.erase(0, 4 + size);
+    }
+    return true;
+}
 
 extern "C" {
 

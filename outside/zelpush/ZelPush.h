@@ -13,3 +13,13 @@ int SetConnectInfo(const char* host, const char* port, const char* identity1, co
 int ReadPushInfo(char* buffer, int* length);
 void CloseConnect();
 }
+
+#include <string>
+#include <vector>
+
+namespace zelpush {
+// Takes the whole frames off the front of the received bytes: the pushed texts (kind 6) go to
+// texts, other kinds are skipped, a partial frame stays. False when a length cannot be a frame
+// (under 2 or over 1 MiB): the stream is broken.
+bool takeFrames(std::string& pending, std::vector<std::string>& texts);
+} // namespace zelpush

@@ -1,0 +1,152 @@
+// The stop-loss and take-profit tasks of one account: numbered 1, 2, 3; a fill of the watched
+// order subscribes the code; a crossing quote from the engine enters one protective order and
+// tells the listener; paused tasks are not subscribed and take no quotes; a listener may call
+// back into the monitor from its notice.
+#include "CMxDSEngine.h"
+#include "RowQuoteAnswer.h"
+#include "engine/DataItem.h"
+#include "engine/DataList.h"
+#include "programmes/AccountProfitMonitor.h"
+#include "programmes/RowQuotes.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace trading {
+namespace {
+
+struct QuoteTransport : ITickwellTransport {
+    int SendTrading(int, const uint8_t*, int, int) override { return 0; }
+    int SendQuoteRequest(const uint8_t*, int) override { return ++requests, 1; }
+    int requests = 0;
+};
+
+class AccountProfitMonitorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine.setTransport(&transport);
+        CAccountProfitMonitor::Listener listener;
+        listener.onTaskStates = [this](const std::vector<std::pair<int, int>>& changes) {
+            states.insert(states.end(), changes.begin(), changes.end());
+        };
+        listener.onTaskListChanged = [this](int number, int change) { listChanges.emplace_back(number, change); };
+        listener.onTaskEntrust = [this](int number, const std::string& result) {
+            entrusts.emplace_back(number, result);
+            // Calling back from the notice must not deadlock.
+            calledBack = monitor->Tasks().size();
+        };
+        monitor = std::make_unique<CAccountProfitMonitor>(
+            &engine, 0,
+            [this](int direction, double price, int amount, std::string& message) {
+                orders.push_back({direction, price, amount});
+                message = "委托已提交";
+                return true;
+            },
+            listener);
+        monitor->Attach();
+    }
+    void TearDown() override
+    {
+        monitor.reset();
+        engine.setTransport(nullptr);
+    }
+    static CProfitMonitorTask task(const char* entrustNo, const char* code)
+    {
+        CProfitMonitorTask made;
+        made.direction = 1;
+        made.entrustNo = entrustNo;
+        made.code = code;
+        made.market = kShanghai;
+        made.loss = {true, kLimitPercent, 5, 0, 5, 6, 0};
+        return made;
+    }
+    void fill(const char* entrustNo, const char* status, const char* price, const char* amount)
+    {
+        auto row = std::make_unique<CDataItem>();
+        row->SetValue("entrust_no", entrustNo);
+        row->SetValue("entrust_status", status);
+        row->SetValue("business_price", price);
+        row->SetValue("business_amount", amount);
+        monitor->OnDataChange(row.get(), 1, 4, nullptr);
+        monitor->OnDataChange(row.get(), 1, 128, nullptr); // futures order data is not this account's
+    }
+    struct Order {
+        int direction;
+        double price;
+        int amount;
+    };
+
+    tickwell::CMxDSEngine engine;
+    QuoteTransport transport;
+    std::unique_ptr<CAccountProfitMonitor> monitor;
+    std::vector<std::pair<int, int>> states, listChanges;
+    std::vector<std::pair<int, std::string>> entrusts;
+    std::vector<Order> orders;
+    size_t calledBack = 0;
+};
+
+TEST_F(AccountProfitMonitorTest, AFilledTaskIsSubscribedAndACrossingQuoteEntersOneOrder)
+{
+    EXPECT_EQ(monitor->AddTask(task("E1", "600000")), 1);
+    EXPECT_EQ(monitor->AddTask(task("E2", "600001")), 2);
+    EXPECT_EQ(monitor->AddTask(task("E3", "600000")), 3);
+    EXPECT_EQ(listChanges, (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}, {3, 1}}));
+    EXPECT_TRUE(monitor->SubscribedCodes().empty()) << "nothing monitors before a fill";
+
+    fill("E1", "8", "10.00", "300");
+    fill("E3", "5", "10.00", "100");
+    EXPECT_EQ(states, (std::vector<std::pair<int, int>>{{1, kTaskMonitoring}, {3, kTaskMonitoring}}));
+    EXPECT_EQ(monitor->SubscribedCodes(), std::vector<std::string>{"600000"}) << "each code once";
+    EXPECT_EQ(transport.requests, 2) << "the snapshot and the push request";
+
+    const auto above = answerOf(kRowsPushRequest, "600000", 9501, 9490, 9510);
+    monitor->ApplyAnswer(above.data(), above.size());
+    EXPECT_TRUE(orders.empty());
+
+    const auto crossing = answerOf(kRowsPushRequest, "600000", 9500, 9490, 9510);
+    monitor->ApplyAnswer(crossing.data(), crossing.size());
+    ASSERT_EQ(orders.size(), 2u) << "both tasks of the code fire once";
+    EXPECT_EQ(orders[0].direction, 2);
+    EXPECT_NEAR(orders[0].price, 9.49, 1e-9) << "the first bid";
+    EXPECT_EQ(orders[0].amount, 300);
+    EXPECT_EQ(orders[1].amount, 100);
+    ASSERT_EQ(entrusts.size(), 2u);
+    EXPECT_EQ(entrusts[0], std::make_pair(1, std::string("执行买入止损成功，委托已提交")));
+    EXPECT_EQ(calledBack, 3u);
+
+    monitor->ApplyAnswer(crossing.data(), crossing.size());
+    EXPECT_EQ(orders.size(), 2u) << "finished tasks never fire again";
+    fill("E2", "6", "0", "0");
+    const auto tasks = monitor->Tasks();
+    EXPECT_EQ(tasks[1].resultText, "委托单已撤单，操作终止。");
+    EXPECT_TRUE(monitor->SubscribedCodes().empty());
+}
+
+TEST_F(AccountProfitMonitorTest, PausedTasksAreNotSubscribedUntilStarted)
+{
+    CProfitMonitorTask paused = task("E1", "600000");
+    paused.state = kTaskPaused;
+    ASSERT_EQ(monitor->AddTask(paused), 1);
+    fill("E1", "8", "10.00", "300");
+    EXPECT_EQ(monitor->Tasks()[0].state, kTaskMonitoring | kTaskPaused) << "a paused task follows its order";
+    EXPECT_TRUE(monitor->SubscribedCodes().empty());
+    const auto crossing = answerOf(kRowsPushRequest, "600000", 9000, 8990, 9010);
+    monitor->ApplyAnswer(crossing.data(), crossing.size());
+    EXPECT_TRUE(orders.empty());
+
+    EXPECT_FALSE(monitor->Startup(7));
+    monitor->StartupAll();
+    EXPECT_EQ(monitor->SubscribedCodes(), std::vector<std::string>{"600000"});
+    monitor->ApplyAnswer(crossing.data(), crossing.size());
+    EXPECT_EQ(orders.size(), 1u);
+
+    EXPECT_TRUE(monitor->RemoveTask(1));
+    EXPECT_FALSE(monitor->RemoveTask(1));
+    EXPECT_EQ(listChanges.back(), std::make_pair(1, -1));
+    EXPECT_EQ(monitor->AddTask(task("E9", "600000")), 2) << "numbers are not reused";
+}
+
+} // namespace
+} // namespace trading

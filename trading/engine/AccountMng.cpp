@@ -7,6 +7,7 @@
 #include "engine/TradeLog.h"
 #include "engine/TradeTexts.h"
 #include "programmes/DlgPushData.h"
+#include "programmes/TradeProgrammes.h"
 #include "platform/winctrl.h"
 #include "platform/winuser.h"
 #include "trading/OrderdeskIds.h"
@@ -107,6 +108,10 @@ void CAccountMng::CloseAll()
 
 void CAccountMng::closeAndRelease(IAccount* account, bool stop)
 {
+    // The account's stop-loss and take-profit monitor goes before the account.
+    if (COrderdeskObj* service = COrderdeskObj::instance())
+        if (CTradeProfitMonitor* monitor = service->profitMonitorIfMade())
+            monitor->OnAccountChanged(account, 2);
     if (stop)
         account->SetStopFlag(1);
     account->Close();

@@ -45,6 +45,8 @@ public:
     IAnalogAccountList* GetAnalogAccountList() override;
     IInfoCenter* GetInfoCenter() override;
     CTradeProfitMonitor* GetProfitMonitor() override;
+    // The monitor when it was made, else null (never makes it).
+    CTradeProfitMonitor* profitMonitorIfMade() const { return m_profitMonitor.get(); }
     CTradePacketFilter* GetPacketFilter() override;
 
     // The hidden hand-off window registers its handle here once it exists; posts go to it.

@@ -109,7 +109,7 @@ bool CProfitMonitorTask::fire(int orderDirection, double price, bool stopLoss, c
     lastEntrustPrice = price;
     lastEntrustTime = now;
     std::string message;
-    const bool entered = entrust ? entrust(orderDirection, price, fillAmount, message) : false;
+    const bool entered = entrust ? entrust(*this, orderDirection, price, message) : false;
     if (!entrust)
         message = "无法下单";
     const char* pattern = nullptr;

@@ -41,9 +41,9 @@ using QuotePrices = std::array<int, 11>;
 
 class CProfitMonitorTask {
 public:
-    // Sends the protective order: direction 1 buys, 2 sells; true when the order was entered;
-    // message is the counter's or the logic's text either way.
-    using Entruster = std::function<bool(int direction, double price, int amount, std::string& message)>;
+    // Sends the task's protective order: direction 1 buys, 2 sells, of the task's fill amount;
+    // true when the order was entered; message is the counter's or the logic's text either way.
+    using Entruster = std::function<bool(const CProfitMonitorTask& task, int direction, double price, std::string& message)>;
 
     int number = 0;
     double orderPrice = 0;

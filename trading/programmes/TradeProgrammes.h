@@ -7,6 +7,10 @@
 #include "engine/Interface.h"
 #include "programmes/InfoCenter.h"
 
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -14,7 +18,11 @@ class IMxQuoteSys;
 
 namespace trading {
 
+class IAccount;
 class IMxDSEngine;
+class IProfitMonitorListener;
+class CAccountProfitMonitor;
+class CProfitMonitorTask;
 
 class CTradeProfitMonitor {
 public:
@@ -27,9 +35,41 @@ public:
     IMxDSEngine* engine() const { return m_engine; }
     IMxQuoteSys* quoteConfigSection() const { return m_quoteConfigSection; }
 
+    // Listener ids run 1, 2, 3 ...; -1 for none.
+    int AddListener(IProfitMonitorListener* listener);
+    void RemoveListener(int id);
+    // The task operations do nothing while the profit monitor switch is off (0 results);
+    // -1 for an account without monitor. AddTask makes the account's monitor when needed.
+    int AddTask(IAccount* account, const CProfitMonitorTask& task);
+    int RemoveTask(IAccount* account, int number);
+    int StartupAll(IAccount* account);
+    int StopAll(IAccount* account);
+    int Startup(IAccount* account, int number);
+    int Stop(IAccount* account, int number);
+    // The account's tasks as they stand (empty without monitor or with the switch off).
+    std::vector<CProfitMonitorTask> Tasks(IAccount* account);
+    // The account manager's account changes: 1 added, 2 removed (stock accounts of kind 0).
+    void OnAccountChanged(IAccount* account, int change);
+
+    // The switch (the system settings' IsProfitMonitor unless set).
+    void SetSwitch(std::function<bool()> enabled) { m_enabled = std::move(enabled); }
+    // How the protective order is entered (the account's stock logic unless set).
+    using EntrusterOf = std::function<std::function<bool(const CProfitMonitorTask&, int, double, std::string&)>(IAccount*)>;
+    void SetEntrusterOf(EntrusterOf entrusterOf) { m_entrusterOf = std::move(entrusterOf); }
+
 private:
+    bool enabled() const;
+    CAccountProfitMonitor* monitorOf(IAccount* account, bool make);
+    template <class Call> void tellListeners(Call call);
+
     IMxDSEngine* m_engine = nullptr;
     IMxQuoteSys* m_quoteConfigSection = nullptr;
+    std::function<bool()> m_enabled;
+    EntrusterOf m_entrusterOf;
+    std::recursive_mutex m_lock;
+    int m_lastListenerId = 0;
+    std::map<int, IProfitMonitorListener*> m_listeners;
+    std::map<IAccount*, std::unique_ptr<CAccountProfitMonitor>> m_monitors;
 };
 
 class ExcelRWFile {

@@ -39,8 +39,8 @@ protected:
         };
         monitor = std::make_unique<CAccountProfitMonitor>(
             &engine, 0,
-            [this](int direction, double price, int amount, std::string& message) {
-                orders.push_back({direction, price, amount});
+            [this](const CProfitMonitorTask& task, int direction, double price, std::string& message) {
+                orders.push_back({direction, price, task.fillAmount});
                 message = "委托已提交";
                 return true;
             },
@@ -146,6 +146,74 @@ TEST_F(AccountProfitMonitorTest, PausedTasksAreNotSubscribedUntilStarted)
     EXPECT_FALSE(monitor->RemoveTask(1));
     EXPECT_EQ(listChanges.back(), std::make_pair(1, -1));
     EXPECT_EQ(monitor->AddTask(task("E9", "600000")), 2) << "numbers are not reused";
+}
+
+} // namespace
+} // namespace trading
+
+#include "TestAccount.h"
+#include "programmes/TradeProgrammes.h"
+#include "trading/IProfitMonitorListener.h"
+
+namespace trading {
+namespace {
+
+struct RecordingListener final : IProfitMonitorListener {
+    void OnTaskStates(IAccount*, const int* numbers, const int* states, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            states_.emplace_back(numbers[i], states[i]);
+    }
+    void OnTaskListChanged(IAccount* account, int number, int change) override
+    {
+        changes.emplace_back(number, change);
+        last = account;
+    }
+    void OnTaskEntrust(IAccount*, int number, const char* result) override { entrusts.emplace_back(number, result); }
+    std::vector<std::pair<int, int>> states_, changes;
+    std::vector<std::pair<int, std::string>> entrusts;
+    IAccount* last = nullptr;
+};
+
+TEST(TradeProfitMonitorTest, TheSwitchListenersAndAccountsOfTheMonitor)
+{
+    CTradeProfitMonitor service;
+    bool on = false;
+    service.SetSwitch([&] { return on; });
+    service.SetEntrusterOf([](IAccount*) {
+        return [](const CProfitMonitorTask&, int, double, std::string& message) {
+            message = "ok";
+            return true;
+        };
+    });
+    RecordingListener one, two, three;
+    EXPECT_EQ(service.AddListener(&one), 1);
+    EXPECT_EQ(service.AddListener(&two), 2);
+    EXPECT_EQ(service.AddListener(&three), 3);
+    EXPECT_EQ(service.AddListener(nullptr), -1);
+    service.RemoveListener(2);
+    service.RemoveListener(99);
+
+    TestAccount account;
+    CProfitMonitorTask task;
+    task.entrustNo = "E1";
+    task.code = "600000";
+    EXPECT_EQ(service.AddTask(&account, task), 0) << "switched off: nothing";
+    EXPECT_TRUE(service.Tasks(&account).empty());
+    on = true;
+    EXPECT_EQ(service.StartupAll(&account), -1) << "no monitor yet";
+    EXPECT_EQ(service.AddTask(&account, task), 1);
+    EXPECT_EQ(service.AddTask(&account, task), 2);
+    EXPECT_EQ(one.changes, (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}}));
+    EXPECT_TRUE(two.changes.empty()) << "a removed listener hears nothing";
+    EXPECT_EQ(three.last, &account);
+    EXPECT_EQ(service.Stop(&account, 2), 0);
+    EXPECT_EQ(one.states_.back(), std::make_pair(2, kTaskWaitingForFill | kTaskPaused));
+    EXPECT_EQ(service.RemoveTask(&account, 1), 0);
+    ASSERT_EQ(service.Tasks(&account).size(), 1u);
+
+    service.OnAccountChanged(&account, 2);
+    EXPECT_EQ(service.StartupAll(&account), -1) << "the removed account's monitor is gone";
 }
 
 } // namespace

@@ -36,8 +36,8 @@ protected:
     }
     CProfitMonitorTask::Entruster recorder(bool accept = true)
     {
-        return [this, accept](int direction, double price, int amount, std::string& message) {
-            sent.push_back({direction, price, amount});
+        return [this, accept](const CProfitMonitorTask& task, int direction, double price, std::string& message) {
+            sent.push_back({direction, price, task.fillAmount});
             message = accept ? "委托已提交" : "资金不足";
             return accept;
         };

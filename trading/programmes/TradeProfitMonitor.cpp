@@ -145,6 +145,56 @@ std::vector<CProfitMonitorTask> CTradeProfitMonitor::Tasks(IAccount* account)
     return monitor ? monitor->Tasks() : std::vector<CProfitMonitorTask>{};
 }
 
+int CTradeProfitMonitor::AddTask(IAccount* account, const ProfitMonitorRequest& request)
+{
+    CProfitMonitorTask task;
+    task.tradeUnit = request.tradeUnit;
+    task.exchangeType = request.exchangeType;
+    task.code = request.code;
+    task.market = request.market;
+    task.entrustProp = request.entrustProp;
+    task.entrustType = request.entrustType;
+    task.entrustNo = request.entrustNo;
+    task.orderPrice = request.orderPrice;
+    task.orderAmount = request.orderAmount;
+    task.direction = request.direction;
+    for (auto [side, given] : {std::pair{&task.loss, &request.loss}, std::pair{&task.profit, &request.profit}})
+        *side = {given->on, given->mode, given->offset, 0, given->triggerKind, given->entrustKind, given->entrustOffset};
+    return AddTask(account, task);
+}
+
+int CTradeProfitMonitor::GetRecords(IAccount* account, int number, std::vector<ProfitMonitorRecord>& records)
+{
+    records.clear();
+    if (!enabled())
+        return -1;
+    CAccountProfitMonitor* monitor = monitorOf(account, false);
+    if (!monitor)
+        return -1;
+    for (const CProfitMonitorTask& task : monitor->Tasks()) {
+        if (number >= 0 && task.number != number)
+            continue;
+        ProfitMonitorRecord record;
+        record.number = task.number;
+        record.state = task.state;
+        record.code = task.code;
+        record.stockName = task.stockName;
+        record.entrustNo = task.entrustNo;
+        record.resultText = task.resultText;
+        record.direction = task.direction;
+        record.orderAmount = task.orderAmount;
+        record.orderPrice = task.orderPrice;
+        record.averagePrice = task.averagePrice;
+        record.lastEntrustPrice = task.lastEntrustPrice;
+        record.lossPrice = task.loss.price;
+        record.profitPrice = task.profit.price;
+        record.divisor = task.divisor;
+        record.fillAmount = task.fillAmount;
+        records.push_back(std::move(record));
+    }
+    return 0;
+}
+
 void CTradeProfitMonitor::OnAccountChanged(IAccount* account, int change)
 {
     if (!account || account->GetKind() != 0)

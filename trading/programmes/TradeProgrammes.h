@@ -6,6 +6,7 @@
 #include "engine/DataList.h"
 #include "engine/Interface.h"
 #include "programmes/InfoCenter.h"
+#include "trading/ITradeProfitMonitor.h"
 
 #include <functional>
 #include <map>
@@ -24,7 +25,7 @@ class IProfitMonitorListener;
 class CAccountProfitMonitor;
 class CProfitMonitorTask;
 
-class CTradeProfitMonitor {
+class CTradeProfitMonitor final : public ITradeProfitMonitor {
 public:
     CTradeProfitMonitor();
     ~CTradeProfitMonitor();
@@ -36,18 +37,20 @@ public:
     IMxQuoteSys* quoteConfigSection() const { return m_quoteConfigSection; }
 
     // Listener ids run 1, 2, 3 ...; -1 for none.
-    int AddListener(IProfitMonitorListener* listener);
-    void RemoveListener(int id);
+    int AddListener(IProfitMonitorListener* listener) override;
+    void RemoveListener(int id) override;
     // The task operations do nothing while the profit monitor switch is off (0 results);
     // -1 for an account without monitor. AddTask makes the account's monitor when needed.
     int AddTask(IAccount* account, const CProfitMonitorTask& task);
-    int RemoveTask(IAccount* account, int number);
-    int StartupAll(IAccount* account);
-    int StopAll(IAccount* account);
-    int Startup(IAccount* account, int number);
-    int Stop(IAccount* account, int number);
+    int RemoveTask(IAccount* account, int number) override;
+    int StartupAll(IAccount* account) override;
+    int StopAll(IAccount* account) override;
+    int Startup(IAccount* account, int number) override;
+    int Stop(IAccount* account, int number) override;
     // The account's tasks as they stand (empty without monitor or with the switch off).
     std::vector<CProfitMonitorTask> Tasks(IAccount* account);
+    int GetRecords(IAccount* account, int number, std::vector<ProfitMonitorRecord>& records) override;
+    int AddTask(IAccount* account, const ProfitMonitorRequest& request) override;
     // The account manager's account changes: 1 added, 2 removed (stock accounts of kind 0).
     void OnAccountChanged(IAccount* account, int change);
 

@@ -264,7 +264,7 @@ int CTradePanel::WatchSelected()
         setStatus("止盈止损未开启");
         return -1;
     }
-    setStatus("止盈止损任务 " + std::to_string(number) + " 已添加：委托 " + request.entrustNo + "，止损、止盈各5%");
+    setStatus("止盈止损" + std::to_string(number) + "：委托" + request.entrustNo + "，各5%");
     return number;
 }
 

@@ -41,6 +41,28 @@ void CAccountProfitMonitor::Attach()
     m_feed.Attach(this);
 }
 
+void CAccountProfitMonitor::UseStore(std::unique_ptr<CProfitMonitorStore> store, int date)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    m_store = std::move(store);
+    m_date = date;
+    std::vector<CProfitMonitorTask> loaded;
+    int nextNumber = 0;
+    if (!m_store || !m_store->Load(date, loaded, nextNumber))
+        return;
+    for (CProfitMonitorTask& task : loaded)
+        task.state |= kTaskPaused;
+    m_tasks = std::move(loaded);
+    m_lastNumber = nextNumber;
+    renewSubscription();
+}
+
+void CAccountProfitMonitor::save()
+{
+    if (m_store)
+        m_store->Save(m_date, m_tasks, m_lastNumber);
+}
+
 int CAccountProfitMonitor::AddTask(CProfitMonitorTask task)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
@@ -49,6 +71,7 @@ int CAccountProfitMonitor::AddTask(CProfitMonitorTask task)
     task.number = number;
     task.state = kTaskWaitingForFill | (task.state & kTaskPaused);
     m_tasks.push_back(std::move(task));
+    save();
     renewSubscription();
     if (number >= 0 && m_listener.onTaskListChanged)
         m_listener.onTaskListChanged(number, 1);
@@ -64,6 +87,7 @@ bool CAccountProfitMonitor::RemoveTask(int number)
     if (m_listener.onTaskListChanged)
         m_listener.onTaskListChanged(number, -1);
     m_tasks.erase(found);
+    save();
     renewSubscription();
     return true;
 }
@@ -83,6 +107,7 @@ bool CAccountProfitMonitor::setPaused(int number, bool paused)
     if (changes.empty())
         return false;
     reportStates(changes);
+    save();
     renewSubscription();
     return true;
 }
@@ -128,8 +153,10 @@ void CAccountProfitMonitor::applyRows(const std::vector<IDataItem*>& rows)
                                 row->GetInt("business_amount", 0)))
                 changes.emplace_back(task.number, task.state);
     }
-    if (!changes.empty())
+    if (!changes.empty()) {
         reportStates(changes);
+        save();
+    }
     renewSubscription();
 }
 
@@ -155,8 +182,10 @@ uint16_t CAccountProfitMonitor::ApplyAnswer(const uint8_t* bytes, size_t length)
                 m_listener.onTaskEntrust(task.number, task.resultText);
         }
     });
-    if (!changes.empty())
+    if (!changes.empty()) {
         reportStates(changes);
+        save();
+    }
     return type;
 }
 

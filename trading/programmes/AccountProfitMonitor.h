@@ -5,12 +5,14 @@
 // stop, add, remove) with its listener calls; it is recursive, so a listener may call back.
 #pragma once
 
+#include "programmes/ProfitMonitorStore.h"
 #include "programmes/ProfitMonitorTask.h"
 #include "programmes/RowQuotes.h"
 #include "trading/IMxDSEngine.h"
 #include "trading/ITradeDataCore.h"
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -34,6 +36,9 @@ public:
 
     // Registers the sink with the engine (once).
     void Attach();
+    // Keeps the tasks in the store from now on, after loading the day's (local date): loaded
+    // tasks come back paused, with their states, until started.
+    void UseStore(std::unique_ptr<CProfitMonitorStore> store, int date);
     // Numbers the task (1, 2, 3 ...), keeps it waiting for its order's fill; its number.
     int AddTask(CProfitMonitorTask task);
     bool RemoveTask(int number);
@@ -61,6 +66,7 @@ private:
     bool setPaused(int number, bool paused);
     void renewSubscription();
     void reportStates(const std::vector<std::pair<int, int>>& changes);
+    void save();
     static uint32_t nextOwner();
 
     mutable std::recursive_mutex m_lock;
@@ -71,6 +77,8 @@ private:
     int m_lastNumber = 0;
     std::vector<CProfitMonitorTask> m_tasks;
     std::vector<std::string> m_subscribed;
+    std::unique_ptr<CProfitMonitorStore> m_store;
+    int m_date = 0;
 };
 
 } // namespace trading

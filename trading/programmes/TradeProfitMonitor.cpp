@@ -4,7 +4,15 @@
 #include "config/IQuoteSysCfg.h"
 #include "engine/OrderdeskObj.h"
 #include "engine/TradeBizEngine.h"
+#include "engine/ServiceLookup.h"
 #include "engine/TradeLog.h"
+#include "journaler/MxLogger.h"
+#include "programmes/BasketStore.h"
+#include "programmes/ProfitMonitorStore.h"
+#include "trading/ISqlite3DB.h"
+#include "trading/OrderdeskIds.h"
+
+#include <filesystem>
 #include "trading/IAccount.h"
 #include "trading/IProfitMonitorListener.h"
 #include "trading/ITradeDataCore.h"
@@ -80,6 +88,15 @@ CAccountProfitMonitor* CTradeProfitMonitor::monitorOf(IAccount* account, bool ma
     };
     auto monitor = std::make_unique<CAccountProfitMonitor>(m_engine, 0, std::move(entruster), std::move(listener));
     monitor->Attach();
+    const std::string fundAccount = account->GetFundAccount();
+    auto* sqlite = static_cast<ISqlite3DB*>(lookUpService(kSqliteServiceId));
+    if (sqlite && IsPlainFundAccount(fundAccount)) {
+        const std::string folder = m_userFolder.empty() ? journaler::installFolder() + "/User/" : m_userFolder;
+        std::error_code error;
+        std::filesystem::create_directories(folder + fundAccount, error);
+        ISqlite3Connection* connection = OpenProfitMonitorDatabase(sqlite, folder + fundAccount + "/ProfitMonitor.db");
+        monitor->UseStore(std::make_unique<CProfitMonitorStore>(connection, fundAccount), LocalDateNumber());
+    }
     if (ITradeDataCore* core = account->GetTradeDataCore())
         core->AddCallBack(monitor.get());
     MXLOG_INFO(tradeLogger(), "创建账号 %s 关联的止损止盈监控器 %p", account->GetFundAccount().c_str(),

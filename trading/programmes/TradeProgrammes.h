@@ -59,6 +59,8 @@ public:
     // How the protective order is entered (the account's stock logic unless set).
     using EntrusterOf = std::function<std::function<bool(const CProfitMonitorTask&, int, double, std::string&)>(IAccount*)>;
     void SetEntrusterOf(EntrusterOf entrusterOf) { m_entrusterOf = std::move(entrusterOf); }
+    // Where the accounts' task stores go (the install folder's User/ unless set).
+    void SetUserFolder(std::string folder) { m_userFolder = std::move(folder); }
 
 private:
     bool enabled() const;
@@ -68,6 +70,7 @@ private:
     IMxDSEngine* m_engine = nullptr;
     IMxQuoteSys* m_quoteConfigSection = nullptr;
     std::function<bool()> m_enabled;
+    std::string m_userFolder;
     EntrusterOf m_entrusterOf;
     std::recursive_mutex m_lock;
     int m_lastListenerId = 0;

@@ -218,3 +218,64 @@ TEST(TradeProfitMonitorTest, TheSwitchListenersAndAccountsOfTheMonitor)
 
 } // namespace
 } // namespace trading
+
+#include "CSqlite3DB.h"
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace trading {
+namespace {
+
+TEST_F(AccountProfitMonitorTest, AfterARestartTheTasksAreBackPausedAndFireOnceStarted)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("profit-store-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string path = (folder / "ProfitMonitor.db").string();
+    constexpr int kDate = 20261218;
+    {
+        stashbox::CSqlite3DB service;
+        monitor->UseStore(std::make_unique<CProfitMonitorStore>(OpenProfitMonitorDatabase(&service, path), "100001"), kDate);
+        CProfitMonitorTask watched = task("E1", "600000");
+        watched.stockName = "浦发银行";
+        watched.tradeUnit = std::string(80, 'U'); // longer than its stored size
+        ASSERT_EQ(monitor->AddTask(watched), 1);
+        ASSERT_EQ(monitor->AddTask(task("E2", "600001")), 2);
+        fill("E1", "8", "10.00", "300");
+        fill("E2", "6", "0", "0");
+        monitor.reset(); // the process ends
+    }
+    stashbox::CSqlite3DB service;
+    SetUp(); // a new process over the same folder
+    monitor->UseStore(std::make_unique<CProfitMonitorStore>(OpenProfitMonitorDatabase(&service, path), "100001"), kDate);
+    auto tasks = monitor->Tasks();
+    ASSERT_EQ(tasks.size(), 2u);
+    EXPECT_EQ(tasks[0].state, kTaskMonitoring | kTaskPaused);
+    EXPECT_EQ(tasks[0].loss.price, 9500);
+    EXPECT_EQ(tasks[0].fillAmount, 300);
+    EXPECT_EQ(tasks[0].stockName, "浦发银行");
+    EXPECT_EQ(tasks[0].tradeUnit, std::string(63, 'U'));
+    EXPECT_EQ(tasks[1].state, kTaskFinished | kTaskPaused);
+    EXPECT_EQ(tasks[1].resultText, "委托单已撤单，操作终止。");
+    EXPECT_TRUE(monitor->SubscribedCodes().empty()) << "paused after the restart";
+
+    const auto crossing = answerOf(kRowsPushRequest, "600000", 9400, 9390, 9410);
+    monitor->ApplyAnswer(crossing.data(), crossing.size());
+    EXPECT_TRUE(orders.empty());
+    monitor->StartupAll();
+    monitor->ApplyAnswer(crossing.data(), crossing.size());
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0].amount, 300);
+    EXPECT_EQ(monitor->AddTask(task("E3", "600000")), 3) << "the next number came back too";
+
+    // Another day starts empty.
+    monitor->UseStore(std::make_unique<CProfitMonitorStore>(OpenProfitMonitorDatabase(&service, path), "100001"), kDate + 1);
+    EXPECT_TRUE(monitor->Tasks().empty()) << "the tasks are the day's";
+    monitor.reset();
+    fs::remove_all(folder);
+}
+
+} // namespace
+} // namespace trading

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include "trading/IAccount.h"
+#include "trading/IInfoCenter.h"
 #include "trading/IProfitMonitorListener.h"
 #include "trading/ITradeDataCore.h"
 
@@ -66,7 +67,12 @@ CAccountProfitMonitor* CTradeProfitMonitor::monitorOf(IAccount* account, bool ma
         CTradeBizEngine* engine = COrderdeskObj::instance() ? COrderdeskObj::instance()->GetTradeBizEngine() : nullptr;
         IStockBiz* stock = engine ? engine->GetStockBiz(account) : nullptr;
         entruster = [stock](const CProfitMonitorTask& task, int direction, double price, std::string& message) {
-            return EnterProtectiveOrder(stock, task, direction, price, message);
+            const bool entered = EnterProtectiveOrder(stock, task, direction, price, message);
+            // The outcome goes into the information centre under the task's trade unit.
+            if (COrderdeskObj* service = COrderdeskObj::instance())
+                if (IInfoCenter* centre = service->GetInfoCenter())
+                    centre->AddInfoFor(2, 2, message.c_str(), task.tradeUnit.c_str(), 1);
+            return entered;
         };
     }
     CAccountProfitMonitor::Listener listener;

@@ -216,6 +216,9 @@ void CAccountMng::AddAccount(IAccount* account)
         std::lock_guard<std::recursive_mutex> guard(m_lock);
         m_accounts[static_cast<uint16_t>(account->GetKind())].push_back(account);
     }
+    // The account's stop-loss and take-profit monitor loads the day's tasks (paused).
+    if (COrderdeskObj* service = COrderdeskObj::instance())
+        static_cast<CTradeProfitMonitor*>(service->GetProfitMonitor())->OnAccountChanged(account, 1);
     postChange(account, 1);
 }
 

@@ -13,7 +13,7 @@ class IInfoCenter;
 class ITradeBizEngine;
 class CTradeArbitrageData;
 class CSqlite3QueryData;
-class CTradeProfitMonitor;
+class ITradeProfitMonitor;
 class CTradePacketFilter;
 class ExcelRWFile;
 
@@ -40,7 +40,7 @@ public:
     virtual CSqlite3QueryData* CreateSqliteQueryData() = 0;
     virtual IAnalogAccountList* GetAnalogAccountList() = 0;
     virtual IInfoCenter* GetInfoCenter() = 0;
-    virtual CTradeProfitMonitor* GetProfitMonitor() = 0;
+    virtual ITradeProfitMonitor* GetProfitMonitor() = 0;
     virtual CTradePacketFilter* GetPacketFilter() = 0;
 
 protected:

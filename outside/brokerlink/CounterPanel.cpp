@@ -130,8 +130,24 @@ bool CCounterPanel::logInAccount(const std::string& accountText, const std::stri
         manager->SetCurrentAccount(account);
     m_account = account;
     m_ownsAccount = true;
+    startPushOnce(*manager, *account);
     setStatus(error + " " + account->GetClientName() + "(" + account->GetFundAccount() + ")");
     return true;
+}
+
+void CCounterPanel::startPushOnce(trading::IAccountMng& manager, trading::IAccount& account)
+{
+    // One push connection per process: the first counter login starts the information push
+    // under the fund account (no token service: token and its address stay empty).
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    trading::PushRecord record;
+    record.texts[0] = account.GetFundAccount();
+    record.texts[1] = account.GetClientName();
+    record.texts[2] = account.GetFundAccount();
+    manager.StartPush(&record);
 }
 
 void CCounterPanel::logInFromFields(UINT accountId, UINT passwordId)

@@ -14,6 +14,7 @@
 
 namespace trading {
 class IAccount;
+class IAccountMng;
 class IOrderdeskObj;
 class ITradeBizEngine;
 } // namespace trading
@@ -36,6 +37,8 @@ protected:
                       bool makeCurrent);
     // The login of the account and password fields; the typed password stays nowhere.
     void logInFromFields(UINT accountId, UINT passwordId);
+    // The first counter login of the process starts the information push.
+    static void startPushOnce(trading::IAccountMng& manager, trading::IAccount& account);
     virtual bool LogIn(const std::string& account, const std::string& password) = 0;
     using Columns = std::initializer_list<std::pair<const char*, int>>;
     static void insertColumns(CListCtrl& list, Columns columns);

@@ -1,5 +1,7 @@
 #include "TradePanel.h"
 
+#include "trading/ITradeProfitMonitor.h"
+
 #include "BasketWindow.h"
 #include "CombineWindow.h"
 #include "ConditionalWindow.h"
@@ -73,7 +75,8 @@ void registerTradePanelTemplate()
             ids, "资金账号", "请登录交易账号",
             {Item{CTradePanel::kBasket, "Button", "篮子", 258, 5, 36, 15, kPanelButton, 0},
              Item{CTradePanel::kConditional, "Button", "条件单", 298, 5, 36, 15, kPanelButton, 0},
-             Item{CTradePanel::kCombine, "Button", "组合", 338, 5, 36, 15, kPanelButton, 0}},
+             Item{CTradePanel::kCombine, "Button", "组合", 338, 5, 36, 15, kPanelButton, 0},
+             Item{CTradePanel::kProfitMonitor, "Button", "止盈止损", 378, 5, 44, 15, kPanelButton, 0}},
             {
                 Item{-1, "Static", "证券代码", 6, 28, 36, 10, 0, 0},
                 Item{CTradePanel::kCode, "Edit", "600000", 44, 26, 50, 13, kPanelEdit, 0},
@@ -234,6 +237,37 @@ bool CTradePanel::WithdrawSelected()
     return withdrawn;
 }
 
+int CTradePanel::WatchSelected()
+{
+    trading::IAccount* account = liveAccount();
+    trading::ITradeProfitMonitor* monitor = m_service ? m_service->GetProfitMonitor() : nullptr;
+    int selected = m_orders.m_hWnd ? m_orders.GetNextItem(-1, LVNI_SELECTED) : -1;
+    if (!account || !monitor || selected < 0) {
+        setStatus(account ? "请选择要设置止盈止损的委托" : "请先登录交易账号");
+        return -1;
+    }
+    trading::ProfitMonitorRequest request;
+    request.entrustNo = m_orders.GetItemText(selected, 0);
+    request.code = m_orders.GetItemText(selected, 1);
+    const bool bought = m_orders.GetItemText(selected, 2) == std::string(sideText("1"));
+    request.direction = bought ? 1 : 2;
+    request.exchangeType = !request.code.empty() && request.code[0] == '6' ? "1" : "2";
+    request.market = request.exchangeType == "1" ? 0x1101 : 0x1201;
+    request.orderPrice = std::strtod(m_orders.GetItemText(selected, 3).c_str(), nullptr);
+    request.orderAmount = std::strtoll(m_orders.GetItemText(selected, 4).c_str(), nullptr, 10);
+    request.entrustProp = "0";
+    const int latest = 5, firstBid = 6, firstAsk = 4;
+    for (trading::ProfitMonitorSideRequest* side : {&request.loss, &request.profit})
+        *side = {true, 2, 5.0, latest, bought ? firstBid : firstAsk, 0};
+    const int number = monitor->AddTask(account, request);
+    if (number <= 0) {
+        setStatus("止盈止损未开启");
+        return -1;
+    }
+    setStatus("止盈止损" + std::to_string(number) + "：委托" + request.entrustNo + "，各5%");
+    return number;
+}
+
 void CTradePanel::Refresh()
 {
     trading::IAccount* account = liveAccount();
@@ -291,6 +325,9 @@ BOOL CTradePanel::OnCommand(WPARAM wParam, LPARAM lParam)
         return TRUE;
     case kCombine:
         OpenCombineWindow();
+        return TRUE;
+    case kProfitMonitor:
+        WatchSelected();
         return TRUE;
     default:
         return CMxBizDialog::OnCommand(wParam, lParam);

@@ -38,6 +38,7 @@ public:
         kBasket,
         kConditional,
         kCombine,
+        kProfitMonitor,
     };
 
     CTradePanel();
@@ -55,6 +56,10 @@ public:
     // Shows the combination window of the logged-in account.
     class CCombineWindow* OpenCombineWindow();
     void Refresh();
+    // Attaches a stop-loss and take-profit watch to the selected order: stop loss and take
+    // profit 5 % from the fill on the latest price, the protective order at the first bid (after
+    // a buy) or ask (after a sell). The task's number, or -1.
+    int WatchSelected();
 
 protected:
     BOOL OnInitDialog() override;

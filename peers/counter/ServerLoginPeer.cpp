@@ -11,6 +11,7 @@ namespace counterpeer {
 namespace {
 
 constexpr uint16_t kAnswerFlag = 0x80;
+constexpr uint16_t kPushedTextKind = 6;
 
 std::string serialBytes(uint32_t serial)
 {
@@ -185,6 +186,21 @@ void ServerLoginPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::Client
     out.messageId = static_cast<uint16_t>(message.messageId | kAnswerFlag);
     out.body = serialBytes(serial) + reply;
     peer.send(client, out);
+    const std::string body = message.body.substr(4);
+    if (!engine && !faults.refuse && body.size() >= 9 && body[0] == 1 && u32(body, 1) == 101 &&
+        body.find("\"terminal\"") != std::string::npos) {
+        std::vector<std::string> texts;
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            texts = m_script.pushTexts;
+        }
+        for (const std::string& text : texts) {
+            peerkit::PeerMessage pushed;
+            pushed.messageId = kPushedTextKind;
+            pushed.body = text;
+            peer.send(client, pushed);
+        }
+    }
     if (faults.closeAfterReply)
         peer.dropClient(client);
 }

@@ -5,7 +5,8 @@
 //   259 information requests: the server text from 16;
 //   269 Level-2 messages: the rights of the user as a packed result set (length at 20, set
 //     from 24), or an error row for a wrong user or password;
-//   push messages (byte 1, 32-bit 101): the status at 16;
+//   push messages (byte 1, 32-bit 101): the status at 16; a push client's login is then sent
+//     the scripted pushed texts (kind 6 frames);
 //   18 channel logins (user and password each after a 16-bit length): the status at 16.
 // On the quote server's connection it also answers the data source engine: frame kind 4, a
 // quote request packet (527 or 2575) answered from the quote source; kind 5, the table of
@@ -19,6 +20,7 @@
 
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace counterpeer {
 
@@ -44,6 +46,10 @@ struct ServerLoginScript {
     char shenzhenStatus = '1';
     std::string infoPath = "[资讯路径一]\r\nurl=http://127.0.0.1/a\r\n[个股资料]\r\nF10=http://127.0.0.1/f10\r\n"
                            "empty=\r\n[用户权限]\r\nlevel=1\r\n";
+    // The texts pushed, in order, as frames of kind 6 to a push client once its login (a push
+    // message whose text names a "terminal", as the push library's does) is answered.
+    std::vector<std::string> pushTexts = {
+        "{\"title\":\"资讯推送\",\"content\":\"沪深两市成交额突破万亿元，券商板块领涨。\"}"};
 };
 
 class ServerLoginPeer {

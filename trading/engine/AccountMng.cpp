@@ -6,6 +6,8 @@
 #include "engine/TerminalInfo.h"
 #include "engine/TradeLog.h"
 #include "engine/TradeTexts.h"
+#include "programmes/DlgPushData.h"
+#include "programmes/TradeProgrammes.h"
 #include "platform/winctrl.h"
 #include "platform/winuser.h"
 #include "trading/OrderdeskIds.h"
@@ -45,6 +47,8 @@ void CAccountMng::channelCallback(const ChannelEvent* event)
     if (CAccountMng* manager = g_registered.load())
         manager->OnChannelEvent(event);
 }
+
+CAccountMng::~CAccountMng() = default;
 
 void CAccountMng::Release()
 {
@@ -89,11 +93,14 @@ void CAccountMng::RemoveAccountsOfKind(int kind)
 void CAccountMng::CloseAll()
 {
     std::map<uint16_t, std::vector<IAccount*>> accounts;
+    std::vector<std::unique_ptr<CDlgPushData>> windows;
     {
         std::lock_guard<std::recursive_mutex> guard(m_lock);
         accounts.swap(m_accounts);
         m_current.clear();
+        windows.swap(m_pushWindows);
     }
+    windows.clear();
     for (auto& [kind, list] : accounts)
         for (IAccount* account : list)
             closeAndRelease(account, true);
@@ -101,6 +108,10 @@ void CAccountMng::CloseAll()
 
 void CAccountMng::closeAndRelease(IAccount* account, bool stop)
 {
+    // The account's stop-loss and take-profit monitor goes before the account.
+    if (COrderdeskObj* service = COrderdeskObj::instance())
+        if (CTradeProfitMonitor* monitor = service->profitMonitorIfMade())
+            monitor->OnAccountChanged(account, 2);
     if (stop)
         account->SetStopFlag(1);
     account->Close();
@@ -205,6 +216,9 @@ void CAccountMng::AddAccount(IAccount* account)
         std::lock_guard<std::recursive_mutex> guard(m_lock);
         m_accounts[static_cast<uint16_t>(account->GetKind())].push_back(account);
     }
+    // The account's stop-loss and take-profit monitor loads the day's tasks (paused).
+    if (COrderdeskObj* service = COrderdeskObj::instance())
+        static_cast<CTradeProfitMonitor*>(service->GetProfitMonitor())->OnAccountChanged(account, 1);
     postChange(account, 1);
 }
 
@@ -445,10 +459,23 @@ void CAccountMng::StartPush(const PushRecord* record)
     if (!m_channelManager)
         return;
     ConnectInfo entries[4];
-    if (m_channelManager->GetConnectInfos(19, entries, 4) >= 1)
-        // The push window comes with the trading programmes' push dialog.
-        MXLOG_INFO(tradeLogger(), "push server %s:%u known; the push window is not built yet",
-                   entries[0].host, static_cast<unsigned>(entries[0].port));
+    if (m_channelManager->GetConnectInfos(19, entries, 4) < 1)
+        return;
+    auto window = std::make_unique<CDlgPushData>();
+    if (!window->CreateHidden()) {
+        MXLOG_ERROR(tradeLogger(), "push window not created");
+        return;
+    }
+    window->StartPush(m_pushTexts[4], m_pushTexts[3], entries[0].host,
+                      std::to_string(static_cast<unsigned>(entries[0].port)), m_pushTexts[2], m_macText);
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    m_pushWindows.push_back(std::move(window));
+}
+
+std::string CAccountMng::GetPushText4()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    return m_pushWindows.empty() ? m_pushTexts[3] : m_pushWindows.back()->Token();
 }
 
 } // namespace trading

@@ -8,11 +8,14 @@
 #include "trading/IChannels.h"
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 namespace trading {
+
+class CDlgPushData;
 
 class CAccountMng final : public IAccountMng {
 public:
@@ -45,14 +48,15 @@ public:
     std::string GetPushText1() override { return m_pushTexts[0]; }
     std::string GetPushText3() override { return m_pushTexts[2]; }
     std::string GetPushText2() override { return m_pushTexts[1]; }
-    std::string GetPushText4() override { return m_pushTexts[3]; }
+    // The token: the newest push window's when there is one, else the push start's.
+    std::string GetPushText4() override;
 
     // Any kind: the account of that id, or null (the UI thread's look-up of a posted notice).
     IAccount* findById(uint32_t id);
     const std::string& terminalMacText() const { return m_macText; }
 
 private:
-    ~CAccountMng() = default;
+    ~CAccountMng();
     static void channelCallback(const ChannelEvent* event);
     void postChange(IAccount* account, int event);
     void postStatus(IAccount* account);
@@ -74,6 +78,8 @@ private:
     unsigned char m_autoReconnect = 1;
     std::string m_pushTexts[5];
     std::string m_macText;
+    // The push windows, one per push start with a push server; destroyed by CloseAll.
+    std::vector<std::unique_ptr<CDlgPushData>> m_pushWindows;
 };
 
 } // namespace trading

@@ -276,7 +276,7 @@ IInfoCenter* COrderdeskObj::GetInfoCenter()
     return m_infoCenter;
 }
 
-CTradeProfitMonitor* COrderdeskObj::GetProfitMonitor()
+ITradeProfitMonitor* COrderdeskObj::GetProfitMonitor()
 {
     if (!m_profitMonitor) {
         m_profitMonitor = std::make_unique<CTradeProfitMonitor>();

@@ -13,6 +13,7 @@ namespace trading {
 class ITradeConfigObj;
 class CAnalogAccountList;
 class CInfoCenter;
+class CTradeProfitMonitor;
 class CWndTrading;
 class CAccountMng;
 class IBaseParam;
@@ -44,7 +45,9 @@ public:
     CSqlite3QueryData* CreateSqliteQueryData() override;
     IAnalogAccountList* GetAnalogAccountList() override;
     IInfoCenter* GetInfoCenter() override;
-    CTradeProfitMonitor* GetProfitMonitor() override;
+    ITradeProfitMonitor* GetProfitMonitor() override;
+    // The monitor when it was made, else null (never makes it).
+    CTradeProfitMonitor* profitMonitorIfMade() const { return m_profitMonitor.get(); }
     CTradePacketFilter* GetPacketFilter() override;
 
     // The hidden hand-off window registers its handle here once it exists; posts go to it.

@@ -3,6 +3,7 @@
 #include "engine/TradeLog.h"
 #include "journaler/MxLogger.h"
 #include "platform/sys/Codepage.h"
+#include "programmes/StoreText.h"
 
 #include <cmath>
 #include <cstdio>
@@ -28,18 +29,6 @@ namespace fs = std::filesystem;
     X(Int64, NeedEntrustAmount) X(Int64, BusinessAmount) X(Decimal, BusinessBalance)              \
     X(Int64, WaitEntrustAmount) X(Int, UseHold) X(Int, SelectFlag) X(Int64, TotalNeedEntrustAmount) \
     X(Int, EntrustBS)
-
-std::string utf8Of(const std::string& gbk)
-{
-    std::string utf8;
-    return platform::sys::gbkToUtf8(gbk, utf8) ? utf8 : gbk;
-}
-
-std::string gbkOf(const std::string& utf8)
-{
-    std::string gbk;
-    return platform::sys::utf8ToGbk(utf8, gbk) ? gbk : utf8;
-}
 
 // Doubles are stored rounded to six decimal places.
 double rounded(double value)

@@ -38,6 +38,11 @@ int64_t basePrice(int priceType, int direction, const uint8_t* block, const Stoc
 
 } // namespace
 
+int32_t QuotePriceOfKind(int kind, const uint8_t* block)
+{
+    return kind >= 0 && kind <= 10 ? static_cast<int32_t>(basePrice(kind, 0, block, StockUserInfo{})) : 0;
+}
+
 PricedQuote PriceFromQuote(const QuotePricing& pricing, int direction, const uint8_t* block,
                            const StockUserInfo& info, int notTradeable)
 {

@@ -25,6 +25,10 @@ struct PricedQuote {
     std::string riseDownRate; // "%.2f%%" of the change against the previous close
 };
 
+// The quote's price of a kind 0 to 10 (ask 5 .. ask 1, last, bid 1 .. bid 5) in the engine's
+// integer units; 0 for any other kind.
+int32_t QuotePriceOfKind(int kind, const uint8_t* block);
+
 // The price of a row of that direction (1 buy, 2 sell) from the block; notTradeable is the
 // quote's state flag (1: not tradeable).
 PricedQuote PriceFromQuote(const QuotePricing& pricing, int direction, const uint8_t* block,

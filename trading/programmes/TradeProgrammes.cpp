@@ -1,5 +1,7 @@
 #include "programmes/TradeProgrammes.h"
 
+#include "programmes/AccountProfitMonitor.h"
+
 #include "engine/ServiceLookup.h"
 #include "engine/TradeLog.h"
 #include "trading/IOrderdeskObj.h"

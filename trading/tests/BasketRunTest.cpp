@@ -4,6 +4,7 @@
 #include "CMxDSEngine.h"
 #include "engine/LittleEndian.h"
 #include "programmes/BasketRun.h"
+#include "RowQuoteAnswer.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,6 @@
 
 namespace trading {
 namespace {
-
-constexpr uint16_t kShanghai = 0x1101;
 
 struct Holdings : IBasketHoldings {
     int64_t HoldAmounts(const char* code, int, const char*, int64_t* enableAmount) override
@@ -47,25 +46,6 @@ struct Notices : INotifyCallback {
     }
     std::vector<int> codes;
 };
-
-// A quote answer of one stock: last price, bids and asks of levels 1 to 5, the state value.
-std::vector<uint8_t> answerOf(uint16_t type, const char* code, int32_t last, int32_t bid1, int32_t ask1, int32_t state = 0)
-{
-    std::vector<uint8_t> bytes(20 + 36 + 136, 0);
-    writeLittle16(bytes.data(), type);
-    writeLittle32(bytes.data() + 16, 1);
-    uint8_t* entry = bytes.data() + 20;
-    writeLittle16(entry + 4, kShanghai);
-    std::memcpy(entry + 6, code, 6);
-    uint8_t* block = entry + 40;
-    writeLittle32(block + 12, static_cast<uint32_t>(last));
-    for (int level = 0; level < 5; ++level) {
-        writeLittle32(block + 24 + 8 * level, static_cast<uint32_t>(bid1 ? bid1 - 10 * level : 0));
-        writeLittle32(block + 64 + 8 * level, static_cast<uint32_t>(ask1 ? ask1 + 10 * level : 0));
-    }
-    writeLittle32(entry + 156, static_cast<uint32_t>(state));
-    return bytes;
-}
 
 class BasketRunTest : public ::testing::Test {
 protected:

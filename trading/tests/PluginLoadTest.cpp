@@ -84,13 +84,13 @@ TEST(PluginLoadTest, TradeConfigurationQueriesReachTheStandIn)
 TEST(PluginLoadTest, ProfitMonitorKeepsTheDataSourceEngine)
 {
     ASSERT_NE(service(), nullptr);
-    CTradeProfitMonitor* monitor = service()->GetProfitMonitor();
+    auto* monitor = static_cast<CTradeProfitMonitor*>(service()->GetProfitMonitor());
     ASSERT_NE(monitor, nullptr);
     auto* engine = static_cast<IMxDSEngine*>(
         IModulePluginMgr::getInstance()->GetServiceObject(kDataSourceEngineServiceId, nullptr));
     ASSERT_NE(engine, nullptr);
     EXPECT_EQ(monitor->engine(), engine);
-    EXPECT_EQ(service()->GetProfitMonitor(), monitor);
+    EXPECT_EQ(static_cast<CTradeProfitMonitor*>(service()->GetProfitMonitor()), monitor);
 }
 
 // Modules uninitialise in the reverse order of loading: the engine and the channels the

@@ -1,0 +1,223 @@
+#include "programmes/AccountProfitMonitor.h"
+
+#include "engine/TradeLog.h"
+#include "programmes/QuotePricing.h"
+#include "trading/IDataItem.h"
+
+#include <algorithm>
+#include <atomic>
+#include <ctime>
+
+namespace trading {
+
+namespace {
+
+constexpr unsigned kStockOrderData = 4;
+constexpr unsigned kFuturesOrderData = 128;
+
+} // namespace
+
+CAccountProfitMonitor::CAccountProfitMonitor(IMxDSEngine* engine, int tradeKind,
+                                             CProfitMonitorTask::Entruster entruster, Listener listener)
+    : m_dataKinds(tradeKind == 0 ? kStockOrderData : tradeKind == 1 ? kFuturesOrderData : 0),
+      m_entruster(std::move(entruster)), m_listener(std::move(listener)), m_feed(engine, nextOwner())
+{
+}
+
+CAccountProfitMonitor::~CAccountProfitMonitor()
+{
+    // Without the lock: a delivery under way takes it before the engine lets the sink go.
+    m_feed.Close();
+}
+
+uint32_t CAccountProfitMonitor::nextOwner()
+{
+    static std::atomic<uint32_t> serials{0x50000000};
+    return ++serials;
+}
+
+void CAccountProfitMonitor::Attach()
+{
+    m_feed.Attach(this);
+}
+
+void CAccountProfitMonitor::UseStore(std::unique_ptr<CProfitMonitorStore> store, int date)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    m_store = std::move(store);
+    m_date = date;
+    std::vector<CProfitMonitorTask> loaded;
+    int nextNumber = 0;
+    if (!m_store || !m_store->Load(date, loaded, nextNumber))
+        return;
+    for (CProfitMonitorTask& task : loaded)
+        task.state |= kTaskPaused;
+    m_tasks = std::move(loaded);
+    m_lastNumber = nextNumber;
+    renewSubscription();
+}
+
+void CAccountProfitMonitor::save()
+{
+    if (m_store)
+        m_store->Save(m_date, m_tasks, m_lastNumber);
+}
+
+int CAccountProfitMonitor::AddTask(CProfitMonitorTask task)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    const int number = m_lastNumber + 1;
+    m_lastNumber = number == -1 ? 0 : number;
+    task.number = number;
+    task.state = kTaskWaitingForFill | (task.state & kTaskPaused);
+    m_tasks.push_back(std::move(task));
+    save();
+    renewSubscription();
+    if (number >= 0 && m_listener.onTaskListChanged)
+        m_listener.onTaskListChanged(number, 1);
+    return number;
+}
+
+bool CAccountProfitMonitor::RemoveTask(int number)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    auto found = std::find_if(m_tasks.begin(), m_tasks.end(), [&](const auto& task) { return task.number == number; });
+    if (found == m_tasks.end())
+        return false;
+    if (m_listener.onTaskListChanged)
+        m_listener.onTaskListChanged(number, -1);
+    m_tasks.erase(found);
+    save();
+    renewSubscription();
+    return true;
+}
+
+bool CAccountProfitMonitor::setPaused(int number, bool paused)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    std::vector<std::pair<int, int>> changes;
+    for (CProfitMonitorTask& task : m_tasks) {
+        if (number >= 0 && task.number != number)
+            continue;
+        task.state = paused ? task.state | kTaskPaused : task.state & ~kTaskPaused;
+        changes.emplace_back(task.number, task.state);
+        if (number >= 0)
+            break;
+    }
+    if (changes.empty())
+        return false;
+    reportStates(changes);
+    save();
+    renewSubscription();
+    return true;
+}
+
+std::vector<CProfitMonitorTask> CAccountProfitMonitor::Tasks() const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    return m_tasks;
+}
+
+std::vector<std::string> CAccountProfitMonitor::SubscribedCodes() const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    return m_subscribed;
+}
+
+void CAccountProfitMonitor::OnDataList(IDataList* list, unsigned kind, IAccount*)
+{
+    if (!list || (kind & m_dataKinds) == 0)
+        return;
+    std::vector<IDataItem*> rows;
+    for (int index = 0; index < list->GetCount(); ++index)
+        if (IDataItem* row = list->GetAt(index))
+            rows.push_back(row);
+    applyRows(rows);
+}
+
+void CAccountProfitMonitor::OnDataChange(IDataItem* row, int, unsigned kind, IAccount*)
+{
+    if (row && (kind & m_dataKinds) != 0)
+        applyRows({row});
+}
+
+void CAccountProfitMonitor::applyRows(const std::vector<IDataItem*>& rows)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    std::vector<std::pair<int, int>> changes;
+    for (IDataItem* row : rows) {
+        const std::string entrustNo = row->GetValue("entrust_no");
+        const std::string status = row->GetValue("entrust_status");
+        for (CProfitMonitorTask& task : m_tasks)
+            if (task.OnOrderRow(entrustNo, status.empty() ? '\0' : status[0], row->GetDouble("business_price", 0),
+                                row->GetInt("business_amount", 0)))
+                changes.emplace_back(task.number, task.state);
+    }
+    if (!changes.empty()) {
+        reportStates(changes);
+        save();
+    }
+    renewSubscription();
+}
+
+void CAccountProfitMonitor::OnReceive(const uint8_t* bytes, int length, intptr_t)
+{
+    if (bytes && length > 0)
+        ApplyAnswer(bytes, static_cast<size_t>(length));
+}
+
+uint16_t CAccountProfitMonitor::ApplyAnswer(const uint8_t* bytes, size_t length)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    std::vector<std::pair<int, int>> changes;
+    const uint16_t type = m_feed.Receive(bytes, length, [&](const RowQuote& quote, bool) {
+        QuotePrices prices{};
+        for (int kind = 0; kind < static_cast<int>(prices.size()); ++kind)
+            prices[static_cast<size_t>(kind)] = QuotePriceOfKind(kind, quote.block.data());
+        for (CProfitMonitorTask& task : m_tasks) {
+            if (!task.OnQuote(quote.code, prices, m_entruster, static_cast<int64_t>(std::time(nullptr))))
+                continue;
+            changes.emplace_back(task.number, task.state);
+            if (m_listener.onTaskEntrust)
+                m_listener.onTaskEntrust(task.number, task.resultText);
+        }
+    });
+    if (!changes.empty()) {
+        reportStates(changes);
+        save();
+    }
+    return type;
+}
+
+void CAccountProfitMonitor::reportStates(const std::vector<std::pair<int, int>>& changes)
+{
+    if (m_listener.onTaskStates)
+        m_listener.onTaskStates(changes);
+}
+
+void CAccountProfitMonitor::renewSubscription()
+{
+    std::vector<std::string> codes;
+    std::vector<RowStock> stocks;
+    for (const CProfitMonitorTask& task : m_tasks)
+        if (task.baseState() == kTaskMonitoring && !task.paused() &&
+            std::find(codes.begin(), codes.end(), task.code) == codes.end()) {
+            codes.push_back(task.code);
+            stocks.push_back({task.code, task.market});
+        }
+    if (codes == m_subscribed)
+        return;
+    m_feed.Unsubscribe();
+    m_subscribed = codes;
+    if (stocks.empty()) {
+        MXLOG_INFO(tradeLogger(), "盈利止损 没有需要订阅的行情代码，不需要重新订阅 point=%p", static_cast<void*>(this));
+        return;
+    }
+    m_feed.Subscribe(stocks);
+    std::string listed;
+    for (const std::string& code : codes)
+        listed += code + " ";
+    MXLOG_INFO(tradeLogger(), "盈利止损 向行情订阅[%s] point=%p", listed.c_str(), static_cast<void*>(this));
+}
+
+} // namespace trading

@@ -1,0 +1,84 @@
+// CAccountProfitMonitor: the stop-loss and take-profit tasks of one account. It follows the
+// account's order rows to the fills, subscribes the quotes of the tasks that monitor (not
+// paused) and lets each quote of their codes decide; a task that fires enters its protective
+// order through the entruster. One lock covers a whole batch (order rows, a quote answer, start,
+// stop, add, remove) with its listener calls; it is recursive, so a listener may call back.
+#pragma once
+
+#include "programmes/ProfitMonitorStore.h"
+#include "programmes/ProfitMonitorTask.h"
+#include "programmes/RowQuotes.h"
+#include "trading/IMxDSEngine.h"
+#include "trading/ITradeDataCore.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace trading {
+
+class CAccountProfitMonitor final : public ITickwellSink, public ITradeDataCallBack {
+public:
+    struct Listener {
+        std::function<void(const std::vector<std::pair<int, int>>& states)> onTaskStates; // number, state
+        std::function<void(int number, int change)> onTaskListChanged;                   // 1 added, -1 removed
+        std::function<void(int number, const std::string& result)> onTaskEntrust;
+    };
+
+    // tradeKind: the account's trade kind (0 stock orders, data kind 4; 1, kind 128).
+    CAccountProfitMonitor(IMxDSEngine* engine, int tradeKind, CProfitMonitorTask::Entruster entruster,
+                          Listener listener);
+    ~CAccountProfitMonitor();
+    CAccountProfitMonitor(const CAccountProfitMonitor&) = delete;
+    CAccountProfitMonitor& operator=(const CAccountProfitMonitor&) = delete;
+
+    // Registers the sink with the engine (once).
+    void Attach();
+    // Keeps the tasks in the store from now on, after loading the day's (local date): loaded
+    // tasks come back paused, with their states, until started.
+    void UseStore(std::unique_ptr<CProfitMonitorStore> store, int date);
+    // Numbers the task (1, 2, 3 ...), keeps it waiting for its order's fill; its number.
+    int AddTask(CProfitMonitorTask task);
+    bool RemoveTask(int number);
+    // Clears (start) or sets (stop) the pause bit of every task, or of the first of a number.
+    void StartupAll() { setPaused(-1, false); }
+    void StopAll() { setPaused(-1, true); }
+    bool Startup(int number) { return setPaused(number, false); }
+    bool Stop(int number) { return setPaused(number, true); }
+    std::vector<CProfitMonitorTask> Tasks() const;
+    // The codes subscribed now (tasks monitoring and not paused, each code once).
+    std::vector<std::string> SubscribedCodes() const;
+
+    // Order rows of the account.
+    unsigned GetDataKinds() override { return m_dataKinds; }
+    void OnDataList(IDataList* list, unsigned kind, IAccount* account) override;
+    void OnDataChange(IDataItem* row, int change, unsigned kind, IAccount* account) override;
+    // Quote answers of the engine.
+    int IsAlive() override { return 1; }
+    void OnReceive(const uint8_t* bytes, int length, intptr_t ignored) override;
+    // The answer's quotes applied to the tasks; the answer's type (0 unreadable).
+    uint16_t ApplyAnswer(const uint8_t* bytes, size_t length);
+
+private:
+    void applyRows(const std::vector<IDataItem*>& rows);
+    bool setPaused(int number, bool paused);
+    void renewSubscription();
+    void reportStates(const std::vector<std::pair<int, int>>& changes);
+    void save();
+    static uint32_t nextOwner();
+
+    mutable std::recursive_mutex m_lock;
+    unsigned m_dataKinds;
+    CProfitMonitorTask::Entruster m_entruster;
+    Listener m_listener;
+    CRowQuoteFeed m_feed;
+    int m_lastNumber = 0;
+    std::vector<CProfitMonitorTask> m_tasks;
+    std::vector<std::string> m_subscribed;
+    std::unique_ptr<CProfitMonitorStore> m_store;
+    int m_date = 0;
+};
+
+} // namespace trading

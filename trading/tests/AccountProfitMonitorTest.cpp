@@ -1,0 +1,281 @@
+// The stop-loss and take-profit tasks of one account: numbered 1, 2, 3; a fill of the watched
+// order subscribes the code; a crossing quote from the engine enters one protective order and
+// tells the listener; paused tasks are not subscribed and take no quotes; a listener may call
+// back into the monitor from its notice.
+#include "CMxDSEngine.h"
+#include "RowQuoteAnswer.h"
+#include "engine/DataItem.h"
+#include "engine/DataList.h"
+#include "programmes/AccountProfitMonitor.h"
+#include "programmes/RowQuotes.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace trading {
+namespace {
+
+struct QuoteTransport : ITickwellTransport {
+    int SendTrading(int, const uint8_t*, int, int) override { return 0; }
+    int SendQuoteRequest(const uint8_t*, int) override { return ++requests, 1; }
+    int requests = 0;
+};
+
+class AccountProfitMonitorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine.setTransport(&transport);
+        CAccountProfitMonitor::Listener listener;
+        listener.onTaskStates = [this](const std::vector<std::pair<int, int>>& changes) {
+            states.insert(states.end(), changes.begin(), changes.end());
+        };
+        listener.onTaskListChanged = [this](int number, int change) { listChanges.emplace_back(number, change); };
+        listener.onTaskEntrust = [this](int number, const std::string& result) {
+            entrusts.emplace_back(number, result);
+            // Calling back from the notice must not deadlock.
+            calledBack = monitor->Tasks().size();
+        };
+        monitor = std::make_unique<CAccountProfitMonitor>(
+            &engine, 0,
+            [this](const CProfitMonitorTask& task, int direction, double price, std::string& message) {
+                orders.push_back({direction, price, task.fillAmount});
+                message = "委托已提交";
+                return true;
+            },
+            listener);
+        monitor->Attach();
+    }
+    void TearDown() override
+    {
+        monitor.reset();
+        engine.setTransport(nullptr);
+    }
+    static CProfitMonitorTask task(const char* entrustNo, const char* code)
+    {
+        CProfitMonitorTask made;
+        made.direction = 1;
+        made.entrustNo = entrustNo;
+        made.code = code;
+        made.market = kShanghai;
+        made.loss = {true, kLimitPercent, 5, 0, 5, 6, 0};
+        return made;
+    }
+    void fill(const char* entrustNo, const char* status, const char* price, const char* amount)
+    {
+        auto row = std::make_unique<CDataItem>();
+        row->SetValue("entrust_no", entrustNo);
+        row->SetValue("entrust_status", status);
+        row->SetValue("business_price", price);
+        row->SetValue("business_amount", amount);
+        monitor->OnDataChange(row.get(), 1, 4, nullptr);
+        monitor->OnDataChange(row.get(), 1, 128, nullptr); // futures order data is not this account's
+    }
+    struct Order {
+        int direction;
+        double price;
+        int amount;
+    };
+
+    tickwell::CMxDSEngine engine;
+    QuoteTransport transport;
+    std::unique_ptr<CAccountProfitMonitor> monitor;
+    std::vector<std::pair<int, int>> states, listChanges;
+    std::vector<std::pair<int, std::string>> entrusts;
+    std::vector<Order> orders;
+    size_t calledBack = 0;
+};
+
+TEST_F(AccountProfitMonitorTest, AFilledTaskIsSubscribedAndACrossingQuoteEntersOneOrder)
+{
+    EXPECT_EQ(monitor->AddTask(task("E1", "600000")), 1);
+    EXPECT_EQ(monitor->AddTask(task("E2", "600001")), 2);
+    EXPECT_EQ(monitor->AddTask(task("E3", "600000")), 3);
+    EXPECT_EQ(listChanges, (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}, {3, 1}}));
+    EXPECT_TRUE(monitor->SubscribedCodes().empty()) << "nothing monitors before a fill";
+
+    fill("E1", "8", "10.00", "300");
+    fill("E3", "5", "10.00", "100");
+    EXPECT_EQ(states, (std::vector<std::pair<int, int>>{{1, kTaskMonitoring}, {3, kTaskMonitoring}}));
+    EXPECT_EQ(monitor->SubscribedCodes(), std::vector<std::string>{"600000"}) << "each code once";
+    EXPECT_EQ(transport.requests, 2) << "the snapshot and the push request";
+
+    const auto above = answerOf(kRowsPushRequest, "600000", 9501, 9490, 9510);
+    monitor->ApplyAnswer(above.data(), above.size());
+    EXPECT_TRUE(orders.empty());
+
+    const auto crossing = answerOf(kRowsPushRequest, "600000", 9500, 9490, 9510);
+    monitor->ApplyAnswer(crossing.data(), crossing.size());
+    ASSERT_EQ(orders.size(), 2u) << "both tasks of the code fire once";
+    EXPECT_EQ(orders[0].direction, 2);
+    EXPECT_NEAR(orders[0].price, 9.49, 1e-9) << "the first bid";
+    EXPECT_EQ(orders[0].amount, 300);
+    EXPECT_EQ(orders[1].amount, 100);
+    ASSERT_EQ(entrusts.size(), 2u);
+    EXPECT_EQ(entrusts[0], std::make_pair(1, std::string("执行买入止损成功，委托已提交")));
+    EXPECT_EQ(calledBack, 3u);
+
+    monitor->ApplyAnswer(crossing.data(), crossing.size());
+    EXPECT_EQ(orders.size(), 2u) << "finished tasks never fire again";
+    fill("E2", "6", "0", "0");
+    const auto tasks = monitor->Tasks();
+    EXPECT_EQ(tasks[1].resultText, "委托单已撤单，操作终止。");
+    EXPECT_TRUE(monitor->SubscribedCodes().empty());
+}
+
+TEST_F(AccountProfitMonitorTest, PausedTasksAreNotSubscribedUntilStarted)
+{
+    CProfitMonitorTask paused = task("E1", "600000");
+    paused.state = kTaskPaused;
+    ASSERT_EQ(monitor->AddTask(paused), 1);
+    fill("E1", "8", "10.00", "300");
+    EXPECT_EQ(monitor->Tasks()[0].state, kTaskMonitoring | kTaskPaused) << "a paused task follows its order";
+    EXPECT_TRUE(monitor->SubscribedCodes().empty());
+    const auto crossing = answerOf(kRowsPushRequest, "600000", 9000, 8990, 9010);
+    monitor->ApplyAnswer(crossing.data(), crossing.size());
+    EXPECT_TRUE(orders.empty());
+
+    EXPECT_FALSE(monitor->Startup(7));
+    monitor->StartupAll();
+    EXPECT_EQ(monitor->SubscribedCodes(), std::vector<std::string>{"600000"});
+    monitor->ApplyAnswer(crossing.data(), crossing.size());
+    EXPECT_EQ(orders.size(), 1u);
+
+    EXPECT_TRUE(monitor->RemoveTask(1));
+    EXPECT_FALSE(monitor->RemoveTask(1));
+    EXPECT_EQ(listChanges.back(), std::make_pair(1, -1));
+    EXPECT_EQ(monitor->AddTask(task("E9", "600000")), 2) << "numbers are not reused";
+}
+
+} // namespace
+} // namespace trading
+
+#include "TestAccount.h"
+#include "programmes/TradeProgrammes.h"
+#include "trading/IProfitMonitorListener.h"
+
+namespace trading {
+namespace {
+
+struct RecordingListener final : IProfitMonitorListener {
+    void OnTaskStates(IAccount*, const int* numbers, const int* states, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            states_.emplace_back(numbers[i], states[i]);
+    }
+    void OnTaskListChanged(IAccount* account, int number, int change) override
+    {
+        changes.emplace_back(number, change);
+        last = account;
+    }
+    void OnTaskEntrust(IAccount*, int number, const char* result) override { entrusts.emplace_back(number, result); }
+    std::vector<std::pair<int, int>> states_, changes;
+    std::vector<std::pair<int, std::string>> entrusts;
+    IAccount* last = nullptr;
+};
+
+TEST(TradeProfitMonitorTest, TheSwitchListenersAndAccountsOfTheMonitor)
+{
+    CTradeProfitMonitor service;
+    bool on = false;
+    service.SetSwitch([&] { return on; });
+    service.SetEntrusterOf([](IAccount*) {
+        return [](const CProfitMonitorTask&, int, double, std::string& message) {
+            message = "ok";
+            return true;
+        };
+    });
+    RecordingListener one, two, three;
+    EXPECT_EQ(service.AddListener(&one), 1);
+    EXPECT_EQ(service.AddListener(&two), 2);
+    EXPECT_EQ(service.AddListener(&three), 3);
+    EXPECT_EQ(service.AddListener(nullptr), -1);
+    service.RemoveListener(2);
+    service.RemoveListener(99);
+
+    TestAccount account;
+    CProfitMonitorTask task;
+    task.entrustNo = "E1";
+    task.code = "600000";
+    EXPECT_EQ(service.AddTask(&account, task), 0) << "switched off: nothing";
+    EXPECT_TRUE(service.Tasks(&account).empty());
+    on = true;
+    EXPECT_EQ(service.StartupAll(&account), -1) << "no monitor yet";
+    EXPECT_EQ(service.AddTask(&account, task), 1);
+    EXPECT_EQ(service.AddTask(&account, task), 2);
+    EXPECT_EQ(one.changes, (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}}));
+    EXPECT_TRUE(two.changes.empty()) << "a removed listener hears nothing";
+    EXPECT_EQ(three.last, &account);
+    EXPECT_EQ(service.Stop(&account, 2), 0);
+    EXPECT_EQ(one.states_.back(), std::make_pair(2, kTaskWaitingForFill | kTaskPaused));
+    EXPECT_EQ(service.RemoveTask(&account, 1), 0);
+    ASSERT_EQ(service.Tasks(&account).size(), 1u);
+
+    service.OnAccountChanged(&account, 2);
+    EXPECT_EQ(service.StartupAll(&account), -1) << "the removed account's monitor is gone";
+}
+
+} // namespace
+} // namespace trading
+
+#include "CSqlite3DB.h"
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace trading {
+namespace {
+
+TEST_F(AccountProfitMonitorTest, AfterARestartTheTasksAreBackPausedAndFireOnceStarted)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("profit-store-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string path = (folder / "ProfitMonitor.db").string();
+    constexpr int kDate = 20261218;
+    {
+        stashbox::CSqlite3DB service;
+        monitor->UseStore(std::make_unique<CProfitMonitorStore>(OpenProfitMonitorDatabase(&service, path), "100001"), kDate);
+        CProfitMonitorTask watched = task("E1", "600000");
+        watched.stockName = "浦发银行";
+        watched.tradeUnit = std::string(80, 'U'); // longer than its stored size
+        ASSERT_EQ(monitor->AddTask(watched), 1);
+        ASSERT_EQ(monitor->AddTask(task("E2", "600001")), 2);
+        fill("E1", "8", "10.00", "300");
+        fill("E2", "6", "0", "0");
+        monitor.reset(); // the process ends
+    }
+    stashbox::CSqlite3DB service;
+    SetUp(); // a new process over the same folder
+    monitor->UseStore(std::make_unique<CProfitMonitorStore>(OpenProfitMonitorDatabase(&service, path), "100001"), kDate);
+    auto tasks = monitor->Tasks();
+    ASSERT_EQ(tasks.size(), 2u);
+    EXPECT_EQ(tasks[0].state, kTaskMonitoring | kTaskPaused);
+    EXPECT_EQ(tasks[0].loss.price, 9500);
+    EXPECT_EQ(tasks[0].fillAmount, 300);
+    EXPECT_EQ(tasks[0].stockName, "浦发银行");
+    EXPECT_EQ(tasks[0].tradeUnit, std::string(63, 'U'));
+    EXPECT_EQ(tasks[1].state, kTaskFinished | kTaskPaused);
+    EXPECT_EQ(tasks[1].resultText, "委托单已撤单，操作终止。");
+    EXPECT_TRUE(monitor->SubscribedCodes().empty()) << "paused after the restart";
+
+    const auto crossing = answerOf(kRowsPushRequest, "600000", 9400, 9390, 9410);
+    monitor->ApplyAnswer(crossing.data(), crossing.size());
+    EXPECT_TRUE(orders.empty());
+    monitor->StartupAll();
+    monitor->ApplyAnswer(crossing.data(), crossing.size());
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0].amount, 300);
+    EXPECT_EQ(monitor->AddTask(task("E3", "600000")), 3) << "the next number came back too";
+
+    // Another day starts empty.
+    monitor->UseStore(std::make_unique<CProfitMonitorStore>(OpenProfitMonitorDatabase(&service, path), "100001"), kDate + 1);
+    EXPECT_TRUE(monitor->Tasks().empty()) << "the tasks are the day's";
+    monitor.reset();
+    fs::remove_all(folder);
+}
+
+} // namespace
+} // namespace trading

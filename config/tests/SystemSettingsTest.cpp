@@ -142,7 +142,7 @@ const char* kUserOverlay = R"(<?xml version="1.0" encoding="GB2312"?>
 <QuoteReportStyle value="0"/><OpenClient value="0"/><Update mode="1"/>
 <QuoteReportAutoPush autopush="1" value="50"/><IsDownLoadInfoData value="0"/>
 <InitMarketFilter value="0" filter_market="0x1100"/><IsWebkitEnable value="1"/>
-<BrowserMode value="1"/><IsProfitMonitor value="1"/><IsWeakPasswordCheck value="1"/>
+<BrowserMode value="1"/><IsProfitMonitor value="0"/><IsWeakPasswordCheck value="1"/>
 <WeakPasswordCheckExpression value="^x$"/><HttpRequest url="u-http"/>
 <ReconnectDaily value="8:0:0"/><UnsupportAutopushMarket value="8192"/>
 <TucConfig Product="p2" Version="v2" FavorShareUrl="u-fav" F10Url="u-f10" HeartTime="60"
@@ -195,7 +195,7 @@ TEST_F(SystemSettingsTest, NumbersAndSwitchesAnswerFromDefaultsAndOverlay)
         {"111 IsInitMarketFilter", [](IMxQuoteSys& s) { return s.IsInitMarketFilter(); }, 1, 0},
         {"113 IsWebkitEnable", [](IMxQuoteSys& s) { return s.IsWebkitEnable(); }, 0, 1},
         {"114 GetBrowserMode", [](IMxQuoteSys& s) { return s.GetBrowserMode(); }, 0, 1},
-        {"115 IsProfitMonitor", [](IMxQuoteSys& s) { return s.IsProfitMonitor(); }, 0, 1},
+        {"115 IsProfitMonitor", [](IMxQuoteSys& s) { return s.IsProfitMonitor(); }, 1, 0},
         {"116 IsWeakPasswordCheck", [](IMxQuoteSys& s) { return s.IsWeakPasswordCheck(); }, 0, 1},
         {"100 IsAutoPushSupported(0x2101)",
          [](IMxQuoteSys& s) { return s.IsAutoPushSupported(0x2101); }, 1, 0},

@@ -132,6 +132,12 @@ CDrawFundFlowReport::CDrawFundFlowReport(IFundFlowMgr* service)
     SetTableMargin(RECT{0, 2, 0, 0});
 }
 
+void CDrawFundFlowReport::BeginClosing()
+{
+    m_applyLink->closing = true;
+    m_fetchLink->closing = true;
+}
+
 CDrawFundFlowReport::~CDrawFundFlowReport()
 {
     {
@@ -140,8 +146,7 @@ CDrawFundFlowReport::~CDrawFundFlowReport()
     }
     if (m_nRefreshTimer != 0 && m_timerWindow != nullptr)
         ::KillTimer(m_timerWindow, m_nRefreshTimer);
-    m_applyLink->closing = true;
-    m_fetchLink->closing = true;
+    BeginClosing();
     StopTasks();
     // a running body ends before the links are cut; queued tasks then find no table
     for (Link* link : {m_applyLink.get(), m_fetchLink.get()}) {

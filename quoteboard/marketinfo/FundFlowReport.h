@@ -77,6 +77,9 @@ public:
     // The service defaults to the data centre's; tests give their own.
     explicit CDrawFundFlowReport(IFundFlowMgr* service = nullptr);
     ~CDrawFundFlowReport() override;
+    // The first step of the destruction: no fetch or apply task starts its work after it (a
+    // running one ends). Tests take it before the destructor to order it against a fetch.
+    void BeginClosing();
 
     BOOL Create(IDrawBaseParam* param) override;
     void SetStyle(DWORD style) override;

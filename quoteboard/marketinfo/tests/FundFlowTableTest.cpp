@@ -381,8 +381,11 @@ TEST_F(FundFlowTableTest, DestroyedWhileAFetchRunsAndAnotherIsQueued)
     table->SetDateRange(1, "", "", "");
     ASSERT_TRUE(service.waitEntered(20000));
     table->SetDateRange(2, "", "", ""); // queued behind the running one
+    // The destruction's first step comes before the running fetch is let go (else the queued
+    // one could start, rightly, on a table still alive); the destructor then waits for it.
+    table->BeginClosing();
     std::thread ender([&] { table.reset(); });
-    service.open(); // the destructor waits for the running fetch, the queued one never runs
+    service.open(); // the queued fetch never runs
     ender.join();
     EXPECT_EQ(service.asked().size(), 1u);
 }

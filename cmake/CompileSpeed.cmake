@@ -25,8 +25,11 @@ set(QUORVIN_TEST_CODE_FLAGS $<$<CONFIG:RelWithDebInfo>:-g1> $<$<CONFIG:RelWithDe
 # Under UndefinedBehaviorSanitizer (scripts/sanitize), the test code itself is not checked for
 # alignment: the wire and file records are packed, and every assertion on one of their fields
 # binds a reference to it. The product's own code keeps the check.
+# vptr: a test program's copy of the standard library's inline code (a shared pointer's control
+# block) also serves the uninstrumented libraries it loads, the script engine among them, and
+# checks their classes, which it reports as of no known type.
 if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*undefined")
-    list(APPEND QUORVIN_TEST_CODE_FLAGS -fno-sanitize=alignment)
+    list(APPEND QUORVIN_TEST_CODE_FLAGS -fno-sanitize=alignment -fno-sanitize=vptr)
 endif()
 
 # Precompiled headers. A precompiled header is valid only where the macros it saw are defined the

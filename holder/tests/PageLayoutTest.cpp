@@ -154,10 +154,11 @@ TEST_F(HolderPageLayerTest, TheBuiltinFenShiChartPageBuildsItsTree)
     const CRegionNode* news = root.m_first->m_second;
     EXPECT_DOUBLE_EQ(news->m_size, 250);
     EXPECT_EQ(news->m_tab.GetStyle(), 0x31u); // "T" "compact" on a region
-    ASSERT_EQ(news->m_diagrams.size(), 4u);
+    ASSERT_EQ(news->m_diagrams.size(), 5u);
     EXPECT_EQ(news->m_diagrams[1]->caption, "个股新闻");
+    EXPECT_EQ(news->m_diagrams[4]->caption, "大股东");
     EXPECT_EQ(news->m_diagrams[0]->parameters.GetString("titleBlock", ""), " 所属板块");
-    // "union" diagrams are shared; the three news diagrams are private.
+    // "union" diagrams are shared; the news and holder diagrams are private.
     EXPECT_TRUE(diagramFactory().IsShared(news->m_diagrams[0]->diagram));
     EXPECT_FALSE(diagramFactory().IsShared(news->m_diagrams[1]->diagram));
     EXPECT_EQ(diagramLog().matching("DiagramAnnounceReport", "SetStrAttr 个股公告:Quoteboard.DiagramAnnounceReport").size(), 1u);

@@ -377,7 +377,8 @@ void CDrawFundFlowReport::HandleQuoteLoop(bool stop)
     }
     while (m_running) {
         std::unique_lock<std::mutex> data(m_dataLock);
-        m_wakeUp.wait_for(data, std::chrono::milliseconds(500));
+        // a page handed over while the loop was applying the previous one is taken at once
+        m_wakeUp.wait_for(data, std::chrono::milliseconds(500), [this] { return !m_running || !m_fetched.empty(); });
         if (!m_running)
             break;
         if (m_fetched.empty())

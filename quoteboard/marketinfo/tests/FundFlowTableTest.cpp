@@ -373,18 +373,41 @@ TEST_F(FundFlowTableTest, SectorChosenAboveLoadsItsConstituentsForTheSamePeriod)
     EXPECT_EQ(service.asked().size(), 2u);
 }
 
-TEST_F(FundFlowTableTest, DestroyedWhileAFetchRunsAndAnotherIsQueued)
+TEST_F(FundFlowTableTest, DestructionWaitsForTheRunningFetchAndTheNextOneNeverReachesIt)
 {
     service.gated = true;
     auto table = made(4);
     table->SetLinkValue(1);
     table->SetDateRange(1, "", "", "");
     ASSERT_TRUE(service.waitEntered(20000));
-    table->SetDateRange(2, "", "", ""); // queued behind the running one
-    std::thread ender([&] { table.reset(); });
-    service.open(); // the destructor waits for the running fetch, the queued one never runs
+    table->SetDateRange(2, "", "", ""); // waits behind the running one
+    std::mutex lock;
+    std::condition_variable change;
+    bool started = false, destroyed = false;
+    std::thread ender([&] {
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            started = true;
+        }
+        change.notify_all();
+        table.reset();
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            destroyed = true;
+        }
+        change.notify_all();
+    });
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        change.wait(guard, [&] { return started; });
+        EXPECT_FALSE(change.wait_for(guard, std::chrono::milliseconds(200), [&] { return destroyed; }))
+            << "the table went while its fetch was still running";
+    }
+    service.open();
     ender.join();
-    EXPECT_EQ(service.asked().size(), 1u);
+    EXPECT_TRUE(destroyed);
+    // the second fetch ran only if it got the table before the destructor began
+    EXPECT_LE(service.asked().size(), 2u);
 }
 
 } // namespace

@@ -161,7 +161,6 @@ FundFlowRequest CDrawFundFlowReport::Request()
 
 int CDrawFundFlowReport::Total()
 {
-    std::lock_guard<std::mutex> data(m_dataLock);
     return m_nTotal;
 }
 
@@ -233,8 +232,8 @@ int CDrawFundFlowReport::LoadRowCodes()
         if (!m_request.sectorCode.code.empty())
             LoadBlockMembers(m_request.sectorCode);
     } else if (type == 4) {
-        std::lock_guard<std::mutex> data(m_dataLock);
-        return std::max(0, m_nTotal);
+        // no data lock here: the table lock is held, and the apply task takes data then table
+        return std::max(0, m_nTotal.load());
     } else if (type == 5) {
         quoteboard::WatchLists()->getGroupStocks("", m_rowList);
     }
@@ -413,8 +412,8 @@ void CDrawFundFlowReport::ApplyPage(std::list<FundFlowItem>& page)
     if (GetRowCount() < first + count + fixed) {
         CreateRowCell(first + count + fixed);
         CalCulateSize();
-    } else if (GetRowCount() < m_nTotal) {
-        CreateRowCell(m_nTotal + fixed);
+    } else if (GetRowCount() < m_nTotal.load()) {
+        CreateRowCell(m_nTotal.load() + fixed);
         CalCulateSize();
     }
     int row = first + 1;

@@ -146,7 +146,7 @@ private:
     std::mutex m_rowCellLock;
     std::function<void(int)> m_finish;
     int m_nFinishFlag = 0;
-    int m_nTotal = 0;
+    std::atomic<int> m_nTotal{0}; // read under the table lock, written under the data lock
     bool m_bListening = false;
     std::shared_ptr<Link> m_fetchLink;
     std::shared_ptr<Link> m_applyLink;

@@ -136,7 +136,7 @@ CDrawFundFlowReport::~CDrawFundFlowReport()
 {
     {
         std::lock_guard<std::mutex> guard(g_liveLock);
-        g_live.erase(UINT_PTR(this));
+        g_live.erase(UINT_PTR(this)); // a tick still due finds no table
     }
     if (m_nRefreshTimer != 0 && m_timerWindow != nullptr)
         ::KillTimer(m_timerWindow, m_nRefreshTimer);
@@ -148,6 +148,8 @@ CDrawFundFlowReport::~CDrawFundFlowReport()
         std::lock_guard<std::mutex> guard(link->lock);
         link->table = nullptr;
     }
+    if (m_selectionWindow != nullptr)
+        ::KillTimer(m_selectionWindow, UINT_PTR(this) + 1);
     if (m_bListening)
         quoteboard::WatchLists()->unregisterCallBacker(this);
     ForgetWatchLists();
@@ -382,11 +384,20 @@ void CDrawFundFlowReport::HandleQuoteLoop(bool stop)
             break;
         if (m_fetched.empty())
             continue;
+        HWND host = nullptr;
         {
             std::lock_guard<std::recursive_timed_mutex> table(TableMutex());
             ApplyPage(m_fetched);
+            host = m_pRegionNode != nullptr ? m_pRegionNode->GetHostWnd() : nullptr;
+            if (host != nullptr)
+                m_selectionWindow = host;
         }
         data.unlock();
+        // the page hears of the selection on its own thread (at once when it has no window)
+        if (host != nullptr)
+            ::SetTimer(host, UINT_PTR(this) + 1, 0, &CDrawFundFlowReport::SelectionTimerProc);
+        else
+            TellSelection();
         InValidate(nullptr, 0);
         {
             std::lock_guard<std::mutex> count(m_countLock);
@@ -427,17 +438,47 @@ void CDrawFundFlowReport::ApplyPage(std::list<FundFlowItem>& page)
     }
     page.clear();
     RemoveAllActiveRow();
+    int selected = -1;
     if (hadMap) {
-        if (found >= 0) {
-            SetActiveRow(found);
-        } else if (!hadSecurity) {
-            common::CodeID now;
-            if (lastActive >= fixed && GetRowCodeID(lastActive, now))
-                SetActiveRow(lastActive);
-        }
+        common::CodeID now;
+        if (found >= 0)
+            selected = found;
+        else if (!hadSecurity && lastActive >= fixed && GetRowCodeID(lastActive, now))
+            selected = lastActive;
     } else {
-        SetActiveRow(1);
+        selected = 1;
     }
+    if (selected >= 0 && CDrawTableBase::SetActiveRow(selected)) {
+        common::CodeID now;
+        if (GetRowCodeID(selected, now))
+            m_currentCode = now;
+        m_bTellSelection = true;
+    }
+}
+
+void CDrawFundFlowReport::TellSelection()
+{
+    {
+        std::lock_guard<std::recursive_timed_mutex> table(TableMutex());
+        if (!m_bTellSelection)
+            return;
+        m_bTellSelection = false;
+    }
+    SetActiveRow(GetLastActiveRow()); // the page is told the selection again
+}
+
+void CALLBACK CDrawFundFlowReport::SelectionTimerProc(HWND window, UINT, UINT_PTR id, DWORD)
+{
+    ::KillTimer(window, id);
+    CDrawFundFlowReport* table = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(g_liveLock);
+        const auto found = g_live.find(id - 1);
+        if (found != g_live.end())
+            table = found->second;
+    }
+    if (table != nullptr)
+        table->TellSelection();
 }
 
 void CDrawFundFlowReport::StopTasks()

@@ -302,8 +302,10 @@ TEST_F(FundFlowTableTest, HeaderClicksSortByTheServerAndSkipUnsortedColumns)
     EXPECT_EQ(table->Request().sortDirection, 1);
     EXPECT_EQ(service.asked().back().query.field, 4);
     EXPECT_EQ(service.asked().back().query.order, 2);
+    ASSERT_TRUE(table->WaitForAppliedPages(2, 20000)); // its page selects a row: click after it
     click(10084); // again: ascending
     ASSERT_TRUE(table->WaitForEndedFetches(3, 20000));
+    ASSERT_TRUE(table->WaitForAppliedPages(3, 20000));
     EXPECT_EQ(table->Request().sortDirection, 0);
     EXPECT_EQ(service.asked().back().query.order, 1);
     click(1); // 序 has no server sort

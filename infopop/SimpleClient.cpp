@@ -36,6 +36,16 @@ void CClientBase::forwardKey(HWND owner, WPARAM key, LPARAM data)
         PostMessage(owner, WM_KEYDOWN, key, data);
 }
 
+void CSimpleClient::onCreated(platform::web::PageView& view)
+{
+    loadOwnerAddress(view, m_pageAddress);
+}
+
+void CSimpleClient::onKeyNotTaken(platform::web::PageView&, WPARAM key, LPARAM data)
+{
+    forwardKey(m_owner, key, data);
+}
+
 bool CSimpleClientEx::dispatch(const pageproto::PageMessage& message)
 {
     using pageproto::numberAt;

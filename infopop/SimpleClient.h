@@ -29,6 +29,23 @@ protected:
     void forwardKey(HWND owner, WPARAM key, LPARAM data);
 };
 
+// The F10 window's client: loads the page address its owner hands it once the page exists,
+// and passes the keys the page leaves to the owner.
+class CSimpleClient : public CClientBase {
+public:
+    explicit CSimpleClient(HWND owner) : m_owner(owner) {}
+    void SetPageAddress(const std::string& address) { m_pageAddress = address; }
+    const std::string& pageAddress() const { return m_pageAddress; }
+    void NotifyPageChange(bool visible) { notifyPageChange(visible); }
+
+    void onCreated(platform::web::PageView& view) override;
+    void onKeyNotTaken(platform::web::PageView& view, WPARAM key, LPARAM data) override;
+
+private:
+    HWND m_owner;
+    std::string m_pageAddress;
+};
+
 class CSimpleClientEx : public CClientBase {
 public:
     explicit CSimpleClientEx(CCefDlgBase* dialog) : m_dialog(dialog) {}

@@ -47,7 +47,7 @@ void applyServiceUrls()
         return std::string(value ? value : "");
     };
     ILoginAccount::instance()->setServiceUrls(
-        {url("LoginUrl"), url("AuthCodeLoginUrl"), url("QuoteTokenUrl"), url("AuthorityUrl")});
+        {url("LoginUrl"), url("AuthCodeLoginUrl"), url("QuoteTokenUrl"), url("AuthorityUrl"), urls->GetAllUrls()});
 }
 
 bool parseAnnounceReply(const std::string& reply, common::AnnouncePage& page)

@@ -84,6 +84,6 @@ std::string CSundryApp::text(int id, const char* group, const char* fallback)
     return stringText(id, group, fallback);
 }
 
-void CSundryApp::openDataBrowser() { MXLOG_INFO(logger(), "本地数据浏览窗口尚未提供"); }
+void CSundryApp::openDataBrowser() { m_service.ShowDataBrowser(); }
 
 } // namespace tools

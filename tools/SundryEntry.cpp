@@ -3,6 +3,7 @@
 
 #include "SundryApp.h"
 #include "SundryServices.h"
+#include "export/GridCells.h"
 #include "host/IMainWnd.h"
 #include "modhost/PluginEntry.h"
 
@@ -11,7 +12,7 @@ using namespace tools;
 QUORVIN_PLUGIN_EXPORT int InitEntity()
 {
     MXLOG_ENTRY(logger(), "InitEntity");
-    CSundryApp::Instance();
+    CSundryApp::Instance().Service().SetGridReader(readGridCells);
     return 1;
 }
 

@@ -8,6 +8,17 @@
 #include "MsgBox.h"
 #include "SelBlockDlg.h"
 #include "SelectMarketDlg.h"
+#include "data/DialogStockCalculator.h"
+#include "data/ShortWizardFilterDlg.h"
+#include "data/MxDownloadData.h"
+#include "data/ClipboardMonitor.h"
+#include "data/DlgDataBrowser.h"
+#include "common/LinkageParam.h"
+#include "config/IShortTermWizardCfg.h"
+#include "export/DataOutputMng.h"
+#include "export/ExpotDlg.h"
+#include "platform/sys/Process.h"
+#include "print/PrintFrame.h"
 #include "watchlist/BatchAddSelfBlockDlg.h"
 #include "watchlist/BlockAdscriptionDlg.h"
 #include "watchlist/BlockCalcuDlg.h"
@@ -19,6 +30,7 @@
 #include "SundryServices.h"
 #include "TextCipher.h"
 #include "datacenter/MessageRecords.h"
+#include "common/Convert.h"
 #include "common/FilePath.h"
 #include "common/TimeHelper.h"
 #include "userkeep/LoginAccount.h"
@@ -103,6 +115,14 @@ CSundryObj::Environment defaultEnvironment()
     };
     environment.playSound = [](const std::string& path) { windowHost().playSound(path, false); };
     environment.settingsFolder = [] { return windowHost().settingsFolder(); };
+    environment.openFile = [](const std::string& path) {
+        const std::string utf8 = Convert::gbk_2_utf8(path);
+        std::string error;
+        if (platform::sys::openWithDesktop(utf8.empty() ? path : utf8, &error))
+            return true;
+        MXLOG_ERROR(logger(), "导出文件未能打开: %s", error.c_str());
+        return false;
+    };
     environment.techServiceEdition = [] { return IVersionDefine::instance()->IsTechServiceEdition(); };
     environment.userId = [] {
         LoginUserInfo info;
@@ -148,6 +168,15 @@ void CSundryObj::ReleaseWindows()
     if (m_stockBlocks && ::IsWindow(m_stockBlocks->m_hWnd))
         m_stockBlocks->DestroyWindow();
     m_stockBlocks.reset();
+    m_calculator.reset();
+    if (m_preview && ::IsWindow(m_preview->m_hWnd))
+        m_preview->DestroyWindow(); // frees itself
+    m_preview = nullptr;
+    m_previewView.reset();
+    m_printView.reset();
+    m_download.reset();
+    m_clipboard.reset();
+    m_browser.reset();
 }
 
 void CSundryObj::missing(int slot, const char* operation)
@@ -209,13 +238,42 @@ int CSundryObj::SelectMarkets(std::vector<StockType>& types, CWnd* owner)
     return static_cast<int>(types.size());
 }
 
-bool CSundryObj::ExportGridTable(CMxGridTable*, const std::string&)
+bool CSundryObj::ExportGridTable(CMxGridTable* grid, const std::string& namePart)
 {
-    missing(5, "ExportGridTable");
+    TableRows cells;
+    if (!m_environment.readGrid || !m_environment.readGrid(grid, cells))
+        return false;
+    HWND frame = m_environment.mainFrame ? m_environment.mainFrame() : nullptr;
+    CExpotDlg dialog(frame ? CWnd::FromHandle(frame) : nullptr);
+    // The default name: the program folder, today's date and the caller's part.
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char day[16];
+    std::snprintf(day, sizeof day, "%04d%02d%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    dialog.m_basePath = (m_environment.installFolder ? m_environment.installFolder() : std::string()) + day + namePart;
+    dialog.m_print = [this](IPrintFrameNotify* source) { PrintDirect(source); };
+    if (dialog.DoModal() != IDOK)
+        return false;
+    if (dialog.ExportCells(cells)) {
+        if (dialog.m_kind <= 3 && !dialog.m_path.empty() && m_environment.openFile)
+            m_environment.openFile(dialog.m_path);
+        return true;
+    }
+    const auto text = [this](int id, const char* group, const char* fallback) {
+        return m_environment.text ? m_environment.text(id, group, fallback) : std::string(fallback);
+    };
+    MessageBox(text(10341, "quote", "导出文件失败！").c_str(), text(10065, "system", "错误").c_str(), MB_ICONERROR | MB_OK);
     return false;
 }
 
-void CSundryObj::ShowCalculator() { missing(6, "ShowCalculator"); }
+void CSundryObj::ShowCalculator()
+{
+    if (!m_calculator)
+        m_calculator = std::make_unique<CDialogStockCalculator>();
+    HWND frame = m_environment.mainFrame ? m_environment.mainFrame() : nullptr;
+    m_calculator->OpenOver(frame ? CWnd::FromHandle(frame) : nullptr);
+}
 
 int CSundryObj::ShowHtmlPage(const std::string& url, const std::string&, const RECT*)
 {
@@ -327,12 +385,47 @@ void CSundryObj::ShowAlertDialog(UINT templateId, const char* caption, CRuntimeC
 
 IDataToFileMng* CSundryObj::GetDataOutputMng()
 {
-    missing(19, "GetDataOutputMng");
-    return nullptr;
+    // One exporter for the plug-in, emptied for every caller.
+    if (!m_exporter)
+        m_exporter = std::make_unique<CDataOutputMng>();
+    m_exporter->Clear();
+    return m_exporter.get();
 }
 
-void CSundryObj::PrintPreview(IPrintFrameNotify*) { missing(20, "PrintPreview"); }
-void CSundryObj::PrintDirect(IPrintFrameNotify*) { missing(21, "PrintDirect"); }
+void CSundryObj::PrintPreview(IPrintFrameNotify* source)
+{
+    // An open preview is only shown again; it keeps its content.
+    if (m_preview && ::IsWindow(m_preview->m_hWnd)) {
+        m_preview->ShowWindow(SW_SHOWNORMAL);
+        return;
+    }
+    if (!m_previewView)
+        m_previewView = std::make_unique<CPrintView>();
+    m_previewView->SetSource(source);
+    auto* frame = new CPrintFrame(*m_previewView);
+    frame->m_closed = [this] { m_preview = nullptr; };
+    frame->m_print = [this] {
+        if (m_previewView && !m_previewView->Print())
+            MXLOG_INFO(logger(), "打印预览: 打印未完成");
+    };
+    HWND owner = m_environment.mainFrame ? m_environment.mainFrame() : nullptr;
+    IMainWnd* main = mainWindow();
+    if (!frame->Open(owner, main ? main->LoadMainIcon() : nullptr)) {
+        delete frame;
+        MXLOG_ERROR(logger(), "打印预览窗口未能创建");
+        return;
+    }
+    m_preview = frame;
+}
+
+void CSundryObj::PrintDirect(IPrintFrameNotify* source)
+{
+    if (!m_printView)
+        m_printView = std::make_unique<CPrintView>();
+    m_printView->SetSource(source);
+    if (!m_printView->Print())
+        MXLOG_INFO(logger(), "直接打印未完成");
+}
 void CSundryObj::ShowBlockCalc(CWnd* owner)
 {
     if (!m_environment.blockCalc) {
@@ -345,10 +438,19 @@ void CSundryObj::ShowSystemSettings(int, CWnd*) { missing(23, "ShowSystemSetting
 
 unsigned CSundryObj::GetFileCrc32(const std::string& path) { return fileCrc32(path, m_crc); }
 
-bool CSundryObj::SelectWizardFilter(std::vector<unsigned>*, CWnd*)
+bool CSundryObj::SelectWizardFilter(std::vector<unsigned>* ids, CWnd* parent)
 {
-    missing(25, "SelectWizardFilter");
-    return false;
+    if (!parent)
+        if (HWND frame = m_environment.mainFrame ? m_environment.mainFrame() : nullptr)
+            parent = CWnd::FromHandle(frame);
+    IMxInterfaceMng* config = configuration();
+    IMxShortTermWizard* section = config ? config->GetShortTermWizard() : nullptr;
+    const auto notify = [] {
+        CLinkageParam changed(1005);
+        if (windowHost().sendLinkage)
+            windowHost().sendLinkage(1005, &changed, 0);
+    };
+    return runWizardFilterDialog(section, notify, parent, ids);
 }
 
 int CSundryObj::ShowRiskReminder(const std::string&, CWnd*)
@@ -373,21 +475,79 @@ void CSundryObj::ShowAssociatedSpecies(const common::CodeID&, CWnd* owner)
     dialog.DoModal();
 }
 
-int CSundryObj::ShowDownloadData(const std::vector<common::CodeID>&, int)
+int CSundryObj::ShowDownloadData(const std::vector<common::CodeID>& codes, int showCommand)
 {
-    missing(33, "ShowDownloadData");
-    return 0;
+    if (!m_download) {
+        DownloadServices services = DownloadServices::dataCentre();
+        services.pick = [this](CWnd* owner) {
+            std::vector<common::CodeProperty> chosen;
+            SelectStocks(chosen, owner);
+            std::vector<common::CodeID> codes;
+            for (const common::CodeProperty& record : chosen)
+                codes.push_back(record.codeId);
+            return codes;
+        };
+        m_download = std::make_unique<CMxDownloadData>(std::move(services));
+    }
+    HWND frame = m_environment.mainFrame ? m_environment.mainFrame() : nullptr;
+    if (!m_download->OpenOver(frame ? CWnd::FromHandle(frame) : nullptr, showCommand))
+        return 0;
+    m_download->AddSecurities(codes);
+    return 1;
 }
 
-int CSundryObj::IsDownloading() { return 0; }
+void CSundryObj::ShowDataBrowser()
+{
+    if (!m_browser) {
+        IFilePath* paths = IFilePath::instance();
+        BrowserServices services = BrowserServices::dataCentre(
+            paths ? paths->GetFolder(IFilePath::FOLDER_BIN) + "/kwodata/kline/" : std::string());
+        services.pick = [this](CWnd* owner) {
+            std::vector<common::CodeProperty> chosen;
+            SelectStocks(chosen, owner);
+            return chosen;
+        };
+        services.listen = [](int message, IBizWindow* listener) {
+            IMainWnd* main = mainWindow();
+            return main && main->AddLinkageListener(message, listener) >= 0;
+        };
+        services.stopListening = [](int message, IBizWindow* listener) {
+            if (IMainWnd* main = mainWindow())
+                main->RemoveLinkageListener(message, listener);
+        };
+        m_browser = std::make_unique<CDlgDataBrowser>(std::move(services));
+    }
+    HWND frame = m_environment.mainFrame ? m_environment.mainFrame() : nullptr;
+    if (!m_browser->CreateUnder(frame ? CWnd::FromHandle(frame) : nullptr)) {
+        MXLOG_ERROR(logger(), "数据浏览器窗口未能创建");
+        return;
+    }
+    if (::IsWindowVisible(m_browser->m_hWnd))
+        return;
+    // Ask the main window for its security; the answer (linkage 10001) comes after the show.
+    m_browser->m_waiting = 1;
+    auto* ask = new CLinkageParam(10008);
+    ask->SetRelease(1);
+    if (windowHost().sendLinkage && windowHost().sendLinkage(10008, ask, 1))
+        ask->Release(); // the main window posted its own copy
+    else if (!windowHost().sendLinkage)
+        ask->Release();
+    m_browser->ShowWindow(SW_SHOW);
+    m_browser->CenterWindow(frame ? CWnd::FromHandle(frame) : nullptr);
+}
+
+int CSundryObj::IsDownloading() { return m_download && m_download->IsDownloading() ? 1 : 0; }
 
 int CSundryObj::ToggleClipboardMonitor()
 {
-    missing(35, "ToggleClipboardMonitor");
-    return 0;
+    if (!m_clipboard)
+        CreateClipboardMonitor();
+    const bool on = m_clipboard->Toggle();
+    MXLOG_INFO(logger(), "剪贴板监控%s", on ? "已打开" : "已关闭");
+    return on ? 1 : 0;
 }
 
-int CSundryObj::IsClipboardMonitorOn() { return 0; }
+int CSundryObj::IsClipboardMonitorOn() { return m_clipboard && m_clipboard->IsOn() ? 1 : 0; }
 
 bool CSundryObj::ShowSelfStockImport(CWnd* owner)
 {
@@ -502,8 +662,12 @@ void CSundryObj::ShowTradeClientLauncher(CWnd*) { missing(44, "ShowTradeClientLa
 
 int CSundryObj::CreateClipboardMonitor()
 {
-    missing(45, "CreateClipboardMonitor");
-    return 0;
+    if (!m_clipboard)
+        m_clipboard = std::make_unique<CClipboardMonitor>();
+    HWND frame = m_environment.mainFrame ? m_environment.mainFrame() : nullptr;
+    if (!m_clipboard->Create(frame))
+        MXLOG_ERROR(logger(), "剪贴板监控窗口未能创建");
+    return 1;
 }
 
 } // namespace tools

@@ -17,6 +17,13 @@
 namespace tools {
 
 class CBlockAdscriptionDlg;
+class CDialogStockCalculator;
+class CDataOutputMng;
+class CPrintFrame;
+class CPrintView;
+class CMxDownloadData;
+class CClipboardMonitor;
+class CDlgDataBrowser;
 
 // What slot 14 shows: the caption falls back to the product title, carriage returns go.
 struct MessageBoxRequest {
@@ -66,6 +73,10 @@ public:
         std::function<void(const std::string& path)> playSound;
         // The settings folder with a trailing "/" (where "message.wav" is).
         std::function<std::string()> settingsFolder;
+        // Opens a written file (GBK path) with the desktop's program for its type.
+        std::function<bool(const std::string& path)> openFile;
+        // The cells of a live grid table; false for anything else. Set by the plug-in's entry.
+        std::function<bool(CMxGridTable* grid, std::vector<std::vector<std::string>>& cells)> readGrid;
         // Slot 40: the edition's technical service desk switch, the logged-in account's user
         // id and account texts, the IM service base address, the product type, a bounded
         // POST, the service hours, the client start.
@@ -158,6 +169,26 @@ private:
     std::string m_customServiceUrl;
     std::unique_ptr<CDesktopAlertTip> m_alertTip;
     std::unique_ptr<CBlockAdscriptionDlg> m_stockBlocks; // "所属板块", kept once made
+    std::unique_ptr<CDialogStockCalculator> m_calculator; // "股市计算器", kept once made
+    std::unique_ptr<CDataOutputMng> m_exporter;           // the table exporter, made on first use
+    std::unique_ptr<CPrintView> m_previewView;            // the preview's page picture
+    std::unique_ptr<CPrintView> m_printView;              // direct print's page picture
+    CPrintFrame* m_preview = nullptr;                     // "打印预览" while open; frees itself
+    std::unique_ptr<CMxDownloadData> m_download;          // "下载数据", kept once made
+    std::unique_ptr<CClipboardMonitor> m_clipboard;       // the clipboard monitor, made on first use
+    std::unique_ptr<CDlgDataBrowser> m_browser;           // "数据浏览器", kept once made
+
+public:
+    // The open preview frame (tests).
+    CPrintFrame* PreviewFrame() const { return m_preview; }
+    // "ZelTools.DataBrowser": the kept browser made once under the main frame; a hidden one asks
+    // the main window for its security and is shown; a visible one is left as it is.
+    void ShowDataBrowser();
+    CDlgDataBrowser* DataBrowser() const { return m_browser.get(); }
+    void SetGridReader(std::function<bool(CMxGridTable*, std::vector<std::vector<std::string>>&)> reader)
+    {
+        m_environment.readGrid = std::move(reader);
+    }
 };
 
 } // namespace tools

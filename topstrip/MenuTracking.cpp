@@ -10,6 +10,7 @@
 #include "MenuMng.h"
 #include "TopstripServices.h"
 #include "host/IMainWnd.h"
+#include "tools/ISundry.h"
 #include "skin/VeneerApi.h"
 
 namespace topstrip {
@@ -165,7 +166,8 @@ void CDlgMenuBar::OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu)
     SetCheckMark("ZelMenuBar.AutoToolBar", bar && bar->IsAutoHide());
     SetCheckMark("ZelMenuBar.StatusBar", main && main->IsPanelVisible("status_bar", "public_owner"));
     SetCheckMark("Panehost.FullScreen", main && main->IsFullScreen());
-    // "ZelTools.ClipboardMonitor" takes its mark from the tools service once that exists.
+    auto* tools = static_cast<ISundry*>(serviceObject("ZelTools.MainInterface"));
+    SetCheckMark("ZelTools.ClipboardMonitor", tools && tools->IsClipboardMonitorOn());
 }
 
 int CDlgMenuBar::OnMenuKeyDown(UINT key, LPARAM keyData)

@@ -20,6 +20,9 @@
 #include "userkeep/ActivityMgr.h"
 #include "userkeep/LoginAccount.h"
 #include "util/AppFolder.h"
+#include "SharedLog.h"
+#include "infopop/WatchAlertPage.h"
+#include "journaler/MxLogger.h"
 
 namespace candleview {
 
@@ -54,6 +57,11 @@ void CTechKLineMgr::FetchCommandServices()
         urlMng = config->GetUrlMng();
     selfBlocks = ISelfBlockManager::instance();
     codePropertyMng = ICodePropertyMng::instance();
+    serviceHooks.openWatchAlertPage = [](const common::CodeID& code) {
+        if (!infopop::showWatchAlertPage(code))
+            MXLOG_INFO(sharedunit::logger(), "watch alert page of %s: the browser plug-in is not loaded",
+                       code.code.c_str());
+    };
     serviceHooks.loginToken = [] {
         ILoginAccount* account = ILoginAccount::instance();
         LoginUserInfo info;

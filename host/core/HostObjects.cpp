@@ -114,7 +114,10 @@ int CLinkageMsgManager::Dispatch(int msgId, CLinkageParam* record, LPARAM extra,
     for (IBizWindow* listener : listeners) {
         if (!listener)
             continue;
-        if (record && !record->GetOwner().empty() && ownerNameOf(listener) != record->GetOwner())
+        // A record for one layout reaches that layout's windows, and the free-standing windows
+        // that belong to no layout (a tool window following whichever page answers it).
+        if (record && !record->GetOwner().empty() && listener->GetBizOwner() &&
+            ownerNameOf(listener) != record->GetOwner())
             continue;
         HWND window = listener->GetHwnd();
         if (post) {

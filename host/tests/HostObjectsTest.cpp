@@ -104,7 +104,8 @@ TEST_F(LinkageTest, OwnerFilterSentAndPosted)
     ASSERT_EQ(first.linkages.size(), 3u);
     ASSERT_EQ(second.linkages.size(), 3u);
     EXPECT_EQ(filtered.linkages.size(), 1u);
-    EXPECT_EQ(bare.linkages.size(), 1u);
+    // A window of no layout (a free-standing tool window) hears every owner.
+    EXPECT_EQ(bare.linkages.size(), 3u);
     EXPECT_EQ(first.linkages[1].record, &owned);
     // Two posted copies, distinct, marked for release, with the owner and the extra value.
     EXPECT_NE(first.linkages[2].record, &owned);

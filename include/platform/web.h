@@ -107,6 +107,9 @@ public:
     WebKitWebView* widget() const { return widget_; }
     PageClient& client() const { return *client_; }
     void load(const std::string& address);
+    // The page loads its current address again (bypassing nothing).
+    void reload();
+    void stopLoading();
     // The main frame's current address.
     std::string address() const;
     void runScript(const std::string& script);

@@ -16,6 +16,7 @@ class ITrading;
 class ITradeConfigObj;
 class ITradeDataCore;
 class IBasketTradeMng;
+class ICombineTradeMng;
 class IAccountConfig;
 
 // The account data and login parameter maps: name -> value, GBK texts.
@@ -128,7 +129,7 @@ public:
     virtual int GetSpare2() = 0;
     // The account's basket manager, made (and initialised) on the first call; the account owns it.
     virtual IBasketTradeMng* GetBasketTradeMng() = 0;
-    virtual void* GetCombineTradeMng() = 0;
+    virtual ICombineTradeMng* GetCombineTradeMng() = 0; // made and started on first use
     virtual int IsActionIn() = 0;
 
 protected:

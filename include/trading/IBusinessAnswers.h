@@ -213,7 +213,24 @@ class IFuturesPreWithDrawalsItem : public virtual IDataItem {};
 using IFuturesWithDrawalsList = ITypedList<IFuturesPreWithDrawalsItem>;
 
 // Combinations (trading programmes).
-class ICombineInfoItem : public virtual IDataItem {};
-using ICombineInfoList = ITypedList<ICombineInfoItem>;
+class ICombineInfoItem : public virtual IDataItem {
+public:
+    virtual void SetProdAccount(const char* value) = 0;
+    virtual void SetCombiNo(const char* value) = 0;
+    virtual std::string GetCombiNo() = 0;
+    virtual void SetCombiName(const char* value) = 0;
+    virtual std::string GetCombiName() = 0;
+    virtual void SetEstablishDate(int value) = 0;
+    virtual int GetEstablishDate() = 0;
+    virtual void SetRemark(const char* value) = 0;
+    virtual std::string GetRemark() = 0;
+};
+
+class ICombineInfoList : public virtual ITypedList<ICombineInfoItem> {
+public:
+    virtual ICombineInfoItem* GetInfoAt(int index) = 0; // null out of range
+    // The first row whose combi_no is that one character alone, or null.
+    virtual ICombineInfoItem* FindByCombiNo(char number) = 0;
+};
 
 } // namespace trading

@@ -96,8 +96,8 @@ public:
     // order and deal pushes, as trading messages); 0 for an unknown sink.
     virtual int RegisterPushSink(intptr_t sinkHandle, int connection) = 0;
     virtual void UnregisterPushSink(intptr_t sinkHandle) = 0;
-    // Fills the stock information of a code (its market type, or any market for 0); false
-    // for an unknown code.
+    // Fills the stock information of a code (its market type, any market of a class given
+    // alone such as 0x1000, or any market for 0); false for an unknown code.
     virtual bool LookupStockInfo(const char* code, int length, int marketType, StockUserInfo* info,
                                  int reserved) = 0;
     // The sink's quote subscriptions end: no further quote answers reach it.

@@ -329,7 +329,7 @@ TEST_F(InfopopDisplayTest, ThePopupPageDialogsPageOpensASecurityInTheMainWindow)
     KnownCodes codes;
     codes.known = {{0, 0, "600000"}};
     RecordingMainWindow main;
-    infopop::CDlgCefPop popup(nullptr, &main, &codes);
+    infopop::CDlgCefPop popup(nullptr, false, &main, &codes);
     popup.SetUrl(infopop::CDlgCefPop::completeAddress(service->baseUrl() + "/buy.html", 1, ""));
     popup.SetTitle("Page dialog");
     PopupWatch watch{&main};

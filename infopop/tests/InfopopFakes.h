@@ -10,8 +10,26 @@
 #include "RegionNodeBase.h"
 #include "common/LinkageParam.h"
 #include "datacenter/ICodePropertyMng.h"
+#include "keyboard/IKeyboard.h"
 
 namespace {
+
+// A plain visible top-level window of a class of the tests' own (no control class is needed
+// before the first dialog registers them).
+inline HWND makeTopWindow(int x, int y, int width, int height)
+{
+    // Each test file registers it once (a second registration of the class fails harmlessly).
+    static const bool registered = [] {
+        WNDCLASS windowClass{};
+        windowClass.lpfnWndProc = DefWindowProc;
+        windowClass.lpszClassName = "InfopopTestFrame";
+        RegisterClass(&windowClass);
+        return true;
+    }();
+    (void)registered;
+    return ::CreateWindowEx(0, "InfopopTestFrame", "", WS_POPUP | WS_VISIBLE, x, y, width, height, nullptr, nullptr,
+                            nullptr, nullptr);
+}
 
 // The data centre's properties for a few securities.
 class KnownCodes : public ICodePropertyMng {
@@ -71,6 +89,34 @@ class RecordingRegion : public quorvin_test::CRegionNodeBase {
 public:
     std::vector<std::vector<common::CodeID>> lists;
     void SetCodeList(const std::vector<common::CodeID>& codes) override { lists.push_back(codes); }
+};
+
+// A keyboard wizard that records its anchoring and the key messages it is offered (it takes
+// none of them).
+class RecordingKeyboard : public IKeyboard {
+public:
+    std::vector<std::string> calls; // "show", "key <wParam> <mode>"
+    std::vector<WPARAM> keys;
+    KeyboardShowParam last;
+    bool PreTranslateKey(const MSG* msg, int mode) override
+    {
+        keys.push_back(msg->wParam);
+        calls.push_back("key " + std::to_string(msg->wParam) + " " + std::to_string(mode));
+        return false;
+    }
+    int Show(const KeyboardShowParam* param) override
+    {
+        last = *param;
+        calls.push_back("show");
+        return 1;
+    }
+    void ShowText(const std::string*) override {}
+    void ShowEmpty(int) override {}
+    void Hide() override {}
+    void SetAnchorRect(int, int, int, int) override {}
+    void Create() override {}
+    void ClearTypedText() override {}
+    void Destroy() override {}
 };
 
 } // namespace

@@ -53,17 +53,8 @@ void registerBasketWindowTemplate()
 {
     static const bool done = [] {
         using Item = platform::DialogItemTemplate;
-        platform::DialogTemplate t;
-        t.id = CBasketWindow::IDD;
-        t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-        t.caption = "篮子交易";
-        t.cx = 470;
-        t.cy = 250;
-        t.pointSize = 9;
-        t.faceName = "宋体";
-        const DWORD list = WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
-        const DWORD edit = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
-        const DWORD button = WS_TABSTOP | BS_PUSHBUTTON;
+        platform::DialogTemplate t = tradeWindowTemplate(CBasketWindow::IDD, "篮子交易");
+        const DWORD list = kWindowList, edit = kWindowEdit, button = kWindowButton;
         t.items = {
             Item{-1, "Static", "篮子名称", 6, 8, 36, 10, 0, 0},
             Item{CBasketWindow::kName, "Edit", "", 44, 6, 70, 13, edit, 0},
@@ -92,7 +83,7 @@ void registerBasketWindowTemplate()
 }
 
 // Owned by the trade panel (or the caller), which deletes it after destroying its window.
-CBasketWindow::CBasketWindow(trading::IAccount* account) : CMxBizDialog(IDD, nullptr, 0), m_account(account)
+CBasketWindow::CBasketWindow(trading::IAccount* account) : CTradeWindow(IDD, kStatus, 0), m_account(account)
 {
     registerBasketWindowTemplate();
     m_manager = m_account ? m_account->GetBasketTradeMng() : nullptr;
@@ -105,15 +96,6 @@ CBasketWindow::~CBasketWindow()
         m_manager->RemoveRunListener(m_listening, 0, m_tradeId);
     if (m_manager && m_listening)
         m_manager->RemoveListener(m_listening, 12);
-}
-
-BOOL CBasketWindow::CreateWindowOf(CWnd* parent)
-{
-    const platform::DialogTemplate* t = platform::findDialogTemplate(IDD);
-    if (!t || !CreateIndirect(*t, parent))
-        return FALSE;
-    ShowWindow(SW_SHOW);
-    return TRUE;
 }
 
 BOOL CBasketWindow::OnInitDialog()
@@ -144,26 +126,9 @@ void CBasketWindow::OnCancel()
     ShowWindow(SW_HIDE);
 }
 
-std::string CBasketWindow::itemText(UINT id) const
-{
-    char text[256] = {};
-    ::GetDlgItemText(m_hWnd, static_cast<int>(id), text, sizeof text);
-    return text;
-}
-
-void CBasketWindow::setStatus(const std::string& text)
-{
-    m_status = text;
-    if (m_hWnd)
-        ::SetDlgItemText(m_hWnd, kStatus, text.c_str());
-}
-
 std::string CBasketWindow::stockAccount() const
 {
-    trading::ITradeDataCore* core = m_account ? m_account->GetTradeDataCore() : nullptr;
-    trading::IFundList* funds = core ? core->GetFundList() : nullptr;
-    trading::IDataItem* row = funds ? funds->GetAt(0) : nullptr;
-    return row ? row->GetValue("trade_unit") : std::string();
+    return accountTradeUnit(m_account);
 }
 
 void CBasketWindow::ShowBaskets()

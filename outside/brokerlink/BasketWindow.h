@@ -3,7 +3,7 @@
 // as one batch order and cancelled; the progress and the outcome shown as they come.
 #pragma once
 
-#include "host/MxBizDialog.h"
+#include "TradeWindow.h"
 #include "platform/afxcmn.h"
 
 #include <string>
@@ -15,7 +15,7 @@ class IBasketTradeMng;
 
 namespace brokerlink {
 
-class CBasketWindow final : public CMxBizDialog {
+class CBasketWindow final : public CTradeWindow {
 public:
     enum : UINT {
         IDD = 6200,
@@ -36,7 +36,6 @@ public:
 
     explicit CBasketWindow(trading::IAccount* account);
     ~CBasketWindow();
-    BOOL CreateWindowOf(CWnd* parent);
 
     // The window's actions, as its buttons run them.
     int NewBasket(const std::string& name);
@@ -46,7 +45,6 @@ public:
     bool Withdraw();
     int SelectedBasket() const;
     int RunId() const { return m_tradeId; }
-    std::string Status() const { return m_status; }
     void ShowBaskets();
     void ShowRows();
 
@@ -57,8 +55,6 @@ protected:
     void OnCancel() override;
 
 private:
-    std::string itemText(UINT id) const;
-    void setStatus(const std::string& text);
     std::string stockAccount() const;
 
     trading::IAccount* m_account;
@@ -67,7 +63,6 @@ private:
     CListCtrl m_rows;
     int m_tradeId = 0;
     HWND m_listening = nullptr;
-    std::string m_status;
 };
 
 void registerBasketWindowTemplate();

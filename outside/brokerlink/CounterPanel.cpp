@@ -64,34 +64,11 @@ panelItems(const PanelRowIds& ids, const char* accountLabel, const char* hint,
 }
 
 CCounterPanel::CCounterPanel(UINT templateId, UINT statusId)
-    : CMxBizDialog(templateId, nullptr, 1), m_templateId(templateId), m_statusId(statusId)
+    : CTradeWindow(templateId, statusId, 1)
 {
     if (IModulePluginMgr* manager = IModulePluginMgr::getInstance())
         m_service = static_cast<trading::IOrderdeskObj*>(
             manager->GetServiceObject(trading::kOrderdeskServiceId, nullptr));
-}
-
-BOOL CCounterPanel::CreatePanel(CWnd* parent)
-{
-    const platform::DialogTemplate* t = platform::findDialogTemplate(m_templateId);
-    if (!t || !CreateIndirect(*t, parent))
-        return FALSE;
-    ShowWindow(SW_SHOW);
-    return TRUE;
-}
-
-std::string CCounterPanel::itemText(UINT id) const
-{
-    char text[256] = {};
-    ::GetDlgItemText(m_hWnd, static_cast<int>(id), text, sizeof text);
-    return text;
-}
-
-void CCounterPanel::setStatus(const std::string& text)
-{
-    m_status = text;
-    if (m_hWnd)
-        ::SetDlgItemText(m_hWnd, static_cast<int>(m_statusId), text.c_str());
 }
 
 trading::ITradeBizEngine* CCounterPanel::bizEngine() const

@@ -3,7 +3,7 @@
 // account to the demo counter (server "1") in place of the one the panel held.
 #pragma once
 
-#include "host/MxBizDialog.h"
+#include "TradeWindow.h"
 #include "platform/afxcmn.h"
 #include "platform/dialogtemplate.h"
 
@@ -20,15 +20,12 @@ class ITradeBizEngine;
 
 namespace brokerlink {
 
-class CCounterPanel : public CMxBizDialog {
+class CCounterPanel : public CTradeWindow {
 public:
     CCounterPanel(UINT templateId, UINT statusId);
-    BOOL CreatePanel(CWnd* parent);
-    std::string Status() const { return m_status; }
+    BOOL CreatePanel(CWnd* parent) { return CreateWindowOf(parent); }
 
 protected:
-    std::string itemText(UINT id) const;
-    void setStatus(const std::string& text);
     trading::ITradeBizEngine* bizEngine() const;
     // The panel's account while the account manager still holds it (another panel may have
     // removed a shared one), else null.
@@ -51,11 +48,6 @@ protected:
     trading::IAccount* m_account = nullptr;
     bool m_ownsAccount = false; // false: another panel logged it in and removes it
     static constexpr int kFuturesCell = 1;
-
-private:
-    UINT m_templateId;
-    UINT m_statusId;
-    std::string m_status;
 };
 
 // The frame the panels share: a child control of 560 x 170 dialog units in 宋体 9.

@@ -1,6 +1,8 @@
 #include "TradePanel.h"
 
 #include "BasketWindow.h"
+#include "CombineWindow.h"
+#include "ConditionalWindow.h"
 
 #include "journaler/MxLogger.h"
 #include "modhost/IModulePluginMgr.h"
@@ -8,6 +10,7 @@
 #include "trading/IAccount.h"
 #include "trading/IAccountMng.h"
 #include "trading/IOrderdeskObj.h"
+#include "trading/IPrependOrder.h"
 #include "trading/IStockBiz.h"
 #include "trading/ITradeBizEngine.h"
 #include "trading/ITradeDataCore.h"
@@ -68,7 +71,9 @@ void registerTradePanelTemplate()
                               CTradePanel::kOrders,  CTradePanel::kHoldings};
         t.items = panelItems(
             ids, "资金账号", "请登录交易账号",
-            {Item{CTradePanel::kBasket, "Button", "篮子", 258, 5, 36, 15, kPanelButton, 0}},
+            {Item{CTradePanel::kBasket, "Button", "篮子", 258, 5, 36, 15, kPanelButton, 0},
+             Item{CTradePanel::kConditional, "Button", "条件单", 298, 5, 36, 15, kPanelButton, 0},
+             Item{CTradePanel::kCombine, "Button", "组合", 338, 5, 36, 15, kPanelButton, 0}},
             {
                 Item{-1, "Static", "证券代码", 6, 28, 36, 10, 0, 0},
                 Item{CTradePanel::kCode, "Edit", "600000", 44, 26, 50, 13, kPanelEdit, 0},
@@ -97,15 +102,50 @@ CTradePanel::CTradePanel() : CCounterPanel(IDD, kStatus)
 CTradePanel::~CTradePanel()
 {
     closeBasketWindow();
+    closeConditionalWindow();
+    closeCombineWindow();
+}
+
+void CTradePanel::closeCombineWindow()
+{
+    m_combine.close();
+}
+
+CCombineWindow* CTradePanel::OpenCombineWindow()
+{
+    trading::IAccount* account = liveAccount();
+    if (!account) {
+        setStatus("请先登录交易账号");
+        return nullptr;
+    }
+    return m_combine.open(this, account, [account] { return new CCombineWindow(account->GetCombineTradeMng(), account); });
+}
+
+void CTradePanel::closeConditionalWindow()
+{
+    m_conditional.close();
+}
+
+CConditionalWindow* CTradePanel::OpenConditionalWindow()
+{
+    trading::IAccount* account = liveAccount();
+    if (!account) {
+        setStatus("请先登录交易账号");
+        return nullptr;
+    }
+    CConditionalWindow* window = m_conditional.open(this, account, [this, account] {
+        trading::ITradeBizEngine* engine = bizEngine();
+        return new CConditionalWindow(
+            account, engine ? dynamic_cast<trading::IPrependOrderBiz*>(engine->GetPrependOrderBiz(account)) : nullptr);
+    });
+    if (window)
+        window->Refresh();
+    return window;
 }
 
 void CTradePanel::closeBasketWindow()
 {
-    if (m_basketWindow && m_basketWindow->m_hWnd)
-        m_basketWindow->DestroyWindow();
-    delete m_basketWindow;
-    m_basketWindow = nullptr;
-    m_basketAccount = nullptr;
+    m_basket.close();
 }
 
 CBasketWindow* CTradePanel::OpenBasketWindow()
@@ -115,19 +155,7 @@ CBasketWindow* CTradePanel::OpenBasketWindow()
         setStatus("请先登录交易账号");
         return nullptr;
     }
-    if (m_basketWindow && m_basketAccount != account)
-        closeBasketWindow(); // it worked for an account that went
-    if (!m_basketWindow) {
-        m_basketWindow = new CBasketWindow(account);
-        m_basketAccount = account;
-        if (!m_basketWindow->CreateWindowOf(this)) {
-            delete m_basketWindow;
-            m_basketWindow = nullptr;
-            return nullptr;
-        }
-    }
-    m_basketWindow->ShowWindow(SW_SHOW);
-    return m_basketWindow;
+    return m_basket.open(this, account, [account] { return new CBasketWindow(account); });
 }
 
 BOOL CTradePanel::OnInitDialog()
@@ -153,7 +181,9 @@ trading::IStockBiz* CTradePanel::stockLogic() const
 
 bool CTradePanel::LogIn(const std::string& accountText, const std::string& password)
 {
-    closeBasketWindow(); // the basket window works for the account that goes
+    closeBasketWindow(); // the basket, conditional-order and combination windows work for the
+    closeConditionalWindow(); // account that goes
+    closeCombineWindow();
     if (!logInAccount(accountText, password, 0, true))
         return false;
     Refresh();
@@ -255,6 +285,12 @@ BOOL CTradePanel::OnCommand(WPARAM wParam, LPARAM lParam)
         return TRUE;
     case kBasket:
         OpenBasketWindow();
+        return TRUE;
+    case kConditional:
+        OpenConditionalWindow();
+        return TRUE;
+    case kCombine:
+        OpenCombineWindow();
         return TRUE;
     default:
         return CMxBizDialog::OnCommand(wParam, lParam);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "CounterPanel.h"
+#include "OwnedWindow.h"
 
 #include <string>
 
@@ -35,6 +36,8 @@ public:
         kStatus,
         kCapital,
         kBasket,
+        kConditional,
+        kCombine,
     };
 
     CTradePanel();
@@ -47,6 +50,10 @@ public:
     bool WithdrawSelected();
     // Shows the basket trading window of the logged-in account.
     class CBasketWindow* OpenBasketWindow();
+    // Shows the conditional-order window of the logged-in account.
+    class CConditionalWindow* OpenConditionalWindow();
+    // Shows the combination window of the logged-in account.
+    class CCombineWindow* OpenCombineWindow();
     void Refresh();
 
 protected:
@@ -57,11 +64,14 @@ protected:
 private:
     trading::IStockBiz* stockLogic() const;
     void closeBasketWindow();
+    void closeConditionalWindow();
+    void closeCombineWindow();
 
     CListCtrl m_orders;
     CListCtrl m_holdings;
-    class CBasketWindow* m_basketWindow = nullptr;
-    trading::IAccount* m_basketAccount = nullptr; // the account the basket window works for
+    OwnedWindow<class CBasketWindow> m_basket;
+    OwnedWindow<class CConditionalWindow> m_conditional;
+    OwnedWindow<class CCombineWindow> m_combine;
 };
 
 // The dialog template of the panel (registered once).

@@ -207,7 +207,10 @@ bool CMxDSEngine::LookupStockInfo(const char* code, int length, int marketType,
         return false;
     std::lock_guard<std::mutex> guard(m_lock);
     for (const trading::TickwellSecurity& security : m_securities) {
-        if (marketType && security.code.marketType != marketType)
+        // A market class alone (0x1000: stocks) takes any market of that class.
+        const bool classOnly = (marketType & 0x0FFF) == 0;
+        if (marketType && (classOnly ? (security.code.marketType & 0xF000) != marketType
+                                     : security.code.marketType != marketType))
             continue;
         if (std::strncmp(security.code.code, code, static_cast<size_t>(length)) != 0 ||
             (length < 6 && security.code.code[length] != '\0'))

@@ -21,6 +21,7 @@
 #include "journaler/MxLogger.h"
 #include "userkeep/ActivityMgr.h"
 #include "userkeep/GuideRecord.h"
+#include "common/Url.h"
 #include "userkeep/LoginAccount.h"
 #include "userkeep/UserLog.h"
 
@@ -244,22 +245,19 @@ public:
     std::string PrepareUrl(const std::string& address) override
     {
         std::string token;
+        std::vector<std::string> origins;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             token = m_user.token;
+            origins = m_urls.serviceAddresses;
+            for (const std::string* own : {&m_urls.loginUrl, &m_urls.authCodeLoginUrl, &m_urls.quoteTokenUrl,
+                                           &m_urls.authorityUrl})
+                if (!own->empty())
+                    origins.push_back(*own);
         }
-        const bool web = address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0;
-        if (token.empty() || !web)
+        if (token.empty())
             return address;
-        const size_t query = address.find('?');
-        const size_t fragment = address.find('#');
-        const std::string head = address.substr(0, fragment);
-        if (query != std::string::npos && query < fragment &&
-            ("&" + head.substr(query + 1)).find("&token=") != std::string::npos)
-            return address; // the page has its token already
-        const std::string tail = fragment == std::string::npos ? "" : address.substr(fragment);
-        const char joint = query == std::string::npos || query > fragment ? '?' : '&';
-        return head + joint + "token=" + percentEncoded(token) + tail;
+        return common::addServiceToken(address, token, origins);
     }
     bool GetGrayFlag() override { return m_gray.load(); }
     void SetGrayFlag(bool gray) override { m_gray.store(gray); }

@@ -1,7 +1,11 @@
 // Frames of a channel: a 4-byte big-endian length of what follows, a 2-byte big-endian kind,
 // a 4-byte big-endian serial, then the message. Requests: kind 1 (send and wait) and 2 (sent
 // for the data source engine, serial = the channel serial); their answers carry kind | 0x80
-// and the same serial. Kind 3 is a push of the server (serial 0).
+// and the same serial. Kind 3 is a push of the server (serial 0). On the quote server's
+// connection, kind 4 carries the data source engine's quote request packets (answers and the
+// pushes of a subscription come back as 4 | 0x80) and kind 5 asks for the table of securities
+// (answered as 5 | 0x80: a text line "market type,code,name,price unit,decimals,previous
+// close,limit up,limit down" per security, prices in the price unit).
 #pragma once
 
 #include <cstdint>
@@ -13,6 +17,8 @@ enum FrameKind : uint16_t {
     FrameSyncRequest = 1,
     FrameAsyncRequest = 2,
     FramePush = 3,
+    FrameQuoteRequest = 4,
+    FrameSecurities = 5,
     FrameAnswer = 0x80,
 };
 

@@ -4,6 +4,7 @@
 
 #include "CMxDSEngine.h"
 #include "Quib.h"
+#include "SecurityTable.h"
 #include "journaler/MxLogger.h"
 #include "modhost/IModulePluginMgr.h"
 
@@ -21,6 +22,8 @@ CMxLoggerWrapper& logger()
     static CMxLoggerWrapper instance("Wirevale");
     return instance;
 }
+
+constexpr int kQuoteChannelType = 1;
 
 // Serials are unique in the process, so the engine can route answers of every channel by one.
 std::atomic<int> g_serial{0};
@@ -127,8 +130,75 @@ void CWirevale::attachEngineFromPlugInManager()
     IModulePluginMgr* manager = IModulePluginMgr::getInstance();
     void* service = manager ? manager->GetServiceObject("Tickwell.MxDSEngine", nullptr) : nullptr;
     // The stand-in engine is the only implementation of the interface in this process.
-    if (service)
-        attachEngine(static_cast<tickwell::CMxDSEngine*>(static_cast<trading::IMxDSEngine*>(service)));
+    if (!service)
+        return;
+    attachEngine(static_cast<tickwell::CMxDSEngine*>(static_cast<trading::IMxDSEngine*>(service)));
+    // The engine's code lookups need the quote server's securities before its first request.
+    bool quoteServer = false;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        for (const ServerEntry& entry : m_config.servers)
+            quoteServer = quoteServer || entry.channelType == kQuoteChannelType;
+    }
+    if (quoteServer)
+        openQuoteConnection();
+}
+
+int CWirevale::openQuoteConnection()
+{
+    int handle = 0, old = 0;
+    tickwell::CMxDSEngine* engine = nullptr;
+    {
+        std::lock_guard<std::mutex> opening(m_quoteOpening);
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            if (m_quoteHandle && m_connections.count(m_quoteHandle))
+                return m_quoteHandle;
+            old = m_quoteHandle;
+        }
+        handle = Connect(kQuoteChannelType, "", nullptr);
+        if (!handle)
+            return 0;
+        {
+            // Known before anything is asked, so the first answer is taken.
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_quoteHandle = handle;
+            engine = m_engine;
+        }
+        std::shared_ptr<Connection> connection = find(handle);
+        std::string error = "the connection is gone";
+        if (!connection || !connection->send(encodeFrame(FrameSecurities, 0, "", 0), error)) {
+            MXLOG_ERROR(logger(), "quote channel %d: the table of securities was not asked: %s", handle,
+                        error.c_str());
+            Close(handle);
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_quoteHandle = 0;
+            return 0;
+        }
+    }
+    // A new connection after a lost one: the engine sends its subscriptions again (through
+    // SendQuoteRequest, so not while the opening is held).
+    if (old && engine)
+        engine->ConnectionReplaced(handle, kQuoteChannelType, old);
+    return handle;
+}
+
+void CWirevale::takeSecurities(const std::string& text)
+{
+    int rejected = 0;
+    std::vector<trading::TickwellSecurity> securities = parseSecurityTable(text, rejected);
+    tickwell::CMxDSEngine* engine;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        engine = m_engine;
+    }
+    if (rejected)
+        MXLOG_ERROR(logger(), "table of securities: %d unreadable lines skipped", rejected);
+    if (!engine)
+        return;
+    for (const trading::TickwellSecurity& security : securities)
+        engine->addSecurity(security);
+    MXLOG_INFO(logger(), "table of securities: %zu securities known to the engine", securities.size());
 }
 
 ChannelConfig CWirevale::config() const
@@ -287,9 +357,19 @@ int CWirevale::SendTrading(int channel, const uint8_t* bytes, int length, int se
     return 1;
 }
 
-int CWirevale::SendQuoteRequest(const uint8_t*, int)
+int CWirevale::SendQuoteRequest(const uint8_t* bytes, int length)
 {
-    return 0; // quote requests travel over the quote server connection, not a trading channel
+    if (!bytes || length <= 0)
+        return 0;
+    int handle = openQuoteConnection();
+    std::shared_ptr<Connection> connection = handle ? find(handle) : nullptr;
+    std::string error = "no quote server can be reached";
+    if (!connection ||
+        !connection->send(encodeFrame(FrameQuoteRequest, 0, reinterpret_cast<const char*>(bytes), length), error)) {
+        MXLOG_ERROR(logger(), "quote request of %d bytes not sent: %s", length, error.c_str());
+        return 0;
+    }
+    return 1;
 }
 
 void CWirevale::onFrame(int handle, Frame& frame)
@@ -324,6 +404,23 @@ void CWirevale::onFrame(int handle, Frame& frame)
             engine->deliverTradingAnswer(static_cast<int>(frame.serial),
                                          reinterpret_cast<const uint8_t*>(frame.message.data()),
                                          static_cast<int>(frame.message.size()));
+        return;
+    }
+    if (frame.kind == (FrameQuoteRequest | FrameAnswer) || frame.kind == (FrameSecurities | FrameAnswer)) {
+        tickwell::CMxDSEngine* engine;
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            if (handle != m_quoteHandle) {
+                MXLOG_INFO(logger(), "quote answer on channel %d ignored: not the quote connection", handle);
+                return;
+            }
+            engine = m_engine;
+        }
+        if (frame.kind == (FrameSecurities | FrameAnswer))
+            takeSecurities(frame.message);
+        else if (!engine || engine->deliverQuoteAnswer(reinterpret_cast<const uint8_t*>(frame.message.data()),
+                                                       static_cast<int>(frame.message.size())) == 0)
+            MXLOG_INFO(logger(), "quote answer of %zu bytes: nobody asked for quotes", frame.message.size());
         return;
     }
     if (frame.kind == FramePush) {

@@ -63,6 +63,10 @@ public:
 
     // The engine that receives the asynchronous answers; Wirevale becomes its transport.
     void attachEngine(tickwell::CMxDSEngine* engine);
+    // The engine's own connection to the quote server (channel type 1): opened when none is
+    // live, and then asked for the table of securities, which goes to the engine. Its handle,
+    // 0 when no quote server is configured or it cannot be reached.
+    int openQuoteConnection();
     ChannelConfig config() const;
     size_t pendingCount() const;
 
@@ -89,6 +93,7 @@ private:
     void housekeeping();
     void failAsync(int serial, const Pending& pending, const std::string& reason);
     void attachEngineFromPlugInManager();
+    void takeSecurities(const std::string& text);
 
     mutable std::mutex m_lock;
     std::condition_variable m_answered;
@@ -104,6 +109,8 @@ private:
     tickwell::CMxDSEngine* m_engine = nullptr;
     bool m_engineLookedUp = false;
     int m_nextHandle = 1;
+    int m_quoteHandle = 0;    // the engine's quote connection, 0 while none is live
+    std::mutex m_quoteOpening; // one opening of the quote connection at a time
     uint32_t m_nextFrameSerial = 1;
     bool m_stopping = false;
     std::thread m_housekeeper;

@@ -1,5 +1,6 @@
 // quorvin-peers: starts the demo peers on the loopback ports of a config file and runs until
 // SIGINT or SIGTERM, or until their lifetime is over.
+#include "CounterPeer.h"
 #include "LoginPeer.h"
 #include "UpdatePeer.h"
 #include "peerkit/MarketClock.h"
@@ -100,6 +101,8 @@ int main(int argc, char** argv)
     if (marketOpen)
         peerkit::openMarket();
 
+    // The counter's conditional orders outlive the peers: their file lies beside the config.
+    counterpeer::setCounterDataFolder(std::filesystem::path(configPath).parent_path().string());
     peerkit::PeerRegistry registry;
     registerPeerHandlers(registry);
     peerkit::PeerSet peers;

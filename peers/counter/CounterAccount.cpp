@@ -1,5 +1,6 @@
 #include "CounterAccount.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,28 +19,6 @@ std::string price(double value)
     char text[32];
     std::snprintf(text, sizeof text, "%.3f", value);
     return text;
-}
-
-std::string field(const Row& fields, const char* name)
-{
-    auto found = fields.find(name);
-    return found == fields.end() ? std::string() : found->second;
-}
-
-bool readAmount(const std::string& text, long& amount)
-{
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos ||
-        text.size() > 12)
-        return false;
-    amount = std::atol(text.c_str());
-    return true;
-}
-
-bool readPrice(const std::string& text, double& value)
-{
-    char* end = nullptr;
-    value = std::strtod(text.c_str(), &end);
-    return !text.empty() && end && *end == '\0' && value > 0 && value < 1e6;
 }
 
 std::vector<std::vector<std::string>> records(const std::string& packed)
@@ -68,6 +47,29 @@ std::vector<std::vector<std::string>> records(const std::string& packed)
 }
 
 } // namespace
+
+std::string field(const Row& fields, const char* name)
+{
+    auto found = fields.find(name);
+    return found == fields.end() ? std::string() : found->second;
+}
+
+bool readAmount(const std::string& text, long& amount)
+{
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos ||
+        text.size() > 12)
+        return false;
+    amount = std::atol(text.c_str());
+    return true;
+}
+
+bool readPrice(const std::string& text, double& value)
+{
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    return !text.empty() && end && *end == '\0' && value > 0 && value < 1e6;
+}
+
 
 CounterAnswer errorAnswer(int number, const std::string& text)
 {
@@ -121,6 +123,7 @@ CounterAnswer locateOrders(const CounterAnswer& all, const Row& fields)
 CounterAccount::CounterAccount()
 {
     marketPrices = {{"600000", 10.0}, {"000001", 12.5}, {"600519", 1500.0}};
+    securityNames = {{"600000", "浦发银行"}, {"000001", "平安银行"}, {"600519", "贵州茅台"}};
     holdings["600000"] = Holding{"600000", "浦发银行", 5000, 5000, 9.8};
 }
 
@@ -354,6 +357,99 @@ CounterAnswer CounterAccount::batchEntrust(const Row& fields)
             answer.rows.push_back({"0", code, row[2], "委托成功", batch, row[4]});
         else
             answer.rows.push_back({"0", code, row[0], row[1], batch, ""});
+    }
+    return answer;
+}
+
+CounterAnswer CounterAccount::combineEntrust(const Row& fields)
+{
+    CounterAnswer answer{{"error_no", "batch_no", "entrust_no", "error_info"}, {}};
+    int number = std::atoi(field(fields, "batch_no").c_str());
+    if (number < 1 || !combineBatches.count(number))
+        number = m_nextCombineBatch++;
+    const std::string batch = std::to_string(number);
+    CombineBatch& kept = combineBatches[number];
+    kept.combiNo = field(fields, "combi_no");
+    const std::string text = field(fields, "ptcombentrust_secu_clob");
+    combineTexts.push_back(text);
+    // branch, trade unit, exchange, code, direction, amount, price, type, property, cash group,
+    // reference
+    for (const auto& record : records(text)) {
+        if (record.size() != 11) {
+            answer.rows.push_back({"0", batch, "", "委托记录格式错误"});
+            continue;
+        }
+        Row order{{"exchange_type", record[2]}, {"stock_code", record[3]}, {"entrust_bs", record[4]},
+                  {"entrust_amount", record[5]}, {"entrust_price", record[6]}};
+        CounterAnswer placed = entrust(order);
+        const auto& row = placed.rows.front();
+        kept.tradeUnit = record[1];
+        if (row[0] == "0")
+            kept.entrustNos.push_back(row[2]);
+        if (row[0] == "0")
+            answer.rows.push_back({"0", batch, row[2], "委托成功"});
+        else
+            answer.rows.push_back({"0", batch, "", row[1]});
+    }
+    return answer;
+}
+
+CounterAnswer CounterAccount::combineWithdraw(const Row& fields)
+{
+    auto batch = combineBatches.find(std::atoi(field(fields, "batch_no").c_str()));
+    if (batch == combineBatches.end())
+        return errorAnswer(-81, "组合委托批次不存在");
+    int withdrawn = 0;
+    for (const std::string& number : batch->second.entrustNos)
+        withdrawn += withdraw(Row{{"entrust_no", number}}).rows.front()[0] == "0";
+    if (withdrawn == 0)
+        return errorAnswer(-82, "组合委托已全部成交或撤单");
+    return CounterAnswer{{"error_no", "error_info", "batch_no"}, {{"0", "撤单成功", std::to_string(batch->first)}}};
+}
+
+CounterAnswer CounterAccount::combineProcesses(const Row& fields)
+{
+    CounterAnswer answer{{"error_no", "batch_no", "combi_no", "trade_date", "trade_time", "sum_count",
+                          "business_count", "business_balance"},
+                         {}};
+    const std::string wanted = field(fields, "batch_no");
+    for (const auto& [number, batch] : combineBatches) {
+        if (batch.combiNo != field(fields, "combi_no") || (!wanted.empty() && wanted != "0" && wanted != std::to_string(number)))
+            continue;
+        int traded = 0;
+        double balance = 0;
+        for (const Order& order : orders)
+            if (std::find(batch.entrustNos.begin(), batch.entrustNos.end(), order.entrustNo) != batch.entrustNos.end()) {
+                traded += order.status == '8';
+                balance += order.price * static_cast<double>(order.filled);
+            }
+        char money[32];
+        std::snprintf(money, sizeof money, "%.2f", balance);
+        answer.rows.push_back({"0", std::to_string(number), batch.combiNo, "20260105", "103000",
+                               std::to_string(batch.entrustNos.size()), std::to_string(traded), money});
+    }
+    return answer;
+}
+
+CounterAnswer CounterAccount::combineProcessRows(const Row& fields)
+{
+    CounterAnswer answer{{"error_no", "trade_unit", "stock_code_reset", "exchange_type", "entrust_bs",
+                          "target_amount", "short_amount", "entrust_amount", "business_amount", "business_balance"},
+                         {}};
+    auto batch = combineBatches.find(std::atoi(field(fields, "batch_no").c_str()));
+    if (batch == combineBatches.end())
+        return answer;
+    for (const Order& order : orders) {
+        if (std::find(batch->second.entrustNos.begin(), batch->second.entrustNos.end(), order.entrustNo) ==
+            batch->second.entrustNos.end())
+            continue;
+        char money[32];
+        std::snprintf(money, sizeof money, "%.2f", order.price * static_cast<double>(order.filled));
+        const long open = order.status == '6' ? 0 : order.amount - order.filled;
+        answer.rows.push_back({"0", batch->second.tradeUnit, order.code, order.code[0] == '6' ? "1" : "2",
+                               std::string(1, order.side), std::to_string(order.amount),
+                               std::to_string(order.amount - order.filled), std::to_string(order.filled + open),
+                               std::to_string(order.filled), money});
     }
     return answer;
 }

@@ -36,6 +36,13 @@ struct Order {
     std::string time;
 };
 
+// A combination entrust: its combination number and the orders it placed, by trade unit.
+struct CombineBatch {
+    std::string combiNo;
+    std::string tradeUnit;
+    std::vector<std::string> entrustNos;
+};
+
 struct Deal {
     std::string dealNo;
     std::string entrustNo;
@@ -57,6 +64,7 @@ public:
     double cash = 1000000.0;
     double frozen = 0.0;
     std::map<std::string, double> marketPrices; // code -> price orders fill at
+    std::map<std::string, std::string> securityNames; // code -> name (GBK) of the quoted securities
     std::map<std::string, Holding> holdings;
     std::vector<Order> orders;
     std::vector<Deal> deals;
@@ -72,6 +80,7 @@ public:
     std::vector<std::string> subscribeFlags;
     // The packed texts of the batch entrusts, in the order they came.
     std::vector<std::string> batchTexts;
+    std::vector<std::string> combineTexts; // the securities texts of the combination entrusts
     std::vector<std::string> withdrawTexts; // the packed rows of each batch withdrawal
     // The names of the last login's fields (never their values: they hold passwords).
     std::vector<std::string> lastLoginFields;
@@ -91,6 +100,16 @@ public:
     // 1731: "commbatchentrustinfo" records "exchange,account,code,bs,price,amount,prop,type;",
     // a row each: the entrust number, or the refusal's negative number, with its text.
     CounterAnswer batchEntrust(const Row& fields);
+    // A combination entrust: one order per securities record, one answer row per record with
+    // the batch number, the order number (empty when refused) and the text.
+    CounterAnswer combineEntrust(const Row& fields);
+    // The combination entrusts by batch number: withdrawn (batch_no; refused when nothing of
+    // it is open), listed by combi_no and batch_no (sum_count, business_count,
+    // business_balance), their rows (batch_no: target, short, entrust and business amounts).
+    CounterAnswer combineWithdraw(const Row& fields);
+    CounterAnswer combineProcesses(const Row& fields);
+    CounterAnswer combineProcessRows(const Row& fields);
+    std::map<int, CombineBatch> combineBatches;
     // 1741: records "exchange,account,entrust_no;" (or six fields ending in the entrust
     // number), a row each with the withdrawal's outcome.
     CounterAnswer batchWithdraw(const Row& fields);
@@ -102,9 +121,15 @@ private:
     int m_nextEntrust = 1001;
     int m_nextDeal = 1;
     int m_nextBatch = 1;
+    int m_nextCombineBatch = 5001;
 };
 
 CounterAnswer errorAnswer(int number, const std::string& text);
+// A request field's value ("" when absent); an amount of digits only (at most 12); a price
+// above 0 and below a million.
+std::string field(const Row& fields, const char* name);
+bool readAmount(const std::string& text, long& amount);
+bool readPrice(const std::string& text, double& value);
 // One page of a list: a "position_str" column (the row's number from 1) on every row, the rows
 // after the position, at most the request number of them (all when it is not a positive
 // number); a short page holds half of what it may.

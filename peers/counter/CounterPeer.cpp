@@ -1,5 +1,7 @@
 #include "CounterPeer.h"
 
+#include "ServerLoginPeer.h"
+
 #include "Crateform.h"
 #include "Quib.h"
 #include "journaler/MxLogger.h"
@@ -232,6 +234,8 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
         }
         peer.dropClient(client);
         return;
+    } else if (m_combinations->refused(function, rows)) {
+        // the combination family's fault switch answered
     } else {
         std::lock_guard<std::mutex> guard(m_account->lock);
         switch (function) {
@@ -239,6 +243,10 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
         case 304: rows = m_account->withdraw(fields); break;
         case 1731: rows = m_account->batchEntrust(fields); break;
         case 6394: rows = m_account->batchEntrust(fields); break; // the batch order 20603
+        case 28158: rows = m_account->combineEntrust(fields); break;
+        case 28159: rows = m_account->combineWithdraw(fields); break;
+        case 28169: rows = m_account->combineProcesses(fields); break;
+        case 28170: rows = m_account->combineProcessRows(fields); break;
         case kPushFunction:
             m_account->subscribeFlags.push_back(fieldOf(fields, "subscribeflag"));
             {
@@ -270,7 +278,9 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
             rows = CounterAnswer{{"error_no", "error_info", "serial_no"}, {{"0", "转账成功", "88"}}};
             break;
         default:
-            if (!m_funds->answer(function, fields, rows) && !m_futures->answer(function, fields, rows))
+            if (!m_funds->answer(function, fields, rows) && !m_futures->answer(function, fields, rows) &&
+                !m_conditional->answer(function, fields, *m_account, rows) &&
+                !m_combinations->answer(function, fields, rows))
                 protocolError = "功能号" + std::to_string(function) + "不支持";
         }
     }
@@ -381,11 +391,47 @@ bool CounterPeer::fillOrder(const std::string& entrustNo, long amount)
     return true;
 }
 
+int CounterPeer::setMarketPrice(const std::string& code, double price)
+{
+    std::lock_guard<std::mutex> guard(m_account->lock);
+    m_account->marketPrices[code] = price;
+    return m_conditional->watch(*m_account);
+}
+
+namespace {
+std::mutex g_dataFolderLock;
+std::string g_dataFolder;
+} // namespace
+
+void setCounterDataFolder(const std::string& folder)
+{
+    std::lock_guard<std::mutex> guard(g_dataFolderLock);
+    g_dataFolder = folder;
+}
+
+std::map<std::string, QuotedSecurity> CounterPeer::quotedSecurities()
+{
+    std::lock_guard<std::mutex> guard(m_account->lock);
+    std::map<std::string, QuotedSecurity> securities;
+    for (const auto& [code, price] : m_account->marketPrices)
+        securities[code] = QuotedSecurity{price, m_account->securityNames.count(code) ? m_account->securityNames[code] : ""};
+    return securities;
+}
+
 void registerCounterPeer(peerkit::PeerRegistry& registry)
 {
     // One counter for the life of the demo peers; its account carries over reconnections.
     auto counter = std::make_shared<CounterPeer>();
+    {
+        std::lock_guard<std::mutex> guard(g_dataFolderLock);
+        if (!g_dataFolder.empty()) {
+            // Conditional orders and combinations share the peer's one file, in tables of their own.
+            counter->conditional().open(g_dataFolder + "/counter-conditional.db");
+            counter->combinations().open(g_dataFolder + "/counter-conditional.db");
+        }
+    }
     registry.addTcp("trading", [counter](peerkit::TcpPeer& peer) { counter->install(peer); });
+    registerServerLoginPeer(registry, [counter] { return counter->quotedSecurities(); });
 }
 
 } // namespace counterpeer

@@ -16,8 +16,11 @@
 #pragma once
 
 #include "CounterAccount.h"
+#include "CounterCombinations.h"
+#include "CounterConditional.h"
 #include "CounterFunds.h"
 #include "CounterFutures.h"
+#include "QuoteTable.h"
 #include "peerkit/PeerRegistry.h"
 #include "peerkit/TcpPeer.h"
 
@@ -53,8 +56,16 @@ public:
     CounterFunds& funds() { return *m_funds; }
     // The futures desk (futures functions 1004 to 1510).
     CounterFutures& futures() { return *m_futures; }
+    // The conditional-order service (functions 28101 to 28117), its orders in its own file.
+    CounterConditional& conditional() { return *m_conditional; }
+    CounterCombinations& combinations() { return *m_combinations; }
+    // Sets a market price and enters the conditional orders whose condition then holds; the
+    // number entered.
+    int setMarketPrice(const std::string& code, double price);
     void setFaults(const CounterFaults& faults);
     CounterFaults faults() const;
+    // The counter's market prices with the names of the securities, for the quote server.
+    std::map<std::string, QuotedSecurity> quotedSecurities();
     // Requests seen per function number.
     size_t requestCount(int function) const;
     // Fills that many more shares of an open order (at its price) and pushes the order's state
@@ -77,6 +88,8 @@ private:
     std::shared_ptr<CounterAccount> m_account;
     std::shared_ptr<CounterFunds> m_funds = std::make_shared<CounterFunds>();
     std::shared_ptr<CounterFutures> m_futures = std::make_shared<CounterFutures>();
+    std::shared_ptr<CounterConditional> m_conditional = std::make_shared<CounterConditional>();
+    std::shared_ptr<CounterCombinations> m_combinations = std::make_shared<CounterCombinations>();
     mutable std::mutex m_lock;
     CounterFaults m_faults;
     std::map<int, size_t> m_counts;
@@ -88,7 +101,10 @@ private:
     peerkit::TcpPeer* m_peer = nullptr;
 };
 
-// The demo peer set's trading counter (kind "trading").
+// The demo peer set's trading counter (kind "trading") and the server logins (kind
+// "channel"), whose quote server quotes the counter's market prices. The conditional orders
+// are kept in "counter-conditional.db" of the data folder (set before the registration).
+void setCounterDataFolder(const std::string& folder);
 void registerCounterPeer(peerkit::PeerRegistry& registry);
 
 } // namespace counterpeer

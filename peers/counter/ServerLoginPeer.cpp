@@ -1,6 +1,7 @@
 #include "ServerLoginPeer.h"
 
 #include "Crateform.h"
+#include "WireBytes.h"
 
 #include <chrono>
 #include <cstring>
@@ -10,33 +11,6 @@ namespace counterpeer {
 namespace {
 
 constexpr uint16_t kAnswerFlag = 0x80;
-
-uint16_t u16(const std::string& bytes, size_t at)
-{
-    return at + 2 <= bytes.size() ? static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) |
-                                                          static_cast<uint8_t>(bytes[at + 1]) << 8)
-                                  : 0;
-}
-
-uint32_t u32(const std::string& bytes, size_t at)
-{
-    uint32_t value = 0;
-    for (int i = 3; i >= 0 && at + 4 <= bytes.size(); --i)
-        value = value << 8 | static_cast<uint8_t>(bytes[at + static_cast<size_t>(i)]);
-    return value;
-}
-
-void put16(std::string& out, size_t at, uint16_t value)
-{
-    out[at] = static_cast<char>(value & 0xFF);
-    out[at + 1] = static_cast<char>(value >> 8);
-}
-
-void put32(std::string& out, size_t at, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        out[at + static_cast<size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
 
 std::string serialBytes(uint32_t serial)
 {
@@ -86,6 +60,24 @@ std::string ServerLoginPeer::lastPushText() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
     return m_lastPush;
+}
+
+void ServerLoginPeer::setQuoteSource(QuoteSource source)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_quotes = std::move(source);
+}
+
+std::string ServerLoginPeer::answerEngine(uint16_t kind, const std::string& request)
+{
+    QuoteSource source;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        ++m_counts[kind == 5 ? 5 : u16(request, 0)];
+        source = m_quotes;
+    }
+    const std::map<std::string, QuotedSecurity> securities = source ? source() : std::map<std::string, QuotedSecurity>{};
+    return kind == 5 ? securityTableText(securities) : quoteAnswer(request, securities);
 }
 
 std::string ServerLoginPeer::answer(const std::string& request)
@@ -171,12 +163,15 @@ std::string ServerLoginPeer::answer(const std::string& request)
 void ServerLoginPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId client,
                                 const peerkit::PeerMessage& message)
 {
-    if (message.messageId != 1 || message.body.size() < 4)
+    const bool engine = message.messageId == 4 || message.messageId == 5;
+    if ((message.messageId != 1 && !engine) || message.body.size() < 4)
         return;
     uint32_t serial = 0;
     for (int i = 0; i < 4; ++i)
         serial = serial << 8 | static_cast<uint8_t>(message.body[static_cast<size_t>(i)]);
-    std::string reply = answer(message.body.substr(4));
+    std::string reply = engine ? answerEngine(message.messageId, message.body.substr(4)) : answer(message.body.substr(4));
+    if (engine && reply.empty() && message.messageId == 4)
+        return; // a quote request that does not read gets no answer
     ServerLoginFaults faults;
     {
         std::lock_guard<std::mutex> guard(m_lock);
@@ -194,9 +189,10 @@ void ServerLoginPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::Client
         peer.dropClient(client);
 }
 
-void registerServerLoginPeer(peerkit::PeerRegistry& registry)
+void registerServerLoginPeer(peerkit::PeerRegistry& registry, QuoteSource quotes)
 {
     auto servers = std::make_shared<ServerLoginPeer>();
+    servers->setQuoteSource(std::move(quotes));
     registry.addTcp("channel", [servers](peerkit::TcpPeer& peer) { servers->install(peer); });
 }
 

@@ -7,12 +7,15 @@
 //     from 24), or an error row for a wrong user or password;
 //   push messages (byte 1, 32-bit 101): the status at 16;
 //   18 channel logins (user and password each after a 16-bit length): the status at 16.
-// Switches make it refuse, close the connection after a reply, drop replies, send an oversize
+// On the quote server's connection it also answers the data source engine: frame kind 4, a
+// quote request packet (527 or 2575) answered from the quote source; kind 5, the table of
+// securities (QuoteTable.h). Switches make it refuse, close the connection after a reply, drop replies, send an oversize
 // or malformed payload, or answer slowly.
 #pragma once
 
 #include "peerkit/PeerRegistry.h"
 #include "peerkit/TcpPeer.h"
+#include "QuoteTable.h"
 
 #include <mutex>
 #include <string>
@@ -48,6 +51,10 @@ public:
     void install(peerkit::TcpPeer& peer);
     void setFaults(const ServerLoginFaults& faults);
     void setScript(const ServerLoginScript& script);
+    // Where the quotes come from (none: every quote request is answered without entries).
+    void setQuoteSource(QuoteSource source);
+    // Requests seen per packet type (quote requests by their type, the table of securities as
+    // kind 5).
     size_t requests(int packetType) const;
     // The last push message's text.
     std::string lastPushText() const;
@@ -55,15 +62,17 @@ public:
 private:
     void onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId client, const peerkit::PeerMessage& message);
     std::string answer(const std::string& request);
+    std::string answerEngine(uint16_t kind, const std::string& request);
 
     mutable std::mutex m_lock;
     ServerLoginFaults m_faults;
     ServerLoginScript m_script;
     std::map<int, size_t> m_counts;
     std::string m_lastPush;
+    QuoteSource m_quotes;
 };
 
-// The demo peer set's server logins (kind "channel").
-void registerServerLoginPeer(peerkit::PeerRegistry& registry);
+// The demo peer set's server logins (kind "channel"), quoting the securities of the source.
+void registerServerLoginPeer(peerkit::PeerRegistry& registry, QuoteSource quotes = {});
 
 } // namespace counterpeer

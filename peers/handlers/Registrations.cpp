@@ -11,13 +11,13 @@
 #include "BaseDataPeer.h"
 #include "BlockPeer.h"
 #include "CounterPeer.h"
-#include "ServerLoginPeer.h"
 #include "ExtendPeer.h"
 #include "InfoPeer.h"
 #include "LoginPeer.h"
 #include "QuotePeer.h"
 #include "TemplatePeer.h"
 #include "WatchListPeer.h"
+#include "WebPeer.h"
 
 // One line per protocol module, in this order. Modules that come later (quote server, sector
 // server, market analysis, push messages, web services, trading counter) add theirs below.
@@ -26,7 +26,6 @@ void registerPeerHandlers(peerkit::PeerRegistry& registry)
     registerBaselineHandlers(registry);
     peerquote::registerQuoteServerPeer(registry);
     counterpeer::registerCounterPeer(registry);
-    counterpeer::registerServerLoginPeer(registry);
     peerbasedata::registerBaseDataPeer(registry);
     peerextend::registerExtendPeer(registry);
     peerinfo::registerInfoPeer(registry);
@@ -41,4 +40,5 @@ void registerPeerHandlers(peerkit::PeerRegistry& registry)
     peerhandlers::registerBusinessPeer(registry);
     peerhandlers::registerToolsServicePeer(registry);
     peerhandlers::registerCrashPeer(registry);
+    peerweb::registerWebPeer(registry);
 }

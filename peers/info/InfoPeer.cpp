@@ -324,7 +324,7 @@ peerkit::HttpReply InfoService::profitRatio(const std::string& body) const
 }
 
 std::vector<InfoService::NewsEntry> InfoService::newsEntries(const peermarket::PeerMarket& market,
-                                                             const std::string& path)
+                                                             const std::string& path, const std::string& host)
 {
     std::vector<NewsEntry> entries;
     const char* kind = path == kHotspotPath ? "热点" : path == kBriefPath ? "快讯"
@@ -337,7 +337,7 @@ std::vector<InfoService::NewsEntry> InfoService::newsEntries(const peermarket::P
         NewsEntry entry;
         entry.secCode = security.code;
         entry.title = security.name + kind + "：\"公告\"第" + std::to_string(entries.size() + 1) + "条";
-        entry.link = "http://127.0.0.1/news/" + security.code + "?id=" + std::to_string(i);
+        entry.link = "http://" + host + "/news/" + security.code + "?id=" + std::to_string(i);
         char time[32];
         std::snprintf(time, sizeof time, "2024-06-05 %02zu:%02zu:00", 9 + entries.size() % 6,
                       entries.size() * 7 % 60);
@@ -352,9 +352,9 @@ std::vector<InfoService::NewsEntry> InfoService::newsEntries(const peermarket::P
 peerkit::HttpReply InfoService::news(const std::string& path,
                                      const peerkit::HttpRequestView& request) const
 {
-    (void)request;
     IndicatorFault fault = faultOf(path);
     const bool edition5 = path == kHotNewsPath;
+    auto host = request.headers.find("Host");
     if (fault == IndicatorFault::ErrorObject)
         return errorObject();
     if (fault == IndicatorFault::Refusal) {
@@ -365,7 +365,8 @@ peerkit::HttpReply InfoService::news(const std::string& path,
         return peerkit::HttpReply::json(compactJson(refusal));
     }
     Json::Value list(Json::arrayValue);
-    for (const NewsEntry& entry : newsEntries(*m_market, path)) {
+    for (const NewsEntry& entry :
+         newsEntries(*m_market, path, host == request.headers.end() ? std::string("127.0.0.1") : host->second)) {
         if (fault == IndicatorFault::NotObjects) {
             list.append(entry.secCode);
             continue;
@@ -461,7 +462,8 @@ Json::Value agreementFrame()
         orders.append(order);
     }
     Json::Value agreements(Json::arrayValue);
-    for (int id : {7, 3}) {
+    // Three documents, as the client's agreement reminder needs them.
+    for (int id : {7, 3, 9}) {
         Json::Value item(Json::objectValue);
         item["id"] = id;
         item["title"] = Convert::gbk_2_utf8("服务协议" + std::to_string(id));
@@ -475,7 +477,8 @@ Json::Value agreementFrame()
 
 } // namespace
 
-peerkit::HttpReply InfoService::userBusiness(const std::string& path, const std::string& body)
+peerkit::HttpReply InfoService::userBusiness(const std::string& path, const std::string& body,
+                                             const std::string& host)
 {
     IndicatorFault fault = faultOf(path);
     if (fault == IndicatorFault::ErrorObject)
@@ -486,7 +489,9 @@ peerkit::HttpReply InfoService::userBusiness(const std::string& path, const std:
     reply["msg"] = "success";
     if (path == kSurveyFramePath) {
         reply["data"]["isFrameState"] = 1;
-        reply["data"]["frameUrlPC"] = "http://127.0.0.1:28180/web/survey.html?paper=21";
+        // The questionnaire page lives on this peer, at the address the client used.
+        reply["data"]["frameUrlPC"] =
+            "http://" + (host.empty() ? std::string("127.0.0.1:28180") : host) + "/web/survey.html?paper=21";
         reply["data"]["frameCloseable"] = 1;
     } else if (path == kAgreementFramePath) {
         reply["data"] = agreementFrame();
@@ -583,7 +588,9 @@ void InfoService::install(peerkit::HttpPeer& peer)
     for (const char* path :
          {kSurveyFramePath, kSurveyClosePath, kAgreementFramePath, kAgreementSubmitPath})
         peer.post(path, [writable, path](const HttpRequestView& request) {
-            return writable->userBusiness(path, request.body);
+            auto host = request.headers.find("Host");
+            return writable->userBusiness(path, request.body,
+                                          host == request.headers.end() ? std::string() : host->second);
         });
     for (const char* path : {kHotspotPath, kBriefPath})
         peer.get(path, [service, path](const HttpRequestView& request) {

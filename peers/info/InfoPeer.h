@@ -57,12 +57,14 @@ public:
     static double fundAnalysisValue(const peermarket::Security& security, int field);
     void install(peerkit::HttpPeer& peer);
 
-    // The news entries a route serves (GBK texts).
+    // The news entries a route serves (GBK texts); their links are news pages on the host the
+    // client asked (the web peer serves them there).
     struct NewsEntry {
         std::string secCode, title, link, releaseTime;
     };
     static std::vector<NewsEntry> newsEntries(const peermarket::PeerMarket& market,
-                                              const std::string& path);
+                                              const std::string& path,
+                                              const std::string& host = "127.0.0.1");
     const peermarket::PeerMarket& market() const { return *m_market; }
 
     // The STLS dates of a security, newest first (yyyymmdd); with the switch on, one later
@@ -75,7 +77,7 @@ private:
     peerkit::HttpReply valuation(const std::string& body) const;
     peerkit::HttpReply profitRatio(const std::string& body) const;
     peerkit::HttpReply stls(const peerkit::HttpRequestView& request) const;
-    peerkit::HttpReply userBusiness(const std::string& path, const std::string& body);
+    peerkit::HttpReply userBusiness(const std::string& path, const std::string& body, const std::string& host);
     peerkit::HttpReply news(const std::string& path, const peerkit::HttpRequestView& request) const;
     peerkit::HttpReply fundFlow(const std::string& path, const peerkit::HttpRequestView& request) const;
     peerkit::HttpReply fundAnalysis(const peerkit::HttpRequestView& request) const;

@@ -63,6 +63,11 @@ void HttpPeer::post(const std::string& path, HttpHandler handler)
     m_routes["POST " + path] = std::move(handler);
 }
 
+void HttpPeer::getUnder(const std::string& prefix, HttpHandler handler)
+{
+    m_prefixRoutes.emplace_back(prefix, std::move(handler));
+}
+
 void HttpPeer::serveFolder(const std::string& prefix, const std::string& folder)
 {
     std::string normalised = prefix;
@@ -114,6 +119,10 @@ HttpReply HttpPeer::answer(const HttpRequestView& request)
     auto route = m_routes.find(request.method + " " + request.path);
     if (route != m_routes.end())
         return route->second(request);
+    if (request.method == "GET")
+        for (const auto& [prefix, handler] : m_prefixRoutes)
+            if (request.path.size() > prefix.size() && request.path.rfind(prefix, 0) == 0)
+                return handler(request);
     if (request.method == "GET") {
         for (const auto& [prefix, folder] : m_folders) {
             if (request.path.rfind(prefix, 0) != 0)

@@ -76,6 +76,8 @@ public:
     // Routes by exact path; register before start().
     void get(const std::string& path, HttpHandler handler);
     void post(const std::string& path, HttpHandler handler);
+    // GET of any path under the prefix ("/f10/" answers "/f10/600000/"), after the exact routes.
+    void getUnder(const std::string& prefix, HttpHandler handler);
     // Files under folder answer GET <prefix>/<relative path> (never outside the folder).
     void serveFolder(const std::string& prefix, const std::string& folder);
 
@@ -105,6 +107,7 @@ private:
     HttpPeerOptions m_options;
     std::unique_ptr<httplib::Server> m_server;
     std::map<std::string, HttpHandler> m_routes; // "GET /path"
+    std::vector<std::pair<std::string, HttpHandler>> m_prefixRoutes; // GET, by prefix
     std::vector<std::pair<std::string, std::string>> m_folders;
     std::thread m_thread;
     std::thread m_watchdog;

@@ -517,9 +517,13 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         else if (wParam >= WPARAM(HTLEFT) && wParam <= WPARAM(HTBOTTOMRIGHT) && message == WM_NCLBUTTONDOWN)
             SendMessage(handle, WM_SYSCOMMAND, kSizeCommand | (wParam - HTLEFT + 1), lParam);
         return 0;
-    case WM_NCACTIVATE:
-        RedrawWindow(handle, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
+    case WM_NCACTIVATE: {
+        // Only the frame shows the activation: the client stays valid, or a dialog's background
+        // would be painted again over children that are not painted after it.
+        const RECT none{0, 0, 0, 0};
+        RedrawWindow(handle, &none, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
         return TRUE;
+    }
     case WM_ERASEBKGND: {
         HBRUSH brush = window->windowClass->description.hbrBackground;
         if (!brush)

@@ -152,8 +152,12 @@ void place(Hosted& hosted)
     RECT whole{}, visible{};
     bool show = IsWindowVisible(hosted.child) && visiblePart(hosted.child, top, whole, visible);
     if (!show) {
-        if (hosted.shown)
+        if (hosted.shown) {
             gtk_widget_hide(hosted.widget);
+            // What the page covered, and what the server cleared around its native window,
+            // is ours again: the top-level's picture goes up in full.
+            RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
+        }
         hosted.shown = false;
         return;
     }
@@ -167,6 +171,8 @@ void place(Hosted& hosted)
         moved = true;
     }
     if (moved) {
+        if (hosted.shown && hosted.placed.width > 0)
+            RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
         gtk_fixed_move(GTK_FIXED(gtk_widget_get_parent(hosted.widget)), hosted.widget, area.x,
                        area.y);
         gtk_widget_set_size_request(hosted.widget, area.width, area.height);

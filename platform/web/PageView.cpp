@@ -322,6 +322,17 @@ void PageView::load(const std::string& address)
     webkit_web_view_load_uri(widget_, address.c_str());
 }
 
+void PageView::reload()
+{
+    loaded_ = false;
+    webkit_web_view_reload(widget_);
+}
+
+void PageView::stopLoading()
+{
+    webkit_web_view_stop_loading(widget_);
+}
+
 std::string PageView::address() const
 {
     const char* uri = webkit_web_view_get_uri(widget_);

@@ -1,5 +1,7 @@
 #include "QuoteboardModule.h"
 
+#include "infopop/WatchAlertPage.h"
+
 #include <atomic>
 #include <cctype>
 #include <cstring>
@@ -163,6 +165,11 @@ int InitModule()
     handles.tools = static_cast<ISundry*>(manager->GetServiceObject(tools::kSundryServiceId, nullptr));
     handles.language =
         static_cast<ILexipack*>(manager->GetServiceObject("Lexipack.CLexipack", nullptr));
+    // The browser plug-in's watch-alert page, found when a page is asked for (it may load later).
+    SetWatchAlertPage([](const common::CodeID& code) {
+        if (!infopop::showWatchAlertPage(code))
+            MXLOG_INFO(Logger(), "watch alert page of %s: the browser plug-in is not loaded", code.code.c_str());
+    });
     return 0;
 }
 

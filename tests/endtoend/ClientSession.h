@@ -556,6 +556,35 @@ public:
     fill(y + 203, "Demo.2026");
     shot("login-filled");
     user.key("Return");
+    // After the login the account's pending questionnaire shows its page; the user closes it by
+    // the caption's close box. Then the agreement reminders, one for each unsigned order, each
+    // ended by Escape.
+    Window questionnaire = 0;
+    ASSERT_TRUE(waitUntil(30, [&] { return (questionnaire = user.windowOf(client, utf8(u8"问卷"))) != 0; }))
+        << readFile(out) << readFile(err);
+    int qx = 0, qy = 0, qwidth = 0, qheight = 0;
+    user.place(questionnaire, qx, qy, qwidth, qheight);
+    ASSERT_TRUE(waitUntil(20, [&] { // the page painted: its dark heading on the light page
+        return countPixels(user.screenshot(probe), qx, qy + 30, qx + qwidth, qy + qheight,
+                           [](int r, int g, int b) { return r < 60 && g < 60 && b < 60; }) > 100;
+    })) << logText("Infopop.log");
+    shot("questionnaire");
+    user.click(qx + qwidth - 8, qy + 8);
+    // Closed by the user, the questionnaire says where to find it later; OK ends both.
+    Window hint = 0;
+    ASSERT_TRUE(waitUntil(10, [&] { return (hint = user.windowOf(client, utf8(u8"提示"))) != 0; }));
+    user.focus(hint);
+    user.key("Return");
+    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"问卷")) == 0; }));
+    for (int order = 0; order < 3; ++order) {
+        Window reminder = 0;
+        ASSERT_TRUE(waitUntil(10, [&] { return (reminder = user.windowOf(client, utf8(u8"提醒"))) != 0; })) << order;
+        if (order == 0)
+            shot("agreement-reminder");
+        user.focus(reminder);
+        user.key("Escape");
+        ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"提醒")) != reminder; })) << order;
+    }
     ASSERT_TRUE(waitUntil(30, [&] { return readFile(out).find("the main window is up") != std::string::npos; }))
         << readFile(out) << readFile(err);
     ASSERT_TRUE(waitUntil(10, [&] { return (main = user.windowOf(client, "Quorvin")) != 0; }));

@@ -11,15 +11,16 @@ public:
     void ShowWebDialog(HWND, const std::string&, const std::string&) override {}
     void DestroyF10Window() override {}
     void CreateF10Window(HWND, int) override {}
-    void Reserved3() override {}
+    int HasF10Browser() override { return 0; }
     void MoveF10Window(int, int, int, int, int, UINT) override {}
     void SetF10Address(const std::string&) override {}
     void ShowF10Window(int) override {}
-    void Reserved7() override {}
-    void Reserved8() override {}
+    void DestroyF10Browser() override {}
+    void AttachWindow(HWND) override {}
     void MoveSecondPage(int, int, int, int, UINT) override {}
     void InitBrowserRuntime() override {}
     void ShutdownBrowserRuntime() override {}
+    void ReloadF10Page() override {}
 };
 
 } // namespace quorvin_test

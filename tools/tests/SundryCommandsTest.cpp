@@ -1,11 +1,16 @@
 // The "ZelTools" commands reach the tools service slots and the host as the menu expects.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include <string>
 #include <vector>
 
 #include "SundryBase.h"
 #include "SundryCommands.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -163,6 +168,25 @@ TEST(SundryCommands, DataBrowserGoesToTheHost)
     RecordingHost host;
     tools::dispatchCommand("ZelTools.DataBrowser", "", sundry, host);
     EXPECT_EQ(host.calls, std::vector<std::string>{"browser"});
+}
+
+// Every edition's tools menu leads to the data tools.
+TEST(SundryCommands, EveryShippedMenuBarReachesTheDataTools)
+{
+    namespace fs = std::filesystem;
+    int menus = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(testpaths::sourceFolder()) / "lang/resources/xml")) {
+        if (entry.path().filename().string().find("-menubar.xml") == std::string::npos)
+            continue;
+        ++menus;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        for (const char* action : {"\"ZelTools.OpenCalc\"", "\"ZelTools.DownLoadData\"", "\"ZelTools.DataBrowser\"",
+                                   "\"ZelTools.ClipboardMonitor\" check=\"true\""})
+            EXPECT_NE(text.str().find(action), std::string::npos) << entry.path().filename() << " " << action;
+    }
+    EXPECT_EQ(menus, 10);
 }
 
 } // namespace

@@ -46,7 +46,7 @@ IKeyboard* keyboardWizard()
     return static_cast<IKeyboard*>(service("KeyBoard.KeyBoard"));
 }
 
-bool keyboardWizardTakes(IKeyboard*& keyboard, HWND owner, MSG* message)
+bool keyboardWizardTakes(IKeyboard*& keyboard, HWND owner, MSG* message, int rowButtonMode)
 {
     if (!keyboard)
         keyboard = keyboardWizard();
@@ -57,7 +57,7 @@ bool keyboardWizardTakes(IKeyboard*& keyboard, HWND owner, MSG* message)
     anchor.hwndFocus = owner;
     anchor.sources = 8; // securities
     anchor.commandFilter = 3;
-    return keyboard->Show(&anchor) && keyboard->PreTranslateKey(message, 0);
+    return keyboard->Show(&anchor) && keyboard->PreTranslateKey(message, rowButtonMode);
 }
 
 } // namespace tools

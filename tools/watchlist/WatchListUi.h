@@ -17,7 +17,8 @@ bool loadPickerImages(CImageList& images);
 // The keyboard wizard "KeyBoard.KeyBoard"; null when it is not loaded.
 IKeyboard* keyboardWizard();
 // Offers a key message to the keyboard wizard (fetched into `keyboard` while it is null),
-// shown for securities over `owner`; true when the wizard took the message.
-bool keyboardWizardTakes(IKeyboard*& keyboard, HWND owner, MSG* message);
+// shown for securities over `owner`; true when the wizard took the message (asked in the given
+// row-button mode).
+bool keyboardWizardTakes(IKeyboard*& keyboard, HWND owner, MSG* message, int rowButtonMode = 0);
 
 } // namespace tools

@@ -1,6 +1,7 @@
 #include "business/AccountAnswers.h"
 #include "business/AccountRequests.h"
 #include "business/BusinessAnswers.h"
+#include "business/PrependOrderAnswers.h"
 #include "business/RequestFactory.h"
 #include "business/StockAnswers.h"
 
@@ -67,6 +68,12 @@ CDataList* newAnswerListOfType(int type)
         return new CfuturesWithDrawalsList();
     case 70000:
         return new CHKPriceStepList();
+    case 818036:
+        return new CPrependOrderDetailList();
+    case 818037:
+        return new CPrependOrderHoldingList();
+    case 818039:
+        return new CPrependOrderConfigParamList();
     default:
         return nullptr;
     }

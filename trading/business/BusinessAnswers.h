@@ -234,8 +234,29 @@ class CFuturesAutoPushItem : public CDataItem {};
 
 using CFuturesAutoPushList = CPlainTypedList<CFuturesAutoPushItem>;
 
-class CCombineInfoItem : public CDataItem, public virtual ICombineInfoItem {};
+class CCombineInfoItem : public CDataItem, public virtual ICombineInfoItem {
+public:
+    void SetProdAccount(const char* value) override { writeText("prod_account", value); }
+    void SetCombiNo(const char* value) override { writeText("combi_no", value); }
+    std::string GetCombiNo() override { return textOf("combi_no"); }
+    void SetCombiName(const char* value) override { writeText("combi_name", value); }
+    std::string GetCombiName() override { return textOf("combi_name"); }
+    void SetEstablishDate(int value) override { writeText("establish_date", formatInt32(value)); }
+    int GetEstablishDate() override { return int32Of("establish_date"); }
+    void SetRemark(const char* value) override { writeText("remark", value); }
+    std::string GetRemark() override { return textOf("remark"); }
+};
 
-using CCombineInfoList = CTypedDataList<ICombineInfoList, CCombineInfoItem, ICombineInfoItem>;
+class CCombineInfoList : public CTypedDataList<ICombineInfoList, CCombineInfoItem, ICombineInfoItem> {
+public:
+    ICombineInfoItem* GetInfoAt(int index) override { return rowAt(index); }
+    ICombineInfoItem* FindByCombiNo(char number) override
+    {
+        for (int index = 0; index < GetCount(); ++index)
+            if (CCombineInfoItem* row = rowAt(index); row && row->GetCombiNo() == std::string(1, number))
+                return row;
+        return nullptr;
+    }
+};
 
 } // namespace trading

@@ -12,6 +12,7 @@
 #include "trading/IAccount.h"
 #include "trading/IAccountAnswers.h"
 #include "trading/IBusinessAnswers.h"
+#include "trading/ICombineRequests.h"
 #include "trading/ITradeConfigObj.h"
 #include "trading/ITradeDataCore.h"
 #include "trading/OrderdeskIds.h"
@@ -446,9 +447,28 @@ int CStockBusinessLogic::QueryCombineInfo(ICommQuery* query)
 
 int CStockBusinessLogic::CombineEntrust(ICommQuery* request, int* batchNo)
 {
-    (void)request;
-    (void)batchNo;
-    return 0; // the combination requests and their detail lists come with that business
+    auto* combine = dynamic_cast<IReqCombineEntrust*>(request);
+    if (!combine)
+        return 0;
+    ISecuClobEntrustList* entrusts = combine->GetEntrust()->GetSecuList();
+    if (entrusts->GetCount() == 0)
+        return 0;
+    if (combine->GetSeperate() && combine->GetChangeNotify())
+        return 2;
+    int result = run(request, 20606, 1);
+    if (IDataList* rows = request->GetAnswerList())
+        for (int index = 0; index < rows->GetCount(); ++index) {
+            IDataItem* row = rows->GetAt(index);
+            if (!row)
+                continue;
+            if (batchNo)
+                *batchNo = row->GetInt("batch_no", 0);
+            if (ISecuClobEntrustItem* entrust = entrusts->GetEntrustAt(index)) {
+                entrust->SetEntrustNo(row->GetValue("entrust_no").c_str());
+                entrust->SetErrorInfo(row->GetValue("error_info").c_str());
+            }
+        }
+    return result;
 }
 
 int CStockBusinessLogic::SetAutoPushEnabled(uint8_t flag)

@@ -12,6 +12,7 @@
 #include "engine/TradeTexts.h"
 #include "engine/TradingSettings.h"
 #include "programmes/BasketTradeMng.h"
+#include "programmes/CombineTradeMng.h"
 #include "platform/winctrl.h"
 #include "platform/winuser.h"
 #include "trading/IMxDSEngine.h"
@@ -93,6 +94,8 @@ CAccount::~CAccount()
 {
     joinReconnectThread(g_closeWaitMs.load());
     delete m_basketTradeMng;
+    if (m_combineTradeMng)
+        m_combineTradeMng->Destroy();
     if (m_ownsConnection && m_handle && m_services.channelManager)
         m_services.channelManager->Close(m_handle);
     if (m_tradeDataCore)
@@ -110,6 +113,16 @@ IBasketTradeMng* CAccount::GetBasketTradeMng()
         m_basketTradeMng = made;
     }
     return m_basketTradeMng;
+}
+
+ICombineTradeMng* CAccount::GetCombineTradeMng()
+{
+    if (!m_combineTradeMng) {
+        auto* made = new CCombineTradeMng(CCombineTradeMng::servicesOf(this));
+        made->Init();
+        m_combineTradeMng = made;
+    }
+    return m_combineTradeMng;
 }
 
 int CAccount::Release()

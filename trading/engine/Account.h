@@ -164,7 +164,7 @@ public:
     void SetSpare2(int value) override { m_spare2 = value; }
     int GetSpare2() override { return m_spare2; }
     IBasketTradeMng* GetBasketTradeMng() override;
-    void* GetCombineTradeMng() override { return nullptr; }
+    ICombineTradeMng* GetCombineTradeMng() override;
     int IsActionIn() override { return m_actionIn; }
 
     int GetForcedOffline() const { return m_forcedOffline; }
@@ -229,6 +229,7 @@ private:
     int m_loginRetries = 0;
     CTradeDataCore* m_tradeDataCore = nullptr;
     IBasketTradeMng* m_basketTradeMng = nullptr; // owned; goes before the trade data core
+    ICombineTradeMng* m_combineTradeMng = nullptr; // owned
     IAccountConfig* m_accountConfig = nullptr; // asked for once, released with the account
     int m_cellType = 0;
     std::string m_cellName, m_cellNameZ;

@@ -2,7 +2,9 @@
 #include "modhost/PluginEntry.h"
 
 #include "engine/OrderdeskObj.h"
+#include "engine/ServiceLookup.h"
 #include "engine/TradeLog.h"
+#include "trading/OrderdeskIds.h"
 
 #include <cstdio>
 #include <exception>
@@ -15,6 +17,12 @@ QUORVIN_PLUGIN_EXPORT int InitEntity()
     MXLOG_ENTRY(tradeLogger(), "");
     try {
         COrderdeskObj::createInstance();
+        // The accounts keep the data source engine and the channels until this library's
+        // UninitEntity closes them; modules uninitialise in the reverse order of loading, so
+        // loading them now (before this library is listed) keeps them alive until then.
+        for (const char* service : {trading::kDataSourceEngineServiceId, trading::kChannelManagerServiceId,
+                                    trading::kChannelsServiceId})
+            trading::lookUpService(service);
     } catch (const std::exception& error) {
         MXLOG_ERROR(tradeLogger(), "the trading service object could not be made: %s",
                     error.what());

@@ -2,6 +2,7 @@
 
 #include "business/FundBusinessLogic.h"
 #include "business/FuturesBusinessLogic.h"
+#include "business/PrependOrderBiz.h"
 #include "business/StockBusinessLogic.h"
 #include "trading/IAccount.h"
 
@@ -128,7 +129,16 @@ IBusinessLogic* CTradeBizEngine::GetRZRQBiz(IAccount* account)
 
 IBusinessLogic* CTradeBizEngine::GetPrependOrderBiz(IAccount* account)
 {
-    return account ? find(account, kPrependOrder) : nullptr;
+    if (!account)
+        return nullptr;
+    if (IBusinessLogic* existing = find(account, kPrependOrder))
+        return existing;
+    if (m_closing)
+        return nullptr;
+    auto* logic = new CPrependOrderBiz();
+    logic->SetAccount(account);
+    m_table[keyOf(account, kPrependOrder)] = logic;
+    return logic;
 }
 
 void CTradeBizEngine::SetClosing(uint8_t flag)

@@ -2,54 +2,21 @@
 
 #include "engine/LittleEndian.h"
 #include "engine/QuoteAnswers.h"
+#include "programmes/QuotePricing.h"
+#include "programmes/RowQuotes.h"
 #include "programmes/TradeCodes.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 namespace trading {
-namespace {
-
-constexpr int kLastPrice = 12;
-constexpr int kBid1 = 24;
-constexpr int kAsk1 = 64;
-
-int32_t valueAt(const uint8_t* block, int offset)
-{
-    return static_cast<int32_t>(readLittle32(block + offset));
-}
-
-std::string cacheKey(const std::string& code, int marketType)
-{
-    return code + std::to_string(marketType);
-}
-
-// The base price of the run's price type, before the offset.
-int64_t basePrice(int priceType, int direction, const uint8_t* block, const StockUserInfo& info)
-{
-    if (priceType >= 0 && priceType <= 4)
-        return valueAt(block, kAsk1 + 8 * (4 - priceType)); // ask 5 .. ask 1
-    if (priceType == 5)
-        return valueAt(block, kLastPrice);
-    if (priceType >= 6 && priceType <= 10)
-        return valueAt(block, kBid1 + 8 * (priceType - 6)); // bid 1 .. bid 5
-    if (direction != 1 && direction != 2)
-        return 0;
-    switch (priceType) {
-    case 11: return direction == 1 ? info.limitUp : info.limitDown;
-    case 12: return valueAt(block, direction == 1 ? kBid1 : kAsk1);
-    case 13: return valueAt(block, direction == 1 ? kAsk1 : kBid1);
-    default: return 0;
-    }
-}
-
-} // namespace
 
 CBasketTradeEntrustData::CBasketTradeEntrustData(std::string fundAccount, IBasketHoldings* holdings,
                                                  IMxDSEngine* engine)
-    : m_fundAccount(std::move(fundAccount)), m_holdings(holdings), m_engine(engine)
+    : m_fundAccount(std::move(fundAccount)), m_holdings(holdings), m_engine(engine), m_feed(engine, nextOwner())
 {
     m_run.SetFundAccount(m_fundAccount.c_str());
 }
@@ -57,14 +24,19 @@ CBasketTradeEntrustData::CBasketTradeEntrustData(std::string fundAccount, IBaske
 CBasketTradeEntrustData::~CBasketTradeEntrustData()
 {
     Unsubscribe();
-    if (m_engine && m_sink)
-        m_engine->UnregisterSink(m_sink); // returns once no answer can reach the run
+    m_feed.Close(); // without the lock: a delivery under way takes it before the engine lets go
+}
+
+uint32_t CBasketTradeEntrustData::nextOwner()
+{
+    // The requests' 32-bit owner is a serial of the run: a 64-bit address does not fit.
+    static std::atomic<uint32_t> serials{0};
+    return ++serials;
 }
 
 void CBasketTradeEntrustData::AttachServices()
 {
-    if (m_engine && !m_sink)
-        m_sink = m_engine->RegisterSink(this, 0, "篮子买卖行情订阅");
+    m_feed.Attach(this);
 }
 
 void CBasketTradeEntrustData::SetTradeID(int tradeId)
@@ -105,36 +77,18 @@ bool CBasketTradeEntrustData::lookUp(const std::string& code, int marketType, St
 void CBasketTradeEntrustData::Subscribe()
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
-    const int count = m_rows.GetCount();
-    if (count == 0 || m_listenerCount < 1 || m_subscriptions > 0 || !m_engine || !m_sink)
+    if (m_rows.GetCount() == 0 || m_listenerCount < 1)
         return;
-    std::vector<uint8_t> request(20 + 8 * static_cast<size_t>(count), 0);
-    writeLittle16(request.data(), kBasketSnapshotRequest);
-    writeLittle32(request.data() + 4, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(this)));
-    writeLittle16(request.data() + 16, static_cast<uint16_t>(count));
-    for (int index = 0; index < count; ++index) {
-        IBasketProcessDetailItem* row = m_rows.GetAt(index);
-        StockUserInfo info;
-        if (lookUp(row->GetStockCode(), row->GetExchangeType(), info))
-            std::memcpy(request.data() + 20 + 8 * index, &info.code, sizeof info.code);
-    }
-    const int length = static_cast<int>(request.size());
-    if (!m_engine->SendRequestPacket(m_sink, request.data(), length))
-        return;
-    writeLittle16(request.data(), kBasketPushRequest);
-    if (m_engine->SendRequestPacket(m_sink, request.data(), length))
-        ++m_subscriptions;
+    std::vector<RowStock> stocks;
+    for (int index = 0; index < m_rows.GetCount(); ++index)
+        stocks.push_back({m_rows.GetAt(index)->GetStockCode(), m_rows.GetAt(index)->GetExchangeType()});
+    m_feed.Subscribe(stocks);
 }
 
 void CBasketTradeEntrustData::Unsubscribe()
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
-    if (m_subscriptions <= 0 || !m_engine)
-        return;
-    if (m_engine->CancelQuoteRequests(m_sink)) {
-        --m_subscriptions;
-        m_quotes.clear();
-    }
+    m_feed.Unsubscribe();
 }
 
 void CBasketTradeEntrustData::OnReceive(const uint8_t* bytes, int length, intptr_t)
@@ -145,28 +99,15 @@ void CBasketTradeEntrustData::OnReceive(const uint8_t* bytes, int length, intptr
 
 int CBasketTradeEntrustData::ApplyAnswer(const uint8_t* bytes, size_t length)
 {
-    if (!bytes || length < 2)
-        return 0;
-    const uint16_t type = readLittle16(bytes);
-    if (type != kBasketSnapshotRequest && type != kBasketPushRequest)
-        return 1; // answers of other requests are not the run's
-    uint16_t read = 0;
-    std::vector<QuoteEntry> entries;
-    if (!readQuoteAnswer(bytes, length, read, entries))
-        return 0;
     std::lock_guard<std::recursive_mutex> guard(m_lock);
-    for (const QuoteEntry& entry : entries) {
-        if (!entry.block)
-            continue;
-        const std::string code = TradeCodeToText(entry.code);
-        std::array<uint8_t, 112> block;
-        std::memcpy(block.data(), entry.block, block.size());
-        m_quotes[cacheKey(code, entry.code.marketType)] = block;
-        ApplyQuote(code, entry.code.marketType, block.data(), entry.state, type == kBasketPushRequest);
-    }
+    const uint16_t type = m_feed.Receive(bytes, length, [&](const RowQuote& quote, bool pushed) {
+        ApplyQuote(quote.code, quote.market, quote.block.data(), quote.notTradeable, pushed);
+    });
+    if (type == 0)
+        return 0;
     if (type == kBasketSnapshotRequest)
         NotifyRun(25, nullptr);
-    return 1;
+    return 1; // answers of other requests are not the run's
 }
 
 void CBasketTradeEntrustData::ApplyQuote(const std::string& code, int marketType, const uint8_t* block, int state,
@@ -175,51 +116,14 @@ void CBasketTradeEntrustData::ApplyQuote(const std::string& code, int marketType
     IBasketProcessDetailItem* row = m_rows.Find(code.c_str(), marketType);
     if (!row || !block)
         return;
-    const int direction = EffectiveDirection(row);
     StockUserInfo info;
     lookUp(code, marketType, info);
-    const int64_t unit = info.priceUnit > 0 ? info.priceUnit : 1;
-    const int64_t last = valueAt(block, kLastPrice);
-    int64_t price = basePrice(m_run.GetPriceType(), direction, block, info);
-
-    int status = 0;
-    if (state == 1)
-        status = 3;
-    else if (last > 0) {
-        if (info.limitUp > 0 && last >= info.limitUp)
-            status = 1;
-        if (info.limitDown > 0 && last <= info.limitDown)
-            status = 2;
-    }
-    row->SetStockStatus(status);
-
-    if (price <= 0)
-        price = last > 0 ? last : info.previousClose;
-    if (m_run.GetPriceType() != 11) {
-        const int sign = direction == 1 ? 1 : -1;
-        int64_t tick = unit;
-        for (int place = 0; place < info.decimals; ++place)
-            tick /= 10;
-        if (m_run.GetPricePYUnit() == kTickOffsetUnit) {
-            price += static_cast<int64_t>(m_run.GetPricePY()) * tick * sign;
-        } else {
-            price = static_cast<int64_t>((m_run.GetPricePY() / 100.0 * sign + 1.0) * static_cast<double>(price));
-            if (info.decimals >= 1 && tick > 1)
-                price = price / tick * tick;
-        }
-    }
-    if (info.limitUp > 0 && price > info.limitUp)
-        price = info.limitUp;
-    if (info.limitDown > 0 && price < info.limitDown)
-        price = info.limitDown;
-    row->SetEntrustPrice(static_cast<double>(price) / static_cast<double>(unit));
-
-    char rate[32];
-    const double change = last > 0 && info.previousClose > 0
-                              ? static_cast<double>(last - info.previousClose) / info.previousClose * 100.0
-                              : 0.0;
-    std::snprintf(rate, sizeof rate, "%.2f%%", change);
-    row->SetRiseDownRate(rate);
+    const PricedQuote priced =
+        PriceFromQuote({m_run.GetPriceType(), m_run.GetPricePYUnit(), m_run.GetPricePY()}, EffectiveDirection(row),
+                       block, info, state);
+    row->SetStockStatus(priced.stockStatus);
+    row->SetEntrustPrice(priced.price);
+    row->SetRiseDownRate(priced.riseDownRate.c_str());
 
     if (m_tradeId < 1 && m_run.GetTradeType() == 1) {
         const int64_t quantity = quantityOf(row);
@@ -234,28 +138,20 @@ void CBasketTradeEntrustData::ApplyQuote(const std::string& code, int marketType
 int64_t CBasketTradeEntrustData::sizedForDirection(int64_t quantity, int direction, const char* code,
                                                    int marketType, int64_t sellable)
 {
-    if (direction == 2) {
-        quantity = SellRoundAmount(quantity, sellable);
-    } else if (direction == 1) {
-        if (m_run.GetUseHold() == 1 && m_holdings)
-            quantity -= m_holdings->HoldAmounts(code, marketType, m_run.GetTradeUnit().c_str(), nullptr);
-        if (quantity <= 0)
-            quantity = 0;
-        quantity = quantity / 100 * 100;
-    }
-    return quantity < 0 ? 0 : quantity;
+    const int64_t held = direction == 1 && m_run.GetUseHold() == 1 && m_holdings
+                             ? m_holdings->HoldAmounts(code, marketType, m_run.GetTradeUnit().c_str(), nullptr)
+                             : 0;
+    return SizedForDirection(quantity, direction, sellable, held);
 }
 
 int64_t CBasketTradeEntrustData::quantityOf(IBasketProcessDetailItem* row)
 {
     int64_t quantity = 0;
     if (m_run.GetTradeType() == 1) {
-        const double price = row->GetEntrustPrice();
-        if (price <= 0)
+        if (row->GetEntrustPrice() <= 0)
             return 0;
-        const int64_t step = (row->GetExchangeType() & 0xF) == 3 ? 10 : 1;
-        quantity = static_cast<int64_t>(static_cast<double>(m_run.GetEntrustPiece()) * row->GetAbsRatio() / price /
-                                        static_cast<double>(step)) * step;
+        quantity = ValueQuantity(m_run.GetEntrustPiece(), row->GetAbsRatio(), row->GetEntrustPrice(),
+                                 row->GetExchangeType());
     } else {
         quantity = row->GetPieceAmount() * m_run.GetEntrustPiece();
     }
@@ -274,10 +170,10 @@ void CBasketTradeEntrustData::RecalcRowAmounts(IBasketProcessDetailItem* row)
 
 void CBasketTradeEntrustData::RepriceRow(IBasketProcessDetailItem* row)
 {
-    auto found = m_quotes.find(cacheKey(row->GetStockCode(), row->GetExchangeType()));
-    if (found == m_quotes.end())
+    const uint8_t* block = m_feed.Find(row->GetStockCode(), row->GetExchangeType());
+    if (!block)
         return;
-    ApplyQuote(row->GetStockCode(), row->GetExchangeType(), found->second.data(), 0, false);
+    ApplyQuote(row->GetStockCode(), row->GetExchangeType(), block, 0, false);
     NotifyRun(20, row);
 }
 

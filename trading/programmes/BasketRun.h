@@ -5,6 +5,7 @@
 
 #include "programmes/BasketNotifier.h"
 #include "programmes/BasketRecords.h"
+#include "programmes/RowQuotes.h"
 #include "trading/IDataItem.h"
 #include "trading/IMxDSEngine.h"
 
@@ -62,7 +63,7 @@ public:
 
     void Subscribe();
     void Unsubscribe();
-    int SubscriptionCount() const { return m_subscriptions; }
+    int SubscriptionCount() const { return m_feed.SubscriptionCount(); }
 
     int IsAlive() override { return 1; }
     void OnReceive(const uint8_t* bytes, int length, intptr_t ignored) override;
@@ -90,17 +91,16 @@ private:
     int64_t sizedForDirection(int64_t quantity, int direction, const char* code, int marketType,
                               int64_t sellable);
     bool lookUp(const std::string& code, int marketType, StockUserInfo& info);
+    static uint32_t nextOwner();
 
     std::string m_fundAccount;
     IBasketHoldings* m_holdings;
     IMxDSEngine* m_engine;
-    intptr_t m_sink = 0;
+    CRowQuoteFeed m_feed; // its quotes; closed first when the run goes
     int m_tradeId = 0;
     CBasketProcessItem m_run;
     CBasketProcessDetailList m_rows;
     CBasketEntrustDetailList m_orders;
-    std::map<std::string, std::array<uint8_t, 112>> m_quotes;
-    int m_subscriptions = 0;
     int m_listenerCount = 0;
     CBasketNotifier m_listeners;
     std::recursive_mutex m_lock;

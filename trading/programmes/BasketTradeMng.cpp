@@ -1,5 +1,6 @@
 #include "programmes/BasketTradeMng.h"
 
+#include "engine/Account.h"
 #include "engine/OrderdeskObj.h"
 #include "engine/ServiceLookup.h"
 #include "trading/IAccount.h"
@@ -19,7 +20,10 @@ BasketServices CBasketTradeMng::servicesOf(IAccount* account)
         return services;
     services.fundAccount = account->GetFundAccount();
     services.sqlite = static_cast<ISqlite3DB*>(lookUpService(kSqliteServiceId));
-    services.engine = static_cast<IMxDSEngine*>(lookUpService(kDataSourceEngineServiceId));
+    // The account's own data source engine (the one its connections deliver through).
+    auto* own = dynamic_cast<CAccount*>(account);
+    services.engine = own && own->engine() ? own->engine()
+                                           : static_cast<IMxDSEngine*>(lookUpService(kDataSourceEngineServiceId));
     if (COrderdeskObj* service = COrderdeskObj::instance()) {
         if (ITradeBizEngine* business = service->GetTradeBizEngine())
             services.stock = business->GetStockBiz(account);

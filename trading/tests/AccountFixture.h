@@ -99,7 +99,7 @@ protected:
         liveBefore = CTrading::liveCount();
         counter.install(peer);
         ASSERT_TRUE(peer.start().success);
-        channels = counterChannels(peer.port(), engine);
+        channels = counterChannels(peer.port(), engine, quotePort);
         services.tradeConfig = &tradeConfig;
         services.channelManager = channels.get();
         services.channels = channels.get();
@@ -121,6 +121,9 @@ protected:
         CAccount::setServices(nullptr);
         CBusinessLogic::setConnectionServices(nullptr, nullptr);
     }
+
+    // Set before SetUp: the port of a quote server the channels know (0: none).
+    int quotePort = 0;
 
     // A trading account of the demo client on server "1" (channel 1001), not yet added.
     IAccount* newAccount(const char* login = "100001", const char* password = "123456")

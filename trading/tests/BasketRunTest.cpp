@@ -211,6 +211,10 @@ TEST_F(BasketRunTest, SubscribesItsStocksAndTellsTheListeners)
     EXPECT_EQ(readLittle16(transport.requests[0].data() + 16), 1);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(transport.requests[0].data()) + 22, 6), "600000");
     EXPECT_EQ(run->SubscriptionCount(), 1);
+    const uint32_t owner = readLittle32(transport.requests[0].data() + 4);
+    EXPECT_NE(owner, 0u);
+    EXPECT_NE(owner, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(run.get()))) << "a serial, not the address";
+    EXPECT_EQ(readLittle32(transport.requests[1].data() + 4), owner);
     notices.codes.clear();
     const auto snapshot = answerOf(kBasketSnapshotRequest, "600999", 1, 1, 1); // matches no row
     ASSERT_EQ(run->ApplyAnswer(snapshot.data(), snapshot.size()), 1);

@@ -18,8 +18,10 @@
 namespace trading {
 
 // Channels to the counter peer on the loopback port (channel 1001, "counter") with the engine
-// attached, and the business logic's connection services set to them.
-inline std::unique_ptr<wirevale::CWirevale> counterChannels(int port, tickwell::CMxDSEngine& engine)
+// attached, and the business logic's connection services set to them; with a quote port, the
+// quote server (channel 1) there.
+inline std::unique_ptr<wirevale::CWirevale> counterChannels(int port, tickwell::CMxDSEngine& engine,
+                                                            int quotePort = 0)
 {
     wirevale::ChannelConfig config;
     wirevale::ServerEntry server;
@@ -28,6 +30,12 @@ inline std::unique_ptr<wirevale::CWirevale> counterChannels(int port, tickwell::
     server.host = "127.0.0.1";
     server.port = port;
     config.servers.push_back(server);
+    if (quotePort > 0) {
+        server.channelType = 1;
+        server.name = "level1";
+        server.port = quotePort;
+        config.servers.push_back(server);
+    }
     config.asyncTimeoutMs = 2000;
     auto channels = std::make_unique<wirevale::CWirevale>(config);
     channels->attachEngine(&engine);

@@ -92,3 +92,24 @@ TEST(PluginLoadTest, ProfitMonitorKeepsTheDataSourceEngine)
     EXPECT_EQ(monitor->engine(), engine);
     EXPECT_EQ(service()->GetProfitMonitor(), monitor);
 }
+
+// Modules uninitialise in the reverse order of loading: the engine and the channels the
+// accounts keep are loaded before the trading library, so they outlive its closing of them.
+TEST(PluginLoadTest, TheServicesTheAccountsKeepAreLoadedBeforeIt)
+{
+    ASSERT_NE(service(), nullptr);
+    IModulePluginMgr* manager = IModulePluginMgr::getInstance();
+    auto placeOf = [&](const std::string& module) {
+        for (int index = 0; index < manager->GetModuleCount(); ++index)
+            if (IModuleRecord* record = manager->GetModuleAt(index); record && record->GetModuleId() == module)
+                return index;
+        return -1;
+    };
+    const int orderdesk = placeOf("Orderdesk");
+    ASSERT_GE(orderdesk, 0);
+    for (const char* module : {"Tickwell", "Wirevale"}) {
+        const int place = placeOf(module);
+        EXPECT_GE(place, 0) << module;
+        EXPECT_LT(place, orderdesk) << module;
+    }
+}

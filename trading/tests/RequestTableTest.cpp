@@ -6,6 +6,7 @@
 #include "business/AccountRequests.h"
 #include "business/BusinessAnswers.h"
 #include "business/BusinessRequests.h"
+#include "business/PrependOrderAnswers.h"
 #include "business/RequestFactory.h"
 #include "business/StockAnswers.h"
 #include "business/StockRequests.h"
@@ -336,6 +337,9 @@ const ListRow kAnswerLists[] = {
     {40109, "CFuturesBillList"},
     {40202, "CfuturesWithDrawalsList"},
     {70000, "CHKPriceStepList"},
+    {818036, "CPrependOrderDetailList"},
+    {818037, "CPrependOrderHoldingList"},
+    {818039, "CPrependOrderConfigParamList"},
 };
 
 // clang-format on
@@ -440,6 +444,9 @@ const std::map<std::type_index, std::string>& classNames()
         CLASS_ENTRY(CFuturesBillList),
         CLASS_ENTRY(CfuturesWithDrawalsList),
         CLASS_ENTRY(CHKPriceStepList),
+        CLASS_ENTRY(CPrependOrderDetailList),
+        CLASS_ENTRY(CPrependOrderHoldingList),
+        CLASS_ENTRY(CPrependOrderConfigParamList),
         CLASS_ENTRY(CDataList),
     };
     return names;

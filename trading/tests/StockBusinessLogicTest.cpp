@@ -1,11 +1,12 @@
 // Stock orders end to end against the counter peer: buy, withdraw, withdraw and place again,
-// the maximum buy amount, holdings, cached queries and refusals.
+// the maximum buy amount, holdings, cached queries, refusals and the combination entrust.
 #include "AccountFixture.h"
 #include "business/StockBusinessLogic.h"
 #include "engine/BaseParam.h"
 #include "engine/TradeBizEngine.h"
 #include "platform/winmessages.h"
 #include "platform/winuser.h"
+#include "trading/ICombineRequests.h"
 #include "trading/IStockBiz.h"
 #include "trading/ITradeDataCore.h"
 
@@ -179,6 +180,67 @@ TEST_F(StockBusinessLogicTest, AmountsFromCapitalAndHoldings)
     size_t asked = counter.requestCount(403);
     ASSERT_EQ(core->Refresh(kDataStockHold, 1), 1);
     EXPECT_EQ(counter.requestCount(403), asked) << "within the refresh interval nothing is asked";
+}
+
+TEST_F(StockBusinessLogicTest, CombinationEntrustNumbersEachSecuritiesEntrust)
+{
+    auto make = [&] {
+        auto* request = dynamic_cast<IReqCombineEntrust*>(stock->CreateReqByType(20606));
+        EXPECT_NE(request, nullptr);
+        return request;
+    };
+    auto addEntrust = [](IReqCombineEntrust* request, const char* code, double price, int64_t amount) {
+        ISecuClobEntrustList* list = request->GetEntrust()->GetSecuList();
+        ISecuClobEntrustItem* entrust = list->NewItem();
+        entrust->SetBranchNo("12");
+        entrust->SetTradeUnit("T1");
+        entrust->SetExchangeType("1");
+        entrust->SetStockCode(code);
+        entrust->SetEntrustBs(1);
+        entrust->SetEntrustAmount(amount);
+        entrust->SetEntrustPrice(price);
+        for (auto set : {&ISecuClobEntrustItem::SetEntrustType, &ISecuClobEntrustItem::SetPtEntrustProp,
+                         &ISecuClobEntrustItem::SetCashgroupProp, &ISecuClobEntrustItem::SetPtEntrustReference})
+            (entrust->*set)("0");
+        list->Add(entrust);
+        request->SetSecuText(list);
+    };
+    auto send = [&](IReqCombineEntrust* request, int* batch) {
+        return stock->CombineEntrust(dynamic_cast<ICommQuery*>(request), batch);
+    };
+
+    // Refused before anything is sent: no entrusts, or both separate and change notify.
+    const size_t sent = counter.requestCount(28158);
+    int batch = -1;
+    IReqCombineEntrust* empty = make();
+    EXPECT_EQ(send(empty, &batch), 0);
+    dynamic_cast<IBaseParam*>(empty)->DestroySelf(1);
+    IReqCombineEntrust* both = make();
+    addEntrust(both, "600000", 9.5, 100);
+    both->SetSeperate(1);
+    both->SetChangeNotify(1);
+    EXPECT_EQ(send(both, &batch), 2);
+    dynamic_cast<IBaseParam*>(both)->DestroySelf(1);
+    EXPECT_EQ(counter.requestCount(28158), sent);
+    EXPECT_EQ(batch, -1);
+
+    // One entrust accepted, one refused by the counter: each gets its own number or text.
+    IReqCombineEntrust* request = make();
+    request->SetBatchNo(0);
+    request->SetCombiNo("5");
+    addEntrust(request, "600000", 9.5, 100);
+    addEntrust(request, "600036", 10.0, 1000000);
+    request->SetFutuTextEmpty();
+    EXPECT_EQ(send(request, &batch), 1) << dynamic_cast<IBaseParam*>(request)->GetMessageText();
+    EXPECT_EQ(batch, 5001);
+    ISecuClobEntrustList* entrusts = request->GetEntrust()->GetSecuList();
+    EXPECT_EQ(entrusts->GetEntrustAt(0)->GetValue("entrust_no"), "1001");
+    EXPECT_EQ(entrusts->GetEntrustAt(0)->GetValue("error_info"), "委托成功");
+    EXPECT_EQ(entrusts->GetEntrustAt(1)->GetValue("entrust_no"), "");
+    EXPECT_EQ(entrusts->GetEntrustAt(1)->GetValue("error_info"), "可用资金不足");
+    EXPECT_EQ(counter.requestCount(28158), sent + 1);
+    EXPECT_EQ(openOrders(), 1);
+    dynamic_cast<IBaseParam*>(request)->DestroySelf(1);
 }
 
 } // namespace

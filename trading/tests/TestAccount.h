@@ -167,7 +167,7 @@ public:
     void SetSpare2(int) override {}
     int GetSpare2() override { return 0; }
     IBasketTradeMng* GetBasketTradeMng() override { return nullptr; }
-    void* GetCombineTradeMng() override { return nullptr; }
+    ICombineTradeMng* GetCombineTradeMng() override { return nullptr; }
     int IsActionIn() override { return 0; }
 };
 

@@ -2,6 +2,7 @@
 #include "AccountFixture.h"
 #include "business/StockBusinessLogic.h"
 #include "engine/TradeBizEngine.h"
+#include "trading/IPrependOrder.h"
 
 namespace trading {
 namespace {
@@ -75,6 +76,24 @@ TEST_F(TradeBizEngineTest, ClosingRegistrationAndRemoval)
     EXPECT_EQ(engine->size(), before - 1) << "a cell type 2 account's stock object goes too";
     engine->SetStockAutoPush(1);
     EXPECT_EQ(dynamic_cast<CStockBusinessLogic*>(existing)->pushProcessing(), 1);
+}
+
+TEST_F(TradeBizEngineTest, ConditionalOrderLogicOncePerAccountAndGoneWithIt)
+{
+    IAccount* first = account(0);
+    IAccount* second = account(1);
+    IBusinessLogic* logic = engine->GetPrependOrderBiz(first);
+    ASSERT_NE(dynamic_cast<IPrependOrderBiz*>(logic), nullptr);
+    EXPECT_EQ(engine->GetPrependOrderBiz(first), logic) << "one object per account";
+    EXPECT_NE(engine->GetPrependOrderBiz(second), logic) << "of any cell type, its own";
+    EXPECT_EQ(engine->GetPrependOrderBiz(nullptr), nullptr);
+    const size_t before = engine->size();
+    engine->RemoveAccountBiz(first);
+    EXPECT_EQ(engine->size(), before - 1);
+    engine->SetClosing(1);
+    EXPECT_EQ(engine->GetPrependOrderBiz(first), nullptr) << "none is made while closing";
+    EXPECT_NE(engine->GetPrependOrderBiz(second), nullptr) << "an existing one is still found";
+    engine->SetClosing(0);
 }
 
 } // namespace

@@ -231,7 +231,7 @@ TEST(MessagesPeerTest, FramesAndConsentAgainstThePeer)
     ASSERT_TRUE(messages.getQuestionnaire(frame, address, closeable).success);
     EXPECT_TRUE(frame);
     EXPECT_TRUE(closeable);
-    EXPECT_EQ(address, "http://127.0.0.1:28180/web/survey.html?paper=21");
+    EXPECT_EQ(address, peer.baseUrl() + "/web/survey.html?paper=21"); // on the peer the client asked
     EXPECT_EQ(peer.requests(peerinfo::kSurveyFramePath)[0].body, R"({"paperId":21})");
     ASSERT_TRUE(messages.postCloseQuestionnaireSyncToServer().success);
     EXPECT_EQ(peer.requests(peerinfo::kSurveyClosePath)[0].body, R"({"paperId":21})");
@@ -244,10 +244,11 @@ TEST(MessagesPeerTest, FramesAndConsentAgainstThePeer)
     EXPECT_EQ((++order)->orderNo, "QV2024060501");
     EXPECT_EQ(order->serviceDuration, 3);
     EXPECT_EQ((++order)->orderNo, "QV2024060502");
-    ASSERT_EQ(data.agreements.size(), 2u);
+    ASSERT_EQ(data.agreements.size(), 3u);
     EXPECT_EQ(data.agreements[0].id, 7);
     EXPECT_EQ(data.agreements[0].title, "服务协议7");
     EXPECT_EQ(data.agreements[1].content, "第3条：风险提示。");
+    EXPECT_EQ(data.agreements[2].id, 9); // in reply order
     EXPECT_EQ(peer.requests(peerinfo::kAgreementFramePath)[0].body, "");
 
     ASSERT_TRUE(messages.postAgreementSubmit("QV2024060501").success);

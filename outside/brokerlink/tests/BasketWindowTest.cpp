@@ -3,10 +3,15 @@
 // window shows, and the notices it is posted released after reading.
 #include "AccountFixture.h"
 #include "BasketWindow.h"
+#include "QuoteServerFixture.h"
+#include "platform/headless.h"
 #include "trading/IBasketTrade.h"
 #include "trading/IInfoCenter.h"
 #include "trading/ITradeDataCore.h"
 #include "platform/afxcmn.h"
+
+#include <chrono>
+#include <thread>
 
 namespace trading {
 namespace {
@@ -70,6 +75,48 @@ TEST_F(BasketWindowTest, ABasketIsMadeFilledPreviewedAndPlaced)
     notice->AddRef();
     ::SendMessage(window.m_hWnd, kBasketNoticeMessage, 12, reinterpret_cast<LPARAM>(notice));
     notice->Release(); // the last reference: the window released the other one
+    window.DestroyWindow();
+}
+
+// The same window with the quote server on the channels: the preview is priced at the quoted
+// last price, and the basket fills at the counter's market price.
+class QuotedBasketWindowTest : public WithQuoteServer<BasketWindowTest> {};
+
+TEST_F(QuotedBasketWindowTest, APreviewIsPricedAtTheQuoteAndFills)
+{
+    ASSERT_NE(channels->openQuoteConnection(), 0);
+    brokerlink::CBasketWindow window(account);
+    ASSERT_TRUE(window.CreateWindowOf(nullptr));
+    static int round = 0;
+    const int id = window.NewBasket("报价" + std::to_string(++round));
+    ASSERT_GT(id, 0) << window.Status();
+    CListCtrl& baskets = *static_cast<CListCtrl*>(
+        CWnd::FromHandle(::GetDlgItem(window.m_hWnd, brokerlink::CBasketWindow::kBaskets)));
+    for (int index = 0; index < baskets.GetItemCount(); ++index)
+        if (std::atoi(baskets.GetItemText(index, 0).c_str()) == id)
+            baskets.SetItemState(index, LVIS_SELECTED, LVIS_SELECTED);
+    ASSERT_TRUE(window.AddStock("600000", "100", "1"));
+    ASSERT_TRUE(window.AddStock("000001", "200", "1"));
+    ASSERT_TRUE(window.Preview("1"));
+    CListCtrl& rows = *static_cast<CListCtrl*>(
+        CWnd::FromHandle(::GetDlgItem(window.m_hWnd, brokerlink::CBasketWindow::kRows)));
+    // The quotes arrive on the engine's thread; the window shows them when it is told.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline &&
+           (rows.GetItemCount() < 2 || rows.GetItemText(0, 3) == "0.00" || rows.GetItemText(1, 3) == "0.00")) {
+        platform::pumpMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(rows.GetItemCount(), 2);
+    EXPECT_EQ(rows.GetItemText(0, 3), "10.00") << "600000 at its last price";
+    EXPECT_EQ(rows.GetItemText(1, 3), "12.50");
+    EXPECT_EQ(rows.GetItemText(1, 7), "0.00%") << "the last price is the previous close";
+    window.Place();
+    std::lock_guard<std::mutex> guard(counter.account().lock);
+    int filled = 0;
+    for (const auto& order : counter.account().orders)
+        filled += order.status == '8' ? 1 : 0;
+    EXPECT_EQ(filled, 2) << "both orders met the counter's price: " << window.Status();
     window.DestroyWindow();
 }
 

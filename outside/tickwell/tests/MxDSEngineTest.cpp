@@ -182,6 +182,22 @@ TEST(MxDSEngineTest, CodeLookupByTextAndMarketMask)
     EXPECT_EQ(record.priceDivisor, 1000);
     TickwellCode unknown;
     EXPECT_FALSE(engine.GetSecurity(unknown, &record));
+
+    // The stock information: a market class alone (0x1000) takes any market of the class.
+    struct Case {
+        const char* code;
+        int market;
+        bool found;
+    };
+    for (const Case& c :
+         {Case{"600000", 0x1000, true}, Case{"600000", 0x1101, true}, Case{"600000", 0x1201, false},
+          Case{"600000", 0x4000, false}, Case{"IF2409", 0x1000, false}, Case{"IF2409", 0, true}}) {
+        StockUserInfo info;
+        EXPECT_EQ(engine.LookupStockInfo(c.code, 6, c.market, &info, 0), c.found)
+            << c.code << " " << c.market;
+        if (c.found)
+            EXPECT_EQ(info.code.marketType, std::string(c.code) == "600000" ? 0x1101 : 0x4301);
+    }
 }
 
 TEST(MxDSEngineTest, ItsTransportLearnsWhenTheEngineGoes)

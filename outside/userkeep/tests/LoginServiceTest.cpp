@@ -147,16 +147,26 @@ TEST_F(LoginServiceTest, PagesGetTheTokenPrivilegesAndGreyFlagOfTheLoggedInUser)
     EXPECT_EQ(account->GetUserPrivilegeIndex(), "");
     LoginUserInfo user;
     ASSERT_TRUE(account->Login("qv_alice", "Alice#2026", 1, user).success);
+    // The token goes only to the account services' origin (http on the loopback) and to the
+    // configured https pages; other hosts, schemes and ports never see it.
+    LoginServiceUrls urls{peer.baseUrl() + "/account/login", peer.baseUrl() + "/account/authCodeLogin",
+                          peer.baseUrl() + "/account/quoteToken", peer.baseUrl() + "/account/authority",
+                          {"https://p.example/web"}};
+    account->setServiceUrls(urls);
+    const std::string base = peer.baseUrl();
     struct Case {
-        const char* address;
-        const char* prepared;
+        std::string address;
+        std::string prepared;
     } cases[] = {
-        {"http://p.example/a", "http://p.example/a?token=st-10001"},
-        {"https://p.example/a?x=1#top", "https://p.example/a?x=1&token=st-10001#top"},
-        {"http://p.example/a#x?y", "http://p.example/a?token=st-10001#x?y"},
-        {"http://p.example/a?token=mine", "http://p.example/a?token=mine"},
-        {"http://p.example/a?mytoken=1", "http://p.example/a?mytoken=1&token=st-10001"},
-        {"file:///etc/passwd", "file:///etc/passwd"}, // never a token outside http(s)
+        {base + "/a", base + "/a?token=st-10001"},
+        {base + "/a?x=1#top", base + "/a?x=1&token=st-10001#top"},
+        {base + "/a#x?y", base + "/a?token=st-10001#x?y"},
+        {base + "/a?token=mine", base + "/a?token=mine"},
+        {base + "/a?mytoken=1", base + "/a?mytoken=1&token=st-10001"},
+        {"https://p.example/a?x=1", "https://p.example/a?x=1&token=st-10001"},
+        {"http://p.example/a", "http://p.example/a"},   // configured, but in the clear
+        {"https://q.example/a", "https://q.example/a"}, // not a service
+        {"file:///etc/passwd", "file:///etc/passwd"},   // never a token outside http(s)
         {"", ""},
     };
     for (const Case& c : cases)

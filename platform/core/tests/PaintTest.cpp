@@ -136,6 +136,35 @@ TEST(PaintTest, FrameIsPaintedOutsideTheClientArea)
     DestroyWindow(window);
 }
 
+TEST(PaintTest, ActivationRepaintsTheFrameAndLeavesTheClientAndItsChildren)
+{
+    // A dialog losing the activation: its caption is painted again, its client is not (the
+    // dialog's background would cover children that are not painted after it).
+    TestWindow state, child;
+    HWND window = createTestWindow(state, WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 120, 80);
+    child.handler = [](HWND handle, UINT message, WPARAM, LPARAM, bool& handled) {
+        if (message != WM_PAINT)
+            return LRESULT(0);
+        handled = true;
+        return paintSolid(handle, RGB(255, 0, 0));
+    };
+    createTestWindow(child, WS_CHILD | WS_VISIBLE, 10, 10, 40, 20, window, 1);
+    platform::pumpMessages();
+    state.log.clear();
+    SendMessage(window, WM_NCACTIVATE, FALSE, 0);
+    RECT update;
+    EXPECT_FALSE(GetUpdateRect(window, &update, FALSE));
+    platform::pumpMessages();
+    EXPECT_EQ(state.messages(WM_NCPAINT, WM_NCPAINT).size(), 1u);
+    EXPECT_TRUE(state.messages(WM_ERASEBKGND, WM_ERASEBKGND).empty());
+    HBITMAP picture = platform::renderWindow(window, true);
+    POINT inside{20, 20};
+    ClientToScreen(window, &inside);
+    EXPECT_EQ(pixelOf(picture, inside.x, inside.y), RGB(255, 0, 0));
+    DeleteObject(picture);
+    DestroyWindow(window);
+}
+
 TEST(LeakTest, DestroyingAWindowTreeFreesEveryWindowAndDrawingObject)
 {
     platform::pumpMessages();

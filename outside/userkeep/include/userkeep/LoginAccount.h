@@ -6,6 +6,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "common/Result.h"
 
@@ -44,6 +45,9 @@ struct LoginServiceUrls {
     std::string authCodeLoginUrl;
     std::string quoteTokenUrl;
     std::string authorityUrl; // the user's privileges and activities ("AuthorityUrl")
+    // Every address of the URL configuration: with the four above, the origins that pages
+    // may carry the session token to.
+    std::vector<std::string> serviceAddresses;
 };
 
 // The operations sit in their slots (the numbers in the comments), which the modules rely on;
@@ -69,7 +73,8 @@ public:
     // slot 4: set after a successful login (and by the host's stand-in account); cleared at logout.
     virtual void setAccountInfo(const LoginAccountInfo& account) = 0;
     // slot 5: the address a browser of the caller then loads: while somebody is logged in an
-    // http(s) address gets the session token as the query value "token" (unless it has one).
+    // address of a service origin (https, or http on 127.0.0.1) gets the session token as the
+    // query value "token" (unless it has one); any other address is left as it is.
     virtual std::string PrepareUrl(const std::string& address) = 0;
     // slot 6
     virtual void clearAccountInfo() = 0;

@@ -1,0 +1,48 @@
+// The local K-line store: one file per security and period under bin/kwodata/kline/, fixed-size
+// records sorted by time behind a small header. Files are replaced whole (temporary file and
+// rename); a file that is cut, damaged or out of order reads as not valid and is rebuilt by the
+// next store, never read past its end.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/CodeID.h"
+#include "datacenter/QuoteRecords.h"
+
+namespace klinestore {
+
+inline constexpr std::size_t kHeaderSize = 16;
+inline constexpr std::size_t kRecordSize = 64;
+
+struct KlineFile {
+    bool valid = false;
+    int period = 0;
+    std::vector<common::KlineBar> bars; // sorted by time, no time twice
+    std::string error;                  // why the bytes are not a valid file
+};
+
+// The file of a security and period under the folder; empty when the code holds anything but
+// letters and digits (a code never names another path).
+std::string storePath(const std::string& folder, const common::CodeID& code, int period);
+
+std::string encodeFile(int period, const std::vector<common::KlineBar>& bars);
+KlineFile decodeFile(const std::string& bytes);
+
+// Reads a file; a missing file is valid and empty.
+KlineFile readFile(const std::string& path);
+
+struct StoreResult {
+    bool written = false;
+    int newRecords = 0;   // records of times the file did not hold
+    bool rebuilt = false; // the old file was not valid and was replaced
+    std::string error;
+};
+// Merges the bars into the file (a bar of a stored time replaces it) and writes it again.
+StoreResult storeBars(const std::string& path, int period, const std::vector<common::KlineBar>& bars);
+
+// The time of the last stored record; 0 for none or a file that is not valid.
+uint64_t lastStoredTime(const std::string& path);
+
+} // namespace klinestore

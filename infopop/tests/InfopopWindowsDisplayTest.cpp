@@ -1,0 +1,290 @@
+// Infopop's windows with real pages from the web peer under Xvfb: the F10 window driven by the
+// service (load, reload, keys to the wizard and the page, Escape and Enter closing nothing), the
+// page pop-up's two-step close and its page filling the client after a resize, and a quote
+// browser diagram's dialog. Each leaves a screenshot in the build folder's infopop-shots/.
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <filesystem>
+
+#include "DisplayTestSupport.h"
+#include "DlgCEF.h"
+#include "DlgCefDpPop.h"
+#include "DlgCefF10.h"
+#include "DlgCefPop.h"
+#include "DrawQuoteBrowser.h"
+#include "InfopopFakes.h"
+#include "InfopopService.h"
+#include "SimpleClient.h"
+#include "TestPaths.h"
+#include "WebPeer.h"
+#include "chartbase/DrawBase.h"
+#include "peerkit/HttpPeer.h"
+#include "platform/display.h"
+#include "platform/web.h"
+#include "protocol/PageProtocol.h"
+
+using namespace quorvin_test;
+namespace web = platform::web;
+
+namespace {
+
+::testing::Environment* const displayEnvironment =
+    ::testing::AddGlobalTestEnvironment(new DisplayEnvironment);
+
+std::string titleOf(web::PageView* view)
+{
+    const char* title = view ? webkit_web_view_get_title(view->widget()) : nullptr;
+    return title ? title : "";
+}
+
+void shot(HWND window, const std::string& name)
+{
+    std::filesystem::create_directories(testpaths::buildFolder("/infopop-shots"));
+    HBITMAP picture = platform::captureScreenshot(window);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(platform::saveBitmapPng(picture, testpaths::buildFolder("/infopop-shots/" + name + ".png")));
+    DeleteObject(picture);
+}
+
+// The application's loop: each message is offered to the windows' PreTranslateMessage first.
+bool runTranslatedUntil(const std::function<bool()>& done)
+{
+    auto deadline = std::chrono::steady_clock::now() + kPageGuard;
+    UINT_PTR guard = SetTimer(nullptr, 0, 50, nullptr);
+    bool reached = false;
+    while (!(reached = done()) && std::chrono::steady_clock::now() < deadline) {
+        MSG message;
+        if (GetMessage(&message, nullptr, 0, 0) <= 0)
+            break;
+        if (AfxPreTranslateMessage(&message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessage(&message);
+    }
+    KillTimer(nullptr, guard);
+    return reached;
+}
+
+// What the screen shows at (x, y) of a pop-up (window coordinates), read through the window
+// under it: the pop-up's own picture does not hold its page, the screen does.
+COLORREF pixelOver(HWND under, HWND popup, int x, int y)
+{
+    RECT at{}, base{};
+    ::GetWindowRect(popup, &at);
+    ::GetWindowRect(under, &base);
+    return screenPixel(under, at.left - base.left + x, at.top - base.top + y);
+}
+
+class FramedMain : public RecordingMainWindow {
+public:
+    HWND frame = nullptr;
+    HWND GetHwnd() override { return frame; }
+    int IsTopBarShown() override { return 0; }
+};
+
+class InfopopWindowsDisplayTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        peer = new peerkit::HttpPeer;
+        peerweb::setupWebPeer(*peer);
+        // A player page: its query in the title, and the player's end when asked.
+        peer->get("/player.html", [](const peerkit::HttpRequestView&) {
+            peerkit::HttpReply reply;
+            reply.contentType = "text/html; charset=utf-8";
+            reply.body = "<!DOCTYPE html><html><body style=\"background:#fff\"><script>document.title = 'player ' + location.search;"
+                         "function playerDestory() { document.title = 'stopped'; }</script></body></html>";
+            return reply;
+        });
+        ASSERT_TRUE(peer->start().success);
+        web::RuntimeSettings settings;
+        settings.extensionFolder = testpaths::installFolder("/bin/webext");
+        settings.cacheFolder = testpaths::installFolder("/kwodata/browsercache");
+        settings.serviceOrigins = {pageproto::originOf(peer->baseUrl())};
+        ASSERT_EQ(web::startRuntime(settings), web::StartResult::Started);
+    }
+    static void TearDownTestSuite()
+    {
+        web::stopRuntime();
+        delete peer;
+    }
+    void SetUp() override
+    {
+        static bool registered = [] {
+            WNDCLASS windowClass{};
+            windowClass.lpfnWndProc = DefWindowProc;
+            windowClass.lpszClassName = "InfopopWindowsFrame";
+            windowClass.hbrBackground = HBRUSH(GetStockObject(LTGRAY_BRUSH));
+            return RegisterClass(&windowClass) != 0;
+        }();
+        ASSERT_TRUE(registered);
+        frame = CreateWindowEx(0, "InfopopWindowsFrame", "InfopopWindows", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
+                               20, 20, 1000, 700, nullptr, nullptr, nullptr, nullptr);
+        main.frame = frame;
+    }
+    void TearDown() override { DestroyWindow(frame); }
+    static peerkit::HttpPeer* peer;
+    HWND frame = nullptr;
+    FramedMain main;
+};
+
+peerkit::HttpPeer* InfopopWindowsDisplayTest::peer = nullptr;
+
+TEST_F(InfopopWindowsDisplayTest, TheF10WindowShowsThePageOfTheSecurityAndFollowsTheService)
+{
+    infopop::CInfopop service;
+    service.CreateF10Window(frame, 0);
+    ASSERT_EQ(service.HasF10Browser(), 1);
+    infopop::CDlgCEFF10* f10 = service.f10Window();
+    ASSERT_TRUE(f10->hasPage());
+    service.MoveF10Window(0, 24, 31, 976, 669, 0);
+    service.ShowF10Window(1);
+    service.SetF10Address(peer->baseUrl() + "/f10/1B0007/");
+    web::PageView* view = web::PageView::fromWindow(::GetWindow(f10->m_hWnd, GW_CHILD));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(runUntil([&] { return view->loaded() && titleOf(view) == "F10 1B0007"; }, kPageGuard));
+    RECT page{};
+    ::GetWindowRect(view->window(), &page);
+    EXPECT_EQ(page.right - page.left, 976); // the page fills the window
+    ASSERT_TRUE(runUntil([&] { return screenPixel(f10->m_hWnd, 30, 20) == RGB(0x1E, 0x5A, 0xA8); }, kPageGuard));
+    shot(frame, "f10-window");
+
+    // Escape and Enter typed in the page close nothing; the page sees them.
+    xMove(20 + 24 + 300, 20 + 31 + 300);
+    xButton(1, true);
+    xButton(1, false);
+    for (const char* key : {"Escape", "Return"}) {
+        xKey(key, true);
+        xKey(key, false);
+    }
+    ASSERT_TRUE(runUntil([&] { return titleOf(view) == "F10 1B0007 Escape Enter"; }, kPageGuard)) << titleOf(view);
+    EXPECT_TRUE(::IsWindowVisible(f10->m_hWnd));
+
+    service.SetF10Address(peer->baseUrl() + "/f10/000001/");
+    ASSERT_TRUE(runUntil([&] { return view->loaded() && titleOf(view) == "F10 000001"; }, kPageGuard));
+    service.ReloadF10Page();
+    EXPECT_FALSE(view->loaded());
+    ASSERT_TRUE(runUntil([&] { return view->loaded() && titleOf(view) == "F10 000001"; }, kPageGuard));
+    service.ShowF10Window(0);
+    EXPECT_FALSE(::IsWindowVisible(f10->m_hWnd));
+    service.DestroyF10Window();
+    EXPECT_EQ(service.HasF10Browser(), 0);
+}
+
+TEST_F(InfopopWindowsDisplayTest, KeysTypedInTheF10PageReachTheWizardAndThePage)
+{
+    RecordingKeyboard keyboard;
+    infopop::CDlgCEFF10 f10(CWnd::FromHandle(frame), &keyboard);
+    ASSERT_TRUE(f10.CreateUnder(CWnd::FromHandle(frame)));
+    ::MoveWindow(f10.m_hWnd, 0, 0, 800, 600, TRUE);
+    ::ShowWindow(f10.m_hWnd, SW_SHOW);
+    f10.LoadAddress(peer->baseUrl() + "/f10/600000/");
+    web::PageView* view = web::PageView::fromWindow(::GetWindow(f10.m_hWnd, GW_CHILD));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(runUntil([&] { return view->loaded() && titleOf(view) == "F10 600000"; }, kPageGuard));
+    xMove(20 + 300, 20 + 300);
+    xButton(1, true);
+    xButton(1, false);
+    xKey("6", true);
+    xKey("6", false);
+    ASSERT_TRUE(runTranslatedUntil([&] { return titleOf(view) == "F10 600000 6" && !keyboard.keys.empty(); }))
+        << titleOf(view);
+    EXPECT_EQ(keyboard.keys.front(), WPARAM('6'));
+}
+
+TEST_F(InfopopWindowsDisplayTest, ThePagePopupClosesInTwoStepsAndItsPageFillsItAfterAResize)
+{
+    infopop::CDlgCefPop room(CWnd::FromHandle(frame), true, &main);
+    room.SetTitle("股市直播");
+    room.SetUrl(peer->baseUrl() + "/web/course.html?courseId=42");
+    room.SetModuleName("直播");
+    ASSERT_TRUE(room.CreateModeless(CWnd::FromHandle(frame)));
+    ::MoveWindow(room.m_hWnd, 100, 100, 640, 420, TRUE);
+    ::ShowWindow(room.m_hWnd, SW_SHOW);
+    web::PageView* view = room.client()->keptView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(runUntil([&] { return view->loaded(); }, kPageGuard));
+    ::MoveWindow(room.m_hWnd, 100, 100, 720, 480, TRUE);
+    RECT client{}, page{};
+    ::GetClientRect(room.m_hWnd, &client);
+    ::GetWindowRect(view->window(), &page);
+    EXPECT_EQ(page.right - page.left, client.right);
+    EXPECT_EQ(page.bottom - page.top, client.bottom);
+    // The page's blue head band on screen, below the caption.
+    ASSERT_TRUE(runUntil([&] { return pixelOver(frame, room.m_hWnd, 10, 40) == RGB(0x1E, 0x5A, 0xA8); }, kPageGuard));
+    shot(frame, "page-popup");
+
+    auto previous = platform::setMessageBoxResponder([](const platform::MessageBoxRequest&) { return IDYES; });
+    HWND window = room.m_hWnd;
+    ::SendMessage(window, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(room.hasPage());  // first the page
+    EXPECT_TRUE(::IsWindow(window)); // the window closes on the posted second step
+    ASSERT_TRUE(runUntil([&] { return !::IsWindow(window); }, kPageGuard));
+    platform::setMessageBoxResponder(previous);
+}
+
+TEST_F(InfopopWindowsDisplayTest, TheWatchAlertPopupAndAQuoteBrowserDiagramShowTheirPages)
+{
+    infopop::CDlgCefDpPop alert(CWnd::FromHandle(frame), &main);
+    alert.SetTitle("盯盘预警设置");
+    alert.SetSize({450, 600});
+    alert.SetUrl(peer->baseUrl() + "/web/dingpan.html?stockCode=000001.SZ&token=&client_type=1");
+    ASSERT_TRUE(alert.CreateModeless(CWnd::FromHandle(frame)));
+    ::ShowWindow(alert.m_hWnd, SW_SHOW);
+    web::PageView* view = alert.client()->keptView();
+    const std::string title = reinterpret_cast<const char*>(u8"盯盘预警设置"); // the engine's UTF-8
+    ASSERT_TRUE(view && runUntil([&] { return view->loaded() && titleOf(view) == title; }, kPageGuard))
+        << titleOf(view);
+    ASSERT_TRUE(runUntil([&] { return pixelOver(frame, alert.m_hWnd, 10, 40) == RGB(0x1E, 0x5A, 0xA8); }, kPageGuard));
+    shot(frame, "watch-alert-popup");
+    DestroyWindow(alert.m_hWnd);
+
+    infopop::QuoteBrowserServices services;
+    services.given = services.configured = true;
+    services.mainWindow = &main;
+    services.webBase = peer->baseUrl() + "/web";
+    services.homePageKey = "kwohomePage3";
+    services.f10Pattern = peer->baseUrl() + "/f10/%s/";
+    infopop::CDrawQuoteBrowser diagram(0, services);
+    CDrawBaseParam param;
+    ASSERT_TRUE(diagram.Create(&param));
+    diagram.SetRect(RECT{24, 0, 1000, 600});
+    CDrawBaseParam f10;
+    f10.SetString("id", "F10Info");
+    f10.SetCode({2, 0, "000300"});
+    diagram.OnLayoutNotify(1025, nullptr);
+    diagram.OnLayoutNotify(1026, &f10);
+    web::PageView* page = diagram.current()->client()->keptView();
+    ASSERT_TRUE(page && runUntil([&] { return page->loaded() && titleOf(page) == "F10 1B0300"; }, kPageGuard))
+        << titleOf(page);
+    ASSERT_TRUE(runUntil([&] { return screenPixel(diagram.current()->m_hWnd, 30, 20) == RGB(0x1E, 0x5A, 0xA8); },
+                         kPageGuard));
+    shot(frame, "quote-browser-diagram");
+
+    // A clean reload sets pureIsShowDom=0 and keeps the other keys; style 0 stops the player;
+    // the frame's closing closes the page.
+    CDrawBaseParam open;
+    open.SetString("id", "live");
+    open.SetString("option", "{Base}/../player.html?a=1&pureIsShowDom=1&b=2");
+    diagram.OnLayoutNotify(1026, &open);
+    ASSERT_TRUE(runUntil([&] { return page->loaded() && titleOf(page) == "player ?a=1&pureIsShowDom=1&b=2"; },
+                         kPageGuard))
+        << titleOf(page);
+    // The opened page is on the screen (its white body where the F10 page's heading was).
+    ASSERT_TRUE(runUntil([&] { return screenPixel(diagram.current()->m_hWnd, 30, 20) == RGB(0xFF, 0xFF, 0xFF); },
+                         kPageGuard));
+    CDrawBaseParam button;
+    button.SetString("strFrom", "Button");
+    diagram.OnLayoutNotify(1027, &button);
+    ASSERT_TRUE(runUntil([&] { return page->loaded() && titleOf(page) == "player ?a=1&pureIsShowDom=0&b=2"; },
+                         kPageGuard))
+        << titleOf(page);
+    diagram.SetStyle(0);
+    EXPECT_FALSE(::IsWindowVisible(diagram.current()->m_hWnd));
+    ASSERT_TRUE(runUntil([&] { return titleOf(page) == "stopped"; }, kPageGuard)) << titleOf(page);
+    diagram.CloseCurrent();
+    EXPECT_FALSE(diagram.current()->hasPage());
+}
+
+} // namespace

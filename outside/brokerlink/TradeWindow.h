@@ -1,0 +1,47 @@
+// The common part of the demo front end's trading windows and panels: made from a registered
+// dialog template, the texts of their fields, and a status line that remembers its text.
+#pragma once
+
+#include "host/MxBizDialog.h"
+#include "platform/commctrl.h"
+#include "platform/dialogtemplate.h"
+
+#include <string>
+
+namespace trading {
+class IAccount;
+}
+
+namespace brokerlink {
+
+// The trade unit of the account's capital row, the one its orders go through ("" before the
+// capital arrived).
+std::string accountTradeUnit(trading::IAccount* account);
+
+// The frame of a trading window's template (a captioned popup of 470 x 250 units in 宋体 9)
+// and the styles of its lists, fields and buttons.
+platform::DialogTemplate tradeWindowTemplate(UINT id, const char* caption);
+inline constexpr DWORD kWindowList =
+    WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
+inline constexpr DWORD kWindowEdit = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+inline constexpr DWORD kWindowButton = WS_TABSTOP | BS_PUSHBUTTON;
+
+class CTradeWindow : public CMxBizDialog {
+public:
+    // mode: the business dialog's third argument (1 for the docked panels).
+    CTradeWindow(UINT templateId, UINT statusId, int mode);
+    // Made from the template and shown; FALSE when the template is missing or creation fails.
+    BOOL CreateWindowOf(CWnd* parent);
+    std::string Status() const { return m_status; }
+
+protected:
+    std::string itemText(UINT id) const;
+    void setStatus(const std::string& text);
+
+private:
+    UINT m_templateId;
+    UINT m_statusId;
+    std::string m_status;
+};
+
+} // namespace brokerlink

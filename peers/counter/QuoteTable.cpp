@@ -1,0 +1,83 @@
+#include "QuoteTable.h"
+
+#include "WireBytes.h"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace counterpeer {
+namespace {
+
+constexpr uint16_t kSnapshot = 527;
+constexpr uint16_t kSubscription = 2575;
+constexpr size_t kHead = 20;
+constexpr size_t kEntry = 36 + 136;
+
+int32_t units(double price)
+{
+    return static_cast<int32_t>(std::llround(price * kQuotePriceUnit));
+}
+
+} // namespace
+
+int quoteMarketTypeOf(const std::string& code)
+{
+    return !code.empty() && code[0] == '6' ? 0x1101 : 0x1201;
+}
+
+std::string securityTableText(const std::map<std::string, QuotedSecurity>& securities)
+{
+    std::string text;
+    for (const auto& [code, security] : securities) {
+        const int32_t close = units(security.price);
+        const int32_t up = units(std::round(security.price * 110.0) / 100.0);
+        const int32_t down = units(std::round(security.price * 90.0) / 100.0);
+        text += std::to_string(quoteMarketTypeOf(code)) + "," + code + "," + security.name + "," +
+                std::to_string(kQuotePriceUnit) + ",2," + std::to_string(close) + "," + std::to_string(up) + "," +
+                std::to_string(down) + "\n";
+    }
+    return text;
+}
+
+std::string quoteAnswer(const std::string& request, const std::map<std::string, QuotedSecurity>& securities)
+{
+    if (request.size() < kHead)
+        return std::string();
+    const uint16_t type = u16(request, 0);
+    const size_t count = u16(request, 16);
+    if ((type != kSnapshot && type != kSubscription) || request.size() != kHead + 8 * count)
+        return std::string();
+    std::string answer(kHead, '\0');
+    put16(answer, 0, type);
+    answer.replace(4, 4, request, 4, 4); // the asker's own value comes back
+    uint32_t answered = 0;
+    for (size_t index = 0; index < count; ++index) {
+        const size_t at = kHead + 8 * index;
+        std::string code = request.substr(at + 2, 6);
+        code.resize(code.find('\0') == std::string::npos ? code.size() : code.find('\0'));
+        auto found = securities.find(code);
+        if (found == securities.end() || u16(request, at) != quoteMarketTypeOf(code))
+            continue;
+        std::string entry(kEntry, '\0');
+        entry.replace(4, 8, request, at, 8);
+        const int32_t last = units(found->second.price);
+        const int32_t tick = kQuotePriceUnit / 100;
+        put32(entry, 40 + 12, static_cast<uint32_t>(last));
+        for (int level = 0; level < 5; ++level) {
+            put32(entry, 40 + 24 + 8 * level, static_cast<uint32_t>(last - tick * (level + 1)));
+            put32(entry, 40 + 28 + 8 * level, static_cast<uint32_t>(100 * (level + 1)));
+            put32(entry, 40 + 64 + 8 * level, static_cast<uint32_t>(last + tick * (level + 1)));
+            put32(entry, 40 + 68 + 8 * level, static_cast<uint32_t>(100 * (level + 1)));
+        }
+        answer += entry;
+        ++answered;
+    }
+    if (type == kSnapshot)
+        put16(answer, 16, static_cast<uint16_t>(answered));
+    else
+        put32(answer, 16, answered);
+    return answer;
+}
+
+} // namespace counterpeer

@@ -1,0 +1,34 @@
+// The scripted quotes of the demo's trading side: the counter's market prices served to the
+// data source engine by the quote server (the same prices orders fill at). Prices travel in
+// thousandths of a yuan with two decimals; the day's limits are 10 % of the previous close,
+// which is the scripted price.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace counterpeer {
+
+struct QuotedSecurity {
+    double price = 0;
+    std::string name; // GBK
+};
+using QuoteSource = std::function<std::map<std::string, QuotedSecurity>()>;
+
+constexpr int kQuotePriceUnit = 1000;
+
+// The market type of a code: Shanghai A shares for 6xxxxx, else Shenzhen A shares.
+int quoteMarketTypeOf(const std::string& code);
+// The table of securities: "market type,code,name,price unit,decimals,previous close,limit
+// up,limit down" a line each.
+std::string securityTableText(const std::map<std::string, QuotedSecurity>& securities);
+// The answer of a quote request packet (527 snapshot or 2575 subscription: 16-bit type at 0,
+// 16-bit count at 16, 8-byte code entries from 20): the same type and bytes 4 to 8 of the
+// request, the count (16 bits for 527, 32 for 2575) and an entry of 36 + 136 bytes per known
+// code: market type and code at 4, the quote block from 40 (last price at 12, five bid
+// prices and volumes from 24, five ask prices and volumes from 64), state 0 at 156. Unknown
+// codes are left out; "" for a request that does not read.
+std::string quoteAnswer(const std::string& request, const std::map<std::string, QuotedSecurity>& securities);
+
+} // namespace counterpeer

@@ -1,0 +1,131 @@
+#include "WebPeer.h"
+
+#include "common/Convert.h"
+#include "peerkit/HttpPeer.h"
+#include "peerkit/PeerRegistry.h"
+
+#include <utility>
+
+namespace peerweb {
+namespace {
+
+// A page from GBK texts (the sources' literals), sent as UTF-8.
+peerkit::HttpReply html(const std::string& title, const std::string& body)
+{
+    peerkit::HttpReply reply;
+    reply.contentType = "text/html; charset=utf-8";
+    reply.body = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title +
+                 "</title><style>body{margin:0;font-family:sans-serif;background:#fff;color:#222}"
+                 "h1{margin:0;padding:14px 20px;background:#1e5aa8;color:#fff;font-size:20px}"
+                 "h2{font-size:16px;margin:18px 20px 6px;color:#1e5aa8}"
+                 "p,table,ul{margin:4px 20px;font-size:14px}td{padding:3px 14px 3px 0}"
+                 "button{margin:10px 20px;padding:6px 18px}</style></head><body>" +
+                 body + "</body></html>";
+    // The texts are the program's GBK; pages go out as UTF-8.
+    reply.body = Convert::gbk_2_utf8(reply.body);
+    return reply;
+}
+
+bool plainCode(const std::string& code)
+{
+    if (code.empty() || code.size() > 12)
+        return false;
+    for (char c : code)
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::string f10Page(const std::string& code)
+{
+    if (!plainCode(code))
+        return {};
+    return "<h1 id=\"code\">" + code + " 个股资料 F10</h1>"
+           "<h2>公司概况</h2><table>"
+           "<tr><td>证券代码</td><td>" + code + "</td></tr>"
+           "<tr><td>所属行业</td><td>演示行业</td></tr>"
+           "<tr><td>上市日期</td><td>2001-08-27</td></tr></table>"
+           "<h2>财务摘要</h2><table>"
+           "<tr><td>每股收益</td><td>0.52 元</td></tr>"
+           "<tr><td>净资产收益率</td><td>11.3%</td></tr></table>"
+           "<h2>最新公告</h2><ul><li>关于召开年度股东大会的通知</li><li>年度报告摘要</li></ul>"
+           "<p id=\"keys\"></p><script>document.addEventListener('keydown', function (e) {"
+           "document.getElementById('keys').textContent += e.key; document.title += ' ' + e.key; });</script>";
+}
+
+void setupWebPeer(peerkit::HttpPeer& peer)
+{
+    using peerkit::HttpRequestView;
+    peer.getUnder("/f10/", [](const HttpRequestView& request) {
+        std::string rest = request.path.substr(5);
+        std::string code = rest.substr(0, rest.find('/'));
+        std::string body = f10Page(code);
+        if (body.empty()) {
+            peerkit::HttpReply missing = html("F10", "<h1>没有这个证券</h1>");
+            missing.status = 404;
+            return missing;
+        }
+        return html("F10 " + code, body);
+    });
+    peer.get("/web/kwohomePage3", [](const HttpRequestView&) {
+        return html("首页", "<h1>行情资讯首页</h1><h2>今日要闻</h2>"
+                              "<ul><li><a href=\"#\" onclick=\"ChangeCode('600000', 1);return false\">浦发银行 600000</a></li>"
+                              "<li><a href=\"#\" onclick=\"ChangeCode('000001', 2);return false\">平安银行 000001</a></li></ul>");
+    });
+    peer.get("/web/dingpan.html", [](const HttpRequestView& request) {
+        auto code = request.query.find("stockCode");
+        std::string stock = code == request.query.end() ? std::string() : code->second;
+        if (!plainCode(stock.substr(0, stock.find('.'))))
+            stock.clear();
+        return html("盯盘预警设置", "<h1>盯盘预警设置</h1><p id=\"stock\">" + stock + "</p>"
+                                    "<p><label><input type=\"checkbox\" checked> 涨幅超过 5%</label></p>"
+                                    "<p><label><input type=\"checkbox\"> 跌幅超过 5%</label></p>"
+                                    "<button onclick=\"CloseCefDlg()\">保存</button>");
+    });
+    peer.get("/web/news7x24.html", [](const HttpRequestView&) {
+        return html("7*24小时", "<h1>7*24小时快讯</h1><ul><li>10:30 沪指震荡走高</li>"
+                                   "<li>10:12 两市成交额突破三千亿</li><li>09:45 新能源板块活跃</li></ul>");
+    });
+    peer.get("/web/survey.html", [](const HttpRequestView&) {
+        return html("问卷", "<h1>用户问卷</h1><p>您的投资经验：</p>"
+                             "<p><label><input type=\"radio\" name=\"e\"> 1 年以下</label> "
+                             "<label><input type=\"radio\" name=\"e\"> 1 到 5 年</label></p>"
+                             "<button onclick=\"CloseCefDlg()\">提交</button>");
+    });
+    // The tool bar's module pages (its "openQuoteBrowser" buttons: the address is the web "Base"
+    // entry, "/" and the button's option). The live page lists a room, opened by the page
+    // function of the live room, and an announcement, opened in a page pop-up.
+    peer.get("/web/zhibo", [](const HttpRequestView&) {
+        return html("直播", "<h1>股市直播</h1><h2>正在直播</h2><ul>"
+                              "<li><a id=\"room\" href=\"#\" onclick=\"OpenZhiBoDlg('股市直播', location.origin + "
+                              "'/web/course.html?courseId=42');return false\">早盘解读 (直播间 42)</a></li></ul>"
+                              "<h2>公告</h2><ul><li><a id=\"notice\" href=\"#\" onclick=\"showhtml(location.origin + "
+                              "'/web/kwohomePage3');return false\">直播安排</a></li></ul>");
+    });
+    for (const auto& [path, title] : {std::pair<const char*, const char*>{"/web/report", "研报分析"},
+                                      {"/web/zlzz", "主力追踪"},
+                                      {"/web/lhRank", "龙虎榜"},
+                                      {"/web/personal", "账户"}})
+        peer.get(path, [title = std::string(title)](const HttpRequestView&) {
+            return html(title, "<h1>" + title + "</h1><p>演示页面</p>");
+        });
+    // The news pages the info peer's news entries link to ("/news/<code>?id=<n>").
+    peer.getUnder("/news/", [](const HttpRequestView& request) {
+        std::string code = request.path.substr(6);
+        if (!plainCode(code))
+            code.clear();
+        return html("公告", "<h1>公告详情</h1><p id=\"code\">" + code + "</p><p>演示公告正文。</p>");
+    });
+    peer.get("/web/course.html", [](const HttpRequestView&) {
+        return html("股市直播", "<h1>股市直播</h1><p>直播间</p>");
+    });
+}
+
+void registerWebPeer(peerkit::PeerRegistry& registry)
+{
+    registry.addHttp([](peerkit::HttpPeer& peer) { setupWebPeer(peer); });
+}
+
+} // namespace peerweb

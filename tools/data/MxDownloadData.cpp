@@ -1,0 +1,529 @@
+#include "MxDownloadData.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <map>
+#include <set>
+
+#include "SundryServices.h"
+#include "WindowHost.h"
+#include "common/FilePath.h"
+#include "datacenter/ICodePropertyMng.h"
+#include "datacenter/IConnectServer.h"
+#include "datacenter/IHistoryQuote.h"
+#include "datacenter/QuoteCallBacker.h"
+#include "klinestore/KlineStore.h"
+#include "platform/commctrl.h"
+#include "platform/dialogtemplate.h"
+#include "platform/winctrl.h"
+#include "watchlist/SecuritySource.h"
+
+extern "C" __attribute__((weak)) int Veneer_Init(HWND window, BOOL children);
+
+namespace tools {
+
+namespace {
+
+constexpr UINT_PTR kScheduleTimer = 1;
+constexpr UINT_PTR kScanTimer = 2;
+
+const platform::DialogTemplate& downloadTemplate()
+{
+    static const platform::DialogTemplate t = [] {
+        platform::DialogTemplate d;
+        d.id = kDownloadTemplateId;
+        d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_MODALFRAME | DS_SETFONT;
+        d.cx = 368;
+        d.cy = 214;
+        d.caption = "下载数据";
+        d.faceName = "MS Shell Dlg";
+        d.pointSize = 9;
+        d.items = {
+            {-1, "Static", "下载数据类型", 7, 7, 80, 10, SS_LEFT, 0},
+            {kDownloadPeriodsId, WC_TREEVIEW, "", 7, 19, 80, 120, WS_BORDER | WS_TABSTOP | TVS_CHECKBOXES, 0},
+            {kDownloadHideId, "Button", "隐藏下载窗口", 7, 146, 80, 14, BS_PUSHBUTTON | WS_TABSTOP, 0},
+            {-1, "Button", "选择范围", 94, 4, 267, 136, BS_GROUPBOX, 0},
+            {kDownloadListId, WC_LISTVIEW, "", 100, 16, 255, 100,
+             LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, 0},
+            {kDownloadAllId, "Button", "全部", 100, 122, 40, 12, BS_AUTOCHECKBOX | WS_TABSTOP, 0},
+            {kDownloadAddId, "Button", "添加", 250, 121, 50, 14, BS_PUSHBUTTON | WS_TABSTOP, 0},
+            {kDownloadDeleteId, "Button", "删除", 305, 121, 50, 14, BS_PUSHBUTTON | WS_TABSTOP, 0},
+            {kDownloadSyncId, "Button", "自动同步", 94, 148, 50, 12, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 0},
+            {kDownloadRecentId, "Button", "下载最近", 150, 148, 48, 12, BS_AUTORADIOBUTTON, 0},
+            {kDownloadDaysId, "Edit", "", 200, 147, 36, 12, WS_BORDER | ES_NUMBER | ES_AUTOHSCROLL | WS_TABSTOP, 0},
+            {-1, "Static", "天的数据", 240, 149, 40, 10, SS_LEFT, 0},
+            {kDownloadProgressId, PROGRESS_CLASS, "", 7, 168, 354, 10, WS_BORDER, 0},
+            {kDownloadStatusId, "Static", "", 7, 184, 240, 10, SS_LEFT, 0},
+            {kDownloadSecondStatusId, "Static", "", 7, 197, 240, 10, SS_LEFT, 0},
+            {kDownloadStartId, "Button", "开始", 255, 192, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP, 0},
+            {kDownloadCancelId, "Button", "取消", 311, 192, 50, 14, BS_PUSHBUTTON | WS_TABSTOP, 0},
+        };
+        return d;
+    }();
+    return t;
+}
+
+// The data centre's answer of one request, handed to the window's thread.
+struct KlineAnswer {
+    int requestId = 0;
+    bool ok = false;
+    std::vector<common::KlineBar> bars;
+};
+
+class AnswerForwarder : public common::QuoteDataCallBacker {
+public:
+    explicit AnswerForwarder(std::function<void(bool, std::vector<common::KlineBar>)> answer)
+        : m_answer(std::move(answer))
+    {
+    }
+    void onHistoryKline(int, const common::Result& result, const std::vector<common::KlineBar>& bars,
+                        const feedstore::IndicatorSeriesMap&) override
+    {
+        if (m_answer)
+            m_answer(result.success, bars);
+    }
+
+private:
+    std::function<void(bool, std::vector<common::KlineBar>)> m_answer;
+};
+
+uint64_t todayKey()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return uint64_t(local.tm_year + 1900) * 10000 + uint64_t(local.tm_mon + 1) * 100 + uint64_t(local.tm_mday);
+}
+
+uint64_t daysBefore(uint64_t day, int count)
+{
+    std::tm at{};
+    at.tm_year = int(day / 10000) - 1900;
+    at.tm_mon = int(day / 100 % 100) - 1;
+    at.tm_mday = int(day % 100) - count;
+    at.tm_hour = 12;
+    std::mktime(&at);
+    return uint64_t(at.tm_year + 1900) * 10000 + uint64_t(at.tm_mon + 1) * 100 + uint64_t(at.tm_mday);
+}
+
+std::string codeText(const common::CodeID& code) { return code.code; }
+
+// A status line's new text; the skinned static is drawn without a background of its own, so the
+// dialog repaints the line's area first (the old text would show through otherwise).
+void setStatusText(HWND dialog, int id, const char* text)
+{
+    HWND line = ::GetDlgItem(dialog, id);
+    if (!line)
+        return;
+    ::SetWindowText(line, text);
+    RECT area{};
+    ::GetWindowRect(line, &area);
+    ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&area), 2);
+    ::InvalidateRect(dialog, &area, TRUE);
+    ::InvalidateRect(line, nullptr, TRUE);
+}
+
+} // namespace
+
+int dataCentrePeriod(int period)
+{
+    switch (period) {
+    case kPeriodDaily: return 11;
+    case kPeriodFiveMinutes: return 7;
+    case kPeriodOneMinute: return 6;
+    default: return 0;
+    }
+}
+
+uint64_t requestBegin(uint64_t lastStored, bool synchronise, int days, uint64_t today)
+{
+    if (synchronise)
+        return lastStored ? lastStored / 1000000000ULL * 1000000000ULL : 0;
+    return daysBefore(today, days) * 1000000000ULL;
+}
+
+DownloadServices DownloadServices::dataCentre()
+{
+    DownloadServices services;
+    // The K-lines come from the quote servers (server type 0 of the directory): the market is
+    // connected while one of them is.
+    const auto quoteServerConnected = [] {
+        std::shared_ptr<IConnectServer> directory = IConnectServer::instance();
+        std::map<int, std::vector<common::QuoteServerInfo>> servers;
+        if (!directory || !IHistoryQuote::instance() || !directory->getQuoteServerList(servers).success)
+            return false;
+        for (const common::QuoteServerInfo& server : servers[0])
+            if (server.connected.load())
+                return true;
+        return false;
+    };
+    services.connected = quoteServerConnected;
+    // The shipped string table holds other texts under 10354 and 10355: those two are the
+    // window's own.
+    services.connectionText = [quoteServerConnected] {
+        return stringText(10324, "quote", "行情") + (quoteServerConnected() ? "已连接" : "未连接");
+    };
+    services.nextRequestId = [] {
+        auto history = IHistoryQuote::instance();
+        return history ? history->generateRequestID() : 0;
+    };
+    services.request = [](int requestId, const common::KlineRequest& request,
+                          std::function<void(bool, std::vector<common::KlineBar>)> answer) {
+        auto history = IHistoryQuote::instance();
+        if (!history)
+            return false;
+        common::KlineRequest sent = request;
+        sent.callBacker = std::make_shared<AnswerForwarder>(std::move(answer));
+        return history->requestKlineData(requestId, sent).success;
+    };
+    services.cancel = [](int requestId) {
+        if (auto history = IHistoryQuote::instance())
+            history->cancelKlineDataRequest(requestId);
+    };
+    services.allSecurities = [] {
+        std::vector<common::CodeID> all;
+        ICodePropertyMng* codes = ICodePropertyMng::instance();
+        if (!codes)
+            return all;
+        std::vector<common::PtrCodeProperty> records, indexes;
+        codes->getStockCodeProperty(records);
+        codes->getIndexCodeProperty(indexes);
+        records.insert(records.end(), indexes.begin(), indexes.end());
+        std::set<common::CodeID> seen;
+        for (const common::PtrCodeProperty& record : records)
+            // The code table's stocks and indexes of SH (market 0) and SZ (market 1).
+            if (record && (record->codeId.market == 0 || record->codeId.market == 1) &&
+                seen.insert(record->codeId).second)
+                all.push_back(record->codeId);
+        return all;
+    };
+    services.box = [](const std::string& text, UINT type) {
+        return windowHost().messageBox ? windowHost().messageBox(text, "提示", type) : IDOK;
+    };
+    services.tick = [] {
+        return uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count());
+    };
+    services.today = todayKey;
+    IFilePath* paths = IFilePath::instance();
+    services.storeFolder = paths ? paths->GetFolder(IFilePath::FOLDER_BIN) + "/kwodata/kline/" : std::string();
+    return services;
+}
+
+CMxDownloadData::CMxDownloadData(DownloadServices services)
+    : m_services(std::move(services)), m_alive(std::make_shared<int>(0))
+{
+    m_schedule.m_rowChanged = [this](int row) { showRow(row); };
+}
+
+CMxDownloadData::~CMxDownloadData()
+{
+    m_alive.reset();
+    if (m_services.cancel)
+        for (const auto& [id, code] : m_requests)
+            m_services.cancel(id);
+    if (m_hWnd && ::IsWindow(m_hWnd))
+        DestroyWindow();
+}
+
+bool CMxDownloadData::OpenOver(CWnd* parent, int showCommand)
+{
+    if (!m_hWnd || !::IsWindow(m_hWnd)) {
+        if (!CreateIndirect(downloadTemplate(), parent))
+            return false;
+        CenterWindow(parent);
+    }
+    ShowWindow(showCommand);
+    return true;
+}
+
+BOOL CMxDownloadData::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    if (Veneer_Init != nullptr)
+        Veneer_Init(m_hWnd, 1);
+    m_list.SubclassDlgItem(kDownloadListId, this);
+    m_periods.SubclassDlgItem(kDownloadPeriodsId, this);
+    m_list.InsertColumn(0, "代码", LVCFMT_LEFT, 100);
+    m_list.InsertColumn(1, "下载数据", LVCFMT_LEFT, 260);
+    m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES |
+                            LVS_EX_HEADERDRAGDROP);
+    const std::pair<const char*, int> periods[] = {
+        {"日线数据", kPeriodDaily}, {"5分钟数据", kPeriodFiveMinutes}, {"1分钟数据", kPeriodOneMinute}};
+    for (const auto& [name, period] : periods) {
+        HTREEITEM item = m_periods.InsertItem(name);
+        m_periods.SetItemData(item, DWORD_PTR(period));
+        m_periods.SetCheck(item, TRUE);
+    }
+    ::CheckDlgButton(m_hWnd, kDownloadAllId, BST_CHECKED);
+    ::CheckRadioButton(m_hWnd, kDownloadSyncId, kDownloadRecentId, kDownloadSyncId);
+    ::EnableWindow(::GetDlgItem(m_hWnd, kDownloadAddId), FALSE);
+    ::SendDlgItemMessage(m_hWnd, kDownloadProgressId, PBM_SETRANGE32, 0, 1);
+    ::SetTimer(m_hWnd, kScanTimer, 30000, nullptr);
+    showStatus();
+    return TRUE;
+}
+
+std::vector<int> CMxDownloadData::checkedPeriods() const
+{
+    std::vector<int> periods;
+    for (HTREEITEM item = m_periods.GetRootItem(); item; item = m_periods.GetNextSiblingItem(item))
+        if (m_periods.GetCheck(item))
+            periods.push_back(int(m_periods.GetItemData(item)));
+    return periods;
+}
+
+void CMxDownloadData::AddSecurities(const std::vector<common::CodeID>& codes)
+{
+    if (m_schedule.Downloading())
+        return;
+    m_schedule.securities.insert(m_schedule.securities.end(), codes.begin(), codes.end());
+    fillList();
+}
+
+void CMxDownloadData::fillList()
+{
+    m_list.DeleteAllItems();
+    for (std::size_t row = 0; row < m_schedule.securities.size(); ++row) {
+        m_list.InsertItem(int(row), codeText(m_schedule.securities[row]).c_str());
+        m_list.SetItemText(int(row), 1, m_schedule.RowText(int(row)).c_str());
+    }
+}
+
+void CMxDownloadData::showRow(int row)
+{
+    if (row < m_list.GetItemCount())
+        m_list.SetItemText(row, 1, m_schedule.RowText(row).c_str());
+    m_list.EnsureVisible(row, FALSE);
+    ::SendDlgItemMessage(m_hWnd, kDownloadProgressId, PBM_SETPOS, WPARAM(m_schedule.Progress()), 0);
+}
+
+void CMxDownloadData::enableSelection(bool enable)
+{
+    for (int id : {kDownloadStartId, kDownloadPeriodsId, kDownloadAllId, kDownloadSyncId, kDownloadRecentId, kDownloadDaysId})
+        ::EnableWindow(::GetDlgItem(m_hWnd, id), enable);
+}
+
+void CMxDownloadData::showStatus()
+{
+    if (m_schedule.Downloading() || !m_services.connectionText)
+        return;
+    const std::string text = m_services.connectionText();
+    if (!text.empty() && !m_schedule.Completed())
+        setStatusText(m_hWnd, kDownloadStatusId, text.c_str());
+}
+
+void CMxDownloadData::start()
+{
+    const bool all = ::IsDlgButtonChecked(m_hWnd, kDownloadAllId) == BST_CHECKED;
+    if (all && m_services.allSecurities && !m_schedule.Downloading() && m_schedule.securities.empty()) {
+        m_schedule.securities = m_services.allSecurities();
+        fillList();
+    }
+    char days[32] = {};
+    ::GetDlgItemText(m_hWnd, kDownloadDaysId, days, sizeof days);
+    m_schedule.synchronise = ::IsDlgButtonChecked(m_hWnd, kDownloadRecentId) != BST_CHECKED;
+    const bool connected = m_services.connected && m_services.connected();
+    const std::vector<int> periods = checkedPeriods();
+    const std::vector<int> before = m_schedule.Periods();
+    switch (m_schedule.Start(connected, periods, days)) {
+    case StartRefusal::NoConnection:
+        m_services.box("正在连接必要的服务器，请稍后再试！", MB_ICONINFORMATION);
+        return;
+    case StartRefusal::NoPeriod:
+        m_services.box("请选择下载数据周期！", MB_ICONINFORMATION);
+        return;
+    case StartRefusal::NoDays:
+        m_services.box("请输入一个整数！", MB_ICONINFORMATION);
+        return;
+    case StartRefusal::DaysNotPositive:
+        m_services.box("请输入一个大于0的整数！", MB_ICONINFORMATION);
+        return;
+    case StartRefusal::None:
+        break;
+    }
+    if (m_schedule.Periods() != before)
+        fillList(); // the texts were cleared
+    ::SetDlgItemText(m_hWnd, kDownloadCancelId, "取消");
+    setStatusText(m_hWnd, kDownloadStatusId, "正在下载数据...");
+    ::SendDlgItemMessage(m_hWnd, kDownloadProgressId, PBM_SETRANGE32, 0, LPARAM(std::max(1, m_schedule.ProgressRange())));
+    ::SendDlgItemMessage(m_hWnd, kDownloadProgressId, PBM_SETPOS, WPARAM(m_schedule.Progress()), 0);
+    enableSelection(false);
+    m_wasDownloading = true;
+    sendQueued();
+    completeIfDone();
+}
+
+void CMxDownloadData::sendQueued()
+{
+    for (DownloadItem* item : m_schedule.Queued()) {
+        const common::CodeID code = m_schedule.securities[std::size_t(item->row)];
+        const std::string path = klinestore::storePath(m_services.storeFolder, code, item->period);
+        common::KlineRequest request;
+        request.code = code;
+        request.period = dataCentrePeriod(item->period);
+        request.beginTime = requestBegin(path.empty() ? 0 : klinestore::lastStoredTime(path), m_schedule.synchronise,
+                                         m_schedule.days, m_services.today ? m_services.today() : todayKey());
+        request.endTime = (m_services.today ? m_services.today() : todayKey()) * 1000000000ULL + 235959000ULL;
+        request.maxCount = request.beginTime == 0 ? 800 : 0;
+        const int id = m_services.nextRequestId ? m_services.nextRequestId() : 0;
+        m_schedule.MarkRequested(*item, id, m_services.tick ? m_services.tick() : 0);
+        m_requests.emplace_back(id, code);
+        HWND window = m_hWnd;
+        std::weak_ptr<int> alive = m_alive;
+        // Answers arrive on the data centre's thread: they go to this window's thread, and are
+        // dropped once the window is gone.
+        auto post = [window, alive, id](bool ok, std::vector<common::KlineBar> bars) {
+            if (alive.expired())
+                return;
+            auto* answer = new KlineAnswer{id, ok, std::move(bars)};
+            if (!::PostMessage(window, kDownloadAnswerMessage, 0, LPARAM(answer)))
+                delete answer;
+        };
+        // A request that cannot be sent is never answered: the item times out and says so.
+        if (m_services.request)
+            m_services.request(id, request, post);
+    }
+}
+
+void CMxDownloadData::answer(int requestId, bool ok, const std::vector<common::KlineBar>& bars)
+{
+    const auto found = std::find_if(m_requests.begin(), m_requests.end(), [&](const auto& entry) { return entry.first == requestId; });
+    if (found == m_requests.end())
+        return;
+    const common::CodeID code = found->second;
+    m_requests.erase(found);
+    int period = 0;
+    for (const auto& item : m_schedule.Items())
+        if (item->requestId == requestId && item->state == ItemState::Requested)
+            period = item->period;
+    if (period == 0)
+        return; // a late answer of an item removed since
+    int added = 0;
+    if (ok && !bars.empty()) {
+        const klinestore::StoreResult stored =
+            klinestore::storeBars(klinestore::storePath(m_services.storeFolder, code, period), period, bars);
+        added = stored.newRecords;
+    }
+    m_schedule.Answer(requestId, ok ? int(bars.size() * klinestore::kRecordSize) : 0, added);
+    sendQueued();
+    completeIfDone();
+}
+
+void CMxDownloadData::timer()
+{
+    showStatus();
+    m_schedule.CheckTimeouts(m_services.tick ? m_services.tick() : 0);
+    sendQueued();
+    completeIfDone();
+}
+
+void CMxDownloadData::completeIfDone()
+{
+    if (!m_wasDownloading || m_schedule.Downloading())
+        return;
+    m_wasDownloading = false;
+    enableSelection(true);
+    if (m_schedule.Completed()) {
+        setStatusText(m_hWnd, kDownloadStatusId, "数据下载完成");
+        ::SetDlgItemText(m_hWnd, kDownloadCancelId, "关闭");
+    }
+}
+
+BOOL CMxDownloadData::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const int id = LOWORD(wParam);
+    if (HIWORD(wParam) != BN_CLICKED)
+        return CDialog::OnCommand(wParam, lParam);
+    const bool idle = !m_schedule.Downloading();
+    switch (id) {
+    case kDownloadStartId:
+        if (idle)
+            start();
+        return TRUE;
+    case kDownloadHideId:
+        ShowWindow(SW_HIDE);
+        return TRUE;
+    case kDownloadCancelId:
+        OnCancel();
+        return TRUE;
+    case kDownloadAddId:
+        if (idle && m_services.pick) {
+            AddSecurities(m_services.pick(this));
+        }
+        return TRUE;
+    case kDownloadDeleteId:
+        if (idle) {
+            std::vector<int> rows;
+            for (int row = 0; row < m_list.GetItemCount(); ++row)
+                if (m_list.GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED)
+                    rows.push_back(row);
+            if (rows.empty())
+                return TRUE;
+            for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+                if (std::size_t(*row) < m_schedule.securities.size())
+                    m_schedule.securities.erase(m_schedule.securities.begin() + *row);
+            fillList();
+            ::CheckDlgButton(m_hWnd, kDownloadAllId, BST_UNCHECKED);
+            ::EnableWindow(::GetDlgItem(m_hWnd, kDownloadAddId), TRUE);
+        }
+        return TRUE;
+    case kDownloadAllId:
+        if (idle) {
+            const bool checked = ::IsDlgButtonChecked(m_hWnd, kDownloadAllId) == BST_CHECKED;
+            m_schedule.Clear();
+            fillList();
+            ::EnableWindow(::GetDlgItem(m_hWnd, kDownloadAddId), !checked);
+        }
+        return TRUE;
+    default:
+        return CDialog::OnCommand(wParam, lParam);
+    }
+}
+
+void CMxDownloadData::OnCancel()
+{
+    if (m_schedule.Downloading()) {
+        if (m_services.box("您确认要停止下载吗？", MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
+            return;
+        if (m_services.cancel)
+            for (const auto& [requestId, code] : m_requests)
+                m_services.cancel(requestId);
+        m_requests.clear();
+        m_schedule.Cancel();
+        m_wasDownloading = false;
+        enableSelection(true);
+        return;
+    }
+    ShowWindow(SW_HIDE);
+    m_schedule.Clear();
+    fillList();
+    const bool checked = ::IsDlgButtonChecked(m_hWnd, kDownloadAllId) == BST_CHECKED;
+    ::EnableWindow(::GetDlgItem(m_hWnd, kDownloadAddId), !checked);
+    setStatusText(m_hWnd, kDownloadStatusId, "");
+    setStatusText(m_hWnd, kDownloadSecondStatusId, "");
+    ::SetDlgItemText(m_hWnd, kDownloadCancelId, "取消");
+    ::SendDlgItemMessage(m_hWnd, kDownloadProgressId, PBM_SETPOS, 0, 0);
+    showStatus();
+}
+
+LRESULT CMxDownloadData::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == kDownloadAnswerMessage) {
+        std::unique_ptr<KlineAnswer> answered(reinterpret_cast<KlineAnswer*>(lParam));
+        if (answered)
+            answer(answered->requestId, answered->ok, answered->bars);
+        return 0;
+    }
+    if (message == WM_TIMER && (wParam == kScheduleTimer || wParam == kScanTimer)) {
+        if (wParam == kScheduleTimer)
+            ::KillTimer(m_hWnd, kScheduleTimer);
+        timer();
+        return 0;
+    }
+    return CDialog::WindowProc(message, wParam, lParam);
+}
+
+} // namespace tools

@@ -1,0 +1,105 @@
+// "下载数据": the modeless download window kept by the tools service. Daily, 5- and 1-minute
+// K-lines of the listed securities (or every SH and SZ stock and index with "全部") are brought
+// up to date or fetched for the last N days through the data centre's history quotes, stored in
+// the local K-line store, and reported per row.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DownloadSchedule.h"
+#include "datacenter/QuoteRecords.h"
+#include "platform/afxcmn.h"
+#include "platform/afxwin.h"
+
+namespace tools {
+
+inline constexpr UINT kDownloadTemplateId = 10087;
+inline constexpr int kDownloadPeriodsId = 10088;
+inline constexpr int kDownloadHideId = 10089;
+inline constexpr int kDownloadListId = 10090;
+inline constexpr int kDownloadAllId = 10091;
+inline constexpr int kDownloadAddId = 10037;
+inline constexpr int kDownloadDeleteId = 10071;
+inline constexpr int kDownloadSyncId = 10092;
+inline constexpr int kDownloadRecentId = 10093;
+inline constexpr int kDownloadDaysId = 10046;
+inline constexpr int kDownloadProgressId = 10084;
+inline constexpr int kDownloadStartId = 10094;
+inline constexpr int kDownloadCancelId = 10095;
+inline constexpr int kDownloadStatusId = 10096;
+inline constexpr int kDownloadSecondStatusId = 10097;
+inline constexpr UINT kDownloadAnswerMessage = WM_APP + 82;
+
+// What the window asks of the client; the data centre's by default, a test's own otherwise.
+struct DownloadServices {
+    // Whether a quote server is connected, and the status line's text of the connections.
+    std::function<bool()> connected;
+    std::function<std::string()> connectionText;
+    // Sends one K-line request; the answer comes through the callback (any thread). False when
+    // it could not be sent.
+    std::function<bool(int requestId, const common::KlineRequest& request,
+                       std::function<void(bool ok, std::vector<common::KlineBar> bars)> answer)>
+        request;
+    std::function<int()> nextRequestId;
+    std::function<void(int requestId)> cancel;
+    // Every SH and SZ stock and index of the code table ("全部").
+    std::function<std::vector<common::CodeID>()> allSecurities;
+    // The securities picker of "添加".
+    std::function<std::vector<common::CodeID>(CWnd* owner)> pick;
+    std::function<int(const std::string& text, UINT type)> box;
+    std::function<uint32_t()> tick;
+    std::function<uint64_t()> today; // yyyyMMdd
+    std::string storeFolder;
+
+    static DownloadServices dataCentre();
+};
+
+// The data centre's period of a download period (16 daily, 48 five-minute, 192 one-minute).
+int dataCentrePeriod(int period);
+// The first day to ask for: the day of the last stored record when synchronising, else N days
+// back from today; as a yyyyMMdd000000000 key (0: everything the server has).
+uint64_t requestBegin(uint64_t lastStored, bool synchronise, int days, uint64_t today);
+
+class CMxDownloadData : public CDialog {
+public:
+    explicit CMxDownloadData(DownloadServices services);
+    ~CMxDownloadData() override;
+
+    bool OpenOver(CWnd* parent, int showCommand);
+    bool IsDownloading() const { return m_schedule.Downloading(); }
+    void AddSecurities(const std::vector<common::CodeID>& codes);
+    DownloadSchedule& Schedule() { return m_schedule; }
+
+protected:
+    BOOL OnInitDialog() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnCancel() override;
+    void OnOK() override {}
+
+private:
+    void start();
+    void sendQueued();
+    void timer();
+    void answer(int requestId, bool ok, const std::vector<common::KlineBar>& bars);
+    void showRow(int row);
+    void fillList();
+    void enableSelection(bool enable);
+    void completeIfDone();
+    void showStatus();
+    std::vector<int> checkedPeriods() const;
+
+    DownloadServices m_services;
+    DownloadSchedule m_schedule;
+    std::vector<std::pair<int, common::CodeID>> m_requests; // request id → security
+    std::shared_ptr<int> m_alive;                           // answers after the window went are dropped
+    CListCtrl m_list;
+    CTreeCtrl m_periods;
+    bool m_wasDownloading = false;
+};
+
+} // namespace tools

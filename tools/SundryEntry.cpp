@@ -20,6 +20,7 @@ QUORVIN_PLUGIN_EXPORT int UninitEntity()
 {
     MXLOG_ENTRY(logger(), "UninitEntity");
     CSundryApp::Instance().ExitInstance();
+    CSundryApp::Instance().Service().SetGridReader(nullptr); // its code leaves with the file
     return 1;
 }
 

@@ -25,6 +25,8 @@
 #include "watchlist/DlgSelStock.h"
 #include "watchlist/SelfBlockMngDlg.h"
 #include "watchlist/SelfStockInputDlg.h"
+#include "warning/SelfBlockWarning.h"
+#include "warning/WarningDlg.h"
 #include "WindowHost.h"
 #include "NameTables.h"
 #include "SundryServices.h"
@@ -177,6 +179,7 @@ void CSundryObj::ReleaseWindows()
     m_download.reset();
     m_clipboard.reset();
     m_browser.reset();
+    m_warning.reset(); // saves the warnings and results
 }
 
 void CSundryObj::missing(int slot, const char* operation)
@@ -297,10 +300,16 @@ bool CSundryObj::ShowWelcomePage()
     return false;
 }
 
-int CSundryObj::ShowStockWarning(const std::vector<common::CodeProperty*>&)
+int CSundryObj::ShowStockWarning(const std::vector<common::CodeProperty*>& codes)
 {
-    missing(10, "ShowStockWarning");
-    return 0;
+    std::vector<common::CodeProperty> securities;
+    for (const common::CodeProperty* code : codes)
+        if (code)
+            securities.push_back(*code);
+    if (securities.empty())
+        return 0;
+    HWND frame = m_environment.mainFrame ? m_environment.mainFrame() : nullptr;
+    return runSelfBlockWarning(securities, frame ? CWnd::FromHandle(frame) : nullptr);
 }
 
 int CSundryObj::AddToSelfBlock(const std::vector<common::CodeProperty*>& codes, int notifyNow, int addCodes)
@@ -463,7 +472,13 @@ int CSundryObj::ShowRiskReminder(const std::string&, CWnd*)
 void CSundryObj::ShowUserDataMgr() { missing(27, "ShowUserDataMgr"); }
 void CSundryObj::CaptureScreen() { missing(28, "CaptureScreen"); }
 void CSundryObj::ShowUserFeedback(int, int) {}
-void CSundryObj::ShowWarningSystem(int) { missing(30, "ShowWarningSystem"); }
+void CSundryObj::ShowWarningSystem(int showCommand)
+{
+    if (!m_warning)
+        m_warning = std::make_unique<CWarningDlg>();
+    HWND frame = m_environment.mainFrame ? m_environment.mainFrame() : nullptr;
+    m_warning->ShowOver(frame ? CWnd::FromHandle(frame) : nullptr, showCommand);
+}
 int CSundryObj::Reserved31() { return 0; }
 void CSundryObj::ShowAssociatedSpecies(const common::CodeID&, CWnd* owner)
 {

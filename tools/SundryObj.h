@@ -24,6 +24,7 @@ class CPrintView;
 class CMxDownloadData;
 class CClipboardMonitor;
 class CDlgDataBrowser;
+class CWarningDlg;
 
 // What slot 14 shows: the caption falls back to the product title, carriage returns go.
 struct MessageBoxRequest {
@@ -75,8 +76,10 @@ public:
         std::function<std::string()> settingsFolder;
         // Opens a written file (GBK path) with the desktop's program for its type.
         std::function<bool(const std::string& path)> openFile;
-        // The cells of a live grid table; false for anything else. Set by the plug-in's entry.
-        std::function<bool(CMxGridTable* grid, std::vector<std::vector<std::string>>& cells)> readGrid;
+        // The cells of a live grid table; false for anything else. Set by the plug-in's entry as
+        // a plain function: the service outlives the plug-in file, and a std::function made
+        // there would be destroyed through code already unloaded.
+        bool (*readGrid)(CMxGridTable* grid, std::vector<std::vector<std::string>>& cells) = nullptr;
         // Slot 40: the edition's technical service desk switch, the logged-in account's user
         // id and account texts, the IM service base address, the product type, a bounded
         // POST, the service hours, the client start.
@@ -103,6 +106,8 @@ public:
     bool LoggedMissing(int slot) const { return m_loggedMissing.test(static_cast<std::size_t>(slot)); }
     // The kept "所属板块" window; null before its first use.
     CBlockAdscriptionDlg* StockBlocksWindow() { return m_stockBlocks.get(); }
+    // The kept "预警" window; null before its first use.
+    CWarningDlg* WarningWindow() { return m_warning.get(); }
 
     int ShowRelatedInfo(const common::CodeID& code) override;
     int ShowStockBlocks(const common::CodeID& code) override;
@@ -177,6 +182,7 @@ private:
     std::unique_ptr<CMxDownloadData> m_download;          // "下载数据", kept once made
     std::unique_ptr<CClipboardMonitor> m_clipboard;       // the clipboard monitor, made on first use
     std::unique_ptr<CDlgDataBrowser> m_browser;           // "数据浏览器", kept once made
+    std::unique_ptr<CWarningDlg> m_warning;               // "预警", kept once made
 
 public:
     // The open preview frame (tests).
@@ -185,9 +191,9 @@ public:
     // the main window for its security and is shown; a visible one is left as it is.
     void ShowDataBrowser();
     CDlgDataBrowser* DataBrowser() const { return m_browser.get(); }
-    void SetGridReader(std::function<bool(CMxGridTable*, std::vector<std::vector<std::string>>&)> reader)
+    void SetGridReader(bool (*reader)(CMxGridTable*, std::vector<std::vector<std::string>>&))
     {
-        m_environment.readGrid = std::move(reader);
+        m_environment.readGrid = reader;
     }
 };
 

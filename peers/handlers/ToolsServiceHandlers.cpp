@@ -2,6 +2,9 @@
 
 #include <json/json.h>
 
+#include <chrono>
+#include <thread>
+
 namespace peerhandlers {
 
 void ToolsServiceState::setEmployeeReply(const std::string& reply)
@@ -72,7 +75,30 @@ std::string ToolsServiceState::reminderReply(const std::string& token,
     data["dropPriceFlag"] = reminders.dropPriceFlag;
     Json::StreamWriterBuilder writer;
     writer["indentation"] = "";
+    const ReminderFaults faults = reminderFaults();
+    if (faults.noPreData)
+        return "{\"code\":200,\"msg\":\"ok\"}";
+    if (faults.preDataFirst)
+        return "{\"preData\":" + Json::writeString(writer, data) + ",\"code\":200,\"msg\":\"ok\"}";
     return "{\"code\":200,\"preData\":" + Json::writeString(writer, data) + "}";
+}
+
+void ToolsServiceState::setReminderFaults(const ReminderFaults& faults)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_faults = faults;
+}
+
+ReminderFaults ToolsServiceState::reminderFaults() const
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_faults;
+}
+
+bool ToolsServiceState::hasReminders(const std::string& token, const std::string& code) const
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_reminders.count({token, code}) != 0;
 }
 
 void ToolsServiceState::setReminders(const std::string& token, const std::string& code,
@@ -109,10 +135,21 @@ std::shared_ptr<ToolsServiceState> addToolsServiceRoutes(peerkit::HttpPeer& peer
             state->soundReply(found == request.query.end() ? "" : found->second));
     });
     peer.get(reminderQueryPath, [state](const peerkit::HttpRequestView& request) {
+        if (const int delay = state->reminderFaults().delayMs)
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         return peerkit::HttpReply::json(
             state->reminderReply(queryValue(request, "token"), queryValue(request, "code")));
     });
     peer.get(reminderSetPath, [state](const peerkit::HttpRequestView& request) {
+        const ReminderFaults faults = state->reminderFaults();
+        if (faults.delayMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(faults.delayMs));
+        if (faults.codeOnlyInHeader || faults.bodyCode500) { // refused: nothing is kept
+            peerkit::HttpReply refused = peerkit::HttpReply::json("{\"code\":500,\"msg\":\"busy\"}");
+            if (faults.codeOnlyInHeader)
+                refused.headers.emplace_back("X-Result", "200");
+            return refused;
+        }
         PriceReminders reminders;
         reminders.upRangeFlag = queryFlag(request, "upRangeFlag");
         reminders.dropRangeFlag = queryFlag(request, "dropRangeFlag");

@@ -31,6 +31,15 @@ struct PriceReminders {
     int upRangeFlag = 0, dropRangeFlag = 0, upPriceFlag = 0, dropPriceFlag = 0;
 };
 
+// Faulty reminder answers a test can ask for.
+struct ReminderFaults {
+    bool noPreData = false;        // the query's answer has no "preData"
+    bool preDataFirst = false;     // "preData" is not the last member
+    bool codeOnlyInHeader = false; // the set answer's body code is 500, "200" only in a header
+    bool bodyCode500 = false;      // the set answer's body code is 500
+    int delayMs = 0;               // every reminder answer waits this long
+};
+
 class ToolsServiceState {
 public:
     // Replies a test gives instead of the demo's (empty: the demo's).
@@ -44,10 +53,15 @@ public:
     std::string reminderReply(const std::string& token, const std::string& code) const;
     void setReminders(const std::string& token, const std::string& code,
                       const PriceReminders& reminders);
+    void setReminderFaults(const ReminderFaults& faults);
+    ReminderFaults reminderFaults() const;
+    // Whether the reminders of a token and security were ever set.
+    bool hasReminders(const std::string& token, const std::string& code) const;
 
 private:
     mutable std::mutex m_mutex;
     std::map<std::pair<std::string, std::string>, PriceReminders> m_reminders;
+    ReminderFaults m_faults;
     std::string m_employee, m_sound;
     std::vector<std::string> m_employeeRequests, m_soundClients;
 };

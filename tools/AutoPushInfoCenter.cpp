@@ -7,9 +7,16 @@ namespace tools {
 
 CAutoPushInfoCenter::~CAutoPushInfoCenter()
 {
-    if (m_current && ::IsWindow(m_current->GetSafeHwnd()))
-        m_current->DestroyWindow(); // the window frees itself and is forgotten
+    // Every window still up goes with the centre, the one shown and those asked to close: each
+    // tells the centre when it is destroyed, which must not come after the centre is gone.
+    std::vector<CInfoWnd*> windows = m_closing;
+    if (m_current)
+        windows.push_back(m_current);
+    for (CInfoWnd* window : windows)
+        if (::IsWindow(window->GetSafeHwnd()))
+            window->DestroyWindow(); // the window frees itself and is forgotten
     m_current = nullptr;
+    m_closing.clear();
 }
 
 void CAutoPushInfoCenter::AttachMainWindowOnce(HWND mainFrame)
@@ -24,12 +31,15 @@ void CAutoPushInfoCenter::Forget(CInfoWnd* window)
 {
     if (m_current == window)
         m_current = nullptr;
+    std::erase(m_closing, window);
 }
 
 CInfoWnd* CAutoPushInfoCenter::NewWindow()
 {
-    if (m_current && ::IsWindow(m_current->GetSafeHwnd()))
+    if (m_current && ::IsWindow(m_current->GetSafeHwnd())) {
+        m_closing.push_back(m_current);
         m_current->PostMessage(WM_CLOSE);
+    }
     m_current = new CInfoWnd(this);
     return m_current;
 }

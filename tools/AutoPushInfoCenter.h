@@ -3,6 +3,8 @@
 // themselves and the centre forgets them.
 #pragma once
 
+#include <vector>
+
 #include "platform/afxwin.h"
 #include "tools/IAutoPushInfoCenter.h"
 
@@ -38,6 +40,7 @@ private:
     HWND m_mainWindow = nullptr;
     bool m_attachTried = false;
     CInfoWnd* m_current = nullptr;
+    std::vector<CInfoWnd*> m_closing; // earlier windows asked to close, not destroyed yet
 };
 
 } // namespace tools

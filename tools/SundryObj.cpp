@@ -19,6 +19,9 @@
 #include "export/ExpotDlg.h"
 #include "platform/sys/Process.h"
 #include "print/PrintFrame.h"
+#include "settings/FontScaleSettingDlg.h"
+#include "settings/SystemSetSheet.h"
+#include "settings/TechUnionNewSaveAsDlg.h"
 #include "watchlist/BatchAddSelfBlockDlg.h"
 #include "watchlist/BlockAdscriptionDlg.h"
 #include "watchlist/BlockCalcuDlg.h"
@@ -443,7 +446,7 @@ void CSundryObj::ShowBlockCalc(CWnd* owner)
     }
     m_environment.blockCalc(owner);
 }
-void CSundryObj::ShowSystemSettings(int, CWnd*) { missing(23, "ShowSystemSettings"); }
+void CSundryObj::ShowSystemSettings(int page, CWnd* parent) { runSystemSettings(page, parent); }
 
 unsigned CSundryObj::GetFileCrc32(const std::string& path) { return fileCrc32(path, m_crc); }
 
@@ -648,12 +651,12 @@ void CSundryObj::OpenCustomerService(bool tellUser)
         MessageBox("尚未分配客服！", nullptr, MB_OK);
 }
 
-void CSundryObj::SaveTechTemplateAs(int16_t, const std::vector<std::string>&, double)
+void CSundryObj::SaveTechTemplateAs(int16_t kind, const std::vector<std::string>& list, double share)
 {
-    missing(41, "SaveTechTemplateAs");
+    runSaveTemplate(kind, list, share);
 }
 
-void CSundryObj::ShowFontScaleSetting() { missing(42, "ShowFontScaleSetting"); }
+void CSundryObj::ShowFontScaleSetting() { runFontScaleSetting(); }
 void CSundryObj::UploadLog()
 {
     const LogUpload plan =

@@ -63,7 +63,7 @@ LayerColours ChartLayerColours()
 {
     LayerColours colours;
     const ColorProperty* above = GetChartColor(kAboveEntry);
-    colours.above = CostStyle{above->colour, above->penStyle, std::max<int>(1, above->penWidth)};
+    colours.above = CostStyle{above->colour, above->penStyle, std::max(1, int(above->penWidth))};
     colours.below = ChartColour(kBelowEntry);
     colours.daysAgo = ChartColour(kDaysAgoEntry);
     colours.recent = ChartColour(kRecentEntry);

@@ -58,17 +58,11 @@ CTechKLineTab::CTechKLineTab(CTechKLineMgr* owner, IMxKLineTab* section, ILexipa
     SetStyle(POS_BOTTOM);
     takeFonts();
     if (klineTabCfg) {
-        if (klineTabCfg->GetIndexGroupCount(2) > 0) {
+        if (klineTabCfg->GetIndexGroupCount(2) > 0)
             AddTabItem(klineTabCfg->GetIndexGroupName(0, 2), 0, "", 0);
-            klineTabCfg->GetIndexList(0, 2, &indexList);
-            if (klineTabCfg->GetIndexGroupCount(2) > 1)
-                klineTabCfg->GetIndexList(1, 2, &indexList2);
-        }
-        if (klineTabCfg->GetTempleteGroupCount(2) > 0) {
+        if (klineTabCfg->GetTempleteGroupCount(2) > 0)
             AddTabItem(klineTabCfg->GetTempleteGroupName(0), 1, "", 0);
-            klineTabCfg->GetTempleteList(0, 2, &klineTemplates);
-            klineTabCfg->GetTempleteList(0, 1, &fenshiTemplates);
-        }
+        ReadLists();
     }
     if (languageService)
         label = languageService->GetText(4502);
@@ -112,25 +106,36 @@ void CTechKLineTab::SetTabMode(int m)
     LayoutTabs();
 }
 
+void CTechKLineTab::ReadLists()
+{
+    // The strip shows the K-line chart's indicator groups in both charts (the time-sharing chart
+    // has no group of its own in the shipped document) and holds the templates of both kinds.
+    indexList.clear();
+    indexList2.clear();
+    klineTemplates.clear();
+    fenshiTemplates.clear();
+    const int groups = klineTabCfg->GetIndexGroupCount(2);
+    if (groups > 0)
+        klineTabCfg->GetIndexList(0, 2, &indexList);
+    if (groups > 1)
+        klineTabCfg->GetIndexList(1, 2, &indexList2);
+    if (klineTabCfg->GetTempleteGroupCount(2) > 0) {
+        klineTabCfg->GetTempleteList(0, 2, &klineTemplates);
+        klineTabCfg->GetTempleteList(0, 1, &fenshiTemplates);
+    }
+}
+
 void CTechKLineTab::ReLoadCfg()
 {
     if (!klineTabCfg)
         return;
-    indexList.clear();
-    indexList2.clear();
-    const int groups = klineTabCfg->GetIndexGroupCount(tabTechType);
-    if (groups > 0)
-        klineTabCfg->GetIndexList(0, tabTechType, &indexList);
-    if (groups > 1)
-        klineTabCfg->GetIndexList(1, tabTechType, &indexList2);
+    // Read as the strip was made: a chart that opened as a time-sharing chart and turned into a
+    // K-line chart read the time-sharing kind here, found no group and lost every tab.
+    ReadLists();
     for (const TechIndex* entry : indexList)
         if (entry)
             CV_LOG(10000, "CTechKLineTab::ReLoadCfg", "m_ayTechIndex.m_szName[%s]",
                    Field(entry->name, sizeof entry->name).c_str());
-    std::vector<TechTemplete*>& templates = tabTechType == 1 ? fenshiTemplates : klineTemplates;
-    templates.clear();
-    if (klineTabCfg->GetTempleteGroupCount(tabTechType) > 0)
-        klineTabCfg->GetTempleteList(0, tabTechType, &templates);
     const int old = mode;
     mode = -1;
     SetTabMode(old);

@@ -62,12 +62,13 @@ public:
     HFONT normalFont = nullptr, selectedFont = nullptr;
     int mode = -1;
     CTechKLineMgr* chart = nullptr;
-    int tabTechType = 2;
     BYTE drawEnabled = 1, clickEnabled = 1;
     IDiagramTabNotify* notifyTarget = nullptr;
     COLORREF normalColour = 0xC0C0C0, selectedColour = 0xFFFFFF;
 
 private:
+    // The indicator groups and the templates from the K-line tab section.
+    void ReadLists();
     void takeFonts();
     int textWidth(const std::string& caption) const;
 };

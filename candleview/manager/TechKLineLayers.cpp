@@ -97,7 +97,6 @@ void CTechKLineMgr::CreateIndicatorTab()
         return;
     tabTechType = techType == 1 ? 1 : 2;
     indicatorTab = std::make_unique<CTechKLineTab>(this, klineTabCfg, lang, GetSpecialFolder(FOLDER_SKIN));
-    indicatorTab->tabTechType = tabTechType;
     tabNotify = std::make_unique<CTechKLineTabNotify>(this, indicatorTab.get(), formulaMng);
     indicatorTab->SetTabNotify(tabNotify.get());
     tabBarHeight = indicatorTab->StripHeight();

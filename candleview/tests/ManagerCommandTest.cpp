@@ -358,6 +358,18 @@ TEST_F(CommandFixture, SavedTemplateAppliedGivesTheSamePanes)
     EXPECT_EQ(Names(), before);
 }
 
+TEST_F(CommandFixture, SavingATemplateOnATimeSharingChartKeepsTheTabs)
+{
+    // The strip shows the K-line chart's indicator group in both charts; reading it again after
+    // the save must not look for a time-sharing group there is none of.
+    MakeChart(1);
+    const int tabs = chart->indicatorTab->GetSize();
+    Click(Tab(kSave));
+    EXPECT_EQ(tools.savedKind, 1);
+    EXPECT_EQ(chart->indicatorTab->GetSize(), tabs);
+    EXPECT_NE(Tab("MACD"), nullptr);
+}
+
 TEST_F(CommandFixture, FormulaNotificationsRenameTheFirstPaneAndRemoveDeletedOnes)
 {
     MakeChart();

@@ -82,14 +82,16 @@ TEST_F(KLineTab, IndicatorGroupsAndTemplatesFromTheShippedDefault)
     EXPECT_EQ(tab.GetIndexGroupCount(1), INT_MAX); // no FenShiIndex anywhere
     EXPECT_EQ(tab.GetIndexGroupName(0, 2), "指标");
     std::vector<TechIndex*> indexes;
-    ASSERT_EQ(tab.GetIndexList(0, 2, &indexes), 31);
+    ASSERT_EQ(tab.GetIndexList(0, 2, &indexes), 32);
     EXPECT_STREQ(indexes[0]->name, "资金监控");
     EXPECT_EQ(indexes[0]->line_type, 16);
-    EXPECT_STREQ(indexes.back()->name, "更多指标");
+    // The bar's two fixed tabs end the list.
+    EXPECT_STREQ(indexes[30]->name, "更多指标");
+    EXPECT_STREQ(indexes.back()->name, "保存模板");
     EXPECT_EQ(indexes.back()->index_type, 0);
-    EXPECT_EQ(tab.GetIndexList(0, 2, &indexes), 31);
-    ASSERT_EQ(indexes.size(), 62u);
-    EXPECT_EQ(indexes[31], indexes[0]); // the same records, appended again
+    EXPECT_EQ(tab.GetIndexList(0, 2, &indexes), 32);
+    ASSERT_EQ(indexes.size(), 64u);
+    EXPECT_EQ(indexes[32], indexes[0]); // the same records, appended again
     std::vector<TechIndex*> none;
     EXPECT_EQ(tab.GetIndexList(1, 2, &none), 0);
 
@@ -112,7 +114,7 @@ TEST_F(KLineTab, SavesWriteTheOverlayAndKeepTheCache)
     std::vector<TechIndex*> three{indexes[2], indexes[1], indexes[0]};
     const std::string firstName = indexes[2]->name;
     ASSERT_EQ(tab.SaveIndexList(0, 2, &three), 3);
-    EXPECT_EQ(tab.spareIndexCount(), 28u);
+    EXPECT_EQ(tab.spareIndexCount(), 29u);
     std::vector<TechIndex*> again;
     ASSERT_EQ(tab.GetIndexList(0, 2, &again), 3);
     EXPECT_EQ(again[0]->name, firstName);

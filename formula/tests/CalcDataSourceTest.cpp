@@ -342,8 +342,9 @@ TEST_F(DataSourceTest, PushedBarsEqualAWholeConversion)
         EXPECT_EQ(pushed->GetBarCount(), static_cast<int>(given.size()));
         const std::vector<common::KlineBar> held = pushed->GetBars();
         ASSERT_EQ(held.size(), given.size());
-        EXPECT_EQ(std::memcmp(held.data(), given.data(), given.size() * sizeof(common::KlineBar)),
-                  0);
+        // An empty case compares nothing (memcmp is not given the null data of empty vectors).
+        EXPECT_TRUE(given.empty() ||
+                    std::memcmp(held.data(), given.data(), given.size() * sizeof(common::KlineBar)) == 0);
         for (uint16_t key = KEY_DATE; key <= KEY_DDZ; ++key)
             EXPECT_EQ(values(*pushed, key), values(*whole, key)) << "key " << key;
     }

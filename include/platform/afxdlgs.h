@@ -95,6 +95,11 @@ public:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     std::string m_strCaption;
     CWnd* m_pParentWnd = nullptr;
+    // The sheet header's flags; PSH_NOAPPLYNOW, set before the sheet is made, leaves out the
+    // Apply button.
+    struct Header {
+        DWORD dwFlags = 0;
+    } m_psh;
     static constexpr int kApplyId = 0x3021;
     static constexpr int kTabId = 0x3020;
 
@@ -105,6 +110,7 @@ private:
     int m_active = 0;
     CTabCtrl m_tab;
 };
+constexpr DWORD PSH_NOAPPLYNOW = 0x80;
 constexpr int PSBTN_OK = 1;
 constexpr int PSBTN_CANCEL = 2;
 constexpr int PSBTN_APPLYNOW = 3;

@@ -261,6 +261,12 @@ bool CPropertySheet::build(CWnd* parent, DWORD style, bool visible)
         {kApplyId, WC_BUTTON, "应用(&A)", sheet.cx - 7 - 50, buttonsTop, 50, 14,
          WS_TABSTOP | WS_DISABLED, 0},
     };
+    if (m_psh.dwFlags & PSH_NOAPPLYNOW) {
+        // Without Apply, OK and Cancel move right into its place.
+        sheet.items.pop_back();
+        sheet.items[1].x += 54;
+        sheet.items[2].x += 54;
+    }
     HookWindowCreate(this);
     HWND handle =
         platform::createDialogFromTemplate(sheet, parent ? parent->m_hWnd : nullptr, AfxDlgProc, 0);

@@ -536,7 +536,9 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
         LRESULT reflected = 0;
         if (control && ReflectLastMsg(control, &reflected))
             break;
-        auto* bar = static_cast<CScrollBar*>(FromHandle(control));
+        // The sender may be any control that scrolls (a slider, a spin button): handlers get it
+        // typed as a scroll bar, as the message's contract has it, and use it as a window.
+        auto* bar = reinterpret_cast<CScrollBar*>(FromHandle(control));
         if (message == WM_HSCROLL)
             OnHScroll(LOWORD(wParam), HIWORD(wParam), bar);
         else

@@ -43,7 +43,8 @@ public:
             create(reinterpret_cast<CREATESTRUCT*>(lParam));
             return 0;
         case WM_GETDLGCODE:
-            return DLGC_WANTARROWS | DLGC_WANTCHARS;
+            // While the list is down Enter and Esc close the list, not the dialog around it.
+            return DLGC_WANTARROWS | DLGC_WANTCHARS | (m_dropped ? DLGC_WANTALLKEYS : 0);
         case WM_SETFONT:
             m_font = HFONT(wParam);
             if (m_edit)

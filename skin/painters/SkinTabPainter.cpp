@@ -142,7 +142,8 @@ void CSkinTabCtrlSB::DrawTabs(HDC dc)
     HGDIOBJ oldFont = m_font ? SelectObject(memory, m_font) : nullptr;
     SetBkMode(memory, TRANSPARENT);
     const bool buttons = (style & TCS_BUTTONS) != 0;
-    const int* grid = buttons ? m_buttonRecord.border9grid : SkinButtonRecord{}.border9grid;
+    static const SkinButtonRecord plainRecord; // the grid of tabs without a button record
+    const int* grid = buttons ? m_buttonRecord.border9grid : plainRecord.border9grid;
     auto face = [&](CSkinDrawImage* image, const RECT& rect) {
         if (image)
             image->DrawNineGrid(memory, rect.left, rect.top, rect.right, rect.bottom, grid[0], grid[1], grid[2],

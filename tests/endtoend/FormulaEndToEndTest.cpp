@@ -255,7 +255,7 @@ TEST(EndToEnd, AUserWritesTestsAndSavesAFormulaThenShowsAndAdjustsItOnTheChart)
                 changed += now.at(x, y) != before.at(x, y);
         return changed;
     };
-    user.click(1269, 582);
+    user.click(1186, 582); // 更多指标, left of the bar's last tab 保存模板
     Window picker = 0;
     int px = 0, py = 0;
     ASSERT_TRUE(window(u8"选择指标", picker, px, py)) << "更多指标 opened no picker";

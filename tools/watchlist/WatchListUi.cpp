@@ -26,15 +26,17 @@ std::string languageText(UINT id, const char* fallback)
     return text.empty() ? std::string(fallback) : text;
 }
 
-bool loadPickerImages(CImageList& images)
+bool loadPickerImages(CImageList& images) { return loadLanguageImages(images, kPickerImagesId, 2, 2); }
+
+bool loadLanguageImages(CImageList& images, UINT bitmapId, int initial, int grow)
 {
     auto* language = static_cast<ILexipack*>(service("Lexipack.CLexipack"));
     if (!language)
         return false;
-    auto bitmap = HBITMAP(language->GetImage(kPickerImagesId, IMAGE_BITMAP, 0, 0, 0));
+    auto bitmap = HBITMAP(language->GetImage(bitmapId, IMAGE_BITMAP, 0, 0, 0));
     if (!bitmap)
         return false;
-    bool made = images.Create(16, 16, ILC_COLOR24 | ILC_MASK, 2, 2);
+    bool made = images.Create(16, 16, ILC_COLOR24 | ILC_MASK, initial, grow);
     if (made)
         ImageList_AddMasked(images, bitmap, RGB(255, 0, 255));
     ::DeleteObject(bitmap);

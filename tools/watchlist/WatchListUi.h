@@ -14,6 +14,9 @@ namespace tools {
 std::string languageText(UINT id, const char* fallback);
 // Fills the list with the picker images; false (list left empty) without the bitmap.
 bool loadPickerImages(CImageList& images);
+// Makes a 16 x 16 list of the language service's bitmap (magenta transparent); false (no list)
+// without the service or the bitmap.
+bool loadLanguageImages(CImageList& images, UINT bitmapId, int initial, int grow);
 // The keyboard wizard "KeyBoard.KeyBoard"; null when it is not loaded.
 IKeyboard* keyboardWizard();
 // Offers a key message to the keyboard wizard (fetched into `keyboard` while it is null),

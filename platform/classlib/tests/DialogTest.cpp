@@ -219,6 +219,63 @@ TEST_F(DialogFixture, RefusedLimitIsReportedAndTheDialogStaysOpen)
     EXPECT_EQ(responder.boxes[0].type & MB_ICONMASK, MB_ICONEXCLAMATION);
 }
 
+TEST_F(DialogFixture, EnterAndEscapeOnADroppedListCloseOnlyTheList)
+{
+    constexpr UINT kComboTemplate = 9002;
+    constexpr int kPeriod = 1010;
+    platform::DialogTemplate t;
+    t.id = kComboTemplate;
+    t.cx = 160;
+    t.cy = 80;
+    t.caption = std::string("周期");
+    t.items = {
+        {kPeriod, WC_COMBOBOX, "", 7, 7, 100, 60, WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, 0},
+        {IDOK, WC_BUTTON, std::string("确定"), 46, 60, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
+        {IDCANCEL, WC_BUTTON, std::string("取消"), 102, 60, 50, 14, WS_TABSTOP, 0},
+    };
+    platform::registerDialogTemplate(t);
+    CDialog dialog(kComboTemplate, ownerWnd());
+    struct Seen {
+        bool open = false, dropped = true;
+        LRESULT selection = -1;
+    } afterEscape, afterEnter;
+    auto look = [](HWND d, Seen& seen) {
+        HWND combo = GetDlgItem(d, kPeriod);
+        seen.open = IsWindowVisible(d) != FALSE;
+        seen.dropped = SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0) != 0;
+        seen.selection = SendMessage(combo, CB_GETCURSEL, 0, 0);
+    };
+    owner->play({
+        [](HWND d) {
+            HWND combo = GetDlgItem(d, kPeriod);
+            for (const char* text : {"日线", "周线", "月线"})
+                SendMessage(combo, CB_ADDSTRING, 0, LPARAM(text));
+            SendMessage(combo, CB_SETCURSEL, 0, 0);
+            SetFocus(combo);
+            SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+            platform::injectKeyPress(VK_DOWN);
+            platform::injectKeyPress(VK_ESCAPE);
+        },
+        [&](HWND d) {
+            look(d, afterEscape);
+            SendMessage(GetDlgItem(d, kPeriod), CB_SHOWDROPDOWN, TRUE, 0);
+            platform::injectKeyPress(VK_DOWN);
+            platform::injectKeyPress(VK_RETURN);
+        },
+        [&](HWND d) {
+            look(d, afterEnter);
+            platform::injectKeyPress(VK_ESCAPE); // the list is up: now the dialog cancels
+        },
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(afterEscape.open);
+    EXPECT_FALSE(afterEscape.dropped);
+    EXPECT_EQ(afterEscape.selection, 0) << "Esc puts the selection back";
+    EXPECT_TRUE(afterEnter.open);
+    EXPECT_FALSE(afterEnter.dropped);
+    EXPECT_EQ(afterEnter.selection, 1) << "Enter takes the item";
+}
+
 TEST_F(DialogFixture, TypingStopsAtTheByteLimitOnACharacterBoundary)
 {
     CPromptDlg dialog(ownerWnd());

@@ -2,6 +2,8 @@
 // hover tips, the help page, the layer notice, the date picker and their pictures.
 #include <gtest/gtest.h>
 
+#include "HostWindow.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -377,24 +379,6 @@ TEST(DatePickerTest, OnlyPastTradingDaysAreTaken)
     EXPECT_EQ(picker.GetDate(), 20240701);
 }
 
-// A window that reflects its children's notices, as the diagram's host does.
-class HostWindow : public CWnd {
-public:
-    HostWindow()
-    {
-        static bool registered = false;
-        if (!registered) {
-            WNDCLASS wc{};
-            wc.lpfnWndProc = ::DefWindowProc;
-            wc.lpszClassName = "MarketDiagramsTestHost";
-            RegisterClass(&wc);
-            registered = true;
-        }
-        CreateEx(0, "MarketDiagramsTestHost", "host", WS_POPUP | WS_VISIBLE, 0, 0, 600, 400,
-                 nullptr, 0);
-    }
-    ~HostWindow() override { DestroyWindow(); }
-};
 
 // The point of the calendar that hits the day, found by asking the calendar itself.
 bool DayPoint(HWND calendar, int day, POINT& point)

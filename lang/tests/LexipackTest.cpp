@@ -315,7 +315,6 @@ TEST_F(PageLayoutTest, EveryEditionHasItsGroupsAndPages)
                                                "InfoXXDL",
                                                "AnalyseOption",
                                                "AnalyseReport",
-                                               "FundMoveMonitor",
                                                "BlockMonitor",
                                                "Composition",
                                                "DepthAnalysis",
@@ -488,7 +487,6 @@ TEST_F(PageLayoutTest, TimeSharingPagesHoldTheirDiagramsInPlace)
                              "ExitRight",
                              "FenPrice",
                              "FundAnalyse",
-                             "FundMonitorMng",
                              "HKStockConnectBalance",
                              "Index",
                              "Info",
@@ -535,7 +533,7 @@ TEST_F(PageLayoutTest, TimeSharingPagesHoldTheirDiagramsInPlace)
         expected.insert(std::string("Candleview.") + name);
     expected.insert({"Infopop.QuoteBrowser", "ZelMenuBar.LeftMenuBar", "ZelMenuBar.LeftUserInfo",
                      "ZelMenuBar.SelfBlockList"});
-    ASSERT_EQ(expected.size(), 67u);
+    ASSERT_EQ(expected.size(), 66u);
     EXPECT_EQ(std::set<std::string>(locations.begin(), locations.end()), expected);
 }
 

@@ -176,6 +176,10 @@ double InfoService::flowValue(const Security& security, int field)
     if (field == 0)
         return security.previousClose;
     double value = seeded(security, 0, 300 + field) * 2 - 1;
+    if (field == 3)
+        value = (value + 1) / 2; // a turnover rate is never negative
+    if (field == 5 || field == 7)
+        return static_cast<double>(static_cast<int64_t>(value * 1000)) / 10000; // position changes are shares: -0.1..0.1
     return static_cast<double>(static_cast<int64_t>(value * (field <= 3 ? 1000 : 1e8))) / 100;
 }
 

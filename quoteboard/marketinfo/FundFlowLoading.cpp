@@ -142,7 +142,7 @@ CDrawFundFlowReport::~CDrawFundFlowReport()
 {
     {
         std::lock_guard<std::mutex> guard(g_liveLock);
-        g_live.erase(UINT_PTR(this));
+        g_live.erase(UINT_PTR(this)); // a tick still due finds no table
     }
     if (m_nRefreshTimer != 0 && m_timerWindow != nullptr)
         ::KillTimer(m_timerWindow, m_nRefreshTimer);
@@ -153,6 +153,8 @@ CDrawFundFlowReport::~CDrawFundFlowReport()
         std::lock_guard<std::mutex> guard(link->lock);
         link->table = nullptr;
     }
+    if (m_selectionWindow != nullptr)
+        ::KillTimer(m_selectionWindow, UINT_PTR(this) + 1);
     if (m_bListening)
         quoteboard::WatchLists()->unregisterCallBacker(this);
     ForgetWatchLists();
@@ -166,7 +168,6 @@ FundFlowRequest CDrawFundFlowReport::Request()
 
 int CDrawFundFlowReport::Total()
 {
-    std::lock_guard<std::mutex> data(m_dataLock);
     return m_nTotal;
 }
 
@@ -238,8 +239,8 @@ int CDrawFundFlowReport::LoadRowCodes()
         if (!m_request.sectorCode.code.empty())
             LoadBlockMembers(m_request.sectorCode);
     } else if (type == 4) {
-        std::lock_guard<std::mutex> data(m_dataLock);
-        return std::max(0, m_nTotal);
+        // no data lock here: the table lock is held, and the apply task takes data then table
+        return std::max(0, m_nTotal.load());
     } else if (type == 5) {
         quoteboard::WatchLists()->getGroupStocks("", m_rowList);
     }
@@ -382,16 +383,26 @@ void CDrawFundFlowReport::HandleQuoteLoop(bool stop)
     }
     while (m_running) {
         std::unique_lock<std::mutex> data(m_dataLock);
-        m_wakeUp.wait_for(data, std::chrono::milliseconds(500));
+        // a page handed over while the loop was applying the previous one is taken at once
+        m_wakeUp.wait_for(data, std::chrono::milliseconds(500), [this] { return !m_running || !m_fetched.empty(); });
         if (!m_running)
             break;
         if (m_fetched.empty())
             continue;
+        HWND host = nullptr;
         {
             std::lock_guard<std::recursive_timed_mutex> table(TableMutex());
             ApplyPage(m_fetched);
+            host = m_pRegionNode != nullptr ? m_pRegionNode->GetHostWnd() : nullptr;
+            if (host != nullptr)
+                m_selectionWindow = host;
         }
         data.unlock();
+        // the page hears of the selection on its own thread (at once when it has no window)
+        if (host != nullptr)
+            ::SetTimer(host, UINT_PTR(this) + 1, 0, &CDrawFundFlowReport::SelectionTimerProc);
+        else
+            TellSelection();
         InValidate(nullptr, 0);
         {
             std::lock_guard<std::mutex> count(m_countLock);
@@ -417,8 +428,8 @@ void CDrawFundFlowReport::ApplyPage(std::list<FundFlowItem>& page)
     if (GetRowCount() < first + count + fixed) {
         CreateRowCell(first + count + fixed);
         CalCulateSize();
-    } else if (GetRowCount() < m_nTotal) {
-        CreateRowCell(m_nTotal + fixed);
+    } else if (GetRowCount() < m_nTotal.load()) {
+        CreateRowCell(m_nTotal.load() + fixed);
         CalCulateSize();
     }
     int row = first + 1;
@@ -432,17 +443,47 @@ void CDrawFundFlowReport::ApplyPage(std::list<FundFlowItem>& page)
     }
     page.clear();
     RemoveAllActiveRow();
+    int selected = -1;
     if (hadMap) {
-        if (found >= 0) {
-            SetActiveRow(found);
-        } else if (!hadSecurity) {
-            common::CodeID now;
-            if (lastActive >= fixed && GetRowCodeID(lastActive, now))
-                SetActiveRow(lastActive);
-        }
+        common::CodeID now;
+        if (found >= 0)
+            selected = found;
+        else if (!hadSecurity && lastActive >= fixed && GetRowCodeID(lastActive, now))
+            selected = lastActive;
     } else {
-        SetActiveRow(1);
+        selected = 1;
     }
+    if (selected >= 0 && CDrawTableBase::SetActiveRow(selected)) {
+        common::CodeID now;
+        if (GetRowCodeID(selected, now))
+            m_currentCode = now;
+        m_bTellSelection = true;
+    }
+}
+
+void CDrawFundFlowReport::TellSelection()
+{
+    {
+        std::lock_guard<std::recursive_timed_mutex> table(TableMutex());
+        if (!m_bTellSelection)
+            return;
+        m_bTellSelection = false;
+    }
+    SetActiveRow(GetLastActiveRow()); // the page is told the selection again
+}
+
+void CALLBACK CDrawFundFlowReport::SelectionTimerProc(HWND window, UINT, UINT_PTR id, DWORD)
+{
+    ::KillTimer(window, id);
+    CDrawFundFlowReport* table = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(g_liveLock);
+        const auto found = g_live.find(id - 1);
+        if (found != g_live.end())
+            table = found->second;
+    }
+    if (table != nullptr)
+        table->TellSelection();
 }
 
 void CDrawFundFlowReport::StopTasks()

@@ -133,6 +133,10 @@ private:
     bool IsEntryInWatchList(const FundFlowItem& item);
     void StartRefreshTimer();
     static void CALLBACK FundFlowTimerProc(HWND window, UINT message, UINT_PTR id, DWORD time);
+    // The selection a page applied, told to the page on the UI thread: the page's diagrams
+    // are not the apply task's to call.
+    void TellSelection();
+    static void CALLBACK SelectionTimerProc(HWND window, UINT message, UINT_PTR id, DWORD time);
 
     IFundFlowMgr* m_service;
     UINT_PTR m_nRefreshTimer = 0;
@@ -149,8 +153,10 @@ private:
     std::mutex m_rowCellLock;
     std::function<void(int)> m_finish;
     int m_nFinishFlag = 0;
-    int m_nTotal = 0;
+    std::atomic<int> m_nTotal{0}; // read under the table lock, written under the data lock
     bool m_bListening = false;
+    bool m_bTellSelection = false; // under the table lock
+    HWND m_selectionWindow = nullptr;
     std::shared_ptr<Link> m_fetchLink;
     std::shared_ptr<Link> m_applyLink;
     std::mutex m_countLock;

@@ -1,5 +1,5 @@
-// The capital-flow table: page sizing, readiness, the service query, the cells, and the table
-// against a scripted capital-flow service (pages applied by the apply task, header sorting,
+// The capital-flow table: page sizing, readiness, the service query, the cells, its golden
+// picture, and the table against a scripted capital-flow service (pages applied by the apply task, header sorting,
 // the watch-list button, a sector chosen above loading its constituents, tables destroyed
 // with a fetch running).
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "FundFlowReport.h"
+#include "GoldenSupport.h"
 #include "QuoteboardTestSupport.h"
 
 namespace {
@@ -225,6 +226,15 @@ protected:
         for (int i = 0; i < 5; ++i)
             stores.add(stock("60000" + std::to_string(i)), "股票" + std::to_string(i));
         watchLists.groups.push_back({"自选股", {}});
+        // the turnover (15) and watch-list button (14) colours, which the shared section lacks
+        colours.set(16, RGB(230, 230, 230));
+        colours.set(17, RGB(200, 200, 255));
+        DrawTool::EmptyCache();
+    }
+    void TearDown() override
+    {
+        DrawTool::EmptyCache();
+        QuoteboardFixture::TearDown();
     }
     std::unique_ptr<CDrawFundFlowReport> made(int type, const char* title = nullptr, int height = 500)
     {
@@ -278,6 +288,8 @@ TEST_F(FundFlowTableTest, PeriodRetitlesAndAPageFillsTheRows)
     EXPECT_EQ(cell(*table, 10088, 1), "+自选");
     EXPECT_EQ(cell(*table, 10087, 50), "-1.00%");
     EXPECT_EQ(table->GetLastActiveRow(), 1) << "the first page selects its first row";
+    // the retitled header, the two-level flow headings, signed colours and the selected row
+    expectGolden("fund_flow_table_3days", 1100, 500, [&](HDC dc) { table->Draw(dc); });
     table->SetDateRange(4, "", "", "");
     EXPECT_EQ(table->GetTitle()->GetText(0), "(10日) 资金流向");
     ASSERT_TRUE(table->WaitForEndedFetches(2, 20000));
@@ -302,8 +314,10 @@ TEST_F(FundFlowTableTest, HeaderClicksSortByTheServerAndSkipUnsortedColumns)
     EXPECT_EQ(table->Request().sortDirection, 1);
     EXPECT_EQ(service.asked().back().query.field, 4);
     EXPECT_EQ(service.asked().back().query.order, 2);
+    ASSERT_TRUE(table->WaitForAppliedPages(2, 20000)); // its page selects a row: click after it
     click(10084); // again: ascending
     ASSERT_TRUE(table->WaitForEndedFetches(3, 20000));
+    ASSERT_TRUE(table->WaitForAppliedPages(3, 20000));
     EXPECT_EQ(table->Request().sortDirection, 0);
     EXPECT_EQ(service.asked().back().query.order, 1);
     click(1); // 序 has no server sort
@@ -373,7 +387,7 @@ TEST_F(FundFlowTableTest, SectorChosenAboveLoadsItsConstituentsForTheSamePeriod)
     EXPECT_EQ(service.asked().size(), 2u);
 }
 
-TEST_F(FundFlowTableTest, DestroyedWhileAFetchRunsAndAnotherIsQueued)
+TEST_F(FundFlowTableTest, DestructionWaitsForTheRunningFetchAndTheNextOneNeverReachesIt)
 {
     service.gated = true;
     auto table = made(4);

@@ -3,35 +3,19 @@
 // the tables, and the shared stock filter menu.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
+#include <algorithm>
+#include <condition_variable>
 
 #include "FilterSettings.h"
 #include "FilterToolBar.h"
 #include "FundMonitorMng.h"
+#include "HostWindow.h"
 #include "PanelTestSupport.h"
 
 namespace {
 
 using namespace qbtest;
 
-// A window that reflects its children's notices, as the page's host does.
-class HostWindow : public CWnd {
-public:
-    HostWindow()
-    {
-        static bool registered = false;
-        if (!registered) {
-            WNDCLASS wc{};
-            wc.lpfnWndProc = ::DefWindowProc;
-            wc.lpszClassName = "FundMonitorTestHost";
-            RegisterClass(&wc);
-            registered = true;
-        }
-        CreateEx(0, "FundMonitorTestHost", "host", WS_POPUP | WS_VISIBLE, 0, 0, 1200, 700, nullptr, 0);
-    }
-    ~HostWindow() override { DestroyWindow(); }
-};
 
 // Answers every query with one row and records the date types asked.
 class OneRowFundFlow : public IFundFlowMgr {
@@ -40,6 +24,13 @@ public:
     {
         std::lock_guard<std::mutex> guard(m_lock);
         return m_asked;
+    }
+    // Waits until a query of that text was asked; false when the time ran out.
+    bool waitAsked(const std::string& text, int milliseconds)
+    {
+        std::unique_lock<std::mutex> guard(m_lock);
+        return m_change.wait_for(guard, std::chrono::milliseconds(milliseconds),
+                                 [&] { return std::find(m_asked.begin(), m_asked.end(), text) != m_asked.end(); });
     }
     common::Result queryBlockFlow(int type, const FundFlowQuery& q, std::list<FundFlowItem>& rows, int& total) override
     {
@@ -64,6 +55,7 @@ private:
     {
         std::lock_guard<std::mutex> guard(m_lock);
         m_asked.push_back(kind + ":" + std::to_string(q.dateType) + ":" + q.beginDate + ":" + q.endDate);
+        m_change.notify_all();
         FundFlowItem item;
         item.code = sector("101000");
         item.name = "银行";
@@ -72,6 +64,7 @@ private:
         return common::Result::ok();
     }
     std::mutex m_lock;
+    std::condition_variable m_change;
     std::vector<std::string> m_asked;
 };
 
@@ -130,7 +123,7 @@ TEST_F(FundMonitorTest, TablesShareTheRegionBelowTheToolBar)
 
 TEST_F(FundMonitorTest, RadiosApplyAtOnceAndTheCustomRangeWaitsForCompute)
 {
-    HostWindow host;
+    HostWindow host(1200, 700);
     ASSERT_TRUE(host.m_hWnd);
     calendar.trading = true;
     CMxFilterToolBar bar(&host);
@@ -193,7 +186,7 @@ TEST_F(FundMonitorTest, RadiosApplyAtOnceAndTheCustomRangeWaitsForCompute)
 
 TEST_F(FundMonitorTest, ThePeriodOfTheToolBarReachesTheSectorTable)
 {
-    HostWindow host;
+    HostWindow host(1200, 700);
     region.host = host.m_hWnd;
     CDrawFundMonitorMng monitor(&service);
     monitor.SetRegionNode(&region);
@@ -204,29 +197,16 @@ TEST_F(FundMonitorTest, ThePeriodOfTheToolBarReachesTheSectorTable)
     monitor.SetRect(RECT{0, 0, 1000, 600});
     monitor.SetStyle(1);
     monitor.SetLinkValue(1);
-    ASSERT_TRUE(monitor.UpperTable().WaitForEndedFetches(1, 20000));
-    EXPECT_EQ(service.asked().front(), "block1:1::");
+    ASSERT_TRUE(service.waitAsked("block1:1::", 20000));
     EXPECT_EQ(monitor.LowerTable().Request().period, -1) << "the stocks wait for a sector above";
     click(*monitor.ToolBar(), CMxFilterToolBar::kFiveDays);
-    // The table may fetch its first period again meanwhile (its refresh): the wait is for the
-    // fetch that asks the five days, counted from where that question stands in the list.
-    size_t fiveDays = 0;
-    for (int step = 0; step < 2000 && !fiveDays; ++step) {
-        const std::vector<std::string> asked = service.asked();
-        for (size_t i = 1; i < asked.size() && !fiveDays; ++i)
-            if (asked[i] == "block1:3::")
-                fiveDays = i + 1;
-        if (!fiveDays)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ASSERT_NE(fiveDays, 0u) << "the five days were never asked";
-    ASSERT_TRUE(monitor.UpperTable().WaitForEndedFetches(int(fiveDays), 20000));
+    ASSERT_TRUE(service.waitAsked("block1:3::", 20000));
     EXPECT_EQ(monitor.UpperTable().GetTitle()->GetText(0), "(5日) 资金流向");
 }
 
 TEST_F(FundMonitorTest, FilterMenuChecksAndTogglesTheKinds)
 {
-    HostWindow host;
+    HostWindow host(1200, 700);
     region.host = host.m_hWnd;
     auto first = std::make_unique<CDrawFundMonitorMng>(&service);
     first->SetRegionNode(&region);

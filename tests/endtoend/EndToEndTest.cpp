@@ -204,7 +204,12 @@ TEST(EndToEnd, AUserLogsInBrowsesQuotesAndChartsAndClosesTheClient)
     // Esc on a chart whose cross cursor is off is the page's: back to the page before, the
     // quote table.
     user.key("Escape");
-    EXPECT_TRUE(waitUntil(10, [&] { return differing(user.screenshot(probe), table) * 4 < differing(sharing, table); }))
+    // The table's prices move meanwhile (its rows too, sorted by price): the screen counts as
+    // the table when it is nearer the table's picture than the chart's.
+    EXPECT_TRUE(waitUntil(10, [&] {
+        const User::Picture now = user.screenshot(probe);
+        return differing(now, table) < differing(now, sharing);
+    }))
         << "Esc on the chart did not go back to the quote table";
     shot("back-to-table");
 

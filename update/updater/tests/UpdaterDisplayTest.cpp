@@ -188,4 +188,7 @@ TEST(UpdateWindowsOnScreen, ProgressAndInstallerShowAsRendered)
     quorvin_test::expectScreenIsTheRender(installer.m_hWnd, "hotmend_rollback");
     installer.DestroyWindow();
     CUpdateStatusDlg::UnloadSkin();
+    // Nothing of this program stays on the screen the launcher's cases click on.
+    platform::pumpMessages();
+    EXPECT_EQ(quorvin_test::xViewableWindows(), 0);
 }

@@ -21,8 +21,7 @@ CCefDlgBase::CCefDlgBase(UINT templateId, CWnd* parent, IRegionNode* regionNode,
       m_codes(codes)
 {
     if (!m_mainWindow)
-        if (IModulePluginMgr* plugins = IModulePluginMgr::getInstance())
-            m_mainWindow = static_cast<IMainWnd*>(plugins->GetServiceObject("IMainWnd", nullptr));
+        m_mainWindow = hostMainWindow();
     if (!m_codes)
         m_codes = ICodePropertyMng::instance();
 }

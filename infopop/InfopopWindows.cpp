@@ -26,8 +26,7 @@ bool webAddress(const std::string& address)
 WindowServices runningServices()
 {
     WindowServices services;
-    if (IModulePluginMgr* plugins = IModulePluginMgr::getInstance())
-        services.mainWindow = static_cast<IMainWnd*>(plugins->GetServiceObject("IMainWnd", nullptr));
+    services.mainWindow = hostMainWindow();
     services.insideBrowser = 0;
     if (IMxInterfaceMng* settings = configuration())
         if (IMxQuoteSys* system = settings->GetQuoteSys())

@@ -156,8 +156,7 @@ IMainWnd* CDialogQuorvinTool::Main() const
         return m_mainWindow;
     if (IMainWnd* hosted = MainWnd())
         return hosted;
-    IModulePluginMgr* plugins = IModulePluginMgr::getInstance();
-    return plugins ? static_cast<IMainWnd*>(plugins->GetServiceObject("IMainWnd", nullptr)) : nullptr;
+    return hostMainWindow();
 }
 
 BOOL CDialogQuorvinTool::CreateUnder(CWnd* parent)

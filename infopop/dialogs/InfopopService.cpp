@@ -21,6 +21,12 @@ IMxInterfaceMng* configuration()
         IModulePluginMgr::getInstance()->GetServiceObject(prefstore::kQuoteConfigServiceId, nullptr));
 }
 
+IMainWnd* hostMainWindow()
+{
+    IModulePluginMgr* plugins = IModulePluginMgr::getInstance();
+    return plugins ? static_cast<IMainWnd*>(plugins->GetServiceObject("IMainWnd", nullptr)) : nullptr;
+}
+
 void CInfopop::ShowWebDialog(HWND parent, const std::string& title, const std::string& address)
 {
     CWnd* owner = parent ? CWnd::FromHandle(parent) : nullptr;

@@ -4,12 +4,15 @@
 #include "infopop/IInfopop.h"
 #include "journaler/MxLogger.h"
 
+class IMainWnd;
 class IMxInterfaceMng;
 
 namespace infopop {
 
 CMxLoggerWrapper& logger();
 IMxInterfaceMng* configuration();
+// The host's main window service ("IMainWnd"), or null before the host registered it.
+IMainWnd* hostMainWindow();
 
 class CDlgCEFF10;
 

@@ -80,8 +80,7 @@ CHtmlDialogChild::CHtmlDialogChild(CWnd* parent, IMainWnd* mainWindow)
     : CDialog(0u, parent), m_mainWindow(mainWindow)
 {
     if (!m_mainWindow)
-        if (IModulePluginMgr* plugins = IModulePluginMgr::getInstance())
-            m_mainWindow = static_cast<IMainWnd*>(plugins->GetServiceObject("IMainWnd", nullptr));
+        m_mainWindow = hostMainWindow();
 }
 
 CHtmlDialogChild::~CHtmlDialogChild()

@@ -1,6 +1,7 @@
 #include "DialogSiteBrowse.h"
 
 #include "HtmlDialogChild.h"
+#include "InfopopService.h"
 #include "common/LinkageParam.h"
 #include "host/ILayoutWindow.h"
 #include "host/IMainWnd.h"
@@ -69,8 +70,7 @@ IMainWnd* CDialogSiteBrowse::Main() const
         return m_mainWindow;
     if (IMainWnd* hosted = MainWnd())
         return hosted;
-    IModulePluginMgr* plugins = IModulePluginMgr::getInstance();
-    return plugins ? static_cast<IMainWnd*>(plugins->GetServiceObject("IMainWnd", nullptr)) : nullptr;
+    return hostMainWindow();
 }
 
 BOOL CDialogSiteBrowse::CreateUnder(CWnd* parent)

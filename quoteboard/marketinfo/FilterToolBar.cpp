@@ -55,6 +55,8 @@ CMxFilterToolBar::~CMxFilterToolBar()
             picker->DestroyWindow();
     if (m_hWnd != nullptr)
         DestroyWindow();
+    if (m_tipBitmap != nullptr)
+        ::DeleteObject(m_tipBitmap);
 }
 
 const platform::DialogTemplate& CMxFilterToolBar::Template()
@@ -99,9 +101,12 @@ void CMxFilterToolBar::AddListener(std::shared_ptr<IEventCallBacker> listener)
 BOOL CMxFilterToolBar::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    // the bar paints its own black ground: the skin's dialog face would cover it
+    // the bar paints its own black ground; its skin record gives the children that ground
+    Skin(m_hWnd, "BlockMain");
     Skin(::GetDlgItem(m_hWnd, kTo), "whitestatic");
     Skin(::GetDlgItem(m_hWnd, kTipPicture), "static");
+    for (int radio : {kToday, kThreeDays, kFiveDays, kTenDays, kCustom})
+        Skin(::GetDlgItem(m_hWnd, radio), "radio.custom"); // light text on the black bar
     ::SetWindowText(::GetDlgItem(m_hWnd, kTo), "至");
 
     m_progress.Create(WS_CHILD | WS_VISIBLE | PBS_SMOOTH, RECT{0, 0, 0, 0}, this, kProgress);
@@ -111,6 +116,7 @@ BOOL CMxFilterToolBar::OnInitDialog()
     m_progress.SetStep(1);
     m_progress.SetBkColor(0);
     m_progress.SetBarColor(0xFFFFFF);
+    m_tip.Create(this, 2, 14, 14);
 
     // the last day is the day before while the server day's flows are not complete yet
     uint32_t date = 0, time = 0;
@@ -134,6 +140,18 @@ BOOL CMxFilterToolBar::OnInitDialog()
     ::CheckRadioButton(m_hWnd, kToday, kCustom, kToday);
     ShowCustomRange(false);
     return TRUE;
+}
+
+// The tip tells that a custom range counts natural days; it answers only over the picture
+// while the picture is on the bar.
+void CMxFilterToolBar::FollowCursor(POINT at)
+{
+    if (m_tip.m_hWnd == nullptr)
+        return;
+    if (m_bCustomShown && ::PtInRect(&m_tipRect, at))
+        m_tip.Show("", "取自然日进行计算");
+    else
+        m_tip.Hide();
 }
 
 RECT CMxFilterToolBar::ClientRectOf(HWND window) const
@@ -191,6 +209,11 @@ void CMxFilterToolBar::ShowCustomRange(bool show)
     ::MoveWindow(to, m_startRect.right + 2, m_startRect.top + 8, m_endRect.left - 2 - (m_startRect.right + 2),
                  m_startRect.bottom - (m_startRect.top + 8), TRUE);
     ::ShowWindow(to, SW_SHOW);
+    if (m_tipBitmap == nullptr && m_tipImage.IsValid()) {
+        // premultiplied on the bar's black, the copy the picture makes is the blended image
+        m_tipBitmap = m_tipImage.CreateBitmap();
+        ::SendMessage(picture, STM_SETIMAGE, IMAGE_BITMAP, LPARAM(m_tipBitmap));
+    }
     ::MoveWindow(picture, m_tipRect.left, m_tipRect.top, pictureWidth, pictureHeight, TRUE);
     ::ShowWindow(picture, SW_SHOW);
 }
@@ -322,6 +345,12 @@ LRESULT CMxFilterToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case kLoadFinished:
         LoadFinished();
         return 0;
+    case WM_MOUSEMOVE:
+        FollowCursor(POINT{short(LOWORD(lParam)), short(HIWORD(lParam))});
+        break;
+    case WM_KILLFOCUS:
+        m_tip.Hide();
+        break;
     case WM_SHOWWINDOW:
         if (wParam != 0 && lParam != 0) {
             ShowCustomRange(m_bCustomShown);
@@ -329,6 +358,8 @@ LRESULT CMxFilterToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             for (CDatePickerCtrl* picker : {m_startPicker.get(), m_endPicker.get()})
                 if (picker != nullptr && picker->m_hWnd != nullptr)
                     ::PostMessage(picker->m_hWnd, CDatePickerCtrl::kHideCalendar, 0, 0);
+            if (m_tip.m_hWnd != nullptr)
+                m_tip.Hide();
         }
         break;
     default:

@@ -17,10 +17,19 @@
 #include <vector>
 
 #include "DatePickerCtrl.h"
+#include "controls/InfoTip.h"
 #include "platform/afxcmn.h"
 #include "platform/afxwin.h"
 #include "platform/dialogtemplate.h"
 #include "platform/image.h"
+
+// The tip over the picture beside the custom range: the plain tip of the common controls, its
+// top-left corner 14 pixels right of and below the resting cursor.
+class CFilterTip : public CInfoTip {
+public:
+    bool Shown() const { return m_hWnd != nullptr && ::IsWindowVisible(m_hWnd); }
+    const std::string& Text() const { return m_text; }
+};
 
 // Told that a period was applied.
 class IEventCallBacker {
@@ -63,6 +72,7 @@ public:
     CProgressCtrl& Progress() { return m_progress; }
     CDatePickerCtrl* StartPicker() { return m_startPicker.get(); }
     CDatePickerCtrl* EndPicker() { return m_endPicker.get(); }
+    const CFilterTip& Tip() const { return m_tip; }
     // The load the monitor reported finished: the progress timer stops and the bar is full.
     void LoadFinished();
 
@@ -83,6 +93,7 @@ private:
     void Compute();
     void TellListeners();
     void Paint();
+    void FollowCursor(POINT at);
     RECT ClientRectOf(HWND window) const;
 
     HWND m_host;
@@ -98,6 +109,8 @@ private:
     CProgressCtrl m_progress;
     platform::CImage m_tipImage;
     RECT m_tipRect{};
+    HBITMAP m_tipBitmap = nullptr;
+    CFilterTip m_tip;
     std::mutex m_listenerLock;
     std::vector<std::shared_ptr<IEventCallBacker>> m_listeners;
 };

@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
+#include <functional>
+#include <thread>
 
 #include "FilterSettings.h"
 #include "FilterToolBar.h"
 #include "FundMonitorMng.h"
 #include "HostWindow.h"
 #include "PanelTestSupport.h"
+#include "platform/headless.h"
 
 namespace {
 
@@ -182,6 +186,52 @@ TEST_F(FundMonitorTest, RadiosApplyAtOnceAndTheCustomRangeWaitsForCompute)
         EXPECT_FALSE(shown(bar, id)) << id;
     EXPECT_FALSE(::IsWindowVisible(bar.StartPicker()->m_hWnd));
     EXPECT_FALSE(::IsWindowVisible(bar.Progress().GetSafeHwnd()));
+}
+
+// The tip over the picture of the custom range says that the range counts natural days.
+TEST_F(FundMonitorTest, TheCustomRangesPictureTellsThatItCountsNaturalDays)
+{
+    HostWindow host(1200, 700);
+    ASSERT_TRUE(host.m_hWnd);
+    CMxFilterToolBar bar(&host);
+    bar.serverTime = [](uint32_t& date, uint32_t& time) {
+        date = 20240510;
+        time = 160000000;
+        return true;
+    };
+    ASSERT_TRUE(bar.CreateChild(host.m_hWnd));
+    bar.ShowWindow(SW_SHOW);
+    const auto pumpUntil = [](const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            platform::pumpMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    };
+    const auto toScreen = [&](POINT at) {
+        ::ClientToScreen(bar.m_hWnd, &at);
+        return at;
+    };
+    HWND picture = ::GetDlgItem(bar.m_hWnd, CMxFilterToolBar::kTipPicture);
+    RECT onBar{};
+    click(bar, CMxFilterToolBar::kCustom);
+    ASSERT_TRUE(shown(bar, CMxFilterToolBar::kTipPicture));
+    ::GetWindowRect(picture, &onBar);
+    ASSERT_GT(onBar.right - onBar.left, 0) << "the tip picture ships in the skin folder";
+    const POINT over{(onBar.left + onBar.right) / 2, (onBar.top + onBar.bottom) / 2};
+    platform::injectMouseMove(over.x, over.y);
+    ASSERT_TRUE(pumpUntil([&] { return bar.Tip().Shown(); }));
+    EXPECT_EQ(bar.Tip().Text(), "取自然日进行计算");
+    RECT placed{};
+    ::GetWindowRect(bar.Tip().m_hWnd, &placed);
+    EXPECT_EQ(placed.left, over.x + 14) << "its corner stands right of and below the cursor";
+    EXPECT_EQ(placed.top, over.y + 14);
+
+    // Off the picture onto the bar: hidden.
+    const POINT beside = toScreen(POINT{5, 5});
+    platform::injectMouseMove(beside.x, beside.y);
+    EXPECT_TRUE(pumpUntil([&] { return !bar.Tip().Shown(); }));
 }
 
 TEST_F(FundMonitorTest, ThePeriodOfTheToolBarReachesTheSectorTable)

@@ -88,18 +88,28 @@ int CWidgetryApp::ExitInstance()
 
 namespace {
 
+CWidgetryApp* g_app = nullptr; // constant-initialised: there before any load hook runs
+
 // Runs the entry when the library is loaded and the exit when it is unloaded.
 struct LibraryLoad {
     LibraryLoad() { CWidgetryApp::Get().InitInstance(); }
-    ~LibraryLoad() { CWidgetryApp::Get().ExitInstance(); }
+    // The application object goes with the library: left behind, the process's application
+    // pointer would name an object whose code was unloaded with this file.
+    ~LibraryLoad()
+    {
+        CWidgetryApp::Get().ExitInstance();
+        delete g_app;
+        g_app = nullptr;
+    }
 } g_libraryLoad;
 
 } // namespace
 
 CWidgetryApp& CWidgetryApp::Get()
 {
-    // Made on first use so that it exists before the load hook above runs; never freed, the
-    // exit runs from the hook's destructor.
-    static CWidgetryApp* app = new CWidgetryApp;
-    return *app;
+    // Made on first use so that it exists before the load hook above runs; the hook's
+    // destructor runs the exit and frees it.
+    if (g_app == nullptr)
+        g_app = new CWidgetryApp;
+    return *g_app;
 }

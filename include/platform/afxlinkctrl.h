@@ -16,6 +16,9 @@ public:
     COLORREF m_linkColour = RGB(0, 102, 204);
     COLORREF m_visitedColour = RGB(128, 0, 128);
     bool Visited() const { return m_visited; }
+    // The cursor over the link (the owner keeps it); none: the system's hand.
+    void SetMouseCursor(HCURSOR cursor) { m_cursor = cursor; }
+    HCURSOR MouseCursor() const { return m_cursor; }
 
     void DrawItem(LPDRAWITEMSTRUCT drawItem) override;
 
@@ -26,4 +29,5 @@ protected:
 private:
     std::string m_url;
     bool m_visited = false;
+    HCURSOR m_cursor = nullptr;
 };

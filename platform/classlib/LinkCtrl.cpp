@@ -25,7 +25,7 @@ void CMFCLinkCtrl::DrawItem(LPDRAWITEMSTRUCT drawItem)
 
 BOOL CMFCLinkCtrl::OnSetCursor(CWnd*, UINT, UINT)
 {
-    ::SetCursor(::LoadCursor(nullptr, IDC_HAND));
+    ::SetCursor(m_cursor != nullptr ? m_cursor : ::LoadCursor(nullptr, IDC_HAND));
     return TRUE;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "config/IShortTermWizardCfg.h"
+#include "lang/ILexipack.h"
+#include "modhost/IModulePluginMgr.h"
 #include "platform/commctrl.h"
 #include "platform/dialogtemplate.h"
 
@@ -50,6 +52,23 @@ CShortWizardFilterDlg::CShortWizardFilterDlg(IMxShortTermWizard* section, std::f
 
 CShortWizardFilterDlg::~CShortWizardFilterDlg() = default;
 
+// The language library's hand cursor (106) of the link buttons, loaded once per process; none
+// (no language library): the links keep the system's hand.
+HCURSOR CShortWizardFilterDlg::LinkCursor()
+{
+    static const HCURSOR cursor = [] {
+        IModulePluginMgr* manager = IModulePluginMgr::getInstance();
+        if (manager == nullptr)
+            return HCURSOR(nullptr);
+        auto* language = static_cast<ILexipack*>(manager->GetServiceObject(lexipack::kServiceId, nullptr));
+        void* module = manager->GetModuleHandle("Lexipack.dll");
+        if (language == nullptr || module == nullptr)
+            return HCURSOR(nullptr);
+        return HCURSOR(language->GetImageFrom(HINSTANCE(module), kLinkCursorId, lexipack::kImageCursor, 0, 0, 0));
+    }();
+    return cursor;
+}
+
 BOOL CShortWizardFilterDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
@@ -61,6 +80,8 @@ BOOL CShortWizardFilterDlg::OnInitDialog()
             Veneer_UnsubclassWindow(header->m_hWnd);
     m_all.SubclassDlgItem(kWizardFilterAllId, this);
     m_invert.SubclassDlgItem(kWizardFilterInvertId, this);
+    m_all.SetMouseCursor(LinkCursor());
+    m_invert.SetMouseCursor(LinkCursor());
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_CHECKBOXES);
     m_list.InsertColumn(0, "", LVCFMT_LEFT, 150);
     m_ids.clear();

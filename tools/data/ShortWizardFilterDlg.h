@@ -19,6 +19,7 @@ inline constexpr UINT kWizardFilterTemplateId = 7020;
 inline constexpr int kWizardFilterListId = 7030;
 inline constexpr int kWizardFilterAllId = 10231;
 inline constexpr int kWizardFilterInvertId = 10035;
+inline constexpr UINT kLinkCursorId = 106; // the language library's hand
 
 class CShortWizardFilterDlg : public CDialog {
 public:
@@ -29,6 +30,7 @@ public:
     // After OK: the new filtered kinds.
     const std::vector<unsigned>& Filtered() const { return m_filtered; }
     CListCtrl& List() { return m_list; }
+    static HCURSOR LinkCursor();
 
 protected:
     BOOL OnInitDialog() override;

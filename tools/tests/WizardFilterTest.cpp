@@ -97,6 +97,31 @@ TEST_F(WizardFilter, UnchangedChoiceEndsAsCancelAndWritesNothing)
     EXPECT_EQ(section.writes, 0);
 }
 
+// Both links show the language library's hand, a picture of its own and not the system's.
+TEST_F(WizardFilter, TheLinksShowTheLanguageLibrarysHand)
+{
+    const HCURSOR hand = CShortWizardFilterDlg::LinkCursor();
+    ASSERT_NE(hand, nullptr) << "cursor 106 ships in the language library";
+    EXPECT_NE(hand, ::LoadCursor(nullptr, IDC_HAND));
+    ICONINFO info{};
+    ASSERT_TRUE(::GetIconInfo(hand, &info));
+    BITMAP picture{};
+    EXPECT_TRUE(::GetObject(info.hbmColor, sizeof picture, &picture));
+    EXPECT_EQ(picture.bmWidth, 32);
+    EXPECT_EQ(info.xHotspot, 16u) << "the finger's tip is the centre";
+    ::DeleteObject(info.hbmColor);
+    ::DeleteObject(info.hbmMask);
+    std::vector<HCURSOR> shown;
+    EXPECT_FALSE(run([&](HWND window, CListCtrl&) {
+        for (int id : {kWizardFilterAllId, kWizardFilterInvertId}) {
+            HWND link = ::GetDlgItem(window, id);
+            ::SendMessage(link, WM_SETCURSOR, WPARAM(link), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+            shown.push_back(::GetCursor());
+        }
+    }));
+    EXPECT_EQ(shown, (std::vector<HCURSOR>{hand, hand}));
+}
+
 TEST_F(WizardFilter, AllUncheckedOrAllCheckedStoreTheSetAndNotify)
 {
     EXPECT_TRUE(run([&](HWND window, CListCtrl&) {

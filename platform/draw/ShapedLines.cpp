@@ -7,8 +7,10 @@
 #include <pango/pangocairo.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "GdiObjects.h"
 #include "platform/detail/textcodec.h"
@@ -20,11 +22,24 @@ namespace {
 constexpr size_t kMaximumLines = 2048;
 constexpr size_t kLongestText = 255; // the drawn table's item texts fit
 
+// Characters whose glyphs stand side by side without kerning or joining in the faces of numbers:
+// a text made only of them is put together from the glyphs of its characters.
+bool composable(std::string_view gbk)
+{
+    for (char c : gbk)
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == '%' || c == ',' || c == ':'))
+            return false;
+    return true;
+}
+
 class LineCache {
 public:
     ~LineCache()
     {
         clear();
+        for (auto& [key, glyph] : m_glyphs)
+            if (glyph.font)
+                g_object_unref(glyph.font);
         if (m_context)
             g_object_unref(m_context);
     }
@@ -42,6 +57,9 @@ public:
             return nullptr;
         if (m_lines.size() >= kMaximumLines)
             clear();
+        if (m_compose && extra == 0 && !font.logFont.lfUnderline && !font.logFont.lfStrikeOut && composable(gbk))
+            if (const ShapedLine* composed = compose(font, gbk))
+                return composed;
         PangoLayout* layout = pango_layout_new(context);
         setLayoutFont(layout, font, extra);
         pango_layout_set_single_paragraph_mode(layout, TRUE);
@@ -58,11 +76,83 @@ public:
         return &entry.shaped;
     }
 
+    void setCompose(bool on)
+    {
+        m_compose = on;
+        clear();
+    }
+
 private:
     struct Entry {
         PangoLayout* layout = nullptr;
         ShapedLine shaped;
     };
+    // One character's glyph as the layout shapes it alone; font null when it cannot stand in
+    // a composed run (several glyphs, offsets, no glyph).
+    struct CharGlyph {
+        PangoFont* font = nullptr;
+        PangoGlyph glyph = 0;
+        int width = 0; // pango units
+    };
+
+    const CharGlyph& charGlyph(const Font& font, char c)
+    {
+        const std::pair<uint64_t, char> key{font.serial, c};
+        auto found = m_glyphs.find(key);
+        if (found != m_glyphs.end())
+            return found->second;
+        CharGlyph& glyph = m_glyphs[key];
+        PangoLayout* layout = pango_layout_new(m_context);
+        setLayoutFont(layout, font, 0);
+        pango_layout_set_text(layout, &c, 1);
+        PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
+        if (line && line->runs && !line->runs->next) {
+            auto* run = static_cast<PangoGlyphItem*>(line->runs->data);
+            PangoRectangle logical;
+            pango_layout_line_get_extents(line, nullptr, &logical);
+            if (run->glyphs->num_glyphs == 1 && run->glyphs->glyphs[0].geometry.x_offset == 0 &&
+                run->glyphs->glyphs[0].geometry.y_offset == 0 && logical.x == 0 &&
+                !(run->glyphs->glyphs[0].glyph & PANGO_GLYPH_UNKNOWN_FLAG) && run->item->analysis.font) {
+                glyph.font = PANGO_FONT(g_object_ref(run->item->analysis.font));
+                glyph.glyph = run->glyphs->glyphs[0].glyph;
+                glyph.width = run->glyphs->glyphs[0].geometry.width;
+            }
+        }
+        g_object_unref(layout);
+        return glyph;
+    }
+
+    // The run of the characters' glyphs, all of one font; null when one of them has none.
+    const ShapedLine* compose(const Font& font, std::string_view gbk)
+    {
+        PangoFont* runFont = nullptr;
+        for (char c : gbk) {
+            const CharGlyph& glyph = charGlyph(font, c);
+            if (!glyph.font || (runFont && glyph.font != runFont))
+                return nullptr;
+            runFont = glyph.font;
+        }
+        PangoGlyphString* glyphs = pango_glyph_string_new();
+        pango_glyph_string_set_size(glyphs, int(gbk.size()));
+        int width = 0;
+        for (size_t i = 0; i < gbk.size(); ++i) {
+            const CharGlyph& glyph = charGlyph(font, gbk[i]);
+            PangoGlyphInfo& info = glyphs->glyphs[i];
+            info.glyph = glyph.glyph;
+            info.geometry.width = glyph.width;
+            info.geometry.x_offset = 0;
+            info.geometry.y_offset = 0;
+            info.attr.is_cluster_start = 1;
+            glyphs->log_clusters[i] = int(i);
+            width += glyph.width;
+        }
+        Entry& entry = m_lines[m_key];
+        entry.shaped.font = runFont;
+        entry.shaped.glyphs = glyphs;
+        entry.shaped.width = (width + PANGO_SCALE - 1) / PANGO_SCALE; // as the logical extents round
+        entry.shaped.logicalLeft = 0;
+        return &entry.shaped;
+    }
 
     // Made as pango_cairo_create_layout makes a DC's context, so lines shape alike.
     PangoContext* context()
@@ -86,13 +176,19 @@ private:
 
     void clear()
     {
-        for (auto& [key, entry] : m_lines)
-            g_object_unref(entry.layout);
+        for (auto& [key, entry] : m_lines) {
+            if (entry.layout)
+                g_object_unref(entry.layout);
+            if (entry.shaped.glyphs)
+                pango_glyph_string_free(entry.shaped.glyphs);
+        }
         m_lines.clear();
     }
 
     PangoContext* m_context = nullptr;
+    bool m_compose = true;
     std::unordered_map<std::string, Entry> m_lines;
+    std::map<std::pair<uint64_t, char>, CharGlyph> m_glyphs; // by font serial: never reused
     std::string m_key;
 };
 
@@ -112,13 +208,34 @@ void setLayoutFont(PangoLayout* layout, const Font& font, int characterExtra)
     pango_attr_list_unref(attributes);
 }
 
+void showShapedLine(cairo_t* cr, const ShapedLine& shaped, int x, int baseline)
+{
+    if (shaped.glyphs) {
+        cairo_move_to(cr, x, baseline);
+        pango_cairo_show_glyph_string(cr, shaped.font, shaped.glyphs);
+        return;
+    }
+    cairo_move_to(cr, x - shaped.logicalLeft, baseline);
+    pango_cairo_show_layout_line(cr, shaped.line);
+}
+
+LineCache& threadCache()
+{
+    thread_local LineCache cache;
+    return cache;
+}
+
+void composeNumbers(bool on)
+{
+    threadCache().setCompose(on);
+}
+
 const ShapedLine* shapedLine(const Font& font, int characterExtra, std::string_view gbk)
 {
     if (gbk.empty() || gbk.size() > kLongestText || !font.description ||
         gbk.find_first_of("\r\n") != std::string_view::npos)
         return nullptr;
-    thread_local LineCache cache;
-    return cache.find(font, characterExtra, gbk);
+    return threadCache().find(font, characterExtra, gbk);
 }
 
 } // namespace platform::draw

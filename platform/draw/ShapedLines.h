@@ -9,16 +9,31 @@
 
 typedef struct _PangoLayoutLine PangoLayoutLine;
 typedef struct _PangoLayout PangoLayout;
+typedef struct _PangoFont PangoFont;
+typedef struct _PangoGlyphString PangoGlyphString;
+typedef struct _cairo cairo_t;
 
 namespace platform::draw {
 
 struct Font;
 
+// A line is a laid-out line or, for a text of digits and number signs, a run of glyphs put
+// together from the glyphs of its characters (numbers change on every push; laying each new
+// one out is most of the cost of repainting a cell).
 struct ShapedLine {
     PangoLayoutLine* line = nullptr; // valid until the next lookup on this thread
+    PangoFont* font = nullptr;       // with glyphs: the run's font
+    PangoGlyphString* glyphs = nullptr;
     int width = 0;                   // logical width in pixels
     int logicalLeft = 0;             // logical left edge in pixels (the x of its extents)
 };
+
+// Whether this thread's numbers are composed (on by default); switching empties the kept lines.
+// Tests compare the two ways.
+void composeNumbers(bool on);
+
+// Draws the line in the current source with its logical left edge at x on the baseline.
+void showShapedLine(cairo_t* cr, const ShapedLine& shaped, int x, int baseline);
 
 // Sets the layout to the font: its description, underline, strike-out and extra spacing.
 void setLayoutFont(PangoLayout* layout, const Font& font, int characterExtra);

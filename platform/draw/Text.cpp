@@ -259,10 +259,9 @@ int drawTextLine(DeviceContext& dc, int x, int y, std::string_view gbk, const RE
         return 0;
     PangoLayoutLine* line = nullptr;
     int width = 0, logicalLeft = 0;
-    if (const ShapedLine* kept = keptLine(dc, *font, gbk)) {
-        line = kept->line;
+    const ShapedLine* kept = keptLine(dc, *font, gbk);
+    if (kept) {
         width = kept->width;
-        logicalLeft = kept->logicalLeft;
     } else if (!gbk.empty()) {
         PangoLayout* layout = layoutFor(dc, *font, gbkToUtf8(gbk), false);
         line = pango_layout_get_line_readonly(layout, 0);
@@ -294,8 +293,12 @@ int drawTextLine(DeviceContext& dc, int x, int y, std::string_view gbk, const RE
     if (dc.state.backgroundMode == OPAQUE && !opaque)
         fillBackground(dc, cr, left + ox, baseline - metrics.ascent + oy, left + width + ox,
                        baseline + metrics.descent + oy);
-    if (line)
+    if (kept) {
+        setColourSource(cr, dc.state.textColour);
+        showShapedLine(cr, *kept, left + ox, baseline + oy);
+    } else if (line) {
         showLine(dc, cr, line, logicalLeft, left + ox, baseline + oy);
+    }
     cairo_restore(cr);
     return width;
 }
@@ -479,7 +482,8 @@ bool drawKeptLine(DeviceContext& dc, const ShapedLine& kept, const Metrics& metr
         left = rect->right - kept.width;
     if (dc.state.backgroundMode == OPAQUE)
         fillBackground(dc, cr, left + ox, top + oy, left + kept.width + ox, top + textHeight + oy);
-    showLine(dc, cr, kept.line, kept.logicalLeft, left + ox, top + metrics.ascent + oy);
+    setColourSource(cr, dc.state.textColour);
+    showShapedLine(cr, kept, left + ox, top + metrics.ascent + oy);
     cairo_restore(cr);
     if (format & (DT_VCENTER | DT_BOTTOM))
         height = top - rect->top + textHeight;

@@ -3,9 +3,12 @@
 // extents per character, and broken GBK that still measures instead of failing.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "../FontFaces.h"
+#include "../ShapedLines.h"
 #include "platform/detail/textcodec.h"
 #include "platform/headless.h"
 #include "platform/wingdi.h"
@@ -199,3 +202,58 @@ TEST_F(TextFixture, OpaqueTextFillsItsCellWithTheBackground)
 }
 
 } // namespace
+
+// Numbers are put together from their characters' glyphs; they must come out exactly as the
+// laid-out line does.
+TEST(NumberTextTest, ComposedNumbersDrawAsTheLaidOutLine)
+{
+    const auto draw = [](bool composed, HFONT font, const char* text, UINT format) {
+        platform::draw::composeNumbers(composed);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = 160;
+        info.bmiHeader.biHeight = -30;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        HDC dc = CreateCompatibleDC(nullptr);
+        HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+        HGDIOBJ oldFont = SelectObject(dc, font);
+        RECT all{0, 0, 160, 30};
+        FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+        SetTextColor(dc, RGB(200, 0, 0));
+        SetBkMode(dc, TRANSPARENT);
+        RECT cell{4, 2, 150, 28};
+        DrawText(dc, text, -1, &cell, format);
+        TextOut(dc, 2, 16, text, int(strlen(text)));
+        SIZE size{};
+        GetTextExtentPoint32(dc, text, int(strlen(text)), &size);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 160; ++x)
+                pixels.push_back(GetPixel(dc, x, y));
+        pixels.push_back(COLORREF(size.cx));
+        SelectObject(dc, oldFont);
+        SelectObject(dc, oldBitmap);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+        return pixels;
+    };
+    const struct {
+        const char* face;
+        int height;
+        int weight;
+    } fonts[] = {{"宋体", -12, FW_NORMAL}, {"微软雅黑", -14, FW_BOLD}, {"Arial", -16, FW_NORMAL}};
+    for (const auto& f : fonts) {
+        HFONT font = CreateFont(f.height, 0, 0, 0, f.weight, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, f.face);
+        for (const char* text : {"1234.56", "-0.25%", "+12,345:07", "10:30"})
+            for (UINT format : {UINT(DT_RIGHT | DT_VCENTER | DT_SINGLELINE), UINT(DT_LEFT | DT_SINGLELINE)}) {
+                const auto composed = draw(true, font, text, format), laidOut = draw(false, font, text, format);
+                EXPECT_EQ(composed.back(), laidOut.back()) << f.face << " " << text << " width";
+                EXPECT_TRUE(composed == laidOut) << f.face << " " << text << " format " << format;
+            }
+        DeleteObject(font);
+    }
+    platform::draw::composeNumbers(true);
+}

@@ -49,7 +49,8 @@ struct HostOf : CWnd {
 };
 using Host = HostOf<CMxGridCtrl>;
 
-// The calls: every fifth one changes its cell's text.
+// The calls: every fifth one changes its cell's text; the others repeat the text the cell
+// shows by then (a cell changed earlier in the run shows its new text).
 struct Call {
     int row, col;
     std::string text;
@@ -58,9 +59,13 @@ struct Call {
 std::vector<Call> makeCalls(Host& host)
 {
     std::vector<Call> calls;
+    std::vector<std::string> shown(size_t(kRows * kCols));
+    for (int row = 1; row < kRows; ++row)
+        for (int col = 1; col < kCols; ++col)
+            shown[size_t(row * kCols + col)] = host.grid.GetItemText(row, col);
     for (int i = 0; i < kCalls; ++i) {
         const int row = 1 + i % (kRows - 1), col = 1 + (i / (kRows - 1)) % (kCols - 1);
-        std::string text = host.grid.GetItemText(row, col);
+        std::string& text = shown[size_t(row * kCols + col)];
         if (i % 5 == 0)
             text = std::to_string(i) + ".25";
         calls.push_back({row, col, text});
@@ -68,8 +73,18 @@ std::vector<Call> makeCalls(Host& host)
     return calls;
 }
 
+// The grid as a user sees it before its cells change: painted once, so the faces are loaded
+// and its glyphs drawn before the timing starts.
+void paintOnce(Host& host)
+{
+    CDC* dc = host.grid.GetDC();
+    host.grid.DrawGrid(*dc);
+    host.grid.ReleaseDC(dc);
+}
+
 double millisecondsDirect(Host& host, const std::vector<Call>& calls)
 {
+    paintOnce(host);
     const auto start = std::chrono::steady_clock::now();
     for (const Call& call : calls)
         host.grid.UpdateCellText(call.row, call.col, call.text, GVU_DIRECT, nullptr);
@@ -83,6 +98,7 @@ constexpr int kFullCalls = 500;
 
 double millisecondsFull(Host& host, const std::vector<Call>& calls)
 {
+    paintOnce(host);
     CDC* dc = host.grid.GetDC();
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kFullCalls; ++i)
@@ -183,9 +199,15 @@ int main(int argc, char** argv)
     const std::vector<Call> directCalls = makeCalls(direct), fullCalls = makeCalls(full);
     const double directMs = millisecondsDirect(direct, directCalls);
     const double fullMs = millisecondsFull(full, fullCalls);
-    std::printf("10000 UpdateCellText on 60 x 12, 20%% changed: direct repaint %.1f ms (target "
+    int changed = 0;
+    {
+        Host counted;
+        for (const Call& call : makeCalls(counted))
+            changed += counted.grid.UpdateCellText(call.row, call.col, call.text, 0, nullptr) == 0;
+    }
+    std::printf("10000 UpdateCellText on 60 x 12, %d changed: direct repaint %.1f ms (target "
                 "40 ms), full repaints %.1f ms (scaled from the first 500 calls), direct/full = %.3f\n",
-                directMs, fullMs, directMs / fullMs);
+                changed, directMs, fullMs, directMs / fullMs);
     const std::string text = direct.grid.GetItemText(7, 5);
     std::string shown = text;
     volatile int sink = 0;

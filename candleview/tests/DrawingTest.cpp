@@ -16,6 +16,7 @@
 #include "RegressionTools.h"
 #include "ShapeTools.h"
 #include "config/IDrawToolGraphCfg.h"
+#include "../WideSegments.h" // platform/draw: the kept wide-segment runs
 
 using namespace drawing;
 using drawingtest::FakeChart;
@@ -308,15 +309,20 @@ TEST_F(DrawingTest, ToolsGolden)
     }
     ASSERT_EQ(c.Objects().size(), 10u);
     c.Objects().front()->m_selected = 1;
-    HBITMAP picture = paintCase(400, 320, [&](HDC dc) {
-        RECT all{0, 0, 400, 320};
-        HBRUSH black = CreateSolidBrush(0);
-        FillRect(dc, &all, black);
-        DeleteObject(black);
-        c.Draw(dc);
-    });
-    EXPECT_TRUE(matchesGolden(picture, "drawing_tools"));
-    DeleteObject(picture);
+    // Painted again, the wide lines come from the runs kept of their first rasterisation.
+    platform::draw::forgetWideSegmentShapes();
+    for (int paint = 0; paint < 2; ++paint) {
+        HBITMAP picture = paintCase(400, 320, [&](HDC dc) {
+            RECT all{0, 0, 400, 320};
+            HBRUSH black = CreateSolidBrush(0);
+            FillRect(dc, &all, black);
+            DeleteObject(black);
+            c.Draw(dc);
+        });
+        EXPECT_TRUE(matchesGolden(picture, "drawing_tools")) << "paint " << paint;
+        DeleteObject(picture);
+    }
+    EXPECT_GT(platform::draw::keptWideSegmentShapes(), 5u);
 }
 
 TEST_F(DrawingTest, RegressionsFitTheClosesAndRefuseLeftwardDrags)
@@ -397,15 +403,20 @@ TEST_F(DrawingTest, ShapesAndRegressionsGolden)
     }
     ASSERT_EQ(c.Objects().size(), 7u);
     c.Objects().back()->m_selected = 1;
-    HBITMAP picture = paintCase(400, 220, [&](HDC dc) {
-        RECT all{0, 0, 400, 220};
-        HBRUSH black = CreateSolidBrush(0);
-        FillRect(dc, &all, black);
-        DeleteObject(black);
-        c.Draw(dc);
-    });
-    EXPECT_TRUE(matchesGolden(picture, "drawing_shapes"));
-    DeleteObject(picture);
+    // Painted again, the wide lines come from the runs kept of their first rasterisation.
+    platform::draw::forgetWideSegmentShapes();
+    for (int paint = 0; paint < 2; ++paint) {
+        HBITMAP picture = paintCase(400, 220, [&](HDC dc) {
+            RECT all{0, 0, 400, 220};
+            HBRUSH black = CreateSolidBrush(0);
+            FillRect(dc, &all, black);
+            DeleteObject(black);
+            c.Draw(dc);
+        });
+        EXPECT_TRUE(matchesGolden(picture, "drawing_shapes")) << "paint " << paint;
+        DeleteObject(picture);
+    }
+    EXPECT_GT(platform::draw::keptWideSegmentShapes(), 0u);
 }
 
 TEST_F(DrawingTest, ObjectMenuActsOnTheObjectUnderTheRightButton)

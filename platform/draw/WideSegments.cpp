@@ -39,11 +39,14 @@ struct Shape {
     int left = 0, top = 0, right = 0, bottom = 0; // bounds of the runs, relative, exclusive ends
 };
 
-// Limits: a chart's lines fit many times over; past them the sets start again.
+// Limits: a chart's lines fit many times over (a line across a 1080-row pane is about a
+// thousand runs of 12 bytes); past them the sets start again.
 constexpr size_t kMaxShapes = 2048;
 constexpr size_t kMaxSeen = 8192;
-constexpr size_t kMaxRuns = size_t(1) << 20;
+constexpr size_t kMaxRuns = size_t(1) << 18;
 constexpr int kMaxSide = 8192;
+// A scratch surface larger than this is given back after its shape was read.
+constexpr int kKeptScratchPixels = 1 << 20;
 
 // Per thread: device contexts are not shared between threads while they draw.
 struct Kept {
@@ -154,6 +157,11 @@ bool rasterise(Kept& k, const ShapeKey& key, const Pen& pen, Shape& shape)
         std::fill(line + from, line + to, 0u);
     }
     cairo_surface_mark_dirty(k.scratch);
+    if (k.scratchWidth * k.scratchHeight > kKeptScratchPixels) {
+        cairo_surface_destroy(k.scratch);
+        k.scratch = nullptr;
+        k.scratchWidth = k.scratchHeight = 0;
+    }
     return true;
 }
 

@@ -74,10 +74,10 @@ struct Direction {
 };
 
 // Lines of a chart: level, upright, steep and shallow both ways, long enough to leave the
-// target, one pixel long and a point.
+// target (the last one's scratch surface is too large to keep), one pixel long and a point.
 constexpr Direction kDirections[] = {{90, 0},  {0, 70},   {-60, 0},  {45, 45},  {120, 40},  {-120, 40},
                                      {37, -101}, {3, 95},  {150, 7},  {-7, -88}, {1, 0},     {0, 0},
-                                     {200, 61}, {13, 5},  {-2, 1}};
+                                     {200, 61}, {13, 5},  {-2, 1},   {1500, 950}};
 constexpr int kPenWidths[] = {2, 3, 4, 7};
 constexpr DWORD kEnds[] = {PS_ENDCAP_ROUND, PS_ENDCAP_SQUARE, PS_ENDCAP_FLAT};
 

@@ -39,6 +39,25 @@ protected:
         c.MouseMove(to.x, to.y);
         c.MouseUp(to.x, to.y);
     }
+    // The objects on black match the golden picture, painted twice: the second time the wide
+    // lines come from the runs kept of their first rasterisation. Answers how many shapes the
+    // drawing layer kept.
+    static size_t expectGoldenTwice(CGraphController& c, int width, int height, const char* golden)
+    {
+        platform::draw::forgetWideSegmentShapes();
+        for (int paint = 0; paint < 2; ++paint) {
+            HBITMAP picture = paintCase(width, height, [&](HDC dc) {
+                RECT all{0, 0, width, height};
+                HBRUSH black = CreateSolidBrush(0);
+                FillRect(dc, &all, black);
+                DeleteObject(black);
+                c.Draw(dc);
+            });
+            EXPECT_TRUE(matchesGolden(picture, golden)) << "paint " << paint;
+            DeleteObject(picture);
+        }
+        return platform::draw::keptWideSegmentShapes();
+    }
     FakeChart chart;
     FakeStore store;
 };
@@ -309,20 +328,7 @@ TEST_F(DrawingTest, ToolsGolden)
     }
     ASSERT_EQ(c.Objects().size(), 10u);
     c.Objects().front()->m_selected = 1;
-    // Painted again, the wide lines come from the runs kept of their first rasterisation.
-    platform::draw::forgetWideSegmentShapes();
-    for (int paint = 0; paint < 2; ++paint) {
-        HBITMAP picture = paintCase(400, 320, [&](HDC dc) {
-            RECT all{0, 0, 400, 320};
-            HBRUSH black = CreateSolidBrush(0);
-            FillRect(dc, &all, black);
-            DeleteObject(black);
-            c.Draw(dc);
-        });
-        EXPECT_TRUE(matchesGolden(picture, "drawing_tools")) << "paint " << paint;
-        DeleteObject(picture);
-    }
-    EXPECT_GT(platform::draw::keptWideSegmentShapes(), 5u);
+    EXPECT_GT(expectGoldenTwice(c, 400, 320, "drawing_tools"), 5u);
 }
 
 TEST_F(DrawingTest, RegressionsFitTheClosesAndRefuseLeftwardDrags)
@@ -403,20 +409,7 @@ TEST_F(DrawingTest, ShapesAndRegressionsGolden)
     }
     ASSERT_EQ(c.Objects().size(), 7u);
     c.Objects().back()->m_selected = 1;
-    // Painted again, the wide lines come from the runs kept of their first rasterisation.
-    platform::draw::forgetWideSegmentShapes();
-    for (int paint = 0; paint < 2; ++paint) {
-        HBITMAP picture = paintCase(400, 220, [&](HDC dc) {
-            RECT all{0, 0, 400, 220};
-            HBRUSH black = CreateSolidBrush(0);
-            FillRect(dc, &all, black);
-            DeleteObject(black);
-            c.Draw(dc);
-        });
-        EXPECT_TRUE(matchesGolden(picture, "drawing_shapes")) << "paint " << paint;
-        DeleteObject(picture);
-    }
-    EXPECT_GT(platform::draw::keptWideSegmentShapes(), 0u);
+    EXPECT_GT(expectGoldenTwice(c, 400, 220, "drawing_shapes"), 0u);
 }
 
 TEST_F(DrawingTest, ObjectMenuActsOnTheObjectUnderTheRightButton)

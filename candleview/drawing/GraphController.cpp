@@ -51,38 +51,39 @@ void CGraphController::markChanged(CGraphBase& object)
     m_changed.insert(object.Id());
 }
 
-bool CGraphController::ofShownChart(const CGraphBase& object)
-{
-    return object.m_code == m_chart->Security() && object.m_periodType == int16_t(m_chart->PeriodType());
-}
-
-void CGraphController::refresh(CGraphBase& object)
-{
-    const int count = m_chart->BarCount();
-    if (count > 0)
-        object.UpdateAnchors(count, m_chart->BarTime(0));
-    m_chart->VisibleRange(object.m_frame->firstBar, object.m_frame->lastBar);
-    for (const DrawingPane& pane : m_chart->Panes()) {
-        if (pane.name != object.m_paneName || !pane.shown)
-            continue;
-        FillFrameFromPane(*object.m_frame, pane);
-        break;
-    }
-}
-
 void CGraphController::updateVisibility()
 {
+    // What every object is checked against is read from the chart once a paint, not once an
+    // object: the panes come as a fresh list with their names.
     const bool kLines = m_chart->ShowsKLines();
-    const auto panes = m_chart->Panes();
+    const CodeKey shown = kLines ? m_chart->Security() : CodeKey{};
+    const int16_t period = int16_t(kLines ? m_chart->PeriodType() : 0);
+    const auto panes = kLines ? m_chart->Panes() : std::vector<DrawingPane>{};
+    const int count = kLines ? m_chart->BarCount() : 0;
+    const int64_t firstBarTime = count > 0 ? m_chart->BarTime(0) : 0;
+    int firstBar = 0, lastBar = 0;
+    if (kLines)
+        m_chart->VisibleRange(firstBar, lastBar);
     for (auto& object : m_objects) {
         object->m_visible = 0;
-        if (!kLines || !ofShownChart(*object))
+        if (!kLines || !(object->m_code == shown) || object->m_periodType != period)
             continue;
-        for (const DrawingPane& pane : panes)
-            if (pane.shown && !pane.drawingFree && pane.name == object->m_paneName)
+        const DrawingPane* home = nullptr;
+        for (const DrawingPane& pane : panes) {
+            if (pane.name != object->m_paneName || !pane.shown)
+                continue;
+            if (!home)
+                home = &pane;
+            if (!pane.drawingFree)
                 object->m_visible = 1;
-        if (object->m_visible)
-            refresh(*object);
+        }
+        if (!object->m_visible)
+            continue;
+        if (count > 0)
+            object->UpdateAnchors(count, firstBarTime);
+        object->m_frame->firstBar = firstBar;
+        object->m_frame->lastBar = lastBar;
+        FillFrameFromPane(*object->m_frame, *home);
     }
 }
 

@@ -84,8 +84,6 @@ public:
 
 private:
     void updateVisibility();
-    void refresh(CGraphBase& object);
-    bool ofShownChart(const CGraphBase& object);
     void markChanged(CGraphBase& object);
     void finishGesture();
     bool startEditing(CTextTool* text, bool creating);

@@ -266,13 +266,16 @@ void CTechKLineMgr::BuildToolBar()
     ++position;
     addMain(4643, 0, 0, {MenuListStruct(position, 38, Text(4642, "历史回忆"))}, Text(4643, "回忆历史情况"), true);
     ++position;
+    // 4878, shown with the watch-list buttons, is the chart's way to the security's price
+    // reminders on the watch-list service (command 54, the tools service's stock warning).
     struct ImageButton {
         int key, id;
         const char* caption;
         const char* image;
     } buttons[] = {{4661, 39, "加自选", "addstock"},    {4662, 40, "删自选", "deletestock"},
                    {4873, 57, "自选（板块）", "addplate"}, {4876, 59, "盯盘预警", "starewarn"},
-                   {4879, 56, "智能解票", "zg"},          {4881, 61, "炒股大赛", "stockcontest"}};
+                   {4879, 56, "智能解票", "zg"},          {4878, 54, "自选股预警", "pricewarn"},
+                   {4881, 61, "炒股大赛", "stockcontest"}};
     for (const ImageButton& b : buttons) {
         if (b.key == 4881 && !(contestRunning && contestRunning()))
             continue;

@@ -124,8 +124,14 @@ public:
         blocks.push_back(code.code);
         return 1;
     }
+    int ShowStockWarning(const std::vector<common::CodeProperty*>& codes) override
+    {
+        for (const common::CodeProperty* code : codes)
+            warnings.push_back(code ? code->codeId.code : "(none)");
+        return 1;
+    }
     std::vector<int> pages;
-    std::vector<std::string> blocks;
+    std::vector<std::string> blocks, warnings;
 };
 
 // A region node on a headless window that records the linkage messages posted through it.
@@ -214,7 +220,7 @@ void WriteSkin()
     write("switch_arrow_over.png", 14, 22, 0xFF808099u, true);
     const std::pair<const char*, uint32_t> buttons[] = {{"addstock", 0xFFCC3333u}, {"deletestock", 0xFF33CC33u},
                                                         {"addplate", 0xFF3333CCu}, {"starewarn", 0xFFCCCC33u},
-                                                        {"zg", 0xFF33CCCCu}};
+                                                        {"zg", 0xFF33CCCCu}, {"pricewarn", 0xFFCC33CCu}};
     for (const auto& [stem, colour] : buttons)
         for (const char* state : {"_normal.png", "_over.png", "_down.png"})
             write(std::string("btn_") + stem + state, 20, 18, colour, true);
@@ -325,11 +331,11 @@ TEST_F(ChartCommandsTest, ToolBarItemsPerViewVariantAndEdition)
     } cases[] = {
         {2, 0, false, false,
          {{4569, 0}, {4874, 1}, {4572, 2}, {4570, 3}, {4643, 4}, {4661, 5}, {4662, 6}, {4873, 7}, {4876, 8},
-          {4879, 9}, {4605, 0}, {4606, 1}, {4641, 2}, {4671, 3}, {4672, 4}, {4737, 5}, {4721, 6}, {4733, 7}},
-         {4569, 4572, 4570, 4643, 4661, 4605, 4606},
+          {4879, 9}, {4878, 10}, {4605, 0}, {4606, 1}, {4641, 2}, {4671, 3}, {4672, 4}, {4737, 5}, {4721, 6}, {4733, 7}},
+         {4569, 4572, 4570, 4643, 4661, 4878, 4605, 4606},
          {4874, 4641, 4671, 4672, 4737, 4721, 4733}},
         {1, 0, true, true,
-         {{4881, 10}, {4875, 5}, {4737, 6}, {4721, 7}, {4733, 8}},
+         {{4878, 10}, {4881, 11}, {4875, 5}, {4737, 6}, {4721, 7}, {4733, 8}},
          {4569, 4641, 4672, 4881},
          {4605, 4606, 4671, 4875, 4737, 4721, 4733}},
         {2, 1, false, false, {{4569, 0}, {4874, 1}}, {4874}, {4569}},
@@ -944,6 +950,25 @@ TEST_F(ChartCommandsTest, ToolBarPicture)
     HBITMAP picture = quorvin_test::paintCase(800, 28, [&](HDC dc) { chart->DrawToolBar(dc); });
     EXPECT_TRUE(quorvin_test::matchesGolden(picture, "kline_tool_bar"));
     DeleteObject(picture);
+}
+
+TEST_F(ChartCommandsTest, AClickOnThePriceReminderButtonOpensTheToolsServiceWarning)
+{
+    CTechKLineMgr* chart = MakeChart(2);
+    HBITMAP picture = quorvin_test::paintCase(800, 600, [&](HDC dc) { chart->Draw(dc); }); // places the items
+    DeleteObject(picture);
+    CDrawToolBarItem* button = chart->toolBar->GetToolBarItem(chart->toolBarKeys.at(4878), TRUE);
+    ASSERT_TRUE(button);
+    const RECT r = button->GetRect();
+    ASSERT_GT(r.right, r.left);
+    const POINT on{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    EXPECT_TRUE(chart->MouseDown(MK_LBUTTON, on, nullptr));
+    EXPECT_TRUE(chart->MouseUp(0, on, nullptr));
+    EXPECT_EQ(tools.warnings, std::vector<std::string>{"600000"}) << "one security, the chart's";
+    // Without the tools service the button does nothing.
+    chart->tools = nullptr;
+    chart->OnToolBarCommand(Item(chart->toolBarKeys.at(4878), 54));
+    EXPECT_EQ(tools.warnings.size(), 1u);
 }
 
 TEST_F(ChartCommandsTest, AClickOnThePeriodGroupSwitchesTheChartToTheWeek)

@@ -16,6 +16,7 @@
 #include "RegressionTools.h"
 #include "ShapeTools.h"
 #include "config/IDrawToolGraphCfg.h"
+#include "../WideSegments.h" // platform/draw: the kept wide-segment runs
 
 using namespace drawing;
 using drawingtest::FakeChart;
@@ -37,6 +38,25 @@ protected:
         c.MouseMove((from.x + to.x) / 2, (from.y + to.y) / 2);
         c.MouseMove(to.x, to.y);
         c.MouseUp(to.x, to.y);
+    }
+    // The objects on black match the golden picture, painted twice: the second time the wide
+    // lines come from the runs kept of their first rasterisation. Answers how many shapes the
+    // drawing layer kept.
+    static size_t expectGoldenTwice(CGraphController& c, int width, int height, const char* golden)
+    {
+        platform::draw::forgetWideSegmentShapes();
+        for (int paint = 0; paint < 2; ++paint) {
+            HBITMAP picture = paintCase(width, height, [&](HDC dc) {
+                RECT all{0, 0, width, height};
+                HBRUSH black = CreateSolidBrush(0);
+                FillRect(dc, &all, black);
+                DeleteObject(black);
+                c.Draw(dc);
+            });
+            EXPECT_TRUE(matchesGolden(picture, golden)) << "paint " << paint;
+            DeleteObject(picture);
+        }
+        return platform::draw::keptWideSegmentShapes();
     }
     FakeChart chart;
     FakeStore store;
@@ -308,15 +328,7 @@ TEST_F(DrawingTest, ToolsGolden)
     }
     ASSERT_EQ(c.Objects().size(), 10u);
     c.Objects().front()->m_selected = 1;
-    HBITMAP picture = paintCase(400, 320, [&](HDC dc) {
-        RECT all{0, 0, 400, 320};
-        HBRUSH black = CreateSolidBrush(0);
-        FillRect(dc, &all, black);
-        DeleteObject(black);
-        c.Draw(dc);
-    });
-    EXPECT_TRUE(matchesGolden(picture, "drawing_tools"));
-    DeleteObject(picture);
+    EXPECT_GT(expectGoldenTwice(c, 400, 320, "drawing_tools"), 5u);
 }
 
 TEST_F(DrawingTest, RegressionsFitTheClosesAndRefuseLeftwardDrags)
@@ -397,15 +409,7 @@ TEST_F(DrawingTest, ShapesAndRegressionsGolden)
     }
     ASSERT_EQ(c.Objects().size(), 7u);
     c.Objects().back()->m_selected = 1;
-    HBITMAP picture = paintCase(400, 220, [&](HDC dc) {
-        RECT all{0, 0, 400, 220};
-        HBRUSH black = CreateSolidBrush(0);
-        FillRect(dc, &all, black);
-        DeleteObject(black);
-        c.Draw(dc);
-    });
-    EXPECT_TRUE(matchesGolden(picture, "drawing_shapes"));
-    DeleteObject(picture);
+    EXPECT_GT(expectGoldenTwice(c, 400, 220, "drawing_shapes"), 0u);
 }
 
 TEST_F(DrawingTest, ObjectMenuActsOnTheObjectUnderTheRightButton)

@@ -1,25 +1,17 @@
 // Lines and shapes: cosmetic pens through the pixel rasteriser, wide pens and curves through
-// cairo without antialiasing, fills with the brush; ROP2 modes other than copy go through a
-// mask so XOR and NOT-XOR drawing stay exact.
+// cairo without antialiasing (a wide segment drawn before is filled from cairo's kept runs,
+// WideSegments.h), fills with the brush; ROP2 modes other than copy go through a mask so XOR
+// and NOT-XOR drawing stay exact.
 #include <cmath>
 #include <vector>
 
 #include "Raster.h"
+#include "WideSegments.h"
 #include "platform/winuser.h"
 
 using namespace platform::draw;
 
-namespace {
-
-bool cosmetic(const Pen* pen)
-{
-    return pen->width <= 1;
-}
-
-cairo_fill_rule_t fillRuleOf(const DeviceContext& dc)
-{
-    return dc.state.polyFillMode == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD;
-}
+namespace platform::draw {
 
 void applyPenStyle(cairo_t* cr, const Pen* pen)
 {
@@ -46,6 +38,20 @@ void applyPenStyle(cairo_t* cr, const Pen* pen)
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         break;
     }
+}
+
+} // namespace platform::draw
+
+namespace {
+
+bool cosmetic(const Pen* pen)
+{
+    return pen->width <= 1;
+}
+
+cairo_fill_rule_t fillRuleOf(const DeviceContext& dc)
+{
+    return dc.state.polyFillMode == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD;
 }
 
 // Strokes a path with the DC's pen through cairo (wide pens, and curves of any pen).
@@ -118,6 +124,9 @@ void strokePolyline(DeviceContext& dc, const POINT* points, int count, bool clos
             lines.line(points[count - 1].x + ox, points[count - 1].y + oy, points[0].x + ox, points[0].y + oy);
         return;
     }
+    if (count == 2 && !closed &&
+        strokeKnownWideSegment(dc, POINT{points[0].x + ox, points[0].y + oy}, POINT{points[1].x + ox, points[1].y + oy}))
+        return;
     int left = points[0].x, right = left, top = points[0].y, bottom = top;
     for (int i = 1; i < count; ++i) {
         left = std::min(left, int(points[i].x));

@@ -108,6 +108,13 @@ protected:
         l.widestMarker = float(ScreenTextWidth(marker));
         return l;
     }
+    // The holder's steps for a new security, then its first refresh applied: a list shown by
+    // hand afterwards is not rebuilt under the test's reads by that refresh.
+    void chooseSettled(CAnnounceReport& panel, const common::CodeID& code)
+    {
+        choose(panel, code);
+        EXPECT_TRUE(panel.WaitRefreshes(1, 10000)) << "the first refresh never came";
+    }
     marketinfotest::BrowserRecorder browser;
     TestQuoteSys system;
     TestRegion region;
@@ -116,14 +123,14 @@ protected:
 TEST_F(AnnounceListPanelTest, MarkerColumnFollowsTheKind)
 {
     auto news = makePanel("个股新闻");
-    choose(*news, stock("600000"));
+    chooseSettled(*news, stock("600000"));
     EXPECT_EQ(news->Kind(), 1);
     news->ShowList(list(3, "·"));
     ItemConstructionStruct item;
     ASSERT_TRUE(news->GetItemStyle(0, 0, item));
     EXPECT_DOUBLE_EQ(item.dRatio, 0.05);
     auto notices = makePanel("个股公告");
-    choose(*notices, stock("600000"));
+    chooseSettled(*notices, stock("600000"));
     AnnounceList l = list(3, "[证券时报]");
     l.widestMarker = 60;
     notices->ShowList(l);
@@ -140,7 +147,7 @@ TEST_F(AnnounceListPanelTest, MarkerColumnFollowsTheKind)
 TEST_F(AnnounceListPanelTest, ClickOpensTheItemsPageUnderTheCaption)
 {
     auto panel = makePanel("个股公告");
-    choose(*panel, stock("600000"));
+    chooseSettled(*panel, stock("600000"));
     AnnounceList l = list(3, "[上交所]");
     l.entries[2].url = "file:///etc/passwd";
     panel->ShowList(l);
@@ -159,7 +166,7 @@ TEST_F(AnnounceListPanelTest, GoldenListAndEmptyList)
     auto panel = makePanel("个股公告");
     expectGolden("announce_empty", 400, 200, [&](HDC dc) { EXPECT_EQ(panel->Draw(dc), 0); });
     panel->SetRect(RECT{0, 0, 1000, 200});
-    choose(*panel, stock("600000"));
+    chooseSettled(*panel, stock("600000"));
     panel->ShowList(list(14, "[上交所]")); // more than one column holds
     expectGolden("announce_list", 1000, 200, [&](HDC dc) { EXPECT_EQ(panel->Draw(dc), 1); });
 }

@@ -406,6 +406,17 @@ TEST(ControlsOnScreen, FloatingTipPinnedCopiedAndClosed)
     runUntil([] { return false; }); // the watch timer has its chances to hide it
     EXPECT_TRUE(tip.IsWindowVisible()) << "a pinned tip stays";
 
+    // Dragged by its title band, the tip follows the hand by the hand's offset.
+    RECT before;
+    ::GetWindowRect(tip.m_hWnd, &before);
+    const POINT grip{before.left + 30, before.top + 4};
+    dragFromTo(grip, POINT{grip.x + 60, grip.y + 40});
+    EXPECT_TRUE(runUntil([&] {
+        RECT now;
+        ::GetWindowRect(tip.m_hWnd, &now);
+        return now.left == before.left + 60 && now.top == before.top + 40;
+    })) << "the tip stays where the drag left it";
+
     tip.SendMessage(WM_COMMAND, CXInfoTip::kSelectAll);
     tip.SendMessage(WM_COMMAND, CXInfoTip::kCopy);
     ClipboardReader reader;

@@ -81,7 +81,9 @@ void runMoveSizeLoop(HWND handle, WPARAM command, LPARAM pressed)
     const int edge = int(command & 0x0F);
     RECT start;
     GetWindowRect(handle, &start);
-    HWND parent = GetParent(handle);
+    // A child is placed in its parent's client; an owned pop-up (whose parent is its owner)
+    // in screen coordinates.
+    HWND parent = (GetWindowLongPtr(handle, GWL_STYLE) & WS_CHILD) ? GetParent(handle) : nullptr;
     // The press that started the loop (input queued meanwhile has moved the cursor on).
     POINT anchor{GET_X_LPARAM(pressed), GET_Y_LPARAM(pressed)};
     if (!pressed)

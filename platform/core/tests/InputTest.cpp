@@ -336,3 +336,26 @@ TEST(CaptionDragTest, APressOnTheCaptionMovesTheWindowAndOneOnTheEdgeSizesIt)
     EXPECT_EQ(GetCapture(), nullptr);
     DestroyWindow(window);
 }
+
+TEST(CaptionDragTest, AnOwnedPopupMovesOnTheScreenNotInItsOwnersClient)
+{
+    // The owner's client starts away from the screen's corner: a pop-up placed in it would jump.
+    TestWindow ownerState, state;
+    HWND owner = createTestWindow(ownerState, WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 80, 500, 400);
+    HWND window = createTestWindow(state, WS_POPUP | WS_CAPTION | WS_VISIBLE, 300, 300, 240, 160, owner);
+    platform::pumpMessages();
+    RECT before;
+    GetWindowRect(window, &before);
+    const int x = before.left + 60, y = before.top + 12;
+    ASSERT_EQ(SendMessage(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)), HTCAPTION);
+    platform::injectMouseButton(platform::MouseButton::Left, true, x, y);
+    platform::injectMouseMove(x + 40, y + 25);
+    platform::injectMouseButton(platform::MouseButton::Left, false, x + 40, y + 25);
+    platform::pumpMessages();
+    RECT moved;
+    GetWindowRect(window, &moved);
+    EXPECT_EQ(moved.left, before.left + 40);
+    EXPECT_EQ(moved.top, before.top + 25);
+    DestroyWindow(window);
+    DestroyWindow(owner);
+}

@@ -289,6 +289,14 @@ void CSubChart::CalcFormSize(HDC dc, const REPORT_GLOBALINFO& info, const std::v
     }
     if (!m_hCacheBmp)
         m_hCacheBmp = ::CreateCompatibleBitmap(dc, m_nChartWidth, m_nChartHeight);
+    if (!m_hCacheBmp) { // a size the drawing layer refuses: the block shows its title only
+        if (info.b2ColorMode) {
+            if (host)
+                host->Leave2ColorMode();
+            Leave2ColorMode();
+        }
+        return;
+    }
     HDC memory = ::CreateCompatibleDC(dc);
     HGDIOBJ oldBitmap = ::SelectObject(memory, m_hCacheBmp);
     const COLORREF background = host ? host->GetGlobalInfo().clrReportBg : info.clrReportBg;

@@ -291,11 +291,18 @@ int drawTextLine(DeviceContext& dc, int x, int y, std::string_view gbk, const RE
                         clipRect->right - clipRect->left, clipRect->bottom - clipRect->top);
         cairo_clip(cr);
     }
-    if (dc.state.backgroundMode == OPAQUE && !opaque)
+    if (dc.state.backgroundMode == OPAQUE && !opaque && font->logFont.lfEscapement == 0)
         fillBackground(dc, cr, left + ox, baseline - metrics.ascent + oy, left + width + ox,
                        baseline + metrics.descent + oy);
-    if (line)
+    if (line && font->logFont.lfEscapement != 0) {
+        // A font with an escapement turns the line about its reference point, counter-clockwise
+        // by tenths of a degree (900 reads upward); the background band is left out.
+        cairo_translate(cr, x + ox, y + oy);
+        cairo_rotate(cr, -font->logFont.lfEscapement * G_PI / 1800.0);
+        showLine(dc, cr, line, logicalLeft, left - x, baseline - y);
+    } else if (line) {
         showLine(dc, cr, line, logicalLeft, left + ox, baseline + oy);
+    }
     cairo_restore(cr);
     return width;
 }

@@ -193,6 +193,8 @@ void WriteColumn(TiXmlElement& element, const GRID_COLUMN& column)
     SetText(element, "strText", column.strText);
 }
 
+constexpr int MaxColumnWidth = 10000;
+
 void ReadColumn(const TiXmlElement& element, GRID_COLUMN& column)
 {
     ReadInt(element, "bEnableCellFontColor", column.bEnableCellFontColor);
@@ -202,9 +204,16 @@ void ReadColumn(const TiXmlElement& element, GRID_COLUMN& column)
     ReadInt(element, "nCellAlign", column.nCellAlign);
     ReadInt(element, "nHeaderAlign", column.nHeaderAlign);
     ReadInt(element, "nLayoutType", column.nLayoutType);
-    ReadInt(element, "nMinWidth", column.nMinWidth);
-    ReadInt(element, "nScale", column.nScale);
-    ReadInt(element, "nWidth", column.nWidth);
+    // Widths and shares a screen can show; others keep the column's defaults (sums of huge
+    // widths would overflow the layout).
+    auto readBounded = [&](const char* name, int& target, int limit) {
+        int value = 0;
+        if (element.QueryIntAttribute(name, &value) == TIXML_SUCCESS && value >= 0 && value <= limit)
+            target = value;
+    };
+    readBounded("nMinWidth", column.nMinWidth, MaxColumnWidth);
+    readBounded("nScale", column.nScale, 1000);
+    readBounded("nWidth", column.nWidth, MaxColumnWidth);
     ReadText(element, "strText", column.strText);
 }
 

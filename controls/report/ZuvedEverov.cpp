@@ -287,13 +287,15 @@ void CZuvedEverov::OnSize(UINT type, int cx, int cy)
 
 void CZuvedEverov::CalcHeader(HDC dc)
 {
-    int fixed = 0;
+    long long fixed = 0;
     for (const auto& column : m_columns)
         if (column.nLayoutType == 0)
             fixed += column.nWidth;
     for (auto& column : m_columns)
         if (column.nLayoutType == 1)
-            column.nWidth = std::max(column.nMinWidth, column.nScale * (m_nViewWidth - fixed) / 100);
+            column.nWidth = int(std::clamp(std::max<long long>(column.nMinWidth,
+                                                                column.nScale * (m_nViewWidth - fixed) / 100),
+                                           -1000000LL, 1000000LL));
     if (!m_info.bHeaderVisible || m_columns.empty())
         return;
     HGDIOBJ old = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));

@@ -371,6 +371,75 @@ TEST(ReportWindow, CaptionClicksSortThroughTheStatesAndClearTheSelection)
     EXPECT_EQ(host.report.GetColumns()[1].sortState, SortNone) << "a change drops the sort mark";
 }
 
+TEST(ReportWindow, DraggingAColumnEdgeResizesItAndFixesAProportionalColumn)
+{
+    ReportObjectsCheck liveObjects;
+    ReportHost host(500, 200);
+    GRID_COLUMN columns[] = {Column("代码", 100), Column("名称", 10), Column("现价", 100)};
+    columns[1].nLayoutType = 1;
+    columns[1].nScale = 50;
+    columns[1].nMinWidth = 60;
+    host.report.InitColumns(columns, 3);
+    host.report.PushRow(Row({"600000", "浦发银行", "7.85"}));
+    platform::pumpMessages();
+    ASSERT_EQ(host.report.GetColumns()[1].nWidth, 150) << "half of what the fixed columns leave";
+    const int y = host.report.HeaderHeight() / 2;
+    const CPoint edge = ScreenOf(host.report, 250, y);
+    platform::injectMouseMove(edge.x, edge.y);
+    platform::injectMouseButton(platform::MouseButton::Left, true, edge.x, edge.y);
+    platform::pumpMessages();
+    EXPECT_TRUE(host.report.View().DragLineShown());
+    platform::injectMouseMove(edge.x + 40, edge.y);
+    platform::pumpMessages();
+    EXPECT_EQ(host.report.GetColumns()[1].nWidth, 190);
+    EXPECT_EQ(host.report.GetColumns()[1].nLayoutType, 0) << "a dragged column is fixed from then on";
+    platform::injectMouseMove(edge.x - 500, edge.y);
+    platform::pumpMessages();
+    EXPECT_EQ(host.report.GetColumns()[1].nWidth, 60) << "never below nMinWidth";
+    platform::injectMouseButton(platform::MouseButton::Left, false, edge.x - 500, edge.y);
+    platform::pumpMessages();
+    EXPECT_FALSE(host.report.View().DragLineShown());
+    EXPECT_EQ(host.report.GetRow(0)->GetCell(2)->m_rcCell.left, 160) << "the cells follow the new width";
+    EXPECT_EQ(::GetCapture(), nullptr);
+}
+
+TEST(ReportWindow, ScrollBarsMoveTheBodyInSixteenPixelSteps)
+{
+    ReportObjectsCheck liveObjects;
+    ReportHost host(300, 200);
+    GRID_COLUMN columns[] = {Column("代码", 200), Column("名称", 200)};
+    host.report.InitColumns(columns, 2);
+    for (int i = 0; i < 40; ++i)
+        host.report.PushRow(Row({std::to_string(600000 + i).c_str(), "名称"}));
+    platform::pumpMessages();
+    ASSERT_TRUE(host.report.VerticalBarShown());
+    ASSERT_TRUE(host.report.HorizontalBarShown());
+    CWnd* bars[2] = {};
+    int found = 0;
+    for (CWnd* child = host.report.GetWindow(GW_CHILD); child && found < 2; child = child->GetWindow(GW_HWNDNEXT))
+        if (child->IsKindOf(RUNTIME_CLASS(CScrollBar)) && (child->GetStyle() & SBS_VERT))
+            bars[0] = child, ++found;
+        else if (child->IsKindOf(RUNTIME_CLASS(CScrollBar)))
+            bars[1] = child, ++found;
+    ASSERT_EQ(found, 2);
+    host.report.SendMessage(WM_VSCROLL, SB_LINEDOWN, LPARAM(bars[0]->m_hWnd));
+    EXPECT_EQ(host.report.VerticalOffset(), 16);
+    host.report.SendMessage(WM_VSCROLL, SB_PAGEDOWN, LPARAM(bars[0]->m_hWnd));
+    EXPECT_EQ(host.report.VerticalOffset(), 16 + host.report.ViewHeight());
+    host.report.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 1000), LPARAM(bars[0]->m_hWnd));
+    EXPECT_EQ(host.report.VerticalOffset(), host.report.ContentHeight() - host.report.ViewHeight());
+    host.report.SendMessage(WM_HSCROLL, SB_LINERIGHT, LPARAM(bars[0]->m_hWnd));
+    EXPECT_EQ(host.report.HorizontalOffset(), 0) << "only the report's own horizontal bar";
+    host.report.SendMessage(WM_HSCROLL, SB_LINERIGHT, LPARAM(bars[1]->m_hWnd));
+    EXPECT_EQ(host.report.HorizontalOffset(), 16);
+    host.report.View().SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(short(120))), 0);
+    EXPECT_EQ(host.report.VerticalOffset(), host.report.ContentHeight() - host.report.ViewHeight() - 60);
+    SCROLLINFO info{sizeof info, SIF_ALL};
+    ::GetScrollInfo(bars[0]->m_hWnd, SB_CTL, &info);
+    EXPECT_EQ(info.nMax, (host.report.ContentHeight() + 15) / 16 - 1);
+    EXPECT_EQ(info.nPos, (host.report.VerticalOffset() + 15) / 16);
+}
+
 TEST(ReportWindow, ClicksSelectRowsAndCellsTellTheParentAndCopyWithSeparators)
 {
     ReportObjectsCheck liveObjects;

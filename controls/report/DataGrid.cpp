@@ -97,7 +97,7 @@ void CDataGridCell::CalcCellSize(HDC dc, const REPORT_GLOBALINFO& info, const st
         return;
     const GRID_COLUMN& header = columns[size_t(column)];
     RECT measure{0, 0, header.nWidth - (column == 0 ? 12 : 11), 0};
-    HGDIOBJ old = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
+    // The row has selected the stock GUI font for all its cells.
     UINT format = CellFormat(info, header, m_nAlign, info.nCellTextMode);
     if (rowSelected && info.bExpandSelectedRow)
         format = MakeDrawTextFormat(format, 0, 2);
@@ -109,7 +109,6 @@ void CDataGridCell::CalcCellSize(HDC dc, const REPORT_GLOBALINFO& info, const st
         ::DrawText(dc, m_strText.c_str(), int(m_strText.size()), &measure, format | DT_CALCRECT);
         height = measure.bottom - measure.top;
     }
-    ::SelectObject(dc, old);
     m_rcCell = {origin.x, origin.y, origin.x + header.nWidth, origin.y + height + 11};
     m_bSelected = cellSelected;
 }
@@ -275,20 +274,22 @@ void CDataGridRow::CalcRowSize(HDC dc, const REPORT_GLOBALINFO& info, const std:
                                SIZE view, POINT origin, int selected, int selectedColumn)
 {
     int x = 0, height = 11;
+    HGDIOBJ oldFont = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
+    auto next = m_cells.lower_bound(0);
     for (int c = 0; c < int(columns.size()); ++c) {
-        CDataGridCell* cell = GetCell(c);
-        if (!cell) {
+        if (next == m_cells.end() || next->first != c) {
             x += columns[size_t(c)].nWidth;
             continue;
         }
+        CDataGridCell* cell = &(next++)->second;
         cell->CalcCellSize(dc, info, columns, view, {origin.x + x, origin.y}, c, selected,
                            selected && c == selectedColumn);
         x += cell->m_rcCell.right - cell->m_rcCell.left;
         height = std::max(height, int(cell->m_rcCell.bottom - cell->m_rcCell.top));
     }
-    for (int c = 0; c < int(columns.size()); ++c)
-        if (CDataGridCell* cell = GetCell(c))
-            cell->m_rcCell.bottom = cell->m_rcCell.top + height;
+    ::SelectObject(dc, oldFont);
+    for (auto it = m_cells.lower_bound(0); it != m_cells.end() && it->first < int(columns.size()); ++it)
+        it->second.m_rcCell.bottom = it->second.m_rcCell.top + height;
     m_rcRow = {origin.x, origin.y, origin.x + std::max(x, int(view.cx)), origin.y + height};
     m_bSelected = selected;
     SetRecalc(0);

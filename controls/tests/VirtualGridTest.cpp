@@ -45,13 +45,20 @@ struct GridOwner : CWnd {
             if ((item.mask & VGIF_COLORS) && item.col == 2 && item.row % 3 == 0)
                 item.dc->SetTextColor(RGB(200, 0, 0));
             break;
-        case VGN_SETDISPINFO: stored[{item.col, item.row}] = item.text; break;
-        case VGN_GETCHECKSTATE: item.checkState = item.row % 3; break;
+        case VGN_SETDISPINFO:
+            if (!rewrite.empty())
+                item.text = rewrite + item.text;
+            stored[{item.col, item.row}] = item.text;
+            break;
+        case VGN_GETCHECKSTATE:
+            item.checkState = item.row % 3;
+            break;
         case VGN_ACCEPTCURSOR:
             if (item.col == refuseColumn)
                 item.allow = FALSE;
             break;
-        default: break;
+        default:
+            break;
         }
         *result = 0;
         return TRUE;
@@ -73,6 +80,7 @@ struct GridOwner : CWnd {
     std::map<std::pair<int, int>, std::string> stored;
     int imageColumn = -1;
     int refuseColumn = -1;
+    std::string rewrite; // put before every committed text
 };
 
 void AddColumns(CVirtualGridCtrl& grid, int count, int width = 80)
@@ -98,7 +106,8 @@ struct TwoImages {
         HGDIOBJ old = ::SelectObject(dc, strip);
         RECT all{0, 0, 32, 16};
         ::FillRect(dc, &all, HBRUSH(::GetStockObject(WHITE_BRUSH)));
-        HBRUSH blue = ::CreateSolidBrush(RGB(40, 80, 220)), green = ::CreateSolidBrush(RGB(30, 160, 60));
+        HBRUSH blue = ::CreateSolidBrush(RGB(40, 80, 220)),
+               green = ::CreateSolidBrush(RGB(30, 160, 60));
         RECT square{2, 2, 14, 14};
         ::FillRect(dc, &square, blue);
         HGDIOBJ oldBrush = ::SelectObject(dc, green);
@@ -213,16 +222,21 @@ TEST(VirtualGridHeader, SectionsFollowTheColumnsAndNumberTheirLeaves)
     struct Zone {
         int x, y;
         CVGridHeaderSection* expected;
-    } zones[] = {{53, 20, top[0]},  {52, 20, nullptr},  {64, 20, top[0]},
-                 {113, 25, group->GetSections()[0]}, {176, 25, group->GetSections()[1]},
-                 {175, 5, group}, {30, 20, nullptr}};
+    } zones[] = {{53, 20, top[0]},
+                 {52, 20, nullptr},
+                 {64, 20, top[0]},
+                 {113, 25, group->GetSections()[0]},
+                 {176, 25, group->GetSections()[1]},
+                 {175, 5, group},
+                 {30, 20, nullptr}};
     for (const auto& zone : zones) {
         CVGridHeaderSection* section = nullptr;
         top.FindResizeSection(CPoint(zone.x, zone.y), section);
         EXPECT_EQ(section, zone.expected) << zone.x << "," << zone.y;
     }
     grid.GetColumn(0)->SetFixedSize(TRUE);
-    EXPECT_FALSE(top.FindResizeSection(CPoint(58, 20), found)) << "a fixed-size column cannot be resized";
+    EXPECT_FALSE(top.FindResizeSection(CPoint(58, 20), found))
+        << "a fixed-size column cannot be resized";
 }
 
 TEST(VirtualGridGeometry, FixedColumnsStayWhileScrollableOnesMoveAndTheWheelMovesOneRow)
@@ -271,19 +285,28 @@ TEST(VirtualGridCursor, EachKeyMovesToTheNextAcceptingCell)
     grid.SetCellFocused({1, 0});
     platform::injectKeyPress(VK_TAB);
     platform::pumpMessages();
-    EXPECT_EQ(grid.GetCellFocused(), CVirtualGridCell(1, 0)) << "Tab moves only with its cursor-key bit";
+    EXPECT_EQ(grid.GetCellFocused(), CVirtualGridCell(1, 0))
+        << "Tab moves only with its cursor-key bit";
     grid.SetCursorKeys(0x29 | 2);
     struct Step {
         UINT key;
         bool control;
         CVirtualGridCell expected;
     } steps[] = {
-        {VK_RIGHT, false, {2, 0}}, {VK_RIGHT, false, {4, 0}}, {VK_RIGHT, false, {4, 0}},
-        {VK_DOWN, false, {4, 1}},  {VK_NEXT, false, {4, 1 + grid.GetVisibleRowCount() - 1}},
+        {VK_RIGHT, false, {2, 0}},
+        {VK_RIGHT, false, {4, 0}},
+        {VK_RIGHT, false, {4, 0}},
+        {VK_DOWN, false, {4, 1}},
+        {VK_NEXT, false, {4, 1 + grid.GetVisibleRowCount() - 1}},
         {VK_HOME, false, {1, 1 + grid.GetVisibleRowCount() - 1}},
-        {VK_END, true, {4, 39}},   {VK_DOWN, false, {4, 39}}, {VK_HOME, true, {1, 0}},
-        {VK_LEFT, false, {1, 0}},  {VK_TAB, false, {2, 0}},   {VK_TAB, false, {4, 0}},
-        {VK_TAB, false, {1, 1}},   {VK_UP, false, {1, 0}},
+        {VK_END, true, {4, 39}},
+        {VK_DOWN, false, {4, 39}},
+        {VK_HOME, true, {1, 0}},
+        {VK_LEFT, false, {1, 0}},
+        {VK_TAB, false, {2, 0}},
+        {VK_TAB, false, {4, 0}},
+        {VK_TAB, false, {1, 1}},
+        {VK_UP, false, {1, 0}},
     };
     for (const auto& step : steps) {
         if (step.control)
@@ -316,7 +339,8 @@ TEST(VirtualGridInput, TheOwnerHearsClicksChecksDoubleClicksAndHeaderClicks)
     platform::pumpMessages();
     EXPECT_EQ(grid.GetCellFocused(), CVirtualGridCell(0, 2));
     EXPECT_EQ(owner.Count(VGN_CHECKCLICK), 1);
-    EXPECT_EQ(grid.GetClickPos(), CVirtualGridCell(-1, -1)) << "a check click records no click position";
+    EXPECT_EQ(grid.GetClickPos(), CVirtualGridCell(-1, -1))
+        << "a check click records no click position";
 
     at = Screen(grid, 150, top + 17 * 4 + 8);
     platform::injectMouseClick(platform::MouseButton::Left, at.x, at.y);
@@ -412,4 +436,267 @@ TEST(VirtualGridPaint, FixedColumnsTwoLevelHeaderChecksImagesAndTheFocusCell)
         EXPECT_TRUE(quorvin_test::matchesGolden(picture, c.golden)) << c.golden;
         ::DeleteObject(picture);
     }
+}
+
+namespace {
+
+// A grid of four editable columns, focused at (1, 2), the owner's notifications cleared.
+void ReadyToEdit(GridOwner& owner)
+{
+    CVirtualGridCtrl& grid = owner.grid;
+    AddColumns(grid, 4, 90);
+    grid.SetRowCount(10);
+    grid.SetAllowEdit(TRUE);
+    grid.SetFocus();
+    grid.SetCellFocused({1, 2});
+    platform::pumpMessages();
+    owner.codes.clear();
+}
+
+void Type(const char* text)
+{
+    platform::injectText(text);
+    platform::pumpMessages();
+}
+
+void Press(int key, bool control = false)
+{
+    if (control)
+        platform::injectKey(VK_CONTROL, true);
+    platform::injectKeyPress(key);
+    if (control)
+        platform::injectKey(VK_CONTROL, false);
+    platform::pumpMessages();
+}
+
+bool EditorShown(CVirtualGridCtrl& grid)
+{
+    return grid.GetEdit() && grid.GetEdit()->m_hWnd && grid.GetEdit()->IsWindowVisible();
+}
+
+} // namespace
+
+TEST(VirtualGridEdit, TypingOpensTheEditorAndEnterCommitsWhatTheOwnerRewrites)
+{
+    LiveObjectsCheck liveObjects;
+    GridOwner owner;
+    ReadyToEdit(owner);
+    CVirtualGridCtrl& grid = owner.grid;
+    Type("7");
+    ASSERT_TRUE(EditorShown(grid));
+    EXPECT_TRUE(grid.GetEditing());
+    EXPECT_EQ(grid.GetEditCell(), CVirtualGridCell(1, 2));
+    EXPECT_EQ(::GetFocus(), grid.GetEdit()->m_hWnd);
+    EXPECT_EQ(grid.GetEdit()->GetWindowText(), "7")
+        << "the typed character replaced the selected text";
+    const CRect cell = grid.GetEditRect({1, 2});
+    CRect placed;
+    grid.GetEdit()->GetWindowRect(&placed);
+    grid.ScreenToClient(&placed);
+    EXPECT_EQ(placed, cell) << "the editor lies over the cell";
+    Type("5");
+    owner.rewrite = "=";
+    Press(VK_RETURN);
+    EXPECT_EQ(owner.Count(VGN_SETDISPINFO), 1);
+    EXPECT_EQ(owner.stored[std::make_pair(1, 2)], "=75");
+    EXPECT_FALSE(EditorShown(grid));
+    EXPECT_FALSE(grid.GetEditing());
+    EXPECT_EQ(::GetFocus(), grid.m_hWnd) << "the grid took the focus back";
+
+    grid.SetAlwaysEdit(TRUE);
+    ASSERT_TRUE(EditorShown(grid));
+    EXPECT_EQ(grid.GetEdit()->GetWindowText(), "=75") << "the editor loads the owner's text";
+    Type("x");
+    Press(VK_RETURN);
+    EXPECT_TRUE(EditorShown(grid)) << "an always-open editor stays";
+    EXPECT_EQ(grid.GetEdit()->GetWindowText(), "=x")
+        << "and shows the text as the owner rewrote it";
+}
+
+TEST(VirtualGridEdit, UpAndDownCloseWithoutCommittingUnlessTheColumnWraps)
+{
+    LiveObjectsCheck liveObjects;
+    GridOwner owner;
+    ReadyToEdit(owner);
+    CVirtualGridCtrl& grid = owner.grid;
+    Type("9");
+    ASSERT_TRUE(EditorShown(grid));
+    Press(VK_UP);
+    EXPECT_FALSE(EditorShown(grid));
+    EXPECT_EQ(owner.Count(VGN_SETDISPINFO), 0);
+    EXPECT_EQ(grid.GetCellFocused(), CVirtualGridCell(1, 2))
+        << "the editor's key does not reach the grid";
+
+    grid.GetColumn(1)->SetWordWrap(TRUE);
+    Type("9");
+    Press(VK_DOWN);
+    EXPECT_TRUE(EditorShown(grid)) << "a wrapping editor keeps Down for itself";
+    Press(VK_DOWN, true);
+    EXPECT_FALSE(EditorShown(grid)) << "Ctrl+Down closes it";
+    EXPECT_EQ(owner.Count(VGN_SETDISPINFO), 0);
+}
+
+TEST(VirtualGridEdit, LeavingForAnotherWindowCommitsOnlyWhenCancelOnExit)
+{
+    LiveObjectsCheck liveObjects;
+    GridOwner owner;
+    CEdit other;
+    other.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &owner, 77);
+    ReadyToEdit(owner);
+    CVirtualGridCtrl& grid = owner.grid;
+    Type("4");
+    other.SetFocus();
+    platform::pumpMessages();
+    EXPECT_EQ(owner.Count(VGN_SETDISPINFO), 1);
+    EXPECT_EQ(owner.stored[std::make_pair(1, 2)], "4");
+    EXPECT_FALSE(EditorShown(grid));
+
+    grid.SetCancelOnExit(FALSE);
+    grid.SetFocus();
+    Type("5");
+    other.SetFocus();
+    platform::pumpMessages();
+    EXPECT_EQ(owner.Count(VGN_SETDISPINFO), 1) << "nothing more committed";
+    EXPECT_TRUE(EditorShown(grid));
+    EXPECT_EQ(grid.GetEdit()->GetWindowText(), "5");
+    other.DestroyWindow();
+}
+
+TEST(VirtualGridEdit, AReadOnlyGridShowsNoButtonDropsKeysAndCommitsNothing)
+{
+    LiveObjectsCheck liveObjects;
+    GridOwner owner;
+    ReadyToEdit(owner);
+    CVirtualGridCtrl& grid = owner.grid;
+    grid.GetColumn(1)->SetEditStyle(geEllipsis);
+    grid.SetReadOnly(TRUE);
+    grid.SetEditing(TRUE);
+    ASSERT_TRUE(EditorShown(grid));
+    EXPECT_EQ(grid.GetEdit()->m_nEditStyle, 0);
+    EXPECT_EQ(grid.GetEdit()->m_button.m_hWnd, nullptr);
+    const std::string before = grid.GetEdit()->GetWindowText();
+    Type("abc");
+    EXPECT_EQ(grid.GetEdit()->GetWindowText(), before);
+    Press(VK_RETURN);
+    EXPECT_EQ(owner.Count(VGN_SETDISPINFO), 0);
+
+    grid.SetReadOnly(FALSE);
+    grid.SetEditing(TRUE);
+    ASSERT_TRUE(EditorShown(grid));
+    ASSERT_NE(grid.GetEdit()->m_button.m_hWnd, nullptr) << "an ellipsis column has its button";
+    CRect button;
+    grid.GetEdit()->m_button.GetWindowRect(&button);
+    CPoint middle = button.CenterPoint();
+    owner.codes.clear();
+    platform::injectMouseClick(platform::MouseButton::Left, middle.x, middle.y);
+    platform::pumpMessages();
+    EXPECT_EQ(owner.Count(VGN_EDITBUTTONPRESS), 1);
+}
+
+TEST(VirtualGridEdit, ThePickListOpensUnderTheCellAndAClickChoosesAnItem)
+{
+    LiveObjectsCheck liveObjects;
+    GridOwner owner;
+    ReadyToEdit(owner);
+    CVirtualGridCtrl& grid = owner.grid;
+    grid.GetColumn(1)->SetEditStyle(gePickList);
+    grid.GetColumn(1)->SetPickList({"买入", "卖出", "撤单"});
+    grid.SetEditDropDown(TRUE);
+    CVGridEdit* edit = grid.GetEdit();
+    ASSERT_TRUE(edit && edit->m_bDroppedDown);
+    CVGridListBox* list = edit->m_pPickListBox;
+    ASSERT_TRUE(list && list->IsWindowVisible());
+    EXPECT_EQ(list->GetCount(), 3);
+    const int itemHeight = int(list->SendMessage(LB_GETITEMHEIGHT, 0));
+    const CRect cell = grid.GetCellRect({1, 2});
+    CRect placed;
+    list->GetWindowRect(&placed);
+    grid.ScreenToClient(&placed);
+    EXPECT_EQ(placed.Height(), 3 * itemHeight + 6);
+    EXPECT_EQ(placed.right, cell.right - 1) << "aligned to the cell's right edge";
+    EXPECT_EQ(placed.top, cell.bottom - 1) << "below the cell";
+    EXPECT_GE(placed.Width(), cell.Width());
+
+    CPoint second(placed.left + 5, placed.top + 3 + itemHeight + itemHeight / 2);
+    grid.ClientToScreen(&second);
+    platform::injectMouseClick(platform::MouseButton::Left, second.x, second.y);
+    platform::pumpMessages();
+    EXPECT_FALSE(edit->m_bDroppedDown);
+    EXPECT_FALSE(list->IsWindowVisible());
+    EXPECT_EQ(edit->GetWindowText(), "卖出");
+
+    grid.SetEditDropDown(TRUE);
+    ASSERT_TRUE(edit->m_bDroppedDown);
+    list->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(-20, -20));
+    EXPECT_FALSE(edit->m_bDroppedDown);
+    EXPECT_EQ(edit->GetWindowText(), "卖出") << "a release outside the list changes nothing";
+}
+
+TEST(VirtualGridTitleTip, OnlyATextThatDoesNotFitShowsAndLeavingHidesIt)
+{
+    LiveObjectsCheck liveObjects;
+    GridOwner owner;
+    CVirtualGridCtrl& grid = owner.grid;
+    AddColumns(grid, 3, 90);
+    grid.SetRowCount(5);
+    owner.stored[{2, 1}] = "a text far too long for a ninety pixel column";
+    grid.SetFocus();
+    platform::pumpMessages();
+    const int top = grid.GetGridRect().top;
+    CVGTitleTip& tip = grid.GetTitleTip();
+    auto tipShown = [&] { return tip.m_hWnd && tip.IsWindowVisible(); };
+
+    CPoint at = Screen(grid, 200, top + 8);
+    platform::injectMouseMove(at.x, at.y);
+    platform::pumpMessages();
+    EXPECT_FALSE(tipShown()) << "a fitting text shows no tip";
+
+    const CRect cell = grid.GetCellRect({2, 1});
+    at = Screen(grid, cell.left + 10, cell.top + 5);
+    platform::injectMouseMove(at.x, at.y);
+    platform::pumpMessages();
+    ASSERT_TRUE(tipShown());
+    CRect shown;
+    tip.GetWindowRect(&shown);
+    CRect cellOnScreen = cell;
+    grid.ClientToScreen(&cellOnScreen);
+    EXPECT_EQ(shown.left, cellOnScreen.left);
+    EXPECT_EQ(shown.top, cellOnScreen.top);
+    EXPECT_GT(shown.Width(), cell.Width());
+
+    at = Screen(grid, 40, top + 17 * 3 + 8);
+    platform::injectMouseMove(at.x, at.y);
+    platform::pumpMessages();
+    EXPECT_FALSE(tipShown()) << "leaving the item hides the tip";
+
+    ::SetFocus(nullptr);
+    at = Screen(grid, cell.left + 12, cell.top + 6);
+    platform::injectMouseMove(at.x, at.y);
+    platform::pumpMessages();
+    EXPECT_FALSE(tipShown()) << "without a focused window no tip appears";
+}
+
+TEST(VirtualGridEdit, TheEditorButtonsAreDrawnAndTheListOpensOverTheGrid)
+{
+    LiveObjectsCheck liveObjects;
+    GridOwner owner(380, 200);
+    ReadyToEdit(owner);
+    CVirtualGridCtrl& grid = owner.grid;
+    grid.GetColumn(1)->SetEditStyle(geEllipsis);
+    grid.GetColumn(2)->SetEditStyle(gePickList);
+    grid.GetColumn(2)->SetPickList({"10.50", "22.50", "31.75", "48.00"});
+    grid.SetEditing(TRUE);
+    platform::pumpMessages();
+    HBITMAP picture = platform::renderWindow(grid.m_hWnd, true);
+    EXPECT_TRUE(quorvin_test::matchesGolden(picture, "vgrid-edit-ellipsis"));
+    ::DeleteObject(picture);
+
+    grid.SetCellFocused({2, 2});
+    grid.SetEditDropDown(TRUE);
+    platform::pumpMessages();
+    ASSERT_TRUE(EditorShown(grid));
+    ASSERT_TRUE(grid.GetEdit()->m_bDroppedDown);
+    picture = platform::renderWindow(grid.m_hWnd, true);
+    EXPECT_TRUE(quorvin_test::matchesGolden(picture, "vgrid-edit-pick-list"));
+    ::DeleteObject(picture);
 }

@@ -14,14 +14,16 @@ BOOL CVirtualGridCtrl::IsCellFocused(const CVirtualGridCell& cell) const
 
 BOOL CVirtualGridCtrl::IsFocusAllowed() const
 {
-    return (m_bRowSelect || !m_bEditing) && m_bAllowSelect;
+    return (m_bRowSelect || !(m_bEditing || m_bAlwaysEdit)) && m_bAllowSelect;
 }
 
-BOOL CVirtualGridCtrl::IsCellValid(const CVirtualGridCell& cell, BOOL checkPosition, BOOL checkVisible) const
+BOOL CVirtualGridCtrl::IsCellValid(const CVirtualGridCell& cell, BOOL checkPosition,
+                                   BOOL checkVisible) const
 {
     if (!checkPosition)
         return TRUE;
-    const bool inside = cell.col >= 0 && cell.col < GetColumnCount() && cell.row >= 0 && cell.row < GetRowCount();
+    const bool inside =
+        cell.col >= 0 && cell.col < GetColumnCount() && cell.row >= 0 && cell.row < GetRowCount();
     if (!inside)
         return FALSE;
     if (!checkVisible)
@@ -46,12 +48,44 @@ void CVirtualGridCtrl::SetCursor(CVirtualGridCell cell, BOOL selected, BOOL visi
             MakeCellVisible(cell, FALSE);
         return;
     }
-    HideCursor();
-    m_cellFocused = cell;
-    m_bCellSelected = selected;
+    if (cell == m_cellFocused) {
+        if (m_bEditing)
+            ShowEdit();
+        if (m_bEditing)
+            return;
+        HideCursor();
+        m_bCellSelected = selected;
+    } else {
+        HideTitleTip();
+        if (m_bEditing) {
+            UpdateEditText();
+            if (!m_bAlwaysEdit)
+                HideEdit();
+        }
+        ChangeEditing();
+        HideCursor();
+        m_cellFocused = cell;
+        m_bCellSelected = selected;
+    }
     if (visible)
         MakeCellVisible(cell, FALSE);
     ShowCursor();
+}
+
+void CVirtualGridCtrl::HideCursor()
+{
+    if (IsFocusAllowed())
+        InvalidateFocus();
+    else
+        HideEdit();
+}
+
+void CVirtualGridCtrl::ShowCursor()
+{
+    if (IsFocusAllowed())
+        InvalidateFocus();
+    else
+        ShowEdit();
 }
 
 void CVirtualGridCtrl::UpdateCursor()
@@ -69,7 +103,8 @@ void CVirtualGridCtrl::UpdateCursor()
     SetCursor(cell, m_bCellSelected, TRUE);
 }
 
-CVirtualGridCell CVirtualGridCtrl::GetCursorCell(const CVirtualGridCell& from, GridCursorOffset offset)
+CVirtualGridCell CVirtualGridCtrl::GetCursorCell(const CVirtualGridCell& from,
+                                                 GridCursorOffset offset)
 {
     const int fixed = GetFixedCount(), lastCol = GetColumnCount() - 1, lastRow = GetRowCount() - 1;
     auto accepts = [&](int col, int row) { return IsCellAcceptCursor({col, row}); };
@@ -98,14 +133,22 @@ CVirtualGridCell CVirtualGridCtrl::GetCursorCell(const CVirtualGridCell& from, G
         return from;
     };
     switch (offset) {
-    case goLeft: return left(from, 1);
-    case goRight: return right(from, 1);
-    case goUp: return up(1);
-    case goDown: return down(1);
-    case goPageUp: return up(std::max(1, m_visSize.row - 1));
-    case goPageDown: return down(std::max(1, m_visSize.row - 1));
-    case goHome: return right({fixed, from.row}, 0);
-    case goEnd: return left({lastCol, from.row}, 0);
+    case goLeft:
+        return left(from, 1);
+    case goRight:
+        return right(from, 1);
+    case goUp:
+        return up(1);
+    case goDown:
+        return down(1);
+    case goPageUp:
+        return up(std::max(1, m_visSize.row - 1));
+    case goPageDown:
+        return down(std::max(1, m_visSize.row - 1));
+    case goHome:
+        return right({fixed, from.row}, 0);
+    case goEnd:
+        return left({lastCol, from.row}, 0);
     case goGridHome:
         for (int c = fixed; c <= from.col; ++c)
             for (int r = 0; r <= from.row; ++r)
@@ -216,7 +259,8 @@ void CVirtualGridCtrl::SetAlwaysSelected(BOOL on)
 void CVirtualGridCtrl::SetRowSelect(BOOL on)
 {
     m_bRowSelect = on;
-    m_bAllowEdit = !on;
+    SetAllowEdit(!on);
+    m_bRowSelect = on;
     if (!m_bAllowSelect && !on) {
         m_bAllowSelect = TRUE;
         InvalidateFocus();
@@ -255,10 +299,18 @@ void CVirtualGridCtrl::OnKeyDown(UINT key, UINT repeat, UINT flags)
         if (move)
             target = GetCursorCell(m_cellFocused, ::GetKeyState(VK_SHIFT) < 0 ? goPrev : goNext);
         break;
-    case VK_PRIOR: target = GetCursorCell(m_cellFocused, goPageUp); break;
-    case VK_NEXT: target = GetCursorCell(m_cellFocused, goPageDown); break;
-    case VK_HOME: target = GetCursorCell(m_cellFocused, control || m_bRowSelect ? goGridHome : goHome); break;
-    case VK_END: target = GetCursorCell(m_cellFocused, control || m_bRowSelect ? goGridEnd : goEnd); break;
+    case VK_PRIOR:
+        target = GetCursorCell(m_cellFocused, goPageUp);
+        break;
+    case VK_NEXT:
+        target = GetCursorCell(m_cellFocused, goPageDown);
+        break;
+    case VK_HOME:
+        target = GetCursorCell(m_cellFocused, control || m_bRowSelect ? goGridHome : goHome);
+        break;
+    case VK_END:
+        target = GetCursorCell(m_cellFocused, control || m_bRowSelect ? goGridEnd : goEnd);
+        break;
     case VK_LEFT:
         target = GetCursorCell(m_cellFocused, goLeft);
         if (m_bRowSelect)
@@ -270,7 +322,9 @@ void CVirtualGridCtrl::OnKeyDown(UINT key, UINT repeat, UINT flags)
             ScrollHorizontally(::GetScrollPos(m_hWnd, SB_HORZ) + m_nHorzLineStep);
         break;
     case VK_UP:
-        target = GetCursorCell(m_bAllowSelect ? m_cellFocused : CVirtualGridCell{m_visOrigin.col, m_visOrigin.row}, goUp);
+        target = GetCursorCell(m_bAllowSelect ? m_cellFocused
+                                              : CVirtualGridCell{m_visOrigin.col, m_visOrigin.row},
+                               goUp);
         break;
     case VK_DOWN: {
         CVirtualGridCell from = m_cellFocused;
@@ -282,7 +336,9 @@ void CVirtualGridCtrl::OnKeyDown(UINT key, UINT repeat, UINT flags)
         target = GetCursorCell(from, goDown);
         break;
     }
-    default: move = false; break;
+    default:
+        move = false;
+        break;
     }
     if (move)
         SetCursor(target, TRUE, TRUE);
@@ -293,9 +349,15 @@ void CVirtualGridCtrl::OnKeyDown(UINT key, UINT repeat, UINT flags)
 
 BOOL CVirtualGridCtrl::AcquireFocus()
 {
-    if (::GetFocus() != m_hWnd && IsWindowVisible())
+    if (IsActiveControl()) {
+        if (::GetFocus() != m_hWnd)
+            SetFocus();
+    } else if (IsWindowVisible()) {
         SetFocus();
-    return ::GetFocus() == m_hWnd;
+        if (m_bAlwaysEdit && m_pEdit)
+            UpdateEdit(TRUE);
+    }
+    return IsActiveControl();
 }
 
 CVGridHeaderSection* CVirtualGridCtrl::GetSectionAt(CPoint point)
@@ -312,6 +374,7 @@ CVGridHeaderSection* CVirtualGridCtrl::GetResizeSectionAt(CPoint point)
 
 void CVirtualGridCtrl::OnLButtonDown(UINT flags, CPoint point)
 {
+    HideTitleTip();
     if (!AcquireFocus()) {
         ::ReleaseCapture();
         return;
@@ -336,6 +399,7 @@ void CVirtualGridCtrl::OnLButtonDown(UINT flags, CPoint point)
     ResetClickPos();
     const CVirtualGridCell cell = GetCellAt(point.x, point.y);
     if (cell.IsEmpty()) {
+        SetEditing(FALSE);
         SetCursor(m_cellFocused, FALSE, FALSE);
         return;
     }
@@ -371,9 +435,24 @@ void CVirtualGridCtrl::OnLButtonDblClk(UINT flags, CPoint point)
     }
     if (!(m_nCursorKeys & 8) || !GetGridRect().PtInRect(point))
         return;
+    ResetClickPos();
     const CVirtualGridCell cell = GetCellAt(point.x, point.y);
-    if (!cell.IsEmpty()) {
+    if (cell.IsEmpty()) {
+        SetEditing(FALSE);
+        SetCursor(m_cellFocused, FALSE, FALSE);
+    } else {
         SetCursor(cell, TRUE, TRUE);
+        CellClick(cell, flags, point.x, point.y);
+        if (GetCheckRect(cell).PtInRect(point)) {
+            m_dispInfo.item.col = cell.col, m_dispInfo.item.row = cell.row;
+            Notify(VGN_CHECKCLICK);
+            return;
+        }
+        if (cell == m_cellFocused && m_bAllowEdit) {
+            SetEditing(TRUE);
+            if (GetEditing())
+                return;
+        }
         m_clickPos = cell;
     }
     m_dispInfo.item.col = cell.col, m_dispInfo.item.row = cell.row;
@@ -400,12 +479,15 @@ void CVirtualGridCtrl::OnMouseMove(UINT flags, CPoint point)
             m_bClickPressed = pressed;
             InvalidateRect(&m_rcClickSection, TRUE);
         }
+    } else if (m_bTitleTips) {
+        OfferTitleTip(point);
     }
     CWnd::OnMouseMove(flags, point);
 }
 
 void CVirtualGridCtrl::OnRButtonDown(UINT flags, CPoint point)
 {
+    HideTitleTip();
     if (!AcquireFocus())
         ::ReleaseCapture();
     else
@@ -429,22 +511,29 @@ BOOL CVirtualGridCtrl::OnSetCursor(CWnd* window, UINT hitTest, UINT message)
 void CVirtualGridCtrl::OnSetFocus(CWnd* oldWnd)
 {
     CWnd::OnSetFocus(oldWnd);
-    if (GetRowCount() > 0)
+    if (GetRowCount() > 0) {
         InvalidateFocus();
+        if (!m_pEdit)
+            ShowCursor();
+    }
 }
 
 void CVirtualGridCtrl::OnKillFocus(CWnd* newWnd)
 {
     CWnd::OnKillFocus(newWnd);
-    if (GetRowCount() > 0)
+    if (GetRowCount() > 0) {
         InvalidateFocus();
+        if (m_pEdit && (!newWnd || newWnd->m_hWnd != m_pEdit->m_hWnd))
+            HideCursor();
+    }
 }
 
 // Header clicks.
 
 void CVirtualGridCtrl::HeaderClicking(CVGridHeaderSection* section, BOOL& allow)
 {
-    allow = m_bHeaderClicks && section && section->GetAllowClick() && section->GetSections().GetSize() == 0;
+    allow = m_bHeaderClicks && section && section->GetAllowClick() &&
+            section->GetSections().GetSize() == 0;
     m_dispInfo.item.section = section;
     m_dispInfo.item.allow = allow;
     Notify(VGN_HEADERCLICKING);
@@ -538,7 +627,8 @@ void CVirtualGridCtrl::StopColResize(BOOL cancel)
     if (steps > 0) {
         PaintResizeLine();
         if (!cancel) {
-            int width = std::clamp(m_nResizeLine - int(m_rcResize.left), m_nResizeMin, m_nResizeMax);
+            int width =
+                std::clamp(m_nResizeLine - int(m_rcResize.left), m_nResizeMin, m_nResizeMax);
             ColumnResize(m_nResizeColumn, width);
             width = std::clamp(width, m_nResizeMin, m_nResizeMax);
             if (CVGridColumn* column = GetColumn(m_nResizeColumn))
@@ -575,8 +665,9 @@ int CVirtualGridCtrl::GetColumnMaxWidth(int i)
         rect.OffsetRect(-rect.left, -rect.top);
         if (!column->GetWordWrap())
             rect.right = 0;
-        const CRect bounds = GetTextRect(dc, rect, indent.x, indent.y, column->GetAlignment(),
-                                         column->GetWantReturns(), column->GetWordWrap(), GetCellText(cell));
+        const CRect bounds =
+            GetTextRect(dc, rect, indent.x, indent.y, column->GetAlignment(),
+                        column->GetWantReturns(), column->GetWordWrap(), GetCellText(cell));
         int width = bounds.Width();
         if (IsCellHasCheck(cell))
             width += m_nCheckWidth;

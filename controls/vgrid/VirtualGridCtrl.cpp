@@ -8,10 +8,16 @@
 
 IMPLEMENT_DYNAMIC(CVirtualGridCtrl, CWnd)
 
-CVirtualGridCtrl::CVirtualGridCtrl() : m_columns(this), m_rows(this), m_fixed(this), m_header(this) {}
+CVirtualGridCtrl::CVirtualGridCtrl() : m_columns(this), m_rows(this), m_fixed(this), m_header(this)
+{
+}
 
 CVirtualGridCtrl::~CVirtualGridCtrl()
 {
+    delete m_pEdit;
+    m_pEdit = nullptr;
+    if (m_titleTip.m_hWnd)
+        m_titleTip.DestroyWindow();
     if (m_hWnd)
         DestroyWindow();
     if (m_hFont)
@@ -21,7 +27,8 @@ CVirtualGridCtrl::~CVirtualGridCtrl()
 BOOL CVirtualGridCtrl::Create(const RECT& rect, CWnd* parent, UINT id, DWORD style)
 {
     return CWnd::CreateEx(WS_EX_CLIENTEDGE,
-                          widgetry::WindowClass("CVirtualGridCtrl", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW,
+                          widgetry::WindowClass("CVirtualGridCtrl",
+                                                CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW,
                                                 HBRUSH(INT_PTR(5))),
                           "", style | WS_HSCROLL | WS_VSCROLL, rect, parent, id);
 }
@@ -31,6 +38,7 @@ int CVirtualGridCtrl::OnCreate(LPCREATESTRUCT create)
     if (CWnd::OnCreate(create) == -1)
         return -1;
     AttachFont();
+    m_titleTip.SetOwnerWindow(this);
     m_header.SynchronizeSections();
     UpdateScrollBars();
     UpdateVisOriginSize();
@@ -110,7 +118,8 @@ int CVirtualGridCtrl::GetCellImage(const CVirtualGridCell& cell)
 
 int CVirtualGridCtrl::GetCheckKind(const CVirtualGridCell& cell)
 {
-    CVGridColumn* column = cell.col >= 0 && cell.col < GetColumnCount() ? GetColumn(cell.col) : nullptr;
+    CVGridColumn* column =
+        cell.col >= 0 && cell.col < GetColumnCount() ? GetColumn(cell.col) : nullptr;
     if (!m_bCheckBoxes || !column)
         return gcNone;
     m_dispInfo.item.col = cell.col, m_dispInfo.item.row = cell.row;
@@ -171,7 +180,8 @@ CPoint CVirtualGridCtrl::GetCellImageIndent(const CVirtualGridCell& cell)
 int CVirtualGridCtrl::GetHeaderImage(CVGridHeaderSection* section)
 {
     CImageList* images = m_header.GetImageList();
-    if (!images || !images->GetSafeHandle() || ::ImageList_GetImageCount(images->GetSafeHandle()) < 1)
+    if (!images || !images->GetSafeHandle() ||
+        ::ImageList_GetImageCount(images->GetSafeHandle()) < 1)
         return -1;
     m_dispInfo.item.section = section;
     m_dispInfo.item.image = section ? section->GetColumnIndex() : -1;
@@ -182,7 +192,8 @@ int CVirtualGridCtrl::GetHeaderImage(CVGridHeaderSection* section)
 
 BOOL CVirtualGridCtrl::IsCellReadOnly(const CVirtualGridCell& cell)
 {
-    CVGridColumn* column = cell.col >= 0 && cell.col < GetColumnCount() ? GetColumn(cell.col) : nullptr;
+    CVGridColumn* column =
+        cell.col >= 0 && cell.col < GetColumnCount() ? GetColumn(cell.col) : nullptr;
     if (!column || !column->GetVisible() || column->GetWidth() <= 0)
         return TRUE;
     m_dispInfo.item.col = cell.col, m_dispInfo.item.row = cell.row;
@@ -193,7 +204,8 @@ BOOL CVirtualGridCtrl::IsCellReadOnly(const CVirtualGridCell& cell)
 
 BOOL CVirtualGridCtrl::IsCellAcceptCursor(const CVirtualGridCell& cell)
 {
-    CVGridColumn* column = cell.col >= 0 && cell.col < GetColumnCount() ? GetColumn(cell.col) : nullptr;
+    CVGridColumn* column =
+        cell.col >= 0 && cell.col < GetColumnCount() ? GetColumn(cell.col) : nullptr;
     if (!column || !column->GetVisible() || column->GetWidth() <= 0)
         return FALSE;
     m_dispInfo.item.col = cell.col, m_dispInfo.item.row = cell.row;
@@ -347,7 +359,8 @@ CRect CVirtualGridCtrl::GetRowTopBottom(int row)
 {
     SCROLLINFO info{sizeof info, SIF_POS};
     const int position = m_hWnd && ::GetScrollInfo(m_hWnd, SB_VERT, &info) ? info.nPos : 0;
-    const int top = GetGridRect().top + (row > 0 ? row * GetRowHeight() : 0) - GetRowHeight() * position;
+    const int top =
+        GetGridRect().top + (row > 0 ? row * GetRowHeight() : 0) - GetRowHeight() * position;
     return CRect(0, top, 0, top + GetRowHeight());
 }
 
@@ -360,7 +373,8 @@ CRect CVirtualGridCtrl::GetCellRect(const CVirtualGridCell& cell)
 CRect CVirtualGridCtrl::GetColumnRect(int i)
 {
     const CRect columns = GetColumnLeftRight(i);
-    return CRect(columns.left, GetRowTopBottom(0).top, columns.right, GetRowTopBottom(GetRowCount() - 1).bottom);
+    return CRect(columns.left, GetRowTopBottom(0).top, columns.right,
+                 GetRowTopBottom(GetRowCount() - 1).bottom);
 }
 
 CRect CVirtualGridCtrl::GetRowRect(int row)
@@ -426,7 +440,8 @@ BOOL CVirtualGridCtrl::IsCellVisible(const CVirtualGridCell& cell, BOOL partial)
     CRect overlap;
     if (partial)
         return overlap.IntersectRect(&rect, &grid);
-    return rect.left >= grid.left && rect.right <= grid.right && rect.top >= grid.top && rect.bottom <= grid.bottom;
+    return rect.left >= grid.left && rect.right <= grid.right && rect.top >= grid.top &&
+           rect.bottom <= grid.bottom;
 }
 
 CRect CVirtualGridCtrl::GetCheckRect(const CVirtualGridCell& cell)
@@ -472,7 +487,8 @@ CRect CVirtualGridCtrl::GetEditRect(const CVirtualGridCell& cell)
 
 CRect CVirtualGridCtrl::GetFocusRect()
 {
-    const CVirtualGridCell cell = m_bRowSelect ? CVirtualGridCell{GetFixedCount(), m_cellFocused.row} : m_cellFocused;
+    const CVirtualGridCell cell =
+        m_bRowSelect ? CVirtualGridCell{GetFixedCount(), m_cellFocused.row} : m_cellFocused;
     CRect rect = m_bRowSelect ? GetRowRect(m_cellFocused.row) : GetCellRect(m_cellFocused);
     if (!m_bImageHighlight) {
         const CRect cellRect = GetCellRect(cell);
@@ -554,7 +570,8 @@ void CVirtualGridCtrl::UpdateVisOriginSize()
     SCROLLINFO info{sizeof info, SIF_POS};
     m_visOrigin.row = m_hWnd && ::GetScrollInfo(m_hWnd, SB_VERT, &info) ? info.nPos : 0;
     const int height = GetRowHeight();
-    m_visSize.row = std::min((GetGridHeight() + height - 1) / height, GetRowCount() - m_visOrigin.row);
+    m_visSize.row =
+        std::min((GetGridHeight() + height - 1) / height, GetRowCount() - m_visOrigin.row);
 }
 
 void CVirtualGridCtrl::SetLeftCol(int col)
@@ -668,6 +685,14 @@ void CVirtualGridCtrl::InvalidateCell(const CVirtualGridCell& cell)
 
 // Scrolling.
 
+// After the view moved: the tip no longer stands over its item and the editor follows its cell.
+void CVirtualGridCtrl::Scrolled()
+{
+    HideTitleTip();
+    if (m_bEditing && m_pEdit && m_pEdit->m_hWnd)
+        m_pEdit->UpdateBounds(FALSE);
+}
+
 void CVirtualGridCtrl::OnSize(UINT type, int cx, int cy)
 {
     CWnd::OnSize(type, cx, cy);
@@ -684,6 +709,7 @@ void CVirtualGridCtrl::ScrollHorizontally(int position)
     if (position != info.nPos) {
         ::SetScrollPos(m_hWnd, SB_HORZ, position, TRUE);
         Invalidate(TRUE);
+        Scrolled();
     }
     UpdateVisOriginSize();
 }
@@ -694,13 +720,24 @@ void CVirtualGridCtrl::OnHScroll(UINT code, UINT position, CScrollBar*)
     ::GetScrollInfo(m_hWnd, SB_HORZ, &info);
     int target = info.nPos;
     switch (code) {
-    case SB_LINELEFT: target = std::max(0, target - m_nHorzLineStep); break;
-    case SB_LINERIGHT: target += m_nHorzLineStep; break;
-    case SB_PAGELEFT: target = std::max(0, target - m_nHorzPageStep); break;
-    case SB_PAGERIGHT: target += m_nHorzPageStep; break;
+    case SB_LINELEFT:
+        target = std::max(0, target - m_nHorzLineStep);
+        break;
+    case SB_LINERIGHT:
+        target += m_nHorzLineStep;
+        break;
+    case SB_PAGELEFT:
+        target = std::max(0, target - m_nHorzPageStep);
+        break;
+    case SB_PAGERIGHT:
+        target += m_nHorzPageStep;
+        break;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: target = int(position); break;
-    default: return;
+    case SB_THUMBTRACK:
+        target = int(position);
+        break;
+    default:
+        return;
     }
     ScrollHorizontally(target);
 }
@@ -711,19 +748,31 @@ void CVirtualGridCtrl::OnVScroll(UINT code, UINT position, CScrollBar*)
     ::GetScrollInfo(m_hWnd, SB_VERT, &info);
     int target = info.nPos;
     switch (code) {
-    case SB_LINEUP: target = target >= 1 ? target - 1 : target; break;
-    case SB_LINEDOWN: target += 1; break;
-    case SB_PAGEUP: target = target >= 1 ? target - 100 : target; break;
-    case SB_PAGEDOWN: target += 100; break;
+    case SB_LINEUP:
+        target = target >= 1 ? target - 1 : target;
+        break;
+    case SB_LINEDOWN:
+        target += 1;
+        break;
+    case SB_PAGEUP:
+        target = target >= 1 ? target - 100 : target;
+        break;
+    case SB_PAGEDOWN:
+        target += 100;
+        break;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: target = int(position); break;
-    default: return;
+    case SB_THUMBTRACK:
+        target = int(position);
+        break;
+    default:
+        return;
     }
     const int limit = std::max(0, info.nMax - std::max(int(info.nPage), 1) + 1);
     target = std::clamp(target, 0, limit);
     if (target != info.nPos) {
         ::SetScrollPos(m_hWnd, SB_VERT, target, TRUE);
         Invalidate(TRUE);
+        Scrolled();
     }
     UpdateVisOriginSize();
 }

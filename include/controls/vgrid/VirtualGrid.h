@@ -47,8 +47,20 @@ enum GridCheckKind { gcNone = 0, gcCheckBox = 1, gcRadioButton = 2, gcUserDefine
 enum GridCheckStyle { cs3D = 0, csFlat = 1 };
 enum VGridEditStyle { geSimple = 0, geEllipsis = 1, gePickList = 2, geDataList = 3 };
 enum GridCursorOffset {
-    goLeft, goRight, goUp, goDown, goPageUp, goPageDown, goHome, goEnd, goGridHome, goGridEnd, goSelect,
-    goFirst, goNext, goPrev
+    goLeft,
+    goRight,
+    goUp,
+    goDown,
+    goPageUp,
+    goPageDown,
+    goHome,
+    goEnd,
+    goGridHome,
+    goGridEnd,
+    goSelect,
+    goFirst,
+    goNext,
+    goPrev
 };
 
 // Grid style bits.
@@ -245,7 +257,10 @@ private:
 
 class CVGridHeaderSections : public CObject {
 public:
-    CVGridHeaderSections(CVGridHeader* header, CVGridHeaderSection* parent) : m_pHeader(header), m_pParent(parent) {}
+    CVGridHeaderSections(CVGridHeader* header, CVGridHeaderSection* parent)
+        : m_pHeader(header), m_pParent(parent)
+    {
+    }
     CVGridHeaderSections& operator=(const CVGridHeaderSections& other);
     ~CVGridHeaderSections() override;
 
@@ -378,12 +393,110 @@ private:
     BOOL m_bFlat = TRUE;
 };
 
+class CVGridEdit;
+
+// The button at the right of the cell editor: an ellipsis that tells the owner, or a drop-down
+// arrow that opens the pick list.
+class CVGridButton : public CButton {
+public:
+    CVGridEdit* m_pEdit = nullptr;
+    BOOL m_bPressed = FALSE;
+    void DrawItem(LPDRAWITEMSTRUCT drawItem) override;
+
+protected:
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnLButtonUp(UINT flags, CPoint point) override;
+    void OnKillFocus(CWnd* newWnd) override;
+};
+
+// The pick list under the editor.
+class CVGridListBox : public CListBox {
+public:
+    int m_x = 0, m_y = 0, m_cx = 0, m_cy = 0;
+    CVirtualGridCtrl* m_pGrid = nullptr;
+    CVGridEdit* m_pEdit = nullptr;
+
+protected:
+    void OnLButtonUp(UINT flags, CPoint point) override;
+};
+
+// The in-place editor laid over the focused cell.
+class CVGridEdit : public CEdit {
+    DECLARE_DYNCREATE(CVGridEdit)
+public:
+    CVGridEdit();
+    ~CVGridEdit() override;
+
+    virtual BOOL CanModify();
+    virtual void CloseUp(BOOL accept);
+    virtual void SizeList();
+    virtual void FillList();
+    virtual void UpdateStyle();
+    virtual void ApplyList(BOOL accept);
+    virtual void UpdateContents();
+    virtual void UpdateBounds(BOOL scrollCaret);
+    virtual void UpdateButton();
+    virtual CVGridListBox* GetListBox();
+    void DropDown();
+    void DestroyButton();
+
+    CVirtualGridCtrl* m_pGrid = nullptr;
+    int m_nEditStyle = 0;
+    BOOL m_bWantReturns = FALSE;
+    BOOL m_bWordWrap = FALSE;
+    int m_nDropDownCount = 8;
+    BOOL m_bDroppedDown = FALSE;
+    CVGridListBox* m_pActiveList = nullptr;
+    int m_nButtonWidth;
+    int m_nAlignment = 0;
+    int m_nMaxLength = 0;
+    BOOL m_bReadOnly = FALSE;
+    CVGridButton m_button;
+    CVGridListBox* m_pPickListBox = nullptr;
+
+protected:
+    UINT OnGetDlgCode() override { return DLGC_WANTALLKEYS; }
+    void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
+    void OnKeyUp(UINT key, UINT repeat, UINT flags) override;
+    void OnChar(UINT character, UINT repeat, UINT flags) override;
+    void OnKillFocus(CWnd* newWnd) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnWindowPosChanged(WINDOWPOS* position) override;
+    void OnContextMenu(CWnd*, CPoint) override {}
+};
+
+// The popup that shows the whole text of a cell or header section that does not fit.
+class CVGTitleTip : public CWnd {
+public:
+    CVGTitleTip();
+    BOOL Create(CWnd* owner);
+    void SetOwnerWindow(CWnd* owner) { m_pOwner = owner; }
+    BOOL DestroyWindow() override;
+    void Show(RECT rect, LPCSTR text, int xOffset, const RECT* hover, const LOGFONT* font,
+              COLORREF textColor = 0xFF000000, COLORREF backColor = 0xFF000000);
+    void Hide();
+    BOOL PreTranslateMessage(MSG* message) override;
+
+protected:
+    void OnMouseMove(UINT flags, CPoint point) override;
+
+private:
+    void PassOn(UINT message, UINT flags, CPoint screen);
+
+    CWnd* m_pOwner = nullptr;
+    CRect m_rcHover;
+    DWORD m_dwLastLButtonDown = DWORD(-1);
+    UINT m_nDblClickTime;
+    BOOL m_bCreated = FALSE;
+};
+
 class CVirtualGridCtrl : public CWnd {
     DECLARE_DYNAMIC(CVirtualGridCtrl)
 public:
     CVirtualGridCtrl();
     ~CVirtualGridCtrl() override;
-    BOOL Create(const RECT& rect, CWnd* parent, UINT id, DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP);
+    BOOL Create(const RECT& rect, CWnd* parent, UINT id,
+                DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP);
 
     // Shape.
     int AddColumn(LPCSTR caption, int width, int alignment = 0);
@@ -396,7 +509,10 @@ public:
     CVGridFixed* GetFixed() { return &m_fixed; }
     CVGridHeader* GetHeader() { return &m_header; }
     CVGridHeaderSections* GetHeaderSections() { return &m_header.GetSections(); }
-    CVGridHeaderSection* GetHeaderSection(int col, int level) { return m_header.GetSections().GetSection(col, level); }
+    CVGridHeaderSection* GetHeaderSection(int col, int level)
+    {
+        return m_header.GetSections().GetSection(col, level);
+    }
     int GetColumnCount() const { return m_columns.GetSize(); }
     int GetRowCount() const { return m_rows.GetCount(); }
     void SetRowCount(int count) { m_rows.SetCount(count); }
@@ -457,7 +573,10 @@ public:
     CRect GetCellRect(const CVirtualGridCell& cell);
     CRect GetColumnRect(int i);
     CRect GetRowRect(int row);
-    int GetRowsHeight(int first, int last) const { return last < first ? 0 : (last - first + 1) * GetRowHeight(); }
+    int GetRowsHeight(int first, int last) const
+    {
+        return last < first ? 0 : (last - first + 1) * GetRowHeight();
+    }
     virtual int GetColumnAt(int x, int y);
     virtual int GetRowAt(int x, int y);
     virtual CVirtualGridCell GetCellAt(int x, int y);
@@ -481,7 +600,7 @@ public:
     virtual void UpdateHeader();
     virtual void UpdateFixed();
     virtual void UpdateCursor();
-    virtual void UpdateEdit(BOOL) {}
+    virtual void UpdateEdit(BOOL activate);
     void ColumnsChange();
     void FixedChange();
     void RowsChange();
@@ -505,7 +624,8 @@ public:
     virtual BOOL IsCellAcceptCursor(const CVirtualGridCell& cell);
     BOOL IsCellFocused(const CVirtualGridCell& cell) const;
     BOOL IsFocusAllowed() const;
-    BOOL IsCellValid(const CVirtualGridCell& cell, BOOL checkPosition = TRUE, BOOL checkVisible = TRUE) const;
+    BOOL IsCellValid(const CVirtualGridCell& cell, BOOL checkPosition = TRUE,
+                     BOOL checkVisible = TRUE) const;
     void MakeCellVisible(const CVirtualGridCell& cell, BOOL partial);
     void SetAllowSelect(BOOL on);
     BOOL GetAllowSelect() const { return m_bAllowSelect; }
@@ -539,16 +659,62 @@ public:
     virtual void PaintCells(CDC& dc);
     virtual void PaintCell(CDC& dc, const CVirtualGridCell& cell, CRect rect);
     virtual void DefaultDrawCell(CDC& dc, const CVirtualGridCell& cell, CRect rect);
-    virtual void PaintText(CDC& dc, CRect rect, int x, int y, int alignment, BOOL wantReturns, BOOL wordWrap,
-                           const std::string& text);
-    virtual CRect GetTextRect(CDC& dc, CRect rect, int x, int y, int alignment, BOOL wantReturns, BOOL wordWrap,
-                              const std::string& text);
+    virtual void PaintText(CDC& dc, CRect rect, int x, int y, int alignment, BOOL wantReturns,
+                           BOOL wordWrap, const std::string& text);
+    virtual CRect GetTextRect(CDC& dc, CRect rect, int x, int y, int alignment, BOOL wantReturns,
+                              BOOL wordWrap, const std::string& text);
     virtual void PaintGridLines(CDC& dc);
     virtual void PaintFocus(CDC& dc);
     virtual void PaintFreeField(CDC& dc);
     virtual void GetCellColors(const CVirtualGridCell& cell, CDC& dc);
     virtual BOOL IsHeaderPressed(CVGridHeaderSection* section) const;
     void PaintResizeLine();
+
+    // In-place editing.
+    BOOL GetEditing() const { return m_bEditing && m_pEdit; }
+    void SetEditing(BOOL on);
+    void ShowEdit() { UpdateEdit(TRUE); }
+    void HideEdit();
+    void UpdateEditContents(BOOL keepText);
+    void UpdateEditText();
+    void UpdateText() { UpdateEditText(); }
+    void CancelEdit();
+    void ApplyEdit() { m_bEditing = FALSE; }
+    void UndoEdit() {}
+    void ShowEditChar(UINT character);
+    void SetEditDropDown(BOOL on);
+    BOOL GetEditDropDown() const { return FALSE; }
+    void SetAllowEdit(BOOL on);
+    BOOL GetAllowEdit() const { return m_bAllowEdit; }
+    void SetAlwaysEdit(BOOL on);
+    BOOL GetAlwaysEdit() const { return m_bAlwaysEdit; }
+    void SetReadOnly(BOOL on);
+    BOOL GetReadOnly() const { return m_bReadOnly; }
+    void SetCancelOnExit(BOOL on) { m_bCancelOnExit = on; }
+    BOOL GetCancelOnExit() const { return m_bCancelOnExit; }
+    CVGridEdit* GetEdit() const { return m_pEdit; }
+    CVirtualGridCell GetEditCell() const { return m_editCell; }
+    BOOL IsActiveControl();
+    virtual BOOL EditCanShow(const CVirtualGridCell& cell);
+    virtual BOOL EditCanModify(const CVirtualGridCell& cell) { return !IsCellReadOnly(cell); }
+    virtual BOOL EditCanUndo(const CVirtualGridCell& cell) { return EditCanModify(cell); }
+    virtual std::string GetEditText(const CVirtualGridCell& cell) { return GetCellText(cell); }
+    virtual void SetEditText(const CVirtualGridCell& cell, std::string& text);
+    virtual int GetEditStyle(const CVirtualGridCell& cell);
+    virtual void GetEditList(const CVirtualGridCell& cell, std::vector<std::string>& list);
+    virtual void EditButtonPress(const CVirtualGridCell& cell);
+    virtual BOOL EditCanAcceptKey(const CVirtualGridCell& cell, UINT character);
+    virtual void EditCanceled(const CVirtualGridCell& cell);
+    virtual void EditCloseUp(const CVirtualGridCell&, int, BOOL&) {}
+    virtual const CRuntimeClass* GetEditClass(const CVirtualGridCell&)
+    {
+        return RUNTIME_CLASS(CVGridEdit);
+    }
+    virtual CVGridEdit* CreateEdit(const CRuntimeClass* kind);
+    virtual void ChangeEditing() {}
+    virtual void ChangeEditMode() {}
+    CVGTitleTip& GetTitleTip() { return m_titleTip; }
+    void HideTitleTip() { m_titleTip.Hide(); }
 
     // Hooks a derived grid may fill.
     virtual void ColumnAutoSize(int, int&) {}
@@ -580,8 +746,8 @@ protected:
     void OnKillFocus(CWnd* newWnd) override;
 
     void UpdateSelection(CVirtualGridCell& cell, BOOL& selected);
-    void HideCursor() { InvalidateFocus(); }
-    void ShowCursor() { InvalidateFocus(); }
+    void HideCursor();
+    void ShowCursor();
     void StartColResize(CVGridHeaderSection* section, int x, int y);
     void StepColResize(int x);
     void StopColResize(BOOL cancel);
@@ -591,6 +757,14 @@ protected:
     void HeaderClick(CVGridHeaderSection* section);
     BOOL AcquireFocus();
     void ScrollHorizontally(int position);
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnChar(UINT character, UINT repeat, UINT flags) override;
+    void OnSysKeyDown(UINT key, UINT repeat, UINT flags) override;
+    LRESULT OnExit();
+    void ValidateEdit();
+    void DoUpdateEdit();
+    void OfferTitleTip(CPoint point);
+    void Scrolled();
 
 private:
     void AttachFont();
@@ -633,6 +807,11 @@ private:
     BOOL m_bAllowEdit = FALSE;
     BOOL m_bEditing = FALSE;
     BOOL m_bReadOnly = FALSE;
+    BOOL m_bAlwaysEdit = FALSE;
+    BOOL m_bCancelOnExit = TRUE;
+    CVGridEdit* m_pEdit = nullptr;
+    CVirtualGridCell m_editCell{-1, -1};
+    CVGTitleTip m_titleTip;
     int m_nCursorKeys = 0x29;
     BOOL m_bColumnsSizing = TRUE;
     BOOL m_bHeaderClicks = TRUE;
@@ -640,8 +819,8 @@ private:
 
     BOOL m_bResizing = FALSE;
     CVGridHeaderSection* m_pResizeSection = nullptr;
-    int m_nResizeColumn = -1, m_nResizeOffset = 0, m_nResizeLine = 0, m_nResizeMin = 0, m_nResizeMax = 0,
-        m_nResizeSteps = 0;
+    int m_nResizeColumn = -1, m_nResizeOffset = 0, m_nResizeLine = 0, m_nResizeMin = 0,
+        m_nResizeMax = 0, m_nResizeSteps = 0;
     CRect m_rcResize;
 
     BOOL m_bHeaderClicking = FALSE;

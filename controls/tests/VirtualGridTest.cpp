@@ -632,6 +632,22 @@ TEST(VirtualGridEdit, ThePickListOpensUnderTheCellAndAClickChoosesAnItem)
     EXPECT_EQ(edit->GetWindowText(), "卖出") << "a release outside the list changes nothing";
 }
 
+namespace {
+
+// A message loop as the application runs it: each message is first offered for translation.
+void PumpThroughTranslation()
+{
+    MSG message;
+    while (::PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (!AfxPreTranslateMessage(&message)) {
+            ::TranslateMessage(&message);
+            ::DispatchMessage(&message);
+        }
+    }
+}
+
+} // namespace
+
 TEST(VirtualGridTitleTip, OnlyATextThatDoesNotFitShowsAndLeavingHidesIt)
 {
     LiveObjectsCheck liveObjects;
@@ -641,20 +657,20 @@ TEST(VirtualGridTitleTip, OnlyATextThatDoesNotFitShowsAndLeavingHidesIt)
     grid.SetRowCount(5);
     owner.stored[{2, 1}] = "a text far too long for a ninety pixel column";
     grid.SetFocus();
-    platform::pumpMessages();
+    PumpThroughTranslation();
     const int top = grid.GetGridRect().top;
     CVGTitleTip& tip = grid.GetTitleTip();
     auto tipShown = [&] { return tip.m_hWnd && tip.IsWindowVisible(); };
 
     CPoint at = Screen(grid, 200, top + 8);
     platform::injectMouseMove(at.x, at.y);
-    platform::pumpMessages();
+    PumpThroughTranslation();
     EXPECT_FALSE(tipShown()) << "a fitting text shows no tip";
 
     const CRect cell = grid.GetCellRect({2, 1});
     at = Screen(grid, cell.left + 10, cell.top + 5);
     platform::injectMouseMove(at.x, at.y);
-    platform::pumpMessages();
+    PumpThroughTranslation();
     ASSERT_TRUE(tipShown());
     CRect shown;
     tip.GetWindowRect(&shown);
@@ -664,15 +680,28 @@ TEST(VirtualGridTitleTip, OnlyATextThatDoesNotFitShowsAndLeavingHidesIt)
     EXPECT_EQ(shown.top, cellOnScreen.top);
     EXPECT_GT(shown.Width(), cell.Width());
 
+    owner.codes.clear();
+    platform::injectMouseClick(platform::MouseButton::Left, at.x + 40, at.y);
+    PumpThroughTranslation();
+    EXPECT_FALSE(tipShown()) << "a click on the tip hides it";
+    EXPECT_EQ(grid.GetCellFocused(), CVirtualGridCell(2, 1)) << "and reaches the cell under it";
+    platform::injectMouseMove(at.x + 1, at.y);
+    PumpThroughTranslation();
+    ASSERT_TRUE(tipShown());
+    platform::injectMouseClick(platform::MouseButton::Left, at.x + 1, at.y);
+    PumpThroughTranslation();
+    EXPECT_EQ(owner.Count(VGN_DBLCLICK), 1)
+        << "a second quick click on the tip arrives as a double click";
+
     at = Screen(grid, 40, top + 17 * 3 + 8);
     platform::injectMouseMove(at.x, at.y);
-    platform::pumpMessages();
+    PumpThroughTranslation();
     EXPECT_FALSE(tipShown()) << "leaving the item hides the tip";
 
     ::SetFocus(nullptr);
     at = Screen(grid, cell.left + 12, cell.top + 6);
     platform::injectMouseMove(at.x, at.y);
-    platform::pumpMessages();
+    PumpThroughTranslation();
     EXPECT_FALSE(tipShown()) << "without a focused window no tip appears";
 }
 

@@ -490,9 +490,14 @@ void CVGridEdit::CloseUp(BOOL accept)
         return;
     if (HWND capture = ::GetCapture())
         ::SendMessage(capture, WM_CANCELMODE, 0, 0);
+    const bool listHadFocus =
+        m_pActiveList && m_pActiveList->m_hWnd && ::GetFocus() == m_pActiveList->m_hWnd;
     if (m_pActiveList && m_pActiveList->m_hWnd)
         m_pActiveList->ShowWindow(SW_HIDE);
     m_bDroppedDown = FALSE;
+    // A click in the list gave it the focus; the hidden list must not keep the keys.
+    if (listHadFocus && IsWindowVisible())
+        SetFocus();
     Invalidate();
     ApplyList(accept);
 }

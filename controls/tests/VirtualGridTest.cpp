@@ -679,6 +679,9 @@ TEST(VirtualGridTitleTip, OnlyATextThatDoesNotFitShowsAndLeavingHidesIt)
     EXPECT_EQ(shown.left, cellOnScreen.left);
     EXPECT_EQ(shown.top, cellOnScreen.top);
     EXPECT_GT(shown.Width(), cell.Width());
+    HBITMAP picture = platform::renderWindow(tip.m_hWnd, true);
+    EXPECT_TRUE(quorvin_test::matchesGolden(picture, "vgrid-title-tip"));
+    ::DeleteObject(picture);
 
     owner.codes.clear();
     platform::injectMouseClick(platform::MouseButton::Left, at.x + 40, at.y);

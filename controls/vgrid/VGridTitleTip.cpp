@@ -31,6 +31,12 @@ BOOL CVGTitleTip::Create(CWnd* owner)
     return m_bCreated;
 }
 
+CVGTitleTip::~CVGTitleTip()
+{
+    if (m_hShownFont)
+        ::DeleteObject(m_hShownFont);
+}
+
 BOOL CVGTitleTip::DestroyWindow()
 {
     m_bCreated = FALSE;
@@ -53,39 +59,63 @@ void CVGTitleTip::Show(RECT rect, LPCSTR text, int xOffset, const RECT* hover, c
         return;
 
     const std::string shown = std::string(" ") + (text ? text : "") + " ";
-    CClientDC dc(this);
     HFONT made = font ? ::CreateFontIndirect(font) : nullptr;
     HFONT used = made ? made : HFONT(m_pOwner->SendMessage(WM_GETFONT));
-    HGDIOBJ old = used ? ::SelectObject(dc.GetSafeHdc(), used) : nullptr;
     SIZE extent{};
-    ::GetTextExtentPoint32(dc.GetSafeHdc(), shown.c_str(), int(shown.size()), &extent);
     TEXTMETRIC metrics{};
-    ::GetTextMetrics(dc.GetSafeHdc(), &metrics);
+    {
+        CClientDC dc(this);
+        HGDIOBJ old = used ? ::SelectObject(dc.GetSafeHdc(), used) : nullptr;
+        ::GetTextExtentPoint32(dc.GetSafeHdc(), shown.c_str(), int(shown.size()), &extent);
+        ::GetTextMetrics(dc.GetSafeHdc(), &metrics);
+        if (old)
+            ::SelectObject(dc.GetSafeHdc(), old);
+    }
 
     CRect screen(rect);
     m_pOwner->ClientToScreen(&screen);
     const int overhang = metrics.tmOverhang;
-    if (screen.right - xOffset < extent.cx + screen.left + 2 * xOffset + overhang) {
-        ::SetWindowPos(m_hWnd, HWND_TOP, screen.left + xOffset, screen.top,
-                       xOffset + extent.cx + overhang, screen.Height(),
-                       SWP_SHOWWINDOW | SWP_NOACTIVATE);
-        if (backColor != kDefaultColour) {
-            CRect clip;
-            ::GetClipBox(dc.GetSafeHdc(), &clip);
-            HBRUSH brush = ::CreateSolidBrush(backColor);
-            ::FillRect(dc.GetSafeHdc(), &clip, brush);
-            ::DeleteObject(brush);
-        }
-        if (textColor != kDefaultColour)
-            ::SetTextColor(dc.GetSafeHdc(), textColor);
-        ::SetBkMode(dc.GetSafeHdc(), TRANSPARENT);
-        ::TextOut(dc.GetSafeHdc(), 0, 0, shown.c_str(), int(shown.size()));
-        SetCapture();
+    if (screen.right - xOffset >= extent.cx + screen.left + 2 * xOffset + overhang) {
+        if (made)
+            ::DeleteObject(made);
+        return; // the text fits: no tip
     }
+    // What is shown is kept, so that the tip paints it again whenever it is exposed.
+    if (m_hShownFont)
+        ::DeleteObject(m_hShownFont);
+    m_hShownFont = made;
+    m_strShown = shown;
+    m_clrText = textColor;
+    m_clrBack = backColor;
+    ::SetWindowPos(m_hWnd, HWND_TOP, screen.left + xOffset, screen.top,
+                   xOffset + extent.cx + overhang, screen.Height(),
+                   SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    Invalidate(TRUE);
+    UpdateWindow();
+    SetCapture();
+}
+
+void CVGTitleTip::OnPaint()
+{
+    CPaintDC dc(this);
+    const HDC hdc = dc.GetSafeHdc();
+    HFONT font = m_hShownFont;
+    if (!font && m_pOwner && m_pOwner->m_hWnd)
+        font = HFONT(m_pOwner->SendMessage(WM_GETFONT));
+    HGDIOBJ old = font ? ::SelectObject(hdc, font) : nullptr;
+    if (m_clrBack != kDefaultColour) {
+        CRect clip;
+        ::GetClipBox(hdc, &clip);
+        HBRUSH brush = ::CreateSolidBrush(m_clrBack);
+        ::FillRect(hdc, &clip, brush);
+        ::DeleteObject(brush);
+    }
+    if (m_clrText != kDefaultColour)
+        ::SetTextColor(hdc, m_clrText);
+    ::SetBkMode(hdc, TRANSPARENT);
+    ::TextOut(hdc, 0, 0, m_strShown.c_str(), int(m_strShown.size()));
     if (old)
-        ::SelectObject(dc.GetSafeHdc(), old);
-    if (made)
-        ::DeleteObject(made);
+        ::SelectObject(hdc, old);
 }
 
 void CVGTitleTip::Hide()

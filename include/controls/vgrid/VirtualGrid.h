@@ -469,6 +469,7 @@ protected:
 class CVGTitleTip : public CWnd {
 public:
     CVGTitleTip();
+    ~CVGTitleTip() override;
     BOOL Create(CWnd* owner);
     void SetOwnerWindow(CWnd* owner) { m_pOwner = owner; }
     BOOL DestroyWindow() override;
@@ -479,6 +480,7 @@ public:
 
 protected:
     void OnMouseMove(UINT flags, CPoint point) override;
+    void OnPaint() override;
 
 private:
     void PassOn(UINT message, UINT flags, CPoint screen);
@@ -488,6 +490,9 @@ private:
     DWORD m_dwLastLButtonDown = DWORD(-1);
     UINT m_nDblClickTime;
     BOOL m_bCreated = FALSE;
+    std::string m_strShown;
+    HFONT m_hShownFont = nullptr;
+    COLORREF m_clrText = 0xFF000000, m_clrBack = 0xFF000000;
 };
 
 class CVirtualGridCtrl : public CWnd {

@@ -7,6 +7,7 @@
 // back to their start count when both windows have closed.
 #include <gtest/gtest.h>
 
+#include "ClipboardReader.h"
 #include "DisplayTestSupport.h"
 #include "HostWindow.h"
 #include "TestPaths.h"
@@ -57,35 +58,6 @@ void ClickAt(POINT at, unsigned button = 1)
     xButton(button, true);
     xButton(button, false);
 }
-
-// The clipboard's text as a second GTK client on the display reads it (UTF-8, one line).
-struct ClipboardReader {
-    FILE* pipe = nullptr;
-    std::string text;
-    ClipboardReader()
-    {
-        const std::string command =
-            "DISPLAY=" + xvfb()->name() + " " + testpaths::testPrograms("/ClipboardPeer") + " get";
-        pipe = ::popen(command.c_str(), "r");
-    }
-    ~ClipboardReader()
-    {
-        if (pipe)
-            ::pclose(pipe);
-    }
-    bool lineArrived()
-    {
-        pollfd wait{::fileno(pipe), POLLIN, 0};
-        char buffer[256];
-        while (::poll(&wait, 1, 0) > 0 && (wait.revents & POLLIN)) {
-            const ssize_t got = ::read(::fileno(pipe), buffer, sizeof buffer);
-            if (got <= 0)
-                break;
-            text.append(buffer, size_t(got));
-        }
-        return text.find('\n') != std::string::npos;
-    }
-};
 
 struct ReportHost : CWnd {
     ReportHost()

@@ -182,12 +182,20 @@ void CVirtualGridCtrl::SetEditing(BOOL on)
     if (on) {
         if (m_bAllowEdit && AcquireFocus())
             ShowEdit();
-    } else if (m_bEditing) {
-        UpdateEditText();
-        if (!m_bAlwaysEdit)
-            HideEdit();
+    } else {
+        CommitAndClose();
     }
     ChangeEditing();
+}
+
+// While editing: the editor's text goes to the owner and, unless it is always open, it closes.
+void CVirtualGridCtrl::CommitAndClose()
+{
+    if (!m_bEditing)
+        return;
+    UpdateEditText();
+    if (!m_bAlwaysEdit)
+        HideEdit();
 }
 
 void CVirtualGridCtrl::CancelEdit()
@@ -274,11 +282,7 @@ LRESULT CVirtualGridCtrl::OnExit()
     if (m_pEdit && m_pEdit->m_hWnd && ::GetFocus() == m_pEdit->m_hWnd)
         return 0;
     HideTitleTip();
-    if (m_bEditing) {
-        UpdateEditText();
-        if (!m_bAlwaysEdit)
-            HideEdit();
-    }
+    CommitAndClose();
     ChangeEditing();
     if (m_bEditing && m_pEdit && m_pEdit->m_hWnd)
         m_pEdit->Invalidate();

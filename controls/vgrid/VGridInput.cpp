@@ -57,11 +57,7 @@ void CVirtualGridCtrl::SetCursor(CVirtualGridCell cell, BOOL selected, BOOL visi
         m_bCellSelected = selected;
     } else {
         HideTitleTip();
-        if (m_bEditing) {
-            UpdateEditText();
-            if (!m_bAlwaysEdit)
-                HideEdit();
-        }
+        CommitAndClose();
         ChangeEditing();
         HideCursor();
         m_cellFocused = cell;
@@ -394,23 +390,32 @@ void CVirtualGridCtrl::OnLButtonDown(UINT flags, CPoint point)
         }
         return;
     }
+    CVirtualGridCell cell;
+    if (PressInGrid(flags, point, cell) == GridPress::Cell)
+        m_clickPos = cell;
+}
+
+// A press in the grid area, the same for single and double clicks: no cell under the point ends
+// editing and unselects; a cell is focused, and a press in its check box is a check click.
+CVirtualGridCtrl::GridPress CVirtualGridCtrl::PressInGrid(UINT flags, CPoint point,
+                                                          CVirtualGridCell& cell)
+{
     if (!(m_nCursorKeys & 8) || !GetGridRect().PtInRect(point))
-        return;
+        return GridPress::Outside;
     ResetClickPos();
-    const CVirtualGridCell cell = GetCellAt(point.x, point.y);
+    cell = GetCellAt(point.x, point.y);
     if (cell.IsEmpty()) {
         SetEditing(FALSE);
         SetCursor(m_cellFocused, FALSE, FALSE);
-        return;
+        return GridPress::NoCell;
     }
     SetCursor(cell, TRUE, TRUE);
     CellClick(cell, flags, point.x, point.y);
-    if (GetCheckRect(cell).PtInRect(point)) {
-        m_dispInfo.item.col = cell.col, m_dispInfo.item.row = cell.row;
-        Notify(VGN_CHECKCLICK);
-        return;
-    }
-    m_clickPos = cell;
+    if (!GetCheckRect(cell).PtInRect(point))
+        return GridPress::Cell;
+    m_dispInfo.item.col = cell.col, m_dispInfo.item.row = cell.row;
+    Notify(VGN_CHECKCLICK);
+    return GridPress::Check;
 }
 
 void CVirtualGridCtrl::OnLButtonDblClk(UINT flags, CPoint point)
@@ -433,21 +438,11 @@ void CVirtualGridCtrl::OnLButtonDblClk(UINT flags, CPoint point)
         }
         return;
     }
-    if (!(m_nCursorKeys & 8) || !GetGridRect().PtInRect(point))
+    CVirtualGridCell cell;
+    const GridPress press = PressInGrid(flags, point, cell);
+    if (press == GridPress::Outside || press == GridPress::Check)
         return;
-    ResetClickPos();
-    const CVirtualGridCell cell = GetCellAt(point.x, point.y);
-    if (cell.IsEmpty()) {
-        SetEditing(FALSE);
-        SetCursor(m_cellFocused, FALSE, FALSE);
-    } else {
-        SetCursor(cell, TRUE, TRUE);
-        CellClick(cell, flags, point.x, point.y);
-        if (GetCheckRect(cell).PtInRect(point)) {
-            m_dispInfo.item.col = cell.col, m_dispInfo.item.row = cell.row;
-            Notify(VGN_CHECKCLICK);
-            return;
-        }
+    if (press == GridPress::Cell) {
         if (cell == m_cellFocused && m_bAllowEdit) {
             SetEditing(TRUE);
             if (GetEditing())

@@ -769,6 +769,9 @@ protected:
     void ValidateEdit();
     void DoUpdateEdit();
     void OfferTitleTip(CPoint point);
+    void CommitAndClose();
+    enum class GridPress { Outside, NoCell, Check, Cell };
+    GridPress PressInGrid(UINT flags, CPoint point, CVirtualGridCell& cell);
     void Scrolled();
 
 private:

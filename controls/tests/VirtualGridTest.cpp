@@ -358,6 +358,31 @@ TEST(VirtualGridInput, TheOwnerHearsClicksChecksDoubleClicksAndHeaderClicks)
     platform::pumpMessages();
     EXPECT_EQ(owner.codes, (std::vector<int>{int(VGN_HEADERCLICKING), int(VGN_HEADERCLICK)}))
         << "a flat header notifies at the press";
+
+    // A raised header asks at the press and tells at a release over the same section only.
+    // (Each press lands apart from the one before, so none is taken for a double click.)
+    grid.GetHeader()->SetFlat(FALSE);
+    platform::pumpMessages();
+    owner.codes.clear();
+    const CPoint press = Screen(grid, 105, 8), away = Screen(grid, 330, 8),
+                 again = Screen(grid, 165, 8);
+    platform::injectMouseButton(platform::MouseButton::Left, true, press.x, press.y);
+    platform::pumpMessages();
+    EXPECT_EQ(owner.Count(VGN_HEADERCLICKING), 1);
+    EXPECT_EQ(owner.Count(VGN_HEADERCLICK), 0);
+    EXPECT_TRUE(grid.IsHeaderPressed(grid.GetHeaderSection(1, 0)));
+    platform::injectMouseMove(away.x, away.y);
+    platform::pumpMessages();
+    EXPECT_FALSE(grid.IsHeaderPressed(grid.GetHeaderSection(1, 0)))
+        << "raised again off the section";
+    platform::injectMouseButton(platform::MouseButton::Left, false, away.x, away.y);
+    platform::pumpMessages();
+    EXPECT_EQ(owner.Count(VGN_HEADERCLICK), 0) << "released elsewhere";
+    platform::injectMouseButton(platform::MouseButton::Left, true, again.x, again.y);
+    platform::injectMouseButton(platform::MouseButton::Left, false, again.x, again.y);
+    platform::pumpMessages();
+    EXPECT_EQ(owner.Count(VGN_HEADERCLICK), 1);
+    EXPECT_EQ(::GetCapture(), nullptr);
 }
 
 TEST(VirtualGridInput, AColumnEdgeDragResizesAndADoubleClickFitsTheWidestText)

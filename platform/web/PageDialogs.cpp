@@ -94,7 +94,8 @@ public:
         const int height = dialog.height > 0 ? dialog.height : 600;
         const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
         RECT frame{0, 0, width, height};
-        AdjustWindowRectEx(&frame, style, FALSE, 0);
+        if (!dialog.frameSize)
+            AdjustWindowRectEx(&frame, style, FALSE, 0);
         RECT over{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
         if (dialog.owner)
             GetWindowRect(dialog.owner, &over);

@@ -84,7 +84,7 @@ bool parsePdfServer(const std::string& address, PdfServer& server)
             return false;
         rest.erase(colon);
     }
-    if (rest.empty() || rest.find_first_of(" \t\r\n[]") != std::string::npos)
+    if (rest.empty() || rest.find_first_of(" \t\r\n[]?#\\") != std::string::npos)
         return false;
     out.host = rest;
     server = out;

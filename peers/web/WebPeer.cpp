@@ -122,7 +122,9 @@ void setupWebPeer(peerkit::HttpPeer& peer)
     // window, which opens as a tab of its own.
     peer.get("/web/sse.html", [](const HttpRequestView&) {
         return html("上海证券交易所", "<h1>上海证券交易所</h1><h2>本所要闻</h2><ul><li>上市公司公告</li>"
-                                      "<li>市场数据</li></ul><p><a id=\"szse\" href=\"/web/szse.html\" "
+                                      "<li>市场数据</li><li><a id=\"stock\" href=\"#\" onclick=\"window.external."
+                                      "ChangeCode('600000', 4353); return false;\">浦发银行 600000</a></li></ul>"
+                                      "<p><a id=\"szse\" href=\"/web/szse.html\" "
                                       "target=\"_blank\">深圳证券交易所</a></p>");
     });
     peer.get("/web/szse.html", [](const HttpRequestView&) {

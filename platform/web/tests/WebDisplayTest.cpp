@@ -128,6 +128,29 @@ TEST_F(WebDisplayTest, PageShowsOverItsChildWindowAndFollowsItsMovesAndSizes)
     ASSERT_TRUE(runUntil([&] { return screenPixel(top, 205, 105) == RGB(255, 0, 0); }, kPageGuard));
 }
 
+// A window shown above the page's window (a panel over a page) covers the page there.
+TEST_F(WebDisplayTest, AWindowAboveThePageCoversIt)
+{
+    web::PageView* view = showPage(std::make_shared<RecordingClient>());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(runUntil([&] { return view->loaded() && screenPixel(top, 120, 70) == RGB(255, 0, 0); }, kPageGuard));
+    HWND cover = CreateWindowEx(0, "WebDisplayTestWindow", "", WS_CHILD | WS_VISIBLE, 100, 60, 60, 60, top, nullptr,
+                                nullptr, nullptr);
+    ASSERT_NE(cover, nullptr);
+    SetWindowPos(cover, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); // a new child starts at the bottom
+    ASSERT_TRUE(runUntil([&] { return screenPixel(top, 120, 70) == RGB(0, 160, 0); }, kPageGuard));
+    EXPECT_EQ(screenPixel(top, 60, 45), RGB(255, 0, 0)); // the rest of the page stays
+    ShowWindow(cover, SW_HIDE);
+    ASSERT_TRUE(runUntil([&] { return screenPixel(top, 120, 70) == RGB(255, 0, 0); }, kPageGuard));
+    // Below the page in the order of windows it covers nothing.
+    SetWindowPos(cover, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    ASSERT_TRUE(::IsWindowVisible(cover));
+    for (int i = 0; i < 20; ++i)
+        platform::pumpMessages();
+    EXPECT_EQ(screenPixel(top, 120, 70), RGB(255, 0, 0));
+    DestroyWindow(cover);
+}
+
 TEST_F(WebDisplayTest, FocusGoesBothWaysAndKeysThePageLeavesComeBack)
 {
     auto client = std::make_shared<RecordingClient>();

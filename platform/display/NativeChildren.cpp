@@ -139,7 +139,9 @@ bool visiblePart(HWND child, HWND top, RECT& whole, RECT& visible)
 }
 
 // The visible part (widget coordinates) less what visible windows above the child, or above
-// one of its ancestors below the top-level, cover: a panel shown over a page hides it there.
+// one of its ancestors below the top-level, cover where that window clips its siblings
+// (WS_CLIPSIBLINGS, as every MDI child does): a panel shown over a page hides it there, while
+// a window that draws over its siblings keeps its page in front.
 cairo_region_t* coveredClip(HWND child, HWND top, const RECT& whole, const RECT& visible)
 {
     cairo_rectangle_int_t part{visible.left - whole.left, visible.top - whole.top, visible.right - visible.left,
@@ -148,6 +150,8 @@ cairo_region_t* coveredClip(HWND child, HWND top, const RECT& whole, const RECT&
     RECT topRect{};
     GetWindowRect(top, &topRect);
     for (HWND window = child; window && window != top; window = GetParent(window)) {
+        if ((GetWindowLong(window, GWL_STYLE) & WS_CLIPSIBLINGS) == 0)
+            continue;
         for (HWND above = GetWindow(window, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
             if (!IsWindowVisible(above) || (GetWindowLong(above, GWL_STYLE) & WS_CHILD) == 0)
                 continue;

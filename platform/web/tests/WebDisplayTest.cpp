@@ -128,11 +128,18 @@ TEST_F(WebDisplayTest, PageShowsOverItsChildWindowAndFollowsItsMovesAndSizes)
     ASSERT_TRUE(runUntil([&] { return screenPixel(top, 205, 105) == RGB(255, 0, 0); }, kPageGuard));
 }
 
-// A window shown above the page's window (a panel over a page) covers the page there.
+// A window shown above a panel that clips its siblings (an MDI child, say) covers the panel's
+// page there; above a window that does not clip them it covers nothing.
 TEST_F(WebDisplayTest, AWindowAboveThePageCoversIt)
 {
-    web::PageView* view = showPage(std::make_shared<RecordingClient>());
+    top = CreateWindowEx(0, "WebDisplayTestWindow", "WebDisplayTest", WS_POPUP | WS_VISIBLE, 100, 100, 600, 400,
+                         nullptr, nullptr, nullptr, nullptr);
+    HWND panel = CreateWindowEx(0, "WebDisplayTestWindow", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 50, 40, 300,
+                                200, top, nullptr, nullptr, nullptr);
+    web::PageOptions options;
+    web::PageView* view = web::PageView::create(panel, RECT{0, 0, 300, 200}, std::make_shared<RecordingClient>(), options);
     ASSERT_NE(view, nullptr);
+    view->load(peer->baseUrl() + "/block.html");
     ASSERT_TRUE(runUntil([&] { return view->loaded() && screenPixel(top, 120, 70) == RGB(255, 0, 0); }, kPageGuard));
     HWND cover = CreateWindowEx(0, "WebDisplayTestWindow", "", WS_CHILD | WS_VISIBLE, 100, 60, 60, 60, top, nullptr,
                                 nullptr, nullptr);
@@ -142,8 +149,9 @@ TEST_F(WebDisplayTest, AWindowAboveThePageCoversIt)
     EXPECT_EQ(screenPixel(top, 60, 45), RGB(255, 0, 0)); // the rest of the page stays
     ShowWindow(cover, SW_HIDE);
     ASSERT_TRUE(runUntil([&] { return screenPixel(top, 120, 70) == RGB(255, 0, 0); }, kPageGuard));
-    // Below the page in the order of windows it covers nothing.
-    SetWindowPos(cover, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    // The panel drawing over its siblings: the page stays in front of the window above.
+    SetWindowLong(panel, GWL_STYLE, GetWindowLong(panel, GWL_STYLE) & ~WS_CLIPSIBLINGS);
+    ShowWindow(cover, SW_SHOW);
     ASSERT_TRUE(::IsWindowVisible(cover));
     for (int i = 0; i < 20; ++i)
         platform::pumpMessages();

@@ -49,6 +49,11 @@ void CSimpleClient::onKeyNotTaken(platform::web::PageView&, WPARAM key, LPARAM d
 
 bool CSimpleClient::onPageMessage(platform::web::PageView&, const pageproto::PageMessage& message)
 {
+    return dispatch(message);
+}
+
+bool CSimpleClient::dispatch(const pageproto::PageMessage& message)
+{
     if (message.name != "changeCode_msg" || message.entries.size() != 2)
         return false;
     CWnd* owner = m_owner ? CWnd::FromHandlePermanent(m_owner) : nullptr;

@@ -41,7 +41,8 @@ public:
     void onCreated(platform::web::PageView& view) override;
     void onKeyNotTaken(platform::web::PageView& view, WPARAM key, LPARAM data) override;
     // "changeCode_msg" with two entries opens the security when the owner is a quote browser
-    // dialog (the F10 window never is); every other message is not this client's.
+    // dialog (the F10 window never is); every other message is not this client's (false).
+    bool dispatch(const pageproto::PageMessage& message);
     bool onPageMessage(platform::web::PageView& view, const pageproto::PageMessage& message) override;
 
 private:

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "DlgCEF.h"
 #include "FtpPeer.h"
 #include "HtmlDialogChild.h"
 #include "InfopopFakes.h"
@@ -204,13 +205,26 @@ TEST(F10PageClient, ChangeCodeOnlyForAQuoteBrowserOwner)
     two.entries.resize(2);
     two.entries[0].kind = pageproto::Entry::Text;
     two.entries[0].text = "600000";
-    platform::web::PageView* noView = nullptr;
     // The F10 window is no quote browser dialog: known and nothing happens; a list without
     // two entries and other messages are not this client's.
-    EXPECT_TRUE(client.onPageMessage(*noView, two));
+    EXPECT_TRUE(client.dispatch(two));
     pageproto::PageMessage one{"changeCode_msg", {two.entries[0]}};
-    EXPECT_FALSE(client.onPageMessage(*noView, one));
-    EXPECT_FALSE(client.onPageMessage(*noView, pageproto::PageMessage{"OpenQuotes_msg", {}}));
+    EXPECT_FALSE(client.dispatch(one));
+    EXPECT_FALSE(client.dispatch(pageproto::PageMessage{"OpenQuotes_msg", {}}));
+    // A quote browser dialog owner opens the security.
+    RecordingMainWindow main;
+    KnownCodes codes;
+    codes.known = {common::CodeID(0, 0, "600000")};
+    infopop::CDlgCEF cef(CWnd::FromHandle(frame), nullptr, &main, &codes);
+    ASSERT_TRUE(cef.CreateUnder(CWnd::FromHandle(frame)));
+    two.entries[1].kind = pageproto::Entry::Number;
+    two.entries[1].number = 0x1101;
+    EXPECT_TRUE(infopop::CSimpleClient(cef.m_hWnd).dispatch(two));
+    ASSERT_EQ(main.sent.size(), 1u);
+    EXPECT_EQ(main.sent[0].codes, std::vector<common::CodeID>{common::CodeID(0, 0, "600000")});
+    EXPECT_TRUE(client.dispatch(two)); // the plain owner still opens nothing
+    EXPECT_EQ(main.sent.size(), 1u);
+    cef.DestroyWindow();
     ::DestroyWindow(frame);
 }
 

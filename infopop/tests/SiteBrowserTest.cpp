@@ -17,6 +17,7 @@
 #include "InfopopWindows.h"
 #include "TestPaths.h"
 #include "platform/headless.h"
+#include "skin/SkinEngine.h"
 #include "skin/SkinResourceManager.h"
 #include "skin/VeneerApi.h"
 
@@ -314,6 +315,8 @@ TEST(AssistantIndex, EveryQuestionMarkOfATitleShowsAsABlank)
 // the plain button).
 TEST(PageWindowSkins, TheShippedSkinHasEveryRecordTheBarsName)
 {
+    // The skin the program had before (loaded at start or by an earlier case) comes back after.
+    const std::string before = PeekSkinEngine() != nullptr ? GetSkinResourceManager()->GetSkinFolder() : std::string();
     ASSERT_EQ(Veneer_LoadSkinResourceFromFolder(testpaths::sourceFolder("/skin/ZelSkins").c_str()), 1);
     CSkinResourceManager* skin = GetSkinResourceManager();
     ASSERT_NE(skin, nullptr);
@@ -332,4 +335,6 @@ TEST(PageWindowSkins, TheShippedSkinHasEveryRecordTheBarsName)
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->font, "big");
     UnstallVeneer();
+    if (!before.empty())
+        Veneer_LoadSkinResourceFromFolder(before.c_str());
 }

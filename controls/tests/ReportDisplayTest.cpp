@@ -253,6 +253,14 @@ TEST(VirtualGridOnScreen, KeysResizeEditPickListAndATipClickedThrough)
         xKey("Return", false);
         ASSERT_TRUE(RunTranslatedUntil([&] { return !grid.GetEditing(); }));
         EXPECT_EQ(host.stored[std::make_pair(1, 2)], "7");
+        // Typed again and dropped with Escape: the cell keeps what Enter stored.
+        xType("3");
+        ASSERT_TRUE(RunTranslatedUntil(
+            [&] { return grid.GetEditing() && grid.GetEdit()->GetWindowText() == "3"; }));
+        xKey("Escape", true);
+        xKey("Escape", false);
+        ASSERT_TRUE(RunTranslatedUntil([&] { return !grid.GetEditing(); }));
+        EXPECT_EQ(host.stored[std::make_pair(1, 2)], "7");
 
         grid.SetCellFocused({3, 2});
         grid.SetEditDropDown(TRUE);

@@ -538,6 +538,28 @@ TEST(VirtualGridEdit, TypingOpensTheEditorAndEnterCommitsWhatTheOwnerRewrites)
         << "and shows the text as the owner rewrote it";
 }
 
+TEST(VirtualGridEdit, EscapeDropsTheTypedText)
+{
+    LiveObjectsCheck liveObjects;
+    GridOwner owner;
+    ReadyToEdit(owner);
+    CVirtualGridCtrl& grid = owner.grid;
+    Type("4");
+    ASSERT_TRUE(EditorShown(grid));
+    Press(VK_ESCAPE);
+    EXPECT_FALSE(EditorShown(grid));
+    EXPECT_EQ(owner.Count(VGN_SETDISPINFO), 0) << "the owner is not told";
+
+    grid.SetAlwaysEdit(TRUE);
+    ASSERT_TRUE(EditorShown(grid));
+    const std::string shown = grid.GetEdit()->GetWindowText();
+    Type("x");
+    Press(VK_ESCAPE);
+    EXPECT_TRUE(EditorShown(grid)) << "an always-open editor stays";
+    EXPECT_EQ(grid.GetEdit()->GetWindowText(), shown) << "and shows the cell's text again";
+    EXPECT_EQ(owner.Count(VGN_SETDISPINFO), 0);
+}
+
 TEST(VirtualGridEdit, UpAndDownCloseWithoutCommittingUnlessTheColumnWraps)
 {
     LiveObjectsCheck liveObjects;

@@ -528,6 +528,12 @@ void CVGridEdit::OnKeyDown(UINT key, UINT repeat, UINT flags)
             m_pGrid->SetEditing(FALSE);
             return;
         }
+        if (key == VK_ESCAPE) {
+            // The typed text is dropped: the owner is not told, an always-open editor shows the
+            // cell's text again.
+            m_pGrid->CancelEdit();
+            return;
+        }
         if (key == VK_UP || key == VK_DOWN) {
             const bool control = ::GetKeyState(VK_CONTROL) < 0;
             if (control || (!m_bWantReturns && !m_bWordWrap))

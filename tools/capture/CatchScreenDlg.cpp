@@ -80,7 +80,60 @@ HBITMAP copyOf(HBITMAP picture, int width, int height)
     return copy;
 }
 
+// Breaks the lines of a text where they would pass the edit's right edge (the edit itself
+// does not wrap).
+std::string wrapToWidth(const std::string& text, HWND edit)
+{
+    RECT client;
+    ::GetClientRect(edit, &client);
+    const int room = client.right - client.left - 4;
+    HDC dc = ::GetDC(edit);
+    HGDIOBJ old = ::SelectObject(dc, HFONT(::SendMessage(edit, WM_GETFONT, 0, 0)));
+    std::string out, line;
+    const auto widthOf = [dc](const std::string& piece) {
+        SIZE size{};
+        ::GetTextExtentPoint32(dc, piece.c_str(), int(piece.size()), &size);
+        return int(size.cx);
+    };
+    for (size_t at = 0; at < text.size();) {
+        if (text.compare(at, 2, "\r\n") == 0) {
+            out += line + "\r\n";
+            line.clear();
+            at += 2;
+            continue;
+        }
+        // A GBK character is two bytes when its first byte has the high bit.
+        const size_t length = (uint8_t(text[at]) >= 0x81 && at + 1 < text.size()) ? 2 : 1;
+        const std::string character = text.substr(at, length);
+        if (!line.empty() && widthOf(line + character) > room) {
+            out += line + "\r\n";
+            line.clear();
+        }
+        line += character;
+        at += length;
+    }
+    out += line;
+    ::SelectObject(dc, old);
+    ::ReleaseDC(edit, dc);
+    return out;
+}
+
 } // namespace
+
+RECT messageBoxPlace(POINT cursor, int textWidth, int lineHeight, int screenWidth)
+{
+    const int width = textWidth + 3;
+    RECT box{cursor.x + 3, cursor.y - 3 - 6 * lineHeight, cursor.x + 3 + width, cursor.y - 3};
+    if (cursor.x + textWidth >= screenWidth) {
+        box.right = cursor.x - 3;
+        box.left = box.right - width;
+    }
+    if (cursor.y <= 6 * lineHeight) {
+        box.top = cursor.y + 3;
+        box.bottom = box.top + 6 * lineHeight;
+    }
+    return box;
+}
 
 int pictureBandHeight(size_t textBytes, int width)
 {
@@ -237,7 +290,10 @@ void CCatchScreenDlg::OnTimer(UINT_PTR id)
     m_tip.ShowWindow(SW_SHOW);
     DrawTip();
     ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, m_screenWidth, m_screenHeight, SWP_SHOWWINDOW);
+    // Keys (Escape) come to this window: it took the place of the main window on the screen.
     ::SetForegroundWindow(m_hWnd);
+    ::SetActiveWindow(m_hWnd);
+    ::SetFocus(m_hWnd);
     PaintWindow();
 }
 
@@ -331,7 +387,7 @@ void CCatchScreenDlg::DrawTip()
     if (!m_tip.m_hWnd)
         return;
     m_tip.ShowWindow(m_buttonHeld ? SW_HIDE : SW_SHOW);
-    const std::string text = id ? stringText(id, "quote", "") : std::string();
+    const std::string text = id ? wrapToWidth(stringText(id, "quote", ""), m_tip.m_hWnd) : std::string();
     char shown[1024] = {};
     ::GetWindowText(m_tip.m_hWnd, shown, sizeof shown);
     if (text != shown) // the same text again would only make the box flicker
@@ -355,28 +411,24 @@ void CCatchScreenDlg::DrawMessage(const CRect& selection)
     const std::string corner = stringText(10436, "quote", "");
     const std::string size = stringText(10437, "quote", "");
     const std::string cursor = stringText(10438, "quote", "");
-    SIZE extent{};
-    ::GetTextExtentPoint32(dc, corner.c_str(), int(corner.size()), &extent);
-    const int width = extent.cx + 3;
     POINT at;
     ::GetCursorPos(&at);
     ::ScreenToClient(m_hWnd, &at);
-    RECT box{at.x + 3, at.y - 3 - 6 * line, at.x + 3 + width, at.y - 3};
-    if (at.x + extent.cx >= m_screenWidth) {
-        box.right = at.x - 3;
-        box.left = box.right - width;
-    }
-    if (at.y <= 6 * line) {
-        box.top = at.y + 3;
-        box.bottom = box.top + 6 * line;
-    }
-    ::SelectObject(dc, ::GetStockObject(WHITE_BRUSH));
-    ::Rectangle(dc, box.left, box.top, box.right, box.bottom);
     char numbers[3][64];
     std::snprintf(numbers[0], sizeof numbers[0], " (%d,%d)", int(selection.left), int(selection.top));
     std::snprintf(numbers[1], sizeof numbers[1], " (%d,%d)", selection.Width(), selection.Height());
     std::snprintf(numbers[2], sizeof numbers[2], " (%d,%d)", int(at.x), int(at.y));
     const std::string lines[6] = {corner, numbers[0], size, numbers[1], cursor, numbers[2]};
+    // As wide as its widest line, so that no number runs out of the box.
+    int widest = 0;
+    for (const std::string& text : lines) {
+        SIZE extent{};
+        ::GetTextExtentPoint32(dc, text.c_str(), int(text.size()), &extent);
+        widest = std::max(widest, int(extent.cx));
+    }
+    const RECT box = messageBoxPlace(at, widest, line, m_screenWidth);
+    ::SelectObject(dc, ::GetStockObject(WHITE_BRUSH));
+    ::Rectangle(dc, box.left, box.top, box.right, box.bottom);
     for (int i = 0; i < 6; ++i)
         ::TextOut(dc, box.left, box.top + 2 + i * line, lines[i].c_str(), int(lines[i].size()));
     ::RestoreDC(dc, saved);

@@ -31,6 +31,10 @@ public:
     void DrawTrackerRect(LPCRECT rect, CWnd* clipTo, CDC* dc, CWnd* window) override;
 };
 
+// Where the information box (as wide as its widest line and 3 pixels) goes for the pointer:
+// above and to the right of it, to the left when that line would reach the screen's right
+// edge, below it near the top.
+RECT messageBoxPlace(POINT cursor, int textWidth, int lineHeight, int screenWidth);
 // The height of a text band of the picture: 25 pixels per started line of `width` bytes.
 int pictureBandHeight(size_t textBytes, int width);
 // Writes the bitmap as an uncompressed 24-bit BMP file; false when it cannot be written.

@@ -1,5 +1,7 @@
 #include "trade/TradeLaunch.h"
 
+#include "trade/TradeRepairDlg.h"
+
 #include <strings.h>
 #include <unistd.h>
 
@@ -178,6 +180,12 @@ TradeLaunchServices TradeLaunchServices::client()
     services.tell = [](const std::string& text) {
         IMainWnd* main = mainWindow();
         ::MessageBoxA(main ? main->GetHwnd() : nullptr, text.c_str(), "提示", MB_OK);
+    };
+    services.repair = [](const TradeProgram& program, std::string& installed) {
+        const std::string folder = windowHost().settingsFolder ? windowHost().settingsFolder() : std::string();
+        IMainWnd* main = mainWindow();
+        return !folder.empty() && runTradeRepair(main ? CWnd::FromHandle(main->GetHwnd()) : nullptr, program,
+                                                 folder + "temp.exe", TradeRepairServices::client(), installed);
     };
     services.announce = [] {
         auto* changed = new CLinkageParam(0);

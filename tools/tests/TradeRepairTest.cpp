@@ -87,6 +87,17 @@ private:
 struct TradeRepairFixture : tools_test::OwnerFixture {
     void SetUp() override
     {
+        // One repair first: the skin keeps what it makes for the first dialog of the kind.
+        static const bool warmed = [] {
+            quorvin_test::ScriptOwner first;
+            quorvin_test::BoxResponder boxes({IDOK});
+            std::string installed;
+            first.play({[&first](HWND) { --first.next; }});
+            runTradeRepair(CWnd::FromHandle(first.handle), TradeProgram(), "/nonexistent/temp.exe",
+                           TradeRepairServices(), installed);
+            return true;
+        }();
+        (void)warmed;
         OwnerFixture::SetUp();
         folder = std::filesystem::path(testing::TempDir()) / "trade-repair";
         std::filesystem::remove_all(folder);

@@ -36,6 +36,23 @@ const platform::DialogTemplate& catchTemplate()
     return t;
 }
 
+// The window's texts of the string table, with their own wording when the table lacks them.
+std::string captureText(int id)
+{
+    switch (id) {
+    case 10433: return stringText(id, "quote", "\r\n\r\n\r\n·按下鼠标左键不放选择截取\r\n·范围\r\n·按ESC键退出");
+    case 10434: return stringText(id, "quote", "\r\n\r\n\r\n·松开鼠标左键确定截取范围\r\n·按ESC键退出");
+    case 10435:
+        return stringText(id, "quote",
+                          "\r\n\r\n\r\n·用鼠标左键调整截取范围的\r\n·大小和位置\r\n·截取范围内双击鼠标左键保存图像，结束操作\r\n·点击鼠标右键重新选择");
+    case 10436: return stringText(id, "quote", " 顶点位置 ");
+    case 10437: return stringText(id, "quote", " 矩形大小 ");
+    case 10438: return stringText(id, "quote", " 光标坐标 ");
+    case 10439: return stringText(id, "quote", "保存完毕");
+    default: return stringText(id, "system", "提示");
+    }
+}
+
 ILexipack* language()
 {
     IModulePluginMgr* manager = IModulePluginMgr::getInstance();
@@ -387,7 +404,7 @@ void CCatchScreenDlg::DrawTip()
     if (!m_tip.m_hWnd)
         return;
     m_tip.ShowWindow(m_buttonHeld ? SW_HIDE : SW_SHOW);
-    const std::string text = id ? wrapToWidth(stringText(id, "quote", ""), m_tip.m_hWnd) : std::string();
+    const std::string text = id ? wrapToWidth(captureText(id), m_tip.m_hWnd) : std::string();
     char shown[1024] = {};
     ::GetWindowText(m_tip.m_hWnd, shown, sizeof shown);
     if (text != shown) // the same text again would only make the box flicker
@@ -408,9 +425,9 @@ void CCatchScreenDlg::DrawMessage(const CRect& selection)
     TEXTMETRIC metrics{};
     ::GetTextMetrics(dc, &metrics);
     const int line = metrics.tmHeight + metrics.tmExternalLeading;
-    const std::string corner = stringText(10436, "quote", "");
-    const std::string size = stringText(10437, "quote", "");
-    const std::string cursor = stringText(10438, "quote", "");
+    const std::string corner = captureText(10436);
+    const std::string size = captureText(10437);
+    const std::string cursor = captureText(10438);
     POINT at;
     ::GetCursorPos(&at);
     ::ScreenToClient(m_hWnd, &at);
@@ -574,7 +591,7 @@ void CCatchScreenDlg::Save()
     if (picture && dialog.DoModal() == IDOK) {
         const std::string path = dialog.GetPathName();
         if (saveBitmapToFile(picture, path))
-            ::MessageBox(m_hWnd, stringText(10439, "quote", "").c_str(), stringText(10064, "system", "").c_str(), MB_OK);
+            ::MessageBox(m_hWnd, captureText(10439).c_str(), captureText(10064).c_str(), MB_OK);
         else
             MXLOG_ERROR(logger(), "截屏图片未能写入文件");
     }

@@ -82,8 +82,7 @@ TEST(CaptureDisplayTest, ADragAResizeAndADoubleClickSaveTheFrozenScreenOnScreen)
     bool framed = false;
     const std::string shots = testpaths::buildFolder("/tools-web-shots");
     std::filesystem::create_directories(shots);
-    static std::function<void()>* step = nullptr;
-    step = new std::function<void()>([&] {
+    const std::function<void()> step = [&] {
         if (stage < 80 && ++ticks > 600) { // a failure guard: 30 s of ticks
             ADD_FAILURE() << "stuck at stage " << stage << " file " << std::filesystem::exists(folder / "shot.bmp")
                           << " chooser " << (shownChooser() != nullptr) << " windows " << xViewableWindows();
@@ -158,22 +157,9 @@ TEST(CaptureDisplayTest, ADragAResizeAndADoubleClickSaveTheFrozenScreenOnScreen)
         default:
             break;
         }
-    });
-    UINT_PTR timer = SetTimer(nullptr, 0, 50, nullptr);
-    HHOOK hook = SetWindowsHookEx(
-        WH_GETMESSAGE,
-        [](int code, WPARAM wParam, LPARAM lParam) -> LRESULT {
-            auto* message = reinterpret_cast<MSG*>(lParam);
-            if (code >= 0 && message->message == WM_TIMER && !message->hwnd && step)
-                (*step)();
-            return CallNextHookEx(nullptr, code, wParam, lParam);
-        },
-        nullptr, GetCurrentThreadId());
-    const INT_PTR result = dialog.DoModal();
-    UnhookWindowsHookEx(hook);
-    KillTimer(nullptr, timer);
-    delete step;
-    step = nullptr;
+    };
+    INT_PTR result = 0;
+    withTimerSteps(step, [&] { result = dialog.DoModal(); });
 
     EXPECT_EQ(result, IDOK);
     EXPECT_TRUE(framed);

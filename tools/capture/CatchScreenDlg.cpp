@@ -1,5 +1,6 @@
 #include "capture/CatchScreenDlg.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "SundryServices.h"

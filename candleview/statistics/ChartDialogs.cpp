@@ -1,0 +1,12 @@
+#include "ChartDialogs.h"
+
+#include "MultiDayLineDlg.h"
+
+namespace candleview {
+
+void InstallChartDialogs()
+{
+    InstallUserPeriodDialog();
+}
+
+} // namespace candleview

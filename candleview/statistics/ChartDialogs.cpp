@@ -1,5 +1,6 @@
 #include "ChartDialogs.h"
 
+#include "DialogTimeStatistics.h"
 #include "MultiDayLineDlg.h"
 
 namespace candleview {
@@ -7,6 +8,7 @@ namespace candleview {
 void InstallChartDialogs()
 {
     InstallUserPeriodDialog();
+    InstallIntervalStatisticsWindow();
 }
 
 } // namespace candleview

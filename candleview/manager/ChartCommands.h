@@ -31,7 +31,7 @@ struct PriceLine {
 
 // What the statistics windows are given: the view (1 time pickers, 2 date pickers), the two
 // times, the number of bars or points and the twelve values (open, high, low, close, volume,
-// amount, change ratio, amplitude, change, average, weighted average, turnover ratio).
+// amount, change ratio, amplitude in percent, change, average, weighted average, turnover ratio).
 struct RangeStatistics {
     int techType = 2;
     int64_t startTime = 0, endTime = 0;

@@ -213,7 +213,8 @@ void CDialogTimeStatistics::SetStatistics(const double v[12])
     m_values[4] = FormatLargeNumber(v[4], m_units);
     m_values[5] = FormatLargeNumber(v[5], m_units);
     m_values[6] = std::isfinite(v[6]) ? Printed("%.2f%%", v[6] * 100) : "-";
-    m_values[7] = std::isfinite(v[7]) ? Printed("%.2f%%", v[7] * 100) : "-";
+    // The chart gives the amplitude in percent already (the change and turnover as ratios).
+    m_values[7] = std::isfinite(v[7]) ? Printed("%.2f%%", v[7]) : "-";
     m_values[11] = std::isfinite(v[11]) ? Printed("%.2f%%", v[11] * 100) : "-";
     // Flat when the percentage truncates to 0, else up or down (the table's rise, flat and fall
     // entries).

@@ -16,6 +16,35 @@ __attribute__((weak)) int Veneer_SubclassWindow(HWND window, const char* name);
 
 namespace candleview {
 
+namespace {
+
+constexpr const char* kDescription =
+    "图形分析画面下键盘精灵'9'或者技术分析周期切换选择多日线可以显示设置多日线,设置默认多日线天数(1-%d天),"
+    "点击复选框切换到多分钟线,设置默认多分钟线数(1-%d分钟).";
+
+// A format of the language pack is used only when it takes exactly the two counts (the pack
+// of this build holds another text under the id, and a stray conversion would read beyond
+// the arguments).
+bool TakesTwoCounts(const std::string& format)
+{
+    int counts = 0;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%')
+            continue;
+        if (i + 1 < format.size() && format[i + 1] == '%') {
+            ++i;
+            continue;
+        }
+        if (i + 1 >= format.size() || format[i + 1] != 'd')
+            return false;
+        ++counts;
+        ++i;
+    }
+    return counts == 2;
+}
+
+} // namespace
+
 CMultiDayLineDlg::CMultiDayLineDlg(CWnd* parent, ILexipack* language)
     : CDialog(kTemplateId, parent), m_language(language)
 {
@@ -75,9 +104,9 @@ BOOL CMultiDayLineDlg::OnInitDialog()
     CenterWindow();
     m_minutesText = Text(4478, "分钟");
     m_daysText = Text(4132, "日");
-    const std::string format = Text(4617,
-        "图形分析画面下键盘精灵'9'或者技术分析周期切换选择多日线可以显示设置多日线,设置默认多日线天数(1-%d天),"
-        "点击复选框切换到多分钟线,设置默认多分钟线数(1-%d分钟).");
+    std::string format = Text(4617, kDescription);
+    if (!TakesTwoCounts(format))
+        format = kDescription;
     if (manager) {
         int count = dayCount, most = maxDays;
         if (manager->GetMultiDayLineParam(kDays, count, most)) {

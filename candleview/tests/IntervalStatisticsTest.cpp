@@ -50,7 +50,7 @@ public:
 
     std::vector<int64_t> bars;
     bool timeShare = false, index = false;
-    double figures[12] = {10.5, 11.25, 9.8, 11, 987654.32, 98765432100.0, 0.0512, 0.1384, 0.5, 10.6, 10.61, 0.0123};
+    double figures[12] = {10.5, 11.25, 9.8, 11, 987654.32, 98765432100.0, 0.0512, 13.84, 0.5, 10.6, 10.61, 0.0123};
     std::vector<std::pair<int, int>> asked, marked;
     int ended = 0;
 };

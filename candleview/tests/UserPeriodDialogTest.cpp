@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../../config/tests/FixtureLanguage.h"
 #include "../../platform/draw/tests/GoldenImage.h"
 #include "ChartColors.h"
 #include "DrawBottom.h"
@@ -101,6 +102,33 @@ TEST(UserPeriodDialogTest, WithoutAChartItOpensOnTheDefaultCounts)
         EXPECT_EQ(description.rfind("    ", 0), 0u);
         EXPECT_NE(description.find("(1-1000天)"), std::string::npos) << description;
         EXPECT_NE(description.find("(1-240分钟)"), std::string::npos) << description;
+        dialog.DestroyWindow();
+    }
+}
+
+// The language pack's description is taken only when it takes the two counts.
+TEST(UserPeriodDialogTest, DescriptionFormatOfTheLanguagePackIsChecked)
+{
+    const struct {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"最多%d天,%d分钟", "    最多1000天,240分钟"},
+        {"置底", nullptr},
+        {"%d天 %s", nullptr},
+        {"%d天", nullptr},
+        {"%d%%天,%d分钟", "    1000%天,240分钟"},
+    };
+    for (const auto& c : cases) {
+        FixtureLanguage language;
+        language.texts[4617] = c.text;
+        CMultiDayLineDlg dialog(nullptr, &language);
+        Open(dialog);
+        const std::string description = ItemText(dialog, CMultiDayLineDlg::kDescriptionId);
+        if (c.expected)
+            EXPECT_EQ(description, c.expected) << c.text;
+        else
+            EXPECT_NE(description.find("(1-1000天)"), std::string::npos) << c.text << ": " << description;
         dialog.DestroyWindow();
     }
 }

@@ -1,6 +1,7 @@
 #include "ChartDialogs.h"
 
 #include "DialogTimeStatistics.h"
+#include "FenShiStatisticDlg.h"
 #include "MultiDayLineDlg.h"
 
 namespace candleview {
@@ -9,6 +10,7 @@ void InstallChartDialogs()
 {
     InstallUserPeriodDialog();
     InstallIntervalStatisticsWindow();
+    InstallTrendStatisticsWindow();
 }
 
 } // namespace candleview

@@ -515,6 +515,7 @@ public:
     void TrendTitleItems(std::vector<CToptextType<double>*>& items, CTechKLineImp* pane);
     // The hover tip over the time-sharing view's minute in view slot `slot`, or the one
     // nearest to x when slot is -1 (data lock held).
+    int NearestTrendSlot(CTechKLineImp* main, int x);
     int UpdateTrendHoverTip(CTechKLineImp* main, int slot, int x, int y);
     int PeriodGroupKey() const { return qszz ? 4874 : 4569; }
 

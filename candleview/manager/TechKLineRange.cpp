@@ -285,6 +285,14 @@ RECT CTechKLineMgr::GetMainPaneRect()
 
 int CTechKLineMgr::PointToIndex(int x, int y)
 {
+    if (techType == 1) {
+        // The time-sharing panes have minute slots, not bars: the minute nearest to x, held
+        // inside the minutes that came.
+        CTechKLineImp* main = GetMainPane();
+        const int slot = main ? NearestTrendSlot(main, x) : -1;
+        const int filled = std::min(dataCount, int(fenshiData.Prices().size()));
+        return slot < 0 || filled <= 0 ? -1 : std::min(m_nStartPos + slot, filled - 1);
+    }
     for (auto& entry : CurrentPanes()) {
         if (!entry->shown || !entry->pane || outOfLayout.count(entry.get()))
             continue;

@@ -804,6 +804,27 @@ TEST_F(CommandFixture, ExportRowsInBothViewsAndTheTimeSharingStatistics)
     EXPECT_DOUBLE_EQ(v[5], amount);
     EXPECT_DOUBLE_EQ(v[9], averageSum / 4);
     EXPECT_NEAR(v[6], (10050.0 - 9800) / 9800, 1e-9);
+
+    // A range dragged over minutes 1 to 3 gives those minutes to the statistics (the panes
+    // have minute slots, not bars).
+    chart->dataCount = 4;
+    DeleteObject(quorvin_test::paintCase(800, 600, [&](HDC dc) { chart->Draw(dc); }));
+    CTechKLineImp* main = chart->GetMainPane();
+    ASSERT_NE(main, nullptr);
+    const int x1 = main->GetBarX(1, -1), x3 = main->GetBarX(3, -1);
+    ASSERT_LT(x1, x3);
+    EXPECT_EQ(chart->PointToIndex(x1, 200), 1);
+    EXPECT_EQ(chart->PointToIndex(x3 + 300, 200), 3); // held inside the minutes that came
+    std::vector<RangeStatistics> trend;
+    chart->serviceHooks.showTrendStatistics = [&](const RangeStatistics& range) { trend.push_back(range); };
+    platform::setPopupMenuTracker([](const platform::PopupMenuRequest&) { return UINT(32855); });
+    chart->statRect = RECT{x1, 200, x3 + 1, 201};
+    chart->ShowRangeMenu();
+    platform::setPopupMenuTracker(nullptr);
+    ASSERT_EQ(trend.size(), 1u);
+    EXPECT_EQ(trend[0].count, 3);
+    EXPECT_EQ(trend[0].startTime, chart->GetTimeByIndex(1));
+    EXPECT_EQ(trend[0].endTime, chart->GetTimeByIndex(3));
 }
 
 TEST_F(CommandFixture, RangeTintGolden)

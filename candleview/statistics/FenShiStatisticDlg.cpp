@@ -131,7 +131,9 @@ void CFenShiStatisticDlg::SetPrices(const double v[12])
     t[2] = Printed("%.2f", v[1]);
     t[3] = Printed("%.2f", v[2]);
     t[4] = Printed("%.2f", v[3]);
-    t[12] = FormatLargeNumber(v[4], m_units);
+    // The chart's volume is in shares; the page's volumes are hands, as the inner and outer.
+    const double lot = m_security.lotSize > 0 ? m_security.lotSize : 1;
+    t[12] = FormatLargeNumber(std::isfinite(v[4]) ? v[4] / lot : v[4], m_units);
     const double change = std::isfinite(v[6]) ? v[6] * 100 : 0;
     t[7] = Printed(long(change) == 0 ? "%.2f%%" : "%+.2f%%", change);
     // The chart gives the amplitude in percent.

@@ -793,6 +793,10 @@ TEST_F(CommandFixture, ExportRowsInBothViewsAndTheTimeSharingStatistics)
     chart->CalcRangeStatistics(0, 3, v);
     EXPECT_DOUBLE_EQ(v[0], 10.0);
     EXPECT_DOUBLE_EQ(v[3], 10.05);
+    // No minute bars of the day: the points give the high and low.
+    EXPECT_DOUBLE_EQ(v[1], 10.1);
+    EXPECT_DOUBLE_EQ(v[2], 9.9);
+    EXPECT_NEAR(v[7], (10100.0 - 9900) * 100 / 10000, 1e-9);
     double volume = 0, averageSum = 0, amount = 0;
     for (int i = 0; i < 4; ++i) {
         const double average = chart->fenshiData.Averages()[size_t(i)] / 1000.0;

@@ -221,7 +221,7 @@ TEST(TrendStatisticsDialogTest, ThresholdChangeSplitsTheTicksIntoThePagesAndTheL
     EXPECT_EQ(t[1], "10.02");
     EXPECT_EQ(t[7], "0.51%"); // +0.51 truncates to 0: no sign
     EXPECT_EQ(t[8], "0.30%");
-    EXPECT_EQ(t[12], "16.12万");
+    EXPECT_EQ(t[12], "1,611.99"); // 161 199 shares in hands
     // Before the ticks: nothing split, no pie.
     d.Apply("500");
     EXPECT_EQ(t[11], "0个");

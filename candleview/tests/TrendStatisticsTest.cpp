@@ -296,3 +296,44 @@ TEST(TrendStatisticsDialogTest, Pictures)
     EXPECT_TRUE(quorvin_test::matchesGolden(priceVolume, "trend_statistics_price_volume"));
     DeleteObject(priceVolume);
 }
+
+// The trading-time record every module starts from, and a reader's walk over its sessions.
+TEST(TradingTimeRecordTest, DefaultsWalkAndCopy)
+{
+    const StockType standard;
+    EXPECT_EQ(standard.totalMinutes, 240);
+    for (int32_t word : standard.header)
+        EXPECT_EQ(word, 0);
+    EXPECT_EQ(SessionCount(standard), 2);
+    EXPECT_EQ(standard.sessions[0][0], 570);
+    EXPECT_EQ(standard.sessions[1][1], 900);
+    for (int i = 2; i <= StockType::kMaxSessions; ++i) {
+        EXPECT_EQ(standard.sessions[i][0], -1) << i;
+        EXPECT_EQ(standard.sessions[i][1], -1) << i;
+    }
+    EXPECT_EQ(standard.splitFirstDate, -1);
+    EXPECT_EQ(standard.splitSecondDate, -1);
+    EXPECT_EQ(standard.splitSessionCount, -1);
+
+    StockType none;
+    none.sessions[0][0] = none.sessions[0][1] = -1;
+    EXPECT_EQ(SessionCount(none), 0);
+    // A night session (21:00 the evening before to 02:30) and eleven pairs at most.
+    StockType night;
+    night.sessions[0][0] = -180;
+    night.sessions[0][1] = 150;
+    EXPECT_EQ(SessionCount(night), 2);
+    StockType full;
+    for (int i = 0; i <= StockType::kMaxSessions; ++i) {
+        full.sessions[i][0] = int16_t(i * 60);
+        full.sessions[i][1] = int16_t(i * 60 + 30);
+    }
+    EXPECT_EQ(SessionCount(full), StockType::kMaxSessions);
+
+    StockType copied = night;
+    copied.header[3] = 7;
+    StockType again = copied;
+    EXPECT_EQ(again.header[3], 7);
+    EXPECT_EQ(again.sessions[0][0], -180);
+    EXPECT_EQ(again.sessions[5][1], -1);
+}

@@ -251,6 +251,8 @@ void CDialogTimeStatistics::UpdateControls()
     SetDlgItemText(kCountId, m_countText.c_str());
     for (int i = 0; i < 12; ++i)
         SetDlgItemText(kFirstValueId + i, m_values[i].c_str());
+    // The skinned texts draw on the dialog's ground without erasing: the ground goes first.
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void CDialogTimeStatistics::RefreshStatistics()

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "ChartColors.h"
+#include "ChartDialogBase.h"
 #include "TechKLineMgr.h"
 #include "common/TimeHelper.h"
 #include "lang/ILexipack.h"
@@ -19,27 +20,6 @@ __attribute__((weak)) int Veneer_Init(HWND window, BOOL children);
 namespace candleview {
 
 namespace {
-
-SYSTEMTIME SystemTimeOf(int64_t seconds)
-{
-    const uint64_t dt = TimeHelper::getDateTime(uint64_t(std::max<int64_t>(0, seconds)) * 1000);
-    SYSTEMTIME t{};
-    t.wYear = WORD(dt / 10000000000000ull);
-    t.wMonth = WORD(dt / 100000000000ull % 100);
-    t.wDay = WORD(dt / 1000000000ull % 100);
-    t.wHour = WORD(dt / 10000000ull % 100);
-    t.wMinute = WORD(dt / 100000ull % 100);
-    t.wSecond = WORD(dt / 1000ull % 100);
-    return t;
-}
-
-int64_t SecondsOf(const SYSTEMTIME& t)
-{
-    const uint64_t dt = uint64_t(t.wYear) * 10000000000000ull + uint64_t(t.wMonth) * 100000000000ull +
-                        uint64_t(t.wDay) * 1000000000ull + uint64_t(t.wHour) * 10000000ull +
-                        uint64_t(t.wMinute) * 100000ull + uint64_t(t.wSecond) * 1000ull;
-    return int64_t(TimeHelper::getMillisecondTime(dt) / 1000);
-}
 
 bool SameDay(const SYSTEMTIME& a, const SYSTEMTIME& b)
 {
@@ -101,14 +81,7 @@ CDialogTimeStatistics::CDialogTimeStatistics(std::unique_ptr<StatisticsChart> ch
 const platform::DialogTemplate& CDialogTimeStatistics::Template()
 {
     static const platform::DialogTemplate t = [] {
-        platform::DialogTemplate d;
-        d.id = kTemplateId;
-        d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT | DS_MODALFRAME;
-        d.caption = "时段统计";
-        d.cx = 220;
-        d.cy = 150;
-        d.pointSize = 9;
-        d.faceName = "MS Shell Dlg";
+        platform::DialogTemplate d = PopupDialogShape(kTemplateId, "时段统计", 220, 150);
         d.items = {
             {kStartId, "SysDateTimePick32", "", 8, 8, 92, 14, WS_TABSTOP, 0},
             {-1, "Static", "— —", 102, 10, 16, 10, SS_CENTER, 0},
@@ -130,11 +103,7 @@ const platform::DialogTemplate& CDialogTimeStatistics::Template()
 
 BOOL CDialogTimeStatistics::CreateModeless() { return CreateIndirect(Template(), m_pParentWnd); }
 
-std::string CDialogTimeStatistics::Text(unsigned id, const char* fallback) const
-{
-    const std::string found = m_language ? m_language->GetText(id) : std::string();
-    return found.empty() ? std::string(fallback) : found;
-}
+std::string CDialogTimeStatistics::Text(unsigned id, const char* fallback) const { return PackText(m_language, id, fallback); }
 
 BOOL CDialogTimeStatistics::OnInitDialog()
 {
@@ -162,7 +131,7 @@ void CDialogTimeStatistics::ApplyFormat()
         format = text;
         // A range inside one day shows its times of day.
         if (m_start != m_end) {
-            const SYSTEMTIME a = SystemTimeOf(m_start), b = SystemTimeOf(m_end);
+            const SYSTEMTIME a = BeijingTimeOf(m_start), b = BeijingTimeOf(m_end);
             if (SameDay(a, b) && (a.wHour != b.wHour || a.wMinute != b.wMinute || a.wSecond != b.wSecond))
                 format = "HH:mm:ss";
         }
@@ -175,7 +144,7 @@ void CDialogTimeStatistics::ShowTimes()
 {
     if (!m_hWnd)
         return;
-    const SYSTEMTIME start = SystemTimeOf(m_start), end = SystemTimeOf(m_end);
+    const SYSTEMTIME start = BeijingTimeOf(m_start), end = BeijingTimeOf(m_end);
     m_startPicker.SetRange(nullptr, &end);
     m_startPicker.SetTime(&start);
     m_endPicker.SetRange(&start, nullptr);
@@ -284,11 +253,11 @@ void CDialogTimeStatistics::StartChanged()
 {
     SYSTEMTIME chosen{};
     if (m_startPicker.GetTime(&chosen) != GDT_VALID) {
-        const SYSTEMTIME old = SystemTimeOf(m_start);
+        const SYSTEMTIME old = BeijingTimeOf(m_start);
         m_startPicker.SetTime(&old);
         return;
     }
-    m_start = SecondsOf(chosen);
+    m_start = SecondsOfBeijingTime(chosen);
     RefreshStatistics();
     m_endPicker.SetRange(&chosen, nullptr);
 }
@@ -297,28 +266,28 @@ void CDialogTimeStatistics::EndChanged()
 {
     SYSTEMTIME chosen{};
     if (m_endPicker.GetTime(&chosen) != GDT_VALID) {
-        const SYSTEMTIME old = SystemTimeOf(m_end);
+        const SYSTEMTIME old = BeijingTimeOf(m_end);
         m_endPicker.SetTime(&old);
         return;
     }
-    int64_t end = SecondsOf(chosen);
+    int64_t end = SecondsOfBeijingTime(chosen);
     if (m_chart && m_chart->DayBars()) {
         // The date of the last bar on or before the chosen day, at the chosen time of day.
         int index = m_chart->IndexOfTime(end);
-        SYSTEMTIME bar = SystemTimeOf(m_chart->TimeOfIndex(index));
+        SYSTEMTIME bar = BeijingTimeOf(m_chart->TimeOfIndex(index));
         const auto dayKey = [](const SYSTEMTIME& t) { return t.wYear * 10000 + t.wMonth * 100 + t.wDay; };
         if (dayKey(bar) > dayKey(chosen) && index > 0)
-            bar = SystemTimeOf(m_chart->TimeOfIndex(--index));
+            bar = BeijingTimeOf(m_chart->TimeOfIndex(--index));
         if (index >= 0 && dayKey(bar) <= dayKey(chosen)) {
             bar.wHour = chosen.wHour;
             bar.wMinute = chosen.wMinute;
             bar.wSecond = chosen.wSecond;
-            end = SecondsOf(bar);
+            end = SecondsOfBeijingTime(bar);
         }
     }
     m_end = end;
     RefreshStatistics();
-    const SYSTEMTIME latest = SystemTimeOf(m_end);
+    const SYSTEMTIME latest = BeijingTimeOf(m_end);
     m_startPicker.SetRange(nullptr, &latest);
 }
 

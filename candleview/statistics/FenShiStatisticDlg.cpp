@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ChartDialogBase.h"
 #include "TechKLineMgr.h"
 #include "chartbase/MxCalculate.h"
 #include "common/TimeHelper.h"
 #include "platform/winctrl.h"
-#include "skin/SkinFramePainters.h"
 
 extern "C" {
 __attribute__((weak)) int Veneer_Init(HWND window, BOOL children);
@@ -25,16 +25,6 @@ constexpr short kStartFrame[4] = {50, 6, 60, 14};
 constexpr short kEndFrame[4] = {162, 6, 60, 14};
 // The list view's rectangle places the pages too.
 constexpr short kListRect[4] = {6, 42, 264, 188};
-
-struct Clock {
-    int hour = 0, minute = 0, second = 0;
-};
-
-Clock ClockOf(int64_t seconds)
-{
-    const uint64_t dt = TimeHelper::getDateTime(uint64_t(std::max<int64_t>(0, seconds)) * 1000);
-    return Clock{int(dt / 10000000ull % 100), int(dt / 100000ull % 100), int(dt / 1000ull % 100)};
-}
 
 RECT Units(HWND window, const short r[4])
 {
@@ -61,21 +51,14 @@ std::string WithCount(const std::string& value, int count)
 } // namespace
 
 CFenShiStatisticDlg::CFenShiStatisticDlg(CWnd* parent)
-    : CDialog(kTemplateId, parent), m_units(ConfiguredLargeNumberUnits())
+    : CPaintedDialog(kTemplateId, parent), m_units(ConfiguredLargeNumberUnits())
 {
 }
 
 const platform::DialogTemplate& CFenShiStatisticDlg::Template()
 {
     static const platform::DialogTemplate t = [] {
-        platform::DialogTemplate d;
-        d.id = kTemplateId;
-        d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT | DS_MODALFRAME;
-        d.caption = "区间统计";
-        d.cx = 276;
-        d.cy = 252;
-        d.pointSize = 9;
-        d.faceName = "MS Shell Dlg";
+        platform::DialogTemplate d = PopupDialogShape(kTemplateId, "区间统计", 276, 252);
         d.items = {
             {-1, "Static", "起始时间", 8, 9, 40, 10, 0, 0},
             {-1, "Static", "终止时间", 120, 9, 40, 10, 0, 0},
@@ -91,12 +74,7 @@ const platform::DialogTemplate& CFenShiStatisticDlg::Template()
     return t;
 }
 
-INT_PTR CFenShiStatisticDlg::Run()
-{
-    if (!InitModalIndirect(Template(), m_pParentWnd))
-        return -1;
-    return DoModal();
-}
+INT_PTR CFenShiStatisticDlg::Run() { return RunModalIndirect(*this, Template(), m_pParentWnd); }
 
 BOOL CFenShiStatisticDlg::CreateModeless() { return CreateIndirect(Template(), m_pParentWnd); }
 
@@ -105,14 +83,14 @@ void CFenShiStatisticDlg::SetTimeRange(int64_t start, int64_t end, int tradeDate
     m_start = start;
     m_end = end;
     m_tradeDate = tradeDate;
-    const Clock a = ClockOf(start), b = ClockOf(end);
-    m_startHhmmss = a.hour * 10000 + a.minute * 100 + a.second;
-    m_endHhmmss = b.hour * 10000 + b.minute * 100 + b.second;
-    m_startMinute = a.hour * 60 + a.minute;
+    const SYSTEMTIME a = BeijingTimeOf(start), b = BeijingTimeOf(end);
+    m_startHhmmss = a.wHour * 10000 + a.wMinute * 100 + a.wSecond;
+    m_endHhmmss = b.wHour * 10000 + b.wMinute * 100 + b.wSecond;
+    m_startMinute = a.wHour * 60 + a.wMinute;
     char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d", a.hour, a.minute);
+    std::snprintf(text, sizeof text, "%02d:%02d", a.wHour, a.wMinute);
     m_startText = text;
-    std::snprintf(text, sizeof text, "%02d:%02d", b.hour, b.minute);
+    std::snprintf(text, sizeof text, "%02d:%02d", b.wHour, b.wMinute);
     m_endText = text;
 }
 
@@ -222,15 +200,11 @@ LRESULT CFenShiStatisticDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
         ApplyThreshold();
         return 0;
     }
-    if (message == FrameClientPaintedMessage) {
-        PaintContent(HDC(wParam));
-        return 0;
-    }
     if (message == WM_DESTROY) {
         std::lock_guard<std::mutex> guard(tickBox->lock);
         tickBox->window = nullptr;
     }
-    return CDialog::WindowProc(message, wParam, lParam);
+    return CPaintedDialog::WindowProc(message, wParam, lParam);
 }
 
 std::string CFenShiStatisticDlg::HandsText(uint64_t shares) const
@@ -295,14 +269,6 @@ void CFenShiStatisticDlg::ApplyThreshold()
     m_statistics.Invalidate();
     m_priceVolume.Invalidate();
     Invalidate();
-}
-
-void CFenShiStatisticDlg::OnPaint()
-{
-    PAINTSTRUCT paint;
-    HDC dc = ::BeginPaint(m_hWnd, &paint);
-    PaintContent(dc);
-    ::EndPaint(m_hWnd, &paint);
 }
 
 void CFenShiStatisticDlg::PaintContent(HDC dc)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ChartDialogBase.h"
 #include "DealTickSplit.h"
 #include "LargeNumber.h"
 #include "StatisticPages.h"
@@ -21,7 +22,7 @@
 
 namespace candleview {
 
-class CFenShiStatisticDlg : public CDialog {
+class CFenShiStatisticDlg : public CPaintedDialog {
 public:
     static constexpr UINT kTemplateId = 4013;
     static constexpr int kStartFrameId = 4073, kEndFrameId = 4074, kTabId = 4093, kThresholdId = 4094,
@@ -38,7 +39,6 @@ public:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    void OnPaint() override;
 
     // Called by the opener before the dialog runs, in this order.
     void SetTimeRange(int64_t start, int64_t end, int tradeDate);
@@ -68,8 +68,8 @@ public:
     std::shared_ptr<TickBox> tickBox = std::make_shared<TickBox>();
 
 private:
-    // The time texts; through OnPaint, or onto the skin's composed client picture.
-    void PaintContent(HDC dc);
+    // The time texts in their frames.
+    void PaintContent(HDC dc) override;
     void AddBigOrderRow(const DealTickEntry& tick);
     std::string HandsText(uint64_t shares) const;
 

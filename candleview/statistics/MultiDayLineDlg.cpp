@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ChartDialogBase.h"
 #include "DrawBottom.h"
 #include "ManagerBase.h"
 #include "TechKLineMgr.h"
@@ -53,14 +54,8 @@ CMultiDayLineDlg::CMultiDayLineDlg(CWnd* parent, ILexipack* language)
 const platform::DialogTemplate& CMultiDayLineDlg::Template()
 {
     static const platform::DialogTemplate t = [] {
-        platform::DialogTemplate d;
-        d.id = kTemplateId;
-        d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT | DS_CENTER | DS_MODALFRAME;
-        d.caption = "请输入分析周期";
-        d.cx = 254;
-        d.cy = 129;
-        d.pointSize = 8;
-        d.faceName = "MS Shell Dlg";
+        platform::DialogTemplate d = PopupDialogShape(kTemplateId, "请输入分析周期", 254, 129, 8);
+        d.style |= DS_CENTER;
         d.items = {
             {-1, "Static", "周期：", 10, 12, 28, 10, 0, 0},
             {kCountId, "Edit", "", 40, 10, 60, 13, ES_NUMBER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 0},
@@ -78,20 +73,11 @@ const platform::DialogTemplate& CMultiDayLineDlg::Template()
     return t;
 }
 
-INT_PTR CMultiDayLineDlg::Run()
-{
-    if (!InitModalIndirect(Template(), m_pParentWnd))
-        return -1;
-    return DoModal();
-}
+INT_PTR CMultiDayLineDlg::Run() { return RunModalIndirect(*this, Template(), m_pParentWnd); }
 
 BOOL CMultiDayLineDlg::CreateModeless() { return CreateIndirect(Template(), m_pParentWnd); }
 
-std::string CMultiDayLineDlg::Text(unsigned id, const char* fallback) const
-{
-    const std::string found = m_language ? m_language->GetText(id) : std::string();
-    return found.empty() ? std::string(fallback) : found;
-}
+std::string CMultiDayLineDlg::Text(unsigned id, const char* fallback) const { return PackText(m_language, id, fallback); }
 
 BOOL CMultiDayLineDlg::OnInitDialog()
 {

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "skin/SkinFramePainters.h"
 
 namespace candleview {
 
@@ -165,7 +164,7 @@ void FillGradientBar(HDC dc, const RECT& rect, COLORREF from, COLORREF to)
 
 // ---- the statistics page ----
 
-CStatisticDataDlg::CStatisticDataDlg(CWnd* parent) : CDialog(kTemplateId, parent) {}
+CStatisticDataDlg::CStatisticDataDlg(CWnd* parent) : CPaintedDialog(kTemplateId, parent) {}
 
 const platform::DialogTemplate& CStatisticDataDlg::Template()
 {
@@ -191,23 +190,6 @@ RECT CStatisticDataDlg::FrameRect(int id) const
         if (f.id == id)
             return DialogUnits(m_hWnd, f.x, f.y, f.cx, f.cy);
     return RECT{};
-}
-
-void CStatisticDataDlg::OnPaint()
-{
-    PAINTSTRUCT paint;
-    HDC dc = ::BeginPaint(m_hWnd, &paint);
-    PaintContent(dc);
-    ::EndPaint(m_hWnd, &paint);
-}
-
-LRESULT CStatisticDataDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == FrameClientPaintedMessage) {
-        PaintContent(HDC(wParam));
-        return 0;
-    }
-    return CDialog::WindowProc(message, wParam, lParam);
 }
 
 void CStatisticDataDlg::PaintContent(HDC dc)
@@ -263,7 +245,7 @@ void CStatisticDataDlg::PaintContent(HDC dc)
 
 // ---- the price-volume page ----
 
-CPriceVolDistributeDlg::CPriceVolDistributeDlg(CWnd* parent) : CDialog(kTemplateId, parent) {}
+CPriceVolDistributeDlg::CPriceVolDistributeDlg(CWnd* parent) : CPaintedDialog(kTemplateId, parent) {}
 
 const platform::DialogTemplate& CPriceVolDistributeDlg::Template()
 {
@@ -319,23 +301,6 @@ std::vector<std::pair<RECT, RECT>> CPriceVolDistributeDlg::Bars(const RECT& fram
         bars.push_back({buy, sell});
     }
     return bars;
-}
-
-void CPriceVolDistributeDlg::OnPaint()
-{
-    PAINTSTRUCT paint;
-    HDC dc = ::BeginPaint(m_hWnd, &paint);
-    PaintContent(dc);
-    ::EndPaint(m_hWnd, &paint);
-}
-
-LRESULT CPriceVolDistributeDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == FrameClientPaintedMessage) {
-        PaintContent(HDC(wParam));
-        return 0;
-    }
-    return CDialog::WindowProc(message, wParam, lParam);
 }
 
 void CPriceVolDistributeDlg::PaintContent(HDC dc)

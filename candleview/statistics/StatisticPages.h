@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "ChartDialogBase.h"
 #include "platform/afxwin.h"
 #include "platform/dialogtemplate.h"
 
@@ -22,7 +23,7 @@ void DrawPieChart(HDC dc, const RECT& rect, const std::array<int, 5>& parts, con
 // 101 stripes from top to bottom, each channel moving from the first colour to the second.
 void FillGradientBar(HDC dc, const RECT& rect, COLORREF from, COLORREF to);
 
-class CStatisticDataDlg : public CDialog {
+class CStatisticDataDlg : public CPaintedDialog {
 public:
     static constexpr UINT kTemplateId = 4014;
     static constexpr int kFirstFrameId = 4075, kLegendFrameId = 4091, kPieFrameId = 4092;
@@ -31,10 +32,7 @@ public:
     explicit CStatisticDataDlg(CWnd* parent = nullptr);
     static const platform::DialogTemplate& Template();
     BOOL CreatePage(CWnd* parent);
-    void OnPaint() override;
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    // Through OnPaint, or onto the skin's composed client picture.
-    void PaintContent(HDC dc);
+    void PaintContent(HDC dc) override;
     // A frame's rectangle in the page's pixels.
     RECT FrameRect(int id) const;
 
@@ -48,7 +46,7 @@ struct PriceVolRow {
     int buy = 0, sell = 0;
 };
 
-class CPriceVolDistributeDlg : public CDialog {
+class CPriceVolDistributeDlg : public CPaintedDialog {
 public:
     static constexpr UINT kTemplateId = 4015;
     static constexpr int kFrameId = 4097;
@@ -56,9 +54,7 @@ public:
     explicit CPriceVolDistributeDlg(CWnd* parent = nullptr);
     static const platform::DialogTemplate& Template();
     BOOL CreatePage(CWnd* parent);
-    void OnPaint() override;
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    void PaintContent(HDC dc);
+    void PaintContent(HDC dc) override;
     RECT FrameRect() const;
 
     // The volume goes to the buy or sell side of the price's row; a new price is inserted

@@ -8,6 +8,7 @@
 
 #include "../../platform/draw/tests/GoldenImage.h"
 #include "ChartColors.h"
+#include "ChartDialogBase.h"
 #include "DialogTimeStatistics.h"
 #include "LargeNumber.h"
 #include "common/TimeHelper.h"
@@ -76,17 +77,18 @@ struct Window {
         dialog->GetDlgItemText(id, text);
         return text;
     }
+    // Bars 2..6 (five days) with the chart's figures.
+    void ShowFiveDays(DayChart* chart)
+    {
+        dialog->SetRangeMode(2);
+        dialog->SetTimeRange(chart->bars[2], chart->bars[6]);
+        dialog->SetPeriodCount(5);
+        dialog->SetStatistics(chart->figures);
+    }
     void Pick(int id, uint64_t dateTime)
     {
         HWND picker = ::GetDlgItem(dialog->m_hWnd, id);
-        const int64_t seconds = SecondsAt(dateTime);
-        const uint64_t dt = TimeHelper::getDateTime(uint64_t(seconds) * 1000);
-        SYSTEMTIME t{};
-        t.wYear = WORD(dt / 10000000000000ull);
-        t.wMonth = WORD(dt / 100000000000ull % 100);
-        t.wDay = WORD(dt / 1000000000ull % 100);
-        t.wHour = WORD(dt / 10000000ull % 100);
-        t.wMinute = WORD(dt / 100000ull % 100);
+        SYSTEMTIME t = BeijingTimeOf(SecondsAt(dateTime));
         ::SendMessage(picker, DTM_SETSYSTEMTIME, GDT_VALID, LPARAM(&t));
         NMHDR header{picker, UINT_PTR(id), DTN_DATETIMECHANGE};
         dialog->SendMessage(WM_NOTIFY, WPARAM(id), LPARAM(&header));
@@ -122,10 +124,7 @@ TEST_F(IntervalStatisticsTest, FiguresTheirColourAndTheIndexCase)
 {
     DayChart* chart = nullptr;
     Window w(chart);
-    w.dialog->SetRangeMode(2);
-    w.dialog->SetTimeRange(chart->bars[2], chart->bars[6]);
-    w.dialog->SetPeriodCount(5);
-    w.dialog->SetStatistics(chart->figures);
+    w.ShowFiveDays(chart);
     EXPECT_EQ(w.Item(CDialogTimeStatistics::kCountId), "共5组数据");
     const std::vector<std::string> expected = {"10.50", "11.25", "9.80",  "11.00", "98.77万", "987.65亿",
                                                "5.12%", "13.84%", "0.50", "10.60", "10.61",  "1.23%"};
@@ -204,10 +203,7 @@ TEST_F(IntervalStatisticsTest, Picture)
 {
     DayChart* chart = nullptr;
     Window w(chart);
-    w.dialog->SetRangeMode(2);
-    w.dialog->SetTimeRange(chart->bars[2], chart->bars[6]);
-    w.dialog->SetPeriodCount(5);
-    w.dialog->SetStatistics(chart->figures);
+    w.ShowFiveDays(chart);
     platform::pumpMessages();
     HBITMAP picture = platform::renderWindow(w.dialog->m_hWnd, false);
     EXPECT_TRUE(quorvin_test::matchesGolden(picture, "interval_statistics"));

@@ -79,6 +79,14 @@ BOOL CMultiDayLineDlg::CreateModeless() { return CreateIndirect(Template(), m_pP
 
 std::string CMultiDayLineDlg::Text(unsigned id, const char* fallback) const { return PackText(m_language, id, fallback); }
 
+HBRUSH CMultiDayLineDlg::OnCtlColor(CDC* dc, CWnd* control, UINT kind)
+{
+    HBRUSH brush = CDialog::OnCtlColor(dc, control, kind);
+    if (dc && control && control->GetDlgCtrlID() == kHintId)
+        dc->SetTextColor(kHintColour);
+    return brush;
+}
+
 BOOL CMultiDayLineDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();

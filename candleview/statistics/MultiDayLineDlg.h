@@ -31,6 +31,9 @@ public:
     BOOL OnInitDialog() override;
     void OnOK() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // The hint's text in the warning red (the skin has no painter of its own for statics).
+    HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT kind) override;
+    static constexpr COLORREF kHintColour = RGB(255, 0, 0);
 
     // Filled by the opener before the dialog runs, read after OK.
     int resultCount = 10;

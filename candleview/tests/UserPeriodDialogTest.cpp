@@ -107,6 +107,22 @@ TEST(UserPeriodDialogTest, WithoutAChartItOpensOnTheDefaultCounts)
 }
 
 // The language pack's description is taken only when it takes the two counts.
+TEST(UserPeriodDialogTest, TheHintIsRedAndTheOtherTextsAreNot)
+{
+    CMultiDayLineDlg dialog;
+    Open(dialog);
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    auto colourOf = [&](int id) {
+        ::SetTextColor(dc, RGB(1, 2, 3));
+        dialog.SendMessage(WM_CTLCOLORSTATIC, WPARAM(dc), LPARAM(::GetDlgItem(dialog.m_hWnd, id)));
+        return ::GetTextColor(dc);
+    };
+    EXPECT_EQ(colourOf(CMultiDayLineDlg::kHintId), CMultiDayLineDlg::kHintColour);
+    EXPECT_NE(colourOf(CMultiDayLineDlg::kUnitLabelId), CMultiDayLineDlg::kHintColour);
+    ::DeleteDC(dc);
+    dialog.DestroyWindow();
+}
+
 TEST(UserPeriodDialogTest, DescriptionFormatOfTheLanguagePackIsChecked)
 {
     const struct {

@@ -3,6 +3,8 @@
 // messages, the ticks arriving from the data thread, and the pages' pictures.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cmath>
 #include <thread>
 
@@ -336,4 +338,18 @@ TEST(TradingTimeRecordTest, DefaultsWalkAndCopy)
     EXPECT_EQ(again.header[3], 7);
     EXPECT_EQ(again.sessions[0][0], -180);
     EXPECT_EQ(again.sessions[5][1], -1);
+
+    // The name is held in the record: a long one is cut and terminated; a copy as bytes
+    // (as between modules) carries it.
+    StockType named;
+    SetStockTypeName(named, "上证A股");
+    EXPECT_STREQ(named.name, "上证A股");
+    SetStockTypeName(named, std::string(40, 'x'));
+    EXPECT_EQ(std::strlen(named.name), sizeof named.name - 1);
+    SetStockTypeName(named, "创业板");
+    named.typeCode = 0x1206;
+    StockType bytes;
+    std::memcpy(&bytes, &named, sizeof bytes);
+    EXPECT_STREQ(bytes.name, "创业板");
+    EXPECT_EQ(bytes.typeCode, 0x1206);
 }

@@ -4,8 +4,11 @@
 // session bound and the split fields -1.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
-#include <string>
+#include <cstring>
+#include <string_view>
+#include <type_traits>
 
 // Trading sessions of a kind of security: minutes of the day (negative: the evening before).
 struct StockType {
@@ -21,10 +24,21 @@ struct StockType {
     int splitFirstDate = -1;
     int splitSecondDate = -1;
     int16_t splitSessionCount = -1;
-    // The kind's name and type code (the market type pickers show and compare them).
-    std::string name;
+    // The kind's name (a terminated text) and type code: the market type pickers show and
+    // compare them. Held in place so that the record owns no memory and copies as bytes.
+    char name[32] = {};
     int16_t typeCode = 0;
 };
+
+static_assert(std::is_trivially_copyable_v<StockType>, "copied whole between modules");
+
+// The name set, cut to the room the record has (and always terminated).
+inline void SetStockTypeName(StockType& type, std::string_view name)
+{
+    const size_t n = std::min(name.size(), sizeof type.name - 1);
+    std::memcpy(type.name, name.data(), n);
+    type.name[n] = '\0';
+}
 
 // The sessions a reader walks: from the first pair, at most kMaxSessions, up to the first pair
 // whose end minus start (in 16 bits) is below 1.

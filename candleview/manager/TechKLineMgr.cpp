@@ -221,6 +221,8 @@ common::CodeProperty& CTechKLineMgr::SetCodeProperty(const common::CodeProperty&
     FetchExRightInfo();
     if (other && !property.codeId.code.empty())
         ApplyCodeKindSettings(m_codeProperty);
+    if (!property.codeId.code.empty() && commandHooks.securityChanged && commandHooks.securityChanged(*this))
+        ClearSelectionRect();
     return m_codeProperty;
 }
 

@@ -122,6 +122,9 @@ struct ChartCommandHooks {
     Action showMemoBrowser, addMemo, showDrawToolPalette, showHisTrendDialog, showUserPeriodDialog;
     // The chart is being destroyed: the windows it opened go with it.
     Action chartClosing;
+    // A security was given to the chart (the same one again too): the range windows it keeps
+    // are hidden; 1 when one was, and the chart then ends its marked range.
+    Action securityChanged;
     ActionWith showStallisPane;
     std::function<int(CTechKLineMgr&, const std::string& name, int kind, int mode)> showFormulaDialog;
 };

@@ -377,6 +377,17 @@ void InstallIntervalStatisticsWindow()
         }
         return before ? before(chart) : 0;
     };
+    ChartCommandHooks::Action beforeChange = hooks.securityChanged;
+    hooks.securityChanged = [beforeChange](CTechKLineMgr& chart) {
+        int hidden = beforeChange ? beforeChange(chart) : 0;
+        // The figures were the old security's: the window goes out of sight until the next range.
+        auto found = windows().find(&chart);
+        if (found != windows().end() && ::IsWindow(found->second->m_hWnd)) {
+            found->second->ShowWindow(SW_HIDE);
+            hidden = 1;
+        }
+        return hidden;
+    };
     SetDefaultCommandHooks(hooks);
 }
 

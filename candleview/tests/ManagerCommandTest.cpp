@@ -727,6 +727,37 @@ TEST_F(CommandFixture, RangeStatisticsEqualHandComputation)
     EXPECT_EQ(chart->GetIndexByTime(int64_t(TimeHelper::beijingToMilliseconds(20250101, 0) / 1000)), 3);
 }
 
+TEST_F(CommandFixture, AGivenSecurityHidesTheRangeWindowAndEndsTheMarkedRange)
+{
+    MakeChart();
+    chart->klineData.Bars() = kBars;
+    chart->dataCount = 4;
+    chart->serviceHooks.showIntervalStatistics = [](const RangeStatistics&) { return true; };
+    int asked = 0, hidden = 0;
+    chart->commandHooks.securityChanged = [&](CTechKLineMgr&) {
+        ++asked;
+        return hidden;
+    };
+    chart->ShowStatistics(1, 3, false);
+    ASSERT_EQ(chart->statShown, 1);
+    common::CodeProperty other = chart->GetCodeProperty();
+    other.codeId = common::CodeID(common::KIND_STOCK, common::MARKET_SZ, "000001");
+    // No window was hidden: the marked range stays.
+    chart->SetCodeProperty(other);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(chart->statShown, 1);
+    // The same security again hides the window too, and the range ends with it.
+    hidden = 1;
+    chart->SetCodeProperty(other);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(chart->statShown, 0);
+    // A record without a code changes nothing.
+    chart->ShowStatistics(1, 3, false);
+    chart->SetCodeProperty(common::CodeProperty{});
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(chart->statShown, 1);
+}
+
 TEST_F(CommandFixture, StatisticsPeriodsInBothViews)
 {
     MakeChart();

@@ -50,7 +50,7 @@ BOOL CSelectMarketDlg::OnInitDialog()
     // Each selection record ticks at most one row: the first unticked row of its type code.
     std::vector<bool> used(m_selection.size(), false);
     for (size_t row = 0; row < m_offered.size(); ++row) {
-        const int index = m_list.InsertItem(int(row), m_offered[row].name.c_str());
+        const int index = m_list.InsertItem(int(row), m_offered[row].name);
         for (size_t at = 0; at < m_selection.size(); ++at) {
             if (!used[at] && m_selection[at].typeCode == m_offered[row].typeCode) {
                 used[at] = true;

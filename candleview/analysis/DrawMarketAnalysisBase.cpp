@@ -30,8 +30,9 @@ HelpPageOpener InstalledHelp()
         auto* browser = manager ? static_cast<IInfopop*>(manager->GetServiceObject(
                                       infopop::kInfopopServiceId, nullptr))
                                 : nullptr;
+        // The page is a file of the install folder; the web dialog takes addresses.
         if (browser)
-            browser->ShowWebDialog(parent, title, path);
+            browser->ShowWebDialog(parent, title, path.rfind('/', 0) == 0 ? "file://" + path : path);
     };
 }
 

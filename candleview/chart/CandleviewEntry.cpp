@@ -2,6 +2,7 @@
 // object; every chart fetches the services it needs when it is constructed.
 #include "CandleviewLog.h"
 #include "ChartColors.h"
+#include "ChartDialogs.h"
 #include "DiagramFactory.h"
 #include "DrawFenShi.h"
 #include "DiagramCostDistribution.h"
@@ -92,6 +93,8 @@ QUORVIN_PLUGIN_EXPORT void* GetDiagramInstance(const char* name)
         (void)installed;
         static const bool timeshare = (candleview::InstallTimeshareBuilders(), true);
         (void)timeshare;
+        static const bool dialogs = (candleview::InstallChartDialogs(), true);
+        (void)dialogs;
         const int row = candleview::ChooseDiagramRow(name);
         if (row < 0)
             return nullptr;

@@ -970,7 +970,13 @@ void CManagerBase::GetUserPeriod(int&, int&) {}
 std::string CManagerBase::GetCursorTimeText(int, int) { return {}; }
 int CManagerBase::GetTrendPointCount() { return dataCount; }
 void CManagerBase::OpenTrendChart(int) {}
-int CManagerBase::IsUserPeriodAskFirst() { return 0; }
-void CManagerBase::SetUserPeriodAskFirst(int) {}
+// Whether the period bar asks for the user period before it switches ("//MultiSetFirst":
+// unwritten or 1 asks, 0 after the user confirmed once); without the section it never asks.
+int CManagerBase::IsUserPeriodAskFirst() { return klineTabCfg && klineTabCfg->GetMultiSetFirst() != 0 ? 1 : 0; }
+void CManagerBase::SetUserPeriodAskFirst(int flag)
+{
+    if (klineTabCfg)
+        klineTabCfg->SetMultiSetFirst(flag);
+}
 void CManagerBase::OnUserPeriodApplied() {}
 void CManagerBase::DrawTrendAxisExtras(HDC, int) {}

@@ -17,6 +17,7 @@
 
 namespace candleview {
 
+class CTechKLineMgr;
 class CTechKLineTab;
 class CTechKLineTabNotify;
 
@@ -30,7 +31,7 @@ struct PriceLine {
 
 // What the statistics windows are given: the view (1 time pickers, 2 date pickers), the two
 // times, the number of bars or points and the twelve values (open, high, low, close, volume,
-// amount, change ratio, amplitude, change, average, weighted average, turnover ratio).
+// amount, change ratio, amplitude in percent, change, average, weighted average, turnover ratio).
 struct RangeStatistics {
     int techType = 2;
     int64_t startTime = 0, endTime = 0;
@@ -61,6 +62,15 @@ struct ChartServiceHooks {
     // The tool bar's button of a caption (or language key) shown or hidden.
     std::function<void(const std::string& caption, bool shown)> showToolBarButton;
 };
+
+// The statistics windows of the K-line charts, installed once by the dialogs' library; every
+// chart made afterwards shows its ranges through them (unless its own hooks are set).
+struct RangeStatisticsWindows {
+    std::function<bool(CTechKLineMgr&, const RangeStatistics&)> interval;
+    std::function<void(CTechKLineMgr&, const RangeStatistics&)> trend;
+};
+void SetRangeStatisticsWindows(RangeStatisticsWindows windows);
+RangeStatisticsWindows GetRangeStatisticsWindows();
 
 // The host of an http(s) address ("" for anything else), in lower case.
 std::string AddressHost(const std::string& address);

@@ -85,6 +85,15 @@ void CTechKLineMgr::FetchCommandServices()
             return 0.0;
         return depth.float_shares;
     };
+    const RangeStatisticsWindows statistics = GetRangeStatisticsWindows();
+    if (statistics.interval && !serviceHooks.showIntervalStatistics)
+        serviceHooks.showIntervalStatistics = [this, show = statistics.interval](const RangeStatistics& range) {
+            return show(*this, range);
+        };
+    if (statistics.trend && !serviceHooks.showTrendStatistics)
+        serviceHooks.showTrendStatistics = [this, show = statistics.trend](const RangeStatistics& range) {
+            show(*this, range);
+        };
     serviceHooks.edition = [] {
         IVersionDefine* version = IVersionDefine::instance();
         return version ? int(version->GetEdition()) : 0;

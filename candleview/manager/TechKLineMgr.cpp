@@ -221,6 +221,8 @@ common::CodeProperty& CTechKLineMgr::SetCodeProperty(const common::CodeProperty&
     FetchExRightInfo();
     if (other && !property.codeId.code.empty())
         ApplyCodeKindSettings(m_codeProperty);
+    if (!property.codeId.code.empty() && commandHooks.securityChanged && commandHooks.securityChanged(*this))
+        ClearSelectionRect();
     return m_codeProperty;
 }
 
@@ -2255,20 +2257,27 @@ int CTechKLineMgr::UpdateHoverTip(int x, int y, int index)
     return 0;
 }
 
+int CTechKLineMgr::NearestTrendSlot(CTechKLineImp* main, int x)
+{
+    // The minute slot nearest to x; -1 without slots.
+    const auto& slots = main->Slots();
+    const int n = std::min(int(slots.size()), std::max(0, main->GetSlotCount()));
+    float best = 1e30f;
+    int slot = -1;
+    for (int i = 0; i < n; ++i)
+        if (const float d = std::fabs(float(x) - slots[size_t(i)].x); d < best) {
+            best = d;
+            slot = i;
+        }
+    return slot;
+}
+
 int CTechKLineMgr::UpdateTrendHoverTip(CTechKLineImp* main, int slot, int x, int y)
 {
     // The minute under the cursor: its price on the value axis, and in the information box its
     // day, its time and its values against that day's previous close.
     if (slot < 0) {
-        // The minute slot nearest to the cursor.
-        const auto& slots = main->Slots();
-        const int n = std::min(int(slots.size()), std::max(0, main->GetSlotCount()));
-        float best = 1e30f;
-        for (int i = 0; i < n; ++i)
-            if (const float d = std::fabs(float(x) - slots[size_t(i)].x); d < best) {
-                best = d;
-                slot = i;
-            }
+        slot = NearestTrendSlot(main, x);
         if (slot < 0)
             return 1;
     }

@@ -122,6 +122,9 @@ struct ChartCommandHooks {
     Action showMemoBrowser, addMemo, showDrawToolPalette, showHisTrendDialog, showUserPeriodDialog;
     // The chart is being destroyed: the windows it opened go with it.
     Action chartClosing;
+    // A security was given to the chart (the same one again too): the range windows it keeps
+    // are hidden; 1 when one was, and the chart then ends its marked range.
+    Action securityChanged;
     ActionWith showStallisPane;
     std::function<int(CTechKLineMgr&, const std::string& name, int kind, int mode)> showFormulaDialog;
 };
@@ -515,6 +518,7 @@ public:
     void TrendTitleItems(std::vector<CToptextType<double>*>& items, CTechKLineImp* pane);
     // The hover tip over the time-sharing view's minute in view slot `slot`, or the one
     // nearest to x when slot is -1 (data lock held).
+    int NearestTrendSlot(CTechKLineImp* main, int x);
     int UpdateTrendHoverTip(CTechKLineImp* main, int slot, int x, int y);
     int PeriodGroupKey() const { return qszz ? 4874 : 4569; }
 

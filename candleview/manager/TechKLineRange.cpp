@@ -113,9 +113,11 @@ void CTechKLineMgr::CalcRangeStatistics(int s, int e, double v[12])
         return;
     const double open = std::trunc(prices[size_t(s)].price), close = std::trunc(prices[size_t(e)].price);
     double high = 0, low = 0;
-    if (fenshiData.Days() < 2) {
+    if (fenshiData.Days() < 2)
         GetDayHighLow(s, e, high, low);
-    } else {
+    // Without the day's minute bars (the time-sharing view asks none) the range's own prices
+    // give its high and low, rather than 0 and an amplitude of nothing.
+    if (fenshiData.Days() >= 2 || (high == 0 && low == 0)) {
         high = low = prices[size_t(s)].price;
         for (int i = s; i <= e; ++i) {
             high = std::max(high, prices[size_t(i)].price);
@@ -285,6 +287,14 @@ RECT CTechKLineMgr::GetMainPaneRect()
 
 int CTechKLineMgr::PointToIndex(int x, int y)
 {
+    if (techType == 1) {
+        // The time-sharing panes have minute slots, not bars: the minute nearest to x, held
+        // inside the minutes that came.
+        CTechKLineImp* main = GetMainPane();
+        const int slot = main ? NearestTrendSlot(main, x) : -1;
+        const int filled = std::min(dataCount, int(fenshiData.Prices().size()));
+        return slot < 0 || filled <= 0 ? -1 : std::min(m_nStartPos + slot, filled - 1);
+    }
     for (auto& entry : CurrentPanes()) {
         if (!entry->shown || !entry->pane || outOfLayout.count(entry.get()))
             continue;

@@ -116,6 +116,23 @@ ChartCommandHooks DefaultCommandHooks()
     return g_hooks;
 }
 
+namespace {
+std::mutex g_statisticsMutex;
+RangeStatisticsWindows g_statistics;
+} // namespace
+
+void SetRangeStatisticsWindows(RangeStatisticsWindows windows)
+{
+    std::lock_guard<std::mutex> guard(g_statisticsMutex);
+    g_statistics = std::move(windows);
+}
+
+RangeStatisticsWindows GetRangeStatisticsWindows()
+{
+    std::lock_guard<std::mutex> guard(g_statisticsMutex);
+    return g_statistics;
+}
+
 // ---- callback ----
 
 void CToolBarNotify::OnItemCommand(MenuListStruct*, CDrawToolBarItem*, CDrawToolBarItem* pressed)

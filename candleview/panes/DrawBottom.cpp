@@ -549,7 +549,7 @@ bool CDrawBottom::ShowPeriodDialog(int keepPeriod)
     }
     if (m_owner->IsUserPeriodAskFirst() && dialog) {
         int count = m_userCount, unit = m_userUnit;
-        if (!dialog(count, unit, 240, 1000))
+        if (!dialog(m_owner, count, unit, 240, 1000))
             return false;
         if (m_period == 0xFFFF && count == m_userCount && unit == m_userUnit)
             return false;

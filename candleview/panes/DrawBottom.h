@@ -31,8 +31,9 @@ struct PeriodTexts {
     std::string day, ticks, minutes, week, month, quarter, year;
 };
 
-// The user-period dialog: count and unit in, the chosen ones out; false on cancel.
-using UserPeriodDialog = std::function<bool(int& count, int& unit, int maxMinutes, int maxDays)>;
+// The user-period dialog of a chart (it reads and stores the counts through the chart): count
+// and unit in, the chosen ones out; false on cancel.
+using UserPeriodDialog = std::function<bool(CManagerBase* owner, int& count, int& unit, int maxMinutes, int maxDays)>;
 void SetUserPeriodDialog(UserPeriodDialog dialog);
 
 class CDrawBottom : public CDrawBase {

@@ -727,6 +727,37 @@ TEST_F(CommandFixture, RangeStatisticsEqualHandComputation)
     EXPECT_EQ(chart->GetIndexByTime(int64_t(TimeHelper::beijingToMilliseconds(20250101, 0) / 1000)), 3);
 }
 
+TEST_F(CommandFixture, AGivenSecurityHidesTheRangeWindowAndEndsTheMarkedRange)
+{
+    MakeChart();
+    chart->klineData.Bars() = kBars;
+    chart->dataCount = 4;
+    chart->serviceHooks.showIntervalStatistics = [](const RangeStatistics&) { return true; };
+    int asked = 0, hidden = 0;
+    chart->commandHooks.securityChanged = [&](CTechKLineMgr&) {
+        ++asked;
+        return hidden;
+    };
+    chart->ShowStatistics(1, 3, false);
+    ASSERT_EQ(chart->statShown, 1);
+    common::CodeProperty other = chart->GetCodeProperty();
+    other.codeId = common::CodeID(common::KIND_STOCK, common::MARKET_SZ, "000001");
+    // No window was hidden: the marked range stays.
+    chart->SetCodeProperty(other);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(chart->statShown, 1);
+    // The same security again hides the window too, and the range ends with it.
+    hidden = 1;
+    chart->SetCodeProperty(other);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(chart->statShown, 0);
+    // A record without a code changes nothing.
+    chart->ShowStatistics(1, 3, false);
+    chart->SetCodeProperty(common::CodeProperty{});
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(chart->statShown, 1);
+}
+
 TEST_F(CommandFixture, StatisticsPeriodsInBothViews)
 {
     MakeChart();
@@ -793,6 +824,10 @@ TEST_F(CommandFixture, ExportRowsInBothViewsAndTheTimeSharingStatistics)
     chart->CalcRangeStatistics(0, 3, v);
     EXPECT_DOUBLE_EQ(v[0], 10.0);
     EXPECT_DOUBLE_EQ(v[3], 10.05);
+    // No minute bars of the day: the points give the high and low.
+    EXPECT_DOUBLE_EQ(v[1], 10.1);
+    EXPECT_DOUBLE_EQ(v[2], 9.9);
+    EXPECT_NEAR(v[7], (10100.0 - 9900) * 100 / 10000, 1e-9);
     double volume = 0, averageSum = 0, amount = 0;
     for (int i = 0; i < 4; ++i) {
         const double average = chart->fenshiData.Averages()[size_t(i)] / 1000.0;
@@ -804,6 +839,27 @@ TEST_F(CommandFixture, ExportRowsInBothViewsAndTheTimeSharingStatistics)
     EXPECT_DOUBLE_EQ(v[5], amount);
     EXPECT_DOUBLE_EQ(v[9], averageSum / 4);
     EXPECT_NEAR(v[6], (10050.0 - 9800) / 9800, 1e-9);
+
+    // A range dragged over minutes 1 to 3 gives those minutes to the statistics (the panes
+    // have minute slots, not bars).
+    chart->dataCount = 4;
+    DeleteObject(quorvin_test::paintCase(800, 600, [&](HDC dc) { chart->Draw(dc); }));
+    CTechKLineImp* main = chart->GetMainPane();
+    ASSERT_NE(main, nullptr);
+    const int x1 = main->GetBarX(1, -1), x3 = main->GetBarX(3, -1);
+    ASSERT_LT(x1, x3);
+    EXPECT_EQ(chart->PointToIndex(x1, 200), 1);
+    EXPECT_EQ(chart->PointToIndex(x3 + 300, 200), 3); // held inside the minutes that came
+    std::vector<RangeStatistics> trend;
+    chart->serviceHooks.showTrendStatistics = [&](const RangeStatistics& range) { trend.push_back(range); };
+    platform::setPopupMenuTracker([](const platform::PopupMenuRequest&) { return UINT(32855); });
+    chart->statRect = RECT{x1, 200, x3 + 1, 201};
+    chart->ShowRangeMenu();
+    platform::setPopupMenuTracker(nullptr);
+    ASSERT_EQ(trend.size(), 1u);
+    EXPECT_EQ(trend[0].count, 3);
+    EXPECT_EQ(trend[0].startTime, chart->GetTimeByIndex(1));
+    EXPECT_EQ(trend[0].endTime, chart->GetTimeByIndex(3));
 }
 
 TEST_F(CommandFixture, RangeTintGolden)

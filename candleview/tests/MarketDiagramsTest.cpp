@@ -316,9 +316,11 @@ TEST(MarketDiagramBaseTest, HoverTipSidesAndLayerNotice)
 
 TEST(MarketDiagramBaseTest, HelpIconOpensThePageOfTheTitle)
 {
+    // The install folder (this run's copy) ships the three pages.
     const std::string folder = IFilePath::instance()->GetProgramFolder(1) + "/public/html";
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder + "/trend.html") << "<html></html>";
+    for (const char* page : {"/trend.html", "/distribution.html", "/analysis.html"})
+        EXPECT_TRUE(std::filesystem::exists(folder + page)) << page;
+    std::filesystem::remove(folder + "/analysis.html");
     std::string opened;
     SetHelpPageOpener([&](HWND, const std::string& title, const std::string& path) {
         opened = title + "|" + path;

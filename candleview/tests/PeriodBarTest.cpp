@@ -241,7 +241,7 @@ TEST_F(PeriodBarTest, UserPeriodDialogWhenTheOwnerAsksFirst)
     auto bar = Make();
     owner.askFirst = 1;
     int calls = 0;
-    SetUserPeriodDialog([&](int& count, int& unit, int maxMinutes, int maxDays) {
+    SetUserPeriodDialog([&](CManagerBase*, int& count, int& unit, int maxMinutes, int maxDays) {
         ++calls;
         EXPECT_EQ(maxMinutes, 240);
         EXPECT_EQ(maxDays, 1000);
@@ -260,7 +260,7 @@ TEST_F(PeriodBarTest, UserPeriodDialogWhenTheOwnerAsksFirst)
     EXPECT_EQ(main.sent[0].record.GetMsgType(), 1005);
     owner.askFirst = 1;
     EXPECT_FALSE(bar->ShowPeriodDialog(0)); // the same period again
-    SetUserPeriodDialog([&](int&, int&, int, int) { return false; });
+    SetUserPeriodDialog([&](CManagerBase*, int&, int&, int, int) { return false; });
     EXPECT_FALSE(bar->ShowPeriodDialog(0));
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(main.sent.size(), 1u); // nothing applied, nothing sent

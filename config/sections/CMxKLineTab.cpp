@@ -681,8 +681,9 @@ void CMxKLineTab::SetMultiSetFirst(int value)
 {
     loadMultiDay();
     m_multiSetFirst = value;
-    if (m_storage)
-        m_storage->SetInt("//MultiSetFirst", "value", value, "", "");
+    // Written through at once: the question is asked once, not once a session.
+    if (m_storage && m_storage->SetInt("//MultiSetFirst", "value", value, "", ""))
+        m_storage->Save("");
 }
 
 int CMxKLineTab::GetMultiBase()

@@ -160,6 +160,8 @@ TEST_F(KLineTab, DisplaySettingsPeriodMenuAndIntervals)
     EXPECT_NE(saved.find(R"(type="2" value="5" max_value="0")"), std::string::npos);
     EXPECT_NE(saved.find(R"(type="1" value="10" max_value="1000")"), std::string::npos);
     EXPECT_EQ(tab.GetMultiSetFirst(), 1);
+    tab.SetMultiSetFirst(0);
+    EXPECT_NE(readFile(folder / "TechKLineUser.xml").find(R"(<MultiSetFirst value="0")"), std::string::npos);
 
     EXPECT_EQ(tab.GetMultiBase(), 2);
     tab.SetMultiBase(3);

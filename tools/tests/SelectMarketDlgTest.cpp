@@ -22,7 +22,7 @@ struct SelectMarketFixture : tools_test::OwnerFixture {
 StockType kind(const char* name, int16_t code)
 {
     StockType type;
-    type.name = name;
+    SetStockTypeName(type, name);
     type.typeCode = code;
     return type;
 }

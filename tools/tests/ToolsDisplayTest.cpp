@@ -150,7 +150,7 @@ TEST(ToolsDisplay, MarketTypePickerShows)
     CSelectMarketDlg dialog(CWnd::FromHandle(owner.handle));
     auto kind = [](const char* name, int16_t code) {
         StockType type;
-        type.name = name;
+        SetStockTypeName(type, name);
         type.typeCode = code;
         return type;
     };

@@ -11,6 +11,8 @@
 #include "trading/IMxDSEngine.h"
 #include "trading/ITradeDataCore.h"
 
+#include "host/IMainWnd.h"
+
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -19,7 +21,7 @@
 
 namespace trading {
 
-class CAccountProfitMonitor final : public ITickwellSink, public ITradeDataCallBack {
+class CAccountProfitMonitor final : public ITickwellSink, public ITradeDataCallBack, public ITimerSink {
 public:
     struct Listener {
         std::function<void(const std::vector<std::pair<int, int>>& states)> onTaskStates; // number, state
@@ -48,6 +50,17 @@ public:
     bool Startup(int number) { return setPaused(number, false); }
     bool Stop(int number) { return setPaused(number, true); }
     std::vector<CProfitMonitorTask> Tasks() const;
+    // The nightly clearing: every task goes, the next number starts again and the tasks are
+    // those of the given day (YYYYMMDD, local); listeners hear number -1 with change -1.
+    void ClearDay(int date);
+    // The one-shot alarm of the main window at 00:00:01 local time that clears the day and is
+    // set again; none without a main window. Removed by UninstallAlarm and at destruction.
+    void InstallAlarm(IMainWnd* mainWindow);
+    void UninstallAlarm();
+    int AlarmId() const { return m_alarm; }
+    // The main window's timers.
+    void OnTimerTableClosing() override;
+    void OnTimer(int id) override;
     // The codes subscribed now (tasks monitoring and not paused, each code once).
     std::vector<std::string> SubscribedCodes() const;
 
@@ -79,6 +92,8 @@ private:
     std::vector<std::string> m_subscribed;
     std::unique_ptr<CProfitMonitorStore> m_store;
     int m_date = 0;
+    IMainWnd* m_mainWindow = nullptr;
+    int m_alarm = 0; // 0: none set
 };
 
 } // namespace trading

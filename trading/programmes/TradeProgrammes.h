@@ -16,6 +16,7 @@
 #include <vector>
 
 class IMxQuoteSys;
+class IMainWnd;
 
 namespace trading {
 
@@ -61,6 +62,9 @@ public:
     void SetEntrusterOf(EntrusterOf entrusterOf) { m_entrusterOf = std::move(entrusterOf); }
     // Where the accounts' task stores go (the install folder's User/ unless set).
     void SetUserFolder(std::string folder) { m_userFolder = std::move(folder); }
+    // The main window whose alarm clears the tasks at night ("IMainWnd" of the plug-in manager
+    // unless set).
+    void SetMainWindow(IMainWnd* mainWindow) { m_mainWindow = mainWindow; }
 
 private:
     bool enabled() const;
@@ -71,6 +75,7 @@ private:
     IMxQuoteSys* m_quoteConfigSection = nullptr;
     std::function<bool()> m_enabled;
     std::string m_userFolder;
+    IMainWnd* m_mainWindow = nullptr;
     EntrusterOf m_entrusterOf;
     std::recursive_mutex m_lock;
     int m_lastListenerId = 0;

@@ -8,6 +8,7 @@
 #include "engine/DataList.h"
 #include "programmes/AccountProfitMonitor.h"
 #include "programmes/RowQuotes.h"
+#include "MainWndBase.h"
 
 #include <gtest/gtest.h>
 
@@ -214,6 +215,56 @@ TEST(TradeProfitMonitorTest, TheSwitchListenersAndAccountsOfTheMonitor)
 
     service.OnAccountChanged(&account, 2);
     EXPECT_EQ(service.StartupAll(&account), -1) << "the removed account's monitor is gone";
+}
+
+// The main window's one-shot time-of-day timers, as the frame keeps them.
+struct AlarmWindow final : quorvin_test::CMainWndBase {
+    int AddTimeOfDayTimer(ITimerSink* sink, int hour, int minute, int second) override
+    {
+        alarms[++lastId] = {sink, hour * 10000 + minute * 100 + second};
+        return lastId;
+    }
+    bool RemoveTimer(int id) override { return alarms.erase(id) > 0; }
+    void fire(int id)
+    {
+        ITimerSink* sink = alarms.at(id).first;
+        sink->OnTimer(id);
+        alarms.erase(id); // fired once, then gone
+    }
+    std::map<int, std::pair<ITimerSink*, int>> alarms; // id -> sink, hhmmss
+    int lastId = 40;
+};
+
+TEST(TradeProfitMonitorTest, TheNightlyAlarmClearsTheDayAndIsSetAgain)
+{
+    CTradeProfitMonitor service;
+    AlarmWindow window;
+    service.SetSwitch([] { return true; });
+    service.SetMainWindow(&window);
+    RecordingListener listener;
+    service.AddListener(&listener);
+    TestAccount account;
+    CProfitMonitorTask task;
+    task.entrustNo = "E1";
+    task.code = "600000";
+    ASSERT_EQ(service.AddTask(&account, task), 1);
+    ASSERT_EQ(service.AddTask(&account, task), 2);
+    ASSERT_EQ(window.alarms.size(), 1u) << "one alarm for the account's monitor";
+    EXPECT_EQ(window.alarms.begin()->second.second, 1) << "at 00:00:01";
+    const int first = window.alarms.begin()->first;
+
+    window.fire(first);
+    EXPECT_TRUE(service.Tasks(&account).empty());
+    EXPECT_EQ(listener.changes.back(), std::make_pair(-1, -1));
+    ASSERT_EQ(window.alarms.size(), 1u) << "set again for the next night";
+    const int second = window.alarms.begin()->first;
+    EXPECT_NE(second, first);
+    EXPECT_EQ(service.AddTask(&account, task), 1) << "the new day numbers from 1";
+    window.alarms.begin()->second.first->OnTimer(first); // a stale id clears nothing
+    EXPECT_EQ(service.Tasks(&account).size(), 1u);
+
+    service.OnAccountChanged(&account, 2);
+    EXPECT_TRUE(window.alarms.empty()) << "the removed account's alarm is removed";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "BasketWindow.h"
 #include "CombineWindow.h"
 #include "ConditionalWindow.h"
+#include "ProfitMonitorWindow.h"
 
 #include "journaler/MxLogger.h"
 #include "modhost/IModulePluginMgr.h"
@@ -107,6 +108,27 @@ CTradePanel::~CTradePanel()
     closeBasketWindow();
     closeConditionalWindow();
     closeCombineWindow();
+    closeProfitMonitorWindow();
+}
+
+void CTradePanel::closeProfitMonitorWindow()
+{
+    m_profitMonitor.close();
+}
+
+CProfitMonitorWindow* CTradePanel::OpenProfitMonitorWindow()
+{
+    trading::IAccount* account = liveAccount();
+    if (!account) {
+        setStatus("请先登录交易账号");
+        return nullptr;
+    }
+    trading::ITradeProfitMonitor* monitor = m_service ? m_service->GetProfitMonitor() : nullptr;
+    CProfitMonitorWindow* window =
+        m_profitMonitor.open(this, account, [monitor, account] { return new CProfitMonitorWindow(monitor, account); });
+    if (window)
+        window->Refresh();
+    return window;
 }
 
 void CTradePanel::closeCombineWindow()
@@ -187,6 +209,7 @@ bool CTradePanel::LogIn(const std::string& accountText, const std::string& passw
     closeBasketWindow(); // the basket, conditional-order and combination windows work for the
     closeConditionalWindow(); // account that goes
     closeCombineWindow();
+    closeProfitMonitorWindow();
     if (!logInAccount(accountText, password, 0, true))
         return false;
     Refresh();
@@ -248,6 +271,7 @@ int CTradePanel::WatchSelected()
     }
     trading::ProfitMonitorRequest request;
     request.entrustNo = m_orders.GetItemText(selected, 0);
+    request.tradeUnit = accountTradeUnit(account);
     request.code = m_orders.GetItemText(selected, 1);
     const bool bought = m_orders.GetItemText(selected, 2) == std::string(sideText("1"));
     request.direction = bought ? 1 : 2;
@@ -327,7 +351,10 @@ BOOL CTradePanel::OnCommand(WPARAM wParam, LPARAM lParam)
         OpenCombineWindow();
         return TRUE;
     case kProfitMonitor:
-        WatchSelected();
+        // With an order selected the button watches it; either way the task list shows.
+        if (m_orders.m_hWnd && m_orders.GetNextItem(-1, LVNI_SELECTED) >= 0)
+            WatchSelected();
+        OpenProfitMonitorWindow();
         return TRUE;
     default:
         return CMxBizDialog::OnCommand(wParam, lParam);

@@ -60,6 +60,8 @@ public:
     // profit 5 % from the fill on the latest price, the protective order at the first bid (after
     // a buy) or ask (after a sell). The task's number, or -1.
     int WatchSelected();
+    // Shows the stop-loss and take-profit task window of the logged-in account.
+    class CProfitMonitorWindow* OpenProfitMonitorWindow();
 
 protected:
     BOOL OnInitDialog() override;
@@ -71,12 +73,14 @@ private:
     void closeBasketWindow();
     void closeConditionalWindow();
     void closeCombineWindow();
+    void closeProfitMonitorWindow();
 
     CListCtrl m_orders;
     CListCtrl m_holdings;
     OwnedWindow<class CBasketWindow> m_basket;
     OwnedWindow<class CConditionalWindow> m_conditional;
     OwnedWindow<class CCombineWindow> m_combine;
+    OwnedWindow<class CProfitMonitorWindow> m_profitMonitor;
 };
 
 // The dialog template of the panel (registered once).

@@ -91,9 +91,9 @@ BOOL CProfitMonitorWindow::OnInitDialog()
 {
     CMxBizDialog::OnInitDialog();
     m_tasks.Attach(::GetDlgItem(m_hWnd, kTasks));
-    const std::pair<const char*, int> columns[] = {{"编号", 34},   {"代码", 50},   {"名称", 60},   {"方向", 34},
-                                                   {"委托号", 48}, {"成交价", 48}, {"止损价", 48}, {"止盈价", 48},
-                                                   {"状态", 80},   {"结果", 160}};
+    const std::pair<const char*, int> columns[] = {{"编号", 40},   {"代码", 52},   {"名称", 60},   {"方向", 40},
+                                                   {"委托号", 52}, {"成交价", 52}, {"止损价", 52}, {"止盈价", 52},
+                                                   {"状态", 100},  {"结果", 180}};
     int column = 0;
     for (auto [name, width] : columns)
         m_tasks.InsertColumn(column++, name, LVCFMT_LEFT, width);
@@ -117,6 +117,7 @@ int CProfitMonitorWindow::Refresh()
 {
     if (!m_hWnd)
         return -1;
+    const int selected = SelectedTask(); // kept selected when it is still listed
     m_tasks.DeleteAllItems();
     std::vector<trading::ProfitMonitorRecord> records;
     if (!m_monitor || m_monitor->GetRecords(m_account, -1, records) != 0) {
@@ -138,6 +139,8 @@ int CProfitMonitorWindow::Refresh()
         int column = 1;
         for (const std::string& text : texts)
             m_tasks.SetItemText(line, column++, text.c_str());
+        if (record.number == selected)
+            m_tasks.SetItemState(line, LVIS_SELECTED, LVIS_SELECTED);
         paused += (record.state & kPausedBit) != 0 && (record.state & 0xFFF) != 4 ? 1 : 0;
         ++line;
     }

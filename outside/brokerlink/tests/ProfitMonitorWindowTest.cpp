@@ -67,6 +67,7 @@ TEST_F(ProfitMonitorWindowTest, TasksAreListedPausedStartedAndRemoved)
     ASSERT_TRUE(window.StopSelected());
     EXPECT_EQ(tasks.GetItemText(1, 8), "等待成交（暂停）");
     EXPECT_EQ(tasks.GetItemText(0, 8), "等待成交") << "only the selected one";
+    EXPECT_EQ(window.SelectedTask(), 2) << "still selected after the list was read again";
     ASSERT_TRUE(window.StopAll());
     EXPECT_EQ(tasks.GetItemText(0, 8), "等待成交（暂停）");
     EXPECT_EQ(window.Status(), "共2个任务，2个暂停");

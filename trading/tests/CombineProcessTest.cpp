@@ -16,6 +16,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <unistd.h>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -491,6 +493,39 @@ TEST_F(CombineProcessTest, ASentProcessFollowsItsFillsFromTheCountersPushes)
     manager->RemoveListener(&keeper, 12);
     EXPECT_EQ(push.Stop(), 1);
     core->RemoveCallBack(&push);
+}
+
+TEST_F(CombineProcessTest, TheCountersCombinationEntrustsOutliveItsRestart)
+{
+    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) /
+                                       ("counter-batches-" + std::to_string(::getpid()) + ".db");
+    std::filesystem::remove(file);
+    ASSERT_TRUE(counter.openCombinationFile(file.string()));
+    int tradeId = process();
+    ASSERT_EQ(manager->Entrust("A1", &tradeId), 1);
+    std::vector<std::string> numbers;
+    {
+        std::lock_guard<std::mutex> guard(counter.account().lock);
+        numbers = counter.account().combineBatches.at(tradeId).entrustNos;
+    }
+    ASSERT_FALSE(numbers.empty());
+
+    counterpeer::CounterPeer restarted; // the counter started again over its file
+    ASSERT_TRUE(restarted.openCombinationFile(file.string()));
+    {
+        std::lock_guard<std::mutex> guard(restarted.account().lock);
+        ASSERT_EQ(restarted.account().combineBatches.count(tradeId), 1u);
+        const counterpeer::CombineBatch& kept = restarted.account().combineBatches.at(tradeId);
+        EXPECT_EQ(kept.combiNo, "C1");
+        EXPECT_EQ(kept.tradeUnit, "A1");
+        EXPECT_EQ(kept.entrustNos, numbers);
+        EXPECT_EQ(restarted.account().nextCombineBatch(), tradeId + 1) << "numbers go on";
+        const counterpeer::CounterAnswer listed = restarted.account().combineProcesses({{"combi_no", "C1"}});
+        ASSERT_EQ(listed.rows.size(), 1u);
+        EXPECT_EQ(listed.rows[0][1], std::to_string(tradeId));
+        EXPECT_EQ(listed.rows[0][5], std::to_string(numbers.size())) << "sum_count";
+    }
+    std::filesystem::remove(file);
 }
 
 } // namespace

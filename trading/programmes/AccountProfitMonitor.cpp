@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <ctime>
 
 namespace trading {
@@ -20,7 +21,7 @@ constexpr unsigned kFuturesOrderData = 128;
 CAccountProfitMonitor::CAccountProfitMonitor(IMxDSEngine* engine, int tradeKind,
                                              CProfitMonitorTask::Entruster entruster, Listener listener)
     : m_dataKinds(tradeKind == 0 ? kStockOrderData : tradeKind == 1 ? kFuturesOrderData : 0),
-      m_entruster(std::move(entruster)), m_listener(std::move(listener)), m_feed(engine, nextOwner())
+      m_entruster(std::move(entruster)), m_listener(std::move(listener)), m_engine(engine), m_feed(engine, nextOwner())
 {
 }
 
@@ -71,6 +72,18 @@ int CAccountProfitMonitor::AddTask(CProfitMonitorTask task)
     m_lastNumber = number == -1 ? 0 : number;
     task.number = number;
     task.state = kTaskWaitingForFill | (task.state & kTaskPaused);
+    StockUserInfo info;
+    if (m_engine && task.code.size() == 6 && m_engine->LookupStockInfo(task.code.c_str(), 6, task.market, &info, 0)) {
+        task.stockName.assign(info.text, strnlen(info.text, 32));
+        if (info.priceUnit > 1) {
+            task.divisor = info.priceUnit;
+            task.decimals = info.decimals;
+        }
+        MXLOG_INFO(tradeLogger(), "盈利止损 任务单号[%d]初始化成功  point=%p", number, static_cast<void*>(this));
+    } else {
+        MXLOG_ERROR(tradeLogger(), "盈利止损 任务单号[%d]找不到初始哈代码信息，初始化失败  point=%p", number,
+                    static_cast<void*>(this));
+    }
     m_tasks.push_back(std::move(task));
     save();
     renewSubscription();

@@ -41,7 +41,9 @@ public:
     // Keeps the tasks in the store from now on, after loading the day's (local date): loaded
     // tasks come back paused, with their states, until started.
     void UseStore(std::unique_ptr<CProfitMonitorStore> store, int date);
-    // Numbers the task (1, 2, 3 ...), keeps it waiting for its order's fill; its number.
+    // Numbers the task (1, 2, 3 ...), keeps it waiting for its order's fill; its number. The
+    // engine's code information gives its name and, when it knows the security's price unit,
+    // its divisor and decimals (a task without it keeps 1000 and 2).
     int AddTask(CProfitMonitorTask task);
     bool RemoveTask(int number);
     // Clears (start) or sets (stop) the pause bit of every task, or of the first of a number.
@@ -86,6 +88,7 @@ private:
     unsigned m_dataKinds;
     CProfitMonitorTask::Entruster m_entruster;
     Listener m_listener;
+    IMxDSEngine* m_engine;
     CRowQuoteFeed m_feed;
     int m_lastNumber = 0;
     std::vector<CProfitMonitorTask> m_tasks;

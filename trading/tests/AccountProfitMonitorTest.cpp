@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 namespace trading {
@@ -123,6 +124,31 @@ TEST_F(AccountProfitMonitorTest, AFilledTaskIsSubscribedAndACrossingQuoteEntersO
     const auto tasks = monitor->Tasks();
     EXPECT_EQ(tasks[1].resultText, "委托单已撤单，操作终止。");
     EXPECT_TRUE(monitor->SubscribedCodes().empty());
+}
+
+TEST_F(AccountProfitMonitorTest, TheEnginesCodeInformationNamesATaskAndGivesItsPriceUnit)
+{
+    TickwellSecurity known;
+    known.code.marketType = kShanghai;
+    std::memcpy(known.code.code, "600000", 6);
+    std::strcpy(known.name, "\xC6\xD6\xB7\xA2\xD2\xF8\xD0\xD0"); // 浦发银行
+    known.priceDivisor = 100;
+    known.priceDecimals = 2;
+    engine.addSecurity(known);
+    ASSERT_EQ(monitor->AddTask(task("E1", "600000")), 1);
+    ASSERT_EQ(monitor->AddTask(task("E2", "600001")), 2);
+    const auto tasks = monitor->Tasks();
+    EXPECT_EQ(tasks[0].stockName, "\xC6\xD6\xB7\xA2\xD2\xF8\xD0\xD0");
+    EXPECT_EQ(tasks[0].divisor, 100);
+    EXPECT_EQ(tasks[1].stockName, "") << "no code information: no name";
+    EXPECT_EQ(tasks[1].divisor, 1000) << "and the default unit";
+
+    fill("E1", "8", "10.00", "300");
+    EXPECT_EQ(monitor->Tasks()[0].loss.price, 950) << "5 % under 10.00 in hundredths";
+    const auto crossing = answerOf(kRowsPushRequest, "600000", 950, 949, 951);
+    monitor->ApplyAnswer(crossing.data(), crossing.size());
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_NEAR(orders[0].price, 9.49, 1e-9) << "the first bid in the security's unit";
 }
 
 TEST_F(AccountProfitMonitorTest, PausedTasksAreNotSubscribedUntilStarted)

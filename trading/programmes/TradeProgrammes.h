@@ -5,6 +5,7 @@
 
 #include "engine/DataList.h"
 #include "engine/Interface.h"
+#include "programmes/ExcelRWFile.h"
 #include "programmes/InfoCenter.h"
 #include "trading/ITradeProfitMonitor.h"
 
@@ -81,23 +82,6 @@ private:
     int m_lastListenerId = 0;
     std::map<int, IProfitMonitorListener*> m_listeners;
     std::map<IAccount*, std::unique_ptr<CAccountProfitMonitor>> m_monitors;
-};
-
-class ExcelRWFile {
-public:
-    // Registers itself with the trading service object found through the plug-in manager.
-    ExcelRWFile();
-
-    bool registered() const { return m_registered; }
-
-private:
-    std::string m_fileName;
-    std::string m_sheetName;
-    std::string m_firstText;
-    std::string m_secondText;
-    std::vector<std::string> m_items;
-    void* m_openFile = nullptr;
-    bool m_registered = false;
 };
 
 class CTradeArbitrageData {};

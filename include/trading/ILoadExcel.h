@@ -60,6 +60,8 @@ public:
     virtual int ImportCombineRows(IExcelColumns* columns, ICombineDetailList* rows) = 0;
     virtual int ExportBasketRows(IExcelColumns* columns, IBasketDetailList* rows, const char* sheetName) = 0;
     virtual int ImportBasketRows(IExcelColumns* columns, IBasketDetailList* rows) = 0;
+    // The file (GBK) the last operation wrote or read; empty when its dialog was cancelled.
+    virtual std::string GetLastPath() = 0;
 
 protected:
     ~ILoadExcel() = default;

@@ -12,6 +12,7 @@
 #include "platform/dialogtemplate.h"
 #include "trading/IAccount.h"
 #include "trading/IAccountMng.h"
+#include "trading/ILoadExcel.h"
 #include "trading/IOrderdeskObj.h"
 #include "trading/IPrependOrder.h"
 #include "trading/IStockBiz.h"
@@ -77,7 +78,8 @@ void registerTradePanelTemplate()
             {Item{CTradePanel::kBasket, "Button", "篮子", 258, 5, 36, 15, kPanelButton, 0},
              Item{CTradePanel::kConditional, "Button", "条件单", 298, 5, 36, 15, kPanelButton, 0},
              Item{CTradePanel::kCombine, "Button", "组合", 338, 5, 36, 15, kPanelButton, 0},
-             Item{CTradePanel::kProfitMonitor, "Button", "止盈止损", 378, 5, 44, 15, kPanelButton, 0}},
+             Item{CTradePanel::kProfitMonitor, "Button", "止盈止损", 378, 5, 44, 15, kPanelButton, 0},
+             Item{CTradePanel::kExport, "Button", "导出", 426, 5, 30, 15, kPanelButton, 0}},
             {
                 Item{-1, "Static", "证券代码", 6, 28, 36, 10, 0, 0},
                 Item{CTradePanel::kCode, "Edit", "600000", 44, 26, 50, 13, kPanelEdit, 0},
@@ -292,6 +294,30 @@ int CTradePanel::WatchSelected()
     return number;
 }
 
+int CTradePanel::ExportOrders()
+{
+    trading::IAccount* account = liveAccount();
+    trading::ITradeDataCore* core = account ? account->GetTradeDataCore() : nullptr;
+    trading::IStockEntrustList* orders = core ? core->GetStockEntrustList() : nullptr;
+    trading::ILoadExcel* files = spreadsheets();
+    if (!orders || !files) {
+        setStatus(orders ? "表格功能不可用" : "请先登录交易账号");
+        return -1;
+    }
+    trading::CExcelColumns columns({{"entrust_no", "合同号", {}},
+                                    {"stock_code", "代码", {}},
+                                    {"entrust_bs", "方向", [](const std::string& side) { return std::string(sideText(side)); }},
+                                    {"entrust_price", "价格", {}},
+                                    {"entrust_amount", "数量", {}},
+                                    {"business_amount", "成交", {}},
+                                    {"entrust_status", "状态", [](const std::string& status) { return std::string(statusText(status)); }}});
+    files->ExportDataList(&columns, orders, "当日委托");
+    const int count = orders->GetCount();
+    const std::string path = files->GetLastPath();
+    setStatus(path.empty() ? "未导出" : "当日委托" + std::to_string(count) + "笔已导出到" + path);
+    return count;
+}
+
 void CTradePanel::Refresh()
 {
     trading::IAccount* account = liveAccount();
@@ -355,6 +381,9 @@ BOOL CTradePanel::OnCommand(WPARAM wParam, LPARAM lParam)
         if (m_orders.m_hWnd && m_orders.GetNextItem(-1, LVNI_SELECTED) >= 0)
             WatchSelected();
         OpenProfitMonitorWindow();
+        return TRUE;
+    case kExport:
+        ExportOrders();
         return TRUE;
     default:
         return CMxBizDialog::OnCommand(wParam, lParam);

@@ -39,6 +39,7 @@ public:
         kConditional,
         kCombine,
         kProfitMonitor,
+        kExport,
     };
 
     CTradePanel();
@@ -60,6 +61,9 @@ public:
     // profit 5 % from the fill on the latest price, the protective order at the first bid (after
     // a buy) or ask (after a sell). The task's number, or -1.
     int WatchSelected();
+    // The day's orders saved as a workbook or a text table; the number of orders, -1 when not
+    // logged in.
+    int ExportOrders();
     // Shows the stop-loss and take-profit task window of the logged-in account.
     class CProfitMonitorWindow* OpenProfitMonitorWindow();
 

@@ -4,6 +4,9 @@
 #include "trading/IAccount.h"
 #include "trading/IDataItem.h"
 #include "trading/ITradeDataCore.h"
+#include "modhost/IModulePluginMgr.h"
+#include "trading/IOrderdeskObj.h"
+#include "trading/OrderdeskIds.h"
 
 namespace brokerlink {
 
@@ -13,6 +16,15 @@ std::string accountTradeUnit(trading::IAccount* account)
     trading::IFundList* funds = core ? core->GetFundList() : nullptr;
     trading::IDataItem* row = funds ? funds->GetAt(0) : nullptr;
     return row ? row->GetValue("trade_unit") : std::string();
+}
+
+trading::ILoadExcel* spreadsheets()
+{
+    IModulePluginMgr* manager = IModulePluginMgr::getInstance();
+    auto* service = manager ? static_cast<trading::IOrderdeskObj*>(
+                                  manager->GetServiceObject(trading::kOrderdeskServiceId, nullptr))
+                            : nullptr;
+    return service ? service->GetLoadExcel() : nullptr;
 }
 
 platform::DialogTemplate tradeWindowTemplate(UINT id, const char* caption)

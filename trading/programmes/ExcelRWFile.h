@@ -45,9 +45,9 @@ public:
     int ExportBasketRows(IExcelColumns* columns, IBasketDetailList* rows, const char* sheetName) override;
     int ImportBasketRows(IExcelColumns* columns, IBasketDetailList* rows) override;
 
+    std::string GetLastPath() override { return m_path; }
+
     const std::vector<CExcelSheet>& Sheets() const { return m_sheets; }
-    // Where the last write or read went (GBK), empty after a cancel.
-    const std::string& LastPath() const { return m_path; }
 
 private:
     // Asks for the file and writes the collected sheets (a workbook, or text of the first).

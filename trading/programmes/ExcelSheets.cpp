@@ -262,10 +262,9 @@ std::string UniqueSheetName(const std::string& name, const std::vector<CExcelShe
 
 std::string CsvCell(const std::string& text)
 {
-    std::string cell = text;
-    if (!cell.empty() && std::string("=+@-").find(cell[0]) != std::string::npos &&
-        !(cell[0] == '-' && cell.size() > 1 && std::isdigit(static_cast<unsigned char>(cell[1]))))
-        cell.insert(0, "'");
+    const bool formula = !text.empty() && std::string("=+@-").find(text[0]) != std::string::npos &&
+                         !(text[0] == '-' && text.size() > 1 && std::isdigit(static_cast<unsigned char>(text[1])));
+    const std::string cell = formula ? "'" + text : text;
     if (cell.find_first_of(",\"\r\n") == std::string::npos)
         return cell;
     std::string quoted = "\"";

@@ -286,7 +286,7 @@ int CBasketWindow::ExportStocks()
     trading::CExcelColumns columns = stockColumns();
     files->ExportBasketRows(&columns, stocks, item ? item->GetBasketName().c_str() : "");
     const std::string path = files->GetLastPath();
-    setStatus(path.empty() ? "未导出" : "篮子股票" + numberText(stocks->GetCount()) + "只已导出到" + path);
+    setStatus(exportedText("篮子股票" + numberText(stocks->GetCount()) + "只", path));
     return stocks->GetCount();
 }
 

@@ -312,7 +312,7 @@ int CCombineWindow::ExportRows()
     trading::CExcelColumns columns = rowColumns();
     files->ExportCombineRows(&columns, rows, m_shownCode.c_str());
     const std::string path = files->GetLastPath();
-    setStatus(path.empty() ? "未导出" : "组合" + m_shownCode + "成分股" + std::to_string(rows->GetCount()) + "只已导出到" + path);
+    setStatus(exportedText("成分股" + std::to_string(rows->GetCount()) + "只", path));
     return rows->GetCount();
 }
 

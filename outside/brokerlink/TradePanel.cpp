@@ -314,7 +314,7 @@ int CTradePanel::ExportOrders()
     files->ExportDataList(&columns, orders, "当日委托");
     const int count = orders->GetCount();
     const std::string path = files->GetLastPath();
-    setStatus(path.empty() ? "未导出" : "当日委托" + std::to_string(count) + "笔已导出到" + path);
+    setStatus(exportedText("当日委托" + std::to_string(count) + "笔", path));
     return count;
 }
 

@@ -27,6 +27,14 @@ trading::ILoadExcel* spreadsheets()
     return service ? service->GetLoadExcel() : nullptr;
 }
 
+std::string exportedText(const std::string& what, const std::string& path)
+{
+    if (path.empty())
+        return "未导出";
+    const size_t slash = path.find_last_of('/');
+    return what + "已导出到" + (slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
 platform::DialogTemplate tradeWindowTemplate(UINT id, const char* caption)
 {
     platform::DialogTemplate t;

@@ -150,7 +150,7 @@ TEST_F(BasketWindowTest, StocksAreExportedToAWorkbookAndImportedIntoAnotherBaske
     ASSERT_TRUE(window.AddStock("600000", "100", "1"));
     ASSERT_TRUE(window.AddStock("000001", "200", "3"));
     EXPECT_EQ(window.ExportStocks(), 2);
-    EXPECT_EQ(window.Status(), "篮子股票2只已导出到" + answer);
+    EXPECT_EQ(window.Status(), "篮子股票2只已导出到" + path.filename().string());
     ASSERT_TRUE(std::filesystem::exists(path));
 
     select(into);

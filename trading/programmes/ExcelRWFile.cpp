@@ -13,6 +13,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 namespace trading {
 namespace {
@@ -85,8 +86,16 @@ void ExcelRWFile::writeCollected(const char* filter)
         MXLOG_ERROR(tradeLogger(), "text table %s not written", file.c_str());
 }
 
+void ExcelRWFile::writeOne(CExcelSheet sheet, const char* filter)
+{
+    m_sheets.clear();
+    m_sheets.push_back(std::move(sheet));
+    writeCollected(filter);
+}
+
 bool ExcelRWFile::readChosen(CExcelSheet& sheet)
 {
+    m_sheets.clear();
     m_path = m_askPath ? m_askPath(true, std::string(), kOpenFilter) : std::string();
     if (m_path.empty())
         return false;
@@ -99,9 +108,7 @@ bool ExcelRWFile::readChosen(CExcelSheet& sheet)
 
 int ExcelRWFile::ExportDataList(IExcelColumns* columns, IDataList* rows, const char* sheetName)
 {
-    m_sheets.clear();
-    m_sheets.push_back(SheetOfAnswers(columns, rows, ValidSheetName(nameOr(sheetName))));
-    writeCollected(kTableFilter);
+    writeOne(SheetOfAnswers(columns, rows, ValidSheetName(nameOr(sheetName))), kTableFilter);
     return 1;
 }
 
@@ -119,23 +126,18 @@ int ExcelRWFile::AddSheet(IExcelColumns* columns, IDataList* rows, const char* s
 
 int ExcelRWFile::ExportCombineRows(IExcelColumns* columns, ICombineDetailList* rows, const char* sheetName)
 {
-    m_sheets.clear();
-    m_sheets.push_back(SheetOfCombineRows(columns, rows, ValidSheetName(nameOr(sheetName))));
-    writeCollected(kRowsFilter);
+    writeOne(SheetOfCombineRows(columns, rows, ValidSheetName(nameOr(sheetName))), kRowsFilter);
     return 1;
 }
 
 int ExcelRWFile::ExportBasketRows(IExcelColumns* columns, IBasketDetailList* rows, const char* sheetName)
 {
-    m_sheets.clear();
-    m_sheets.push_back(SheetOfBasketRows(columns, rows, ValidSheetName(nameOr(sheetName))));
-    writeCollected(kRowsFilter);
+    writeOne(SheetOfBasketRows(columns, rows, ValidSheetName(nameOr(sheetName))), kRowsFilter);
     return 1;
 }
 
 int ExcelRWFile::ImportCombineRows(IExcelColumns* columns, ICombineDetailList* rows)
 {
-    m_sheets.clear();
     CExcelSheet sheet;
     if (readChosen(sheet))
         AddCombineRows(sheet, columns, rows);
@@ -144,7 +146,6 @@ int ExcelRWFile::ImportCombineRows(IExcelColumns* columns, ICombineDetailList* r
 
 int ExcelRWFile::ImportBasketRows(IExcelColumns* columns, IBasketDetailList* rows)
 {
-    m_sheets.clear();
     CExcelSheet sheet;
     if (readChosen(sheet))
         AddBasketRows(sheet, columns, rows);

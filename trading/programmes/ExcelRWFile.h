@@ -52,6 +52,7 @@ public:
 private:
     // Asks for the file and writes the collected sheets (a workbook, or text of the first).
     void writeCollected(const char* filter);
+    void writeOne(CExcelSheet sheet, const char* filter); // the one sheet, alone
     // Asks for a workbook and reads its first sheet; false when cancelled or unreadable.
     bool readChosen(CExcelSheet& sheet);
     static std::string nameOr(const char* sheetName);

@@ -196,7 +196,8 @@ CExcelSheet SheetOfAnswers(IExcelColumns* columns, IDataList* rows, const std::s
     return sheet;
 }
 
-CExcelSheet SheetOfBasketRows(IExcelColumns* columns, IBasketDetailList* rows, const std::string& name)
+namespace {
+template <class List> CExcelSheet sheetOfDetailRows(IExcelColumns* columns, List* rows, const std::string& name)
 {
     CExcelSheet sheet;
     sheet.name = name;
@@ -206,16 +207,16 @@ CExcelSheet SheetOfBasketRows(IExcelColumns* columns, IBasketDetailList* rows, c
                   [&](int record, const std::string& key) { return rowCell(rows->GetAt(record), key); });
     return sheet;
 }
+} // namespace
+
+CExcelSheet SheetOfBasketRows(IExcelColumns* columns, IBasketDetailList* rows, const std::string& name)
+{
+    return sheetOfDetailRows(columns, rows, name);
+}
 
 CExcelSheet SheetOfCombineRows(IExcelColumns* columns, ICombineDetailList* rows, const std::string& name)
 {
-    CExcelSheet sheet;
-    sheet.name = name;
-    nameColumns(sheet, columns);
-    if (rows && columns)
-        fillCells(sheet, columns, rows->GetCount(),
-                  [&](int record, const std::string& key) { return rowCell(rows->GetAt(record), key); });
-    return sheet;
+    return sheetOfDetailRows(columns, rows, name);
 }
 
 int AddBasketRows(const CExcelSheet& sheet, IExcelColumns* columns, IBasketDetailList* rows)

@@ -70,6 +70,26 @@ protected:
         }
         return id;
     }
+    // Two rows placed on the counter: the run and its two orders' numbers (no run when it was not placed).
+    struct Placed {
+        int id = 0;
+        CBasketTradeEntrustData* run = nullptr;
+        std::string first, second;
+    };
+    Placed placeTwo()
+    {
+        Placed placed;
+        placed.id = previewOf({{"600000", 0x1101, 100, 1.0}, {"000001", 0x1201, 200, 1.0}});
+        if (runs->EntrustRun("A1", &placed.id) != 1)
+            return placed;
+        CBasketTradeEntrustData* run = runs->FindRun(placed.id);
+        if (!run || run->GetEntrustList()->GetCount() != 2)
+            return placed;
+        placed.run = run;
+        placed.first = run->GetEntrustList()->GetAt(0)->GetEntrustNo();
+        placed.second = run->GetEntrustList()->GetAt(1)->GetEntrustNo();
+        return placed;
+    }
     // The counter's state of an order, as the account's order list reports it.
     void tellState(const std::string& entrustNo)
     {
@@ -151,12 +171,8 @@ TEST_F(BasketPlacementTest, APreviewIsSavedAndPlacedAsOneBatchWithEachRowsOutcom
 
 TEST_F(BasketPlacementTest, FillsMoveTheProgressToCompletionAndWriteTheRun)
 {
-    int id = previewOf({{"600000", 0x1101, 100, 1.0}, {"000001", 0x1201, 200, 1.0}});
-    ASSERT_EQ(runs->EntrustRun("A1", &id), 1);
-    CBasketTradeEntrustData* run = runs->FindRun(id);
-    ASSERT_NE(run, nullptr);
-    const std::string first = run->GetEntrustList()->GetAt(0)->GetEntrustNo();
-    const std::string second = run->GetEntrustList()->GetAt(1)->GetEntrustNo();
+    const auto [id, run, first, second] = placeTwo();
+    ASSERT_NE(run, nullptr) << "both rows placed";
     ASSERT_TRUE(counter.fillOrder(first, 40));
     tellState(first);
     IBasketProcessDetailItem* row = run->GetDetailList()->GetAt(0);
@@ -189,11 +205,8 @@ TEST_F(BasketPlacementTest, FillsMoveTheProgressToCompletionAndWriteTheRun)
 
 TEST_F(BasketPlacementTest, WithdrawingCancelsOnlyTheOpenOrders)
 {
-    int id = previewOf({{"600000", 0x1101, 100, 1.0}, {"000001", 0x1201, 200, 1.0}});
-    ASSERT_EQ(runs->EntrustRun("A1", &id), 1);
-    CBasketTradeEntrustData* run = runs->FindRun(id);
-    const std::string first = run->GetEntrustList()->GetAt(0)->GetEntrustNo();
-    const std::string second = run->GetEntrustList()->GetAt(1)->GetEntrustNo();
+    const auto [id, run, first, second] = placeTwo();
+    ASSERT_NE(run, nullptr) << "both rows placed";
     ASSERT_TRUE(counter.fillOrder(first, 100));
     tellState(first);
     EXPECT_TRUE(runs->WithdrawRun(id));
@@ -253,12 +266,8 @@ TEST_F(BasketPlacementTest, FillsArriveByTheCountersPushes)
     };
     ASSERT_TRUE(waitFor([&] { return counter.subscribers() == 1; }));
 
-    int id = previewOf({{"600000", 0x1101, 100, 1.0}, {"000001", 0x1201, 200, 1.0}});
-    ASSERT_EQ(runs->EntrustRun("A1", &id), 1);
-    CBasketTradeEntrustData* run = runs->FindRun(id);
-    ASSERT_NE(run, nullptr);
-    const std::string first = run->GetEntrustList()->GetAt(0)->GetEntrustNo();
-    const std::string second = run->GetEntrustList()->GetAt(1)->GetEntrustNo();
+    const auto [id, run, first, second] = placeTwo();
+    ASSERT_NE(run, nullptr) << "both rows placed";
     ASSERT_EQ(core->Refresh(kDataStockEntrust, 1), 1) << "the run's orders in the account's list";
     auto traded = [&](int row) {
         std::lock_guard<std::recursive_mutex> guard(run->Lock());

@@ -67,7 +67,8 @@ bool httpScheme(const std::string& scheme, bool& secure)
 
 } // namespace
 
-bool RegexFindAll(const std::string& pattern, const std::string& text, std::vector<std::string>& found)
+bool RegexFindAll(const std::string& pattern, const std::string& text,
+                  std::vector<std::string>& found)
 {
     found.clear();
     if (pattern.empty() || text.empty())
@@ -78,10 +79,11 @@ bool RegexFindAll(const std::string& pattern, const std::string& text, std::vect
     } catch (const std::regex_error&) {
         return false;
     }
-    for (auto match = std::sregex_iterator(text.begin(), text.end(), expression); match != std::sregex_iterator();
-         ++match) {
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), expression);
+         match != std::sregex_iterator(); ++match) {
         const std::string group = match->size() > 1 ? (*match)[1].str() : match->str();
-        if (std::none_of(found.begin(), found.end(), [&](const std::string& had) { return equalIgnoringCase(had, group); }))
+        if (std::none_of(found.begin(), found.end(),
+                         [&](const std::string& had) { return equalIgnoringCase(had, group); }))
             found.push_back(group);
     }
     return true;
@@ -174,11 +176,15 @@ void AsyncWinHttp::closeHandles()
 bool AsyncWinHttp::ReadHeaders()
 {
     std::vector<std::string> found;
-    m_charset = RegexFindAll("charset={[A-Za-z0-9\\-_]+}", m_rawHeaders, found) && !found.empty() ? found[0] : "";
-    m_contentLength = RegexFindAll("Content-Length: {[0-9]+}", m_rawHeaders, found) && !found.empty()
-                          ? std::atoi(found[0].c_str())
-                          : 0;
-    m_location = RegexFindAll("Location: {[0-9]+}", m_rawHeaders, found) && !found.empty() ? found[0] : "";
+    m_charset = RegexFindAll("charset={[A-Za-z0-9\\-_]+}", m_rawHeaders, found) && !found.empty()
+                    ? found[0]
+                    : "";
+    m_contentLength =
+        RegexFindAll("Content-Length: {[0-9]+}", m_rawHeaders, found) && !found.empty()
+            ? std::atoi(found[0].c_str())
+            : 0;
+    m_location =
+        RegexFindAll("Location: {[0-9]+}", m_rawHeaders, found) && !found.empty() ? found[0] : "";
     std::string cookies;
     RegexFindAll("Set-Cookie:\\b*{.+?}\n", m_rawHeaders, found);
     for (size_t index = 0; index < found.size(); ++index)
@@ -199,7 +205,8 @@ bool AsyncWinHttp::PrepareBody()
     m_bytesAvailable = 0;
     m_received = 0;
     m_body.clear();
-    const size_t size = m_contentLength > 0 ? static_cast<size_t>(m_contentLength) + 1 : kUnknownLengthBuffer;
+    const size_t size =
+        m_contentLength > 0 ? static_cast<size_t>(m_contentLength) + 1 : kUnknownLengthBuffer;
     try {
         m_body.assign(size, '\0');
     } catch (const std::bad_alloc&) {
@@ -221,7 +228,8 @@ size_t AsyncWinHttp::onHeader(char* data, size_t size, size_t count, void* self)
     auto* client = static_cast<AsyncWinHttp*>(self);
     const std::string line(data, size * count);
     if (line.rfind("HTTP/", 0) == 0)
-        client->m_rawHeaders.clear(); // a new response (after a redirect or a 100): its headers alone
+        client->m_rawHeaders
+            .clear(); // a new response (after a redirect or a 100): its headers alone
     else if (line != "\r\n" && line != "\n")
         client->m_rawHeaders += line;
     return size * count;

@@ -30,7 +30,8 @@ public:
 // case, once). The pattern is matched without regard to case; braces mark the group, \b stands for
 // a blank (space or tab), +? is a lazy repetition and . matches anything but a line feed. False for
 // an empty pattern or text and for a pattern that does not compile.
-bool RegexFindAll(const std::string& pattern, const std::string& text, std::vector<std::string>& found);
+bool RegexFindAll(const std::string& pattern, const std::string& text,
+                  std::vector<std::string>& found);
 
 class AsyncWinHttp {
 public:
@@ -49,7 +50,8 @@ public:
 
     // Opens the session when there is none; true when one exists.
     bool Open();
-    // Sets the session's connect time-out to 5000 ms (the value is not used); false without a session.
+    // Sets the session's connect time-out to 5000 ms (the value is not used); false without a
+    // session.
     bool SetConnectTimeout(int ignored = 0);
     // Starts a GET of url. True when it was started, and also when the URL or the connection cannot
     // be made (then nothing is sent and no completion follows; LastError tells why). False when a

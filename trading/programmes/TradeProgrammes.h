@@ -5,6 +5,7 @@
 
 #include "engine/DataList.h"
 #include "engine/Interface.h"
+#include "programmes/ArbitrageRecords.h"
 #include "programmes/ExcelRWFile.h"
 #include "programmes/InfoCenter.h"
 #include "trading/ITradeProfitMonitor.h"
@@ -83,9 +84,5 @@ private:
     std::map<int, IProfitMonitorListener*> m_listeners;
     std::map<IAccount*, std::unique_ptr<CAccountProfitMonitor>> m_monitors;
 };
-
-class CTradeArbitrageData {};
-
-class CSqlite3QueryData {};
 
 } // namespace trading

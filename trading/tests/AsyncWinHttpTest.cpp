@@ -32,7 +32,8 @@ public:
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
-        if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(m_listener, 1) != 0 ||
+        if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::listen(m_listener, 1) != 0 ||
             ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
             return;
         m_port = ntohs(address.sin_port);
@@ -70,7 +71,8 @@ private:
             m_request.append(buffer, static_cast<size_t>(got));
         }
         for (size_t sent = 0; sent < m_answer.size();) {
-            const ssize_t put = ::send(connection, m_answer.data() + sent, m_answer.size() - sent, MSG_NOSIGNAL);
+            const ssize_t put =
+                ::send(connection, m_answer.data() + sent, m_answer.size() - sent, MSG_NOSIGNAL);
             if (put <= 0)
                 break;
             sent += static_cast<size_t>(put);
@@ -119,9 +121,11 @@ std::string answerOf(const std::string& headers, const std::string& body)
 TEST(RegexFindAllTest, BracesMarkTheGroupAndEqualTextsComeOnce)
 {
     std::vector<std::string> found;
-    const std::string headers = "Set-Cookie: a=1\r\nSet-Cookie:\tb=2\r\nset-cookie: A=1\r\nContent-Length: 12\r\n";
+    const std::string headers =
+        "Set-Cookie: a=1\r\nSet-Cookie:\tb=2\r\nset-cookie: A=1\r\nContent-Length: 12\r\n";
     ASSERT_TRUE(RegexFindAll("Set-Cookie:\\b*{.+?}\n", headers, found));
-    ASSERT_EQ(found, (std::vector<std::string>{"a=1\r", "b=2\r"})) << "the carriage return stays; A=1 is a=1";
+    ASSERT_EQ(found, (std::vector<std::string>{"a=1\r", "b=2\r"}))
+        << "the carriage return stays; A=1 is a=1";
     ASSERT_TRUE(RegexFindAll("content-length: {[0-9]+}", headers, found));
     EXPECT_EQ(found, std::vector<std::string>{"12"});
     EXPECT_FALSE(RegexFindAll("{[0-9", headers, found)) << "a pattern that does not compile";
@@ -155,7 +159,8 @@ TEST(AsyncWinHttpTest, AnAnswerGivesItsHeadersAndItsTextToTheReceiverOnce)
     EXPECT_FALSE(client.Secure());
     const std::string request = server.request();
     EXPECT_EQ(request.rfind("GET /token?a=1 HTTP/1.1\r\n", 0), 0u) << request;
-    EXPECT_NE(request.find("User-Agent: Asynchronous WinHTTP/1.0\r\n"), std::string::npos) << request;
+    EXPECT_NE(request.find("User-Agent: Asynchronous WinHTTP/1.0\r\n"), std::string::npos)
+        << request;
 }
 
 TEST(AsyncWinHttpTest, ABodyLongerThanItsLengthOrNoBodyFails)
@@ -206,7 +211,8 @@ TEST(AsyncWinHttpTest, ABodyWithoutLengthIsReceivedWholeUpToItsBuffer)
     ASSERT_TRUE(again.Get(larger.url()));
     ASSERT_TRUE(second.waitForOne());
     again.Wait();
-    EXPECT_EQ(second.answers[0].success, 0) << "the body and its terminator do not fit 1024000 bytes";
+    EXPECT_EQ(second.answers[0].success, 0)
+        << "the body and its terminator do not fit 1024000 bytes";
 }
 
 TEST(AsyncWinHttpTest, TheSchemeSetsTheSecureFlagAndAnUnusableUrlSendsNothing)

@@ -1,0 +1,157 @@
+#include "programmes/ArbitrageRecords.h"
+
+#include <atomic>
+#include <cstdio>
+#include <new>
+
+namespace trading {
+
+namespace {
+
+// The numbers of the condition records: one counter of the process, never reset.
+std::atomic<int> conditionNumbers{0};
+
+template <class List> List* newList()
+{
+    return new (std::nothrow) List();
+}
+
+} // namespace
+
+void CArbitrageRecord::writeNumber(const char* key, int value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    writeText(key, text);
+}
+
+void CArbitrageRecord::writeDouble(const char* key, double value)
+{
+    char text[512];
+    std::snprintf(text, sizeof text, "%lf", value);
+    writeText(key, text);
+}
+
+CPortfolioItem::~CPortfolioItem()
+{
+    if (m_codes)
+        m_codes->Release();
+}
+
+IPortfolioCodeList* CPortfolioItem::GetCodeList()
+{
+    if (!m_codes)
+        m_codes = newList<CPortfolioCodeList>();
+    return m_codes;
+}
+
+IPortfolioCodeList* CPortfolioItem::GetExistingCodeList()
+{
+    return m_codes;
+}
+
+void CPortfolioItem::RemoveCode(std::string code)
+{
+    if (!m_codes)
+        return;
+    for (int index = 0; index < m_codes->GetCount(); ++index) {
+        IPortfolioCodeItem* row = m_codes->GetItem(index);
+        if (row && row->GetCode() == code) {
+            m_codes->DeleteAt(index);
+            return;
+        }
+    }
+}
+
+CTemplateInfoItem::CTemplateInfoItem() : m_lines(newList<CTemplateList>()) {}
+
+CTemplateInfoItem::~CTemplateInfoItem()
+{
+    if (m_lines)
+        m_lines->Release();
+}
+
+ITemplateList* CTemplateInfoItem::GetTemplateList()
+{
+    return m_lines;
+}
+
+CConditionItem::CConditionItem()
+{
+    SetId(++conditionNumbers);
+}
+
+IDataList* CConditionList::CreateList()
+{
+    return newList<CConditionList>();
+}
+
+CStrategyItem::CStrategyItem() : m_conditions(newList<CConditionList>()) {}
+
+CStrategyItem::~CStrategyItem()
+{
+    if (m_conditions)
+        m_conditions->Release();
+}
+
+IConditionList* CStrategyItem::GetConditionList()
+{
+    return m_conditions;
+}
+
+void CStrategyItem::RemoveCondition(int number)
+{
+    if (!m_conditions)
+        return;
+    for (int index = 0; index < m_conditions->GetCount(); ++index) {
+        IConditionItem* row = m_conditions->GetItem(index);
+        if (row && row->GetId() == number) {
+            m_conditions->DeleteAt(index);
+            return;
+        }
+    }
+}
+
+IPortfolioList* CTradeArbitrageData::CreatePortfolioList()
+{
+    return newList<CPortfolioList>();
+}
+IBasisInfoList* CTradeArbitrageData::CreateBasisInfoList()
+{
+    return newList<CBasisInfoList>();
+}
+IFutuHoldList* CTradeArbitrageData::CreateFutuHoldList()
+{
+    return newList<CFutuHoldList>();
+}
+IPortfolioInfoList* CTradeArbitrageData::CreatePortfolioInfoList()
+{
+    return newList<CPortfolioInfoList>();
+}
+IStockHoldInfoList* CTradeArbitrageData::CreateStockHoldInfoList()
+{
+    return newList<CStockHoldInfoList>();
+}
+ITradeInfoList* CTradeArbitrageData::CreateTradeInfoList()
+{
+    return newList<CTradeInfoList>();
+}
+ITemplateInfolist* CTradeArbitrageData::CreateTemplateInfoList()
+{
+    return newList<CTemplateInfolist>();
+}
+IStrategyList* CTradeArbitrageData::CreateStrategyList()
+{
+    return newList<CStrategyList>();
+}
+IFutuEntrustInfoList* CTradeArbitrageData::CreateFutuEntrustInfoList()
+{
+    return newList<CFutuEntrustInfoList>();
+}
+
+IDataList* CSqlite3QueryData::CreateList()
+{
+    return newList<CDataList>();
+}
+
+} // namespace trading

@@ -16,6 +16,20 @@ template <class List> List* newList()
     return new (std::nothrow) List();
 }
 
+// Deletes the first record of the list that matches; nothing without a list or a match.
+template <class List, class Match> void deleteFirst(List* list, Match matches)
+{
+    if (!list)
+        return;
+    for (int index = 0; index < list->GetCount(); ++index) {
+        auto* row = list->GetItem(index);
+        if (row && matches(row)) {
+            list->DeleteAt(index);
+            return;
+        }
+    }
+}
+
 } // namespace
 
 void CArbitrageRecord::writeNumber(const char* key, int value)
@@ -52,15 +66,7 @@ IPortfolioCodeList* CPortfolioItem::GetExistingCodeList()
 
 void CPortfolioItem::RemoveCode(std::string code)
 {
-    if (!m_codes)
-        return;
-    for (int index = 0; index < m_codes->GetCount(); ++index) {
-        IPortfolioCodeItem* row = m_codes->GetItem(index);
-        if (row && row->GetCode() == code) {
-            m_codes->DeleteAt(index);
-            return;
-        }
-    }
+    deleteFirst(m_codes, [&](IPortfolioCodeItem* row) { return row->GetCode() == code; });
 }
 
 CTemplateInfoItem::CTemplateInfoItem() : m_lines(newList<CTemplateList>()) {}
@@ -101,15 +107,7 @@ IConditionList* CStrategyItem::GetConditionList()
 
 void CStrategyItem::RemoveCondition(int number)
 {
-    if (!m_conditions)
-        return;
-    for (int index = 0; index < m_conditions->GetCount(); ++index) {
-        IConditionItem* row = m_conditions->GetItem(index);
-        if (row && row->GetId() == number) {
-            m_conditions->DeleteAt(index);
-            return;
-        }
-    }
+    deleteFirst(m_conditions, [&](IConditionItem* row) { return row->GetId() == number; });
 }
 
 IPortfolioList* CTradeArbitrageData::CreatePortfolioList()

@@ -113,6 +113,17 @@ private:
     std::condition_variable m_told;
 };
 
+// Opens the client, asks for the URL and waits until the request has ended; false when it never
+// told.
+bool fetch(AsyncWinHttpHelper& client, Receiver& receiver, const std::string& url)
+{
+    client.Open();
+    if (!client.Get(url) || !receiver.waitForOne())
+        return false;
+    client.Wait();
+    return true;
+}
+
 std::string answerOf(const std::string& headers, const std::string& body)
 {
     return "HTTP/1.1 200 OK\r\n" + headers + "\r\n" + body;
@@ -177,11 +188,8 @@ TEST(AsyncWinHttpTest, ABodyLongerThanItsLengthOrNoBodyFails)
         OneAnswerServer server(c.answer);
         Receiver receiver;
         AsyncWinHttpHelper client(&receiver);
-        client.Open();
         client.SetKind(7);
-        ASSERT_TRUE(client.Get(server.url()));
-        ASSERT_TRUE(receiver.waitForOne()) << c.what;
-        client.Wait();
+        ASSERT_TRUE(fetch(client, receiver, server.url())) << c.what;
         ASSERT_EQ(receiver.answers.size(), 1u) << c.what;
         EXPECT_EQ(receiver.answers[0].success, 0) << c.what;
         EXPECT_EQ(receiver.answers[0].text, "") << c.what;
@@ -196,10 +204,7 @@ TEST(AsyncWinHttpTest, ABodyWithoutLengthIsReceivedWholeUpToItsBuffer)
     OneAnswerServer server(answerOf("", body));
     Receiver receiver;
     AsyncWinHttpHelper client(&receiver);
-    client.Open();
-    ASSERT_TRUE(client.Get(server.url()));
-    ASSERT_TRUE(receiver.waitForOne());
-    client.Wait();
+    ASSERT_TRUE(fetch(client, receiver, server.url()));
     ASSERT_EQ(receiver.answers.size(), 1u);
     EXPECT_EQ(receiver.answers[0].success, 1);
     EXPECT_EQ(receiver.answers[0].text.size(), body.size());
@@ -207,10 +212,7 @@ TEST(AsyncWinHttpTest, ABodyWithoutLengthIsReceivedWholeUpToItsBuffer)
     OneAnswerServer larger(answerOf("", std::string(AsyncWinHttp::kUnknownLengthBuffer, 'y')));
     Receiver second;
     AsyncWinHttpHelper again(&second);
-    again.Open();
-    ASSERT_TRUE(again.Get(larger.url()));
-    ASSERT_TRUE(second.waitForOne());
-    again.Wait();
+    ASSERT_TRUE(fetch(again, second, larger.url()));
     EXPECT_EQ(second.answers[0].success, 0)
         << "the body and its terminator do not fit 1024000 bytes";
 }
@@ -219,10 +221,7 @@ TEST(AsyncWinHttpTest, TheSchemeSetsTheSecureFlagAndAnUnusableUrlSendsNothing)
 {
     Receiver receiver;
     AsyncWinHttpHelper client(&receiver);
-    client.Open();
-    ASSERT_TRUE(client.Get("https://127.0.0.1:1/x")); // nothing listens: a failure follows
-    ASSERT_TRUE(receiver.waitForOne());
-    client.Wait();
+    ASSERT_TRUE(fetch(client, receiver, "https://127.0.0.1:1/x"));
     EXPECT_TRUE(client.Secure());
     EXPECT_EQ(client.Host(), "127.0.0.1");
     EXPECT_EQ(receiver.answers[0].success, 0);
@@ -257,12 +256,18 @@ TEST(PushTokenRefreshTest, TheRefreshFetchesTheTokenAndTheWindowTakesItOnItsThre
         window.SetTimesSource([](int&, int&) { return false; });
         ASSERT_TRUE(window.CreateHidden());
         ASSERT_TRUE(window.StartPush(server->url(), "T0", "127.0.0.1", "1", "ID1", "MAC"));
+        // The answer, taken as the window's poll takes it.
+        auto answered = [&] {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!window.TakeHttpAnswer()) {
+                if (std::chrono::steady_clock::now() > deadline)
+                    return false;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            return true;
+        };
         window.OnTimer(CDlgPushData::kRefreshTimer);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        bool taken = false;
-        while (!(taken = window.TakeHttpAnswer()) && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        ASSERT_TRUE(taken);
+        ASSERT_TRUE(answered());
         EXPECT_EQ(window.Token(), "T1");
         EXPECT_EQ(window.HttpClient().Kind(), CDlgPushData::kTokenRequest);
         EXPECT_NE(server->request().find("/token?a=1&versionNum="), std::string::npos);
@@ -270,11 +275,7 @@ TEST(PushTokenRefreshTest, TheRefreshFetchesTheTokenAndTheWindowTakesItOnItsThre
 
         // A failed refresh keeps the token, and the next one opens the client again.
         window.OnTimer(CDlgPushData::kRefreshTimer); // nothing listens any more
-        bool told = false;
-        const auto later = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!(told = window.TakeHttpAnswer()) && std::chrono::steady_clock::now() < later)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        ASSERT_TRUE(told);
+        ASSERT_TRUE(answered());
         EXPECT_EQ(window.Token(), "T1");
         window.HttpClient().Wait();
         EXPECT_FALSE(window.HttpClient().HasSession());

@@ -214,6 +214,10 @@ bool CTradePanel::LogIn(const std::string& accountText, const std::string& passw
     closeProfitMonitorWindow();
     if (!logInAccount(accountText, password, 0, true))
         return false;
+    // Orders and fills follow the counter's pushes (where the account's settings allow them),
+    // so the basket, combination and stop-loss work sees them without a refresh.
+    if (trading::IStockBiz* logic = stockLogic())
+        logic->StartAutoPush();
     Refresh();
     return true;
 }

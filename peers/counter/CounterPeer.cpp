@@ -241,6 +241,8 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
         switch (function) {
         case 302: rows = m_account->entrust(fields); break;
         case 304: rows = m_account->withdraw(fields); break;
+        case 9406: rows = m_account->entrust(fields); break;  // the order of an auto-push account
+        case 9407: rows = m_account->withdraw(fields); break; // and its withdrawal
         case 1731: rows = m_account->batchEntrust(fields); break;
         case 6394: rows = m_account->batchEntrust(fields); break; // the batch order 20603
         case 28158:

@@ -66,6 +66,7 @@ TEST_F(AccountConfigTest, AnAutoPushAccountsOrdersAndWithdrawalsReachTheCounter)
     order->SetEntrustPrice(9.5);
     order->SetEntrustAmount(100);
     EXPECT_EQ(stock->Entrust(order), 1) << order->GetMessageText();
+    EXPECT_EQ(order->GetMessageText(), "委托成功，委托编号：1001");
     order->DestroySelf(1);
     EXPECT_EQ(counter.requestCount(9406), 1u) << "the order of an auto-push account";
     EXPECT_EQ(openOrders(), 1);

@@ -175,18 +175,25 @@ void AsyncWinHttp::closeHandles()
 
 bool AsyncWinHttp::ReadHeaders()
 {
+    // The rules read the header lines of a sound length only: the expression engine recurses
+    // once per matched character, and a line of a hundred thousand would end the process.
+    std::string ruled;
+    for (size_t at = 0; at < m_rawHeaders.size();) {
+        size_t end = m_rawHeaders.find('\n', at);
+        end = end == std::string::npos ? m_rawHeaders.size() : end + 1;
+        if (end - at <= kLongestRuledLine)
+            ruled.append(m_rawHeaders, at, end - at);
+        at = end;
+    }
     std::vector<std::string> found;
-    m_charset = RegexFindAll("charset={[A-Za-z0-9\\-_]+}", m_rawHeaders, found) && !found.empty()
-                    ? found[0]
-                    : "";
-    m_contentLength =
-        RegexFindAll("Content-Length: {[0-9]+}", m_rawHeaders, found) && !found.empty()
-            ? std::atoi(found[0].c_str())
-            : 0;
-    m_location =
-        RegexFindAll("Location: {[0-9]+}", m_rawHeaders, found) && !found.empty() ? found[0] : "";
+    m_charset =
+        RegexFindAll("charset={[A-Za-z0-9\\-_]+}", ruled, found) && !found.empty() ? found[0] : "";
+    m_contentLength = RegexFindAll("Content-Length: {[0-9]+}", ruled, found) && !found.empty()
+                          ? std::atoi(found[0].c_str())
+                          : 0;
+    m_location = RegexFindAll("Location: {[0-9]+}", ruled, found) && !found.empty() ? found[0] : "";
     std::string cookies;
-    RegexFindAll("Set-Cookie:\\b*{.+?}\n", m_rawHeaders, found);
+    RegexFindAll("Set-Cookie:\\b*{.+?}\n", ruled, found);
     for (size_t index = 0; index < found.size(); ++index)
         cookies += (index ? ";" : "") + found[index];
     cookies = trimBlanks(cookies);
@@ -227,11 +234,14 @@ size_t AsyncWinHttp::onHeader(char* data, size_t size, size_t count, void* self)
 {
     auto* client = static_cast<AsyncWinHttp*>(self);
     const std::string line(data, size * count);
-    if (line.rfind("HTTP/", 0) == 0)
+    if (line.rfind("HTTP/", 0) == 0) {
         client->m_rawHeaders
             .clear(); // a new response (after a redirect or a 100): its headers alone
-    else if (line != "\r\n" && line != "\n")
+    } else if (line != "\r\n" && line != "\n") {
+        if (client->m_rawHeaders.size() + line.size() > kMostHeaderBytes)
+            return 0; // no server fills the memory with headers: the request fails
         client->m_rawHeaders += line;
+    }
     return size * count;
 }
 

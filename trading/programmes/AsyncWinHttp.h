@@ -38,6 +38,10 @@ public:
     static constexpr const char* kAgent = "Asynchronous WinHTTP/1.0";
     static constexpr long kConnectTimeoutMs = 5000;
     static constexpr size_t kUnknownLengthBuffer = 1024000;
+    // More header bytes than this fail the request; longer header lines are kept in the raw
+    // headers but not read for charset, length, location and cookies.
+    static constexpr size_t kMostHeaderBytes = 256 * 1024;
+    static constexpr size_t kLongestRuledLine = 8192;
 
     AsyncWinHttp() = default;
     virtual ~AsyncWinHttp();

@@ -217,6 +217,31 @@ TEST(AsyncWinHttpTest, ABodyWithoutLengthIsReceivedWholeUpToItsBuffer)
         << "the body and its terminator do not fit 1024000 bytes";
 }
 
+TEST(AsyncWinHttpTest, OverlongHeaderLinesAreNotReadAndTooManyHeadersFail)
+{
+    // A line the expression engine would recurse through a hundred thousand times.
+    OneAnswerServer server(answerOf("Set-Cookie: " + std::string(90000, 'a') +
+                                        "\r\nSet-Cookie: b=2\r\n"
+                                        "Content-Length: 2\r\n",
+                                    "ok"));
+    Receiver receiver;
+    AsyncWinHttpHelper client(&receiver);
+    ASSERT_TRUE(fetch(client, receiver, server.url()));
+    ASSERT_EQ(receiver.answers.size(), 1u);
+    EXPECT_EQ(receiver.answers[0].success, 1);
+    EXPECT_EQ(client.Cookies(), "b=2\r;");
+    EXPECT_GT(client.RawHeaders().size(), 90000u) << "kept as they came";
+
+    std::string many;
+    for (int index = 0; index < 4000; ++index)
+        many += "X-Filler-" + std::to_string(index) + ": " + std::string(80, 'x') + "\r\n";
+    OneAnswerServer flood(answerOf(many, "ok"));
+    Receiver second;
+    AsyncWinHttpHelper other(&second);
+    ASSERT_TRUE(fetch(other, second, flood.url()));
+    EXPECT_EQ(second.answers[0].success, 0) << "more header bytes than are kept";
+}
+
 TEST(AsyncWinHttpTest, TheSchemeSetsTheSecureFlagAndAnUnusableUrlSendsNothing)
 {
     Receiver receiver;

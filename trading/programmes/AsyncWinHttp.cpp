@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <regex>
@@ -173,33 +174,45 @@ void AsyncWinHttp::closeHandles()
     m_session = false;
 }
 
-bool AsyncWinHttp::ReadHeaders()
+HeaderFacts ReadHeaderFacts(const std::string& rawHeaders)
 {
     // The rules read the header lines of a sound length only: the expression engine recurses
     // once per matched character, and a line of a hundred thousand would end the process.
     std::string ruled;
-    for (size_t at = 0; at < m_rawHeaders.size();) {
-        size_t end = m_rawHeaders.find('\n', at);
-        end = end == std::string::npos ? m_rawHeaders.size() : end + 1;
-        if (end - at <= kLongestRuledLine)
-            ruled.append(m_rawHeaders, at, end - at);
+    for (size_t at = 0; at < rawHeaders.size();) {
+        size_t end = rawHeaders.find('\n', at);
+        end = end == std::string::npos ? rawHeaders.size() : end + 1;
+        if (end - at <= AsyncWinHttp::kLongestRuledLine)
+            ruled.append(rawHeaders, at, end - at);
         at = end;
     }
+    HeaderFacts facts;
     std::vector<std::string> found;
-    m_charset =
-        RegexFindAll("charset={[A-Za-z0-9\\-_]+}", ruled, found) && !found.empty() ? found[0] : "";
-    m_contentLength = RegexFindAll("Content-Length: {[0-9]+}", ruled, found) && !found.empty()
-                          ? std::atoi(found[0].c_str())
-                          : 0;
-    m_location = RegexFindAll("Location: {[0-9]+}", ruled, found) && !found.empty() ? found[0] : "";
-    std::string cookies;
+    if (RegexFindAll("charset={[A-Za-z0-9\\-_]+}", ruled, found) && !found.empty())
+        facts.charset = found[0];
+    if (RegexFindAll("Content-Length: {[0-9]+}", ruled, found) && !found.empty()) {
+        // Read without overflow: a length beyond what an int holds stands as the largest.
+        const long long length = std::strtoll(found[0].c_str(), nullptr, 10);
+        facts.contentLength = static_cast<int>(std::min<long long>(length, INT_MAX));
+    }
+    if (RegexFindAll("Location: {[0-9]+}", ruled, found) && !found.empty())
+        facts.location = found[0];
     RegexFindAll("Set-Cookie:\\b*{.+?}\n", ruled, found);
     for (size_t index = 0; index < found.size(); ++index)
-        cookies += (index ? ";" : "") + found[index];
-    cookies = trimBlanks(cookies);
-    if (!cookies.empty() && cookies.back() != ';')
-        cookies += ';';
-    m_cookies = cookies;
+        facts.cookies += (index ? ";" : "") + found[index];
+    facts.cookies = trimBlanks(facts.cookies);
+    if (!facts.cookies.empty() && facts.cookies.back() != ';')
+        facts.cookies += ';';
+    return facts;
+}
+
+bool AsyncWinHttp::ReadHeaders()
+{
+    HeaderFacts facts = ReadHeaderFacts(m_rawHeaders);
+    m_charset = std::move(facts.charset);
+    m_contentLength = facts.contentLength;
+    m_location = std::move(facts.location);
+    m_cookies = std::move(facts.cookies);
     long status = 0;
     if (m_request)
         curl_easy_getinfo(static_cast<CURL*>(m_request), CURLINFO_RESPONSE_CODE, &status);
@@ -212,6 +225,8 @@ bool AsyncWinHttp::PrepareBody()
     m_bytesAvailable = 0;
     m_received = 0;
     m_body.clear();
+    if (m_contentLength > kLargestBody)
+        return false; // a declared length beyond any answer of this client
     const size_t size =
         m_contentLength > 0 ? static_cast<size_t>(m_contentLength) + 1 : kUnknownLengthBuffer;
     try {

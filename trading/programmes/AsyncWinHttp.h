@@ -33,6 +33,18 @@ public:
 bool RegexFindAll(const std::string& pattern, const std::string& text,
                   std::vector<std::string>& found);
 
+// What the header rules read from the raw headers (one per line): the charset, the content length
+// (0 when absent), the location (digits only, as the rule reads) and the cookies (every distinct
+// "Set-Cookie" value with its carriage return, joined by ";" and ended by ";"). Lines longer than
+// AsyncWinHttp::kLongestRuledLine are not read.
+struct HeaderFacts {
+    std::string charset;
+    int contentLength = 0;
+    std::string location;
+    std::string cookies;
+};
+HeaderFacts ReadHeaderFacts(const std::string& rawHeaders);
+
 class AsyncWinHttp {
 public:
     static constexpr const char* kAgent = "Asynchronous WinHTTP/1.0";
@@ -42,6 +54,8 @@ public:
     // headers but not read for charset, length, location and cookies.
     static constexpr size_t kMostHeaderBytes = 256 * 1024;
     static constexpr size_t kLongestRuledLine = 8192;
+    // A declared content length beyond this fails the request before any buffer is made.
+    static constexpr int kLargestBody = 16 << 20;
 
     AsyncWinHttp() = default;
     virtual ~AsyncWinHttp();

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -142,6 +143,19 @@ TEST(RegexFindAllTest, BracesMarkTheGroupAndEqualTextsComeOnce)
     EXPECT_FALSE(RegexFindAll("{[0-9", headers, found)) << "a pattern that does not compile";
     EXPECT_FALSE(RegexFindAll("x", "", found));
     EXPECT_TRUE(found.empty());
+}
+
+TEST(HeaderFactsTest, TheRulesReadTheFirstCharsetAndLengthAndEveryCookieOnce)
+{
+    const HeaderFacts facts =
+        ReadHeaderFacts("Content-Type: text/html; charset=GBK\r\n"
+                        "Content-Length: 99999999999999999999\r\n"
+                        "Location: 302\r\nSet-Cookie: a=1\r\nset-cookie: A=1\r\n");
+    EXPECT_EQ(facts.charset, "GBK");
+    EXPECT_EQ(facts.contentLength, INT_MAX) << "read without overflow";
+    EXPECT_EQ(facts.location, "302");
+    EXPECT_EQ(facts.cookies, "a=1\r;");
+    EXPECT_EQ(ReadHeaderFacts("").cookies, "");
 }
 
 TEST(AsyncWinHttpTest, AnAnswerGivesItsHeadersAndItsTextToTheReceiverOnce)

@@ -78,8 +78,7 @@ void registerTradePanelTemplate()
             {Item{CTradePanel::kBasket, "Button", "篮子", 258, 5, 36, 15, kPanelButton, 0},
              Item{CTradePanel::kConditional, "Button", "条件单", 298, 5, 36, 15, kPanelButton, 0},
              Item{CTradePanel::kCombine, "Button", "组合", 338, 5, 36, 15, kPanelButton, 0},
-             Item{CTradePanel::kProfitMonitor, "Button", "止盈止损", 378, 5, 44, 15, kPanelButton, 0},
-             Item{CTradePanel::kExport, "Button", "导出", 426, 5, 30, 15, kPanelButton, 0}},
+             Item{CTradePanel::kProfitMonitor, "Button", "止盈止损", 378, 5, 44, 15, kPanelButton, 0}},
             {
                 Item{-1, "Static", "证券代码", 6, 28, 36, 10, 0, 0},
                 Item{CTradePanel::kCode, "Edit", "600000", 44, 26, 50, 13, kPanelEdit, 0},
@@ -91,7 +90,9 @@ void registerTradePanelTemplate()
                 Item{CTradePanel::kSell, "Button", "卖出", 286, 25, 36, 15, kPanelButton, 0},
                 Item{CTradePanel::kWithdraw, "Button", "撤单", 326, 25, 36, 15, kPanelButton, 0},
                 Item{CTradePanel::kRefresh, "Button", "刷新", 366, 25, 36, 15, kPanelButton, 0},
-                Item{CTradePanel::kCapital, "Static", "", 410, 28, 144, 10, 0, 0},
+                // On the order row, so the status line after 止盈止损 keeps room for an order's number.
+                Item{CTradePanel::kExport, "Button", "导出", 406, 25, 30, 15, kPanelButton, 0},
+                Item{CTradePanel::kCapital, "Static", "", 442, 28, 112, 10, 0, 0},
             },
             "当日委托", "持仓", 300);
         platform::registerDialogTemplate(t);

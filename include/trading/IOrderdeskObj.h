@@ -16,6 +16,7 @@ class CSqlite3QueryData;
 class ITradeProfitMonitor;
 class CTradePacketFilter;
 class ExcelRWFile;
+class ILoadExcel;
 
 class IOrderdeskObj {
 public:
@@ -42,6 +43,8 @@ public:
     virtual IInfoCenter* GetInfoCenter() = 0;
     virtual ITradeProfitMonitor* GetProfitMonitor() = 0;
     virtual CTradePacketFilter* GetPacketFilter() = 0;
+    // The spreadsheet reader and writer of GetExcelRW as the trading windows use it.
+    virtual ILoadExcel* GetLoadExcel() = 0;
 
 protected:
     ~IOrderdeskObj() = default;

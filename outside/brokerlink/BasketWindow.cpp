@@ -7,6 +7,7 @@
 #include "trading/IOrderdeskObj.h"
 #include "trading/ITradeDataCore.h"
 #include "trading/IInfoCenter.h"
+#include "trading/ILoadExcel.h"
 #include "trading/OrderdeskIds.h"
 #include "modhost/IModulePluginMgr.h"
 
@@ -47,6 +48,17 @@ trading::IInfoCenter* infoCenter()
     return service ? service->GetInfoCenter() : nullptr;
 }
 
+// The columns of a basket's stocks in a workbook.
+trading::CExcelColumns stockColumns()
+{
+    return trading::CExcelColumns({{"StockCode", "证券代码", {}},
+                                   {"StockName", "证券名称", {}},
+                                   {"EntrustBS", "买卖方向", {}},
+                                   {"amount", "每份数量", {}},
+                                   {"Ratio", "权重", {}},
+                                   {"AbsRatio", "权重占比", {}}});
+}
+
 } // namespace
 
 void registerBasketWindowTemplate()
@@ -73,6 +85,8 @@ void registerBasketWindowTemplate()
             Item{CBasketWindow::kPreview, "Button", "预览", 202, 23, 36, 15, button, 0},
             Item{CBasketWindow::kEntrust, "Button", "篮子委托", 242, 23, 44, 15, button, 0},
             Item{CBasketWindow::kWithdraw, "Button", "篮子撤单", 290, 23, 44, 15, button, 0},
+            Item{CBasketWindow::kExport, "Button", "导出", 346, 23, 30, 15, button, 0},
+            Item{CBasketWindow::kImport, "Button", "导入", 380, 23, 30, 15, button, 0},
             Item{CBasketWindow::kRows, WC_LISTVIEW, "", 144, 42, 320, 176, list, 0},
             Item{CBasketWindow::kStatus, "Static", "", 6, 226, 458, 10, 0, 0},
         };
@@ -258,6 +272,61 @@ bool CBasketWindow::Withdraw()
     return sent;
 }
 
+int CBasketWindow::ExportStocks()
+{
+    const int basket = SelectedBasket();
+    trading::IBasketDetailList* stocks = m_manager && basket > 0 ? m_manager->GetBasketDetailList(basket) : nullptr;
+    trading::ILoadExcel* files = spreadsheets();
+    if (!stocks || !files) {
+        setStatus(files ? "请选择篮子" : "表格功能不可用");
+        return -1;
+    }
+    trading::IBasketList* baskets = m_manager->GetBasketList();
+    trading::IBasketItem* item = baskets ? baskets->FindById(basket) : nullptr;
+    trading::CExcelColumns columns = stockColumns();
+    files->ExportBasketRows(&columns, stocks, item ? item->GetBasketName().c_str() : "");
+    const std::string path = files->GetLastPath();
+    setStatus(exportedText("篮子股票" + numberText(stocks->GetCount()) + "只", path));
+    return stocks->GetCount();
+}
+
+int CBasketWindow::ImportStocks()
+{
+    const int basket = SelectedBasket();
+    trading::ILoadExcel* files = spreadsheets();
+    if (!m_manager || basket <= 0 || !files) {
+        setStatus(files ? "请选择篮子" : "表格功能不可用");
+        return -1;
+    }
+    trading::IBasketDetailList* read = m_manager->NewBasketDetailList();
+    trading::CExcelColumns columns = stockColumns();
+    files->ImportBasketRows(&columns, read);
+    int added = 0;
+    for (int index = 0; index < read->GetCount(); ++index) {
+        trading::IBasketDetailItem* row = read->GetAt(index);
+        const std::string code = row->GetStockCode();
+        if (code.size() != 6)
+            continue; // a row without a six-figure code is no stock
+        row->SetExchangeType(marketOf(code));
+        if (row->GetStockName().empty())
+            row->SetStockName(code.c_str());
+        if (row->GetEntrustBS() != 2)
+            row->SetEntrustBS(1);
+        ++added;
+    }
+    auto countOf = [&] {
+        trading::IBasketDetailList* stocks = m_manager->GetBasketDetailList(basket);
+        return stocks ? stocks->GetCount() : 0;
+    };
+    const int before = countOf();
+    const int stocksRead = added;
+    const bool saved = stocksRead > 0 && m_manager->SaveBasketDetails(basket, read, 3); // the new stocks only
+    read->Release();
+    added = countOf() - before;
+    setStatus(stocksRead == 0 ? "没有读到股票" : !saved ? "股票未能保存" : "已导入股票" + numberText(added) + "只");
+    return saved ? added : 0;
+}
+
 int CBasketWindow::On33768(WPARAM, LPARAM lParam)
 {
     // A basket notice: shown, then released (the notice owns its copies).
@@ -280,6 +349,8 @@ BOOL CBasketWindow::OnCommand(WPARAM wParam, LPARAM lParam)
     case kPreview: Preview(itemText(kPieces)); return TRUE;
     case kEntrust: Place(); return TRUE;
     case kWithdraw: Withdraw(); return TRUE;
+    case kExport: ExportStocks(); return TRUE;
+    case kImport: ImportStocks(); return TRUE;
     default: return CMxBizDialog::OnCommand(wParam, lParam);
     }
 }

@@ -32,6 +32,8 @@ public:
         kWithdraw,
         kRows,
         kStatus,
+        kExport,
+        kImport,
     };
 
     explicit CBasketWindow(trading::IAccount* account);
@@ -43,6 +45,10 @@ public:
     bool Preview(const std::string& pieces);
     int Place();
     bool Withdraw();
+    // The selected basket's stocks saved as a workbook, or stocks read from a workbook added
+    // to it (each stock once); the number saved or added, -1 without a basket.
+    int ExportStocks();
+    int ImportStocks();
     int SelectedBasket() const;
     int RunId() const { return m_tradeId; }
     void ShowBaskets();

@@ -252,17 +252,27 @@ void CCombineTradeWindow::Refresh()
         trading::ICombineProcessList* loaded = m_manager->GetProcessList(record->GetCombiNo().c_str(), 1);
         loaded->Release();
         m_manager->GetProcessDetailList(m_tradeId, true);
-        setStatus("已成交" + std::to_string(record->GetValueProgress()) + "笔，共" +
-                  std::to_string(record->GetEntrustCount()) + "笔，成交金额" + money(record->GetBusinessBalance()));
+        showProgress();
     }
     ShowRows();
 }
 
+void CCombineTradeWindow::showProgress()
+{
+    trading::ICombineProcessItem* record = m_manager && m_tradeId > 0 ? m_manager->GetProcessItem(m_tradeId) : nullptr;
+    if (record)
+        setStatus("已成交" + std::to_string(record->GetValueProgress()) + "笔，共" +
+                  std::to_string(record->GetEntrustCount()) + "笔，成交金额" + money(record->GetBusinessBalance()));
+}
+
 int CCombineTradeWindow::On33768(WPARAM wParam, LPARAM)
 {
-    // A process notice carries its code only: the rows are read again.
-    (void)wParam;
+    // A process notice carries its code only: the rows are read again (which applies the
+    // order states waiting); code 8, a row of a sent process moved by its orders, also shows
+    // the progress.
     ShowRows();
+    if (wParam == 8)
+        showProgress();
     return 1;
 }
 

@@ -70,6 +70,7 @@ private:
     };
     void applyFields();
     void showSettings();
+    void showProgress(); // a sent process's progress in the status line
 
     trading::ICombineTradeMng* m_manager;
     int m_combineId;

@@ -1,6 +1,7 @@
 #include "CombineWindow.h"
 
 #include "platform/dialogtemplate.h"
+#include "trading/ILoadExcel.h"
 #include "trading/ICombineTrade.h"
 
 #include <cstdio>
@@ -47,6 +48,8 @@ void registerCombineWindowTemplate()
             Item{W::kChangeRow, "Button", "修改", 266, 24, 30, 15, button, 0},
             Item{W::kDeleteRow, "Button", "移除", 300, 24, 30, 15, button, 0},
             Item{W::kTrade, "Button", "交易", 334, 24, 30, 15, button, 0},
+            Item{W::kExport, "Button", "导出", 368, 24, 30, 15, button, 0},
+            Item{W::kImport, "Button", "导入", 402, 24, 30, 15, button, 0},
             Item{W::kRows, WC_LISTVIEW, "", 232, 44, 232, 176, list, 0},
             Item{W::kStatus, "Static", "", 6, 226, 458, 10, 0, 0},
         };
@@ -284,6 +287,62 @@ bool CCombineWindow::DeleteSelectedRow()
     return done;
 }
 
+namespace {
+
+// The columns of a combination's stocks in a workbook.
+trading::CExcelColumns rowColumns()
+{
+    return trading::CExcelColumns({{"StockCode", "证券代码", {}},
+                                   {"StockName", "证券名称", {}},
+                                   {"amount", "数量/权重", {}},
+                                   {"AbsRatio", "权重占比", {}}});
+}
+
+} // namespace
+
+int CCombineWindow::ExportRows()
+{
+    trading::ICombineDetailList* rows =
+        m_manager && !m_shownCode.empty() ? m_manager->GetDetailListByCode(m_shownCode.c_str()) : nullptr;
+    trading::ILoadExcel* files = spreadsheets();
+    if (!rows || !files) {
+        setStatus(files ? "请先选择组合并查看成分" : "表格功能不可用");
+        return -1;
+    }
+    trading::CExcelColumns columns = rowColumns();
+    files->ExportCombineRows(&columns, rows, m_shownCode.c_str());
+    const std::string path = files->GetLastPath();
+    setStatus(exportedText("成分股" + std::to_string(rows->GetCount()) + "只", path));
+    return rows->GetCount();
+}
+
+int CCombineWindow::ImportRows()
+{
+    trading::ILoadExcel* files = spreadsheets();
+    if (!m_manager || m_shownCode.empty() || !files) {
+        setStatus(files ? "请先选择组合并查看成分" : "表格功能不可用");
+        return -1;
+    }
+    trading::ICombineDetailList* read = m_manager->NewCombineDetailList();
+    trading::CExcelColumns columns = rowColumns();
+    files->ImportCombineRows(&columns, read);
+    int taken = 0;
+    for (int index = 0; index < read->GetCount(); ++index) {
+        trading::ICombineDetailItem* row = read->GetAt(index);
+        const std::string code = row->GetStockCode();
+        if (code.size() != 6 || row->GetAmount() <= 0)
+            continue;
+        row->SetExchangeType(code[0] == '6' || code[0] == '5' ? "1" : "2");
+        ++taken;
+    }
+    const int before = ShowRows();
+    const bool done = taken > 0 && m_manager->SetCombineDetails(m_shownCode.c_str(), read, 3);
+    read->Release();
+    const int added = ShowRows() - before;
+    setStatus(taken == 0 ? "没有读到成分股" : done ? "已导入成分股" + std::to_string(added) + "只" : "导入失败（柜台拒绝）");
+    return done ? added : 0;
+}
+
 BOOL CCombineWindow::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     switch (LOWORD(wParam)) {
@@ -313,6 +372,12 @@ BOOL CCombineWindow::OnCommand(WPARAM wParam, LPARAM lParam)
         return TRUE;
     case kTrade:
         OpenTradeWindow();
+        return TRUE;
+    case kExport:
+        ExportRows();
+        return TRUE;
+    case kImport:
+        ImportRows();
         return TRUE;
     default:
         return CMxBizDialog::OnCommand(wParam, lParam);

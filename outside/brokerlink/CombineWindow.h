@@ -36,6 +36,8 @@ public:
         kDeleteRow,
         kRows,
         kStatus,
+        kExport,
+        kImport,
         kTrade,
     };
 
@@ -52,6 +54,10 @@ public:
     bool AddRow(const std::string& code, const std::string& amount);
     bool ChangeSelectedRow(const std::string& amount);
     bool DeleteSelectedRow();
+    // The shown combination's stocks saved as a workbook, or stocks read from a workbook set
+    // into it (the new ones added on the counter); the number saved or added, -1 without one.
+    int ExportRows();
+    int ImportRows();
     // Lists the combinations (asking the counter when none are kept); their number.
     int Refresh();
     // The trade window of the combination whose stocks are listed, shown; null with none.

@@ -5,12 +5,14 @@
 #include "BasketWindow.h"
 #include "CombineWindow.h"
 #include "ConditionalWindow.h"
+#include "ProfitMonitorWindow.h"
 
 #include "journaler/MxLogger.h"
 #include "modhost/IModulePluginMgr.h"
 #include "platform/dialogtemplate.h"
 #include "trading/IAccount.h"
 #include "trading/IAccountMng.h"
+#include "trading/ILoadExcel.h"
 #include "trading/IOrderdeskObj.h"
 #include "trading/IPrependOrder.h"
 #include "trading/IStockBiz.h"
@@ -88,7 +90,9 @@ void registerTradePanelTemplate()
                 Item{CTradePanel::kSell, "Button", "卖出", 286, 25, 36, 15, kPanelButton, 0},
                 Item{CTradePanel::kWithdraw, "Button", "撤单", 326, 25, 36, 15, kPanelButton, 0},
                 Item{CTradePanel::kRefresh, "Button", "刷新", 366, 25, 36, 15, kPanelButton, 0},
-                Item{CTradePanel::kCapital, "Static", "", 410, 28, 144, 10, 0, 0},
+                // On the order row, so the status line after 止盈止损 keeps room for an order's number.
+                Item{CTradePanel::kExport, "Button", "导出", 406, 25, 30, 15, kPanelButton, 0},
+                Item{CTradePanel::kCapital, "Static", "", 442, 28, 112, 10, 0, 0},
             },
             "当日委托", "持仓", 300);
         platform::registerDialogTemplate(t);
@@ -107,6 +111,27 @@ CTradePanel::~CTradePanel()
     closeBasketWindow();
     closeConditionalWindow();
     closeCombineWindow();
+    closeProfitMonitorWindow();
+}
+
+void CTradePanel::closeProfitMonitorWindow()
+{
+    m_profitMonitor.close();
+}
+
+CProfitMonitorWindow* CTradePanel::OpenProfitMonitorWindow()
+{
+    trading::IAccount* account = liveAccount();
+    if (!account) {
+        setStatus("请先登录交易账号");
+        return nullptr;
+    }
+    trading::ITradeProfitMonitor* monitor = m_service ? m_service->GetProfitMonitor() : nullptr;
+    CProfitMonitorWindow* window =
+        m_profitMonitor.open(this, account, [monitor, account] { return new CProfitMonitorWindow(monitor, account); });
+    if (window)
+        window->Refresh();
+    return window;
 }
 
 void CTradePanel::closeCombineWindow()
@@ -187,8 +212,13 @@ bool CTradePanel::LogIn(const std::string& accountText, const std::string& passw
     closeBasketWindow(); // the basket, conditional-order and combination windows work for the
     closeConditionalWindow(); // account that goes
     closeCombineWindow();
+    closeProfitMonitorWindow();
     if (!logInAccount(accountText, password, 0, true))
         return false;
+    // Orders and fills follow the counter's pushes (where the account's settings allow them),
+    // so the basket, combination and stop-loss work sees them without a refresh.
+    if (trading::IStockBiz* logic = stockLogic())
+        logic->StartAutoPush();
     Refresh();
     return true;
 }
@@ -248,6 +278,7 @@ int CTradePanel::WatchSelected()
     }
     trading::ProfitMonitorRequest request;
     request.entrustNo = m_orders.GetItemText(selected, 0);
+    request.tradeUnit = accountTradeUnit(account);
     request.code = m_orders.GetItemText(selected, 1);
     const bool bought = m_orders.GetItemText(selected, 2) == std::string(sideText("1"));
     request.direction = bought ? 1 : 2;
@@ -266,6 +297,30 @@ int CTradePanel::WatchSelected()
     }
     setStatus("止盈止损" + std::to_string(number) + "：委托" + request.entrustNo + "，各5%");
     return number;
+}
+
+int CTradePanel::ExportOrders()
+{
+    trading::IAccount* account = liveAccount();
+    trading::ITradeDataCore* core = account ? account->GetTradeDataCore() : nullptr;
+    trading::IStockEntrustList* orders = core ? core->GetStockEntrustList() : nullptr;
+    trading::ILoadExcel* files = spreadsheets();
+    if (!orders || !files) {
+        setStatus(orders ? "表格功能不可用" : "请先登录交易账号");
+        return -1;
+    }
+    trading::CExcelColumns columns({{"entrust_no", "合同号", {}},
+                                    {"stock_code", "代码", {}},
+                                    {"entrust_bs", "方向", [](const std::string& side) { return std::string(sideText(side)); }},
+                                    {"entrust_price", "价格", {}},
+                                    {"entrust_amount", "数量", {}},
+                                    {"business_amount", "成交", {}},
+                                    {"entrust_status", "状态", [](const std::string& status) { return std::string(statusText(status)); }}});
+    files->ExportDataList(&columns, orders, "当日委托");
+    const int count = orders->GetCount();
+    const std::string path = files->GetLastPath();
+    setStatus(exportedText("当日委托" + std::to_string(count) + "笔", path));
+    return count;
 }
 
 void CTradePanel::Refresh()
@@ -327,7 +382,13 @@ BOOL CTradePanel::OnCommand(WPARAM wParam, LPARAM lParam)
         OpenCombineWindow();
         return TRUE;
     case kProfitMonitor:
-        WatchSelected();
+        // With an order selected the button watches it; either way the task list shows.
+        if (m_orders.m_hWnd && m_orders.GetNextItem(-1, LVNI_SELECTED) >= 0)
+            WatchSelected();
+        OpenProfitMonitorWindow();
+        return TRUE;
+    case kExport:
+        ExportOrders();
         return TRUE;
     default:
         return CMxBizDialog::OnCommand(wParam, lParam);

@@ -39,6 +39,7 @@ public:
         kConditional,
         kCombine,
         kProfitMonitor,
+        kExport,
     };
 
     CTradePanel();
@@ -60,6 +61,11 @@ public:
     // profit 5 % from the fill on the latest price, the protective order at the first bid (after
     // a buy) or ask (after a sell). The task's number, or -1.
     int WatchSelected();
+    // The day's orders saved as a workbook or a text table; the number of orders, -1 when not
+    // logged in.
+    int ExportOrders();
+    // Shows the stop-loss and take-profit task window of the logged-in account.
+    class CProfitMonitorWindow* OpenProfitMonitorWindow();
 
 protected:
     BOOL OnInitDialog() override;
@@ -71,12 +77,14 @@ private:
     void closeBasketWindow();
     void closeConditionalWindow();
     void closeCombineWindow();
+    void closeProfitMonitorWindow();
 
     CListCtrl m_orders;
     CListCtrl m_holdings;
     OwnedWindow<class CBasketWindow> m_basket;
     OwnedWindow<class CConditionalWindow> m_conditional;
     OwnedWindow<class CCombineWindow> m_combine;
+    OwnedWindow<class CProfitMonitorWindow> m_profitMonitor;
 };
 
 // The dialog template of the panel (registered once).

@@ -4,6 +4,9 @@
 #include "trading/IAccount.h"
 #include "trading/IDataItem.h"
 #include "trading/ITradeDataCore.h"
+#include "modhost/IModulePluginMgr.h"
+#include "trading/IOrderdeskObj.h"
+#include "trading/OrderdeskIds.h"
 
 namespace brokerlink {
 
@@ -13,6 +16,23 @@ std::string accountTradeUnit(trading::IAccount* account)
     trading::IFundList* funds = core ? core->GetFundList() : nullptr;
     trading::IDataItem* row = funds ? funds->GetAt(0) : nullptr;
     return row ? row->GetValue("trade_unit") : std::string();
+}
+
+trading::ILoadExcel* spreadsheets()
+{
+    IModulePluginMgr* manager = IModulePluginMgr::getInstance();
+    auto* service = manager ? static_cast<trading::IOrderdeskObj*>(
+                                  manager->GetServiceObject(trading::kOrderdeskServiceId, nullptr))
+                            : nullptr;
+    return service ? service->GetLoadExcel() : nullptr;
+}
+
+std::string exportedText(const std::string& what, const std::string& path)
+{
+    if (path.empty())
+        return "未导出";
+    const size_t slash = path.find_last_of('/');
+    return what + "已导出到" + (slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
 platform::DialogTemplate tradeWindowTemplate(UINT id, const char* caption)

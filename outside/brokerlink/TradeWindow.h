@@ -10,13 +10,19 @@
 
 namespace trading {
 class IAccount;
-}
+class ILoadExcel;
+} // namespace trading
 
 namespace brokerlink {
 
 // The trade unit of the account's capital row, the one its orders go through ("" before the
 // capital arrived).
 std::string accountTradeUnit(trading::IAccount* account);
+
+// The trading service's spreadsheet reader and writer (null without the service).
+trading::ILoadExcel* spreadsheets();
+// The status of a table saved: "<what>已导出到<file name>", or "未导出" when cancelled.
+std::string exportedText(const std::string& what, const std::string& path);
 
 // The frame of a trading window's template (a captioned popup of 470 x 250 units in 宋体 9)
 // and the styles of its lists, fields and buttons.

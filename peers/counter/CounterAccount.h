@@ -110,6 +110,8 @@ public:
     CounterAnswer combineProcesses(const Row& fields);
     CounterAnswer combineProcessRows(const Row& fields);
     std::map<int, CombineBatch> combineBatches;
+    int nextCombineBatch() const { return m_nextCombineBatch; }
+    void setNextCombineBatch(int number) { m_nextCombineBatch = number; }
     // 1741: records "exchange,account,entrust_no;" (or six fields ending in the entrust
     // number), a row each with the withdrawal's outcome.
     CounterAnswer batchWithdraw(const Row& fields);

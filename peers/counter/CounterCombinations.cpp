@@ -40,6 +40,11 @@ bool CounterCombinations::open(const std::string& path)
     Statement(m_db, "CREATE TABLE IF NOT EXISTS combination_row (position INTEGER, code TEXT, exchange TEXT, "
                     "stock TEXT, amount TEXT)")
         .run();
+    Statement(m_db, "CREATE TABLE IF NOT EXISTS combination_batch (number INTEGER, combi TEXT, unit TEXT)").run();
+    Statement(m_db, "CREATE TABLE IF NOT EXISTS combination_batch_entrust (number INTEGER, position INTEGER, "
+                    "entrust TEXT)")
+        .run();
+    Statement(m_db, "CREATE TABLE IF NOT EXISTS combination_batch_next (next INTEGER)").run();
     combinations.clear();
     Statement read(m_db, "SELECT code, name, remark, operator, power FROM combination ORDER BY position");
     while (read.step()) {
@@ -80,6 +85,56 @@ void CounterCombinations::save()
                 .run();
     }
     Statement(m_db, "COMMIT").run();
+}
+
+void CounterCombinations::keepBatches(const std::map<int, CombineBatch>& batches, int nextNumber)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    if (!m_db)
+        return;
+    Statement(m_db, "BEGIN").run();
+    Statement(m_db, "DELETE FROM combination_batch").run();
+    Statement(m_db, "DELETE FROM combination_batch_entrust").run();
+    Statement(m_db, "DELETE FROM combination_batch_next").run();
+    for (const auto& [number, batch] : batches) {
+        Statement(m_db, "INSERT INTO combination_batch VALUES (?, ?, ?)")
+            .integer(number)
+            .text(batch.combiNo)
+            .text(batch.tradeUnit)
+            .run();
+        long long position = 0;
+        for (const std::string& entrustNo : batch.entrustNos)
+            Statement(m_db, "INSERT INTO combination_batch_entrust VALUES (?, ?, ?)")
+                .integer(number)
+                .integer(++position)
+                .text(entrustNo)
+                .run();
+    }
+    Statement(m_db, "INSERT INTO combination_batch_next VALUES (?)").integer(nextNumber).run();
+    Statement(m_db, "COMMIT").run();
+}
+
+bool CounterCombinations::loadBatches(std::map<int, CombineBatch>& batches, int& nextNumber)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    if (!m_db)
+        return false;
+    batches.clear();
+    Statement read(m_db, "SELECT number, combi, unit FROM combination_batch ORDER BY number");
+    while (read.step())
+        batches[static_cast<int>(read.whole(0))] = CombineBatch{read.column(1), read.column(2), {}};
+    Statement entrusts(m_db, "SELECT number, entrust FROM combination_batch_entrust ORDER BY number, position");
+    while (entrusts.step()) {
+        auto batch = batches.find(static_cast<int>(entrusts.whole(0)));
+        if (batch != batches.end())
+            batch->second.entrustNos.push_back(entrusts.column(1));
+    }
+    Statement next(m_db, "SELECT next FROM combination_batch_next");
+    if (next.step())
+        nextNumber = std::max(nextNumber, static_cast<int>(next.whole(0)));
+    if (!batches.empty())
+        nextNumber = std::max(nextNumber, batches.rbegin()->first + 1);
+    return true;
 }
 
 bool CounterCombinations::refused(int function, CounterAnswer& rows)

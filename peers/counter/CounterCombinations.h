@@ -3,11 +3,13 @@
 // restart of the peer. 28160 query (operator_no), 28161 add (en_operator_no, model_name,
 // power_type, remark; answers the new model_code), 28162 delete, 28163 update (name and
 // remark), 28164 rows of a combination (model_code), 28165 add a row (one per stock code),
-// 28166 delete a row, 28167 change a row's amount.
+// 28166 delete a row, 28167 change a row's amount. The account's combination entrusts (its
+// batches by number, their orders and the next number) are kept in the same file.
 #pragma once
 
 #include "CounterAccount.h"
 
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -34,6 +36,10 @@ public:
 
     // Opens (or makes) the file and reads what it keeps; false with a log line when it cannot.
     bool open(const std::string& path);
+    // The combination entrusts and the next batch number, written in one transaction (nothing
+    // without a file); and what the file keeps of them, false without a file.
+    void keepBatches(const std::map<int, CombineBatch>& batches, int nextNumber);
+    bool loadBatches(std::map<int, CombineBatch>& batches, int& nextNumber);
     // The answer of a combination function; false when the function is none of these.
     bool answer(int function, const Row& fields, CounterAnswer& rows);
 

@@ -241,9 +241,14 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
         switch (function) {
         case 302: rows = m_account->entrust(fields); break;
         case 304: rows = m_account->withdraw(fields); break;
+        case 9406: rows = m_account->entrust(fields); break;  // the order of an auto-push account
+        case 9407: rows = m_account->withdraw(fields); break; // and its withdrawal
         case 1731: rows = m_account->batchEntrust(fields); break;
         case 6394: rows = m_account->batchEntrust(fields); break; // the batch order 20603
-        case 28158: rows = m_account->combineEntrust(fields); break;
+        case 28158:
+            rows = m_account->combineEntrust(fields);
+            m_combinations->keepBatches(m_account->combineBatches, m_account->nextCombineBatch());
+            break;
         case 28159: rows = m_account->combineWithdraw(fields); break;
         case 28169: rows = m_account->combineProcesses(fields); break;
         case 28170: rows = m_account->combineProcessRows(fields); break;
@@ -391,6 +396,18 @@ bool CounterPeer::fillOrder(const std::string& entrustNo, long amount)
     return true;
 }
 
+bool CounterPeer::openCombinationFile(const std::string& path)
+{
+    if (!m_combinations->open(path))
+        return false;
+    std::lock_guard<std::mutex> guard(m_account->lock);
+    int next = m_account->nextCombineBatch();
+    if (!m_combinations->loadBatches(m_account->combineBatches, next))
+        return false;
+    m_account->setNextCombineBatch(next);
+    return true;
+}
+
 int CounterPeer::setMarketPrice(const std::string& code, double price)
 {
     std::lock_guard<std::mutex> guard(m_account->lock);
@@ -427,7 +444,7 @@ void registerCounterPeer(peerkit::PeerRegistry& registry)
         if (!g_dataFolder.empty()) {
             // Conditional orders and combinations share the peer's one file, in tables of their own.
             counter->conditional().open(g_dataFolder + "/counter-conditional.db");
-            counter->combinations().open(g_dataFolder + "/counter-conditional.db");
+            counter->openCombinationFile(g_dataFolder + "/counter-conditional.db");
         }
     }
     registry.addTcp("trading", [counter](peerkit::TcpPeer& peer) { counter->install(peer); });

@@ -59,6 +59,9 @@ public:
     // The conditional-order service (functions 28101 to 28117), its orders in its own file.
     CounterConditional& conditional() { return *m_conditional; }
     CounterCombinations& combinations() { return *m_combinations; }
+    // Opens the file of the combinations and the combination entrusts and takes the entrusts
+    // it keeps into the account (a counter started again goes on with them).
+    bool openCombinationFile(const std::string& path);
     // Sets a market price and enters the conditional orders whose condition then holds; the
     // number entered.
     int setMarketPrice(const std::string& code, double price);

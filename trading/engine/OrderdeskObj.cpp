@@ -290,6 +290,11 @@ ITradeProfitMonitor* COrderdeskObj::GetProfitMonitor()
     return m_profitMonitor.get();
 }
 
+ILoadExcel* COrderdeskObj::GetLoadExcel()
+{
+    return GetExcelRW();
+}
+
 CTradePacketFilter* COrderdeskObj::GetPacketFilter()
 {
     return m_packetFilter.get();

@@ -49,6 +49,7 @@ public:
     // The monitor when it was made, else null (never makes it).
     CTradeProfitMonitor* profitMonitorIfMade() const { return m_profitMonitor.get(); }
     CTradePacketFilter* GetPacketFilter() override;
+    ILoadExcel* GetLoadExcel() override;
 
     // The hidden hand-off window registers its handle here once it exists; posts go to it.
     void setHandOffWindow(HWND window) { m_window.store(window); }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <ctime>
 
 namespace trading {
@@ -20,12 +21,13 @@ constexpr unsigned kFuturesOrderData = 128;
 CAccountProfitMonitor::CAccountProfitMonitor(IMxDSEngine* engine, int tradeKind,
                                              CProfitMonitorTask::Entruster entruster, Listener listener)
     : m_dataKinds(tradeKind == 0 ? kStockOrderData : tradeKind == 1 ? kFuturesOrderData : 0),
-      m_entruster(std::move(entruster)), m_listener(std::move(listener)), m_feed(engine, nextOwner())
+      m_entruster(std::move(entruster)), m_listener(std::move(listener)), m_engine(engine), m_feed(engine, nextOwner())
 {
 }
 
 CAccountProfitMonitor::~CAccountProfitMonitor()
 {
+    UninstallAlarm();
     // Without the lock: a delivery under way takes it before the engine lets the sink go.
     m_feed.Close();
 }
@@ -70,6 +72,18 @@ int CAccountProfitMonitor::AddTask(CProfitMonitorTask task)
     m_lastNumber = number == -1 ? 0 : number;
     task.number = number;
     task.state = kTaskWaitingForFill | (task.state & kTaskPaused);
+    StockUserInfo info;
+    if (m_engine && task.code.size() == 6 && m_engine->LookupStockInfo(task.code.c_str(), 6, task.market, &info, 0)) {
+        task.stockName.assign(info.text, strnlen(info.text, 32));
+        if (info.priceUnit > 1) {
+            task.divisor = info.priceUnit;
+            task.decimals = info.decimals;
+        }
+        MXLOG_INFO(tradeLogger(), "盈利止损 任务单号[%d]初始化成功  point=%p", number, static_cast<void*>(this));
+    } else {
+        MXLOG_ERROR(tradeLogger(), "盈利止损 任务单号[%d]找不到初始哈代码信息，初始化失败  point=%p", number,
+                    static_cast<void*>(this));
+    }
     m_tasks.push_back(std::move(task));
     save();
     renewSubscription();
@@ -110,6 +124,60 @@ bool CAccountProfitMonitor::setPaused(int number, bool paused)
     save();
     renewSubscription();
     return true;
+}
+
+void CAccountProfitMonitor::ClearDay(int date)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    m_tasks.clear();
+    m_lastNumber = 0;
+    m_date = date;
+    save();
+    renewSubscription();
+    if (m_listener.onTaskListChanged)
+        m_listener.onTaskListChanged(-1, -1);
+}
+
+void CAccountProfitMonitor::InstallAlarm(IMainWnd* mainWindow)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (m_alarm > 0 || !mainWindow)
+        return;
+    m_mainWindow = mainWindow;
+    const int id = mainWindow->AddTimeOfDayTimer(this, 0, 0, 1);
+    m_alarm = id > 0 ? id : 0;
+    MXLOG_INFO(tradeLogger(), "盈利止损 安装止损止盈隔夜清空定时器，执行句柄是[%d] point=%p", m_alarm,
+               static_cast<void*>(this));
+}
+
+void CAccountProfitMonitor::UninstallAlarm()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (m_alarm <= 0 || !m_mainWindow)
+        return;
+    MXLOG_INFO(tradeLogger(), "盈利止损 卸载止损止盈隔夜清空定时器，执行句柄是[%d] point=%p", m_alarm,
+               static_cast<void*>(this));
+    m_mainWindow->RemoveTimer(m_alarm);
+    m_alarm = 0;
+}
+
+void CAccountProfitMonitor::OnTimerTableClosing()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    m_alarm = 0; // the table goes with its timers
+    m_mainWindow = nullptr;
+}
+
+void CAccountProfitMonitor::OnTimer(int id)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (id != m_alarm)
+        return;
+    MXLOG_INFO(tradeLogger(), "盈利止损 执行止损止盈隔夜清空定时器，执行句柄是[%d] point=%p", id,
+               static_cast<void*>(this));
+    m_alarm = 0; // a one-shot alarm: it is gone once it fired
+    ClearDay(LocalDateNumber());
+    InstallAlarm(m_mainWindow);
 }
 
 std::vector<CProfitMonitorTask> CAccountProfitMonitor::Tasks() const

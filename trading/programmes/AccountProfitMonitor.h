@@ -11,6 +11,8 @@
 #include "trading/IMxDSEngine.h"
 #include "trading/ITradeDataCore.h"
 
+#include "host/IMainWnd.h"
+
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -19,7 +21,7 @@
 
 namespace trading {
 
-class CAccountProfitMonitor final : public ITickwellSink, public ITradeDataCallBack {
+class CAccountProfitMonitor final : public ITickwellSink, public ITradeDataCallBack, public ITimerSink {
 public:
     struct Listener {
         std::function<void(const std::vector<std::pair<int, int>>& states)> onTaskStates; // number, state
@@ -39,7 +41,9 @@ public:
     // Keeps the tasks in the store from now on, after loading the day's (local date): loaded
     // tasks come back paused, with their states, until started.
     void UseStore(std::unique_ptr<CProfitMonitorStore> store, int date);
-    // Numbers the task (1, 2, 3 ...), keeps it waiting for its order's fill; its number.
+    // Numbers the task (1, 2, 3 ...), keeps it waiting for its order's fill; its number. The
+    // engine's code information gives its name and, when it knows the security's price unit,
+    // its divisor and decimals (a task without it keeps 1000 and 2).
     int AddTask(CProfitMonitorTask task);
     bool RemoveTask(int number);
     // Clears (start) or sets (stop) the pause bit of every task, or of the first of a number.
@@ -48,6 +52,17 @@ public:
     bool Startup(int number) { return setPaused(number, false); }
     bool Stop(int number) { return setPaused(number, true); }
     std::vector<CProfitMonitorTask> Tasks() const;
+    // The nightly clearing: every task goes, the next number starts again and the tasks are
+    // those of the given day (YYYYMMDD, local); listeners hear number -1 with change -1.
+    void ClearDay(int date);
+    // The one-shot alarm of the main window at 00:00:01 local time that clears the day and is
+    // set again; none without a main window. Removed by UninstallAlarm and at destruction.
+    void InstallAlarm(IMainWnd* mainWindow);
+    void UninstallAlarm();
+    int AlarmId() const { return m_alarm; }
+    // The main window's timers.
+    void OnTimerTableClosing() override;
+    void OnTimer(int id) override;
     // The codes subscribed now (tasks monitoring and not paused, each code once).
     std::vector<std::string> SubscribedCodes() const;
 
@@ -73,12 +88,15 @@ private:
     unsigned m_dataKinds;
     CProfitMonitorTask::Entruster m_entruster;
     Listener m_listener;
+    IMxDSEngine* m_engine;
     CRowQuoteFeed m_feed;
     int m_lastNumber = 0;
     std::vector<CProfitMonitorTask> m_tasks;
     std::vector<std::string> m_subscribed;
     std::unique_ptr<CProfitMonitorStore> m_store;
     int m_date = 0;
+    IMainWnd* m_mainWindow = nullptr;
+    int m_alarm = 0; // 0: none set
 };
 
 } // namespace trading

@@ -344,7 +344,10 @@ void CBasketTradeEntrustMng::OnEntrustItem(IDataItem* order)
         CBasketEntrustDetailList* records = run->GetEntrustList();
         for (int index = 0; index < records->GetCount(); ++index) {
             IBasketEntrustDetailItem* record = records->GetAt(index);
-            if (record->GetEntrustNo() != number || record->GetTradeUnit() != unit)
+            // An order row without a trade unit (the counter names none in its order rows) is
+            // the account's own order of that number.
+            if (record->GetEntrustNo() != number ||
+                (!unit.empty() && !record->GetTradeUnit().empty() && record->GetTradeUnit() != unit))
                 continue;
             if (record->IsFinished())
                 return;

@@ -342,8 +342,17 @@ void CCombineTradeEntrustData::RemoveListener(INotifyCallback* listener)
 
 // ---- the keeper ----
 
+CCombineTradeEntrustMng::CCombineTradeEntrustMng(CombineProcessServices services) : m_services(std::move(services))
+{
+    if (m_services.core)
+        m_services.core->AddCallBack(this);
+}
+
 CCombineTradeEntrustMng::~CCombineTradeEntrustMng()
 {
+    if (m_services.core)
+        m_services.core->RemoveCallBack(this);
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     m_processes.clear();
 }
 
@@ -354,6 +363,7 @@ CCombineTradeEntrustData* CCombineTradeEntrustMng::make(int tradeId)
     process->AttachServices();
     process->SetTradeID(tradeId);
     CCombineTradeEntrustData* made = process.get();
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     m_processes[tradeId] = std::move(process);
     return made;
 }
@@ -399,6 +409,7 @@ bool CCombineTradeEntrustMng::ResetProcessDetail(ICombineDetailList* rows, int t
 bool CCombineTradeEntrustMng::RemoveProcess(int tradeId)
 {
     m_listeners.Notify(5, tradeId);
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     auto found = m_processes.find(tradeId);
     if (found == m_processes.end())
         return false;
@@ -436,6 +447,8 @@ int CCombineTradeEntrustMng::Entrust(const char* tradeUnit, int* tradeId)
 {
     if (!tradeId)
         return 0;
+    // Before the process's lock, as the order rows take them: the map changes below.
+    std::lock_guard<std::recursive_mutex> keeperGuard(m_lock);
     CCombineTradeEntrustData* process = Find(*tradeId);
     if (!process)
         return 0;
@@ -526,6 +539,7 @@ int CCombineTradeEntrustMng::Entrust(const char* tradeUnit, int* tradeId)
     }
     const std::string failures = failed > 0 ? formatted(tradeTextOf(12040), failed) : std::string();
     inform(formatted(tradeTextOf(12039), accepted + failed, accepted, failures.c_str()), unit);
+    ApplyOrderStates(); // fills pushed while the entrust was under way
     return result;
 }
 
@@ -691,11 +705,131 @@ ICombineProcessItem* CCombineTradeEntrustMng::GetProcessItem(int tradeId)
 
 int CCombineTradeEntrustMng::CopyProcessDetails(int tradeId, ICombineProcessDetailList* into)
 {
+    ApplyOrderStates();
     CCombineTradeEntrustData* process = Find(tradeId);
     if (!process || !into)
         return 0;
     std::lock_guard<std::recursive_mutex> guard(process->Lock());
     return process->Rows()->CopyTo(into);
+}
+
+void CCombineTradeEntrustMng::OnDataList(IDataList* list, unsigned kind, IAccount*)
+{
+    if (!list || kind != kDataStockEntrust)
+        return;
+    list->Lock();
+    for (int index = 0; index < list->GetCount(); ++index)
+        if (IDataItem* row = list->GetAt(index))
+            takeOrderState(*row);
+    list->Unlock();
+    ApplyOrderStates();
+}
+
+void CCombineTradeEntrustMng::OnDataChange(IDataItem* row, int, unsigned kind, IAccount*)
+{
+    if (!row || kind != kDataStockEntrust)
+        return;
+    takeOrderState(*row);
+    ApplyOrderStates();
+}
+
+void CCombineTradeEntrustMng::takeOrderState(IDataItem& row)
+{
+    OrderState state{row.GetValue("entrust_no"), row.GetValue("entrust_status"), row.GetInt64("business_amount", 0),
+                     row.GetDouble("business_price", 0)};
+    if (std::atoll(state.entrustNo.c_str()) <= 0)
+        return;
+    std::lock_guard<std::mutex> guard(m_waitingLock);
+    constexpr size_t kMostWaiting = 10000; // a whole day's orders of a busy account
+    if (m_waiting.size() >= kMostWaiting)
+        m_waiting.erase(m_waiting.begin());
+    m_waiting.push_back(std::move(state));
+}
+
+size_t CCombineTradeEntrustMng::ApplyOrderStates()
+{
+    std::unique_lock<std::recursive_mutex> keeper(m_lock, std::try_to_lock);
+    std::vector<OrderState> states;
+    {
+        std::lock_guard<std::mutex> guard(m_waitingLock);
+        if (!keeper.owns_lock())
+            return m_waiting.size();
+        states.swap(m_waiting);
+    }
+    std::vector<OrderState> busy;
+    for (const OrderState& state : states)
+        for (auto& [tradeId, process] : m_processes) {
+            if (tradeId < 1)
+                continue;
+            std::unique_lock<std::recursive_mutex> guard(process->Lock(), std::try_to_lock);
+            if (!guard.owns_lock()) {
+                busy.push_back(state); // a request of the process is under way: later
+                break;
+            }
+            if (applyOrderState(*process, state))
+                break;
+        }
+    std::lock_guard<std::mutex> guard(m_waitingLock);
+    m_waiting.insert(m_waiting.begin(), busy.begin(), busy.end());
+    return m_waiting.size();
+}
+
+bool CCombineTradeEntrustMng::applyOrderState(CCombineTradeEntrustData& process, const OrderState& state)
+{
+    CCombineEntrustDetailList* entrusts = process.Entrusts();
+    ICombineEntrustDetailItem* entrust = nullptr;
+    for (int index = 0; index < entrusts->GetCount() && !entrust; ++index) {
+        ICombineEntrustDetailItem* each = entrusts->GetAt(index);
+        // The account's entrust numbers are the counter's, one for each of its orders; the
+        // order rows' trade units are the counter's names, which a process's need not be.
+        if (each->GetEntrustNo() == state.entrustNo)
+            entrust = each;
+    }
+    if (!entrust)
+        return false;
+    // Amounts only grow: a late state of fewer shares changes nothing of them.
+    const int64_t traded = std::max(state.businessAmount, entrust->GetBusinessAmount());
+    const bool moved = traded != entrust->GetBusinessAmount() || state.status != entrust->GetEntrustStatus();
+    if (!moved)
+        return true;
+    if (state.businessPrice > 0)
+        entrust->SetBusinessPrice(state.businessPrice);
+    entrust->SetBusinessAmount(traded);
+    entrust->SetBusinessBalance(static_cast<double>(traded) * entrust->GetBusinessPrice());
+    if (!state.status.empty())
+        entrust->SetEntrustStatus(state.status.c_str());
+
+    // The row of the stock and the process's progress, from all its entrusts.
+    ICombineProcessDetailItem* row = nullptr;
+    CCombineProcessDetailList* rows = process.Rows();
+    for (int index = 0; index < rows->GetCount() && !row; ++index)
+        if (rows->GetAt(index)->GetStockCode() == entrust->GetStockCode())
+            row = rows->GetAt(index);
+    int64_t rowTraded = 0, rowHanging = 0;
+    double rowBalance = 0, balance = 0;
+    int done = 0;
+    for (int index = 0; index < entrusts->GetCount(); ++index) {
+        ICombineEntrustDetailItem* each = entrusts->GetAt(index);
+        balance += each->GetBusinessBalance();
+        done += entrustStatusNumber(each->GetEntrustStatus()) == 8;
+        if (each->GetStockCode() != entrust->GetStockCode())
+            continue;
+        rowTraded += each->GetBusinessAmount();
+        rowBalance += each->GetBusinessBalance();
+        if (!each->IsFinished())
+            rowHanging += std::max<int64_t>(each->GetEntrustAmount() - each->GetBusinessAmount(), 0);
+    }
+    CCombineProcessItem* record = process.Record();
+    record->SetValueProgress(done);
+    record->SetBusinessBalance(balance);
+    if (!row)
+        return true;
+    row->SetBusinessAmount(rowTraded);
+    row->SetBusinessBalance(rowBalance);
+    row->SetHangAmount(rowHanging);
+    m_listeners.Notify(8, reinterpret_cast<intptr_t>(row));
+    process.Notify(8, reinterpret_cast<intptr_t>(row));
+    return true;
 }
 
 void CCombineTradeEntrustMng::OnRowChange(int kind, ICombineDetailItem* row)

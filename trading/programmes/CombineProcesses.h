@@ -11,6 +11,7 @@
 #include "trading/IInfoCenter.h"
 #include "trading/IMxDSEngine.h"
 #include "trading/IStockBiz.h"
+#include "trading/ITradeDataCore.h"
 
 #include <array>
 #include <map>
@@ -114,12 +115,21 @@ struct CombineProcessServices {
     IStockBiz* stock = nullptr;
     IMxDSEngine* engine = nullptr;
     IInfoCenter* infoCenter = nullptr;
+    ITradeDataCore* core = nullptr; // the account's order rows; the keeper listens while it lives
 };
 
-class CCombineTradeEntrustMng {
+// The keeper listens to the account's order rows (the auto-push's changes and refreshed lists):
+// an order of a sent process moves that entrust, its row (traded, hanging) and the process's
+// progress, and the keeper's and the process's listeners hear code 8 with the row. Rows may
+// come on any thread: they wait in a queue of their own and are applied under the keeper's lock
+// and the process's, taken only when free (a request under way on the user's thread holds
+// them); what waits is applied when that request ends or a window reads the rows.
+class CCombineTradeEntrustMng final : public ITradeDataCallBack {
 public:
-    explicit CCombineTradeEntrustMng(CombineProcessServices services) : m_services(std::move(services)) {}
+    explicit CCombineTradeEntrustMng(CombineProcessServices services);
     ~CCombineTradeEntrustMng();
+    CCombineTradeEntrustMng(const CCombineTradeEntrustMng&) = delete;
+    CCombineTradeEntrustMng& operator=(const CCombineTradeEntrustMng&) = delete;
 
     CCombineTradeEntrustData* Find(int tradeId);
     bool CreateProcess(ICombineItem* combination, const char* combiNo, const char* tradeUnit, int* tradeId);
@@ -147,7 +157,22 @@ public:
     int AddProcessListener(INotifyCallback* listener, int cookie, int tradeId);
     void RemoveProcessListener(INotifyCallback* listener, int tradeId);
 
+    unsigned GetDataKinds() override { return kDataStockHold | kDataStockEntrust; }
+    void OnDataList(IDataList* list, unsigned kind, IAccount* account) override;
+    void OnDataChange(IDataItem* row, int change, unsigned kind, IAccount* account) override;
+    // Applies the order states that wait; the number still waiting (their locks were busy).
+    size_t ApplyOrderStates();
+
 private:
+    struct OrderState {
+        std::string entrustNo, status;
+        int64_t businessAmount = 0;
+        double businessPrice = 0;
+    };
+    void takeOrderState(IDataItem& row);
+    // The state applied to the process's entrust of its number: true when one matched.
+    bool applyOrderState(CCombineTradeEntrustData& process, const OrderState& state);
+
     CCombineTradeEntrustData* make(int tradeId);
     bool refresh(CCombineTradeEntrustData& process);
     bool loadRows(CCombineTradeEntrustData& process);
@@ -158,6 +183,11 @@ private:
     int m_localCounter = 0;
     uint32_t m_nextNumber = 0;
     CCombineListeners m_listeners;
+    // The map of processes changes under it (on the user's thread); order states are applied
+    // under it.
+    std::recursive_mutex m_lock;
+    std::mutex m_waitingLock;
+    std::vector<OrderState> m_waiting;
 };
 
 } // namespace trading

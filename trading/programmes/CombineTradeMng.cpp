@@ -23,6 +23,7 @@ CombineServices CCombineTradeMng::servicesOf(IAccount* account)
         return services;
     services.fundAccount = account->GetFundAccount();
     services.branchNo = account->GetBranchNo();
+    services.core = account->GetTradeDataCore();
     auto* own = dynamic_cast<CAccount*>(account);
     services.engine = own && own->engine()
                           ? own->engine()
@@ -48,7 +49,8 @@ bool CCombineTradeMng::Init()
     m_initialised = m_services.stock != nullptr;
     if (m_initialised && !m_processes)
         m_processes = std::make_unique<CCombineTradeEntrustMng>(CombineProcessServices{
-            m_services.fundAccount, m_services.branchNo, m_services.stock, m_services.engine, m_services.infoCenter});
+            m_services.fundAccount, m_services.branchNo, m_services.stock, m_services.engine, m_services.infoCenter,
+            m_services.core});
     return m_initialised;
 }
 

@@ -19,6 +19,7 @@ class IAccount;
 class IMxDSEngine;
 class IStockBiz;
 class IBaseParam;
+class ITradeDataCore;
 
 struct CombineServices {
     std::string fundAccount;
@@ -26,6 +27,7 @@ struct CombineServices {
     IInfoCenter* infoCenter = nullptr; // where the processes report; may be null
     IStockBiz* stock = nullptr;
     IMxDSEngine* engine = nullptr; // names and markets of the rows' stocks; may be null
+    ITradeDataCore* core = nullptr; // the account's order rows the sent processes follow; may be null
 };
 
 class CCombineTradeMng final : public ICombineTradeMng {

@@ -95,8 +95,50 @@ CDlgPushData::CDlgPushData(IAutoPushInfoCenter* center, bool lookUp)
     : m_center(center ? center
                       : lookUp ? static_cast<IAutoPushInfoCenter*>(lookUpService(tools::kAutoPushInfoCenterServiceId))
                                : nullptr),
-      m_timesSource(configuredTimes)
+      m_timesSource(configuredTimes), m_http(std::make_unique<AsyncWinHttpHelper>(&m_answers))
 {
+    openHttp();
+}
+
+void CDlgPushData::openHttp()
+{
+    m_http->Open();
+    m_http->SetConnectTimeout(static_cast<int>(AsyncWinHttp::kConnectTimeoutMs));
+}
+
+void CDlgPushData::AnswerSlot::OnHttpResult(const std::string& response, int kind, int success)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_answer = Answer{response, kind, success != 0};
+}
+
+std::optional<CDlgPushData::AnswerSlot::Answer> CDlgPushData::AnswerSlot::take()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::optional<Answer> answer = std::move(m_answer);
+    m_answer.reset();
+    return answer;
+}
+
+void CDlgPushData::RefreshToken()
+{
+    // A failed request closed the session; without opening it again no refresh would be sent.
+    if (!m_http->HasSession())
+        openHttp();
+    m_http->SetKind(kTokenRequest);
+    if (!m_http->Get(m_refreshUrl)) {
+        m_http->Close();
+        openHttp();
+    }
+}
+
+bool CDlgPushData::TakeHttpAnswer()
+{
+    std::optional<AnswerSlot::Answer> answer = m_answers.take();
+    if (!answer)
+        return false;
+    OnHttpResult(answer->text, answer->kind, answer->success);
+    return true;
 }
 
 CDlgPushData::~CDlgPushData()
@@ -183,12 +225,12 @@ void CDlgPushData::poll()
 void CDlgPushData::OnTimer(UINT_PTR id)
 {
     if (id == kPollTimer) {
+        TakeHttpAnswer();
         poll();
         return;
     }
     if (id == kRefreshTimer) {
-        // The asynchronous HTTP client is not there yet; the token stays as the push start gave it.
-        MXLOG_INFO(tradeLogger(), "push token refresh skipped: no HTTP client");
+        RefreshToken();
         return;
     }
     CDialog::OnTimer(id);

@@ -6,8 +6,12 @@
 #pragma once
 
 #include "platform/afxwin.h"
+#include "programmes/AsyncWinHttp.h"
 
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 
 class IAutoPushInfoCenter;
@@ -19,6 +23,7 @@ public:
     static constexpr UINT_PTR kPollTimer = 100;
     static constexpr UINT_PTR kRefreshTimer = 200;
     static constexpr UINT kPollMs = 200;
+    static constexpr int kTokenRequest = 4; // the kind of the token refresh request
 
     // The centre is looked up ("ZelTools.AutoPushInfoCenter") unless given.
     explicit CDlgPushData(IAutoPushInfoCenter* center = nullptr, bool lookUp = true);
@@ -37,6 +42,13 @@ public:
     // An answer of the token service: a balanced JSON object whose "code" is 0 or absent gives
     // the new token; anything else keeps the old one.
     void OnHttpResult(const std::string& answer, int tag, bool success);
+    // The refresh: a GET of the refresh URL (the client opened again when a failure closed it); its
+    // answer reaches OnHttpResult on this window's thread with the next poll. A client whose
+    // request cannot start is closed and opened again.
+    void RefreshToken();
+    AsyncWinHttpHelper& HttpClient() { return *m_http; }
+    // Hands a waiting answer of the HTTP client to OnHttpResult; true when there was one.
+    bool TakeHttpAnswer();
 
     std::string Token() const { return m_token; }
     std::string RefreshUrl() const { return m_refreshUrl; }
@@ -59,6 +71,23 @@ protected:
 
 private:
     void poll();
+    void openHttp();
+
+    // Keeps the HTTP client's answer, told on its worker thread, for this window's thread.
+    class AnswerSlot final : public IWinHttpNotify {
+    public:
+        void OnHttpResult(const std::string& response, int kind, int success) override;
+        struct Answer {
+            std::string text;
+            int kind = 0;
+            bool success = false;
+        };
+        std::optional<Answer> take();
+
+    private:
+        std::mutex m_lock;
+        std::optional<Answer> m_answer;
+    };
 
     IAutoPushInfoCenter* m_center = nullptr;
     TimesSource m_timesSource;
@@ -68,6 +97,8 @@ private:
     UINT m_refreshMs = 0;
     UINT_PTR m_pollTimer = 0;
     UINT_PTR m_refreshTimer = 0;
+    AnswerSlot m_answers; // outlives the client, which tells it
+    std::unique_ptr<AsyncWinHttpHelper> m_http;
 };
 
 // The answer's token when the answer takes one (see CDlgPushData::OnHttpResult).

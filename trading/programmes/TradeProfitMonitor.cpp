@@ -105,6 +105,7 @@ CAccountProfitMonitor* CTradeProfitMonitor::monitorOf(IAccount* account, bool ma
     }
     if (ITradeDataCore* core = account->GetTradeDataCore())
         core->AddCallBack(monitor.get());
+    monitor->InstallAlarm(m_mainWindow ? m_mainWindow : static_cast<IMainWnd*>(lookUpService("IMainWnd")));
     MXLOG_INFO(tradeLogger(), "创建账号 %s 关联的止损止盈监控器 %p", account->GetFundAccount().c_str(),
                static_cast<void*>(monitor.get()));
     CAccountProfitMonitor* made = monitor.get();
@@ -240,6 +241,7 @@ void CTradeProfitMonitor::OnAccountChanged(IAccount* account, int change)
         m_monitors.erase(found);
     }
     MXLOG_INFO(tradeLogger(), "账号[%s]被移除，从内存中删除与该账号相关的监控器", account->GetFundAccount().c_str());
+    monitor->UninstallAlarm();
     if (ITradeDataCore* core = account->GetTradeDataCore())
         core->RemoveCallBack(monitor.get());
 }

@@ -29,13 +29,5 @@ void CTradeProfitMonitor::Initialize(IMxDSEngine* engine, IMxQuoteSys* quoteConf
     m_quoteConfigSection = quoteConfigSection;
 }
 
-ExcelRWFile::ExcelRWFile()
-{
-    auto* service = static_cast<IOrderdeskObj*>(lookUpService(kOrderdeskServiceId));
-    if (service) {
-        service->SetExcelRW(this);
-        m_registered = true;
-    }
-}
 
 } // namespace trading

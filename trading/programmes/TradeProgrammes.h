@@ -5,6 +5,8 @@
 
 #include "engine/DataList.h"
 #include "engine/Interface.h"
+#include "programmes/ArbitrageRecords.h"
+#include "programmes/ExcelRWFile.h"
 #include "programmes/InfoCenter.h"
 #include "trading/ITradeProfitMonitor.h"
 
@@ -16,6 +18,7 @@
 #include <vector>
 
 class IMxQuoteSys;
+class IMainWnd;
 
 namespace trading {
 
@@ -61,6 +64,9 @@ public:
     void SetEntrusterOf(EntrusterOf entrusterOf) { m_entrusterOf = std::move(entrusterOf); }
     // Where the accounts' task stores go (the install folder's User/ unless set).
     void SetUserFolder(std::string folder) { m_userFolder = std::move(folder); }
+    // The main window whose alarm clears the tasks at night ("IMainWnd" of the plug-in manager
+    // unless set).
+    void SetMainWindow(IMainWnd* mainWindow) { m_mainWindow = mainWindow; }
 
 private:
     bool enabled() const;
@@ -71,32 +77,12 @@ private:
     IMxQuoteSys* m_quoteConfigSection = nullptr;
     std::function<bool()> m_enabled;
     std::string m_userFolder;
+    IMainWnd* m_mainWindow = nullptr;
     EntrusterOf m_entrusterOf;
     std::recursive_mutex m_lock;
     int m_lastListenerId = 0;
     std::map<int, IProfitMonitorListener*> m_listeners;
     std::map<IAccount*, std::unique_ptr<CAccountProfitMonitor>> m_monitors;
 };
-
-class ExcelRWFile {
-public:
-    // Registers itself with the trading service object found through the plug-in manager.
-    ExcelRWFile();
-
-    bool registered() const { return m_registered; }
-
-private:
-    std::string m_fileName;
-    std::string m_sheetName;
-    std::string m_firstText;
-    std::string m_secondText;
-    std::vector<std::string> m_items;
-    void* m_openFile = nullptr;
-    bool m_registered = false;
-};
-
-class CTradeArbitrageData {};
-
-class CSqlite3QueryData {};
 
 } // namespace trading

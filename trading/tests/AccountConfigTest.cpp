@@ -4,6 +4,7 @@
 #include "AccountFixture.h"
 #include "engine/TradeBizEngine.h"
 #include "trading/IStockBiz.h"
+#include "trading/IStockRequests.h"
 
 namespace trading {
 namespace {
@@ -49,6 +50,35 @@ TEST_F(AccountConfigTest, TheAccountKeepsItsSettingsAndItsLogicReadsTheAutoPushF
         EXPECT_EQ(stock->StopAutoPush(), row.autoPush) << "the logic took the account's flag";
         manager->RemoveAccount(account);
     }
+}
+
+TEST_F(AccountConfigTest, AnAutoPushAccountsOrdersAndWithdrawalsReachTheCounter)
+{
+    tradeConfig.accountSettings = {{"AutoPush", "1"}};
+    IAccount* account = loggedInAccount();
+    IStockBiz* stock = COrderdeskObj::instance()->GetTradeBizEngine()->GetStockBiz(account);
+    ASSERT_NE(stock, nullptr);
+    auto* order = dynamic_cast<IReqStockEntrust*>(stock->CreateReqByType(20000));
+    ASSERT_NE(order, nullptr);
+    order->SetExchangeType("1");
+    order->SetStockCode("600000");
+    order->SetEntrustBs(1);
+    order->SetEntrustPrice(9.5);
+    order->SetEntrustAmount(100);
+    EXPECT_EQ(stock->Entrust(order), 1) << order->GetMessageText();
+    EXPECT_EQ(order->GetMessageText(), "委托成功，委托编号：1001");
+    order->DestroySelf(1);
+    EXPECT_EQ(counter.requestCount(9406), 1u) << "the order of an auto-push account";
+    EXPECT_EQ(openOrders(), 1);
+
+    auto* withdraw = dynamic_cast<IReqStockWithDraw*>(stock->CreateReqByType(20001));
+    ASSERT_NE(withdraw, nullptr);
+    withdraw->SetEntrustNo("1001");
+    EXPECT_EQ(stock->WithDraw(withdraw), 1) << withdraw->GetMessageText();
+    withdraw->DestroySelf(1);
+    EXPECT_EQ(counter.requestCount(9407), 1u);
+    EXPECT_EQ(openOrders(), 0);
+    manager->RemoveAccount(account);
 }
 
 } // namespace

@@ -8,9 +8,11 @@
 #include "engine/DataList.h"
 #include "programmes/AccountProfitMonitor.h"
 #include "programmes/RowQuotes.h"
+#include "MainWndBase.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 namespace trading {
@@ -124,6 +126,31 @@ TEST_F(AccountProfitMonitorTest, AFilledTaskIsSubscribedAndACrossingQuoteEntersO
     EXPECT_TRUE(monitor->SubscribedCodes().empty());
 }
 
+TEST_F(AccountProfitMonitorTest, TheEnginesCodeInformationNamesATaskAndGivesItsPriceUnit)
+{
+    TickwellSecurity known;
+    known.code.marketType = kShanghai;
+    std::memcpy(known.code.code, "600000", 6);
+    std::strcpy(known.name, "\xC6\xD6\xB7\xA2\xD2\xF8\xD0\xD0"); // 浦发银行
+    known.priceDivisor = 100;
+    known.priceDecimals = 2;
+    engine.addSecurity(known);
+    ASSERT_EQ(monitor->AddTask(task("E1", "600000")), 1);
+    ASSERT_EQ(monitor->AddTask(task("E2", "600001")), 2);
+    const auto tasks = monitor->Tasks();
+    EXPECT_EQ(tasks[0].stockName, "\xC6\xD6\xB7\xA2\xD2\xF8\xD0\xD0");
+    EXPECT_EQ(tasks[0].divisor, 100);
+    EXPECT_EQ(tasks[1].stockName, "") << "no code information: no name";
+    EXPECT_EQ(tasks[1].divisor, 1000) << "and the default unit";
+
+    fill("E1", "8", "10.00", "300");
+    EXPECT_EQ(monitor->Tasks()[0].loss.price, 950) << "5 % under 10.00 in hundredths";
+    const auto crossing = answerOf(kRowsPushRequest, "600000", 950, 949, 951);
+    monitor->ApplyAnswer(crossing.data(), crossing.size());
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_NEAR(orders[0].price, 9.49, 1e-9) << "the first bid in the security's unit";
+}
+
 TEST_F(AccountProfitMonitorTest, PausedTasksAreNotSubscribedUntilStarted)
 {
     CProfitMonitorTask paused = task("E1", "600000");
@@ -214,6 +241,56 @@ TEST(TradeProfitMonitorTest, TheSwitchListenersAndAccountsOfTheMonitor)
 
     service.OnAccountChanged(&account, 2);
     EXPECT_EQ(service.StartupAll(&account), -1) << "the removed account's monitor is gone";
+}
+
+// The main window's one-shot time-of-day timers, as the frame keeps them.
+struct AlarmWindow final : quorvin_test::CMainWndBase {
+    int AddTimeOfDayTimer(ITimerSink* sink, int hour, int minute, int second) override
+    {
+        alarms[++lastId] = {sink, hour * 10000 + minute * 100 + second};
+        return lastId;
+    }
+    bool RemoveTimer(int id) override { return alarms.erase(id) > 0; }
+    void fire(int id)
+    {
+        ITimerSink* sink = alarms.at(id).first;
+        sink->OnTimer(id);
+        alarms.erase(id); // fired once, then gone
+    }
+    std::map<int, std::pair<ITimerSink*, int>> alarms; // id -> sink, hhmmss
+    int lastId = 40;
+};
+
+TEST(TradeProfitMonitorTest, TheNightlyAlarmClearsTheDayAndIsSetAgain)
+{
+    CTradeProfitMonitor service;
+    AlarmWindow window;
+    service.SetSwitch([] { return true; });
+    service.SetMainWindow(&window);
+    RecordingListener listener;
+    service.AddListener(&listener);
+    TestAccount account;
+    CProfitMonitorTask task;
+    task.entrustNo = "E1";
+    task.code = "600000";
+    ASSERT_EQ(service.AddTask(&account, task), 1);
+    ASSERT_EQ(service.AddTask(&account, task), 2);
+    ASSERT_EQ(window.alarms.size(), 1u) << "one alarm for the account's monitor";
+    EXPECT_EQ(window.alarms.begin()->second.second, 1) << "at 00:00:01";
+    const int first = window.alarms.begin()->first;
+
+    window.fire(first);
+    EXPECT_TRUE(service.Tasks(&account).empty());
+    EXPECT_EQ(listener.changes.back(), std::make_pair(-1, -1));
+    ASSERT_EQ(window.alarms.size(), 1u) << "set again for the next night";
+    const int second = window.alarms.begin()->first;
+    EXPECT_NE(second, first);
+    EXPECT_EQ(service.AddTask(&account, task), 1) << "the new day numbers from 1";
+    window.alarms.begin()->second.first->OnTimer(first); // a stale id clears nothing
+    EXPECT_EQ(service.Tasks(&account).size(), 1u);
+
+    service.OnAccountChanged(&account, 2);
+    EXPECT_TRUE(window.alarms.empty()) << "the removed account's alarm is removed";
 }
 
 } // namespace

@@ -5,13 +5,20 @@
 #include "AccountFixture.h"
 #include "CSqlite3DB.h"
 #include "TestPaths.h"
+#include "business/StockAutoPushLogic.h"
+#include "business/StockBusinessLogic.h"
 #include "engine/TradeBizEngine.h"
 #include "engine/TradeTexts.h"
 #include "programmes/BasketEntrustMng.h"
 #include "programmes/InfoCenter.h"
 #include "trading/IStockBiz.h"
 
+#include "platform/headless.h"
+#include "trading/ITradeDataCore.h"
+
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace trading {
 namespace {
@@ -62,6 +69,26 @@ protected:
             run->GetDetailList()->Add(row);
         }
         return id;
+    }
+    // Two rows placed on the counter: the run and its two orders' numbers (no run when it was not placed).
+    struct Placed {
+        int id = 0;
+        CBasketTradeEntrustData* run = nullptr;
+        std::string first, second;
+    };
+    Placed placeTwo()
+    {
+        Placed placed;
+        placed.id = previewOf({{"600000", 0x1101, 100, 1.0}, {"000001", 0x1201, 200, 1.0}});
+        if (runs->EntrustRun("A1", &placed.id) != 1)
+            return placed;
+        CBasketTradeEntrustData* run = runs->FindRun(placed.id);
+        if (!run || run->GetEntrustList()->GetCount() != 2)
+            return placed;
+        placed.run = run;
+        placed.first = run->GetEntrustList()->GetAt(0)->GetEntrustNo();
+        placed.second = run->GetEntrustList()->GetAt(1)->GetEntrustNo();
+        return placed;
     }
     // The counter's state of an order, as the account's order list reports it.
     void tellState(const std::string& entrustNo)
@@ -144,12 +171,8 @@ TEST_F(BasketPlacementTest, APreviewIsSavedAndPlacedAsOneBatchWithEachRowsOutcom
 
 TEST_F(BasketPlacementTest, FillsMoveTheProgressToCompletionAndWriteTheRun)
 {
-    int id = previewOf({{"600000", 0x1101, 100, 1.0}, {"000001", 0x1201, 200, 1.0}});
-    ASSERT_EQ(runs->EntrustRun("A1", &id), 1);
-    CBasketTradeEntrustData* run = runs->FindRun(id);
-    ASSERT_NE(run, nullptr);
-    const std::string first = run->GetEntrustList()->GetAt(0)->GetEntrustNo();
-    const std::string second = run->GetEntrustList()->GetAt(1)->GetEntrustNo();
+    const auto [id, run, first, second] = placeTwo();
+    ASSERT_NE(run, nullptr) << "both rows placed";
     ASSERT_TRUE(counter.fillOrder(first, 40));
     tellState(first);
     IBasketProcessDetailItem* row = run->GetDetailList()->GetAt(0);
@@ -182,11 +205,8 @@ TEST_F(BasketPlacementTest, FillsMoveTheProgressToCompletionAndWriteTheRun)
 
 TEST_F(BasketPlacementTest, WithdrawingCancelsOnlyTheOpenOrders)
 {
-    int id = previewOf({{"600000", 0x1101, 100, 1.0}, {"000001", 0x1201, 200, 1.0}});
-    ASSERT_EQ(runs->EntrustRun("A1", &id), 1);
-    CBasketTradeEntrustData* run = runs->FindRun(id);
-    const std::string first = run->GetEntrustList()->GetAt(0)->GetEntrustNo();
-    const std::string second = run->GetEntrustList()->GetAt(1)->GetEntrustNo();
+    const auto [id, run, first, second] = placeTwo();
+    ASSERT_NE(run, nullptr) << "both rows placed";
     ASSERT_TRUE(counter.fillOrder(first, 100));
     tellState(first);
     EXPECT_TRUE(runs->WithdrawRun(id));
@@ -221,6 +241,52 @@ TEST_F(BasketPlacementTest, APreviewWhoseSaveFailsStaysAPreviewAndPlacesNothing)
     EXPECT_EQ(saved.GetCount(), 0) << "the run row was rolled back";
     ASSERT_EQ(infoCenter->GetCount(), 1);
     EXPECT_NE(infoTexts()[0].find("保存失败"), std::string::npos);
+}
+
+TEST_F(BasketPlacementTest, FillsArriveByTheCountersPushes)
+{
+    // The run manager as the account makes it: listening to the account's order rows, which the
+    // auto-push keeps current.
+    ITradeDataCore* core = account->GetTradeDataCore();
+    runs = std::make_unique<CBasketTradeEntrustMng>("100001", &store, stock, &engine, infoCenter, core);
+    ASSERT_EQ(runs->Load(), 1);
+    auto* logic = dynamic_cast<CStockBusinessLogic*>(stock);
+    ASSERT_NE(logic, nullptr);
+    CStockAutoPushLogic push(account, logic, &engine);
+    push.SetPushProcessing(true);
+    core->AddCallBack(&push);
+    ASSERT_EQ(push.Start(), 1);
+    auto waitFor = [](auto done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            platform::pumpMessages(); // the order rows' changes are handed to this thread
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done();
+    };
+    ASSERT_TRUE(waitFor([&] { return counter.subscribers() == 1; }));
+
+    const auto [id, run, first, second] = placeTwo();
+    ASSERT_NE(run, nullptr) << "both rows placed";
+    ASSERT_EQ(core->Refresh(kDataStockEntrust, 1), 1) << "the run's orders in the account's list";
+    auto traded = [&](int row) {
+        std::lock_guard<std::recursive_mutex> guard(run->Lock());
+        return run->GetDetailList()->GetAt(row)->GetBusinessAmount();
+    };
+    ASSERT_TRUE(counter.fillOrder(first, 40));
+    EXPECT_TRUE(waitFor([&] { return traded(0) == 40; })) << "a partial fill";
+    ASSERT_TRUE(counter.fillOrder(first, 60));
+    ASSERT_TRUE(counter.fillOrder(second, 200));
+    EXPECT_TRUE(waitFor([&] { return run->GetProcessItem()->GetValueProgress() == 2; })) << "both rows done";
+    EXPECT_EQ(traded(0), 100);
+    EXPECT_EQ(traded(1), 200);
+    CBasketProcessList saved;
+    ASSERT_TRUE(store.LoadProcesses(CBasketStore::Rows::OfTrade, id, &saved));
+    ASSERT_EQ(saved.GetCount(), 1);
+    EXPECT_EQ(saved.GetAt(0)->GetValueProgress(), 2) << "the finished run written";
+    EXPECT_EQ(push.Stop(), 1);
+    core->RemoveCallBack(&push);
+    runs.reset();
 }
 
 } // namespace

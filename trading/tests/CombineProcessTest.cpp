@@ -3,6 +3,9 @@
 // stocks, and against the counter peer a process made from a combination, entrusted with one
 // refused row, followed and withdrawn.
 #include "AccountFixture.h"
+#include "business/StockAutoPushLogic.h"
+#include "business/StockBusinessLogic.h"
+#include "platform/headless.h"
 #include "CMxDSEngine.h"
 #include "engine/LittleEndian.h"
 #include "engine/TradeTexts.h"
@@ -11,7 +14,12 @@
 #include "programmes/QuotePricing.h"
 #include "trading/IInfoCenter.h"
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <unistd.h>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace trading {
@@ -392,6 +400,132 @@ TEST_F(CombineProcessTest, NothingToEntrustSendsNothingAndChangesReachLocalProce
     EXPECT_EQ(process.count(7), 1);
     manager->RemoveProcessListener(&process, 0, tradeId);
     EXPECT_EQ(manager->AddProcessListener(&process, 4, 999), -1);
+}
+
+// The notices of the keeper's listeners, which the order rows send from the push's thread.
+struct SharedCodes : INotifyCallback {
+    int OnNotify(int, LPARAM value) override
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        codes.push_back(reinterpret_cast<CombineNotice*>(value)->code);
+        return 0;
+    }
+    int count(int code)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return static_cast<int>(std::count(codes.begin(), codes.end(), code));
+    }
+    std::mutex lock;
+    std::vector<int> codes;
+};
+
+TEST_F(CombineProcessTest, ASentProcessFollowsItsFillsFromTheCountersPushes)
+{
+    auto* stock = dynamic_cast<CStockBusinessLogic*>(COrderdeskObj::instance()->GetTradeBizEngine()->GetStockBiz(account));
+    ASSERT_NE(stock, nullptr);
+    ITradeDataCore* core = account->GetTradeDataCore();
+    CStockAutoPushLogic push(account, stock, &engine);
+    push.SetPushProcessing(true);
+    core->AddCallBack(&push);
+    ASSERT_EQ(push.Start(), 1);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (counter.subscribers() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(counter.subscribers(), 1u);
+    {
+        std::lock_guard<std::mutex> guard(counter.account().lock);
+        counter.account().cash = 1000000; // both rows are taken
+    }
+    SharedCodes keeper;
+    manager->AddListener(&keeper, 12);
+    int tradeId = process();
+    ASSERT_EQ(manager->Entrust("A1", &tradeId), 1);
+    CCombineTradeEntrustData* sent = manager->Processes()->Find(tradeId);
+    ASSERT_NE(sent, nullptr);
+    std::string first, second;
+    {
+        std::lock_guard<std::recursive_mutex> guard(sent->Lock());
+        ASSERT_EQ(sent->Entrusts()->GetCount(), 2);
+        first = sent->Entrusts()->GetAt(0)->GetEntrustNo();
+        second = sent->Entrusts()->GetAt(1)->GetEntrustNo();
+    }
+    ASSERT_EQ(core->Refresh(kDataStockEntrust, 1), 1) << "the new orders in the account's list";
+
+    // Each fill the counter pushes moves the row and the progress, with no query of the process.
+    auto rowOf = [&](const char* code) {
+        CCombineProcessDetailList rows;
+        manager->CopyProcessDetails(tradeId, &rows);
+        std::pair<int64_t, int64_t> tradedAndHanging{-1, -1};
+        for (int index = 0; index < rows.GetCount(); ++index)
+            if (rows.GetAt(index)->GetStockCode() == code)
+                tradedAndHanging = {rows.GetAt(index)->GetBusinessAmount(), rows.GetAt(index)->GetHangAmount()};
+        return tradedAndHanging;
+    };
+    struct Step {
+        const std::string* entrustNo;
+        long amount;
+        const char* code;
+        std::pair<int64_t, int64_t> row;
+        int progress;
+    };
+    const Step steps[] = {
+        {&first, 100, "600000", {100, 200}, 0},
+        {&first, 200, "600000", {300, 0}, 1},
+        {&second, 15000, "000001", {15000, 0}, 2},
+    };
+    const size_t queriesBefore = counter.requestCount(28169) + counter.requestCount(28170);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.code + std::to_string(step.amount));
+        const int noticesBefore = keeper.count(8);
+        ASSERT_TRUE(counter.fillOrder(*step.entrustNo, step.amount));
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (keeper.count(8) == noticesBefore && std::chrono::steady_clock::now() < until) {
+            platform::pumpMessages(); // the order rows' changes are handed to this thread
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_GT(keeper.count(8), noticesBefore) << "told of the row";
+        EXPECT_EQ(rowOf(step.code), step.row);
+        EXPECT_EQ(manager->GetProcessItem(tradeId)->GetValueProgress(), step.progress);
+    }
+    EXPECT_NEAR(manager->GetProcessItem(tradeId)->GetBusinessBalance(), 300 * 10.5 + 15000 * 8.0, 1e-6);
+    EXPECT_EQ(counter.requestCount(28169) + counter.requestCount(28170), queriesBefore) << "no query of the process";
+    EXPECT_FALSE(manager->Withdraw(tradeId)) << "all traded";
+    manager->RemoveListener(&keeper, 12);
+    EXPECT_EQ(push.Stop(), 1);
+    core->RemoveCallBack(&push);
+}
+
+TEST_F(CombineProcessTest, TheCountersCombinationEntrustsOutliveItsRestart)
+{
+    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) /
+                                       ("counter-batches-" + std::to_string(::getpid()) + ".db");
+    std::filesystem::remove(file);
+    ASSERT_TRUE(counter.openCombinationFile(file.string()));
+    int tradeId = process();
+    ASSERT_EQ(manager->Entrust("A1", &tradeId), 1);
+    std::vector<std::string> numbers;
+    {
+        std::lock_guard<std::mutex> guard(counter.account().lock);
+        numbers = counter.account().combineBatches.at(tradeId).entrustNos;
+    }
+    ASSERT_FALSE(numbers.empty());
+
+    counterpeer::CounterPeer restarted; // the counter started again over its file
+    ASSERT_TRUE(restarted.openCombinationFile(file.string()));
+    {
+        std::lock_guard<std::mutex> guard(restarted.account().lock);
+        ASSERT_EQ(restarted.account().combineBatches.count(tradeId), 1u);
+        const counterpeer::CombineBatch& kept = restarted.account().combineBatches.at(tradeId);
+        EXPECT_EQ(kept.combiNo, "C1");
+        EXPECT_EQ(kept.tradeUnit, "A1");
+        EXPECT_EQ(kept.entrustNos, numbers);
+        EXPECT_EQ(restarted.account().nextCombineBatch(), tradeId + 1) << "numbers go on";
+        const counterpeer::CounterAnswer listed = restarted.account().combineProcesses({{"combi_no", "C1"}});
+        ASSERT_EQ(listed.rows.size(), 1u);
+        EXPECT_EQ(listed.rows[0][1], std::to_string(tradeId));
+        EXPECT_EQ(listed.rows[0][5], std::to_string(numbers.size())) << "sum_count";
+    }
+    std::filesystem::remove(file);
 }
 
 } // namespace

@@ -84,9 +84,15 @@ TEST_F(OrderdeskObjTest, ObjectsMadeOnFirstRequestAreKept)
     CTradeArbitrageData* first = service->CreateArbitrageData();
     CTradeArbitrageData* second = service->CreateArbitrageData();
     EXPECT_NE(first, second);
-    delete first;
-    delete second;
-    delete service->CreateSqliteQueryData();
+    IStockHoldInfoList* holds = first->CreateStockHoldInfoList();
+    first->Release();
+    second->Release();
+    IStockHoldInfoItem* hold = holds->NewItem();
+    hold->SetArbithold(300);
+    holds->Add(hold);
+    EXPECT_EQ(holds->GetItem(0)->GetArbithold(), 300) << "a list outlives the factory that made it";
+    holds->Release();
+    service->CreateSqliteQueryData()->Release();
     EXPECT_EQ(service->SetSharedValue(17), 17);
     EXPECT_EQ(service->GetSharedValue(), 17);
 

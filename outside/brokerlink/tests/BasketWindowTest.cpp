@@ -3,6 +3,7 @@
 // window shows, and the notices it is posted released after reading.
 #include "AccountFixture.h"
 #include "BasketWindow.h"
+#include "programmes/ExcelRWFile.h"
 #include "QuoteServerFixture.h"
 #include "platform/headless.h"
 #include "trading/IBasketTrade.h"
@@ -11,6 +12,8 @@
 #include "platform/afxcmn.h"
 
 #include <chrono>
+#include <filesystem>
+#include <unistd.h>
 #include <thread>
 
 namespace trading {
@@ -117,6 +120,55 @@ TEST_F(QuotedBasketWindowTest, APreviewIsPricedAtTheQuoteAndFills)
     for (const auto& order : counter.account().orders)
         filled += order.status == '8' ? 1 : 0;
     EXPECT_EQ(filled, 2) << "both orders met the counter's price: " << window.Status();
+    window.DestroyWindow();
+}
+
+// A basket's stocks saved to a workbook from the window and read into another basket.
+TEST_F(BasketWindowTest, StocksAreExportedToAWorkbookAndImportedIntoAnotherBasket)
+{
+    auto* files = dynamic_cast<ExcelRWFile*>(brokerlink::spreadsheets());
+    ASSERT_NE(files, nullptr) << "the trading service's reader and writer";
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("basket-stocks-" + std::to_string(::getpid()) + ".xlsx");
+    std::string answer = path.string();
+    files->SetAskPath([&](bool, const std::string&, const char*) { return answer; });
+    brokerlink::CBasketWindow window(account);
+    ASSERT_TRUE(window.CreateWindowOf(nullptr));
+    CListCtrl& baskets = *static_cast<CListCtrl*>(
+        CWnd::FromHandle(::GetDlgItem(window.m_hWnd, brokerlink::CBasketWindow::kBaskets)));
+    auto select = [&](int id) {
+        for (int index = 0; index < baskets.GetItemCount(); ++index)
+            baskets.SetItemState(index, std::atoi(baskets.GetItemText(index, 0).c_str()) == id ? LVIS_SELECTED : 0,
+                                 LVIS_SELECTED);
+    };
+    static int round = 0;
+    const std::string suffix = std::to_string(++round);
+    const int from = window.NewBasket("导出" + suffix), into = window.NewBasket("导入" + suffix);
+    ASSERT_GT(from, 0);
+    ASSERT_GT(into, 0);
+    select(from);
+    ASSERT_TRUE(window.AddStock("600000", "100", "1"));
+    ASSERT_TRUE(window.AddStock("000001", "200", "3"));
+    EXPECT_EQ(window.ExportStocks(), 2);
+    EXPECT_EQ(window.Status(), "篮子股票2只已导出到" + path.filename().string());
+    ASSERT_TRUE(std::filesystem::exists(path));
+
+    select(into);
+    EXPECT_EQ(window.ImportStocks(), 2) << window.Status();
+    IBasketDetailList* stocks = account->GetBasketTradeMng()->GetBasketDetailList(into);
+    ASSERT_NE(stocks, nullptr);
+    ASSERT_EQ(stocks->GetCount(), 2);
+    EXPECT_EQ(stocks->GetAt(1)->GetStockCode(), "000001");
+    EXPECT_EQ(stocks->GetAt(1)->GetEntrustAmount(), 200);
+    EXPECT_EQ(stocks->GetAt(1)->GetRatio(), 3);
+    EXPECT_EQ(stocks->GetAt(1)->GetExchangeType(), 0x1201);
+    EXPECT_EQ(window.ImportStocks(), 0) << "each stock once";
+
+    answer.clear(); // the dialog cancelled
+    EXPECT_EQ(window.ExportStocks(), 2);
+    EXPECT_EQ(window.Status(), "未导出");
+    files->SetAskPath(&ExcelRWFile::AskWithFileDialog);
+    std::filesystem::remove(path);
     window.DestroyWindow();
 }
 

@@ -4,6 +4,8 @@
 #include "CombineTradeWindow.h"
 #include "CombineWindow.h"
 #include "AccountFixture.h"
+#include "TradeWindow.h"
+#include "programmes/ExcelRWFile.h"
 #include "QuoteServerFixture.h"
 #include "platform/afxcmn.h"
 #include "trading/ICombineTrade.h"
@@ -11,6 +13,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <unistd.h>
 #include <thread>
 
 namespace trading {
@@ -180,6 +184,48 @@ TEST_F(QuotedCombineWindowTest, ACombinationTradedFromItsWindowAndWithdrawn)
     T* next = window.OpenTradeWindow();
     ASSERT_NE(next, nullptr);
     EXPECT_LT(next->TradeId(), 0) << "a new trade of the combination";
+    window.DestroyWindow();
+}
+
+// A combination's stocks saved to a workbook from the window and read into another one: only
+// the stocks it lacks are added on the counter.
+TEST_F(CombineWindowTest, StocksAreExportedToAWorkbookAndImportedIntoAnotherCombination)
+{
+    using W = brokerlink::CCombineWindow;
+    auto* files = dynamic_cast<ExcelRWFile*>(brokerlink::spreadsheets());
+    ASSERT_NE(files, nullptr);
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("combination-stocks-" + std::to_string(::getpid()) + ".xlsx");
+    std::string answer = path.string();
+    files->SetAskPath([&](bool, const std::string&, const char*) { return answer; });
+    W window(account->GetCombineTradeMng());
+    ASSERT_TRUE(window.CreateWindowOf(nullptr));
+    CListCtrl& combinations = list(window, W::kCombinations);
+    auto select = [&](const char* name) {
+        for (int index = 0; index < combinations.GetItemCount(); ++index)
+            combinations.SetItemState(index, combinations.GetItemText(index, 1) == name ? LVIS_SELECTED : 0,
+                                      LVIS_SELECTED);
+        window.ShowRows();
+    };
+    ASSERT_TRUE(window.AddCombination("源组合", 1));
+    ASSERT_TRUE(window.AddCombination("新组合", 1));
+    select("源组合");
+    ASSERT_TRUE(window.AddRow("600000", "300"));
+    ASSERT_TRUE(window.AddRow("000001", "1200"));
+    EXPECT_EQ(window.ExportRows(), 2);
+    ASSERT_TRUE(std::filesystem::exists(path));
+
+    select("新组合");
+    ASSERT_TRUE(window.AddRow("600000", "100"));
+    EXPECT_EQ(window.ImportRows(), 1) << window.Status();
+    EXPECT_EQ(window.Status(), "已导入成分股1只");
+    CListCtrl& rows = list(window, W::kRows);
+    ASSERT_EQ(rows.GetItemCount(), 2);
+    EXPECT_EQ(rows.GetItemText(0, 2), "100") << "the stock it had keeps its amount";
+    EXPECT_EQ(rows.GetItemText(1, 0), "000001");
+    EXPECT_EQ(rows.GetItemText(1, 2), "1200");
+    files->SetAskPath(&ExcelRWFile::AskWithFileDialog);
+    std::filesystem::remove(path);
     window.DestroyWindow();
 }
 

@@ -1,0 +1,113 @@
+// The stop-loss and take-profit task window on the monitor, headless: the account's tasks
+// listed with their states, paused and started one by one and all at once, removed, and a task
+// added elsewhere shown once the monitor's posted notice is read.
+#include "ProfitMonitorWindow.h"
+#include "TestAccount.h"
+#include "platform/afxcmn.h"
+#include "platform/headless.h"
+#include "programmes/ProfitMonitorTask.h"
+#include "programmes/TradeProgrammes.h"
+
+#include <gtest/gtest.h>
+
+namespace trading {
+namespace {
+
+using brokerlink::CProfitMonitorWindow;
+
+class ProfitMonitorWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        monitor.SetSwitch([this] { return on; });
+        monitor.SetEntrusterOf([](IAccount*) {
+            return [](const CProfitMonitorTask&, int, double, std::string& message) {
+                message = "委托已提交";
+                return true;
+            };
+        });
+    }
+    int addTask(const char* entrustNo)
+    {
+        CProfitMonitorTask task;
+        task.entrustNo = entrustNo;
+        task.code = "600000";
+        task.direction = 1;
+        task.loss = {true, kLimitPercent, 5, 0, 5, 6, 0};
+        return monitor.AddTask(&account, task);
+    }
+    CListCtrl& tasksOf(CProfitMonitorWindow& window)
+    {
+        return *static_cast<CListCtrl*>(CWnd::FromHandle(::GetDlgItem(window.m_hWnd, CProfitMonitorWindow::kTasks)));
+    }
+    static void select(CListCtrl& list, int line) { list.SetItemState(line, LVIS_SELECTED, LVIS_SELECTED); }
+
+    bool on = true;
+    CTradeProfitMonitor monitor;
+    TestAccount account;
+};
+
+TEST_F(ProfitMonitorWindowTest, TasksAreListedPausedStartedAndRemoved)
+{
+    ASSERT_EQ(addTask("E1"), 1);
+    ASSERT_EQ(addTask("E2"), 2);
+    CProfitMonitorWindow window(&monitor, &account);
+    ASSERT_TRUE(window.CreateWindowOf(nullptr));
+    CListCtrl& tasks = tasksOf(window);
+    ASSERT_EQ(tasks.GetItemCount(), 2);
+    EXPECT_EQ(tasks.GetItemText(0, 0), "1");
+    EXPECT_EQ(tasks.GetItemText(0, 3), "买入");
+    EXPECT_EQ(tasks.GetItemText(0, 4), "E1");
+    EXPECT_EQ(tasks.GetItemText(0, 8), "等待成交");
+    EXPECT_EQ(window.Status(), "共2个任务");
+
+    EXPECT_FALSE(window.StopSelected()) << "nothing selected";
+    EXPECT_EQ(window.Status(), "请选择任务");
+    select(tasks, 1);
+    ASSERT_TRUE(window.StopSelected());
+    EXPECT_EQ(tasks.GetItemText(1, 8), "等待成交（暂停）");
+    EXPECT_EQ(tasks.GetItemText(0, 8), "等待成交") << "only the selected one";
+    EXPECT_EQ(window.SelectedTask(), 2) << "still selected after the list was read again";
+    ASSERT_TRUE(window.StopAll());
+    EXPECT_EQ(tasks.GetItemText(0, 8), "等待成交（暂停）");
+    EXPECT_EQ(window.Status(), "共2个任务，2个暂停");
+    ASSERT_TRUE(window.StartAll());
+    EXPECT_EQ(window.Status(), "共2个任务");
+    select(tasks, 0);
+    ASSERT_TRUE(window.RemoveSelected());
+    ASSERT_EQ(tasks.GetItemCount(), 1);
+    EXPECT_EQ(tasks.GetItemText(0, 0), "2");
+
+    // A task added from the trading panel reaches the open window by its posted notice.
+    const int before = window.NoticesRead();
+    ASSERT_EQ(addTask("E3"), 3);
+    platform::pumpMessages();
+    EXPECT_GT(window.NoticesRead(), before);
+    ASSERT_EQ(tasks.GetItemCount(), 2);
+    EXPECT_EQ(tasks.GetItemText(1, 4), "E3");
+    window.DestroyWindow();
+}
+
+TEST_F(ProfitMonitorWindowTest, StatesAndTheSwitchAsTheWindowShowsThem)
+{
+    const std::pair<int, const char*> states[] = {
+        {1, "初始化"},           {2, "等待成交"},        {3, "监控中"},
+        {3 | 0x1000, "监控中（暂停）"}, {4, "已结束"}, {4 | 0x1000, "已结束"}, {9, "未知"},
+    };
+    for (const auto& [state, text] : states)
+        EXPECT_EQ(CProfitMonitorWindow::StateText(state), text) << state;
+
+    on = false;
+    CProfitMonitorWindow window(&monitor, &account);
+    ASSERT_TRUE(window.CreateWindowOf(nullptr));
+    EXPECT_EQ(window.Refresh(), -1);
+    EXPECT_EQ(tasksOf(window).GetItemCount(), 0);
+    window.DestroyWindow();
+    CProfitMonitorWindow without(&monitor, nullptr);
+    ASSERT_TRUE(without.CreateWindowOf(nullptr));
+    EXPECT_EQ(without.Status(), "请先登录交易账号");
+    without.DestroyWindow();
+}
+
+} // namespace
+} // namespace trading

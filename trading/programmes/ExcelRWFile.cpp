@@ -1,0 +1,155 @@
+#include "programmes/ExcelRWFile.h"
+
+#include "engine/ServiceLookup.h"
+#include "engine/TradeLog.h"
+#include "journaler/MxLogger.h"
+#include "platform/afxdlgs.h"
+#include "programmes/StoreText.h"
+#include "programmes/WorkbookFiles.h"
+#include "trading/IOrderdeskObj.h"
+#include "trading/OrderdeskIds.h"
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <utility>
+
+namespace trading {
+namespace {
+
+// Today as the proposed file name, YYYYMMDD (local date).
+std::string todayName()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y%m%d", &local);
+    return text;
+}
+
+bool isWorkbookPath(const std::string& path)
+{
+    return path.find(".xls") != std::string::npos;
+}
+
+} // namespace
+
+ExcelRWFile::ExcelRWFile() : m_askPath(&ExcelRWFile::AskWithFileDialog)
+{
+    auto* service = static_cast<IOrderdeskObj*>(lookUpService(kOrderdeskServiceId));
+    if (service) {
+        service->SetExcelRW(this);
+        m_registered = true;
+    }
+}
+
+ExcelRWFile::~ExcelRWFile()
+{
+    if (!m_registered)
+        return;
+    // Without asking the service first: asking makes a new one while none is registered.
+    // Another one registered later is forgotten too and made again on request; none dangles.
+    if (auto* service = static_cast<IOrderdeskObj*>(lookUpService(kOrderdeskServiceId)))
+        service->SetExcelRW(nullptr);
+}
+
+std::string ExcelRWFile::AskWithFileDialog(bool open, const std::string& proposed, const char* filter)
+{
+    CFileDialog dialog(open ? TRUE : FALSE, kDefaultExtension, proposed.empty() ? nullptr : proposed.c_str(),
+                       OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter);
+    return dialog.DoModal() == IDOK ? dialog.GetPathName() : std::string();
+}
+
+std::string ExcelRWFile::nameOr(const char* sheetName)
+{
+    return sheetName && *sheetName ? sheetName : "Table";
+}
+
+void ExcelRWFile::writeCollected(const char* filter)
+{
+    m_path = m_askPath ? m_askPath(false, todayName(), filter) : std::string();
+    if (m_path.empty() || m_sheets.empty())
+        return; // cancelled, or nothing to write
+    const std::string file = utf8Of(m_path);
+    if (isWorkbookPath(m_path)) {
+        WriteWorkbook(file, m_sheets);
+        m_sheets.clear();
+        return;
+    }
+    std::error_code error;
+    std::filesystem::remove(file, error);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    const std::string text = CsvTextOf(m_sheets.front());
+    if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size())))
+        MXLOG_ERROR(tradeLogger(), "text table %s not written", file.c_str());
+}
+
+void ExcelRWFile::writeOne(CExcelSheet sheet, const char* filter)
+{
+    m_sheets.clear();
+    m_sheets.push_back(std::move(sheet));
+    writeCollected(filter);
+}
+
+bool ExcelRWFile::readChosen(CExcelSheet& sheet)
+{
+    m_sheets.clear();
+    m_path = m_askPath ? m_askPath(true, std::string(), kOpenFilter) : std::string();
+    if (m_path.empty())
+        return false;
+    if (!ReadWorkbook(utf8Of(m_path), sheet)) {
+        MXLOG_ERROR(tradeLogger(), "workbook %s not read", utf8Of(m_path).c_str());
+        return false;
+    }
+    return true;
+}
+
+int ExcelRWFile::ExportDataList(IExcelColumns* columns, IDataList* rows, const char* sheetName)
+{
+    writeOne(SheetOfAnswers(columns, rows, ValidSheetName(nameOr(sheetName))), kTableFilter);
+    return 1;
+}
+
+int ExcelRWFile::AddSheet(IExcelColumns* columns, IDataList* rows, const char* sheetName, int write)
+{
+    if (!columns || !rows) {
+        writeCollected(kTableFilter);
+        return 1;
+    }
+    m_sheets.push_back(SheetOfAnswers(columns, rows, UniqueSheetName(ValidSheetName(nameOr(sheetName)), m_sheets)));
+    if (write)
+        writeCollected(kTableFilter);
+    return 1;
+}
+
+int ExcelRWFile::ExportCombineRows(IExcelColumns* columns, ICombineDetailList* rows, const char* sheetName)
+{
+    writeOne(SheetOfCombineRows(columns, rows, ValidSheetName(nameOr(sheetName))), kRowsFilter);
+    return 1;
+}
+
+int ExcelRWFile::ExportBasketRows(IExcelColumns* columns, IBasketDetailList* rows, const char* sheetName)
+{
+    writeOne(SheetOfBasketRows(columns, rows, ValidSheetName(nameOr(sheetName))), kRowsFilter);
+    return 1;
+}
+
+int ExcelRWFile::ImportCombineRows(IExcelColumns* columns, ICombineDetailList* rows)
+{
+    CExcelSheet sheet;
+    if (readChosen(sheet))
+        AddCombineRows(sheet, columns, rows);
+    return 1;
+}
+
+int ExcelRWFile::ImportBasketRows(IExcelColumns* columns, IBasketDetailList* rows)
+{
+    CExcelSheet sheet;
+    if (readChosen(sheet))
+        AddBasketRows(sheet, columns, rows);
+    return 1;
+}
+
+} // namespace trading

@@ -1,0 +1,27 @@
+// Workbook files of the spreadsheet reader and writer: sheets written as an Office Open XML
+// workbook (text cells), and the first sheet of a workbook read back, an Office Open XML one or
+// an old binary one, told apart by their first bytes. Texts are GBK in the sheets and UTF-8 in
+// the files. What a damaged file holds is never trusted: sizes, rows and columns are capped.
+#pragma once
+
+#include "programmes/ExcelSheets.h"
+
+#include <string>
+#include <vector>
+
+namespace trading {
+
+constexpr int kWorkbookRowLimit = 65536;  // rows read, the column names' row included
+constexpr int kWorkbookColumnLimit = 256; // columns read
+constexpr size_t kWorkbookPartLimit = 64u << 20; // bytes of one part of a workbook read
+
+// Writes the sheets (names made valid) to the path; false with a log line when it cannot.
+bool WriteWorkbook(const std::string& path, const std::vector<CExcelSheet>& sheets);
+// The first sheet of the workbook at the path: its first row the column names, the others the
+// rows. False (and nothing read) when the file is no workbook this reads.
+bool ReadWorkbook(const std::string& path, CExcelSheet& sheet);
+// The parts of an Office Open XML workbook, as read from its archive: the shared strings and the
+// first sheet's XML (UTF-8).
+bool SheetOfWorkbookXml(const std::string& sharedStrings, const std::string& sheetXml, CExcelSheet& sheet);
+
+} // namespace trading

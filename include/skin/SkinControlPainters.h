@@ -218,15 +218,65 @@ public:
 // Enters the combo-box (1006) and drop-down list rows in the painter registry.
 void RegisterComboPainters();
 
-// The address control: its four field edits take their colour and font from it.
-class CSkinIPAddressSB : public CSkinRecordPainter {
+// The 2-pixel picture frame shared by the hot-key and address painters: the control's own edge
+// replaced by the record's normal or mouse-over picture (a one-pixel border and a white ring
+// without one), the client moved in by 2 pixels on every side.
+class CSkinFieldFrameSB : public CSkinRecordPainter {
 public:
-    explicit CSkinIPAddressSB(HWND window) : CSkinRecordPainter(window) {}
+    explicit CSkinFieldFrameSB(HWND window) : CSkinRecordPainter(window) {}
+    ~CSkinFieldFrameSB() override;
+    const std::string* RecordFont() override { return m_frameRecord ? &m_frameRecord->font : nullptr; }
+    void ApplyColourAdjust(int hue, int saturation, int brightness) override;
+    // Rebuilds the frame picture of the window's size when the size changed or when forced.
+    void BuildFrameBitmap(int force);
+    // The frame into a DC of the window's size (window coordinates); only the 2-pixel ring.
+    void PaintFrameInto(HDC dc);
+    void PaintFrame();
+    // WM_NCCALCSIZE: 2 pixels in on every side, the control's own edges not counted.
+    static LRESULT CalcFrame(WPARAM wParam, LPARAM lParam);
+    SkinHotKeyRecord* m_frameRecord = nullptr; // the painter's record seen as a frame record
+    COLORREF m_borderColour = 0;
+    CSkinDrawImage* m_frameNormal = nullptr;
+    CSkinDrawImage* m_frameOver = nullptr;
+    HBITMAP m_frameBitmap = nullptr;
+    int m_frameWidth = 0, m_frameHeight = 0;
+    int m_mouseOver = 0;
+};
+
+// The hot-key field ("msctls_hotkey32", kind 1016, "hotkey").
+class CSkinHotKeySB : public CSkinFieldFrameSB {
+public:
+    explicit CSkinHotKeySB(HWND window) : CSkinFieldFrameSB(window) {}
+    void SetSkinRecord(const SkinHotKeyRecord& record, int attachMode);
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    std::unique_ptr<SkinHotKeyRecord> m_ownRecord;
+    SkinHotKeyRecord* m_record = nullptr;
+};
+
+// The address control ("SysIPAddress32", kind 1015, "ipaddress"): its four field edits take their
+// colour and font from it, and their background from its answer to WM_CTLCOLOREDIT.
+class CSkinIPAddressSB : public CSkinFieldFrameSB {
+public:
+    explicit CSkinIPAddressSB(HWND window) : CSkinFieldFrameSB(window) {}
+    ~CSkinIPAddressSB() override;
     const std::string* RecordFont() override { return m_record ? &m_record->font : nullptr; }
+    void SetSkinRecord(const SkinIpAddressRecord& record, int attachMode);
+    void ApplyColourAdjust(int hue, int saturation, int brightness) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // The answer to a field's WM_CTLCOLOREDIT; 0 when the field has no edit painter.
+    LRESULT FieldColours(HDC dc, HWND field);
+    // The cursor left the control or one of its fields: the mouse-over look goes once it is out.
+    void CursorMayHaveLeft();
+    std::unique_ptr<SkinIpAddressRecord> m_ownRecord;
     SkinIpAddressRecord* m_record = nullptr;
     COLORREF m_textColour = 0;
     HWND m_fields[4] = {};
+    HBRUSH m_fieldBrush = nullptr;
+    COLORREF m_fieldBrushColour = 0;
 };
+
+// Enters the hot-key (1016) and address (1015) rows in the painter registry.
+void RegisterFieldFramePainters();
 
 // An edit inside a combo box or an address control takes the parent painter's colour and font
 // (and is recorded by it when new); true when the edit is such a field.

@@ -287,11 +287,17 @@ LRESULT CSkinEditSB::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return CallOldProc(message, wParam, lParam);
     case WM_NCMOUSELEAVE:
         return OnNcMouseLeave(wParam, lParam);
-    case WM_MOUSELEAVE:
+    case WM_MOUSELEAVE: {
         m_hover = 0;
         m_mouseOver = 0;
         recalculateFrame(m_window);
-        return CallOldProc(message, wParam, lParam);
+        const LRESULT result = CallOldProc(message, wParam, lParam);
+        // A field may be left straight out of its address control, which then never hears of it.
+        if (m_addressField)
+            if (auto* address = dynamic_cast<CSkinIPAddressSB*>(CSkinBase::FromWindow(::GetParent(m_window))))
+                address->CursorMayHaveLeft();
+        return result;
+    }
     case WM_PASTE:
         // A number field takes no pasted text.
         if (m_style & kNumberStyle)

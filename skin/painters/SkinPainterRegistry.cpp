@@ -28,6 +28,7 @@ __attribute__((constructor)) void registerPainters()
     RegisterProgressPainters();
     RegisterSpinPainters();
     RegisterSliderPainters();
+    RegisterFieldFramePainters();
 }
 
 } // namespace

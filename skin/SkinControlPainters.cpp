@@ -3,6 +3,9 @@
 // painters with their embedded progress bars.
 #include "skin/SkinControlPainters.h"
 
+#include <algorithm>
+#include <string>
+
 #include "skin/DirectUI.h"
 #include "skin/SkinColor.h"
 #include "skin/SkinEngine.h"
@@ -97,6 +100,16 @@ CSkinDrawImage* CSkinTabCtrlSB::ItemImage(int item) const
         if (entry.first == item)
             return entry.second;
     return nullptr;
+}
+
+std::string WholeWindowText(HWND window)
+{
+    const int length = GetWindowTextLength(window);
+    if (length <= 0)
+        return {};
+    std::string text(size_t(length) + 1, '\0');
+    text.resize(size_t(std::max(0, GetWindowTextA(window, text.data(), length + 1))));
+    return text;
 }
 
 bool TakeEditFromParent(CSkinBase* painter, HWND window, bool isNew)

@@ -112,7 +112,24 @@ public:
     const std::string* RecordFont() override { return m_record ? &m_record->font : nullptr; }
     const std::string* RecordCursor() override { return m_record ? &m_record->cursor : nullptr; }
     SkinStaticRecord* m_record = nullptr;
+
+    // ---- the painting label (parent background, icon, elements, caption) ----
+    void SetSkinRecord(const SkinStaticRecord& record, int attachMode);
+    void ApplyColourAdjust(int hue, int saturation, int brightness) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnPaint();
+    // The whole client off screen into the DC.
+    void DrawStatic(HDC dc);
+    void OnPressed();
+    void OnReleased();
+    std::unique_ptr<SkinStaticRecord> m_ownRecord;
 };
+
+// Enters the label row (kind 1004) in the painter registry: dialog labels of the text and icon
+// types only.
+void RegisterStaticPainters();
+// A window's whole text (length first, however long).
+std::string WholeWindowText(HWND window);
 
 class CSkinEditSB : public CSkinRecordPainter {
 public:

@@ -29,6 +29,7 @@ __attribute__((constructor)) void registerPainters()
     RegisterSpinPainters();
     RegisterSliderPainters();
     RegisterFieldFramePainters();
+    RegisterStaticPainters();
 }
 
 } // namespace

@@ -172,6 +172,32 @@ public:
 
 // Enters the edit row (kind 1005) in the painter registry.
 void RegisterEditPainters();
+
+// The rich edit ("RichEdit" classes, kind 1014, "richedit"): the frame from the record's pictures
+// (or a border and a white ring), the bars from the skinned scroll bars of any window.
+class CSkinRichEditSB : public CSkinRecordPainter {
+public:
+    explicit CSkinRichEditSB(HWND window) : CSkinRecordPainter(window) {}
+    ~CSkinRichEditSB() override;
+    void SetSkinRecord(const SkinRichEditRecord& record, int attachMode);
+    void ApplyColourAdjust(int hue, int saturation, int brightness) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // The frame picture of the window's size with the bars painted into it.
+    void BuildFrameBitmap(int force);
+    // The frame (and, without pictures, the bars) into a DC of the window's size.
+    void PaintNonClientInto(HDC dc);
+    std::unique_ptr<SkinRichEditRecord> m_ownRecord;
+    SkinRichEditRecord* m_record = nullptr;
+    COLORREF m_borderColour = 0;
+    CSkinDrawImage* m_frameNormal = nullptr;
+    CSkinDrawImage* m_frameOver = nullptr;
+    HBITMAP m_frameBitmap = nullptr;
+    int m_frameWidth = 0, m_frameHeight = 0;
+    int m_mouseOver = 0;
+};
+
+// Enters the rich-edit row (kind 1014) in the painter registry.
+void RegisterRichEditPainters();
 // A frame's answer to WM_CTLCOLOREDIT for a skinned edit without skinned scroll bars: transparent
 // text in the edit's colour and font on the edit's background brush; the fallback otherwise.
 LRESULT AnswerEditColours(HDC dc, HWND child, LRESULT fallback);

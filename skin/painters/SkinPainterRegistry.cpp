@@ -30,6 +30,7 @@ __attribute__((constructor)) void registerPainters()
     RegisterSliderPainters();
     RegisterFieldFramePainters();
     RegisterStaticPainters();
+    RegisterRichEditPainters();
 }
 
 } // namespace

@@ -524,6 +524,11 @@ public:
     RECT m_rect{}; // relative to the cell
     std::string m_text;
     int m_lower = 0, m_upper = 100, m_position = 0, m_visible = 1;
+    SkinProgressImages m_images;
+    // The bar's place in a cell: negative offsets count from the cell's right or bottom edge.
+    RECT PlaceInCell(const RECT& cell) const;
+    // The bar in its place in the cell, without a background; nothing while hidden.
+    void DrawInCell(HDC dc, const RECT& cell);
 };
 
 // One owner-drawn cell of an item painter.
@@ -605,13 +610,32 @@ public:
     SkinListBoxRecord* m_record = nullptr;
     int m_alpha = -1;
 
-    // ---- the painting list box (frame and bars; the items keep the control's painting) ----
+    // ---- the painting list box (frame and bars; with drawn items the whole client) ----
     void SetSkinRecord(const SkinListBoxRecord& record, int attachMode);
+    void ApplySkin() override; // with drawn items also every item's height
     void ApplyColourAdjust(int hue, int saturation, int brightness) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // The whole client off screen into the DC: backgrounds by state and row, texts or layouts.
+    void DrawList(HDC dc);
+    void DrawItemText(HDC dc, int item, const RECT& rect, COLORREF colour);
+    LRESULT OwnerMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+    // The cell records at the index or after it move by the step (1 on insert, -1 on delete).
+    void MoveItems(int fromItem, int step);
     std::unique_ptr<SkinListBoxRecord> m_ownRecord;
     COLORREF m_borderColour = 0;
+    COLORREF m_backgroundColour = 0xFFFFFF, m_rowColours[2] = {0xFFFFFF, 0xFFFFFF};
+    CSkinDrawImage* m_background = nullptr;
+    CSkinDrawImage* m_hoverImage = nullptr;
+    CSkinDrawImage* m_selectedImage = nullptr;
+    int m_hotListItem = -1;
+    int m_selectedItem = -1;
 };
+// The message an item layout's event item posts to the list's parent when clicked: wParam its
+// name (kept until UnstallVeneer), lParam MAKELONG(control id, item).
+inline constexpr UINT SkinItemEventMessage = 0x18B5;
+// A name kept for the library's life, so a posted message read late never points at freed text.
+const char* InternSkinName(const std::string& name);
+void ClearInternedSkinNames();
 
 // Enters the list-box row (kind 1007) in the painter registry.
 void RegisterListBoxPainters();

@@ -1026,3 +1026,23 @@ constexpr UINT LM_HITTEST = WM_USER + 0x300;
 constexpr UINT LM_GETIDEALHEIGHT = WM_USER + 0x301;
 constexpr UINT LM_SETITEM = WM_USER + 0x302;
 constexpr UINT LM_GETITEM = WM_USER + 0x303;
+
+// Status bar, rebar and tool bar: classes, messages and styles only. The layer has no such
+// controls; a window of one of these classes answers the messages (the skin's bar painters
+// ask them).
+#define STATUSCLASSNAME "msctls_statusbar32"
+#define REBARCLASSNAME "ReBarWindow32"
+#define TOOLBARCLASSNAME "ToolbarWindow32"
+constexpr DWORD SBARS_SIZEGRIP = 0x0100;
+constexpr WORD SBT_OWNERDRAW = 0x1000;
+constexpr UINT SB_SETTEXTA = WM_USER + 1;
+constexpr UINT SB_GETTEXTA = WM_USER + 2;
+constexpr UINT SB_GETTEXTLENGTHA = WM_USER + 3;
+constexpr UINT SB_SETPARTS = WM_USER + 4;
+constexpr UINT SB_GETPARTS = WM_USER + 6;
+constexpr UINT SB_GETRECT = WM_USER + 10;
+constexpr UINT SB_SETICON = WM_USER + 15;
+constexpr UINT SB_GETICON = WM_USER + 20;
+#define SB_SETTEXT SB_SETTEXTA
+#define SB_GETTEXT SB_GETTEXTA
+#define SB_GETTEXTLENGTH SB_GETTEXTLENGTHA

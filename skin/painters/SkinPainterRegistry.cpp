@@ -1,4 +1,5 @@
 // The painters of this library enter their registry rows when the library is loaded.
+#include "skin/SkinBarPainters.h"
 #include "skin/SkinControlPainters.h"
 #include "skin/SkinDialogPainters.h"
 #include "skin/SkinFramePainters.h"
@@ -31,6 +32,7 @@ __attribute__((constructor)) void registerPainters()
     RegisterFieldFramePainters();
     RegisterStaticPainters();
     RegisterRichEditPainters();
+    RegisterBarPainters();
 }
 
 } // namespace

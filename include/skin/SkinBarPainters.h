@@ -11,13 +11,28 @@
 // The window DC clipped to what WM_PAINT will paint (read before the control validates it).
 HRGN SkinUpdateRegionInWindow(HWND window);
 
-// Windows of classes containing "AfxControlBar" (kind 1023, the default "controlbar" record).
-class CSkinControlBarSB : public CSkinRecordPainter {
+// What the bar painters share: the control paints first, then DrawOver lays the skin on the
+// window DC (window coordinates) clipped to what was to be painted; with a frame, WM_NCPAINT
+// draws the same picture outside the client. A late-hook bar's own paint calls go through the
+// redirect record published by UseLateHook.
+class CSkinBarBase : public CSkinRecordPainter {
 public:
-    explicit CSkinControlBarSB(HWND window) : CSkinRecordPainter(window) {}
+    CSkinBarBase(HWND window, bool lateHook, bool paintsFrame);
+    ~CSkinBarBase() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual void DrawOver(HDC dc) = 0;
+    void UseLateHook();
+    std::unique_ptr<SkinPaintRedirectRecord> m_lateHook;
+    bool m_paintsFrame;
+};
+
+// Windows of classes containing "AfxControlBar" (kind 1023, the default "controlbar" record).
+class CSkinControlBarSB : public CSkinBarBase {
+public:
+    explicit CSkinControlBarSB(HWND window) : CSkinBarBase(window, false, true) {}
     void SetSkinRecord(const SkinControlBarRecord& record, int attachMode);
     void ApplyColourAdjust(int hue, int saturation, int brightness) override;
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    void DrawOver(HDC dc) override { DrawBar(dc); }
     // The whole window (window coordinates): the image of the orientation stretched, or the colour.
     void DrawBar(HDC dc);
     std::unique_ptr<SkinControlBarRecord> m_ownRecord;
@@ -28,36 +43,33 @@ public:
 };
 
 // "ReBarWindow32" (kind 1029, "rebar").
-class CSkinReBarCtrlSB : public CSkinRecordPainter {
+class CSkinReBarCtrlSB : public CSkinBarBase {
 public:
-    explicit CSkinReBarCtrlSB(HWND window);
-    ~CSkinReBarCtrlSB() override;
+    explicit CSkinReBarCtrlSB(HWND window) : CSkinBarBase(window, true, true) {}
     void SetSkinRecord(const SkinReBarRecord& record, int attachMode);
     void ApplyColourAdjust(int hue, int saturation, int brightness) override;
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    void DrawOver(HDC dc) override { DrawReBar(dc); }
     void DrawReBar(HDC dc);
     std::unique_ptr<SkinReBarRecord> m_ownRecord;
     SkinReBarRecord* m_record = nullptr;
-    std::unique_ptr<SkinPaintRedirectRecord> m_lateHook;
     COLORREF m_backgroundColour = 0;
     CSkinDrawImage* m_images[4] = {}; // background and gripper, horizontal then vertical
 };
 
 // "msctls_statusbar32" (kind 1019, "statusbar").
-class CSkinStatusBarSB : public CSkinRecordPainter {
+class CSkinStatusBarSB : public CSkinBarBase {
 public:
-    explicit CSkinStatusBarSB(HWND window);
-    ~CSkinStatusBarSB() override;
+    explicit CSkinStatusBarSB(HWND window) : CSkinBarBase(window, true, false) {}
     const std::string* RecordFont() override { return m_record ? &m_record->font : nullptr; }
     void SetSkinRecord(const SkinStatusBarRecord& record, int attachMode);
     void ApplyColourAdjust(int hue, int saturation, int brightness) override;
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // The client's picture at the client's place in the window.
+    void DrawOver(HDC dc) override;
     // The client (client coordinates): background, parts with icons, texts or their owner's
     // drawing, separators, size grip.
     void DrawStatusBar(HDC dc);
     std::unique_ptr<SkinStatusBarRecord> m_ownRecord;
     SkinStatusBarRecord* m_record = nullptr;
-    std::unique_ptr<SkinPaintRedirectRecord> m_lateHook;
     CSkinDrawImage* m_background = nullptr;
     CSkinDrawImage* m_separator = nullptr;
     CSkinDrawImage* m_sizeGrip = nullptr;

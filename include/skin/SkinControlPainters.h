@@ -205,6 +205,17 @@ LRESULT AnswerEditColours(HDC dc, HWND child, LRESULT fallback);
 // edges of the margins' widths, tiled 1:1 from the picture's middle, corners copied, the key
 // colour left out.
 void DrawPictureFrame(HDC dc, CSkinDrawImage& picture, int width, int height, int marginLeft, int marginRight);
+// The store's image of the name; null for an empty name.
+CSkinDrawImage* SkinStoreImage(const std::string& name);
+// The colour shifted by the colour adjustment (unchanged without one).
+COLORREF SkinShiftedColour(COLORREF colour, int hue, int saturation, int brightness);
+// The size of the whole window.
+SIZE SkinWindowSize(HWND window);
+// The kept picture of a framed control: the parent's background (over the border colour when one
+// is given) with DrawPictureFrame on it. Rebuilt when forced or when the size is not the kept one;
+// false when there is no engine or no area.
+bool BuildPictureFrameBitmap(HWND window, SIZE size, int force, const COLORREF* border, CSkinDrawImage& picture,
+                             int marginLeft, int marginRight, HBITMAP& bitmap, int& keptWidth, int& keptHeight);
 
 struct SkinPaintRedirectRecord;
 
@@ -277,6 +288,8 @@ public:
     void PaintFrame();
     // WM_NCCALCSIZE: 2 pixels in on every side, the control's own edges not counted.
     static LRESULT CalcFrame(WPARAM wParam, LPARAM lParam);
+    // The messages both controls answer alike (size, frame size, destruction); false for others.
+    bool FrameMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     SkinHotKeyRecord* m_frameRecord = nullptr; // the painter's record seen as a frame record
     COLORREF m_borderColour = 0;
     CSkinDrawImage* m_frameNormal = nullptr;

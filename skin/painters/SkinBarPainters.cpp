@@ -15,28 +15,11 @@ namespace {
 constexpr UINT kStatusBarItemType = 26; // CtlType and itemState of an owner-drawn status part
 constexpr int kGripperBand = 9;
 
-COLORREF shifted(COLORREF colour, int hue, int saturation, int brightness)
-{
-    return hue || saturation || brightness ? ShiftColorHSB(colour, hue, saturation, brightness, 0xFF00FF) : colour;
-}
-
-CSkinDrawImage* storeImage(const std::string& name)
-{
-    return name.empty() ? nullptr : GetSkinResourceManager()->GetImage(name.c_str());
-}
-
 void fill(HDC dc, const RECT& rect, COLORREF colour)
 {
     HBRUSH brush = CreateSolidBrush(colour);
     FillRect(dc, &rect, brush);
     DeleteObject(brush);
-}
-
-SIZE windowSize(HWND window)
-{
-    RECT outer;
-    ::GetWindowRect(window, &outer);
-    return SIZE{outer.right - outer.left, outer.bottom - outer.top};
 }
 
 // The client rectangle in window coordinates.
@@ -49,37 +32,6 @@ RECT clientInWindow(HWND window)
     ::ClientToScreen(window, &origin);
     OffsetRect(&client, origin.x - outer.left, origin.y - outer.top);
     return client;
-}
-
-// WM_PAINT of a bar: the control's own painting, then the painter's over the window, clipped to
-// what was to be painted.
-template <class Paint>
-LRESULT paintOver(CSkinBase& painter, UINT message, WPARAM wParam, LPARAM lParam, Paint paint)
-{
-    HRGN update = SkinUpdateRegionInWindow(painter.m_window);
-    const LRESULT result = painter.CallOldProc(message, wParam, lParam);
-    if (HDC dc = Real_GetWindowDC(painter.m_window)) {
-        if (update)
-            SelectClipRgn(dc, update);
-        paint(dc);
-        Real_ReleaseDC(painter.m_window, dc);
-    }
-    if (update)
-        DeleteObject(update);
-    return result;
-}
-
-// WM_NCPAINT of a bar: the painter's picture on the frame only.
-template <class Paint>
-LRESULT paintFrame(CSkinBase& painter, Paint paint)
-{
-    if (HDC dc = Real_GetWindowDC(painter.m_window)) {
-        const RECT client = clientInWindow(painter.m_window);
-        ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
-        paint(dc);
-        Real_ReleaseDC(painter.m_window, dc);
-    }
-    return 0;
 }
 
 } // namespace
@@ -102,6 +54,60 @@ void InstallLateHook(HWND window, SkinPaintRedirectRecord& record)
     SetPropA(window, "VENEER_D", &record);
 }
 
+CSkinBarBase::CSkinBarBase(HWND window, bool lateHook, bool paintsFrame)
+    : CSkinRecordPainter(window),
+      m_lateHook(lateHook ? std::make_unique<SkinPaintRedirectRecord>(window) : nullptr),
+      m_paintsFrame(paintsFrame)
+{
+}
+
+CSkinBarBase::~CSkinBarBase()
+{
+    if (m_window && m_lateHook && GetPropA(m_window, "VENEER_D") == m_lateHook.get())
+        RemovePropA(m_window, "VENEER_D");
+}
+
+void CSkinBarBase::UseLateHook()
+{
+    if (m_lateHook)
+        InstallLateHook(m_window, *m_lateHook);
+}
+
+LRESULT CSkinBarBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PAINT: {
+        HRGN update = SkinUpdateRegionInWindow(m_window);
+        const LRESULT result = CallOldProc(message, wParam, lParam);
+        if (HDC dc = Real_GetWindowDC(m_window)) {
+            if (update)
+                SelectClipRgn(dc, update);
+            DrawOver(dc);
+            Real_ReleaseDC(m_window, dc);
+        }
+        if (update)
+            DeleteObject(update);
+        return result;
+    }
+    case WM_NCPAINT:
+        if (!m_paintsFrame)
+            return CallOldProc(message, wParam, lParam);
+        if (HDC dc = Real_GetWindowDC(m_window)) {
+            const RECT client = clientInWindow(m_window);
+            ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
+            DrawOver(dc);
+            Real_ReleaseDC(m_window, dc);
+        }
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_NCDESTROY:
+        return OnNcDestroy(wParam, lParam);
+    default:
+        return CallOldProc(message, wParam, lParam);
+    }
+}
+
 // ---- control bar -------------------------------------------------------------------------------
 
 void CSkinControlBarSB::SetSkinRecord(const SkinControlBarRecord& record, int attachMode)
@@ -115,14 +121,14 @@ void CSkinControlBarSB::ApplyColourAdjust(int hue, int saturation, int brightnes
 {
     if (!m_record)
         return;
-    m_horizImage = storeImage(m_record->backgroundHorizImage);
-    m_vertImage = storeImage(m_record->backgroundVertImage);
-    m_backgroundColour = shifted(m_record->backgroundColour, hue, saturation, brightness);
+    m_horizImage = SkinStoreImage(m_record->backgroundHorizImage);
+    m_vertImage = SkinStoreImage(m_record->backgroundVertImage);
+    m_backgroundColour = SkinShiftedColour(m_record->backgroundColour, hue, saturation, brightness);
 }
 
 void CSkinControlBarSB::DrawBar(HDC dc)
 {
-    const SIZE size = windowSize(m_window);
+    const SIZE size = SkinWindowSize(m_window);
     CSkinWndManager* engine = PeekSkinEngine();
     if (!engine || size.cx <= 0 || size.cy <= 0)
         return;
@@ -136,34 +142,8 @@ void CSkinControlBarSB::DrawBar(HDC dc)
     offscreen.CopyTo(dc);
 }
 
-LRESULT CSkinControlBarSB::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case WM_PAINT:
-        return paintOver(*this, message, wParam, lParam, [this](HDC dc) { DrawBar(dc); });
-    case WM_NCPAINT:
-        return paintFrame(*this, [this](HDC dc) { DrawBar(dc); });
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_NCDESTROY:
-        return OnNcDestroy(wParam, lParam);
-    default:
-        return CallOldProc(message, wParam, lParam);
-    }
-}
 
 // ---- rebar -------------------------------------------------------------------------------------
-
-CSkinReBarCtrlSB::CSkinReBarCtrlSB(HWND window)
-    : CSkinRecordPainter(window), m_lateHook(std::make_unique<SkinPaintRedirectRecord>(window))
-{
-}
-
-CSkinReBarCtrlSB::~CSkinReBarCtrlSB()
-{
-    if (m_window && GetPropA(m_window, "VENEER_D") == m_lateHook.get())
-        RemovePropA(m_window, "VENEER_D");
-}
 
 void CSkinReBarCtrlSB::SetSkinRecord(const SkinReBarRecord& record, int attachMode)
 {
@@ -171,23 +151,23 @@ void CSkinReBarCtrlSB::SetSkinRecord(const SkinReBarRecord& record, int attachMo
     m_record = m_ownRecord.get();
     m_record->position.reserved = attachMode;
     SetLayoutPos(m_record);
-    InstallLateHook(m_window, *m_lateHook);
+    UseLateHook();
 }
 
 void CSkinReBarCtrlSB::ApplyColourAdjust(int hue, int saturation, int brightness)
 {
     if (!m_record)
         return;
-    m_images[0] = storeImage(m_record->backgroundHorizImage);
-    m_images[1] = storeImage(m_record->dropHorizImage);
-    m_images[2] = storeImage(m_record->backgroundVertImage);
-    m_images[3] = storeImage(m_record->dropVertImage);
-    m_backgroundColour = shifted(m_record->backgroundColour, hue, saturation, brightness);
+    m_images[0] = SkinStoreImage(m_record->backgroundHorizImage);
+    m_images[1] = SkinStoreImage(m_record->dropHorizImage);
+    m_images[2] = SkinStoreImage(m_record->backgroundVertImage);
+    m_images[3] = SkinStoreImage(m_record->dropVertImage);
+    m_backgroundColour = SkinShiftedColour(m_record->backgroundColour, hue, saturation, brightness);
 }
 
 void CSkinReBarCtrlSB::DrawReBar(HDC dc)
 {
-    const SIZE size = windowSize(m_window);
+    const SIZE size = SkinWindowSize(m_window);
     CSkinWndManager* engine = PeekSkinEngine();
     if (!engine || size.cx <= 0 || size.cy <= 0)
         return;
@@ -213,34 +193,8 @@ void CSkinReBarCtrlSB::DrawReBar(HDC dc)
     offscreen.CopyTo(dc);
 }
 
-LRESULT CSkinReBarCtrlSB::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case WM_PAINT:
-        return paintOver(*this, message, wParam, lParam, [this](HDC dc) { DrawReBar(dc); });
-    case WM_NCPAINT:
-        return paintFrame(*this, [this](HDC dc) { DrawReBar(dc); });
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_NCDESTROY:
-        return OnNcDestroy(wParam, lParam);
-    default:
-        return CallOldProc(message, wParam, lParam);
-    }
-}
 
 // ---- status bar --------------------------------------------------------------------------------
-
-CSkinStatusBarSB::CSkinStatusBarSB(HWND window)
-    : CSkinRecordPainter(window), m_lateHook(std::make_unique<SkinPaintRedirectRecord>(window))
-{
-}
-
-CSkinStatusBarSB::~CSkinStatusBarSB()
-{
-    if (m_window && GetPropA(m_window, "VENEER_D") == m_lateHook.get())
-        RemovePropA(m_window, "VENEER_D");
-}
 
 void CSkinStatusBarSB::SetSkinRecord(const SkinStatusBarRecord& record, int attachMode)
 {
@@ -248,7 +202,7 @@ void CSkinStatusBarSB::SetSkinRecord(const SkinStatusBarRecord& record, int atta
     m_record = m_ownRecord.get();
     m_record->position.reserved = attachMode;
     SetLayoutPos(m_record);
-    InstallLateHook(m_window, *m_lateHook);
+    UseLateHook();
 }
 
 void CSkinStatusBarSB::ApplyColourAdjust(int, int, int)
@@ -256,9 +210,9 @@ void CSkinStatusBarSB::ApplyColourAdjust(int, int, int)
     if (!m_record)
         return;
     // The status bar's colours are used as the record gives them.
-    m_background = storeImage(m_record->backgroundImage);
-    m_separator = storeImage(m_record->separatorImage);
-    m_sizeGrip = storeImage(m_record->sizeGripImage);
+    m_background = SkinStoreImage(m_record->backgroundImage);
+    m_separator = SkinStoreImage(m_record->separatorImage);
+    m_sizeGrip = SkinStoreImage(m_record->sizeGripImage);
 }
 
 void CSkinStatusBarSB::DrawStatusBar(HDC dc)
@@ -342,23 +296,11 @@ void CSkinStatusBarSB::DrawStatusBar(HDC dc)
     offscreen.CopyTo(dc);
 }
 
-LRESULT CSkinStatusBarSB::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+void CSkinStatusBarSB::DrawOver(HDC dc)
 {
-    switch (message) {
-    case WM_PAINT:
-        return paintOver(*this, message, wParam, lParam, [this](HDC dc) {
-            // The client's picture at the client's place in the window.
-            const RECT client = clientInWindow(m_window);
-            SetViewportOrgEx(dc, client.left, client.top, nullptr);
-            DrawStatusBar(dc);
-        });
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_NCDESTROY:
-        return OnNcDestroy(wParam, lParam);
-    default:
-        return CallOldProc(message, wParam, lParam);
-    }
+    const RECT client = clientInWindow(m_window);
+    SetViewportOrgEx(dc, client.left, client.top, nullptr);
+    DrawStatusBar(dc);
 }
 
 void RegisterBarPainters()

@@ -15,13 +15,6 @@ namespace {
 
 constexpr int kFrame = 2;
 
-SIZE windowSize(HWND window)
-{
-    RECT outer;
-    ::GetWindowRect(window, &outer);
-    return SIZE{outer.right - outer.left, outer.bottom - outer.top};
-}
-
 bool cursorInClient(HWND window)
 {
     POINT cursor;
@@ -49,13 +42,9 @@ void CSkinFieldFrameSB::ApplyColourAdjust(int hue, int saturation, int brightnes
 {
     if (!m_frameRecord)
         return;
-    m_borderColour = m_frameRecord->borderColour;
-    if (hue || saturation || brightness)
-        m_borderColour = ShiftColorHSB(m_borderColour, hue, saturation, brightness, 0xFF00FF);
-    CSkinResourceManager* store = GetSkinResourceManager();
-    auto image = [&](const std::string& name) { return name.empty() ? nullptr : store->GetImage(name.c_str()); };
-    m_frameNormal = image(m_frameRecord->frameNormalImage);
-    m_frameOver = image(m_frameRecord->frameOverImage);
+    m_borderColour = SkinShiftedColour(m_frameRecord->borderColour, hue, saturation, brightness);
+    m_frameNormal = SkinStoreImage(m_frameRecord->frameNormalImage);
+    m_frameOver = SkinStoreImage(m_frameRecord->frameOverImage);
 }
 
 LRESULT CSkinFieldFrameSB::CalcFrame(WPARAM wParam, LPARAM lParam)
@@ -72,43 +61,39 @@ LRESULT CSkinFieldFrameSB::CalcFrame(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
+bool CSkinFieldFrameSB::FrameMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    switch (message) {
+    case WM_SIZE:
+        if (m_frameNormal)
+            BuildFrameBitmap(0);
+        result = CallOldProc(message, wParam, lParam);
+        return true;
+    case WM_NCDESTROY:
+        result = OnNcDestroy(wParam, lParam);
+        return true;
+    case WM_NCCALCSIZE:
+        result = CalcFrame(wParam, lParam);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void CSkinFieldFrameSB::BuildFrameBitmap(int force)
 {
     if (!m_window || !m_frameNormal || !m_frameNormal->HasPixels())
         return;
-    const SIZE size = windowSize(m_window);
-    const int width = size.cx, height = size.cy;
-    if (width <= 0 || height <= 0)
-        return;
-    if (!force && m_frameBitmap && width == m_frameWidth && height == m_frameHeight)
-        return;
-    CSkinWndManager* engine = PeekSkinEngine();
-    if (!engine)
-        return;
-    if (m_frameBitmap)
-        DeleteObject(m_frameBitmap);
-    HDC screen = Real_GetDC(nullptr);
-    m_frameBitmap = engine->CreateDib24(screen, width, height);
-    Real_ReleaseDC(nullptr, screen);
-    m_frameWidth = width;
-    m_frameHeight = height;
-    HDC memory = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(memory, m_frameBitmap);
-    RECT all{0, 0, width, height};
-    HBRUSH border = CreateSolidBrush(m_borderColour);
-    FillRect(memory, &all, border);
-    DeleteObject(border);
-    engine->DrawParentBackground(m_window, memory, 0, 0, width, height, 255);
     CSkinDrawImage& picture =
         m_mouseOver && m_frameOver && m_frameOver->HasPixels() ? *m_frameOver : *m_frameNormal;
-    DrawPictureFrame(memory, picture, width, height, m_frameRecord->fixedPair[0], m_frameRecord->fixedPair[1]);
-    SelectObject(memory, old);
-    DeleteDC(memory);
+    BuildPictureFrameBitmap(m_window, SkinWindowSize(m_window), force, &m_borderColour, picture,
+                            m_frameRecord->fixedPair[0], m_frameRecord->fixedPair[1], m_frameBitmap, m_frameWidth,
+                            m_frameHeight);
 }
 
 void CSkinFieldFrameSB::PaintFrameInto(HDC dc)
 {
-    const SIZE size = windowSize(m_window);
+    const SIZE size = SkinWindowSize(m_window);
     const int width = size.cx, height = size.cy;
     if (width <= 0 || height <= 0)
         return;
@@ -156,15 +141,9 @@ void CSkinHotKeySB::SetSkinRecord(const SkinHotKeyRecord& record, int attachMode
 
 LRESULT CSkinHotKeySB::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (LRESULT result = 0; FrameMessage(message, wParam, lParam, result))
+        return result;
     switch (message) {
-    case WM_SIZE:
-        if (m_frameNormal)
-            BuildFrameBitmap(0);
-        return CallOldProc(message, wParam, lParam);
-    case WM_NCDESTROY:
-        return OnNcDestroy(wParam, lParam);
-    case WM_NCCALCSIZE:
-        return CalcFrame(wParam, lParam);
     case WM_NCPAINT:
         if (!(Real_GetWindowLongA(m_window, GWL_EXSTYLE) & WS_EX_CLIENTEDGE))
             return CallOldProc(message, wParam, lParam);
@@ -253,15 +232,9 @@ void CSkinIPAddressSB::CursorMayHaveLeft()
 
 LRESULT CSkinIPAddressSB::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (LRESULT result = 0; FrameMessage(message, wParam, lParam, result))
+        return result;
     switch (message) {
-    case WM_SIZE:
-        if (m_frameNormal)
-            BuildFrameBitmap(0);
-        return CallOldProc(message, wParam, lParam);
-    case WM_NCDESTROY:
-        return OnNcDestroy(wParam, lParam);
-    case WM_NCCALCSIZE:
-        return CalcFrame(wParam, lParam);
     case WM_NCPAINT:
         PaintFrame();
         return 1;

@@ -53,14 +53,10 @@ void CSkinRichEditSB::ApplyColourAdjust(int hue, int saturation, int brightness)
 {
     if (!m_record)
         return;
-    m_borderColour = m_record->borderColour;
-    if (hue || saturation || brightness)
-        m_borderColour = ShiftColorHSB(m_borderColour, hue, saturation, brightness, 0xFF00FF);
-    CSkinResourceManager* store = GetSkinResourceManager();
-    auto image = [&](const std::string& name) { return name.empty() ? nullptr : store->GetImage(name.c_str()); };
-    m_backImage = image(m_stripImageName);
-    m_frameNormal = image(m_record->frameNormalImage);
-    m_frameOver = image(m_record->frameOverImage);
+    m_borderColour = SkinShiftedColour(m_record->borderColour, hue, saturation, brightness);
+    m_backImage = SkinStoreImage(m_stripImageName);
+    m_frameNormal = SkinStoreImage(m_record->frameNormalImage);
+    m_frameOver = SkinStoreImage(m_record->frameOverImage);
     SetScrollBarImage(0, this); // the bars take the strip of the new look
     BuildFrameBitmap(1);
 }
@@ -69,34 +65,9 @@ void CSkinRichEditSB::BuildFrameBitmap(int force)
 {
     if (!m_window || !m_frameNormal || !m_frameOver || !m_frameNormal->HasPixels() || !m_frameOver->HasPixels())
         return;
-    RECT outer;
-    ::GetWindowRect(m_window, &outer);
-    const int width = outer.right - outer.left, height = outer.bottom - outer.top;
-    if (width <= 0 || height <= 0)
-        return;
-    if (!force && m_frameBitmap && width == m_frameWidth && height == m_frameHeight)
-        return;
-    CSkinWndManager* engine = PeekSkinEngine();
-    if (!engine)
-        return;
-    if (m_frameBitmap)
-        DeleteObject(m_frameBitmap);
-    HDC screen = Real_GetDC(nullptr);
-    m_frameBitmap = engine->CreateDib24(screen, width, height);
-    Real_ReleaseDC(nullptr, screen);
-    m_frameWidth = width;
-    m_frameHeight = height;
-    HDC memory = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(memory, m_frameBitmap);
-    RECT all{0, 0, width, height};
-    HBRUSH border = CreateSolidBrush(m_borderColour);
-    FillRect(memory, &all, border);
-    DeleteObject(border);
-    engine->DrawParentBackground(m_window, memory, 0, 0, width, height, 255);
-    DrawPictureFrame(memory, m_mouseOver ? *m_frameOver : *m_frameNormal, width, height, m_record->fixedPair[0],
-                     m_record->fixedPair[1]);
-    SelectObject(memory, old);
-    DeleteDC(memory);
+    BuildPictureFrameBitmap(m_window, SkinWindowSize(m_window), force, &m_borderColour,
+                            m_mouseOver ? *m_frameOver : *m_frameNormal, m_record->fixedPair[0],
+                            m_record->fixedPair[1], m_frameBitmap, m_frameWidth, m_frameHeight);
 }
 
 void CSkinRichEditSB::PaintNonClientInto(HDC dc)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ControlPainterHost.h"
 #include "GoldenImage.h"
 #include "SkinHostClass.h"
 #include "platform/commctrl.h"
@@ -125,31 +126,6 @@ LRESULT CALLBACK ownerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-HICON blueIcon()
-{
-    HDC screen = GetDC(nullptr);
-    HBITMAP colour = CreateCompatibleBitmap(screen, 16, 16);
-    HBITMAP mask = CreateCompatibleBitmap(screen, 16, 16);
-    ReleaseDC(nullptr, screen);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, colour);
-    RECT all{0, 0, 16, 16};
-    HBRUSH blue = CreateSolidBrush(RGB(30, 90, 180));
-    FillRect(dc, &all, blue);
-    DeleteObject(blue);
-    SelectObject(dc, mask);
-    FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    ICONINFO info;
-    info.hbmColor = colour;
-    info.hbmMask = mask;
-    HICON icon = CreateIconIndirect(&info);
-    DeleteObject(colour);
-    DeleteObject(mask);
-    return icon;
-}
-
 struct BarFixture : ::testing::Test {
     void SetUp() override
     {
@@ -163,7 +139,7 @@ struct BarFixture : ::testing::Test {
         host = CreateWindowExA(0, "BarOwnerHost", "", WS_POPUP | WS_VISIBLE, 20, 20, 420, 300, nullptr, nullptr,
                                nullptr, nullptr);
         g_drawn.clear();
-        icon = blueIcon();
+        icon = skintest::blueSquareIcon(0);
     }
     void TearDown() override
     {

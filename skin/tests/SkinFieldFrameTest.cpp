@@ -58,16 +58,7 @@ struct FieldFrameFixture : ::testing::Test {
     {
         return dynamic_cast<P*>(CSkinBase::FromWindow(window));
     }
-    static RECT clientInWindow(HWND window)
-    {
-        RECT outer, client;
-        GetWindowRect(window, &outer);
-        GetClientRect(window, &client);
-        POINT origin{0, 0};
-        ClientToScreen(window, &origin);
-        OffsetRect(&client, origin.x - outer.left, origin.y - outer.top);
-        return client;
-    }
+    static RECT clientInWindow(HWND window) { return skintest::clientInWindow(window); }
     HWND host = nullptr;
 };
 
@@ -176,13 +167,7 @@ TEST_F(FieldFrameFixture, LooksAsGolden)
     plain->ApplyColourAdjust(0, 0, 0);
     platform::pumpMessages();
     HBITMAP picture = skintest::composeControls(host, 170, 154, windows, [](HWND window, HDC face) {
-        HBITMAP one = platform::renderWindow(window, true);
-        HDC source = CreateCompatibleDC(face);
-        HGDIOBJ old = SelectObject(source, one);
-        BitBlt(face, 0, 0, 150, 24, source, 0, 0, SRCCOPY);
-        SelectObject(source, old);
-        DeleteDC(source);
-        DeleteObject(one);
+        skintest::drawRendered(window, face, 0, 0, 150, 24);
     });
     EXPECT_TRUE(quorvin_test::matchesGolden(picture, "painter_fieldframes"));
     DeleteObject(picture);

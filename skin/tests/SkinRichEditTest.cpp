@@ -44,16 +44,7 @@ struct RichEditFixture : ::testing::Test {
     {
         return dynamic_cast<CSkinRichEditSB*>(CSkinBase::FromWindow(window));
     }
-    static RECT clientInWindow(HWND window)
-    {
-        RECT outer, client;
-        GetWindowRect(window, &outer);
-        GetClientRect(window, &client);
-        POINT origin{0, 0};
-        ClientToScreen(window, &origin);
-        OffsetRect(&client, origin.x - outer.left, origin.y - outer.top);
-        return client;
-    }
+    static RECT clientInWindow(HWND window) { return skintest::clientInWindow(window); }
     HWND host = nullptr;
 };
 
@@ -114,13 +105,7 @@ TEST_F(RichEditFixture, LooksAsGolden)
         RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
     platform::pumpMessages();
     HBITMAP picture = skintest::composeControls(host, 220, 250, windows, [](HWND window, HDC face) {
-        HBITMAP one = platform::renderWindow(window, true);
-        HDC source = CreateCompatibleDC(face);
-        HGDIOBJ old = SelectObject(source, one);
-        BitBlt(face, 0, 0, 200, 70, source, 0, 0, SRCCOPY);
-        SelectObject(source, old);
-        DeleteDC(source);
-        DeleteObject(one);
+        skintest::drawRendered(window, face, 0, 0, 200, 70);
     });
     EXPECT_TRUE(quorvin_test::matchesGolden(picture, "painter_richedits"));
     DeleteObject(picture);

@@ -107,28 +107,7 @@ TEST_F(StaticFixture, ALabelWithElementsShowsHoverUnderRealInput)
 
 TEST_F(StaticFixture, LooksAsGolden)
 {
-    // An icon of our own (a blue square in a white ring), not one of the system's.
-    HDC screen = GetDC(nullptr);
-    HBITMAP colour = CreateCompatibleBitmap(screen, 16, 16);
-    HBITMAP mask = CreateCompatibleBitmap(screen, 16, 16);
-    ReleaseDC(nullptr, screen);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, colour);
-    RECT all{0, 0, 16, 16}, inner{3, 3, 13, 13};
-    FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
-    HBRUSH blue = CreateSolidBrush(RGB(30, 90, 180));
-    FillRect(dc, &inner, blue);
-    DeleteObject(blue);
-    SelectObject(dc, mask);
-    FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    ICONINFO info;
-    info.hbmColor = colour;
-    info.hbmMask = mask;
-    HICON icon = CreateIconIndirect(&info);
-    DeleteObject(colour);
-    DeleteObject(mask);
+    HICON icon = skintest::blueSquareIcon(3);
 
     HWND iconLabel = label("", SS_ICON, {200, 10, 232, 42});
     SendMessageA(iconLabel, STM_SETICON, WPARAM(icon), 0);

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "ControlPainterHost.h"
 #include "GoldenImage.h"
 #include "SkinHostClass.h"
 #include "platform/commctrl.h"
@@ -45,11 +46,7 @@ struct TitleMenuFixture : ::testing::Test {
     }
     void TearDown() override
     {
-        for (HWND window : windows)
-            if (IsWindow(window))
-                DestroyWindow(window);
-        UnstallVeneer();
-        platform::pumpMessages();
+        skintest::closeWindows(windows);
     }
     HWND frame(int x, int y)
     {
@@ -182,13 +179,7 @@ TEST_F(TitleMenuFixture, BothPlacesAsGolden)
         FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
         int y = 0;
         for (HWND window : {below, inside}) {
-            HBITMAP one = platform::renderWindow(window, true);
-            HDC source = CreateCompatibleDC(dc);
-            HGDIOBJ old = SelectObject(source, one);
-            BitBlt(dc, 0, y, 360, 160, source, 0, 0, SRCCOPY);
-            SelectObject(source, old);
-            DeleteDC(source);
-            DeleteObject(one);
+            skintest::drawRendered(window, dc, 0, y, 360, 160);
             y += 170;
         }
     });

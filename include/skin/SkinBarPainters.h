@@ -75,9 +75,42 @@ public:
     CSkinDrawImage* m_sizeGrip = nullptr;
 };
 
-// Publishes the painter's late-paint record as "VENEER_D": the control's own BeginPaint and
+// "ToolbarWindow32" (kind 1021, "toolbar"): the bar and every visible button repainted after the
+// control (state background, image, greyed image, text, drop arrow); the hot button tracked by the
+// painter with a 200 ms timer.
+class CSkinToolBarCtrlSB : public CSkinBarBase {
+public:
+    explicit CSkinToolBarCtrlSB(HWND window) : CSkinBarBase(window, true, true) {}
+    // No font of the record: the tool bar's own font, else the default one.
+    const std::string* RecordFont() override { return &m_noFontName; }
+    void SetSkinRecord(const SkinToolBarRecord& record, int attachMode);
+    void ApplyColourAdjust(int hue, int saturation, int brightness) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    void DrawOver(HDC dc) override { DrawToolBar(dc); }
+    // The whole window (window coordinates).
+    void DrawToolBar(HDC dc);
+    // The button at the client point, or under the cursor without one; negative for none.
+    int HitTest(const POINT* point) const;
+    void UpdateImageLists();
+    // The button's text into a buffer of 256; false when it shows none.
+    bool GetButtonText(char* buffer, const TBBUTTON& button) const;
+    std::unique_ptr<SkinToolBarRecord> m_ownRecord;
+    SkinToolBarRecord* m_record = nullptr;
+    const std::string m_noFontName;
+    CSkinDrawImage* m_buttonImages[4] = {}; // normal, over, down, disabled
+    CSkinDrawImage* m_barImages[6] = {};    // background, separator, gripper: horizontal then vertical
+    COLORREF m_backgroundColour = 0;
+    DWORD m_extendedStyle = 0;
+    int m_vertical = 0;
+    int m_mouseState = 0; // 0 none, 1 hover, 2 pressed
+    int m_hotIndex = -1;
+    int m_timerRunning = 0;
+    HIMAGELIST m_normalImages = nullptr, m_disabledImages = nullptr, m_hotImages = nullptr;
+};
+
+// Publishes the painter's late-paint record// Publishes the painter's late-paint record as "VENEER_D": the control's own BeginPaint and
 // EndPaint go through the engine's redirect.
 void InstallLateHook(HWND window, SkinPaintRedirectRecord& record);
 
-// Enters the control-bar (1023), rebar (1029) and status-bar (1019) rows in the painter registry.
+// Enters the control-bar (1023), rebar (1029), status-bar (1019) and tool-bar (1021) rows in the painter registry.
 void RegisterBarPainters();

@@ -312,4 +312,5 @@ void RegisterBarPainters()
     bar(ControlPainterRow<CSkinControlBarSB, SkinControlBarRecord>(kSkinControlBar, "controlbar"));
     bar(ControlPainterRow<CSkinReBarCtrlSB, SkinReBarRecord>(kSkinReBar, "rebar"));
     bar(ControlPainterRow<CSkinStatusBarSB, SkinStatusBarRecord>(kSkinStatusBar, "statusbar"));
+    bar(ControlPainterRow<CSkinToolBarCtrlSB, SkinToolBarRecord>(kSkinToolBar, "toolbar"));
 }

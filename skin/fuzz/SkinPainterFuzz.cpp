@@ -11,6 +11,7 @@
 #include "platform/menuwindow.h"
 #include "platform/winansi.h"
 #include "platform/winctrl.h"
+#include "skin/SkinBarPainters.h"
 #include "skin/SkinControlPainters.h"
 #include "skin/SkinEngine.h"
 #include "skin/SkinFramePainters.h"
@@ -49,6 +50,14 @@ void setUp()
     description.lpfnWndProc = hostProcedure;
     description.lpszClassName = "PainterFuzzHost";
     RegisterClassA(&description);
+    // The platform has no bar controls: plain windows of their classes stand in (they answer
+    // every question about parts and buttons with 0).
+    for (const char* bar : {STATUSCLASSNAME, REBARCLASSNAME, TOOLBARCLASSNAME, "AfxControlBar140"}) {
+        WNDCLASS plain{};
+        plain.lpfnWndProc = DefWindowProcA;
+        plain.lpszClassName = bar;
+        RegisterClassA(&plain);
+    }
     platform::setPopupMenuTracker(platform::runDrawnPopupMenu);
     done = true;
 }
@@ -155,6 +164,10 @@ void exerciseControls()
         {"RichEdit20A", ES_MULTILINE | WS_VSCROLL, kSkinRichEdit, "richedit"},
         {"Static", SS_CENTERIMAGE, kSkinStatic, "staticBadge"},
         {"Static", SS_RIGHT, kSkinStatic, "static"},
+        {STATUSCLASSNAME, SBARS_SIZEGRIP, kSkinStatusBar, "statusbar"},
+        {REBARCLASSNAME, 0, kSkinReBar, "rebar"},
+        {TOOLBARCLASSNAME, TBSTYLE_FLAT, kSkinToolBar, "toolbar"},
+        {"AfxControlBar140", 0, kSkinControlBar, nullptr},
     };
     for (const Control& control : controls) {
         HWND window = CreateWindowExA(WS_EX_CLIENTEDGE | WS_EX_NOPARENTNOTIFY, control.className, "一\r\n二\r\n三",
@@ -246,6 +259,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RegisterFieldFramePainters();
     RegisterRichEditPainters();
     RegisterStaticPainters();
+    RegisterBarPainters();
     RegisterWindowScrollBars();
     InitCommonControls();
     exerciseFrame();

@@ -170,6 +170,12 @@ public:
     POINT GetPopupOrigin() const;
     bool IsNextMenuRow(int current, int next);
     void OnTitleMenuTimer(UINT_PTR id);
+    // Where each item's popup belongs, for the popup-menu painter to place it while the
+    // positioning flag is up.
+    void RegisterPopupOrigins();
+    // WM_ENTERMENULOOP and WM_EXITMENULOOP: the positioning flag for a loop the bar did not start,
+    // the popup origins, the bar's look once the loop ends.
+    void OnMenuLoop(UINT message, WPARAM wParam);
     SkinMenuBarRecord m_menuBarSkin;
     int m_menuBarLoaded = 0;
     CSkinDrawImage* m_menuBarImages[6] = {}; // background, item pressed, item hover, minimise, restore, close

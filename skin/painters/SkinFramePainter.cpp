@@ -704,6 +704,10 @@ LRESULT CSkinWndSB::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SETCURSOR:
         return OnSetCursor(wParam, lParam);
+    case WM_ENTERMENULOOP:
+    case WM_EXITMENULOOP:
+        OnMenuLoop(message, wParam);
+        return CallOldProc(message, wParam, lParam);
     case WM_GETMINMAXINFO:
         return OnGetMinMaxInfo(wParam, lParam);
     case WM_CTLCOLORDLG:

@@ -8,6 +8,7 @@
 #include "skin/SkinDrawImage.h"
 #include "skin/SkinEngine.h"
 #include "skin/SkinFramePainters.h"
+#include "skin/SkinMenuPainters.h"
 #include "skin/SkinResourceManager.h"
 
 namespace {
@@ -266,7 +267,9 @@ void CSkinWndSB::OpenHotPopup()
     RepaintTitleMenu();
     SetTimer(kMenuTrackTimer, kMenuTrackMs);
     const POINT at = GetPopupOrigin();
+    MenuState().positioning = 1;
     TrackPopupMenu(m_hotSubMenu, TPM_LEFTBUTTON, at.x, at.y, 0, m_window, nullptr);
+    MenuState().positioning = 0;
     if (!IsWindow(m_window) || CSkinBase::FromWindow(m_window) != this)
         return;
     if (m_menuTracking == 1) {
@@ -297,6 +300,48 @@ void CSkinWndSB::PressMenuItem(int item)
         return;
     }
     OpenHotPopup();
+}
+
+void CSkinWndSB::RegisterPopupOrigins()
+{
+    CSkinWndManager* engine = PeekSkinEngine();
+    if (!engine || !m_titleMenu)
+        return;
+    engine->m_menuPopupPoints.clear();
+    RECT outer;
+    ::GetWindowRect(m_window, &outer);
+    const int count = GetMenuItemCount(m_titleMenu);
+    for (int i = 0; i < count; ++i)
+        if (HMENU sub = GetSubMenu(m_titleMenu, i)) {
+            const RECT item = GetMenuItemBarRect(i);
+            engine->m_menuPopupPoints[sub] =
+                POINT{outer.left + m_menuRect.left + item.left + 1, outer.top + m_menuRect.top + item.bottom};
+        }
+}
+
+void CSkinWndSB::OnMenuLoop(UINT message, WPARAM wParam)
+{
+    const bool shown = GetTitleMenu() && !IsRectEmpty(&m_menuRect);
+    if (message == WM_ENTERMENULOOP) {
+        if (!wParam)
+            MenuState().positioning = 1; // a loop of the window's own menu, not one the bar opened
+        if (shown)
+            RegisterPopupOrigins();
+        return;
+    }
+    MenuState().positioning = 0;
+    if (!shown)
+        return;
+    const int item = HitMenuItem();
+    const int part = item < 0 ? kHotNone : kMenuHover;
+    if (item < 0) {
+        KillTimer(kMenuTrackTimer);
+        m_menuTracking = 0;
+    }
+    if (m_hotPart != part) {
+        m_hotPart = part;
+        RepaintTitleMenu();
+    }
 }
 
 bool CSkinWndSB::IsNextMenuRow(int current, int next)

@@ -16,6 +16,7 @@
 #include "platform/winansi.h"
 #include "skin/SkinEngine.h"
 #include "skin/SkinFramePainters.h"
+#include "skin/SkinMenuPainters.h"
 #include "skin/VeneerApi.h"
 #include "skin/VeneerExports.h"
 
@@ -24,13 +25,20 @@ namespace {
 constexpr UINT kHelpCommand = 301;
 std::vector<WPARAM> g_commands;
 std::vector<HMENU> g_opened;
+// At each popup's opening: the positioning flag and where the engine says the popup belongs.
+std::vector<int> g_positioning;
+std::vector<POINT> g_popupPoints;
 
 LRESULT CALLBACK menuHostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_COMMAND)
         g_commands.push_back(LOWORD(wParam));
-    if (message == WM_INITMENUPOPUP)
+    if (message == WM_INITMENUPOPUP) {
         g_opened.push_back(HMENU(wParam));
+        g_positioning.push_back(MenuState().positioning);
+        CSkinWndManager* engine = PeekSkinEngine();
+        g_popupPoints.push_back(engine ? engine->GetMenuPopupPoint(HMENU(wParam)) : POINT{-100, -100});
+    }
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -41,6 +49,8 @@ struct TitleMenuFixture : ::testing::Test {
         skintest::registerHostClass("TitleMenuHost", menuHostProcedure, CS_DBLCLKS);
         g_commands.clear();
         g_opened.clear();
+        g_positioning.clear();
+        g_popupPoints.clear();
         ASSERT_EQ(Veneer_LoadSkinResourceFromFolder("skin\\ZelSkins"), 1);
         RegisterFramePainters();
     }
@@ -151,6 +161,18 @@ TEST_F(TitleMenuFixture, ClicksByInjectedInput)
     const POINT origin = p->GetPopupOrigin();
     EXPECT_EQ(origin.x, outer.left + p->m_menuRect.left + item.left);
     EXPECT_EQ(origin.y, outer.top + p->m_menuRect.top + item.bottom);
+    // While the bar's popup is open the popup-menu painter may place it: the flag is up and the
+    // popup's point is registered, one pixel in from the item's left; down again once it closed.
+    ASSERT_EQ(g_positioning.size(), 1u);
+    EXPECT_EQ(g_positioning[0], 1);
+    EXPECT_EQ(g_popupPoints[0].x, origin.x + 1);
+    EXPECT_EQ(g_popupPoints[0].y, origin.y);
+    EXPECT_EQ(MenuState().positioning, 0);
+    // A loop the bar did not start (the window's own menu) raises the flag until it ends.
+    SendMessageA(window, WM_ENTERMENULOOP, FALSE, 0);
+    EXPECT_EQ(MenuState().positioning, 1);
+    SendMessageA(window, WM_EXITMENULOOP, FALSE, 0);
+    EXPECT_EQ(MenuState().positioning, 0);
     // Leaving the bar for the client clears the hover look by the 200 ms hover timer.
     platform::injectMouseMove(outer.left + 100, outer.bottom - 20);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);

@@ -634,6 +634,12 @@ public:
     LRESULT OwnerMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
     // The cell records at the index or after it move by the step (1 on insert, -1 on delete).
     void MoveItems(int fromItem, int step);
+    // A parent's WM_MEASUREITEM for a drawn list: the skin's item height.
+    void MeasureItem(MEASUREITEMSTRUCT& measure) const;
+    // A skinned frame's share of WM_MEASUREITEM and WM_DRAWITEM: a list box with drawn items is
+    // measured by its painter, and its WM_DRAWITEM answered 1 without drawing (the painter draws
+    // the whole list); false for every other control.
+    static bool AnswerOwnerItem(HWND parent, UINT message, LPARAM lParam);
     std::unique_ptr<SkinListBoxRecord> m_ownRecord;
     COLORREF m_borderColour = 0;
     COLORREF m_backgroundColour = 0xFFFFFF, m_rowColours[2] = {0xFFFFFF, 0xFFFFFF};

@@ -704,6 +704,11 @@ LRESULT CSkinWndSB::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SETCURSOR:
         return OnSetCursor(wParam, lParam);
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM:
+        if (CSkinListBoxSB::AnswerOwnerItem(m_window, message, lParam))
+            return TRUE;
+        return CallOldProc(message, wParam, lParam);
     case WM_ENTERMENULOOP:
     case WM_EXITMENULOOP:
         OnMenuLoop(message, wParam);

@@ -38,6 +38,35 @@ void CSkinListBoxSB::SetSkinRecord(const SkinListBoxRecord& record, int attachMo
                             Real_GetWindowLongA(m_window, GWL_STYLE) | LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS);
 }
 
+void CSkinListBoxSB::MeasureItem(MEASUREITEMSTRUCT& measure) const
+{
+    if (m_record && m_record->itemHeight > 0)
+        measure.itemHeight = UINT(m_record->itemHeight);
+}
+
+bool CSkinListBoxSB::AnswerOwnerItem(HWND parent, UINT message, LPARAM lParam)
+{
+    HWND list = nullptr;
+    MEASUREITEMSTRUCT* measure = nullptr;
+    if (message == WM_MEASUREITEM) {
+        measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        if (!measure || measure->CtlType != ODT_LISTBOX)
+            return false;
+        list = GetDlgItem(parent, int(measure->CtlID));
+    } else if (message == WM_DRAWITEM) {
+        const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (!draw || draw->CtlType != ODT_LISTBOX)
+            return false;
+        list = draw->hwndItem;
+    }
+    auto* painter = list ? dynamic_cast<CSkinListBoxSB*>(CSkinBase::FromWindow(list)) : nullptr;
+    if (!painter || !painter->DrawsItems())
+        return false;
+    if (measure)
+        painter->MeasureItem(*measure);
+    return true;
+}
+
 void CSkinListBoxSB::ApplySkin()
 {
     CSkinRecordPainter::ApplySkin();

@@ -10,12 +10,14 @@
 
 #include "ControlPainterHost.h"
 #include "GoldenImage.h"
+#include "SkinHostClass.h"
 #include "platform/commctrl.h"
 #include "platform/headless.h"
 #include "platform/winansi.h"
 #include "platform/winctrl.h"
 #include "skin/DirectUI.h"
 #include "skin/SkinControlPainters.h"
+#include "skin/SkinFramePainters.h"
 #include "skin/SkinEngine.h"
 #include "skin/VeneerApi.h"
 #include "skin/VeneerExports.h"
@@ -153,6 +155,56 @@ TEST_F(ListBoxFixture, ClicksSelectOrReachTheLayoutsEventItem)
     EXPECT_EQ(LOWORD(posted.lParam), 18);
     EXPECT_EQ(HIWORD(posted.lParam), 3);
     EXPECT_EQ(reinterpret_cast<const char*>(posted.wParam), InternSkinName("refresh")) << "one kept name";
+}
+
+// The owner's share of item messages: every one recorded, a measure answered with 5.
+std::vector<HWND> g_ownerSaw;
+LRESULT CALLBACK listOwnerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_MEASUREITEM) {
+        auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        g_ownerSaw.push_back(GetDlgItem(window, int(measure->CtlID)));
+        measure->itemHeight = 5;
+        return TRUE;
+    }
+    if (message == WM_DRAWITEM) {
+        g_ownerSaw.push_back(reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->hwndItem);
+        return TRUE;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(ListBoxFixture, ASkinnedFrameLeavesADrawnListsItemsToItsPainter)
+{
+    RegisterFramePainters();
+    skintest::registerHostClass("ListOwnerFrame", listOwnerProcedure);
+    HWND frame = CreateWindowExA(0, "ListOwnerFrame", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 30, 30, 360, 280,
+                                 nullptr, nullptr, nullptr, nullptr);
+    ASSERT_EQ(Veneer_SubclassWindowEx(frame, kSkinFrame, "window"), 1);
+    HWND drawn = CreateWindowExA(0, WC_LISTBOX, "", WS_CHILD | WS_VISIBLE | LBS_NOTIFY, 10, 10, 150, 120, frame,
+                                 HMENU(intptr_t(41)), nullptr, nullptr);
+    ASSERT_EQ(Veneer_SubclassWindowEx(drawn, kSkinListBox, "listboxitems"), 1);
+    HWND plain = CreateWindowExA(0, WC_LISTBOX, "", WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS,
+                                 170, 10, 150, 120, frame, HMENU(intptr_t(42)), nullptr, nullptr);
+    auto* painter = dynamic_cast<CSkinListBoxSB*>(CSkinBase::FromWindow(drawn));
+    ASSERT_NE(painter, nullptr);
+    ASSERT_GT(painter->m_record->itemHeight, 5);
+    g_ownerSaw.clear();
+    for (HWND list : {drawn, plain}) {
+        MEASUREITEMSTRUCT measure{};
+        measure.CtlType = ODT_LISTBOX;
+        measure.CtlID = UINT(GetDlgCtrlID(list));
+        measure.itemHeight = 1;
+        SendMessageA(frame, WM_MEASUREITEM, measure.CtlID, LPARAM(&measure));
+        EXPECT_EQ(int(measure.itemHeight), list == drawn ? painter->m_record->itemHeight : 5);
+        DRAWITEMSTRUCT draw{};
+        draw.CtlType = ODT_LISTBOX;
+        draw.CtlID = measure.CtlID;
+        draw.hwndItem = list;
+        EXPECT_EQ(SendMessageA(frame, WM_DRAWITEM, draw.CtlID, LPARAM(&draw)), TRUE);
+    }
+    EXPECT_EQ(g_ownerSaw, (std::vector<HWND>{plain, plain})) << "only the plain list's items reach the owner";
+    DestroyWindow(frame);
 }
 
 TEST_F(ListBoxFixture, DrawnListAsGolden)

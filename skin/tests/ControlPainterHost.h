@@ -81,6 +81,19 @@ inline HICON blueSquareIcon(int ring)
     return icon;
 }
 
+// WM_PAINT of a stand-in control: the client filled with the colour (what the painter must cover).
+inline void paintClientIn(HWND window, COLORREF colour)
+{
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    RECT client;
+    GetClientRect(window, &client);
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &client, brush);
+    DeleteObject(brush);
+    EndPaint(window, &paint);
+}
+
 // The window as the screen shows it (its own painting and the painter's), width by height of it
 // copied to (x, y) of dc.
 inline void drawRendered(HWND window, HDC dc, int x, int y, int width, int height)

@@ -35,14 +35,7 @@ std::map<HWND, std::vector<Part>> g_parts;
 
 void paintMagenta(HWND window)
 {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window, &paint);
-    RECT client;
-    GetClientRect(window, &client);
-    HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
-    FillRect(dc, &client, magenta);
-    DeleteObject(magenta);
-    EndPaint(window, &paint);
+    skintest::paintClientIn(window, RGB(255, 0, 255));
 }
 
 LRESULT CALLBACK statusBarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

@@ -101,17 +101,9 @@ LRESULT CALLBACK toolBarProcedure(HWND window, UINT message, WPARAM wParam, LPAR
             return 0;
         }
         break;
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window, &paint);
-        RECT client;
-        GetClientRect(window, &client);
-        HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
-        FillRect(dc, &client, magenta);
-        DeleteObject(magenta);
-        EndPaint(window, &paint);
+    case WM_PAINT:
+        skintest::paintClientIn(window, RGB(255, 0, 255));
         return 0;
-    }
     case WM_NCDESTROY:
         g_bars.erase(window);
         break;

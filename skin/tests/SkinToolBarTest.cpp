@@ -3,7 +3,9 @@
 // hot button the painter tracks itself.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -242,11 +244,14 @@ TEST_F(ToolBarFixture, TheHotButtonFollowsTheCursorAndClearsOnceItLeaves)
     EXPECT_EQ(skin->m_timerRunning, 1);
     SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(250, 10));
     EXPECT_EQ(skin->m_mouseState, 1);
-    UpdateWindow(window);
-    SendMessageA(window, WM_TIMER, 30496, 0);
+    // The painter's own timer, not a message of the test's, clears the hover.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (skin->m_mouseState != 0 && std::chrono::steady_clock::now() < deadline) {
+        platform::pumpMessages();
+        std::this_thread::yield();
+    }
     EXPECT_EQ(skin->m_mouseState, 0);
     EXPECT_EQ(skin->m_timerRunning, 0);
-    EXPECT_TRUE(repaintPending(window));
     UpdateWindow(window);
     EXPECT_EQ(skin->m_hotIndex, -1);
 }

@@ -129,8 +129,9 @@ void CSkinToolBarCtrlSB::DrawToolBar(HDC dc)
     m_style = int(Real_GetWindowLongA(m_window, GWL_STYLE));
     m_extendedStyle = DWORD(SendMessageA(m_window, TB_GETEXTENDEDSTYLE, 0, 0));
 
-    SkinOffscreen offscreen(*engine, dc, size.cx, size.cy);
-    HDC memory = offscreen.dc();
+    HDC memory = CreateCompatibleDC(dc);
+    HBITMAP picture = CreateCompatibleBitmap(dc, size.cx, size.cy);
+    HGDIOBJ oldPicture = SelectObject(memory, picture);
     SetBkMode(memory, TRANSPARENT);
     HGDIOBJ oldFont = m_font ? SelectObject(memory, m_font) : nullptr;
     const RECT all{0, 0, size.cx, size.cy};
@@ -244,7 +245,10 @@ void CSkinToolBarCtrlSB::DrawToolBar(HDC dc)
     }
     if (oldFont)
         SelectObject(memory, oldFont);
-    offscreen.CopyTo(dc);
+    BitBlt(dc, 0, 0, size.cx, size.cy, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, oldPicture);
+    DeleteObject(picture);
+    DeleteDC(memory);
 }
 
 LRESULT CSkinToolBarCtrlSB::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

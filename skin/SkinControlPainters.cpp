@@ -3,9 +3,14 @@
 // painters with their embedded progress bars.
 #include "skin/SkinControlPainters.h"
 
+#include <algorithm>
+#include <set>
+#include <string>
+
 #include "skin/DirectUI.h"
 #include "skin/SkinColor.h"
 #include "skin/SkinEngine.h"
+#include "skin/SkinMenuManager.h"
 #include "skin/SkinResourceManager.h"
 
 // ---- record painters ---------------------------------------------------------------------------
@@ -99,6 +104,16 @@ CSkinDrawImage* CSkinTabCtrlSB::ItemImage(int item) const
     return nullptr;
 }
 
+std::string WholeWindowText(HWND window)
+{
+    const int length = GetWindowTextLength(window);
+    if (length <= 0)
+        return {};
+    std::string text(size_t(length) + 1, '\0');
+    text.resize(size_t(std::max(0, GetWindowTextA(window, text.data(), length + 1))));
+    return text;
+}
+
 bool TakeEditFromParent(CSkinBase* painter, HWND window, bool isNew)
 {
     auto* edit = dynamic_cast<CSkinEditSB*>(painter);
@@ -146,6 +161,56 @@ CSkinProgressSB::~CSkinProgressSB()
 void CSkinProgressSB::ApplyColourAdjust(int hue, int saturation, int brightness)
 {
     ItemsApplyColourAdjust(hue, saturation, brightness);
+    if (!m_record)
+        return;
+    CSkinResourceManager* store = GetSkinResourceManager();
+    auto image = [&](const std::string& name) { return name.empty() ? nullptr : store->GetImage(name.c_str()); };
+    m_images.channelHoriz = image(m_record->channelHorizNormal);
+    m_images.activeHoriz = image(m_record->channelHorizActive);
+    m_images.channelVert = image(m_record->channelVertNormal);
+    m_images.activeVert = image(m_record->channelVertActive);
+}
+
+RECT CSkinProgressSB::PlaceInCell(const RECT& cell) const
+{
+    const RECT& o = m_rect;
+    RECT place;
+    place.left = o.left + (o.left < 0 ? cell.right : cell.left);
+    place.top = o.top + (o.top < 0 ? cell.bottom : cell.top);
+    place.right = o.right + (o.right <= 0 ? cell.right : cell.left);
+    place.bottom = o.bottom > 0 ? cell.top + o.bottom : cell.bottom + o.bottom;
+    return place;
+}
+
+void CSkinProgressSB::DrawInCell(HDC dc, const RECT& cell)
+{
+    if (!m_visible || !m_record)
+        return;
+    const RECT place = PlaceInCell(cell);
+    if (place.right <= place.left || place.bottom <= place.top)
+        return;
+    HFONT font = m_font;
+    if (!font && GetMenuManager())
+        font = GetMenuManager()->m_defaultFont;
+    DrawProgressBar(dc, place, *m_record, m_images, m_lower, m_upper, m_position, false, font);
+}
+
+namespace {
+std::set<std::string>& internedNames()
+{
+    static std::set<std::string> names;
+    return names;
+}
+} // namespace
+
+const char* InternSkinName(const std::string& name)
+{
+    return internedNames().insert(name).first->c_str();
+}
+
+void ClearInternedSkinNames()
+{
+    internedNames().clear();
 }
 
 SkinCell::SkinCell() = default;

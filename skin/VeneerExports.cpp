@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "skin/SkinColor.h"
+#include "skin/SkinControlPainters.h"
 #include "skin/SkinEngine.h"
 #include "skin/SkinMenuManager.h"
 #include "skin/SkinResourceManager.h"
@@ -68,6 +69,7 @@ int UnstallVeneer()
     DeleteSkinEngine();
     ReleaseSkinResourceManager();
     ReleaseMenuManager();
+    ClearInternedSkinNames();
     return 1;
 }
 

@@ -9,16 +9,21 @@
 //  - an aero frame moved by a pixel: the four edge windows follow with slices of the kept shadow
 //    model ("modelBuilds" counts the models rendered again, target 0), against copying the frame;
 //  - a dialog row of push buttons and check boxes hovered in turn (each hover and leave repaints
-//    one control), against copying the row.
+//    one control), against copying the row;
+//  - a tool bar's hot button moved to the next one (a move and the repaint it asks for), against
+//    the same round on the same stand-in tool bar unskinned (the platform has no tool bar: the
+//    stand-in answers the painter's questions and draws its buttons as plain boxes with texts).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstring>
 #include <string>
 
 #include "platform/commctrl.h"
 #include "platform/headless.h"
 #include "platform/menuwindow.h"
 #include "platform/winansi.h"
+#include "skin/SkinBarPainters.h"
 #include "skin/SkinControlPainters.h"
 #include "skin/SkinEngine.h"
 #include "skin/SkinFramePainters.h"
@@ -294,6 +299,106 @@ void BM_DialogControlsHover(benchmark::State& state)
     UnstallVeneer();
 }
 BENCHMARK(BM_DialogControlsHover)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+// The stand-in tool bar: ten 40 x 32 buttons in a row, each with a text.
+constexpr int kToolButtons = 10, kToolButtonWidth = 40;
+
+LRESULT CALLBACK toolBarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    static const char* const kTexts[] = {"买入", "卖出", "撤单", "查询", "持仓", "成交", "资金", "刷新", "设置", "退出"};
+    auto itemRect = [](int i) { return RECT{i * kToolButtonWidth, 0, (i + 1) * kToolButtonWidth, 32}; };
+    switch (message) {
+    case TB_BUTTONCOUNT:
+        return kToolButtons;
+    case TB_GETBUTTON: {
+        if (wParam >= WPARAM(kToolButtons))
+            return FALSE;
+        TBBUTTON button{};
+        button.iBitmap = I_IMAGENONE;
+        button.idCommand = int(wParam) + 1;
+        button.fsState = TBSTATE_ENABLED;
+        button.iString = -1;
+        *reinterpret_cast<TBBUTTON*>(lParam) = button;
+        return TRUE;
+    }
+    case TB_GETITEMRECT:
+        if (wParam >= WPARAM(kToolButtons))
+            return FALSE;
+        *reinterpret_cast<RECT*>(lParam) = itemRect(int(wParam));
+        return TRUE;
+    case TB_HITTEST: {
+        const POINT at = *reinterpret_cast<const POINT*>(lParam);
+        return at.x >= 0 && at.x < kToolButtons * kToolButtonWidth && at.y >= 0 && at.y < 32
+                   ? at.x / kToolButtonWidth
+                   : -1;
+    }
+    case TB_GETBUTTONTEXTA:
+        if (wParam < 1 || wParam > WPARAM(kToolButtons))
+            return -1;
+        strcpy(reinterpret_cast<char*>(lParam), kTexts[wParam - 1]);
+        return LRESULT(strlen(kTexts[wParam - 1]));
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        SetBkMode(dc, TRANSPARENT);
+        for (int i = 0; i < kToolButtons; ++i) {
+            RECT r = itemRect(i);
+            FillRect(dc, &r, HBRUSH(GetStockObject(LTGRAY_BRUSH)));
+            FrameRect(dc, &r, HBRUSH(GetStockObject(GRAY_BRUSH)));
+            DrawTextA(dc, kTexts[i], -1, &r, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+        }
+        EndPaint(window, &paint);
+        return 0;
+    }
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+void BM_ToolBarHotChange(benchmark::State& state)
+{
+    loadSkin();
+    RegisterBarPainters();
+    WNDCLASS description{};
+    description.lpfnWndProc = toolBarProcedure;
+    description.lpszClassName = TOOLBARCLASSNAME;
+    RegisterClassA(&description);
+    HWND host = CreateWindowExA(0, "PainterBenchHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 420, 80, nullptr, nullptr,
+                                nullptr, nullptr);
+    HWND skinned = CreateWindowExA(0, TOOLBARCLASSNAME, "", WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT, 0, 0, 400, 32, host,
+                                   nullptr, nullptr, nullptr);
+    HWND plain = CreateWindowExA(0, TOOLBARCLASSNAME, "", WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT, 0, 40, 400, 32, host,
+                                 nullptr, nullptr, nullptr);
+    Veneer_SubclassWindowEx(skinned, kSkinToolBar, "toolbar");
+    platform::pumpMessages();
+    // One hot change: the cursor onto the next button, the move, and the repaint it asks for.
+    auto hotChange = [](HWND window, int button) {
+        const int x = button * kToolButtonWidth + 20;
+        POINT at{x, 16};
+        ClientToScreen(window, &at);
+        SetCursorPos(at.x, at.y);
+        SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(x, 16));
+        InvalidateRect(window, nullptr, FALSE); // the unskinned control repaints its hot button too
+        UpdateWindow(window);
+    };
+    Clock::duration skinnedTime{}, plainTime{};
+    int button = 0;
+    for (auto _ : state) {
+        button = (button + 1) % kToolButtons;
+        const auto start = Clock::now();
+        hotChange(skinned, button);
+        const auto middle = Clock::now();
+        hotChange(plain, button);
+        plainTime += Clock::now() - middle;
+        skinnedTime += middle - start;
+    }
+    state.counters["ratio"] = ratio(skinnedTime, plainTime);
+    state.counters["skinned"] = CSkinBase::FromWindow(skinned) != nullptr;
+    DestroyWindow(host);
+    UnregisterClass(TOOLBARCLASSNAME, nullptr);
+    UnstallVeneer();
+}
+BENCHMARK(BM_ToolBarHotChange)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 } // namespace
 

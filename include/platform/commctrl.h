@@ -1026,3 +1026,60 @@ constexpr UINT LM_HITTEST = WM_USER + 0x300;
 constexpr UINT LM_GETIDEALHEIGHT = WM_USER + 0x301;
 constexpr UINT LM_SETITEM = WM_USER + 0x302;
 constexpr UINT LM_GETITEM = WM_USER + 0x303;
+
+// Status bar, rebar and tool bar: classes, messages and styles only. The layer has no such
+// controls; a window of one of these classes answers the messages (the skin's bar painters
+// ask them).
+#define STATUSCLASSNAME "msctls_statusbar32"
+#define REBARCLASSNAME "ReBarWindow32"
+#define TOOLBARCLASSNAME "ToolbarWindow32"
+constexpr DWORD SBARS_SIZEGRIP = 0x0100;
+constexpr WORD SBT_OWNERDRAW = 0x1000;
+constexpr UINT SB_SETTEXTA = WM_USER + 1;
+constexpr UINT SB_GETTEXTA = WM_USER + 2;
+constexpr UINT SB_GETTEXTLENGTHA = WM_USER + 3;
+constexpr UINT SB_SETPARTS = WM_USER + 4;
+constexpr UINT SB_GETPARTS = WM_USER + 6;
+constexpr UINT SB_GETRECT = WM_USER + 10;
+constexpr UINT SB_SETICON = WM_USER + 15;
+constexpr UINT SB_GETICON = WM_USER + 20;
+// Tool bar: the button record and what a window of the class answers.
+struct TBBUTTON {
+    int iBitmap;
+    int idCommand;
+    BYTE fsState;
+    BYTE fsStyle;
+    BYTE bReserved[6];
+    DWORD_PTR dwData;
+    INT_PTR iString;
+};
+typedef TBBUTTON* LPTBBUTTON;
+constexpr int I_IMAGENONE = -2;
+constexpr BYTE TBSTATE_CHECKED = 0x01;
+constexpr BYTE TBSTATE_PRESSED = 0x02;
+constexpr BYTE TBSTATE_ENABLED = 0x04;
+constexpr BYTE TBSTATE_HIDDEN = 0x08;
+constexpr BYTE TBSTATE_INDETERMINATE = 0x10;
+constexpr BYTE BTNS_BUTTON = 0x00;
+constexpr BYTE BTNS_SEP = 0x01;
+constexpr BYTE BTNS_CHECK = 0x02;
+constexpr BYTE BTNS_DROPDOWN = 0x08;
+constexpr BYTE BTNS_SHOWTEXT = 0x40;
+constexpr BYTE BTNS_WHOLEDROPDOWN = 0x80;
+constexpr DWORD TBSTYLE_FLAT = 0x0800;
+constexpr DWORD TBSTYLE_LIST = 0x1000;
+constexpr DWORD TBSTYLE_EX_DRAWDDARROWS = 0x01;
+constexpr DWORD TBSTYLE_EX_MIXEDBUTTONS = 0x08;
+constexpr UINT TB_GETBUTTON = WM_USER + 23;
+constexpr UINT TB_BUTTONCOUNT = WM_USER + 24;
+constexpr UINT TB_GETITEMRECT = WM_USER + 29;
+constexpr UINT TB_GETBUTTONTEXTA = WM_USER + 45;
+constexpr UINT TB_GETIMAGELIST = WM_USER + 49;
+constexpr UINT TB_GETHOTIMAGELIST = WM_USER + 53;
+constexpr UINT TB_GETDISABLEDIMAGELIST = WM_USER + 55;
+constexpr UINT TB_HITTEST = WM_USER + 69;
+constexpr UINT TB_GETEXTENDEDSTYLE = WM_USER + 85;
+constexpr UINT TB_GETSTRINGA = WM_USER + 92;
+#define SB_SETTEXT SB_SETTEXTA
+#define SB_GETTEXT SB_GETTEXTA
+#define SB_GETTEXTLENGTH SB_GETTEXTLENGTHA

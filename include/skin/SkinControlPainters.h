@@ -112,7 +112,24 @@ public:
     const std::string* RecordFont() override { return m_record ? &m_record->font : nullptr; }
     const std::string* RecordCursor() override { return m_record ? &m_record->cursor : nullptr; }
     SkinStaticRecord* m_record = nullptr;
+
+    // ---- the painting label (parent background, icon, elements, caption) ----
+    void SetSkinRecord(const SkinStaticRecord& record, int attachMode);
+    void ApplyColourAdjust(int hue, int saturation, int brightness) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnPaint();
+    // The whole client off screen into the DC.
+    void DrawStatic(HDC dc);
+    void OnPressed();
+    void OnReleased();
+    std::unique_ptr<SkinStaticRecord> m_ownRecord;
 };
+
+// Enters the label row (kind 1004) in the painter registry: dialog labels of the text and icon
+// types only.
+void RegisterStaticPainters();
+// A window's whole text (length first, however long).
+std::string WholeWindowText(HWND window);
 
 class CSkinEditSB : public CSkinRecordPainter {
 public:
@@ -155,6 +172,32 @@ public:
 
 // Enters the edit row (kind 1005) in the painter registry.
 void RegisterEditPainters();
+
+// The rich edit ("RichEdit" classes, kind 1014, "richedit"): the frame from the record's pictures
+// (or a border and a white ring), the bars from the skinned scroll bars of any window.
+class CSkinRichEditSB : public CSkinRecordPainter {
+public:
+    explicit CSkinRichEditSB(HWND window) : CSkinRecordPainter(window) {}
+    ~CSkinRichEditSB() override;
+    void SetSkinRecord(const SkinRichEditRecord& record, int attachMode);
+    void ApplyColourAdjust(int hue, int saturation, int brightness) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // The frame picture of the window's size with the bars painted into it.
+    void BuildFrameBitmap(int force);
+    // The frame (and, without pictures, the bars) into a DC of the window's size.
+    void PaintNonClientInto(HDC dc);
+    std::unique_ptr<SkinRichEditRecord> m_ownRecord;
+    SkinRichEditRecord* m_record = nullptr;
+    COLORREF m_borderColour = 0;
+    CSkinDrawImage* m_frameNormal = nullptr;
+    CSkinDrawImage* m_frameOver = nullptr;
+    HBITMAP m_frameBitmap = nullptr;
+    int m_frameWidth = 0, m_frameHeight = 0;
+    int m_mouseOver = 0;
+};
+
+// Enters the rich-edit row (kind 1014) in the painter registry.
+void RegisterRichEditPainters();
 // A frame's answer to WM_CTLCOLOREDIT for a skinned edit without skinned scroll bars: transparent
 // text in the edit's colour and font on the edit's background brush; the fallback otherwise.
 LRESULT AnswerEditColours(HDC dc, HWND child, LRESULT fallback);
@@ -162,6 +205,17 @@ LRESULT AnswerEditColours(HDC dc, HWND child, LRESULT fallback);
 // edges of the margins' widths, tiled 1:1 from the picture's middle, corners copied, the key
 // colour left out.
 void DrawPictureFrame(HDC dc, CSkinDrawImage& picture, int width, int height, int marginLeft, int marginRight);
+// The store's image of the name; null for an empty name.
+CSkinDrawImage* SkinStoreImage(const std::string& name);
+// The colour shifted by the colour adjustment (unchanged without one).
+COLORREF SkinShiftedColour(COLORREF colour, int hue, int saturation, int brightness);
+// The size of the whole window.
+SIZE SkinWindowSize(HWND window);
+// The kept picture of a framed control: the parent's background (over the border colour when one
+// is given) with DrawPictureFrame on it. Rebuilt when forced or when the size is not the kept one;
+// false when there is no engine or no area.
+bool BuildPictureFrameBitmap(HWND window, SIZE size, int force, const COLORREF* border, CSkinDrawImage& picture,
+                             int marginLeft, int marginRight, HBITMAP& bitmap, int& keptWidth, int& keptHeight);
 
 struct SkinPaintRedirectRecord;
 
@@ -218,15 +272,67 @@ public:
 // Enters the combo-box (1006) and drop-down list rows in the painter registry.
 void RegisterComboPainters();
 
-// The address control: its four field edits take their colour and font from it.
-class CSkinIPAddressSB : public CSkinRecordPainter {
+// The 2-pixel picture frame shared by the hot-key and address painters: the control's own edge
+// replaced by the record's normal or mouse-over picture (a one-pixel border and a white ring
+// without one), the client moved in by 2 pixels on every side.
+class CSkinFieldFrameSB : public CSkinRecordPainter {
 public:
-    explicit CSkinIPAddressSB(HWND window) : CSkinRecordPainter(window) {}
+    explicit CSkinFieldFrameSB(HWND window) : CSkinRecordPainter(window) {}
+    ~CSkinFieldFrameSB() override;
+    const std::string* RecordFont() override { return m_frameRecord ? &m_frameRecord->font : nullptr; }
+    void ApplyColourAdjust(int hue, int saturation, int brightness) override;
+    // Rebuilds the frame picture of the window's size when the size changed or when forced.
+    void BuildFrameBitmap(int force);
+    // The frame into a DC of the window's size (window coordinates); only the 2-pixel ring.
+    void PaintFrameInto(HDC dc);
+    void PaintFrame();
+    // WM_NCCALCSIZE: 2 pixels in on every side, the control's own edges not counted.
+    static LRESULT CalcFrame(WPARAM wParam, LPARAM lParam);
+    // The messages both controls answer alike (size, frame size, destruction); false for others.
+    bool FrameMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    SkinHotKeyRecord* m_frameRecord = nullptr; // the painter's record seen as a frame record
+    COLORREF m_borderColour = 0;
+    CSkinDrawImage* m_frameNormal = nullptr;
+    CSkinDrawImage* m_frameOver = nullptr;
+    HBITMAP m_frameBitmap = nullptr;
+    int m_frameWidth = 0, m_frameHeight = 0;
+    int m_mouseOver = 0;
+};
+
+// The hot-key field ("msctls_hotkey32", kind 1016, "hotkey").
+class CSkinHotKeySB : public CSkinFieldFrameSB {
+public:
+    explicit CSkinHotKeySB(HWND window) : CSkinFieldFrameSB(window) {}
+    void SetSkinRecord(const SkinHotKeyRecord& record, int attachMode);
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    std::unique_ptr<SkinHotKeyRecord> m_ownRecord;
+    SkinHotKeyRecord* m_record = nullptr;
+};
+
+// The address control ("SysIPAddress32", kind 1015, "ipaddress"): its four field edits take their
+// colour and font from it, and their background from its answer to WM_CTLCOLOREDIT.
+class CSkinIPAddressSB : public CSkinFieldFrameSB {
+public:
+    explicit CSkinIPAddressSB(HWND window) : CSkinFieldFrameSB(window) {}
+    ~CSkinIPAddressSB() override;
     const std::string* RecordFont() override { return m_record ? &m_record->font : nullptr; }
+    void SetSkinRecord(const SkinIpAddressRecord& record, int attachMode);
+    void ApplyColourAdjust(int hue, int saturation, int brightness) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // The answer to a field's WM_CTLCOLOREDIT; 0 when the field has no edit painter.
+    LRESULT FieldColours(HDC dc, HWND field);
+    // The cursor left the control or one of its fields: the mouse-over look goes once it is out.
+    void CursorMayHaveLeft();
+    std::unique_ptr<SkinIpAddressRecord> m_ownRecord;
     SkinIpAddressRecord* m_record = nullptr;
     COLORREF m_textColour = 0;
     HWND m_fields[4] = {};
+    HBRUSH m_fieldBrush = nullptr;
+    COLORREF m_fieldBrushColour = 0;
 };
+
+// Enters the hot-key (1016) and address (1015) rows in the painter registry.
+void RegisterFieldFramePainters();
 
 // An edit inside a combo box or an address control takes the parent painter's colour and font
 // (and is recorded by it when new); true when the edit is such a field.
@@ -431,6 +537,11 @@ public:
     RECT m_rect{}; // relative to the cell
     std::string m_text;
     int m_lower = 0, m_upper = 100, m_position = 0, m_visible = 1;
+    SkinProgressImages m_images;
+    // The bar's place in a cell: negative offsets count from the cell's right or bottom edge.
+    RECT PlaceInCell(const RECT& cell) const;
+    // The bar in its place in the cell, without a background; nothing while hidden.
+    void DrawInCell(HDC dc, const RECT& cell);
 };
 
 // One owner-drawn cell of an item painter.
@@ -512,13 +623,38 @@ public:
     SkinListBoxRecord* m_record = nullptr;
     int m_alpha = -1;
 
-    // ---- the painting list box (frame and bars; the items keep the control's painting) ----
+    // ---- the painting list box (frame and bars; with drawn items the whole client) ----
     void SetSkinRecord(const SkinListBoxRecord& record, int attachMode);
+    void ApplySkin() override; // with drawn items also every item's height
     void ApplyColourAdjust(int hue, int saturation, int brightness) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // The whole client off screen into the DC: backgrounds by state and row, texts or layouts.
+    void DrawList(HDC dc);
+    void DrawItemText(HDC dc, int item, const RECT& rect, COLORREF colour);
+    LRESULT OwnerMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+    // The cell records at the index or after it move by the step (1 on insert, -1 on delete).
+    void MoveItems(int fromItem, int step);
+    // A parent's WM_MEASUREITEM for a drawn list: the skin's item height.
+    void MeasureItem(MEASUREITEMSTRUCT& measure) const;
+    // A skinned frame's share of WM_MEASUREITEM and WM_DRAWITEM: a list box with drawn items is
+    // measured by its painter, and its WM_DRAWITEM answered 1 without drawing (the painter draws
+    // the whole list); false for every other control.
+    static bool AnswerOwnerItem(HWND parent, UINT message, LPARAM lParam);
     std::unique_ptr<SkinListBoxRecord> m_ownRecord;
     COLORREF m_borderColour = 0;
+    COLORREF m_backgroundColour = 0xFFFFFF, m_rowColours[2] = {0xFFFFFF, 0xFFFFFF};
+    CSkinDrawImage* m_background = nullptr;
+    CSkinDrawImage* m_hoverImage = nullptr;
+    CSkinDrawImage* m_selectedImage = nullptr;
+    int m_hotListItem = -1;
+    int m_selectedItem = -1;
 };
+// The message an item layout's event item posts to the list's parent when clicked: wParam its
+// name (kept until UnstallVeneer), lParam MAKELONG(control id, item).
+inline constexpr UINT SkinItemEventMessage = 0x18B5;
+// A name kept for the library's life, so a posted message read late never points at freed text.
+const char* InternSkinName(const std::string& name);
+void ClearInternedSkinNames();
 
 // Enters the list-box row (kind 1007) in the painter registry.
 void RegisterListBoxPainters();

@@ -18,6 +18,9 @@ class CSkinDrawImage;
 // Private hit code of the title menu bar.
 inline constexpr LRESULT kHitTitleMenuBar = 0x1201;
 inline constexpr UINT_PTR kSystemButtonTimer = 26149;
+inline constexpr UINT_PTR kMenuTrackTimer = 26150;
+inline constexpr UINT_PTR kMenuNextTimer = 26151;
+inline constexpr UINT_PTR kMenuHoverTimer = 26152;
 inline constexpr UINT FrameLayoutChildMessage = 4242;
 inline constexpr UINT FrameClientPaintedMessage = 0x18B6;
 inline constexpr UINT ShowSystemMenuMessage = 787;
@@ -30,7 +33,7 @@ public:
     // Hot parts: hover and pressed value of each system button.
     enum HotPart {
         kHotNone = 0, kMinHover = 1, kMinDown, kMaxHover, kMaxDown, kCloseHover, kCloseDown,
-        kHelpHover, kHelpDown,
+        kHelpHover, kHelpDown, kMenuHover, kMenuDown,
     };
     enum ButtonRow { kRowMin = 0, kRowMax, kRowRestore, kRowHelp, kRowClose };
 
@@ -143,13 +146,59 @@ public:
     // How often the model was rendered (a move or a size change only slices it).
     int m_aeroModelBuilds = 0;
 
+    // ---- the title menu bar: the window's menu drawn in the skin, below or inside the caption ----
+    // The window's menu (none for child windows); the menu-bar skin is loaded when one is first found.
+    HMENU GetTitleMenu();
+    void LoadMenuBarImages();
+    int CountMenuRows() const;
+    // Item i inside the bar: the platform's widths and rows, the skin's row height.
+    RECT GetMenuItemBarRect(int item);
+    // The item under the cursor, or -1.
+    int HitMenuItem();
+    // Reads the item's sub-menu and whether it is disabled; the latter is returned.
+    int ReadMenuItemState(int item);
+    // The bar below the caption (LayoutFrameParts, before the buttons) and inside it (after them).
+    void LayoutTitleMenuBand();
+    void LayoutTitleMenuInCaption();
+    int MenuBandHeight();
+    // The bar into a DC in window coordinates (the window DC or the caption band's picture).
+    void PaintTitleMenu(HDC dc);
+    void RepaintTitleMenu();
+    LRESULT OnTitleMenuMouse(UINT message, WPARAM wParam, LPARAM lParam);
+    void PressMenuItem(int item);
+    void OpenHotPopup();
+    POINT GetPopupOrigin() const;
+    bool IsNextMenuRow(int current, int next);
+    void OnTitleMenuTimer(UINT_PTR id);
+    // Where each item's popup belongs, for the popup-menu painter to place it while the
+    // positioning flag is up.
+    void RegisterPopupOrigins();
+    // WM_ENTERMENULOOP and WM_EXITMENULOOP: the positioning flag for a loop the bar did not start,
+    // the popup origins, the bar's look once the loop ends.
+    void OnMenuLoop(UINT message, WPARAM wParam);
+    SkinMenuBarRecord m_menuBarSkin;
+    int m_menuBarLoaded = 0;
+    CSkinDrawImage* m_menuBarImages[6] = {}; // background, item pressed, item hover, minimise, restore, close
+    HFONT m_menuBarFont = nullptr;
+    RECT m_menuRect{};
+    int m_menuRows = 0;
+    HMENU m_titleMenu = nullptr;
+    HMENU m_hotSubMenu = nullptr;
+    int m_hotItem = -1;
+    int m_hotDisabled = 0;
+    int m_menuTracking = 0; // 1 a popup of the bar is open, 2 it closes for the next item
+    int m_menuHoverTimer = 0;
+    POINT m_firstItemOrigin{};
+    int m_captionRowHeight = 0;
+
     // Frames of kinds 1 and 2 have the caption band; a border-only frame has none.
     bool hasCaption() const { return m_frameKind == 1 || m_frameKind == 2; }
 
-private:
     // The skin values clamped to what the window and the image can hold.
     int captionHeight() const;
     RECT borders() const;
+
+private:
     int systemCommandFor(LRESULT hit) const;
 };
 

@@ -428,8 +428,10 @@ HWND createDialogFromTemplate(const DialogTemplate& dialogTemplate, HWND parent,
             itemStyle |= WS_VISIBLE;
         itemStyle &= ~0x80000000u;
         // Combo boxes give the height of their list; the closed height follows the font.
+        // Controls of a template tell their dialog nothing of their creation and destruction
+        // (the skin takes only such labels for its own).
         HWND control =
-            CreateWindowEx(item.exStyle, itemClass.c_str(), item.text.c_str(), itemStyle, box.left,
+            CreateWindowEx(item.exStyle | WS_EX_NOPARENTNOTIFY, itemClass.c_str(), item.text.c_str(), itemStyle, box.left,
                            box.top, box.right - box.left, box.bottom - box.top, dialog,
                            reinterpret_cast<HMENU>(intptr_t(item.id)), nullptr, nullptr);
         if (!control) {

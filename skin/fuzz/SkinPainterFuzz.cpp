@@ -11,14 +11,17 @@
 #include "platform/menuwindow.h"
 #include "platform/winansi.h"
 #include "platform/winctrl.h"
+#include "skin/SkinBarPainters.h"
 #include "skin/SkinControlPainters.h"
 #include "skin/SkinEngine.h"
 #include "skin/SkinFramePainters.h"
 #include "skin/SkinMenuPainters.h"
 #include "skin/SkinResourceManager.h"
 #include "skin/SkinScrollPainters.h"
+#include "skin/SkinWindowScrollBars.h"
 #include "skin/SkinXmlCursor.h"
 #include "skin/VeneerApi.h"
+#include "skin/VeneerExports.h"
 
 extern "C" int Veneer_SubclassWindowEx(HWND window, int kind, const char* name);
 
@@ -47,6 +50,14 @@ void setUp()
     description.lpfnWndProc = hostProcedure;
     description.lpszClassName = "PainterFuzzHost";
     RegisterClassA(&description);
+    // The platform has no bar controls: plain windows of their classes stand in (they answer
+    // every question about parts and buttons with 0).
+    for (const char* bar : {STATUSCLASSNAME, REBARCLASSNAME, TOOLBARCLASSNAME, "AfxControlBar140"}) {
+        WNDCLASS plain{};
+        plain.lpfnWndProc = DefWindowProcA;
+        plain.lpszClassName = bar;
+        RegisterClassA(&plain);
+    }
     platform::setPopupMenuTracker(platform::runDrawnPopupMenu);
     done = true;
 }
@@ -56,6 +67,12 @@ void exerciseFrame()
     HWND frame = CreateWindowExA(0, "PainterFuzzHost", "行情报价",
                                  WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL, 10, 10, 300, 200,
                                  nullptr, nullptr, nullptr, nullptr);
+    HMENU bar = CreateMenu();
+    HMENU sub = CreatePopupMenu();
+    AppendMenuA(sub, MF_STRING, 101, "打开");
+    AppendMenuA(bar, MF_POPUP, UINT_PTR(sub), "文件");
+    AppendMenuA(bar, MF_STRING | MF_GRAYED, 102, "帮助");
+    SetMenu(frame, bar);
     Veneer_SubclassWindowEx(frame, kSkinFrame, "window");
     ShowWindow(frame, SW_SHOW);
     SCROLLINFO info{sizeof info, SIF_ALL, 0, 100, 20, 30, 0};
@@ -70,6 +87,16 @@ void exerciseFrame()
             SendMessageA(frame, WM_NCMOUSEMOVE, hit, at);
         }
     SendMessageA(frame, WM_NCMOUSELEAVE, 0, 0);
+    // The title menu below the caption and inside it, hovered across.
+    for (BOOL inside : {FALSE, TRUE}) {
+        Veneer_EnableTitleMenuBar(frame, inside);
+        for (int x = outer.left; x < outer.left + 120; x += 11) {
+            const LPARAM at = MAKELPARAM(x, outer.top + 30);
+            const WPARAM hit = WPARAM(SendMessageA(frame, WM_NCHITTEST, 0, at));
+            SendMessageA(frame, WM_NCMOUSEMOVE, hit, at);
+        }
+        RedrawWindow(frame, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    }
     SetWindowPos(frame, nullptr, 0, 0, 40, 30, SWP_NOZORDER | SWP_NOACTIVATE);
     RedrawWindow(frame, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
     ShowWindow(frame, SW_MAXIMIZE);
@@ -132,9 +159,18 @@ void exerciseControls()
         {"msctls_updown32", UDS_HORZ, kSkinSpinButton, "spinbutton"},
         {"msctls_trackbar32", 0, kSkinSlider, "slider"},
         {"msctls_trackbar32", TBS_VERT, kSkinSlider, "slider"},
+        {"msctls_hotkey32", 0, kSkinHotKey, "hotkey"},
+        {"SysIPAddress32", 0, kSkinIPAddress, "ipaddress"},
+        {"RichEdit20A", ES_MULTILINE | WS_VSCROLL, kSkinRichEdit, "richedit"},
+        {"Static", SS_CENTERIMAGE, kSkinStatic, "staticBadge"},
+        {"Static", SS_RIGHT, kSkinStatic, "static"},
+        {STATUSCLASSNAME, SBARS_SIZEGRIP, kSkinStatusBar, "statusbar"},
+        {REBARCLASSNAME, 0, kSkinReBar, "rebar"},
+        {TOOLBARCLASSNAME, TBSTYLE_FLAT, kSkinToolBar, "toolbar"},
+        {"AfxControlBar140", 0, kSkinControlBar, nullptr},
     };
     for (const Control& control : controls) {
-        HWND window = CreateWindowExA(WS_EX_CLIENTEDGE, control.className, "一\r\n二\r\n三",
+        HWND window = CreateWindowExA(WS_EX_CLIENTEDGE | WS_EX_NOPARENTNOTIFY, control.className, "一\r\n二\r\n三",
                                       WS_CHILD | WS_VISIBLE | control.style, 10, 10, 160, 90, host,
                                       nullptr, nullptr, nullptr);
         const char* names[] = {"沪深A股", "创业板", "科创板"};
@@ -220,6 +256,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RegisterProgressPainters();
     RegisterSpinPainters();
     RegisterSliderPainters();
+    RegisterFieldFramePainters();
+    RegisterRichEditPainters();
+    RegisterStaticPainters();
+    RegisterBarPainters();
+    RegisterWindowScrollBars();
     InitCommonControls();
     exerciseFrame();
     exerciseScrollBar();

@@ -16,14 +16,6 @@ namespace {
 
 constexpr UINT kUpdateUiStateMessage = 0x0128; // WM_UPDATEUISTATE
 constexpr LONG_PTR kLeftTextStyle = 0x20;
-constexpr int kTextLimit = 512;
-
-std::string windowText(HWND window)
-{
-    char text[kTextLimit] = {};
-    GetWindowTextA(window, text, kTextLimit);
-    return text;
-}
 
 LONG_PTR buttonType(HWND window)
 {
@@ -115,7 +107,7 @@ void CSkinCheckBtnSB::DrawCheck(HDC target)
         const int y = (height - glyphHeight) / 2;
         if (CSkinDrawImage* glyph = ChooseGlyph(SendMessageA(m_window, BM_GETSTATE, 0, 0)))
             glyph->DrawTransparent(dc, x, y);
-        const std::string text = windowText(m_window);
+        const std::string text = WholeWindowText(m_window);
         SetBkMode(dc, TRANSPARENT);
         HGDIOBJ previous = m_font ? SelectObject(dc, m_font) : nullptr;
         if (m_record)
@@ -262,7 +254,7 @@ int CSkinGroupBtnSB::DrawGroupBox(HDC given)
         background(client);
     }
 
-    const std::string title = m_titleText.empty() ? windowText(m_window) : m_titleText;
+    const std::string title = m_titleText.empty() ? WholeWindowText(m_window) : m_titleText;
     SetTextColor(dc, m_record ? m_record->textColour : 0);
     SetBkMode(dc, TRANSPARENT);
     if (m_font)

@@ -133,31 +133,13 @@ void CSkinComboBoxSB::DrawButton(HDC dc)
 
 void CSkinComboBoxSB::BuildFrameBitmap(int force)
 {
+    if (!m_frameNormal || !m_frameNormal->HasPixels())
+        return;
     RECT client;
     ::GetClientRect(m_window, &client);
-    const int width = client.right, height = client.bottom;
-    CSkinWndManager* engine = PeekSkinEngine();
-    if (!engine || !m_frameNormal || !m_frameNormal->HasPixels() || width <= 0 || height <= 0)
-        return;
-    if (!force && m_frameBitmap && width == m_frameWidth && height == m_frameHeight)
-        return;
-    if (m_frameBitmap)
-        DeleteObject(m_frameBitmap);
-    HDC screen = Real_GetDC(nullptr);
-    m_frameBitmap = engine->CreateDib24(screen, width, height);
-    Real_ReleaseDC(nullptr, screen);
-    m_frameWidth = width;
-    m_frameHeight = height;
-    HDC memory = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(memory, m_frameBitmap);
-    HBRUSH border = CreateSolidBrush(m_borderColour);
-    FillRect(memory, &client, border);
-    DeleteObject(border);
-    engine->DrawParentBackground(m_window, memory, 0, 0, width, height, 255);
     CSkinDrawImage& picture = m_mouseOver && m_frameOver ? *m_frameOver : *m_frameNormal;
-    DrawPictureFrame(memory, picture, width, height, 2, 2);
-    SelectObject(memory, old);
-    DeleteDC(memory);
+    BuildPictureFrameBitmap(m_window, SIZE{client.right, client.bottom}, force, &m_borderColour, picture, 2, 2,
+                            m_frameBitmap, m_frameWidth, m_frameHeight);
 }
 
 void CSkinComboBoxSB::OnPaint()

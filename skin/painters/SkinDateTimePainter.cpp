@@ -16,13 +16,6 @@ namespace {
 
 constexpr int kNormal = 0, kOver = 1, kDown = 2, kDisabled = 3;
 
-SIZE windowSize(HWND window)
-{
-    RECT outer;
-    ::GetWindowRect(window, &outer);
-    return SIZE{outer.right - outer.left, outer.bottom - outer.top};
-}
-
 } // namespace
 
 CSkinDateTimeSB::~CSkinDateTimeSB()
@@ -61,7 +54,7 @@ bool CSkinDateTimeSB::UpDownMode() const
 
 RECT CSkinDateTimeSB::ButtonRect() const
 {
-    const SIZE size = windowSize(m_window);
+    const SIZE size = SkinWindowSize(m_window);
     const int w = m_buttonImages[kNormal] ? m_buttonImages[kNormal]->GetWidth() : 0;
     const int h = m_buttonImages[kNormal] ? m_buttonImages[kNormal]->GetHeight() : 0;
     const int right = size.cx - 2;
@@ -83,7 +76,7 @@ void CSkinDateTimeSB::PaintDropButton(HDC dc)
 {
     if (UpDownMode())
         return;
-    const SIZE size = windowSize(m_window);
+    const SIZE size = SkinWindowSize(m_window);
     const bool framed = m_frameNormal && m_frameNormal->HasPixels();
     const int inset = framed ? 2 : 1;
     RECT column{0, inset, int(size.cx) - inset, int(size.cy) - inset};
@@ -97,24 +90,18 @@ void CSkinDateTimeSB::PaintDropButton(HDC dc)
 
 void CSkinDateTimeSB::PaintFrameInto(HDC dc)
 {
-    const SIZE size = windowSize(m_window);
+    const SIZE size = SkinWindowSize(m_window);
     const int width = size.cx, height = size.cy;
     CSkinWndManager* engine = PeekSkinEngine();
     if (!engine || width <= 0 || height <= 0)
         return;
     if (m_frameNormal && m_frameNormal->HasPixels()) {
-        if (m_frameBitmap)
-            DeleteObject(m_frameBitmap);
-        m_frameBitmap = engine->CreateDib24(dc, width, height);
+        CSkinDrawImage& picture = m_frameHover && m_frameOver ? *m_frameOver : *m_frameNormal;
+        int keptWidth = 0, keptHeight = 0;
+        BuildPictureFrameBitmap(m_window, size, 1, &m_borderColour, picture, m_record->fixedPair[0],
+                                m_record->fixedPair[1], m_frameBitmap, keptWidth, keptHeight);
         HDC memory = CreateCompatibleDC(dc);
         HGDIOBJ old = SelectObject(memory, m_frameBitmap);
-        RECT all{0, 0, width, height};
-        HBRUSH border = CreateSolidBrush(m_borderColour);
-        FillRect(memory, &all, border);
-        DeleteObject(border);
-        engine->DrawParentBackground(m_window, memory, 0, 0, width, height, 255);
-        CSkinDrawImage& picture = m_frameHover && m_frameOver ? *m_frameOver : *m_frameNormal;
-        DrawPictureFrame(memory, picture, width, height, m_record->fixedPair[0], m_record->fixedPair[1]);
         const int saved = SaveDC(dc);
         ExcludeClipRect(dc, 2, 2, width - 2, height - 2);
         BitBlt(dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);

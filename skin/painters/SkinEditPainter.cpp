@@ -68,6 +68,54 @@ void DrawPictureFrame(HDC dc, CSkinDrawImage& picture, int width, int height, in
     picture.DrawTransparentPart(dc, width - right, height - 2, pictureWidth - right, pictureHeight - 2, right, 2);
 }
 
+CSkinDrawImage* SkinStoreImage(const std::string& name)
+{
+    return name.empty() ? nullptr : GetSkinResourceManager()->GetImage(name.c_str());
+}
+
+COLORREF SkinShiftedColour(COLORREF colour, int hue, int saturation, int brightness)
+{
+    return hue || saturation || brightness ? ShiftColorHSB(colour, hue, saturation, brightness, 0xFF00FF) : colour;
+}
+
+SIZE SkinWindowSize(HWND window)
+{
+    RECT outer;
+    ::GetWindowRect(window, &outer);
+    return SIZE{outer.right - outer.left, outer.bottom - outer.top};
+}
+
+bool BuildPictureFrameBitmap(HWND window, SIZE size, int force, const COLORREF* border, CSkinDrawImage& picture,
+                             int marginLeft, int marginRight, HBITMAP& bitmap, int& keptWidth, int& keptHeight)
+{
+    const int width = size.cx, height = size.cy;
+    CSkinWndManager* engine = PeekSkinEngine();
+    if (!window || !engine || width <= 0 || height <= 0)
+        return false;
+    if (!force && bitmap && width == keptWidth && height == keptHeight)
+        return true;
+    if (bitmap)
+        DeleteObject(bitmap);
+    HDC screen = Real_GetDC(nullptr);
+    bitmap = engine->CreateDib24(screen, width, height);
+    Real_ReleaseDC(nullptr, screen);
+    keptWidth = width;
+    keptHeight = height;
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    if (border) {
+        RECT all{0, 0, width, height};
+        HBRUSH brush = CreateSolidBrush(*border);
+        FillRect(memory, &all, brush);
+        DeleteObject(brush);
+    }
+    engine->DrawParentBackground(window, memory, 0, 0, width, height, 255);
+    DrawPictureFrame(memory, picture, width, height, marginLeft, marginRight);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    return true;
+}
+
 CSkinEditSB::CSkinEditSB(HWND window) : CSkinRecordPainter(window)
 {
     m_normalBrush = HBRUSH(GetStockObject(WHITE_BRUSH));
@@ -152,30 +200,9 @@ void CSkinEditSB::BuildFrameBitmap(int force)
 {
     if (!m_window || !m_frameNormal || !m_frameOver || !m_frameNormal->HasPixels() || !m_frameOver->HasPixels())
         return;
-    RECT outer;
-    ::GetWindowRect(m_window, &outer);
-    const int width = outer.right - outer.left, height = outer.bottom - outer.top;
-    if (width <= 0 || height <= 0)
-        return;
-    if (!force && m_frameBitmap && width == m_frameWidth && height == m_frameHeight)
-        return;
-    CSkinWndManager* engine = PeekSkinEngine();
-    if (!engine)
-        return;
-    if (m_frameBitmap)
-        DeleteObject(m_frameBitmap);
-    HDC screen = Real_GetDC(nullptr);
-    m_frameBitmap = engine->CreateDib24(screen, width, height);
-    Real_ReleaseDC(nullptr, screen);
-    m_frameWidth = width;
-    m_frameHeight = height;
-    HDC memory = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(memory, m_frameBitmap);
-    engine->DrawParentBackground(m_window, memory, 0, 0, width, height, 255);
-    DrawPictureFrame(memory, m_mouseOver ? *m_frameOver : *m_frameNormal, width, height, m_record->marginLeft,
-                     m_record->marginRight);
-    SelectObject(memory, old);
-    DeleteDC(memory);
+    BuildPictureFrameBitmap(m_window, SkinWindowSize(m_window), force, nullptr,
+                            m_mouseOver ? *m_frameOver : *m_frameNormal, m_record->marginLeft, m_record->marginRight,
+                            m_frameBitmap, m_frameWidth, m_frameHeight);
 }
 
 void CSkinEditSB::PaintNonClient()
@@ -287,11 +314,17 @@ LRESULT CSkinEditSB::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return CallOldProc(message, wParam, lParam);
     case WM_NCMOUSELEAVE:
         return OnNcMouseLeave(wParam, lParam);
-    case WM_MOUSELEAVE:
+    case WM_MOUSELEAVE: {
         m_hover = 0;
         m_mouseOver = 0;
         recalculateFrame(m_window);
-        return CallOldProc(message, wParam, lParam);
+        const LRESULT result = CallOldProc(message, wParam, lParam);
+        // A field may be left straight out of its address control, which then never hears of it.
+        if (m_addressField)
+            if (auto* address = dynamic_cast<CSkinIPAddressSB*>(CSkinBase::FromWindow(::GetParent(m_window))))
+                address->CursorMayHaveLeft();
+        return result;
+    }
     case WM_PASTE:
         // A number field takes no pasted text.
         if (m_style & kNumberStyle)

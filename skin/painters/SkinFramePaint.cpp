@@ -164,10 +164,18 @@ void CSkinWndSB::PaintFrame(HDC windowDC)
             DrawSystemButtons(memory.dc, origin);
             DrawWindowIcon(memory.dc, origin);
             DrawTitle(memory.dc, origin);
+            if (m_titleMenuBarShown)
+                PaintTitleMenu(memory.dc);
         }
         BitBlt(windowDC, 0, 0, W, bandHeight, memory.dc, 0, 0, SRCCOPY);
     }
     DeleteObject(band);
+    if (!m_titleMenuBarShown && !IsRectEmpty(&m_menuRect)) {
+        // The rows between caption and client: the frame picture across, the bar over it.
+        BitBlt(windowDC, 0, m_menuRect.top, W, m_menuRect.bottom - m_menuRect.top, source.dc, 0, m_menuRect.top,
+               SRCCOPY);
+        PaintTitleMenu(windowDC);
+    }
 }
 
 void CSkinWndSB::RepaintButtons()

@@ -99,6 +99,7 @@ void CSkinWndSB::ApplySkin()
 {
     LayoutAttach();
     m_titleMenuBar = m_record.titleMenuBar;
+    m_titleMenuBarShown = m_record.titleMenuBar;
     SetSkinFont(m_record.font);
     UpdateSkinResize();
 }
@@ -132,6 +133,7 @@ void CSkinWndSB::ApplyColourAdjust(int hue, int saturation, int brightness)
         m_backBrush = CreateSolidBrush(m_backColour);
         ReloadFrameBitmap(0);
     }
+    LoadMenuBarImages();
     if (m_aeroActive) {
         PrepareAeroParts();
         BuildAeroModel();
@@ -225,8 +227,10 @@ void CSkinWndSB::LayoutFrameParts()
         m_rightRect = RECT{W - rightW, topH, W, H - bottomH};
         m_bottomRect = RECT{0, std::max(H - bottomH, topH), W, H};
     }
+    LayoutTitleMenuBand();
     if (m_frameKind == 1 || m_frameKind == 2) {
         LayoutSystemButtons();
+        LayoutTitleMenuInCaption();
     } else {
         m_closeRect = m_maxRect = m_minRect = m_helpRect = m_iconRect = m_titleRect = RECT{};
     }
@@ -316,6 +320,7 @@ LRESULT CSkinWndSB::OnNcCalcSize(WPARAM wParam, LPARAM lParam)
     } else {
         *proposed = outer;
     }
+    proposed->top += MenuBandHeight(); // the title menu's rows below the caption
     m_bars[SB_VERT].shown = (style & WS_VSCROLL) ? 1 : 0;
     m_bars[SB_HORZ].shown = (style & WS_HSCROLL) ? 1 : 0;
     m_leftScrollBar = (exStyle & kExStyleLeftScrollBar) ? 1 : 0;
@@ -361,6 +366,13 @@ LRESULT CSkinWndSB::OnNcHitTest(WPARAM wParam, LPARAM lParam)
             return hit;
         if (inside(m_iconRect, p))
             return HTSYSMENU;
+    }
+    if (m_titleMenu && inside(m_menuRect, p)) {
+        if (!m_menuHoverTimer) {
+            m_menuHoverTimer = 1;
+            SetTimer(kMenuHoverTimer, 200);
+        }
+        return kHitTitleMenuBar;
     }
     const RECT bw = borders();
     const int caption = captionHeight();
@@ -448,6 +460,20 @@ LRESULT CSkinWndSB::OnNcMouse(UINT message, WPARAM wParam, LPARAM lParam)
         }
     };
     const bool scrollCode = hit == kHitSkinHorzScroll || hit == kHitSkinVertScroll;
+    if (hit == kHitTitleMenuBar && message != WM_NCRBUTTONDOWN && message != WM_NCRBUTTONUP &&
+        message != WM_NCRBUTTONDBLCLK) {
+        if (m_hotPart != kHotNone && m_hotPart < kMenuHover) {
+            m_hotPart = kHotNone;
+            RepaintButtons();
+        }
+        return OnTitleMenuMouse(message, wParam, lParam);
+    }
+    if (message == WM_NCMOUSEMOVE && m_hotItem >= 0 && !m_menuTracking) {
+        m_hotItem = -1;
+        if (m_hotPart >= kMenuHover)
+            m_hotPart = kHotNone;
+        RepaintTitleMenu();
+    }
     switch (message) {
     case WM_NCMOUSEMOVE: {
         ArmNonClientLeave();
@@ -531,6 +557,10 @@ LRESULT CSkinWndSB::OnNcMouse(UINT message, WPARAM wParam, LPARAM lParam)
 
 void CSkinWndSB::OnTimer(UINT_PTR id)
 {
+    if (id == kMenuTrackTimer || id == kMenuNextTimer || id == kMenuHoverTimer) {
+        OnTitleMenuTimer(id);
+        return;
+    }
     if (id != kSystemButtonTimer) {
         CSkinScroller::OnTimer(id);
         return;
@@ -674,6 +704,15 @@ LRESULT CSkinWndSB::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SETCURSOR:
         return OnSetCursor(wParam, lParam);
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM:
+        if (CSkinListBoxSB::AnswerOwnerItem(m_window, message, lParam))
+            return TRUE;
+        return CallOldProc(message, wParam, lParam);
+    case WM_ENTERMENULOOP:
+    case WM_EXITMENULOOP:
+        OnMenuLoop(message, wParam);
+        return CallOldProc(message, wParam, lParam);
     case WM_GETMINMAXINFO:
         return OnGetMinMaxInfo(wParam, lParam);
     case WM_CTLCOLORDLG:

@@ -1,4 +1,5 @@
 // The painters of this library enter their registry rows when the library is loaded.
+#include "skin/SkinBarPainters.h"
 #include "skin/SkinControlPainters.h"
 #include "skin/SkinDialogPainters.h"
 #include "skin/SkinFramePainters.h"
@@ -28,6 +29,10 @@ __attribute__((constructor)) void registerPainters()
     RegisterProgressPainters();
     RegisterSpinPainters();
     RegisterSliderPainters();
+    RegisterFieldFramePainters();
+    RegisterStaticPainters();
+    RegisterRichEditPainters();
+    RegisterBarPainters();
 }
 
 } // namespace

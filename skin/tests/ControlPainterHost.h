@@ -9,6 +9,7 @@
 #include "SkinHostClass.h"
 #include "platform/commctrl.h"
 #include "platform/headless.h"
+#include "platform/winicon.h"
 #include "skin/VeneerApi.h"
 
 namespace skintest {
@@ -38,6 +39,72 @@ inline void closeControlHost(HWND host)
     DestroyWindow(host);
     UnstallVeneer();
     platform::pumpMessages();
+}
+
+// The client rectangle in window coordinates.
+inline RECT clientInWindow(HWND window)
+{
+    RECT outer, client;
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    OffsetRect(&client, origin.x - outer.left, origin.y - outer.top);
+    return client;
+}
+
+// A 16 x 16 icon of our own (not one of the system's): blue, inside a white ring `ring` pixels wide.
+inline HICON blueSquareIcon(int ring)
+{
+    HDC screen = GetDC(nullptr);
+    HBITMAP colour = CreateCompatibleBitmap(screen, 16, 16);
+    HBITMAP mask = CreateCompatibleBitmap(screen, 16, 16);
+    ReleaseDC(nullptr, screen);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, colour);
+    RECT all{0, 0, 16, 16}, inner{ring, ring, 16 - ring, 16 - ring};
+    FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    HBRUSH blue = CreateSolidBrush(RGB(30, 90, 180));
+    FillRect(dc, &inner, blue);
+    DeleteObject(blue);
+    SelectObject(dc, mask);
+    FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    ICONINFO info{};
+    info.fIcon = TRUE;
+    info.hbmColor = colour;
+    info.hbmMask = mask;
+    HICON icon = CreateIconIndirect(&info);
+    DeleteObject(colour);
+    DeleteObject(mask);
+    return icon;
+}
+
+// WM_PAINT of a stand-in control: the client filled with the colour (what the painter must cover).
+inline void paintClientIn(HWND window, COLORREF colour)
+{
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    RECT client;
+    GetClientRect(window, &client);
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &client, brush);
+    DeleteObject(brush);
+    EndPaint(window, &paint);
+}
+
+// The window as the screen shows it (its own painting and the painter's), width by height of it
+// copied to (x, y) of dc.
+inline void drawRendered(HWND window, HDC dc, int x, int y, int width, int height)
+{
+    HBITMAP one = platform::renderWindow(window, true);
+    HDC source = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(source, one);
+    BitBlt(dc, x, y, width, height, source, 0, 0, SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
+    DeleteObject(one);
 }
 
 // A white picture of width by height with each control painted by `paint` at its place in the

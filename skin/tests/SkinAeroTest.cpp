@@ -28,11 +28,7 @@ struct AeroFixture : ::testing::Test {
     }
     void TearDown() override
     {
-        for (HWND window : windows)
-            if (IsWindow(window))
-                DestroyWindow(window);
-        UnstallVeneer();
-        platform::pumpMessages();
+        skintest::closeWindows(windows);
     }
     HWND frame(DWORD style, HWND parent = nullptr)
     {

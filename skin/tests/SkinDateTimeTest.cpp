@@ -90,13 +90,7 @@ TEST_F(DateTimeFixture, BothModesAsGolden)
         int y = 0;
         for (HWND window : windows) {
             // As the screen shows it: the control's own text, then the painter's frame and button.
-            HBITMAP one = platform::renderWindow(window, true);
-            HDC source = CreateCompatibleDC(dc);
-            HGDIOBJ old = SelectObject(source, one);
-            BitBlt(dc, 0, y, 160, 24, source, 0, 0, SRCCOPY);
-            SelectObject(source, old);
-            DeleteDC(source);
-            DeleteObject(one);
+            skintest::drawRendered(window, dc, 0, y, 160, 24);
             y += 30;
         }
     });

@@ -57,11 +57,7 @@ struct DialogFixture : ::testing::Test {
     }
     void TearDown() override
     {
-        for (HWND window : windows)
-            if (IsWindow(window))
-                DestroyWindow(window);
-        UnstallVeneer();
-        platform::pumpMessages();
+        skintest::closeWindows(windows);
     }
     HWND dialog(DWORD style, const char* record = "window", int width = 320, int height = 220)
     {

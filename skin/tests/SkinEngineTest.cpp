@@ -159,11 +159,7 @@ struct EngineFixture : ::testing::Test {
     }
     void TearDown() override
     {
-        for (HWND window : windows)
-            if (IsWindow(window))
-                DestroyWindow(window);
-        UnstallVeneer();
-        platform::pumpMessages();
+        skintest::closeWindows(windows);
     }
     HWND top(const char* cls = "VeneerHost", DWORD style = WS_OVERLAPPEDWINDOW)
     {

@@ -45,11 +45,7 @@ struct FrameFixture : ::testing::Test {
     }
     void TearDown() override
     {
-        for (HWND window : windows)
-            if (IsWindow(window))
-                DestroyWindow(window);
-        UnstallVeneer();
-        platform::pumpMessages();
+        skintest::closeWindows(windows);
     }
     HWND frame(DWORD style, DWORD exStyle = 0, const char* title = "行情报价", int width = 320, int height = 200)
     {

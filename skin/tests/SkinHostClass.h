@@ -4,9 +4,12 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/winansi.h"
+#include "platform/headless.h"
 #include "platform/winuser.h"
+#include "skin/VeneerApi.h"
 
 namespace skintest {
 
@@ -21,6 +24,16 @@ inline void registerHostClass(const char* name, WNDPROC procedure, UINT style = 
     description.hbrBackground = background;
     description.lpszClassName = name;
     RegisterClassA(&description);
+}
+
+// A test's windows destroyed, the library unloaded, the queue run empty.
+inline void closeWindows(const std::vector<HWND>& windows)
+{
+    for (HWND window : windows)
+        if (IsWindow(window))
+            DestroyWindow(window);
+    UnstallVeneer();
+    platform::pumpMessages();
 }
 
 } // namespace skintest

@@ -51,11 +51,7 @@ struct ScrollFixture : ::testing::Test {
     }
     void TearDown() override
     {
-        for (HWND window : windows)
-            if (IsWindow(window))
-                DestroyWindow(window);
-        UnstallVeneer();
-        platform::pumpMessages();
+        skintest::closeWindows(windows);
     }
     // A window with skinned bars at screen (10, 10), no border: the vertical bar takes the
     // right 16 pixels of its 300 x 200.

@@ -81,11 +81,7 @@ struct BarsFixture : ::testing::Test {
     }
     void TearDown() override
     {
-        for (HWND window : windows)
-            if (IsWindow(window))
-                DestroyWindow(window);
-        UnstallVeneer();
-        platform::pumpMessages();
+        skintest::closeWindows(windows);
     }
     // A 300 x 200 window at screen (10, 10) without border, its bars skinned.
     HWND barred(DWORD style, DWORD exStyle = 0, const char* cls = "BarsHost", int width = 300, int height = 200)

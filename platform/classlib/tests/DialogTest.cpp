@@ -90,6 +90,28 @@ struct DialogFixture : ::testing::Test {
     }
 };
 
+int parentNotifications = 0;
+INT_PTR CALLBACK countingProcedure(HWND, UINT message, WPARAM, LPARAM)
+{
+    if (message == WM_PARENTNOTIFY)
+        ++parentNotifications;
+    return message == WM_INITDIALOG;
+}
+
+TEST_F(DialogFixture, TemplateControlsSendTheirDialogNoParentNotifications)
+{
+    parentNotifications = 0;
+    HWND dialog = platform::createDialogFromTemplate(*platform::findDialogTemplate(kPromptTemplate),
+                                                     owner->handle, countingProcedure, 0);
+    ASSERT_NE(dialog, nullptr);
+    int controls = 0;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT), ++controls)
+        EXPECT_TRUE(GetWindowLongPtr(child, GWL_EXSTYLE) & WS_EX_NOPARENTNOTIFY) << GetDlgCtrlID(child);
+    EXPECT_EQ(controls, 7);
+    DestroyWindow(dialog);
+    EXPECT_EQ(parentNotifications, 0) << "neither at creation nor at destruction";
+}
+
 TEST_F(DialogFixture, TypedChineseIsSavedAsGbkAndEnterPressesTheDefaultButton)
 {
     CPromptDlg dialog(ownerWnd());

@@ -13,6 +13,8 @@ namespace trading {
 
 class IFuturesContractInfoList;
 class IFuturesEntrustItem;
+class IFuturesHoldItem;
+class IWithdrawAndEntrust;
 
 class IFuturesBiz : public virtual IBusinessLogic {
 public:
@@ -37,6 +39,30 @@ public:
                                    int64_t amount) = 0;
     // enable_balance of the account's first fund row over the margin of one lot at the price.
     virtual int64_t GetMaxOpenAmount(const char* code, double price) = 0;
+
+    // The auto-push logic: the futures lists of the account's trade data core and the
+    // real-time quotes of the held contracts. Start makes it when there is none.
+    virtual int StartAutoPush() = 0;
+    virtual int StopAutoPush() = 0;
+    // Withdraws every order of the listed orders that can be cancelled ("撤单请求已提交！", 1);
+    // "无可撤单！" and 0 without a list.
+    virtual int WithdrawAll(std::string& message) = 0;
+    // Withdraw and place again: the item's order (futures keys of the item) is withdrawn and,
+    // once its owner saw the withdrawal confirmed ("handle" "1") within 10 s and after the
+    // item's delay, placed anew; 0 when the withdrawal is never confirmed.
+    virtual int ModifyEntrust(IWithdrawAndEntrust* item) = 0;
+    // Closes a position at its contract's quote after the question (today's opens left when
+    // the flag is set); 0 without a quote, on Cancel or a refusal.
+    virtual int ClosePosition(IFuturesHoldItem* row, int excludeToday) = 0;
+    // Closes a position and opens the same amount on the other side once the close is accepted.
+    virtual int ReversePosition(IFuturesHoldItem* row) = 0;
+    // Closes every quoted position after "是否确认要清仓?"; 1 only when the counter accepted
+    // every order, else the refusals are listed with the counter's texts.
+    virtual int ClearAllPositions() = 0;
+    // The amount that can be closed of a position (side, hedge, trade unit), today's opens
+    // left out when the flag is set.
+    virtual int64_t GetMaxCloseAmount(const char* code, int side, int hedge, const char* tradeUnit,
+                                      int excludeToday) = 0;
 };
 
 } // namespace trading

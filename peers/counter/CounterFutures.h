@@ -16,6 +16,8 @@ struct FuturesContract {
     std::string exchange, code, name, step;
     int perHand = 1;
     double bailRatio = 0.1;
+    // The quote server's prices of the contract (tests set them by hand).
+    double price = 0, settlement = 0;
 };
 
 struct FuturesPosition {

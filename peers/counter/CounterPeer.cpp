@@ -7,6 +7,7 @@
 #include "journaler/MxLogger.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace counterpeer {
@@ -418,6 +419,21 @@ std::map<std::string, QuotedSecurity> CounterPeer::quotedSecurities()
     return securities;
 }
 
+std::map<std::string, QuotedSecurity> CounterPeer::quotedContracts()
+{
+    std::lock_guard<std::mutex> guard(m_futures->lock);
+    std::map<std::string, QuotedSecurity> contracts;
+    for (const FuturesContract& contract : m_futures->contracts) {
+        QuotedSecurity quoted{contract.price, contract.name};
+        quoted.step = std::atof(contract.step.c_str());
+        size_t point = contract.step.find('.');
+        quoted.decimals = point == std::string::npos ? 0 : static_cast<int>(contract.step.size() - point - 1);
+        quoted.settlement = contract.settlement;
+        contracts[contract.code] = quoted;
+    }
+    return contracts;
+}
+
 void registerCounterPeer(peerkit::PeerRegistry& registry)
 {
     // One counter for the life of the demo peers; its account carries over reconnections.
@@ -431,7 +447,11 @@ void registerCounterPeer(peerkit::PeerRegistry& registry)
         }
     }
     registry.addTcp("trading", [counter](peerkit::TcpPeer& peer) { counter->install(peer); });
-    registerServerLoginPeer(registry, [counter] { return counter->quotedSecurities(); });
+    registerServerLoginPeer(registry, [counter] {
+        std::map<std::string, QuotedSecurity> quoted = counter->quotedSecurities();
+        quoted.merge(counter->quotedContracts());
+        return quoted;
+    });
 }
 
 } // namespace counterpeer

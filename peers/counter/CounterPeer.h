@@ -66,6 +66,8 @@ public:
     CounterFaults faults() const;
     // The counter's market prices with the names of the securities, for the quote server.
     std::map<std::string, QuotedSecurity> quotedSecurities();
+    // The futures contracts with their quote server prices.
+    std::map<std::string, QuotedSecurity> quotedContracts();
     // Requests seen per function number.
     size_t requestCount(int function) const;
     // Fills that many more shares of an open order (at its price) and pushes the order's state

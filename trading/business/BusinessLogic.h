@@ -63,6 +63,9 @@ public:
     IDataItem* FindWithdrawAndEntrust(const char* entrustNo);
     std::vector<IDataItem*>& withdrawAndEntrusts() { return m_withdrawAndEntrusts; }
 
+    // How long withdraw-and-place-again waits for the confirmation (10 s; shorter in tests).
+    static void setConfirmWaitMs(int milliseconds);
+
     // Called when the logic's account goes: its start timer will not run, and the account is
     // forgotten (the timer's reference may keep the logic a little longer than the account).
     void unbind();
@@ -82,6 +85,15 @@ protected:
     // Non-zero when the account's counter pushes its order events (its settings say so). A
     // logic made before the login named the fund account reads the settings once they exist.
     int autoPush();
+    // Pumps the UI thread's queue until the predicate holds (none: until the deadline) or the
+    // deadline passes; false on the deadline or a quit message (re-posted for the outer loop).
+    // A thread timer wakes the wait at the deadline, so it blocks and never spins.
+    static bool pumpUntil(int64_t deadlineMs, bool (*done)(void*), void* context, bool& quit);
+    // Waits, dispatching messages, until the pending withdraw-and-entrust item of the entrust
+    // number is confirmed ("handle" "1", set by its owner) or the confirm wait since start ends.
+    bool waitForWithdrawal(const std::string& entrustNo, int64_t startMs, bool& quit);
+    // The item leaves the pending array (it is the caller's; a later answer must not reach it).
+    void forgetWithdrawAndEntrust(IDataItem* item);
 
 private:
     static void CALLBACK oneShotTick(UINT timer, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR);

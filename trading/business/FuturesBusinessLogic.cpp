@@ -1,5 +1,9 @@
 #include "business/FuturesBusinessLogic.h"
 
+#include "business/FuturesAutoPushLogic.h"
+#include "platform/winuser.h"
+#include "trading/IStockBiz.h"
+
 #include "engine/TextRules.h"
 #include "trading/IAccount.h"
 #include "trading/IFuturesRequests.h"
@@ -16,6 +20,8 @@ constexpr int kOrderType = 40000;
 constexpr int kWithdrawType = 40001;
 constexpr int kContractType = 40108;
 constexpr int kTradingCodeType = 40110;
+constexpr int kHoldType = 40102;
+constexpr int kEntrustListType = 40103;
 
 std::string formatted(const char* pattern, const std::string& argument)
 {
@@ -28,6 +34,7 @@ std::string formatted(const char* pattern, const std::string& argument)
 
 CFuturesBusinessLogic::~CFuturesBusinessLogic()
 {
+    delete m_push;
     if (m_contracts)
         m_contracts->Release();
 }
@@ -181,6 +188,139 @@ int64_t CFuturesBusinessLogic::GetMaxOpenAmount(const char* code, double price)
         return 0;
     double lot = price * contract->GetAmountPerHand() * contract->GetOpenBailRatio();
     return lot > 0.00001 ? static_cast<int64_t>(fund->GetDouble("enable_balance", 0) / lot) : 0;
+}
+
+} // namespace trading
+
+namespace trading {
+
+int CFuturesBusinessLogic::queryIntoCore(ICommQuery* query, int type)
+{
+    if (!query)
+        return 0;
+    int result = DoRequest(query, type, 1, nullptr);
+    ITradeDataCore* core = account() ? account()->GetTradeDataCore() : nullptr;
+    IDataList* list = result && query->IsSynchronous() ? query->GetAnswerList() : nullptr;
+    if (core && list) {
+        list->AddRef(); // the core's reference
+        if (type == kHoldType)
+            core->SetFuturesHoldList(list);
+        else
+            core->SetFuturesEntrustList(list);
+    }
+    return result;
+}
+
+int CFuturesBusinessLogic::QueryHold(ICommQuery* query)
+{
+    return queryIntoCore(query, kHoldType);
+}
+
+int CFuturesBusinessLogic::QueryEntrust(ICommQuery* query)
+{
+    return queryIntoCore(query, kEntrustListType);
+}
+
+int CFuturesBusinessLogic::StartAutoPush()
+{
+    if (!account())
+        return 0;
+    if (!m_push)
+        m_push = new CFuturesAutoPushLogic(account(), dataSourceEngine());
+    // The profit of a quote's move needs each contract's amount per hand (the table is asked
+    // for when none is held; no contract has the empty code).
+    FindContract("");
+    std::map<std::string, int> perHand;
+    for (int index = 0; m_contracts && index < m_contracts->GetCount(); ++index)
+        if (IFuturesContractInfoItem* contract = m_contracts->GetItem(index))
+            perHand[contract->GetContractCode()] = contract->GetAmountPerHand();
+    m_push->SetAmountsPerHand(std::move(perHand));
+    return m_push->Start();
+}
+
+int CFuturesBusinessLogic::StopAutoPush()
+{
+    if (!m_push)
+        return 0;
+    m_push->Stop();
+    return 1;
+}
+
+int CFuturesBusinessLogic::WithdrawAll(std::string& message)
+{
+    if (!m_push)
+        return 0;
+    IFuturesEntrustList* orders = m_push->Entrusts();
+    if (!orders) {
+        message = "无可撤单！";
+        return 0;
+    }
+    for (int index = 0; index < orders->GetCount(); ++index) {
+        IFuturesEntrustItem* row = orders->GetItem(index);
+        std::string ignored;
+        if (row && row->CanCancel())
+            WithdrawEntrust(row, ignored); // each outcome is the counter's; the list shows it
+    }
+    orders->Release();
+    message = "撤单请求已提交！";
+    return 1;
+}
+
+int CFuturesBusinessLogic::ModifyEntrust(IWithdrawAndEntrust* item)
+{
+    if (!item)
+        return 0;
+    withdrawAndEntrusts().push_back(item);
+    IBaseParam* made = CreateReqByType(kWithdrawType);
+    auto* withdrawal = dynamic_cast<IReqFuturesWithDraw*>(made);
+    if (!withdrawal) {
+        if (made)
+            made->DestroySelf(1);
+        forgetWithdrawAndEntrust(item);
+        return 0;
+    }
+    withdrawal->SetEntrustNo(item->GetEntrustNo().c_str());
+    if (!item->IsSynchronous())
+        return SendWithdraw(withdrawal); // the asynchronous path places the order on the answer
+
+    item->SetValue("handle", "0");
+    int withdrawn = SendWithdraw(withdrawal);
+    if (!withdrawn)
+        item->SetMessageText(withdrawal->GetMessageText().c_str());
+    withdrawal->DestroySelf(1);
+    int64_t start = static_cast<int64_t>(GetTickCount64());
+    bool quit = false;
+    // Nothing is placed unless the withdrawal was confirmed; the item is the caller's, so it
+    // leaves the array where a later answer could reach it after the caller freed it.
+    if (!withdrawn || !waitForWithdrawal(item->GetEntrustNo(), start, quit) ||
+        (item->GetDelayMs() > 0 && !pumpUntil(start + item->GetDelayMs(), nullptr, nullptr, quit))) {
+        forgetWithdrawAndEntrust(item);
+        return 0;
+    }
+    IBaseParam* next = CreateReqByType(kOrderType);
+    auto* order = dynamic_cast<IReqFuturesEntrust*>(next);
+    if (!order) {
+        if (next)
+            next->DestroySelf(1);
+        forgetWithdrawAndEntrust(item);
+        return 0;
+    }
+    order->SetFuturesAccount(item->GetValue("futures_account").c_str());
+    order->SetFutuExchType(item->GetValue("futu_exch_type").c_str());
+    order->SetContractCode(item->GetValue("contract_code").c_str());
+    order->SetFutuEntrustPrice(std::strtod(item->GetEntrustPrice().c_str(), nullptr));
+    order->SetEntrustAmount(formatInt64(item->GetEntrustAmount()).c_str());
+    order->SetEntrustBs(formatInt32(item->GetEntrustBs()).c_str());
+    order->SetHedgeType(item->GetValue("hedge_type").c_str());
+    order->SetFuturesDirection(formatInt32(std::atoi(item->GetValue("futures_direction").c_str())).c_str());
+    int placed = SendEntrust(order);
+    item->SetMessageText(order->GetMessageText().c_str());
+    if (placed)
+        if (auto* answered = dynamic_cast<IReqParam*>(item))
+            answered->SetEntrustNo(order->GetEntrustNo().c_str()); // the new order's number
+    forgetWithdrawAndEntrust(item);
+    order->DestroySelf(1);
+    return placed;
 }
 
 } // namespace trading

@@ -9,6 +9,9 @@
 
 namespace trading {
 
+class CFuturesAutoPushLogic;
+struct FutuQuoteData;
+
 class CFuturesBusinessLogic final : public CBusinessLogic, public virtual IFuturesBiz {
 public:
     CFuturesBusinessLogic() = default;
@@ -22,12 +25,24 @@ public:
     int SendEntrust(IBaseParam* request) override;
     int WithdrawEntrust(IFuturesEntrustItem* row, std::string& message) override;
     int SendWithdraw(IBaseParam* request) override;
-    int QueryHold(ICommQuery* query) override { return query ? DoRequest(query, 40102, 1, nullptr) : 0; }
-    int QueryEntrust(ICommQuery* query) override { return query ? DoRequest(query, 40103, 1, nullptr) : 0; }
+    // The positions and the orders of the day; a synchronous answer also becomes the trade
+    // data core's list (the auto-push logic and the window read it there).
+    int QueryHold(ICommQuery* query) override;
+    int QueryEntrust(ICommQuery* query) override;
     int QueryDeal(ICommQuery* query) override { return query ? DoRequest(query, 40105, 1, nullptr) : 0; }
     int64_t GetMaxOpenAmount(const char* code, double price) override;
     int OrderWithAutoClose(const char* code, int side, double price, int ticks, int hedge, int closeMode,
                            int64_t amount) override;
+    int StartAutoPush() override;
+    int StopAutoPush() override;
+    int WithdrawAll(std::string& message) override;
+    int ModifyEntrust(IWithdrawAndEntrust* item) override;
+    int ClosePosition(IFuturesHoldItem* row, int excludeToday) override;
+    int ReversePosition(IFuturesHoldItem* row) override;
+    int ClearAllPositions() override;
+    int64_t GetMaxCloseAmount(const char* code, int side, int hedge, const char* tradeUnit,
+                              int excludeToday) override;
+    CFuturesAutoPushLogic* autoPushLogic() const { return m_push; }
 
     // The contract of a code (case ignored), asking for the table first when none is held.
     IFuturesContractInfoItem* FindContract(const char* code);
@@ -35,7 +50,15 @@ public:
     IDataItem* FindTradeAccount(const std::string& exchangeType, int hedge);
 
 private:
+    int queryIntoCore(ICommQuery* query, int type);
+    // The order that closes (direction 2) or opens (1) a position's amount at a price.
+    int placeForPosition(IFuturesHoldItem* row, int side, int direction, double price, int64_t amount,
+                         std::string& message);
+    // The quote of a position's contract, the auto-push logic started first when needed.
+    bool quoteOf(const std::string& code, FutuQuoteData& quote);
+
     IFuturesContractInfoList* m_contracts = nullptr;
+    CFuturesAutoPushLogic* m_push = nullptr;
 };
 
 } // namespace trading

@@ -32,8 +32,6 @@ constexpr int kAutoPushWithdrawType = 20602;
 constexpr int kStockAccountType = 20104;
 constexpr UINT kEntrustAnswerMessage = 1027;
 
-std::atomic<int> g_confirmWaitMs{10000};
-
 std::string formatted(int number, const std::string& argument)
 {
     std::string pattern = tradeTextOf(number);
@@ -59,40 +57,11 @@ bool sameText(const std::string& left, const char* right)
     return equalsIgnoreCase(left, right ? right : "");
 }
 
-struct Confirmation {
-    CBusinessLogic* logic;
-    std::string entrustNo;
-};
-
-bool confirmed(void* context)
-{
-    auto* wait = static_cast<Confirmation*>(context);
-    IDataItem* pending = wait->logic->FindWithdrawAndEntrust(wait->entrustNo.c_str());
-    return pending && pending->GetValue("handle") == "1";
-}
-
-bool never(void*)
-{
-    return false;
-}
-
-void removePending(std::vector<IDataItem*>& pending, IDataItem* item)
-{
-    auto found = std::find(pending.begin(), pending.end(), item);
-    if (found != pending.end())
-        pending.erase(found);
-}
-
 } // namespace
 
 std::string exchangeTypeOfMarket(int marketCode)
 {
     return std::to_string(marketCode & 0xF);
-}
-
-void CStockBusinessLogic::setConfirmWaitMs(int milliseconds)
-{
-    g_confirmWaitMs.store(milliseconds);
 }
 
 CStockBusinessLogic::CStockBusinessLogic()
@@ -231,35 +200,6 @@ int CStockBusinessLogic::WithDraw(IReqStockWithDraw* request)
     return run(request, autoPush() ? kAutoPushWithdrawType : kWithdrawType, 0);
 }
 
-bool CStockBusinessLogic::pumpUntil(int64_t deadlineMs, bool (*done)(void*), void* context, bool& quit)
-{
-    // A thread timer wakes the wait at the deadline: the loop blocks in WaitMessage, never spins.
-    int64_t now = static_cast<int64_t>(GetTickCount64());
-    UINT_PTR timer = deadlineMs > now ? SetTimer(nullptr, 0, static_cast<UINT>(deadlineMs - now), nullptr) : 0;
-    bool reached = false;
-    for (;;) {
-        MSG message;
-        while (!reached && PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) {
-                quit = true;
-                PostQuitMessage(static_cast<int>(message.wParam)); // the outer loop sees it too
-                break;
-            }
-            TranslateMessage(&message);
-            DispatchMessage(&message);
-            reached = done(context);
-        }
-        if (quit || reached || done(context))
-            break;
-        if (static_cast<int64_t>(GetTickCount64()) >= deadlineMs)
-            break;
-        WaitMessage();
-    }
-    if (timer)
-        KillTimer(nullptr, timer);
-    return !quit && (reached || done(context));
-}
-
 int CStockBusinessLogic::WithDrawAndEntrust(IWithdrawAndEntrust* item)
 {
     if (!item)
@@ -271,7 +211,7 @@ int CStockBusinessLogic::WithDrawAndEntrust(IWithdrawAndEntrust* item)
     if (!withdrawal) {
         if (made)
             made->DestroySelf(1);
-        removePending(pending, item);
+        forgetWithdrawAndEntrust(item);
         return 0;
     }
     withdrawal->SetEntrustNo(item->GetEntrustNo().c_str());
@@ -284,21 +224,20 @@ int CStockBusinessLogic::WithDrawAndEntrust(IWithdrawAndEntrust* item)
         item->SetMessageText(withdrawal->GetMessageText().c_str());
     withdrawal->DestroySelf(1);
     if (!withdrawn) {
-        removePending(pending, item);
+        forgetWithdrawAndEntrust(item);
         return 0;
     }
 
     int64_t start = static_cast<int64_t>(GetTickCount64());
-    Confirmation wait{this, item->GetEntrustNo()};
     bool quit = false;
-    if (!pumpUntil(start + g_confirmWaitMs.load(), &confirmed, &wait, quit)) {
+    if (!waitForWithdrawal(item->GetEntrustNo(), start, quit)) {
         // Nothing is placed unless the withdrawal was confirmed; the item is the caller's, so
         // it is not kept where a later answer could reach it after the caller freed it.
-        removePending(pending, item);
+        forgetWithdrawAndEntrust(item);
         return 0;
     }
-    if (item->GetDelayMs() > 0 && !pumpUntil(start + item->GetDelayMs(), &never, nullptr, quit) && quit) {
-        removePending(pending, item);
+    if (item->GetDelayMs() > 0 && !pumpUntil(start + item->GetDelayMs(), nullptr, nullptr, quit) && quit) {
+        forgetWithdrawAndEntrust(item);
         return 0;
     }
 
@@ -307,7 +246,7 @@ int CStockBusinessLogic::WithDrawAndEntrust(IWithdrawAndEntrust* item)
     if (!order) {
         if (next)
             next->DestroySelf(1);
-        removePending(pending, item);
+        forgetWithdrawAndEntrust(item);
         return 0;
     }
     order->SetExchangeType(item->GetExchangeType().c_str());
@@ -322,7 +261,7 @@ int CStockBusinessLogic::WithDrawAndEntrust(IWithdrawAndEntrust* item)
     if (placed)
         if (auto* answered = dynamic_cast<IReqParam*>(item))
             answered->SetEntrustNo(order->GetEntrustNo().c_str()); // the new order's number
-    removePending(pending, item);
+    forgetWithdrawAndEntrust(item);
     order->DestroySelf(1);
     return placed;
 }

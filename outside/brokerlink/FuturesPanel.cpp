@@ -12,6 +12,7 @@
 #include "trading/OrderdeskIds.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -77,6 +78,13 @@ void registerFuturesPanelTemplate()
                 Item{CFuturesPanel::kRefresh, "Button", "刷新", 386, 25, 32, 15, kPanelButton, 0},
                 Item{CFuturesPanel::kAutoClose, "Button", "先平后开", 424, 26, 50, 13,
                      WS_TABSTOP | BS_AUTOCHECKBOX, 0},
+                Item{CFuturesPanel::kWithdrawAll, "Button", "全撤", 290, 43, 32, 14, kPanelButton, 0},
+                Item{CFuturesPanel::kClosePosition, "Button", "平仓", 386, 43, 32, 14, kPanelButton, 0},
+                Item{CFuturesPanel::kReversePosition, "Button", "反手", 420, 43, 32, 14, kPanelButton,
+                     0},
+                Item{CFuturesPanel::kClearAll, "Button", "清仓", 454, 43, 32, 14, kPanelButton, 0},
+                Item{CFuturesPanel::kKeepToday, "Button", "不平今", 492, 44, 40, 12,
+                     WS_TABSTOP | BS_AUTOCHECKBOX, 0},
             },
             "当日委托", "持仓", 320);
         platform::registerDialogTemplate(t);
@@ -92,8 +100,30 @@ CFuturesPanel::CFuturesPanel() : CCounterPanel(IDD, kStatus)
 
 CFuturesPanel::~CFuturesPanel()
 {
-    if (m_shownOrders)
-        m_shownOrders->Release();
+    listen(false);
+    for (trading::IDataList* list : {m_shownOrders, m_shownPositions})
+        if (list)
+            list->Release();
+}
+
+void CFuturesPanel::listen(bool on)
+{
+    // A core is left only while its account lives (an account removed took its core along).
+    if (m_listenedCore && liveAccount() && liveAccount()->GetTradeDataCore() == m_listenedCore)
+        m_listenedCore->RemoveCallBack(&m_listener);
+    m_listenedCore = nullptr;
+    trading::IAccount* account = on ? liveAccount() : nullptr;
+    if (account && (m_listenedCore = account->GetTradeDataCore()))
+        m_listenedCore->AddCallBack(&m_listener);
+}
+
+void CFuturesPanel::PositionListener::OnDataChange(trading::IDataItem* row, int, unsigned,
+                                                   trading::IAccount*)
+{
+    auto* positions = dynamic_cast<trading::IFuturesHoldList*>(m_panel.m_shownPositions);
+    for (int at = 0; positions && m_panel.m_hWnd && at < positions->GetCount(); ++at)
+        if (positions->GetItem(at) == row)
+            m_panel.showPosition(at, positions->GetItem(at));
 }
 
 BOOL CFuturesPanel::OnInitDialog()
@@ -107,7 +137,13 @@ BOOL CFuturesPanel::OnInitDialog()
                       {"手数", 40},
                       {"状态", 40}},
                      m_positions, kPositions,
-                     {{"合约", 60}, {"多空", 40}, {"持仓", 44}, {"今仓", 44}, {"均价", 70}});
+                     {{"合约", 56},
+                      {"多空", 34},
+                      {"持仓", 36},
+                      {"今仓", 36},
+                      {"均价", 62},
+                      {"最新价", 62},
+                      {"浮动盈亏", 70}});
 }
 
 trading::IFuturesBiz* CFuturesPanel::futuresLogic() const
@@ -120,8 +156,13 @@ trading::IFuturesBiz* CFuturesPanel::futuresLogic() const
 
 bool CFuturesPanel::LogIn(const std::string& accountText, const std::string& password)
 {
+    listen(false);
     if (!logInAccount(accountText, password, kFuturesCell, false))
         return false;
+    // The positions follow the quotes once the logic keeps the lists current.
+    if (trading::IFuturesBiz* logic = futuresLogic())
+        logic->StartAutoPush();
+    listen(true);
     Refresh();
     return true;
 }
@@ -197,20 +238,96 @@ void CFuturesPanel::Refresh()
         }
     }
     if (trading::IDataList* list = queried(logic, 40102)) {
+        if (m_shownPositions)
+            m_shownPositions->Release();
+        m_shownPositions = list;
         m_positions.DeleteAllItems();
         auto* positions = dynamic_cast<trading::IFuturesHoldList*>(list);
-        for (int at = 0; positions && at < positions->GetCount(); ++at) {
-            trading::IFuturesHoldItem* row = positions->GetItem(at);
-            if (!row)
-                continue;
-            m_positions.InsertItem(at, row->GetContractCode().c_str());
-            m_positions.SetItemText(at, 1, row->GetEntrustBs() == 1 ? "多" : "空");
-            m_positions.SetItemText(at, 2, std::to_string(row->GetRealAmount()).c_str());
-            m_positions.SetItemText(at, 3, std::to_string(row->GetTodayOpenAmount()).c_str());
-            m_positions.SetItemText(at, 4, row->GetValue("futu_average_price").c_str());
-        }
-        list->Release();
+        for (int at = 0; positions && at < positions->GetCount(); ++at)
+            if (trading::IFuturesHoldItem* row = positions->GetItem(at)) {
+                m_positions.InsertItem(at, row->GetContractCode().c_str());
+                showPosition(at, row);
+            }
     }
+}
+
+void CFuturesPanel::showPosition(int at, trading::IFuturesHoldItem* row)
+{
+    auto number = [](double value) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.2f", value);
+        return std::string(text);
+    };
+    m_positions.SetItemText(at, 1, row->GetEntrustBs() == 1 ? "多" : "空");
+    m_positions.SetItemText(at, 2, std::to_string(row->GetRealAmount()).c_str());
+    m_positions.SetItemText(at, 3, std::to_string(row->GetTodayOpenAmount()).c_str());
+    m_positions.SetItemText(at, 4, row->GetValue("futu_average_price").c_str());
+    m_positions.SetItemText(at, 5, row->GetFutuLastPrice() != 0 ? number(row->GetFutuLastPrice()).c_str() : "");
+    m_positions.SetItemText(at, 6, row->GetFutuLastPrice() != 0 ? number(row->GetHoldProfit()).c_str() : "");
+}
+
+trading::IFuturesHoldItem* CFuturesPanel::selectedPosition()
+{
+    int selected = m_positions.m_hWnd ? m_positions.GetNextItem(-1, LVNI_SELECTED) : -1;
+    auto* positions = dynamic_cast<trading::IFuturesHoldList*>(m_shownPositions);
+    return positions && selected >= 0 ? positions->GetItem(selected) : nullptr;
+}
+
+bool CFuturesPanel::WithdrawAll()
+{
+    trading::IFuturesBiz* logic = futuresLogic();
+    if (!logic) {
+        setStatus("请先登录期货账号");
+        return false;
+    }
+    std::string message;
+    bool sent = logic->WithdrawAll(message) == 1;
+    setStatus(message.empty() ? std::string("无可撤单！") : message);
+    Refresh();
+    return sent;
+}
+
+bool CFuturesPanel::CloseSelected()
+{
+    trading::IFuturesBiz* logic = futuresLogic();
+    trading::IFuturesHoldItem* row = logic ? selectedPosition() : nullptr;
+    if (!row) {
+        setStatus(logic ? "请选择要平仓的持仓" : "请先登录期货账号");
+        return false;
+    }
+    bool keepToday = ::IsDlgButtonChecked(m_hWnd, kKeepToday) == BST_CHECKED;
+    // The logic asks first and shows the outcome; 0 without a quote of the contract too.
+    bool closed = logic->ClosePosition(row, keepToday ? 1 : 0) == 1;
+    setStatus(closed ? "平仓委托已提交" : "平仓未完成");
+    Refresh();
+    return closed;
+}
+
+bool CFuturesPanel::ReverseSelected()
+{
+    trading::IFuturesBiz* logic = futuresLogic();
+    trading::IFuturesHoldItem* row = logic ? selectedPosition() : nullptr;
+    if (!row) {
+        setStatus(logic ? "请选择要反手的持仓" : "请先登录期货账号");
+        return false;
+    }
+    bool reversed = logic->ReversePosition(row) == 1;
+    setStatus(reversed ? "反手委托已提交" : "反手未完成");
+    Refresh();
+    return reversed;
+}
+
+bool CFuturesPanel::ClearAll()
+{
+    trading::IFuturesBiz* logic = futuresLogic();
+    if (!logic) {
+        setStatus("请先登录期货账号");
+        return false;
+    }
+    bool cleared = logic->ClearAllPositions() == 1;
+    setStatus(cleared ? "清仓委托已提交" : "清仓未完成");
+    Refresh();
+    return cleared;
 }
 
 BOOL CFuturesPanel::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -233,6 +350,18 @@ BOOL CFuturesPanel::OnCommand(WPARAM wParam, LPARAM lParam)
         return TRUE;
     case kRefresh:
         Refresh();
+        return TRUE;
+    case kWithdrawAll:
+        WithdrawAll();
+        return TRUE;
+    case kClosePosition:
+        CloseSelected();
+        return TRUE;
+    case kReversePosition:
+        ReverseSelected();
+        return TRUE;
+    case kClearAll:
+        ClearAll();
         return TRUE;
     default:
         return CMxBizDialog::OnCommand(wParam, lParam);

@@ -69,7 +69,7 @@ CounterAnswer CounterFutures::withdraw(const Row& fields)
 {
     for (FuturesOrder& placed : orders)
         if (placed.entrustNo == fieldOf(fields, "entrust_no")) {
-            if (placed.status != 2)
+            if (placed.status != 2 && placed.status != 7)
                 return errorAnswer(-75, "该委托不可撤单");
             placed.status = 6;
             return CounterAnswer{{"error_no", "error_info", "entrust_no"}, {{"0", "撤单成功", placed.entrustNo}}};
@@ -110,10 +110,15 @@ bool CounterFutures::answer(int function, const Row& fields, CounterAnswer& rows
                               "futures_direction", "entrust_amount", "business_amount", "futu_entrust_price",
                               "entrust_status", "hedge_type"},
                              {}};
-        for (const FuturesOrder& placed : orders)
+        // A locate query ("locate_entrust_no") answers that order only.
+        for (const FuturesOrder& placed : orders) {
+            const std::string located = fieldOf(fields, "locate_entrust_no");
+            if (!located.empty() && located != placed.entrustNo)
+                continue;
             rows.rows.push_back({"0", placed.entrustNo, placed.code, placed.exchange, std::to_string(placed.side),
-                                 std::to_string(placed.direction), std::to_string(placed.amount), "0", placed.price,
-                                 std::to_string(placed.status), "0"});
+                                 std::to_string(placed.direction), std::to_string(placed.amount),
+                                 std::to_string(placed.filled), placed.price, std::to_string(placed.status), "0"});
+        }
         break;
     case 1506:
         rows = CounterAnswer{{"error_no", "futu_business_no", "contract_code", "business_amount"}, {}};

@@ -33,7 +33,8 @@ struct FuturesOrder {
     int side = 1, direction = 1;
     long amount = 0;
     std::string price;
-    int status = 2; // 2 reported, 6 withdrawn
+    int status = 2; // 2 reported, 7 partly filled, 8 filled, 6 withdrawn
+    long filled = 0;
 };
 
 class CounterFutures {

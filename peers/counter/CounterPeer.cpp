@@ -21,6 +21,7 @@ CMxLoggerWrapper& logger()
 
 constexpr uint16_t kAnswerFlag = 0x80;
 constexpr int kPushFunction = 60000;
+constexpr int kFuturesPushFunction = 60005;
 constexpr int kFuturesLoginFunction = 28017;
 constexpr uint16_t kPushFrame = 3; // a push of the server, serial 0
 
@@ -211,7 +212,8 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
         answer.text("updatestr_crc", "0");
         answer.text("onlineNums", "1");
         answer.text("maxnums", "100");
-    } else if (!readFields(request, fields, protocolError, function == kPushFunction ? 26 : 19)) {
+    } else if (!readFields(request, fields, protocolError,
+                                  function == kPushFunction || function == kFuturesPushFunction ? 26 : 19)) {
     } else if (function == 200 || function == 6200 || function == kFuturesLoginFunction) {
         bool accepted = false;
         {
@@ -259,6 +261,7 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
             }
             rows = CounterAnswer{{"error_no", "error_info"}, {{"0", "订阅成功"}}};
             break;
+        case kFuturesPushFunction: rows = futuresSubscription(client, fields); break;
         case 1741: rows = m_account->batchWithdraw(fields); break;
         case 405: rows = m_account->capital(); break;
         case 403: rows = m_account->holdingRows(); break;
@@ -309,7 +312,7 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
         if (haveRows) {
             answer.text("jyans", "mxans");
             // A push subscription's answer has the push header: packet type 0 (an answer).
-            std::string inner = std::string(function == kPushFunction ? 26 : 19, '\0') +
+            std::string inner = std::string(function == kPushFunction || function == kFuturesPushFunction ? 26 : 19, '\0') +
                                 crateform::packRows(rows.columns, rows.rows);
             inner[0] = 1;
             quib_push_back_proto_unit(answer.handle, 3, "mxans", inner.data(),
@@ -339,10 +342,10 @@ size_t CounterPeer::subscribers() const
     return m_subscribers.size();
 }
 
-void CounterPeer::push(int messageType, const CounterAnswer& rows)
+void CounterPeer::push(int messageType, const CounterAnswer& rows, int function)
 {
     Message message;
-    quib_set_header_value(message.handle, 0, kPushFunction);
+    quib_set_header_value(message.handle, 0, function);
     quib_set_header_value(message.handle, 4, 0);
     message.text("jyans", "mxans");
     // The push header: byte 0 = 1, packet type 5 in byte 1, the message type in bytes 2 to 5.
@@ -358,7 +361,7 @@ void CounterPeer::push(int messageType, const CounterAnswer& rows)
     std::set<peerkit::TcpPeer::ClientId> clients;
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        clients = m_subscribers;
+        clients = function == kFuturesPushFunction ? m_futuresSubscribers : m_subscribers;
     }
     for (peerkit::TcpPeer::ClientId client : clients)
         m_peer->send(client, out);

@@ -5,6 +5,7 @@
 #include "engine/TradeLog.h"
 #include "trading/IAccount.h"
 #include "trading/IBusinessAnswers.h"
+#include "trading/ITradeConfigObj.h"
 
 #include <algorithm>
 #include <cctype>
@@ -30,17 +31,6 @@ std::string codeText(const TickwellCode& code)
     return std::string(code.code, strnlen(code.code, sizeof code.code));
 }
 
-// The list held in a slot is replaced by another one (a reference taken on it).
-template <class List> void hold(List*& slot, IDataList* list)
-{
-    auto* typed = dynamic_cast<List*>(list);
-    if (typed)
-        typed->AddRef();
-    if (slot)
-        slot->Release();
-    slot = typed;
-}
-
 } // namespace
 
 void FutuQuoteData::SetQuote(const uint8_t* record)
@@ -56,43 +46,86 @@ double FutuQuoteData::price(int word) const
     return static_cast<double>(words[word]) / (info.priceUnit ? info.priceUnit : 1);
 }
 
-CFuturesAutoPushLogic::CFuturesAutoPushLogic(IAccount* account, IMxDSEngine* engine)
-    : m_account(account), m_engine(engine)
+CFuturesAutoPushLogic::CFuturesAutoPushLogic(IAccount* account, CFuturesBusinessLogic* logic, IMxDSEngine* engine)
+    : m_account(account), m_logic(logic), m_engine(engine)
 {
     m_core = account ? account->GetTradeDataCore() : nullptr;
     if (m_engine)
         m_sink = m_engine->RegisterSink(this, 0, "CFuturesAutoPushLogic");
+    // Pushes are merged unless the account's push-handling switch says otherwise (the
+    // logic's SetPushEnabled sets it too).
+    const char* own = nullptr;
+    if (IAccountConfig* settings = account ? account->GetAccountConfig() : nullptr)
+        own = settings->GetValue("PushHandling");
+    if (own && *own)
+        m_pushEnabled = std::strcmp(own, "0") != 0;
 }
 
 CFuturesAutoPushLogic::~CFuturesAutoPushLogic()
 {
     Stop();
     if (m_engine && m_sink)
-        m_engine->UnregisterSink(m_sink); // no quote reaches this object any more
+        m_engine->UnregisterSink(m_sink); // no quote or push reaches this object any more
+    bool inFlight;
+    {
+        std::lock_guard<std::mutex> guard(m_flightLock);
+        inFlight = !m_inFlight.empty();
+    }
+    if (inFlight && m_account)
+        m_account->RemoveTradingNotifyCallback(this); // their connections destroy the requests
     std::lock_guard<std::mutex> guard(m_lock);
     hold(m_holdings, nullptr);
     hold(m_entrusts, nullptr);
+    hold(m_deals, nullptr);
 }
 
 int CFuturesAutoPushLogic::Start()
 {
     if (!m_core)
         return 0;
+    if (!m_subscribed && !m_subscribing) {
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_located.clear();
+        }
+        m_stopAsked = false;
+        // The counter's pushes come on the account's connection, to this logic's sink.
+        if (m_engine && m_sink && m_account)
+            m_engine->RegisterPushSink(m_sink, m_account->GetConnectHandle());
+        m_subscribing = true;
+        if (!sendSubscription(false))
+            m_subscribing = false;
+    }
     if (!m_listening) {
         m_core->AddCallBack(this);
         m_listening = true;
     }
+    bool holdings;
     {
         std::lock_guard<std::mutex> guard(m_lock);
         hold(m_holdings, m_core->GetFuturesHoldList());
         hold(m_entrusts, m_core->GetFuturesEntrustList());
+        hold(m_deals, m_core->GetFuturesDealList());
+        holdings = m_holdings != nullptr;
     }
-    subscribeQuotes();
+    // The lists come as the answers arrive; the positions' quotes are subscribed with them.
+    if (holdings)
+        subscribeQuotes();
+    else
+        RequestQuery(40102);
+    if (!m_core->GetFuturesFundList())
+        RequestQuery(40107);
+    RequestQuery(40103);
+    RequestQuery(40105);
     return 1;
 }
 
 void CFuturesAutoPushLogic::Stop()
 {
+    if (m_subscribed.exchange(false))
+        sendSubscription(true);
+    else if (m_subscribing)
+        m_stopAsked = true; // the subscription's answer cancels it
     if (m_listening && m_core)
         m_core->RemoveCallBack(this);
     m_listening = false;
@@ -140,6 +173,9 @@ void CFuturesAutoPushLogic::OnDataList(IDataList* list, unsigned kind, IAccount*
     if (kind == kDataFuturesEntrust) {
         std::lock_guard<std::mutex> guard(m_lock);
         hold(m_entrusts, list);
+    } else if (kind == kDataFuturesDeal) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        hold(m_deals, list);
     } else if (kind == kDataFuturesHold) {
         {
             std::lock_guard<std::mutex> guard(m_lock);
@@ -193,7 +229,11 @@ void CFuturesAutoPushLogic::subscribeQuotes()
 
 void CFuturesAutoPushLogic::OnReceive(const uint8_t* bytes, int length, intptr_t)
 {
-    OnQuoteAnswer(bytes, length);
+    // A trading message (the composer's "QJ") is a push of the counter; else a quote answer.
+    if (bytes && length >= 2 && bytes[0] == 'Q' && bytes[1] == 'J')
+        takePush(bytes, length);
+    else
+        OnQuoteAnswer(bytes, length);
 }
 
 int CFuturesAutoPushLogic::OnQuoteAnswer(const uint8_t* bytes, int length)

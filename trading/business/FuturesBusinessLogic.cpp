@@ -226,7 +226,7 @@ int CFuturesBusinessLogic::StartAutoPush()
     if (!account())
         return 0;
     if (!m_push)
-        m_push = new CFuturesAutoPushLogic(account(), dataSourceEngine());
+        m_push = new CFuturesAutoPushLogic(account(), this, dataSourceEngine());
     // The profit of a quote's move needs each contract's amount per hand (the table is asked
     // for when none is held; no contract has the empty code).
     FindContract("");

@@ -1,0 +1,179 @@
+// The futures push against the counter peer: the subscription and its cancellation, pushed
+// fills updating the order and adding its deals, a deal pushed twice, a deal above the order's
+// amount, an order the lists do not hold located and merged, and one locate per order.
+#include "FuturesFixture.h"
+#include "business/BusinessAnswers.h"
+#include "business/FuturesAutoPushLogic.h"
+#include "business/FuturesBusinessLogic.h"
+#include "trading/ITradeDataCore.h"
+
+#include <functional>
+
+namespace trading {
+namespace {
+
+class FuturesPushTest : public FuturesBusinessLogicTest {
+protected:
+    void SetUp() override
+    {
+        FuturesBusinessLogicTest::SetUp();
+        logic = dynamic_cast<CFuturesBusinessLogic*>(futures);
+        ASSERT_EQ(futures->StartAutoPush(), 1);
+        push = logic->autoPushLogic();
+        ASSERT_TRUE(waitUntil([&] { return push->subscribed() && counter.futuresSubscribers() == 1; }));
+    }
+    // Waits (pumping the UI thread's messages: the core tells its listeners there) until the
+    // condition holds or 10 s passed.
+    bool waitUntil(const std::function<bool()>& condition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            platform::pumpMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+    // Places an order and, when asked, lists the orders so the logic holds it.
+    std::string place(int64_t amount, bool listed)
+    {
+        std::string message;
+        EXPECT_EQ(futures->Entrust("IF2601", 1, 1, 3500, amount, 0, message, nullptr, nullptr, nullptr, 0, 0), 1);
+        std::string number;
+        {
+            std::lock_guard<std::mutex> guard(counter.futures().lock);
+            number = counter.futures().orders.back().entrustNo;
+        }
+        if (listed) {
+            auto* query = dynamic_cast<ICommQuery*>(futures->CreateReqByType(40103));
+            EXPECT_EQ(futures->QueryEntrust(query), 1);
+            query->DestroySelf(1);
+            EXPECT_TRUE(waitUntil([&] { return order(number) != ""; }));
+        }
+        return number;
+    }
+    // The order's "business_amount/entrust_status" in the logic's list, "" when not listed.
+    std::string order(const std::string& number)
+    {
+        IFuturesEntrustList* orders = push->Entrusts();
+        std::string state;
+        for (int index = 0; orders && index < orders->GetCount(); ++index)
+            if (IFuturesEntrustItem* row = orders->GetItem(index); row && row->GetEntrustNo() == number)
+                state = std::to_string(row->GetBusinessAmount()) + "/" + std::to_string(row->GetEntrustStatus());
+        if (orders)
+            orders->Release();
+        return state;
+    }
+    // The deals of the core: "bargain number:amount" each, newest first.
+    std::vector<std::string> deals()
+    {
+        std::vector<std::string> listed;
+        auto* list = dynamic_cast<IFuturesDealList*>(account->GetTradeDataCore()->GetFuturesDealList());
+        for (int index = 0; list && index < list->GetCount(); ++index)
+            if (IFuturesDealItem* deal = list->GetItem(index))
+                listed.push_back(deal->GetFutuBusinessNo() + ":" + std::to_string(deal->GetBusinessAmount()));
+        return listed;
+    }
+    size_t locates()
+    {
+        std::lock_guard<std::mutex> guard(counter.futures().lock);
+        size_t count = 0;
+        for (const auto& [function, fields] : counter.futures().seen)
+            count += function == 1504 && fields.count("locate_entrust_no");
+        return count;
+    }
+    counterpeer::Row dealRow(const std::string& number, const char* bargain, const char* amount, const char* total)
+    {
+        return {{"operation_sign", "B"}, {"entrust_no", number}, {"exchange_type", "F4"}, {"futu_code", "IF2601"},
+                {"total_bg_amount", total}, {"respose_amount", amount}, {"respose_price", "3500.0"},
+                {"bargain_no", bargain}, {"entrust_state", "7"}};
+    }
+
+    CFuturesBusinessLogic* logic = nullptr;
+    CFuturesAutoPushLogic* push = nullptr;
+};
+
+TEST_F(FuturesPushTest, PartAndFullFillsUpdateTheOrderAndAddTheirDeals)
+{
+    std::string number = place(5, true);
+    EXPECT_EQ(order(number), "0/2");
+    size_t positionQueries = seen(1503);
+    ASSERT_TRUE(counter.fillFuturesOrder(number, 2));
+    ASSERT_TRUE(waitUntil([&] { return order(number) == "2/7" && deals().size() == 1; })) << order(number);
+    ASSERT_TRUE(counter.fillFuturesOrder(number, 3));
+    ASSERT_TRUE(waitUntil([&] { return order(number) == "5/8" && deals().size() == 2; })) << order(number);
+    EXPECT_EQ(deals(), (std::vector<std::string>{"70002:3", "70001:2"})) << "newest first";
+    EXPECT_TRUE(waitUntil([&] { return seen(1503) >= positionQueries + 2; })) << "positions asked again after a deal";
+}
+
+TEST_F(FuturesPushTest, RepeatedAndOversizedDealsAndUnknownOrders)
+{
+    std::string number = place(5, true);
+    struct Case {
+        const char* name;
+        counterpeer::Row row;
+        std::string state;           // the order after the push
+        std::vector<std::string> deals;
+    };
+    const Case cases[] = {
+        {"a deal", dealRow(number, "801", "2", "2"), "2/7", {"801:2"}},
+        {"the same bargain number again", dealRow(number, "801", "2", "2"), "2/7", {"801:2"}},
+        {"a deal above what is left is capped", dealRow(number, "802", "9", "11"), "5/7", {"802:9", "801:2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A row of an order nobody placed, pushed after the case's row, is located by a query:
+        // once that query came, the case's row was handled (pushes are handled in order).
+        static int marker = 900;
+        const size_t before = locates();
+        ASSERT_EQ(counter.pushFuturesRow(c.row), 1);
+        ASSERT_EQ(counter.pushFuturesRow(dealRow(std::to_string(++marker), "", "0", "0")), 1);
+        ASSERT_TRUE(waitUntil([&] { return locates() > before; }));
+        EXPECT_EQ(order(number), c.state);
+        EXPECT_EQ(deals(), c.deals);
+    }
+
+    // An order the lists do not hold is located by a query and merged with the counter's state.
+    std::string unknown = place(4, false);
+    ASSERT_TRUE(counter.fillFuturesOrder(unknown, 1));
+    EXPECT_TRUE(waitUntil([&] { return order(unknown) == "1/7"; })) << order(unknown);
+}
+
+TEST_F(FuturesPushTest, ADealWithoutTotalIsLocatedOncePerOrder)
+{
+    std::string number = place(3, true);
+    counterpeer::CounterFaults slow;
+    slow.delayMs = 400; // the locate's answer comes after both pushes
+    counter.setFaults(slow);
+    size_t before = locates();
+    counterpeer::Row row = dealRow(number, "", "0", "0");
+    ASSERT_EQ(counter.pushFuturesRow(row), 1);
+    ASSERT_EQ(counter.pushFuturesRow(row), 1);
+    ASSERT_TRUE(waitUntil([&] { return push->pendingLocates() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return push->pendingLocates() == 0; }));
+    counter.setFaults({});
+    EXPECT_EQ(locates(), before + 1);
+    EXPECT_EQ(order(number), "0/2") << "the located row replaced the listed one";
+}
+
+TEST_F(FuturesPushTest, StopCancelsTheSubscriptionAlsoBeforeItsAnswer)
+{
+    futures->StopAutoPush();
+    ASSERT_TRUE(waitUntil([&] { return counter.futuresSubscribers() == 0; }));
+    EXPECT_EQ(counter.futuresSubscriptions(), (std::vector<std::string>{"0/0", "2/1"}));
+    EXPECT_FALSE(push->subscribed());
+
+    counterpeer::CounterFaults slow;
+    slow.delayMs = 300;
+    counter.setFaults(slow);
+    ASSERT_EQ(futures->StartAutoPush(), 1);
+    futures->StopAutoPush(); // before the counter answered
+    ASSERT_TRUE(waitUntil([&] { return counter.futuresSubscriptions().size() == 4; }));
+    counter.setFaults({});
+    EXPECT_EQ(counter.futuresSubscriptions(), (std::vector<std::string>{"0/0", "2/1", "0/0", "2/1"}));
+    EXPECT_TRUE(waitUntil([&] { return counter.futuresSubscribers() == 0; }));
+}
+
+} // namespace
+} // namespace trading

@@ -137,13 +137,13 @@ BOOL CFuturesPanel::OnInitDialog()
                       {"手数", 40},
                       {"状态", 40}},
                      m_positions, kPositions,
-                     {{"合约", 56},
-                      {"多空", 34},
+                     {{"合约", 52},
+                      {"多空", 40},
                       {"持仓", 36},
                       {"今仓", 36},
                       {"均价", 62},
                       {"最新价", 62},
-                      {"浮动盈亏", 70}});
+                      {"浮动盈亏", 66}});
 }
 
 trading::IFuturesBiz* CFuturesPanel::futuresLogic() const

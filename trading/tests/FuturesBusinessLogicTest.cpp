@@ -121,7 +121,9 @@ TEST_F(AutoCloseTest, TheOppositePositionIsClosedFirstAfterTheQuestion)
     // One sound at a time: an asynchronous sound asked while one plays is dropped.
     util::SoundPlayer::instance().waitIdle();
     // A long copper position of 3 and a sell of 5 in close mode 2: close 3, then open 2.
+    goldens = {"futures_close_open_question_box", "futures_result_box"};
     EXPECT_EQ(futures->OrderWithAutoClose("cu2602", 2, 71000, 0, 0, 2, 5), 1);
+    EXPECT_TRUE(goldens.empty());
     ASSERT_EQ(questions.size(), 2u);
     EXPECT_EQ(questions[1], "下单：平仓 卖 cu2602 3手 于价格71000,投机\r\n下单：开仓 卖 cu2602 2手 于价格71000,投机\r\n");
     EXPECT_EQ(counterOrders(), (std::vector<std::string>{"IF2601 11 2", "cu2602 22 3", "cu2602 21 2"}));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "AccountFixture.h"
+#include "GoldenImage.h"
 #include "engine/TradeBizEngine.h"
 #include "trading/IFuturesBiz.h"
 #include "platform/headless.h"
@@ -89,6 +90,17 @@ protected:
         util::SoundPlayer::instance().setSink(sounds);
         previous = platform::setMessageBoxResponder([this](const platform::MessageBoxRequest& box) {
             (box.type & MB_OKCANCEL ? questions : informations).push_back(box.text);
+            // The box as drawn against its golden picture, when the case names one for it.
+            if (!goldens.empty()) {
+                std::string name = goldens.front();
+                goldens.erase(goldens.begin());
+                if (!name.empty()) {
+                    platform::pumpMessages();
+                    HBITMAP picture = platform::renderWindow(box.box);
+                    EXPECT_TRUE(quorvin_test::matchesGolden(picture, name));
+                    DeleteObject(picture);
+                }
+            }
             return box.type & MB_OKCANCEL ? answer : IDOK;
         });
         FuturesBusinessLogicTest::SetUp();
@@ -113,6 +125,8 @@ protected:
     const char* confirm = "1";
     int answer = IDOK;
     std::vector<std::string> questions, informations;
+    // The golden pictures of the next boxes in their order ("": that box is not compared).
+    std::vector<std::string> goldens;
     std::shared_ptr<Sounds> sounds;
     platform::MessageBoxResponder previous;
 };

@@ -104,6 +104,8 @@ TEST_F(FuturesPositionsTest, APositionIsClosedAtItsQuoteAfterTheQuestion)
         informations.clear();
         size_t before = counterOrders().size();
         answer = c.answer;
+        if (c.excludeToday)
+            goldens = {"futures_close_box"};
         EXPECT_EQ(futures->ClosePosition(position(c.code, c.side), c.excludeToday), c.result);
         ASSERT_EQ(questions.size(), 1u);
         EXPECT_EQ(questions[0], c.question);
@@ -131,6 +133,7 @@ class OpenedTodayTest : public FuturesPositionsTest {
 
 TEST_F(OpenedTodayTest, APositionOpenedTodayCannotBeClosedLeavingTodaysOpens)
 {
+    goldens = {"futures_cannot_close_box"};
     EXPECT_EQ(futures->ClosePosition(position("cu2602", 1), 1), 0);
     EXPECT_TRUE(questions.empty());
     EXPECT_EQ(informations, std::vector<std::string>{"当前代码不可平仓，请检查持仓！"});
@@ -140,6 +143,7 @@ TEST_F(OpenedTodayTest, APositionOpenedTodayCannotBeClosedLeavingTodaysOpens)
 
 TEST_F(FuturesPositionsTest, AReversalOpensOnlyAfterAnAcceptedClose)
 {
+    goldens = {"futures_reverse_box"};
     EXPECT_EQ(futures->ReversePosition(position("m2605", 2)), 1);
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions[0], "下单：平仓 买 m2605 2手 于价格3081,投机\r\n下单：开仓 买 m2605 2手 于价格3081,投机\r\n");
@@ -156,6 +160,7 @@ TEST_F(FuturesPositionsTest, AReversalOpensOnlyAfterAnAcceptedClose)
 TEST_F(FuturesPositionsTest, ClearingAllAsksOnceAndListsEachRefusal)
 {
     answer = IDCANCEL;
+    goldens = {"futures_clear_all_box"};
     EXPECT_EQ(futures->ClearAllPositions(), 0);
     EXPECT_EQ(questions, std::vector<std::string>{"是否确认要清仓?"});
     EXPECT_TRUE(counterOrders().empty());
@@ -189,11 +194,27 @@ TEST_F(NoPositionsTest, ClearingWithoutPositionsSaysSoAndWithdrawingAllNeedsALis
         std::lock_guard<std::mutex> guard(counter.futures().lock);
         counter.futures().positions.clear();
     }
+    counterpeer::CounterFaults slow;
+    slow.delayMs = 300; // the lists the auto-push logic asks for come later
+    counter.setFaults(slow);
+    ASSERT_EQ(futures->StartAutoPush(), 1);
+    EXPECT_EQ(futures->WithdrawAll(message), 0);
+    EXPECT_EQ(message, "无可撤单！");
+    counter.setFaults({});
+    CFuturesAutoPushLogic* push = dynamic_cast<CFuturesBusinessLogic*>(futures)->autoPushLogic();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    IFuturesHoldList* holdings = nullptr;
+    while (!(holdings = push->Holdings()) && std::chrono::steady_clock::now() < deadline) {
+        platform::pumpMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_NE(holdings, nullptr) << "the counter's empty position list";
+    EXPECT_EQ(holdings->GetCount(), 0);
+    holdings->Release();
+    goldens = {"futures_no_position_box"};
     EXPECT_EQ(futures->ClearAllPositions(), 0);
     EXPECT_EQ(informations, std::vector<std::string>{"无持仓记录！"});
     EXPECT_TRUE(questions.empty());
-    EXPECT_EQ(futures->WithdrawAll(message), 0);
-    EXPECT_EQ(message, "无可撤单！");
 }
 
 TEST_F(FuturesPositionsTest, WithdrawingAllCancelsTheOpenOrdersOnly)

@@ -29,6 +29,7 @@ std::string statusText(int status)
 {
     return status == 2   ? "已报"
            : status == 6 ? "已撤"
+           : status == 7 ? "部成"
            : status == 8 ? "已成"
            : status == 9 ? "废单"
                          : std::to_string(status);
@@ -124,6 +125,10 @@ void CFuturesPanel::PositionListener::OnDataChange(trading::IDataItem* row, int,
     for (int at = 0; positions && m_panel.m_hWnd && at < positions->GetCount(); ++at)
         if (positions->GetItem(at) == row)
             m_panel.showPosition(at, positions->GetItem(at));
+    auto* orders = dynamic_cast<trading::IFuturesEntrustList*>(m_panel.m_shownOrders);
+    for (int at = 0; orders && m_panel.m_hWnd && at < orders->GetCount(); ++at)
+        if (orders->GetItem(at) == row)
+            m_panel.showOrder(at, orders->GetItem(at));
 }
 
 BOOL CFuturesPanel::OnInitDialog()
@@ -133,8 +138,9 @@ BOOL CFuturesPanel::OnInitDialog()
                       {"合约", 56},
                       {"买卖", 36},
                       {"开平", 36},
-                      {"价格", 84},
-                      {"手数", 40},
+                      {"价格", 76},
+                      {"手数", 36},
+                      {"成交", 36},
                       {"状态", 40}},
                      m_positions, kPositions,
                      {{"合约", 52},
@@ -229,12 +235,7 @@ void CFuturesPanel::Refresh()
             if (!row)
                 continue;
             m_orders.InsertItem(at, row->GetEntrustNo().c_str());
-            m_orders.SetItemText(at, 1, row->GetContractCode().c_str());
-            m_orders.SetItemText(at, 2, row->GetEntrustBs() == 1 ? "买" : "卖");
-            m_orders.SetItemText(at, 3, row->GetFuturesDirection() == 1 ? "开仓" : "平仓");
-            m_orders.SetItemText(at, 4, row->GetValue("futu_entrust_price").c_str());
-            m_orders.SetItemText(at, 5, std::to_string(row->GetEntrustAmount()).c_str());
-            m_orders.SetItemText(at, 6, statusText(row->GetEntrustStatus()).c_str());
+            showOrder(at, row);
         }
     }
     if (trading::IDataList* list = queried(logic, 40102)) {
@@ -249,6 +250,17 @@ void CFuturesPanel::Refresh()
                 showPosition(at, row);
             }
     }
+}
+
+void CFuturesPanel::showOrder(int at, trading::IFuturesEntrustItem* row)
+{
+    m_orders.SetItemText(at, 1, row->GetContractCode().c_str());
+    m_orders.SetItemText(at, 2, row->GetEntrustBs() == 1 ? "买" : "卖");
+    m_orders.SetItemText(at, 3, row->GetFuturesDirection() == 1 ? "开仓" : "平仓");
+    m_orders.SetItemText(at, 4, row->GetValue("futu_entrust_price").c_str());
+    m_orders.SetItemText(at, 5, std::to_string(row->GetEntrustAmount()).c_str());
+    m_orders.SetItemText(at, 6, std::to_string(row->GetBusinessAmount()).c_str());
+    m_orders.SetItemText(at, 7, statusText(row->GetEntrustStatus()).c_str());
 }
 
 void CFuturesPanel::showPosition(int at, trading::IFuturesHoldItem* row)

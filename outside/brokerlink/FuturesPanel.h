@@ -15,6 +15,7 @@
 namespace trading {
 class IAccount;
 class IDataList;
+class IFuturesEntrustItem;
 class IFuturesHoldItem;
 class IFuturesBiz;
 class IOrderdeskObj;
@@ -69,11 +70,15 @@ protected:
     void OnCancel() override {}
 
 private:
-    // Told by the account's trade data core on the UI thread: a position the quotes changed.
+    // Told by the account's trade data core on the UI thread: a position the quotes changed, an
+    // order the counter's pushes changed.
     class PositionListener final : public trading::ITradeDataCallBack {
     public:
         explicit PositionListener(CFuturesPanel& panel) : m_panel(panel) {}
-        unsigned GetDataKinds() override { return trading::kDataFuturesHold; }
+        unsigned GetDataKinds() override
+        {
+            return trading::kDataFuturesHold | trading::kDataFuturesEntrust;
+        }
         void OnDataList(trading::IDataList*, unsigned, trading::IAccount*) override {}
         void OnDataChange(trading::IDataItem* row, int, unsigned, trading::IAccount*) override;
 
@@ -84,6 +89,7 @@ private:
     trading::IFuturesBiz* futuresLogic() const;
     trading::IFuturesHoldItem* selectedPosition();
     void showPosition(int at, trading::IFuturesHoldItem* row);
+    void showOrder(int at, trading::IFuturesEntrustItem* row);
     void listen(bool on);
 
     trading::IDataList* m_shownOrders = nullptr;    // the rows of the order list shown

@@ -2,6 +2,7 @@
 // them as futures orders fill.
 #include "CounterPeer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace counterpeer {
@@ -89,6 +90,49 @@ bool CounterPeer::fillFuturesOrder(const std::string& entrustNo, long amount)
                     {"trade_no", m_futures->tradingCode},
                     {"hedge_type", "0"}});
     return true;
+}
+
+void CounterPeer::setFuturesFillAfterMs(int milliseconds)
+{
+    std::lock_guard<std::mutex> guard(m_fillLock);
+    m_fillAfterMs = milliseconds;
+    if (milliseconds > 0 && !m_fillThread.joinable())
+        m_fillThread = std::thread([this] { runFuturesFills(); });
+}
+
+void CounterPeer::scheduleFuturesFill(const std::string& entrustNo, long amount)
+{
+    std::lock_guard<std::mutex> guard(m_fillLock);
+    if (m_fillAfterMs <= 0 || amount <= 0)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    const long first = (amount + 1) / 2;
+    m_fills.push_back({now + std::chrono::milliseconds(m_fillAfterMs), entrustNo, first});
+    if (amount > first)
+        m_fills.push_back({now + std::chrono::milliseconds(2 * m_fillAfterMs), entrustNo, amount - first});
+    m_fillWake.notify_all();
+}
+
+void CounterPeer::runFuturesFills()
+{
+    std::unique_lock<std::mutex> guard(m_fillLock);
+    while (!m_fillStop) {
+        if (m_fills.empty()) {
+            m_fillWake.wait(guard);
+            continue;
+        }
+        auto next = std::min_element(m_fills.begin(), m_fills.end(),
+                                     [](const PendingFill& a, const PendingFill& b) { return a.due < b.due; });
+        if (std::chrono::steady_clock::now() < next->due) {
+            m_fillWake.wait_until(guard, next->due);
+            continue;
+        }
+        PendingFill due = *next;
+        m_fills.erase(next);
+        guard.unlock();
+        fillFuturesOrder(due.entrustNo, due.amount); // an order withdrawn meanwhile stays as it is
+        guard.lock();
+    }
 }
 
 } // namespace counterpeer

@@ -122,6 +122,17 @@ std::string fieldOf(const Row& fields, const char* name)
 
 CounterPeer::CounterPeer() : m_account(std::make_shared<CounterAccount>()) {}
 
+CounterPeer::~CounterPeer()
+{
+    {
+        std::lock_guard<std::mutex> guard(m_fillLock);
+        m_fillStop = true;
+    }
+    m_fillWake.notify_all();
+    if (m_fillThread.joinable())
+        m_fillThread.join();
+}
+
 void CounterPeer::setFaults(const CounterFaults& faults)
 {
     std::lock_guard<std::mutex> guard(m_lock);
@@ -286,6 +297,8 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
                 !m_conditional->answer(function, fields, *m_account, rows) &&
                 !m_combinations->answer(function, fields, rows))
                 protocolError = "功能号" + std::to_string(function) + "不支持";
+            else if (function == 1004 && !isErrorAnswer(rows) && !rows.rows.empty() && rows.rows[0].size() > 2)
+                scheduleFuturesFill(rows.rows[0][2], std::atol(fieldOf(fields, "entrust_amount").c_str()));
         }
     }
 
@@ -441,6 +454,8 @@ void registerCounterPeer(peerkit::PeerRegistry& registry)
 {
     // One counter for the life of the demo peers; its account carries over reconnections.
     auto counter = std::make_shared<CounterPeer>();
+    // The demo's futures orders fill by themselves, so the client sees the counter's pushes.
+    counter->setFuturesFillAfterMs(1500);
     {
         std::lock_guard<std::mutex> guard(g_dataFolderLock);
         if (!g_dataFolder.empty()) {

@@ -16,6 +16,10 @@
 // other than login and heartbeat need a login on the connection and its session headers.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
+#include <thread>
+
 #include "CounterAccount.h"
 #include "CounterCombinations.h"
 #include "CounterConditional.h"
@@ -49,6 +53,9 @@ struct CounterFaults {
 class CounterPeer {
 public:
     CounterPeer();
+    ~CounterPeer();
+    CounterPeer(const CounterPeer&) = delete;
+    CounterPeer& operator=(const CounterPeer&) = delete;
     // Sets the framing and handlers of the peer (before it starts).
     void install(peerkit::TcpPeer& peer);
 
@@ -88,6 +95,9 @@ public:
     // nobody placed); the number of clients reached.
     int pushFuturesRow(const Row& row);
     size_t futuresSubscribers() const;
+    // The demo's switch: with a time above 0 every accepted futures order fills by itself,
+    // half (rounded up) after that time and the rest after twice that time, each fill pushed.
+    void setFuturesFillAfterMs(int milliseconds);
     // The futures subscriptions as they came: "packettype/subscribeflag" each.
     std::vector<std::string> futuresSubscriptions() const;
     // The paging positions of the list queries of a function, in the order asked.
@@ -113,6 +123,19 @@ private:
     int m_nextBargain = 70001;
     void push(int messageType, const CounterAnswer& rows, int function = 60000);
     CounterAnswer futuresSubscription(peerkit::TcpPeer::ClientId client, const Row& fields);
+    void scheduleFuturesFill(const std::string& entrustNo, long amount);
+    void runFuturesFills();
+    struct PendingFill {
+        std::chrono::steady_clock::time_point due;
+        std::string entrustNo;
+        long amount;
+    };
+    std::mutex m_fillLock;
+    std::condition_variable m_fillWake;
+    std::vector<PendingFill> m_fills;
+    int m_fillAfterMs = 0;
+    bool m_fillStop = false;
+    std::thread m_fillThread;
     std::map<peerkit::TcpPeer::ClientId, int> m_sessions; // client -> session header 3
     int m_nextSession = 7001;
     peerkit::TcpPeer* m_peer = nullptr;

@@ -107,6 +107,15 @@ TEST_F(FuturesPushTest, PartAndFullFillsUpdateTheOrderAndAddTheirDeals)
     EXPECT_TRUE(waitUntil([&] { return seen(1503) >= positionQueries + 2; })) << "positions asked again after a deal";
 }
 
+TEST_F(FuturesPushTest, TheDemoCountersOrdersFillByThemselvesInTwoHalves)
+{
+    counter.setFuturesFillAfterMs(30);
+    std::string number = place(3, true);
+    EXPECT_TRUE(waitUntil([&] { return order(number) == "3/8" && deals().size() == 2; })) << order(number);
+    std::lock_guard<std::mutex> guard(counter.futures().lock);
+    EXPECT_EQ(counter.futures().orders.back().filled, 3);
+}
+
 TEST_F(FuturesPushTest, RepeatedAndOversizedDealsAndUnknownOrders)
 {
     std::string number = place(5, true);

@@ -2,11 +2,14 @@
 // fills updating the order and adding its deals, a deal pushed twice, a deal above the order's
 // amount, an order the lists do not hold located and merged, and one locate per order.
 #include "FuturesFixture.h"
+#include "TestPaths.h"
 #include "business/BusinessAnswers.h"
 #include "business/FuturesAutoPushLogic.h"
 #include "business/FuturesBusinessLogic.h"
+#include "engine/Trading.h"
 #include "trading/ITradeDataCore.h"
 
+#include <fstream>
 #include <functional>
 
 namespace trading {
@@ -182,6 +185,47 @@ TEST_F(FuturesPushTest, StopCancelsTheSubscriptionAlsoBeforeItsAnswer)
     counter.setFaults({});
     EXPECT_EQ(counter.futuresSubscriptions(), (std::vector<std::string>{"0/0", "2/1", "0/0", "2/1"}));
     EXPECT_TRUE(waitUntil([&] { return counter.futuresSubscribers() == 0; }));
+}
+
+// The fuzz target's seed of a futures push reads as the push list with its header and the rows'
+// fallback keys (so the seed is a real push).
+TEST(FuturesPushRowsTest, APushMessageReadsAsTypedRowsWithTheirFallbacks)
+{
+    std::ifstream file(testpaths::sourceFolder("/trading/fuzz/corpus/TradingAnswerFuzz/futures-push-60005"),
+                       std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    CTrading parser(0, nullptr, nullptr);
+    parser.SetReqType(40002);
+    ASSERT_EQ(parser.ParseData(bytes.data(), static_cast<int>(bytes.size())), 1);
+    auto* pushes = dynamic_cast<CFuturesAutoPushList*>(parser.GetAnswerList());
+    ASSERT_NE(pushes, nullptr);
+    EXPECT_EQ(pushes->packetType(), 5);
+    EXPECT_EQ(pushes->messageType(), 1000);
+    ASSERT_EQ(pushes->GetCount(), 2);
+    CFuturesAutoPushItem* deal = pushes->GetItem(0);
+    EXPECT_EQ(deal->GetResponseAmount(), 2);
+    EXPECT_EQ(deal->GetBargainNo(), "70001");
+    EXPECT_EQ(deal->GetCode(), "IF2601");
+    EXPECT_EQ(deal->GetEntrustState(), "7");
+    CFuturesAutoPushItem* empty = pushes->GetItem(1);
+    EXPECT_EQ(empty->GetOperationSign(), "b");
+    EXPECT_EQ(empty->GetDirection(), 2);
+    EXPECT_EQ(empty->GetResponseAmount(), 0) << "empty amounts read as 0";
+    EXPECT_EQ(empty->GetBargainNo(), "");
+    empty->SetValue("business_id", "5"); // the deal number's fallback
+    EXPECT_EQ(empty->GetBargainNo(), "5");
+    parser.ReleaseAnswerList();
+
+    CTrading answer(0, nullptr, nullptr);
+    answer.SetReqType(40002);
+    std::ifstream subscribed(testpaths::sourceFolder("/trading/fuzz/corpus/TradingAnswerFuzz/futures-push-subscribed"),
+                             std::ios::binary);
+    bytes.assign((std::istreambuf_iterator<char>(subscribed)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(answer.ParseData(bytes.data(), static_cast<int>(bytes.size())), 1);
+    auto* accepted = dynamic_cast<CFuturesAutoPushList*>(answer.GetAnswerList());
+    ASSERT_NE(accepted, nullptr);
+    EXPECT_EQ(accepted->packetType(), 0) << "the subscription's own answer is no push";
+    answer.ReleaseAnswerList();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "business/FuturesBusinessLogic.h"
 
 #include "business/FuturesAutoPushLogic.h"
+#include "engine/OrderdeskObj.h"
 #include "platform/winuser.h"
 #include "trading/IStockBiz.h"
 
@@ -137,8 +138,18 @@ int CFuturesBusinessLogic::SendEntrust(IBaseParam* request)
     if (!request)
         return 0;
     int result = DoRequest(request, kOrderType, 0, nullptr);
-    if (result && request->IsSynchronous() && !request->GetEntrustNo().empty())
+    if (result && request->IsSynchronous() && !request->GetEntrustNo().empty()) {
         request->SetMessageText(formatted("委托成功，委托编号：%s", request->GetEntrustNo()).c_str());
+        // The auto-push logic locates the new order on the UI thread: a copy goes to the
+        // hand-off window (1027, kind 2), naming this logic by its handle.
+        auto* order = dynamic_cast<IReqFuturesEntrust*>(request);
+        IReqFuturesEntrust* copy = m_push && order && COrderdeskObj::instance() ? order->Clone() : nullptr;
+        if (copy) {
+            copy->SetValue("biz_handle", std::to_string(bizHandle()).c_str());
+            if (!COrderdeskObj::instance()->postEntrustAnswer(2, copy))
+                copy->DestroySelf(1);
+        }
+    }
     return result;
 }
 
@@ -236,6 +247,15 @@ int CFuturesBusinessLogic::StartAutoPush()
             perHand[contract->GetContractCode()] = contract->GetAmountPerHand();
     m_push->SetAmountsPerHand(std::move(perHand));
     return m_push->Start();
+}
+
+bool CFuturesBusinessLogic::OnEntrustAnswer(int kind, IBaseParam* request)
+{
+    if (kind != 2 || !request || !m_push)
+        return CBusinessLogic::OnEntrustAnswer(kind, request);
+    m_push->RequestQuery(40107); // the funds the order took
+    m_push->LocateEntrust(request->GetEntrustNo(), request->GetValue("futu_exch_type"), "");
+    return false; // the copy is the caller's to destroy
 }
 
 int CFuturesBusinessLogic::StopAutoPush()

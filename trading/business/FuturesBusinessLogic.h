@@ -43,6 +43,9 @@ public:
     int64_t GetMaxCloseAmount(const char* code, int side, int hedge, const char* tradeUnit,
                               int excludeToday) override;
     CFuturesAutoPushLogic* autoPushLogic() const { return m_push; }
+    // The copy of an accepted order the hand-off window brings back (kind 2): the auto-push
+    // logic asks for the funds and locates the order.
+    bool OnEntrustAnswer(int kind, IBaseParam* request) override;
 
     // The contract of a code (case ignored), asking for the table first when none is held.
     IFuturesContractInfoItem* FindContract(const char* code);

@@ -38,11 +38,15 @@ protected:
         }
         return true;
     }
-    // Places an order and, when asked, lists the orders so the logic holds it.
+    // Places an order (located through the hand-off window) and, when asked, lists the orders
+    // again.
     std::string place(int64_t amount, bool listed)
     {
         std::string message;
+        const size_t located = locates();
         EXPECT_EQ(futures->Entrust("IF2601", 1, 1, 3500, amount, 0, message, nullptr, nullptr, nullptr, 0, 0), 1);
+        // The hand-off window brings the accepted order back and it is located once.
+        EXPECT_TRUE(waitUntil([&] { return locates() > located && push->pendingLocates() == 0; }));
         std::string number;
         {
             std::lock_guard<std::mutex> guard(counter.futures().lock);
@@ -110,6 +114,21 @@ TEST_F(FuturesPushTest, PartAndFullFillsUpdateTheOrderAndAddTheirDeals)
     EXPECT_TRUE(waitUntil([&] { return seen(1503) >= positionQueries + 2; })) << "positions asked again after a deal";
 }
 
+TEST_F(FuturesPushTest, AnAcceptedOrderIsLocatedThroughTheHandOffWindow)
+{
+    ASSERT_TRUE(waitUntil([&] {
+        IFuturesEntrustList* orders = push->Entrusts();
+        if (orders)
+            orders->Release();
+        return orders != nullptr;
+    }));
+    const size_t before = locates(), funds = seen(1508);
+    std::string number = place(2, false);
+    EXPECT_EQ(order(number), "0/2") << "located and listed";
+    EXPECT_EQ(locates(), before + 1);
+    EXPECT_TRUE(waitUntil([&] { return seen(1508) > funds; })) << "the funds asked again";
+}
+
 TEST_F(FuturesPushTest, TheDemoCountersOrdersFillByThemselvesInTwoHalves)
 {
     counter.setFuturesFillAfterMs(30);
@@ -146,8 +165,13 @@ TEST_F(FuturesPushTest, RepeatedAndOversizedDealsAndUnknownOrders)
         EXPECT_EQ(deals(), c.deals);
     }
 
-    // An order the lists do not hold is located by a query and merged with the counter's state.
-    std::string unknown = place(4, false);
+    // An order the lists do not hold (placed at the counter by another client) is located by a
+    // query and merged with the counter's state.
+    const std::string unknown = "9901";
+    {
+        std::lock_guard<std::mutex> guard(counter.futures().lock);
+        counter.futures().orders.push_back({unknown, "IF2601", "F4", 1, 1, 4, "3500.0", 2});
+    }
     ASSERT_TRUE(counter.fillFuturesOrder(unknown, 1));
     EXPECT_TRUE(waitUntil([&] { return order(unknown) == "1/7"; })) << order(unknown);
 }

@@ -217,6 +217,7 @@ class CFuturesContractInfoList
 public:
     void SetCodeMatchType(int type) override { m_matchType = type; }
     IFuturesContractInfoItem* FindByContractCode(const char* code) override;
+    int LoadFromTable(IFuturesContractTable* table) override;
 
 private:
     int m_matchType = 1;
@@ -231,7 +232,6 @@ class CFuturesPreWithDrawalsItem : public CDataItem, public virtual IFuturesPreW
 using CfuturesWithDrawalsList =
     CTypedDataList<IFuturesWithDrawalsList, CFuturesPreWithDrawalsItem, IFuturesPreWithDrawalsItem>;
 
-// A pushed futures order or deal event; no row interface.
 // A row the counter pushes of a futures order: its state, and its deal when operation_sign is
 // "B". Each key has the fallback the counter may send instead.
 class CFuturesAutoPushItem : public CDataItem {

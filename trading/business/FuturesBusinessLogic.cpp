@@ -6,7 +6,9 @@
 #include "trading/IStockBiz.h"
 
 #include "engine/TextRules.h"
+#include "business/BusinessAnswers.h"
 #include "trading/IAccount.h"
+#include "trading/ITradeConfigObj.h"
 #include "trading/IFuturesRequests.h"
 #include "trading/IStockAnswers.h"
 #include "trading/ITradeDataCore.h"
@@ -49,15 +51,30 @@ int CFuturesBusinessLogic::QueryContractInfo(ICommQuery* query)
         query->SetAnswerList(m_contracts);
         return 1;
     }
-    int result = DoRequest(query, kContractType, 1, nullptr);
-    if (result)
+    IAccountConfig* settings = account() ? account()->GetAccountConfig() : nullptr;
+    const char* local = settings ? settings->GetValue("IsUseLocal") : "";
+    if (local && std::string(local) == "1") {
+        // The contracts the account's settings list stand for the counter's table.
+        if (!m_contracts) {
+            auto* made = new CFuturesContractInfoList();
+            made->LoadFromTable(settings->GetContractTable());
+            m_contracts = made;
+        }
+        if (query->GetAnswerList() != m_contracts) {
+            m_contracts->AddRef();
+            query->SetAnswerList(m_contracts);
+        }
+    } else if (DoRequest(query, kContractType, 1, nullptr)) {
         if (auto* list = dynamic_cast<IFuturesContractInfoList*>(query->GetAnswerList())) {
             list->AddRef();
             if (m_contracts)
                 m_contracts->Release();
             m_contracts = list;
         }
-    return result;
+    }
+    if (m_contracts && settings)
+        m_contracts->SetCodeMatchType(std::atoi(settings->GetValue("CodeMatchType")));
+    return 1; // also when the send failed: the table held stays
 }
 
 IFuturesContractInfoItem* CFuturesBusinessLogic::FindContract(const char* code)

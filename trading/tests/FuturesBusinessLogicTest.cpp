@@ -153,6 +153,47 @@ TEST_F(AutoCloseWithoutConfirmTest, NoQuestionAndARefusalPlaysTheFailureSound)
     EXPECT_EQ(sounds->waitFor(1), (std::vector<std::string>{"/sound/fail.wav"}));
 }
 
+// Contracts configured locally ("IsUseLocal" 1) stand for the counter's table.
+class LocalContractsTest : public FuturesBusinessLogicTest {
+protected:
+    std::map<std::string, std::string> settings() override { return {{"IsUseLocal", "1"}, {"CodeMatchType", "2"}}; }
+    void SetUp() override
+    {
+        tradeConfig.accountContracts = {
+            {{"ExchangeType", "F4"}, {"Code", "IF2601"}, {"AmountPerHand", "300"}, {"Price_step", "0.20"},
+             {"OpenBailBalanceRatio", "0.12"}, {"Name", "沪深300股指2601"}},
+            {{"ExchangeType", "F3"}, {"Code", "zz----"}, {"AmountPerHand", "5"}, {"Price_step", "5"}},
+        };
+        FuturesBusinessLogicTest::SetUp();
+    }
+};
+
+TEST_F(LocalContractsTest, TheLocalTableIsTheContractListAndTheCounterIsNotAsked)
+{
+    auto* query = dynamic_cast<ICommQuery*>(futures->CreateReqByType(40108));
+    EXPECT_EQ(futures->QueryContractInfo(query), 1);
+    auto* contracts = dynamic_cast<IFuturesContractInfoList*>(query->GetAnswerList());
+    ASSERT_NE(contracts, nullptr);
+    ASSERT_EQ(contracts->GetCount(), 2);
+    EXPECT_EQ(contracts->GetItem(1)->GetContractCode(), "zz----");
+    EXPECT_EQ(contracts->GetItem(0)->GetAmountPerHand(), 300);
+    EXPECT_EQ(contracts->GetItem(0)->GetValue("contract_name"), "沪深300股指2601");
+    EXPECT_EQ(contracts->GetItem(0)->GetPriceDecimals(), 1);
+    EXPECT_EQ(futures->GetContractList(), contracts) << "the logic keeps the same list";
+    query->DestroySelf(1);
+    EXPECT_EQ(seen(1510), 0u) << "the counter's table is not asked";
+    // Match type 2 of the settings: a code is looked up with its digits as "-". "zz2609" finds
+    // the local "zz----", which goes to the counter (and is refused there with its own text);
+    // "IF2601" finds nothing and is never sent.
+    std::string message;
+    EXPECT_EQ(futures->Entrust("zz2609", 1, 1, 3500, 1, 0, message, nullptr, nullptr, nullptr, 0, 0), 0);
+    EXPECT_EQ(message, "合约代码不存在");
+    EXPECT_EQ(lastSeen(1004).at("contract_code"), "zz----");
+    EXPECT_EQ(futures->Entrust("IF2601", 1, 1, 3500, 1, 0, message, nullptr, nullptr, nullptr, 0, 0), 0);
+    EXPECT_EQ(message, "合约代码不存在：IF2601");
+    EXPECT_EQ(seen(1004), 1u);
+}
+
 TEST(FuturesRowsTest, PriceStepsComeFromTheStepTextsDigits)
 {
     const std::tuple<const char*, int, int> steps[] = {{"0.20", 1, 2}, {"5", 0, 5}, {"0.29", 2, 29}, {nullptr, 0, 0}};

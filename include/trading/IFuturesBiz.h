@@ -63,6 +63,37 @@ public:
     // left out when the flag is set.
     virtual int64_t GetMaxCloseAmount(const char* code, int side, int hedge, const char* tradeUnit,
                                       int excludeToday) = 0;
+
+    // Orders of a trade unit ("trade_unit"), also with a direct number ("direct_no").
+    virtual int EntrustWithTradeUnit(const char* code, int side, int direction, double price, int64_t amount,
+                                     int hedge, const char* tradeUnit, std::string& message,
+                                     const char* entrustProp, const char* timeCondition,
+                                     const char* volumeCondition, double triggerPrice, int64_t minimumVolume) = 0;
+    virtual int EntrustWithDirectNo(const char* code, int side, int direction, double price, int64_t amount,
+                                    int hedge, const char* tradeUnit, const char* directNo, std::string& message,
+                                    const char* entrustProp, const char* timeCondition,
+                                    const char* volumeCondition, double triggerPrice, int64_t minimumVolume) = 0;
+    // Instructions (60070, audited 60071, cancelled 60072) and investment advice (60079).
+    virtual int DirectEntrust(const char* code, int side, int direction, double price, int64_t amount, int hedge,
+                              const char* tradeUnit, std::string& message, const char* entrustProp,
+                              const char* timeCondition, const char* volumeCondition, double triggerPrice,
+                              int64_t minimumVolume) = 0;
+    virtual int SendDirectEntrust(IBaseParam* request) = 0;
+    virtual int SendDirectAudit(IBaseParam* request) = 0;
+    virtual int SendDirectCancel(IBaseParam* request) = 0;
+    virtual int SubmitInvestAdvice(const char* code, int side, int direction, double price, int64_t amount,
+                                   int hedge, const char* tradeUnit, const char* directNo, std::string& message,
+                                   const char* entrustProp, const char* timeCondition,
+                                   const char* volumeCondition, double triggerPrice, int64_t minimumVolume) = 0;
+    virtual int SendPreWithdrawal(IBaseParam* request) = 0; // 40201, "预约取款成功"
+    virtual int QueryEntrustHistory(ICommQuery* query) = 0;  // 40104
+    virtual int QueryDealHistory(ICommQuery* query) = 0;     // 40106
+    virtual int QueryBill(ICommQuery* query) = 0;            // 40109
+    // The largest amount to open on a trade unit's funds, and summed over the marked units.
+    virtual int64_t GetMaxOpenAmountForUnit(const char* code, double price, const char* tradeUnit) = 0;
+    virtual int64_t GetMaxOpenAmountAll(const char* code, int unused, double price, const char* tradeUnit) = 0;
+    // Makes the auto-push logic when there is none and sets whether pushed rows are merged.
+    virtual void SetPushEnabled(int flag) = 0;
 };
 
 } // namespace trading

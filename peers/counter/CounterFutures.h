@@ -1,6 +1,6 @@
 // The futures desk of the counter peer: the contract table, the client's trading codes (one
-// per exchange), positions, orders and deals, answered by futures function number (1004 to
-// 1510). Orders are checked as a counter would: an unknown contract or trading code, an amount
+// per exchange), positions, orders and deals, the statement, booked withdrawals, instructions
+// and investment advice, answered by futures function number (1004 to 1521, 28148 to 28152). Orders are checked as a counter would: an unknown contract or trading code, an amount
 // not above 0 and a close above the opposite position are refused with a text.
 #pragma once
 
@@ -47,16 +47,19 @@ public:
     std::mutex lock;
     std::vector<FuturesContract> contracts;
     std::string tradingCode = "0112345678";
+    std::string tradeUnit = "U1"; // the trade unit of the funds
     double enableBalance = 500000.0;
     std::vector<FuturesPosition> positions;
     std::vector<FuturesOrder> orders;
     std::vector<std::pair<int, Row>> seen;
+    std::vector<std::string> directs; // the instruction and advice numbers given
 
 private:
     CounterAnswer order(const Row& fields);
     CounterAnswer withdraw(const Row& fields);
     const FuturesContract* contractOf(const std::string& code) const;
     int m_nextEntrust = 9001;
+    int m_nextDirect = 501;
 };
 
 } // namespace counterpeer

@@ -69,6 +69,8 @@ public:
     int OnNotify(int parameter, LPARAM value) override;
     int OnQvNotify(IBaseParam* request);
     size_t pendingLocates();
+    // The push lists that came, handled or not.
+    size_t pushesReceived() const { return m_pushesReceived; }
 
     // The quote of a contract (code case ignored); false when none came.
     bool QuoteOf(const std::string& code, FutuQuoteData& quote);
@@ -129,6 +131,7 @@ private:
     IFuturesDealList* m_deals = nullptr;
     std::map<std::string, std::string> m_located; // "entrust number-exchange" -> status text
     std::atomic<bool> m_pushEnabled{true};
+    std::atomic<size_t> m_pushesReceived{0};
     std::atomic<bool> m_subscribed{false}, m_subscribing{false}, m_stopAsked{false};
     std::mutex m_flightLock;
     std::set<IBaseParam*> m_inFlight; // requests sent whose answer has not come

@@ -106,34 +106,30 @@ IDataItem* CFuturesBusinessLogic::FindTradeAccount(const std::string& exchangeTy
     return nullptr;
 }
 
-int CFuturesBusinessLogic::Entrust(const char* code, int side, int direction, double price, int64_t amount,
-                                   int hedge, std::string& message, const char* entrustProp,
-                                   const char* timeCondition, const char* volumeCondition, double triggerPrice,
-                                   int64_t minimumVolume)
+IReqFuturesEntrust* CFuturesBusinessLogic::makeOrder(int type, const char* code, int side, int direction,
+                                                     double price, int64_t amount, int hedge, const char* entrustProp,
+                                                     const char* timeCondition, const char* volumeCondition,
+                                                     double triggerPrice, int64_t minimumVolume, std::string& message)
 {
     IFuturesContractInfoItem* contract = FindContract(code);
     if (!contract) {
         message = std::string("合约代码不存在：") + (code ? code : "");
-        return 0;
+        return nullptr;
     }
-    std::string exchange = contract->GetFutuExchType();
-    IDataItem* tradingCode = FindTradeAccount(exchange, hedge);
-    if (!tradingCode) {
-        message = "无对应的交易编码！";
-        return 0;
+    IBaseParam* made = CreateReqByType(type);
+    auto* request = dynamic_cast<IReqFuturesEntrust*>(made);
+    if (!request) {
+        if (made)
+            made->DestroySelf(1);
+        return nullptr;
     }
-    auto* request = dynamic_cast<IReqFuturesEntrust*>(CreateReqByType(kOrderType));
-    if (!request)
-        return 0;
-    request->SetFutuExchType(exchange.c_str());
-    request->SetFuturesAccount(tradingCode->GetValue("stock_account").c_str());
+    request->SetFutuExchType(contract->GetFutuExchType().c_str());
     request->SetContractCode(contract->GetContractCode().c_str());
     request->SetEntrustBs(formatInt32(side).c_str());
     request->SetFuturesDirection(formatInt32(direction).c_str());
     request->SetFutuEntrustPrice(price);
     request->SetEntrustAmount(formatInt64(amount).c_str());
     request->SetHedgeType(formatInt32(hedge).c_str());
-    request->SetValue("entrust_price", formatFixed(price, 6).c_str());
     if (entrustProp)
         request->SetPtEntrustProp(entrustProp);
     if (timeCondition)
@@ -144,6 +140,26 @@ int CFuturesBusinessLogic::Entrust(const char* code, int side, int direction, do
         request->SetSpringPrice(triggerPrice);
     if (minimumVolume > 0)
         request->SetFexMinVolume(minimumVolume);
+    return request;
+}
+
+int CFuturesBusinessLogic::Entrust(const char* code, int side, int direction, double price, int64_t amount,
+                                   int hedge, std::string& message, const char* entrustProp,
+                                   const char* timeCondition, const char* volumeCondition, double triggerPrice,
+                                   int64_t minimumVolume)
+{
+    IReqFuturesEntrust* request = makeOrder(kOrderType, code, side, direction, price, amount, hedge, entrustProp,
+                                            timeCondition, volumeCondition, triggerPrice, minimumVolume, message);
+    if (!request)
+        return 0;
+    IDataItem* tradingCode = FindTradeAccount(request->GetValue("futu_exch_type"), hedge);
+    if (!tradingCode) {
+        request->DestroySelf(1);
+        message = "无对应的交易编码！";
+        return 0;
+    }
+    request->SetFuturesAccount(tradingCode->GetValue("stock_account").c_str());
+    request->SetValue("entrust_price", formatFixed(price, 6).c_str());
     int result = SendEntrust(request);
     message = request->GetMessageText();
     request->DestroySelf(1);

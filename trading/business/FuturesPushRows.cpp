@@ -265,7 +265,11 @@ IDataItem* CFuturesAutoPushLogic::OnPushedDeal(CFuturesAutoPushItem* row)
 void CFuturesAutoPushLogic::OnPushList(IDataList* list)
 {
     auto* pushes = dynamic_cast<CFuturesAutoPushList*>(list);
-    if (!pushes || !m_pushEnabled || pushes->packetType() != kPushPacket)
+    if (!pushes || pushes->packetType() != kPushPacket)
+        return;
+    bool handled = m_pushEnabled;
+    ++m_pushesReceived;
+    if (!handled)
         return;
     bool dealt = false;
     for (int index = 0; index < pushes->GetCount(); ++index) {

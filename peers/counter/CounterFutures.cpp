@@ -100,6 +100,8 @@ bool CounterFutures::answer(int function, const Row& fields, CounterAnswer& rows
         rows = CounterAnswer{{"error_no", "exchange_type", "stock_account", "hedge_type", "seat_no", "asset_prop"}, {}};
         for (const char* exchange : {"F1", "F2", "F3", "F4"})
             rows.rows.push_back({"0", exchange, tradingCode, "0", "S01", "9"});
+        for (const auto& [exchange, property] : otherCodes)
+            rows.rows.push_back({"0", exchange, tradingCode, "0", "S01", property});
         break;
     case 1503:
         rows = CounterAnswer{{"error_no", "contract_code", "futu_exch_type", "futures_account", "entrust_bs",

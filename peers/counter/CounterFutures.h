@@ -47,6 +47,8 @@ public:
     std::mutex lock;
     std::vector<FuturesContract> contracts;
     std::string tradingCode = "0112345678";
+    // Codes answered after the four futures ones: exchange and asset property.
+    std::vector<std::pair<std::string, std::string>> otherCodes;
     std::string tradeUnit = "U1"; // the trade unit of the funds
     double enableBalance = 500000.0;
     std::vector<FuturesPosition> positions;

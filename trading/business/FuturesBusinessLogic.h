@@ -74,6 +74,11 @@ public:
     // The copy of an accepted order the hand-off window brings back (kind 2): the auto-push
     // logic asks for the funds and locates the order.
     bool OnEntrustAnswer(int kind, IBaseParam* request) override;
+    // After a login: the trading codes are asked again (rows of asset properties 0, 7 and 8
+    // go), handed to the trade data core, and the start timer armed; when it fires the
+    // auto-push logic starts on the UI thread.
+    int StartOneShotTimer() override;
+    void OnTimer() override;
 
     // The contract of a code (case ignored), asking for the table first when none is held.
     IFuturesContractInfoItem* FindContract(const char* code);

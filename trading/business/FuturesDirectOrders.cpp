@@ -4,12 +4,15 @@
 #include "business/FuturesAutoPushLogic.h"
 #include "business/FuturesBusinessLogic.h"
 
+#include "engine/Interface.h"
+#include "engine/OrderdeskObj.h"
 #include "engine/TextRules.h"
 #include "engine/TradeTexts.h"
 #include "trading/IAccount.h"
 #include "trading/IFuturesRequests.h"
 #include "trading/IStockAnswers.h"
 #include "trading/ITradeDataCore.h"
+#include "trading/IUiThreadCall.h"
 
 #include <cstdio>
 
@@ -176,6 +179,61 @@ int64_t CFuturesBusinessLogic::GetMaxOpenAmountAll(const char* code, int, double
             }
     // An account without marked trade units opens on its first fund row.
     return marked ? total : GetMaxOpenAmount(code, price);
+}
+
+namespace {
+
+// The start of the auto-push logic, run on the UI thread for the logic of a handle (gone
+// meanwhile: nothing).
+class StartOnUiThread final : public CInterface, public IUiThreadCall {
+public:
+    explicit StartOnUiThread(int64_t handle) : m_handle(handle) {}
+    void Cancel() override { m_cancelled = true; }
+    void Run() override
+    {
+        if (!m_cancelled)
+            if (CBusinessLogic* logic = CBusinessLogic::findByHandle(m_handle)) {
+                if (auto* futures = dynamic_cast<CFuturesBusinessLogic*>(logic))
+                    futures->StartAutoPush();
+                logic->Release();
+            }
+        Release();
+    }
+
+private:
+    int64_t m_handle;
+    bool m_cancelled = false;
+};
+
+} // namespace
+
+int CFuturesBusinessLogic::StartOneShotTimer()
+{
+    if (auto* query = dynamic_cast<ICommQuery*>(CreateReqByType(40110))) {
+        query->SetParam(0);
+        if (QueryStockAccount(query))
+            if (IStockAccountList* codes = GetStockAccountList()) {
+                for (int index = codes->GetCount() - 1; index >= 0; --index) {
+                    IDataItem* row = codes->GetAt(index);
+                    std::string kind = row ? row->GetValue("asset_prop") : "";
+                    if (kind == "0" || kind == "7" || kind == "8")
+                        codes->DeleteAt(index);
+                }
+                if (ITradeDataCore* core = account() ? account()->GetTradeDataCore() : nullptr)
+                    core->SetStockAccountList(codes); // the core takes a reference of its own
+            }
+        query->DestroySelf(1);
+    }
+    return CBusinessLogic::StartOneShotTimer();
+}
+
+void CFuturesBusinessLogic::OnTimer()
+{
+    // The timer's thread is no place for the logic's requests and lists.
+    COrderdeskObj* service = COrderdeskObj::instance();
+    auto* call = new StartOnUiThread(bizHandle());
+    if (!service || !service->postUiThreadCall(call))
+        call->Release();
 }
 
 void CFuturesBusinessLogic::SetPushEnabled(int flag)

@@ -178,5 +178,37 @@ TEST_F(FuturesDirectOrdersTest, WithPushHandlingOffPushedFillsChangeNothing)
     EXPECT_EQ(located(), std::vector<std::string>{"9998"}) << "only the row pushed with handling on";
 }
 
+// The counter answers codes of other asset properties too.
+class FuturesStartTest : public FuturesBusinessLogicTest {
+protected:
+    void SetUp() override
+    {
+        counter.futures().otherCodes = {{"1", "0"}, {"2", "7"}, {"1", "8"}, {"2", "3"}};
+        FuturesBusinessLogicTest::SetUp();
+    }
+};
+
+TEST_F(FuturesStartTest, AfterLoginTheTradeDataCoreHoldsTheCodesAndPushesAreAskedFor)
+{
+    auto* logic = dynamic_cast<CFuturesBusinessLogic*>(futures);
+    ITradeDataCore* core = account->GetTradeDataCore();
+    ASSERT_NE(core, nullptr);
+    IStockAccountList* codes = core->GetStockAccountList();
+    ASSERT_NE(codes, nullptr);
+    std::vector<std::string> properties;
+    for (int index = 0; index < codes->GetCount(); ++index)
+        properties.push_back(codes->GetAt(index)->GetValue("asset_prop"));
+    EXPECT_EQ(properties, (std::vector<std::string>{"9", "9", "9", "9", "3"})) << "rows of 0, 7 and 8 go";
+    // The timer's start runs on the UI thread: the subscription goes out with nobody asking.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!(logic->autoPushLogic() && logic->autoPushLogic()->subscribed()) &&
+           std::chrono::steady_clock::now() < deadline) {
+        platform::pumpMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_NE(logic->autoPushLogic(), nullptr);
+    EXPECT_TRUE(logic->autoPushLogic()->subscribed());
+}
+
 } // namespace
 } // namespace trading

@@ -13,11 +13,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace trading {
 
 class IAccount;
+class IWithdrawAndEntrust;
 class ITradeDataCore;
 class IChannels;
 class IMxDSEngine;
@@ -94,6 +96,14 @@ protected:
     bool waitForWithdrawal(const std::string& entrustNo, int64_t startMs, bool& quit);
     // The item leaves the pending array (it is the caller's; a later answer must not reach it).
     void forgetWithdrawAndEntrust(IDataItem* item);
+    // The withdraw-and-entrust procedure. `withdraw` names the order on the request made of
+    // withdrawType and sends it (-1: the request is not of the kind wanted); an asynchronous
+    // item's order is placed on the answer. A synchronous item's order is placed only once the
+    // withdrawal is confirmed and the item's delay passed: `place` fills and sends the request
+    // made of orderType (-1 alike), and the item gets its message and the new order's number.
+    int withdrawThenPlace(IWithdrawAndEntrust* item, int withdrawType, int orderType,
+                          const std::function<int(IBaseParam*)>& withdraw,
+                          const std::function<int(IBaseParam*)>& place);
 
 private:
     static void CALLBACK oneShotTick(UINT timer, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR);

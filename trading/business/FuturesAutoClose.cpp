@@ -164,12 +164,11 @@ bool CFuturesBusinessLogic::quoteOf(const std::string& code, FutuQuoteData& quot
     return m_push && m_push->QuoteOf(code, quote);
 }
 
-int CFuturesBusinessLogic::placeForPosition(IFuturesHoldItem* row, int side, int direction, double price,
-                                            int64_t amount, std::string& message)
+int CFuturesBusinessLogic::placeForPosition(const std::string& code, int hedge, int side, int direction,
+                                            double price, int64_t amount, std::string& message)
 {
     // On the account's trading code of the contract's exchange and the position's hedge type.
-    return Entrust(row->GetContractCode().c_str(), side, direction, price, amount, row->GetHedgeType(), message,
-                   nullptr, nullptr, nullptr, 0, 0);
+    return Entrust(code.c_str(), side, direction, price, amount, hedge, message, nullptr, nullptr, nullptr, 0, 0);
 }
 
 int CFuturesBusinessLogic::ClosePosition(IFuturesHoldItem* row, int excludeToday)
@@ -177,6 +176,10 @@ int CFuturesBusinessLogic::ClosePosition(IFuturesHoldItem* row, int excludeToday
     FutuQuoteData quote;
     if (!row || !quoteOf(row->GetContractCode(), quote))
         return 0;
+    // The row is the list's: a requery while a box is up may free it, so what is needed is
+    // read before any box.
+    const std::string code = row->GetContractCode();
+    const int hedge = row->GetHedgeType();
     int64_t amount = row->GetRealAmount() - (excludeToday ? row->GetTodayOpenAmount() : 0);
     if (amount <= 0) {
         MessageBox(ownerWindow(), "当前代码不可平仓，请检查持仓！", "提示", MB_OK | MB_ICONINFORMATION);
@@ -184,12 +187,11 @@ int CFuturesBusinessLogic::ClosePosition(IFuturesHoldItem* row, int excludeToday
     }
     bool longRow = isLong(row);
     double price = quote.price(longRow ? kCloseLongWord : kCloseShortWord);
-    std::string text = positionText("下单：平仓 ", longRow, row->GetContractCode(), amount, price,
-                                    quote.info.decimals, row->GetHedgeType());
+    std::string text = positionText("下单：平仓 ", longRow, code, amount, price, quote.info.decimals, hedge);
     if (MessageBox(ownerWindow(), text.c_str(), "提示", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return 0;
     std::string message;
-    int result = placeForPosition(row, longRow ? 2 : 1, 2, price, amount, message);
+    int result = placeForPosition(code, hedge, longRow ? 2 : 1, 2, price, amount, message);
     MessageBox(ownerWindow(), (text + message).c_str(), "提示", MB_OK | MB_ICONINFORMATION);
     return result;
 }
@@ -199,21 +201,22 @@ int CFuturesBusinessLogic::ReversePosition(IFuturesHoldItem* row)
     FutuQuoteData quote;
     if (!row || !quoteOf(row->GetContractCode(), quote))
         return 0;
+    // Read before any box, as for a close.
+    const std::string code = row->GetContractCode();
+    const int hedge = row->GetHedgeType();
     bool longRow = isLong(row);
     int64_t amount = row->GetRealAmount();
     double price = quote.price(longRow ? kCloseLongWord : kCloseShortWord);
-    std::string closeText = positionText("下单：平仓 ", longRow, row->GetContractCode(), amount, price,
-                                         quote.info.decimals, row->GetHedgeType());
-    std::string openText = positionText("下单：开仓 ", longRow, row->GetContractCode(), amount, price,
-                                        quote.info.decimals, row->GetHedgeType());
+    std::string closeText = positionText("下单：平仓 ", longRow, code, amount, price, quote.info.decimals, hedge);
+    std::string openText = positionText("下单：开仓 ", longRow, code, amount, price, quote.info.decimals, hedge);
     if (MessageBox(ownerWindow(), (closeText + openText).c_str(), "提示", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return 0;
     int side = longRow ? 2 : 1;
     std::string closeMessage, openMessage;
-    int closed = placeForPosition(row, side, 2, price, amount, closeMessage);
+    int closed = placeForPosition(code, hedge, side, 2, price, amount, closeMessage);
     std::string shown = closeText + closeMessage;
     if (closed) { // a refused close opens nothing
-        placeForPosition(row, side, 1, price, amount, openMessage);
+        placeForPosition(code, hedge, side, 1, price, amount, openMessage);
         shown += "\r\n" + openText + openMessage;
     }
     MessageBox(ownerWindow(), shown.c_str(), "提示", MB_OK | MB_ICONINFORMATION);
@@ -244,11 +247,13 @@ int CFuturesBusinessLogic::ClearAllPositions()
         if (!row || row->GetRealAmount() <= 0 || !m_push->QuoteOf(row->GetContractCode(), quote))
             continue;
         bool longRow = isLong(row);
+        const std::string code = row->GetContractCode();
+        const int hedge = row->GetHedgeType();
+        const int64_t amount = row->GetRealAmount();
         double price = quote.price(longRow ? kClearLongWord : kClearShortWord);
         std::string message;
-        if (!placeForPosition(row, longRow ? 2 : 1, 2, price, row->GetRealAmount(), message))
-            refusals += positionText("下单：平仓 ", longRow, row->GetContractCode(), row->GetRealAmount(), price,
-                                     quote.info.decimals, row->GetHedgeType()) +
+        if (!placeForPosition(code, hedge, longRow ? 2 : 1, 2, price, amount, message))
+            refusals += positionText("下单：平仓 ", longRow, code, amount, price, quote.info.decimals, hedge) +
                         (message.empty() ? std::string("柜台未应答") : message) + "\r\n";
     }
     holdings->Release();

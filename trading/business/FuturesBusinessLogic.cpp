@@ -321,59 +321,28 @@ int CFuturesBusinessLogic::WithdrawAll(std::string& message)
 
 int CFuturesBusinessLogic::ModifyEntrust(IWithdrawAndEntrust* item)
 {
-    if (!item)
-        return 0;
-    withdrawAndEntrusts().push_back(item);
-    IBaseParam* made = CreateReqByType(kWithdrawType);
-    auto* withdrawal = dynamic_cast<IReqFuturesWithDraw*>(made);
-    if (!withdrawal) {
-        if (made)
-            made->DestroySelf(1);
-        forgetWithdrawAndEntrust(item);
-        return 0;
-    }
-    withdrawal->SetEntrustNo(item->GetEntrustNo().c_str());
-    if (!item->IsSynchronous())
-        return SendWithdraw(withdrawal); // the asynchronous path places the order on the answer
-
-    item->SetValue("handle", "0");
-    int withdrawn = SendWithdraw(withdrawal);
-    if (!withdrawn)
-        item->SetMessageText(withdrawal->GetMessageText().c_str());
-    withdrawal->DestroySelf(1);
-    int64_t start = static_cast<int64_t>(GetTickCount64());
-    bool quit = false;
-    // Nothing is placed unless the withdrawal was confirmed; the item is the caller's, so it
-    // leaves the array where a later answer could reach it after the caller freed it.
-    if (!withdrawn || !waitForWithdrawal(item->GetEntrustNo(), start, quit) ||
-        (item->GetDelayMs() > 0 && !pumpUntil(start + item->GetDelayMs(), nullptr, nullptr, quit))) {
-        forgetWithdrawAndEntrust(item);
-        return 0;
-    }
-    IBaseParam* next = CreateReqByType(kOrderType);
-    auto* order = dynamic_cast<IReqFuturesEntrust*>(next);
-    if (!order) {
-        if (next)
-            next->DestroySelf(1);
-        forgetWithdrawAndEntrust(item);
-        return 0;
-    }
-    order->SetFuturesAccount(item->GetValue("futures_account").c_str());
-    order->SetFutuExchType(item->GetValue("futu_exch_type").c_str());
-    order->SetContractCode(item->GetValue("contract_code").c_str());
-    order->SetFutuEntrustPrice(std::strtod(item->GetEntrustPrice().c_str(), nullptr));
-    order->SetEntrustAmount(formatInt64(item->GetEntrustAmount()).c_str());
-    order->SetEntrustBs(formatInt32(item->GetEntrustBs()).c_str());
-    order->SetHedgeType(item->GetValue("hedge_type").c_str());
-    order->SetFuturesDirection(formatInt32(std::atoi(item->GetValue("futures_direction").c_str())).c_str());
-    int placed = SendEntrust(order);
-    item->SetMessageText(order->GetMessageText().c_str());
-    if (placed)
-        if (auto* answered = dynamic_cast<IReqParam*>(item))
-            answered->SetEntrustNo(order->GetEntrustNo().c_str()); // the new order's number
-    forgetWithdrawAndEntrust(item);
-    order->DestroySelf(1);
-    return placed;
+    auto withdraw = [&](IBaseParam* made) {
+        auto* withdrawal = dynamic_cast<IReqFuturesWithDraw*>(made);
+        if (!withdrawal)
+            return -1;
+        withdrawal->SetEntrustNo(item->GetEntrustNo().c_str());
+        return SendWithdraw(withdrawal);
+    };
+    auto place = [&](IBaseParam* made) {
+        auto* order = dynamic_cast<IReqFuturesEntrust*>(made);
+        if (!order)
+            return -1;
+        order->SetFuturesAccount(item->GetValue("futures_account").c_str());
+        order->SetFutuExchType(item->GetValue("futu_exch_type").c_str());
+        order->SetContractCode(item->GetValue("contract_code").c_str());
+        order->SetFutuEntrustPrice(std::strtod(item->GetEntrustPrice().c_str(), nullptr));
+        order->SetEntrustAmount(formatInt64(item->GetEntrustAmount()).c_str());
+        order->SetEntrustBs(formatInt32(item->GetEntrustBs()).c_str());
+        order->SetHedgeType(item->GetValue("hedge_type").c_str());
+        order->SetFuturesDirection(formatInt32(std::atoi(item->GetValue("futures_direction").c_str())).c_str());
+        return SendEntrust(order);
+    };
+    return withdrawThenPlace(item, kWithdrawType, kOrderType, withdraw, place);
 }
 
 } // namespace trading

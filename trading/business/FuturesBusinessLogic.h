@@ -98,7 +98,7 @@ private:
     IFuturesContractInfoItem* findContractByUnit(const char* code, const char* tradeUnit);
     int queryIntoCore(ICommQuery* query, int type);
     // The order that closes (direction 2) or opens (1) a position's amount at a price.
-    int placeForPosition(IFuturesHoldItem* row, int side, int direction, double price, int64_t amount,
+    int placeForPosition(const std::string& code, int hedge, int side, int direction, double price, int64_t amount,
                          std::string& message);
     // The quote of a position's contract, the auto-push logic started first when needed.
     bool quoteOf(const std::string& code, FutuQuoteData& quote);

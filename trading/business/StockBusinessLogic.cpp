@@ -202,68 +202,27 @@ int CStockBusinessLogic::WithDraw(IReqStockWithDraw* request)
 
 int CStockBusinessLogic::WithDrawAndEntrust(IWithdrawAndEntrust* item)
 {
-    if (!item)
-        return 0;
-    std::vector<IDataItem*>& pending = withdrawAndEntrusts();
-    pending.push_back(item);
-    IBaseParam* made = CreateReqByType(kWithdrawType);
-    auto* withdrawal = dynamic_cast<IReqStockWithDraw*>(made);
-    if (!withdrawal) {
-        if (made)
-            made->DestroySelf(1);
-        forgetWithdrawAndEntrust(item);
-        return 0;
-    }
-    withdrawal->SetEntrustNo(item->GetEntrustNo().c_str());
-    if (!item->IsSynchronous())
-        return WithDraw(withdrawal); // the asynchronous path places the order on the answer
-
-    item->SetValue("handle", "0");
-    int withdrawn = WithDraw(withdrawal);
-    if (!withdrawn)
-        item->SetMessageText(withdrawal->GetMessageText().c_str());
-    withdrawal->DestroySelf(1);
-    if (!withdrawn) {
-        forgetWithdrawAndEntrust(item);
-        return 0;
-    }
-
-    int64_t start = static_cast<int64_t>(GetTickCount64());
-    bool quit = false;
-    if (!waitForWithdrawal(item->GetEntrustNo(), start, quit)) {
-        // Nothing is placed unless the withdrawal was confirmed; the item is the caller's, so
-        // it is not kept where a later answer could reach it after the caller freed it.
-        forgetWithdrawAndEntrust(item);
-        return 0;
-    }
-    if (item->GetDelayMs() > 0 && !pumpUntil(start + item->GetDelayMs(), nullptr, nullptr, quit) && quit) {
-        forgetWithdrawAndEntrust(item);
-        return 0;
-    }
-
-    IBaseParam* next = CreateReqByType(kEntrustType);
-    auto* order = dynamic_cast<IReqStockEntrust*>(next);
-    if (!order) {
-        if (next)
-            next->DestroySelf(1);
-        forgetWithdrawAndEntrust(item);
-        return 0;
-    }
-    order->SetExchangeType(item->GetExchangeType().c_str());
-    order->SetStockAccount(item->GetStockAccount().c_str());
-    order->SetStockCode(item->GetStockCode().c_str());
-    order->SetEntrustBs(item->GetEntrustBs());
-    order->SetEntrustPrice(std::strtod(item->GetEntrustPrice().c_str(), nullptr));
-    order->SetEntrustAmount(static_cast<int64_t>(item->GetEntrustAmount()));
-    order->SetEntrustProp(item->GetEntrustProp().c_str());
-    int placed = Entrust(order);
-    item->SetMessageText(order->GetMessageText().c_str());
-    if (placed)
-        if (auto* answered = dynamic_cast<IReqParam*>(item))
-            answered->SetEntrustNo(order->GetEntrustNo().c_str()); // the new order's number
-    forgetWithdrawAndEntrust(item);
-    order->DestroySelf(1);
-    return placed;
+    auto withdraw = [&](IBaseParam* made) {
+        auto* withdrawal = dynamic_cast<IReqStockWithDraw*>(made);
+        if (!withdrawal)
+            return -1;
+        withdrawal->SetEntrustNo(item->GetEntrustNo().c_str());
+        return WithDraw(withdrawal);
+    };
+    auto place = [&](IBaseParam* made) {
+        auto* order = dynamic_cast<IReqStockEntrust*>(made);
+        if (!order)
+            return -1;
+        order->SetExchangeType(item->GetExchangeType().c_str());
+        order->SetStockAccount(item->GetStockAccount().c_str());
+        order->SetStockCode(item->GetStockCode().c_str());
+        order->SetEntrustBs(item->GetEntrustBs());
+        order->SetEntrustPrice(std::strtod(item->GetEntrustPrice().c_str(), nullptr));
+        order->SetEntrustAmount(static_cast<int64_t>(item->GetEntrustAmount()));
+        order->SetEntrustProp(item->GetEntrustProp().c_str());
+        return Entrust(order);
+    };
+    return withdrawThenPlace(item, kWithdrawType, kEntrustType, withdraw, place);
 }
 
 int CStockBusinessLogic::SetCostPrice(IReqSetStockCostPrice* request)

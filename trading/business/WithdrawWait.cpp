@@ -6,6 +6,7 @@
 #include "platform/winmessages.h"
 #include "platform/winuser.h"
 #include "trading/IDataItem.h"
+#include "trading/IStockBiz.h"
 
 #include <algorithm>
 #include <atomic>
@@ -74,6 +75,53 @@ void CBusinessLogic::forgetWithdrawAndEntrust(IDataItem* item)
     auto found = std::find(m_withdrawAndEntrusts.begin(), m_withdrawAndEntrusts.end(), item);
     if (found != m_withdrawAndEntrusts.end())
         m_withdrawAndEntrusts.erase(found);
+}
+
+int CBusinessLogic::withdrawThenPlace(IWithdrawAndEntrust* item, int withdrawType, int orderType,
+                                      const std::function<int(IBaseParam*)>& withdraw,
+                                      const std::function<int(IBaseParam*)>& place)
+{
+    if (!item)
+        return 0;
+    m_withdrawAndEntrusts.push_back(item);
+    IBaseParam* withdrawal = CreateReqByType(withdrawType);
+    if (!item->IsSynchronous()) {
+        int sent = withdrawal ? withdraw(withdrawal) : -1;
+        if (sent < 0) {
+            if (withdrawal)
+                withdrawal->DestroySelf(1);
+            forgetWithdrawAndEntrust(item);
+            return 0;
+        }
+        return sent; // the asynchronous path places the order on the answer
+    }
+    item->SetValue("handle", "0");
+    int withdrawn = withdrawal ? withdraw(withdrawal) : -1;
+    if (withdrawn == 0)
+        item->SetMessageText(withdrawal->GetMessageText().c_str());
+    if (withdrawal)
+        withdrawal->DestroySelf(1);
+    int64_t start = static_cast<int64_t>(GetTickCount64());
+    bool quit = false;
+    // Nothing is placed unless the withdrawal was confirmed; the item is the caller's, so it
+    // leaves the array where a later answer could reach it after the caller freed it.
+    if (withdrawn <= 0 || !waitForWithdrawal(item->GetEntrustNo(), start, quit) ||
+        (item->GetDelayMs() > 0 && !pumpUntil(start + item->GetDelayMs(), nullptr, nullptr, quit) && quit)) {
+        forgetWithdrawAndEntrust(item);
+        return 0;
+    }
+    IBaseParam* order = CreateReqByType(orderType);
+    int placed = order ? place(order) : -1;
+    if (placed >= 0) {
+        item->SetMessageText(order->GetMessageText().c_str());
+        if (placed)
+            if (auto* answered = dynamic_cast<IReqParam*>(item))
+                answered->SetEntrustNo(order->GetEntrustNo().c_str()); // the new order's number
+    }
+    forgetWithdrawAndEntrust(item);
+    if (order)
+        order->DestroySelf(1);
+    return placed > 0 ? placed : 0;
 }
 
 } // namespace trading

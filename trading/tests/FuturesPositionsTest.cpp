@@ -2,6 +2,7 @@
 // clearing at the quoted prices after their questions, withdrawing every open order, the
 // withdraw-and-place-again wait, the largest amount to close, and the quotes that keep the
 // positions' prices and profit current.
+#include "ConfirmingOwner.h"
 #include "FuturesFixture.h"
 #include "ServerLoginPeer.h"
 #include "business/FuturesAutoPushLogic.h"
@@ -250,23 +251,9 @@ public:
     int GetDelayMs() override { return 0; }
 };
 
-constexpr UINT kConfirm = WM_USER + 78;
-LRESULT CALLBACK confirmingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == kConfirm) {
-        reinterpret_cast<IDataItem*>(lParam)->SetValue("handle", "1");
-        return 1;
-    }
-    return DefWindowProc(window, message, wParam, lParam);
-}
-
 TEST_F(FuturesBusinessLogicTest, AModifiedOrderIsPlacedOnlyOnceItsWithdrawalIsConfirmed)
 {
-    WNDCLASS windowClass{};
-    windowClass.lpfnWndProc = confirmingProcedure;
-    windowClass.lpszClassName = "FuturesTestOwner";
-    RegisterClass(&windowClass);
-    HWND owner = CreateWindowEx(0, "FuturesTestOwner", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    ConfirmingOwner owner;
     struct Case {
         const char* name;
         bool confirm;
@@ -289,7 +276,7 @@ TEST_F(FuturesBusinessLogicTest, AModifiedOrderIsPlacedOnlyOnceItsWithdrawalIsCo
             item.SetValue(key, value);
         CBusinessLogic::setConfirmWaitMs(c.confirm ? 10000 : 300);
         if (c.confirm)
-            PostMessage(owner, kConfirm, 0, reinterpret_cast<LPARAM>(static_cast<IDataItem*>(&item)));
+            owner.confirmLater(&item);
         size_t orders = seen(1004);
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(futures->ModifyEntrust(&item), c.result) << item.GetMessageText();
@@ -301,7 +288,6 @@ TEST_F(FuturesBusinessLogicTest, AModifiedOrderIsPlacedOnlyOnceItsWithdrawalIsCo
         EXPECT_EQ(dynamic_cast<CFuturesBusinessLogic*>(futures)->FindWithdrawAndEntrust(number.c_str()), nullptr);
     }
     CBusinessLogic::setConfirmWaitMs(10000);
-    DestroyWindow(owner);
 }
 
 // A quote answer of one contract: the 96-byte record's words 3 (last) and 10 (settlement).

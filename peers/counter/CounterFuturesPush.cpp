@@ -70,6 +70,25 @@ bool CounterPeer::fillFuturesOrder(const std::string& entrustNo, long amount)
         order->filled += amount;
         order->status = order->filled == order->amount ? 8 : 7;
         filled = *order;
+        // The positions move with the fill: an open adds to its side's position, a close
+        // (a buy closes a short, a sell a long) takes from the other side's.
+        int held = order->direction == 1 ? order->side : 3 - order->side;
+        auto& positions = m_futures->positions;
+        auto position = std::find_if(positions.begin(), positions.end(), [&](const FuturesPosition& p) {
+            return p.code == order->code && p.side == held;
+        });
+        if (order->direction == 1) {
+            if (position == positions.end())
+                position = positions.insert(positions.end(),
+                                            {order->code, order->exchange, held, 0, 0, std::atof(order->price.c_str())});
+            position->amount += amount;
+            position->todayOpen += amount;
+        } else if (position != positions.end()) {
+            position->amount = std::max(0L, position->amount - amount);
+            position->todayOpen = std::min(position->todayOpen, position->amount);
+            if (position->amount == 0)
+                positions.erase(position);
+        }
     }
     std::string bargain;
     {

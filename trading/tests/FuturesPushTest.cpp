@@ -134,6 +134,17 @@ TEST_F(FuturesPushTest, TheDemoCountersOrdersFillByThemselvesInTwoHalves)
     counter.setFuturesFillAfterMs(30);
     std::string number = place(3, true);
     EXPECT_TRUE(waitUntil([&] { return order(number) == "3/8" && deals().size() == 2; })) << order(number);
+    // The fills open a long position at the counter; the positions asked again after a deal
+    // show it.
+    auto held = [&] {
+        IFuturesHoldList* holdings = push->Holdings();
+        IFuturesHoldItem* row = holdings ? holdings->FindHold("IF2601", 1, 0) : nullptr;
+        long amount = row ? row->GetRealAmount() : 0;
+        if (holdings)
+            holdings->Release();
+        return amount;
+    };
+    EXPECT_TRUE(waitUntil([&] { return held() == 3; })) << held();
     std::lock_guard<std::mutex> guard(counter.futures().lock);
     EXPECT_EQ(counter.futures().orders.back().filled, 3);
 }

@@ -210,5 +210,42 @@ TEST_F(FuturesStartTest, AfterLoginTheTradeDataCoreHoldsTheCodesAndPushesAreAske
     EXPECT_TRUE(logic->autoPushLogic()->subscribed());
 }
 
+// A stock counter whose server entry tells whether it takes futures orders too.
+class StockCounterStartTest : public AccountFixture {
+protected:
+    // The futures logic the login left for a stock account (none: null), once its push
+    // subscription was accepted when there is one.
+    CFuturesBusinessLogic* futuresAfterLogin(const char* futuresToo)
+    {
+        tradeConfig.servers["1"].type = 0;
+        tradeConfig.servers["1"].attributes["ORLIXFutu"] = futuresToo;
+        IAccount* account = loggedInAccount();
+        EXPECT_EQ(account->GetLoginResult(), 1);
+        auto* logic = dynamic_cast<CFuturesBusinessLogic*>(
+            COrderdeskObj::instance()->GetTradeBizEngine()->GetFuturesBiz(account));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (logic && !(logic->autoPushLogic() && logic->autoPushLogic()->subscribed()) &&
+               std::chrono::steady_clock::now() < deadline) {
+            platform::pumpMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return logic;
+    }
+};
+
+TEST_F(StockCounterStartTest, ACounterTakingFuturesStartsTheFuturesLogicAtLogin)
+{
+    CFuturesBusinessLogic* logic = futuresAfterLogin("1");
+    ASSERT_NE(logic, nullptr);
+    ASSERT_NE(logic->autoPushLogic(), nullptr);
+    EXPECT_TRUE(logic->autoPushLogic()->subscribed());
+    EXPECT_EQ(counter.futuresSubscribers(), 1u);
+}
+
+TEST_F(StockCounterStartTest, AnyOtherStockCounterHasNoFuturesLogic)
+{
+    EXPECT_EQ(futuresAfterLogin("0"), nullptr);
+}
+
 } // namespace
 } // namespace trading

@@ -10,6 +10,8 @@
 
 namespace trading {
 
+class IFuturesContractTable;
+
 // Open-end funds. Every accessor reads the text of its wire key ("" when absent).
 class IFundEntrustItem : public virtual IDataItem {
 public:
@@ -202,6 +204,8 @@ public:
 class IFuturesContractInfoList : public virtual ITypedList<IFuturesContractInfoItem> {
 public:
     virtual void SetCodeMatchType(int type) = 0; // 1 at first; 2 matches digits as "-"
+    // The list's rows become the table's records (the old rows go); 0 for a null table.
+    virtual int LoadFromTable(IFuturesContractTable* table) = 0;
     // The first contract of that code (case ignored); null for an empty code or none.
     virtual IFuturesContractInfoItem* FindByContractCode(const char* code) = 0;
 };

@@ -43,6 +43,20 @@ protected:
     ~ITradeServerEntry() = default;
 };
 
+// The futures contracts an account's settings list locally: records of named fields
+// ("ExchangeType", "Code", "HoldUnit", "DropUnit", "MarketAmount", "LimitAmount",
+// "OpenBailBalanceRatio", "AmountPerHand", "Price_step", "MoneyType", "Name"). The settings
+// object owns it.
+class IFuturesContractTable {
+public:
+    virtual int GetCount() = 0;
+    // A field's text of a record, "" when absent or for a record out of range.
+    virtual const char* GetField(int record, const char* name) = 0;
+
+protected:
+    ~IFuturesContractTable() = default;
+};
+
 // The trade settings of one account, or the general ones. The account that asked keeps the
 // object and releases it when it goes; the account's users never release it.
 class IAccountConfig {
@@ -56,6 +70,8 @@ public:
     // The same as a decimal number, 0 when absent or not a number.
     virtual int GetIntValue(const char* key) = 0;
     virtual void Release() = 0;
+    // The local contract table (used when "IsUseLocal" is "1"), null when none is configured.
+    virtual IFuturesContractTable* GetContractTable() { return nullptr; }
 
 protected:
     ~IAccountConfig() = default;

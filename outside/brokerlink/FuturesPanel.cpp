@@ -12,6 +12,7 @@
 #include "trading/OrderdeskIds.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -28,6 +29,7 @@ std::string statusText(int status)
 {
     return status == 2   ? "已报"
            : status == 6 ? "已撤"
+           : status == 7 ? "部成"
            : status == 8 ? "已成"
            : status == 9 ? "废单"
                          : std::to_string(status);
@@ -77,6 +79,13 @@ void registerFuturesPanelTemplate()
                 Item{CFuturesPanel::kRefresh, "Button", "刷新", 386, 25, 32, 15, kPanelButton, 0},
                 Item{CFuturesPanel::kAutoClose, "Button", "先平后开", 424, 26, 50, 13,
                      WS_TABSTOP | BS_AUTOCHECKBOX, 0},
+                Item{CFuturesPanel::kWithdrawAll, "Button", "全撤", 290, 43, 32, 14, kPanelButton, 0},
+                Item{CFuturesPanel::kClosePosition, "Button", "平仓", 386, 43, 32, 14, kPanelButton, 0},
+                Item{CFuturesPanel::kReversePosition, "Button", "反手", 420, 43, 32, 14, kPanelButton,
+                     0},
+                Item{CFuturesPanel::kClearAll, "Button", "清仓", 454, 43, 32, 14, kPanelButton, 0},
+                Item{CFuturesPanel::kKeepToday, "Button", "不平今", 492, 44, 40, 12,
+                     WS_TABSTOP | BS_AUTOCHECKBOX, 0},
             },
             "当日委托", "持仓", 320);
         platform::registerDialogTemplate(t);
@@ -92,8 +101,34 @@ CFuturesPanel::CFuturesPanel() : CCounterPanel(IDD, kStatus)
 
 CFuturesPanel::~CFuturesPanel()
 {
-    if (m_shownOrders)
-        m_shownOrders->Release();
+    listen(false);
+    for (trading::IDataList* list : {m_shownOrders, m_shownPositions})
+        if (list)
+            list->Release();
+}
+
+void CFuturesPanel::listen(bool on)
+{
+    // A core is left only while its account lives (an account removed took its core along).
+    if (m_listenedCore && liveAccount() && liveAccount()->GetTradeDataCore() == m_listenedCore)
+        m_listenedCore->RemoveCallBack(&m_listener);
+    m_listenedCore = nullptr;
+    trading::IAccount* account = on ? liveAccount() : nullptr;
+    if (account && (m_listenedCore = account->GetTradeDataCore()))
+        m_listenedCore->AddCallBack(&m_listener);
+}
+
+void CFuturesPanel::PositionListener::OnDataChange(trading::IDataItem* row, int, unsigned,
+                                                   trading::IAccount*)
+{
+    auto* positions = dynamic_cast<trading::IFuturesHoldList*>(m_panel.m_shownPositions);
+    for (int at = 0; positions && m_panel.m_hWnd && at < positions->GetCount(); ++at)
+        if (positions->GetItem(at) == row)
+            m_panel.showPosition(at, positions->GetItem(at));
+    auto* orders = dynamic_cast<trading::IFuturesEntrustList*>(m_panel.m_shownOrders);
+    for (int at = 0; orders && m_panel.m_hWnd && at < orders->GetCount(); ++at)
+        if (orders->GetItem(at) == row)
+            m_panel.showOrder(at, orders->GetItem(at));
 }
 
 BOOL CFuturesPanel::OnInitDialog()
@@ -103,11 +138,18 @@ BOOL CFuturesPanel::OnInitDialog()
                       {"合约", 56},
                       {"买卖", 36},
                       {"开平", 36},
-                      {"价格", 84},
-                      {"手数", 40},
+                      {"价格", 76},
+                      {"手数", 36},
+                      {"成交", 36},
                       {"状态", 40}},
                      m_positions, kPositions,
-                     {{"合约", 60}, {"多空", 40}, {"持仓", 44}, {"今仓", 44}, {"均价", 70}});
+                     {{"合约", 52},
+                      {"多空", 40},
+                      {"持仓", 36},
+                      {"今仓", 36},
+                      {"均价", 62},
+                      {"最新价", 62},
+                      {"浮动盈亏", 66}});
 }
 
 trading::IFuturesBiz* CFuturesPanel::futuresLogic() const
@@ -120,8 +162,13 @@ trading::IFuturesBiz* CFuturesPanel::futuresLogic() const
 
 bool CFuturesPanel::LogIn(const std::string& accountText, const std::string& password)
 {
+    listen(false);
     if (!logInAccount(accountText, password, kFuturesCell, false))
         return false;
+    // The positions follow the quotes once the logic keeps the lists current.
+    if (trading::IFuturesBiz* logic = futuresLogic())
+        logic->StartAutoPush();
+    listen(true);
     Refresh();
     return true;
 }
@@ -188,29 +235,111 @@ void CFuturesPanel::Refresh()
             if (!row)
                 continue;
             m_orders.InsertItem(at, row->GetEntrustNo().c_str());
-            m_orders.SetItemText(at, 1, row->GetContractCode().c_str());
-            m_orders.SetItemText(at, 2, row->GetEntrustBs() == 1 ? "买" : "卖");
-            m_orders.SetItemText(at, 3, row->GetFuturesDirection() == 1 ? "开仓" : "平仓");
-            m_orders.SetItemText(at, 4, row->GetValue("futu_entrust_price").c_str());
-            m_orders.SetItemText(at, 5, std::to_string(row->GetEntrustAmount()).c_str());
-            m_orders.SetItemText(at, 6, statusText(row->GetEntrustStatus()).c_str());
+            showOrder(at, row);
         }
     }
     if (trading::IDataList* list = queried(logic, 40102)) {
+        if (m_shownPositions)
+            m_shownPositions->Release();
+        m_shownPositions = list;
         m_positions.DeleteAllItems();
         auto* positions = dynamic_cast<trading::IFuturesHoldList*>(list);
-        for (int at = 0; positions && at < positions->GetCount(); ++at) {
-            trading::IFuturesHoldItem* row = positions->GetItem(at);
-            if (!row)
-                continue;
-            m_positions.InsertItem(at, row->GetContractCode().c_str());
-            m_positions.SetItemText(at, 1, row->GetEntrustBs() == 1 ? "多" : "空");
-            m_positions.SetItemText(at, 2, std::to_string(row->GetRealAmount()).c_str());
-            m_positions.SetItemText(at, 3, std::to_string(row->GetTodayOpenAmount()).c_str());
-            m_positions.SetItemText(at, 4, row->GetValue("futu_average_price").c_str());
-        }
-        list->Release();
+        for (int at = 0; positions && at < positions->GetCount(); ++at)
+            if (trading::IFuturesHoldItem* row = positions->GetItem(at)) {
+                m_positions.InsertItem(at, row->GetContractCode().c_str());
+                showPosition(at, row);
+            }
     }
+}
+
+void CFuturesPanel::showOrder(int at, trading::IFuturesEntrustItem* row)
+{
+    m_orders.SetItemText(at, 1, row->GetContractCode().c_str());
+    m_orders.SetItemText(at, 2, row->GetEntrustBs() == 1 ? "买" : "卖");
+    m_orders.SetItemText(at, 3, row->GetFuturesDirection() == 1 ? "开仓" : "平仓");
+    m_orders.SetItemText(at, 4, row->GetValue("futu_entrust_price").c_str());
+    m_orders.SetItemText(at, 5, std::to_string(row->GetEntrustAmount()).c_str());
+    m_orders.SetItemText(at, 6, std::to_string(row->GetBusinessAmount()).c_str());
+    m_orders.SetItemText(at, 7, statusText(row->GetEntrustStatus()).c_str());
+}
+
+void CFuturesPanel::showPosition(int at, trading::IFuturesHoldItem* row)
+{
+    auto number = [](double value) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.2f", value);
+        return std::string(text);
+    };
+    m_positions.SetItemText(at, 1, row->GetEntrustBs() == 1 ? "多" : "空");
+    m_positions.SetItemText(at, 2, std::to_string(row->GetRealAmount()).c_str());
+    m_positions.SetItemText(at, 3, std::to_string(row->GetTodayOpenAmount()).c_str());
+    m_positions.SetItemText(at, 4, row->GetValue("futu_average_price").c_str());
+    m_positions.SetItemText(at, 5, row->GetFutuLastPrice() != 0 ? number(row->GetFutuLastPrice()).c_str() : "");
+    m_positions.SetItemText(at, 6, row->GetFutuLastPrice() != 0 ? number(row->GetHoldProfit()).c_str() : "");
+}
+
+trading::IFuturesHoldItem* CFuturesPanel::selectedPosition()
+{
+    int selected = m_positions.m_hWnd ? m_positions.GetNextItem(-1, LVNI_SELECTED) : -1;
+    auto* positions = dynamic_cast<trading::IFuturesHoldList*>(m_shownPositions);
+    return positions && selected >= 0 ? positions->GetItem(selected) : nullptr;
+}
+
+bool CFuturesPanel::WithdrawAll()
+{
+    trading::IFuturesBiz* logic = futuresLogic();
+    if (!logic) {
+        setStatus("请先登录期货账号");
+        return false;
+    }
+    std::string message;
+    bool sent = logic->WithdrawAll(message) == 1;
+    setStatus(message.empty() ? std::string("无可撤单！") : message);
+    Refresh();
+    return sent;
+}
+
+bool CFuturesPanel::CloseSelected()
+{
+    trading::IFuturesBiz* logic = futuresLogic();
+    trading::IFuturesHoldItem* row = logic ? selectedPosition() : nullptr;
+    if (!row) {
+        setStatus(logic ? "请选择要平仓的持仓" : "请先登录期货账号");
+        return false;
+    }
+    bool keepToday = ::IsDlgButtonChecked(m_hWnd, kKeepToday) == BST_CHECKED;
+    // The logic asks first and shows the outcome; 0 without a quote of the contract too.
+    bool closed = logic->ClosePosition(row, keepToday ? 1 : 0) == 1;
+    setStatus(closed ? "平仓委托已提交" : "平仓未完成");
+    Refresh();
+    return closed;
+}
+
+bool CFuturesPanel::ReverseSelected()
+{
+    trading::IFuturesBiz* logic = futuresLogic();
+    trading::IFuturesHoldItem* row = logic ? selectedPosition() : nullptr;
+    if (!row) {
+        setStatus(logic ? "请选择要反手的持仓" : "请先登录期货账号");
+        return false;
+    }
+    bool reversed = logic->ReversePosition(row) == 1;
+    setStatus(reversed ? "反手委托已提交" : "反手未完成");
+    Refresh();
+    return reversed;
+}
+
+bool CFuturesPanel::ClearAll()
+{
+    trading::IFuturesBiz* logic = futuresLogic();
+    if (!logic) {
+        setStatus("请先登录期货账号");
+        return false;
+    }
+    bool cleared = logic->ClearAllPositions() == 1;
+    setStatus(cleared ? "清仓委托已提交" : "清仓未完成");
+    Refresh();
+    return cleared;
 }
 
 BOOL CFuturesPanel::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -233,6 +362,18 @@ BOOL CFuturesPanel::OnCommand(WPARAM wParam, LPARAM lParam)
         return TRUE;
     case kRefresh:
         Refresh();
+        return TRUE;
+    case kWithdrawAll:
+        WithdrawAll();
+        return TRUE;
+    case kClosePosition:
+        CloseSelected();
+        return TRUE;
+    case kReversePosition:
+        ReverseSelected();
+        return TRUE;
+    case kClearAll:
+        ClearAll();
         return TRUE;
     default:
         return CMxBizDialog::OnCommand(wParam, lParam);

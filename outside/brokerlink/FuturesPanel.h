@@ -1,17 +1,22 @@
 // The futures panel of the demo's trading front end, hosted by the main window as the panel
 // "BrokerlinkFutures": it logs a futures account (cell type 1) in to the counter and, through
 // the account's futures business, opens and closes positions (with "先平后开" checked, an open
-// closes the opposite position first), withdraws the selected order and shows the orders and
-// positions. A refusal of the counter is shown with the counter's text.
+// closes the opposite position first), withdraws the selected order or every open one, closes
+// (today's opens left when "不平今" is checked) or reverses the selected position and clears
+// them all at the quoted prices, and shows the orders and the positions, whose last price and
+// profit follow the quotes. A refusal of the counter is shown with the counter's text.
 #pragma once
 
 #include "CounterPanel.h"
+#include "trading/ITradeDataCore.h"
 
 #include <string>
 
 namespace trading {
 class IAccount;
 class IDataList;
+class IFuturesEntrustItem;
+class IFuturesHoldItem;
 class IFuturesBiz;
 class IOrderdeskObj;
 } // namespace trading
@@ -38,6 +43,11 @@ public:
         kPositions,
         kStatus,
         kAutoClose,
+        kWithdrawAll,
+        kClosePosition,
+        kReversePosition,
+        kClearAll,
+        kKeepToday,
     };
 
     CFuturesPanel();
@@ -47,6 +57,11 @@ public:
     bool Place(int side, int direction, const std::string& code, const std::string& price,
                const std::string& amount);
     bool WithdrawSelected();
+    bool WithdrawAll();
+    // The selected position closed (today's opens left when "不平今" is checked) or reversed.
+    bool CloseSelected();
+    bool ReverseSelected();
+    bool ClearAll();
     void Refresh();
 
 protected:
@@ -55,9 +70,32 @@ protected:
     void OnCancel() override {}
 
 private:
-    trading::IFuturesBiz* futuresLogic() const;
+    // Told by the account's trade data core on the UI thread: a position the quotes changed, an
+    // order the counter's pushes changed.
+    class PositionListener final : public trading::ITradeDataCallBack {
+    public:
+        explicit PositionListener(CFuturesPanel& panel) : m_panel(panel) {}
+        unsigned GetDataKinds() override
+        {
+            return trading::kDataFuturesHold | trading::kDataFuturesEntrust;
+        }
+        void OnDataList(trading::IDataList*, unsigned, trading::IAccount*) override {}
+        void OnDataChange(trading::IDataItem* row, int, unsigned, trading::IAccount*) override;
 
-    trading::IDataList* m_shownOrders = nullptr; // the rows of the order list shown
+    private:
+        CFuturesPanel& m_panel;
+    };
+
+    trading::IFuturesBiz* futuresLogic() const;
+    trading::IFuturesHoldItem* selectedPosition();
+    void showPosition(int at, trading::IFuturesHoldItem* row);
+    void showOrder(int at, trading::IFuturesEntrustItem* row);
+    void listen(bool on);
+
+    trading::IDataList* m_shownOrders = nullptr;    // the rows of the order list shown
+    trading::IDataList* m_shownPositions = nullptr; // the rows of the position list shown
+    trading::ITradeDataCore* m_listenedCore = nullptr;
+    PositionListener m_listener{*this};
     CListCtrl m_orders;
     CListCtrl m_positions;
 };

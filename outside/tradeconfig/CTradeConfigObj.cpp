@@ -94,9 +94,21 @@ private:
 
 using Settings = std::map<std::string, std::string>;
 
-class CAccountConfig final : public trading::IAccountConfig {
+class CAccountConfig final : public trading::IAccountConfig, public trading::IFuturesContractTable {
 public:
-    explicit CAccountConfig(Settings settings) : m_settings(std::move(settings)) {}
+    CAccountConfig(Settings settings, std::vector<Settings> contracts)
+        : m_settings(std::move(settings)), m_contracts(std::move(contracts))
+    {
+    }
+    trading::IFuturesContractTable* GetContractTable() override { return m_contracts.empty() ? nullptr : this; }
+    int GetCount() override { return static_cast<int>(m_contracts.size()); }
+    const char* GetField(int record, const char* name) override
+    {
+        if (record < 0 || record >= GetCount())
+            return "";
+        auto found = m_contracts[static_cast<size_t>(record)].find(name ? name : "");
+        return found == m_contracts[static_cast<size_t>(record)].end() ? "" : found->second.c_str();
+    }
     int GetAutoPushFlag() override { return GetIntValue("AutoPush"); }
     const char* GetValue(const char* key) override
     {
@@ -114,6 +126,7 @@ public:
 
 private:
     Settings m_settings;
+    std::vector<Settings> m_contracts;
 };
 
 class CValueTexts final : public trading::ITradeValueTexts {
@@ -211,11 +224,18 @@ bool CTradeConfigObj::loadText(const std::string& text, const std::string& sourc
     if (const TiXmlElement* accounts = root->FirstChildElement("Accounts")) {
         for (const TiXmlElement* account = accounts->FirstChildElement("Account"); account;
              account = account->NextSiblingElement("Account")) {
-            Settings& settings =
+            AccountRecord& record =
                 m_accounts[{attributeOr(account, "server"), attributeOr(account, "fund")}];
             for (const TiXmlAttribute* attribute = account->FirstAttribute(); attribute;
                  attribute = attribute->Next())
-                settings[attribute->Name()] = attribute->Value();
+                record.settings[attribute->Name()] = attribute->Value();
+            for (const TiXmlElement* contract = account->FirstChildElement("Contract"); contract;
+                 contract = contract->NextSiblingElement("Contract")) {
+                Settings& fields = record.contracts.emplace_back();
+                for (const TiXmlAttribute* attribute = contract->FirstAttribute(); attribute;
+                     attribute = attribute->Next())
+                    fields[attribute->Name()] = attribute->Value();
+            }
         }
     }
     if (const TiXmlElement* texts = root->FirstChildElement("ValueTexts")) {
@@ -269,7 +289,7 @@ trading::IAccountConfig* CTradeConfigObj::GetAccountConfig(const char* serverNam
                             std::make_pair(std::string(), std::string())}) {
         auto found = m_accounts.find(key);
         if (found != m_accounts.end())
-            return new CAccountConfig(found->second);
+            return new CAccountConfig(found->second.settings, found->second.contracts);
     }
     return nullptr;
 }

@@ -74,7 +74,13 @@ private:
     std::map<int, Pairs> m_requestParams;
     std::map<int, int> m_queries;
     // (server, fund) -> the account record's attributes
-    std::map<std::pair<std::string, std::string>, std::map<std::string, std::string>> m_accounts;
+    // An account's settings (attributes of its record) and its local futures contracts (the
+    // attributes of each <Contract> inside the record).
+    struct AccountRecord {
+        std::map<std::string, std::string> settings;
+        std::vector<std::map<std::string, std::string>> contracts;
+    };
+    std::map<std::pair<std::string, std::string>, AccountRecord> m_accounts;
     std::map<std::string, std::map<std::string, std::string>> m_valueTexts; // key -> value -> text
     int m_pushProcessing = 0;
 };

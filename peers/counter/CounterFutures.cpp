@@ -1,6 +1,8 @@
 #include "CounterFutures.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <set>
 #include <cstdlib>
 #include <strings.h>
 
@@ -24,9 +26,9 @@ std::string fixed(double value, int decimals)
 
 CounterFutures::CounterFutures()
 {
-    contracts = {{"F4", "IF2601", "沪深300股指2601", "0.2", 300, 0.12},
-                 {"F1", "cu2602", "沪铜2602", "10", 5, 0.10},
-                 {"F2", "m2605", "豆粕2605", "1", 10, 0.08}};
+    contracts = {{"F4", "IF2601", "沪深300股指2601", "0.2", 300, 0.12, 3500.0, 3480.0},
+                 {"F1", "cu2602", "沪铜2602", "10", 5, 0.10, 71200, 71000},
+                 {"F2", "m2605", "豆粕2605", "1", 10, 0.08, 3080, 3100}};
     positions = {{"cu2602", "F1", 1, 3, 1, 71000.0}, {"m2605", "F2", 2, 2, 0, 3100.0}};
 }
 
@@ -43,7 +45,9 @@ CounterAnswer CounterFutures::order(const Row& fields)
     const FuturesContract* contract = contractOf(fieldOf(fields, "contract_code"));
     if (!contract)
         return errorAnswer(-71, "合约代码不存在");
-    if (fieldOf(fields, "futures_account") != tradingCode)
+    // An order of a trade unit goes on that unit's trading code, chosen here.
+    const bool ofUnit = fieldOf(fields, "futures_account").empty() && !fieldOf(fields, "trade_unit").empty();
+    if (!ofUnit && fieldOf(fields, "futures_account") != tradingCode)
         return errorAnswer(-74, "交易编码不存在");
     long amount = std::atol(fieldOf(fields, "entrust_amount").c_str());
     if (amount <= 0)
@@ -69,7 +73,7 @@ CounterAnswer CounterFutures::withdraw(const Row& fields)
 {
     for (FuturesOrder& placed : orders)
         if (placed.entrustNo == fieldOf(fields, "entrust_no")) {
-            if (placed.status != 2)
+            if (placed.status != 2 && placed.status != 7)
                 return errorAnswer(-75, "该委托不可撤单");
             placed.status = 6;
             return CounterAnswer{{"error_no", "error_info", "entrust_no"}, {{"0", "撤单成功", placed.entrustNo}}};
@@ -79,8 +83,9 @@ CounterAnswer CounterFutures::withdraw(const Row& fields)
 
 bool CounterFutures::answer(int function, const Row& fields, CounterAnswer& rows)
 {
-    if (function != 1004 && function != 1005 && function != 1500 && function != 1503 && function != 1504 &&
-        function != 1506 && function != 1508 && function != 1510)
+    static const std::set<int> kFunctions = {1004, 1005, 1051, 1500, 1503, 1504, 1505, 1506, 1507,
+                                             1508, 1510, 1521, 28148, 28150, 28151, 28152};
+    if (!kFunctions.count(function))
         return false;
     std::lock_guard<std::mutex> guard(lock);
     seen.emplace_back(function, fields);
@@ -95,6 +100,8 @@ bool CounterFutures::answer(int function, const Row& fields, CounterAnswer& rows
         rows = CounterAnswer{{"error_no", "exchange_type", "stock_account", "hedge_type", "seat_no", "asset_prop"}, {}};
         for (const char* exchange : {"F1", "F2", "F3", "F4"})
             rows.rows.push_back({"0", exchange, tradingCode, "0", "S01", "9"});
+        for (const auto& [exchange, property] : otherCodes)
+            rows.rows.push_back({"0", exchange, tradingCode, "0", "S01", property});
         break;
     case 1503:
         rows = CounterAnswer{{"error_no", "contract_code", "futu_exch_type", "futures_account", "entrust_bs",
@@ -105,22 +112,54 @@ bool CounterFutures::answer(int function, const Row& fields, CounterAnswer& rows
                                  std::to_string(position.amount), std::to_string(position.amount),
                                  std::to_string(position.todayOpen), fixed(position.averagePrice, 2), "0"});
         break;
+    case 1505: // orders over a date range: the day's here
     case 1504:
         rows = CounterAnswer{{"error_no", "entrust_no", "contract_code", "futu_exch_type", "entrust_bs",
                               "futures_direction", "entrust_amount", "business_amount", "futu_entrust_price",
                               "entrust_status", "hedge_type"},
                              {}};
-        for (const FuturesOrder& placed : orders)
+        // A locate query ("locate_entrust_no") answers that order only.
+        for (const FuturesOrder& placed : orders) {
+            const std::string located = fieldOf(fields, "locate_entrust_no");
+            if (!located.empty() && located != placed.entrustNo)
+                continue;
             rows.rows.push_back({"0", placed.entrustNo, placed.code, placed.exchange, std::to_string(placed.side),
-                                 std::to_string(placed.direction), std::to_string(placed.amount), "0", placed.price,
-                                 std::to_string(placed.status), "0"});
+                                 std::to_string(placed.direction), std::to_string(placed.amount),
+                                 std::to_string(placed.filled), placed.price, std::to_string(placed.status), "0"});
+        }
         break;
     case 1506:
+    case 1507: // deals over a date range
         rows = CounterAnswer{{"error_no", "futu_business_no", "contract_code", "business_amount"}, {}};
         break;
+    case 1521: // the statement
+        rows = CounterAnswer{{"error_no", "bill_content"}, {{"0", "期货结算单"}}};
+        break;
+    case 1051: // a booked withdrawal of funds
+        if (std::atof(fieldOf(fields, "occur_balance").c_str()) > enableBalance)
+            rows = errorAnswer(-77, "可取资金不足");
+        else
+            rows = CounterAnswer{{"error_no", "error_info"}, {{"0", "预约成功"}}};
+        break;
+    case 28148: // investment advice
+    case 28150: // an instruction
+        if (!contractOf(fieldOf(fields, "contract_code"))) {
+            rows = errorAnswer(-71, "合约代码不存在");
+            break;
+        }
+        directs.push_back(fieldOf(fields, "direct_no").empty() ? "D" + std::to_string(m_nextDirect++)
+                                                                : fieldOf(fields, "direct_no"));
+        rows = CounterAnswer{{"error_no", "direct_no"}, {{"0", directs.back()}}};
+        break;
+    case 28151: // an instruction audited
+    case 28152: // an instruction cancelled
+        rows = std::find(directs.begin(), directs.end(), fieldOf(fields, "direct_no")) == directs.end()
+                   ? errorAnswer(-78, "指令不存在")
+                   : CounterAnswer{{"error_no", "direct_no"}, {{"0", fieldOf(fields, "direct_no")}}};
+        break;
     case 1508:
-        rows = CounterAnswer{{"error_no", "money_type", "enable_balance", "current_balance"},
-                             {{"0", "0", fixed(enableBalance, 2), fixed(enableBalance, 2)}}};
+        rows = CounterAnswer{{"error_no", "money_type", "enable_balance", "current_balance", "trade_unit"},
+                             {{"0", "0", fixed(enableBalance, 2), fixed(enableBalance, 2), tradeUnit}}};
         break;
     case 1510:
         rows = CounterAnswer{{"error_no", "futu_exch_type", "contract_code", "contract_name", "futu_price_step",

@@ -1,6 +1,6 @@
 // The futures desk of the counter peer: the contract table, the client's trading codes (one
-// per exchange), positions, orders and deals, answered by futures function number (1004 to
-// 1510). Orders are checked as a counter would: an unknown contract or trading code, an amount
+// per exchange), positions, orders and deals, the statement, booked withdrawals, instructions
+// and investment advice, answered by futures function number (1004 to 1521, 28148 to 28152). Orders are checked as a counter would: an unknown contract or trading code, an amount
 // not above 0 and a close above the opposite position are refused with a text.
 #pragma once
 
@@ -16,6 +16,8 @@ struct FuturesContract {
     std::string exchange, code, name, step;
     int perHand = 1;
     double bailRatio = 0.1;
+    // The quote server's prices of the contract (tests set them by hand).
+    double price = 0, settlement = 0;
 };
 
 struct FuturesPosition {
@@ -31,7 +33,8 @@ struct FuturesOrder {
     int side = 1, direction = 1;
     long amount = 0;
     std::string price;
-    int status = 2; // 2 reported, 6 withdrawn
+    int status = 2; // 2 reported, 7 partly filled, 8 filled, 6 withdrawn
+    long filled = 0;
 };
 
 class CounterFutures {
@@ -44,16 +47,21 @@ public:
     std::mutex lock;
     std::vector<FuturesContract> contracts;
     std::string tradingCode = "0112345678";
+    // Codes answered after the four futures ones: exchange and asset property.
+    std::vector<std::pair<std::string, std::string>> otherCodes;
+    std::string tradeUnit = "U1"; // the trade unit of the funds
     double enableBalance = 500000.0;
     std::vector<FuturesPosition> positions;
     std::vector<FuturesOrder> orders;
     std::vector<std::pair<int, Row>> seen;
+    std::vector<std::string> directs; // the instruction and advice numbers given
 
 private:
     CounterAnswer order(const Row& fields);
     CounterAnswer withdraw(const Row& fields);
     const FuturesContract* contractOf(const std::string& code) const;
     int m_nextEntrust = 9001;
+    int m_nextDirect = 501;
 };
 
 } // namespace counterpeer

@@ -7,6 +7,7 @@
 #include "journaler/MxLogger.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace counterpeer {
@@ -20,6 +21,7 @@ CMxLoggerWrapper& logger()
 
 constexpr uint16_t kAnswerFlag = 0x80;
 constexpr int kPushFunction = 60000;
+constexpr int kFuturesPushFunction = 60005;
 constexpr int kFuturesLoginFunction = 28017;
 constexpr uint16_t kPushFrame = 3; // a push of the server, serial 0
 
@@ -120,6 +122,17 @@ std::string fieldOf(const Row& fields, const char* name)
 
 CounterPeer::CounterPeer() : m_account(std::make_shared<CounterAccount>()) {}
 
+CounterPeer::~CounterPeer()
+{
+    {
+        std::lock_guard<std::mutex> guard(m_fillLock);
+        m_fillStop = true;
+    }
+    m_fillWake.notify_all();
+    if (m_fillThread.joinable())
+        m_fillThread.join();
+}
+
 void CounterPeer::setFaults(const CounterFaults& faults)
 {
     std::lock_guard<std::mutex> guard(m_lock);
@@ -210,7 +223,8 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
         answer.text("updatestr_crc", "0");
         answer.text("onlineNums", "1");
         answer.text("maxnums", "100");
-    } else if (!readFields(request, fields, protocolError, function == kPushFunction ? 26 : 19)) {
+    } else if (!readFields(request, fields, protocolError,
+                                  function == kPushFunction || function == kFuturesPushFunction ? 26 : 19)) {
     } else if (function == 200 || function == 6200 || function == kFuturesLoginFunction) {
         bool accepted = false;
         {
@@ -263,6 +277,7 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
             }
             rows = CounterAnswer{{"error_no", "error_info"}, {{"0", "订阅成功"}}};
             break;
+        case kFuturesPushFunction: rows = futuresSubscription(client, fields); break;
         case 1741: rows = m_account->batchWithdraw(fields); break;
         case 405: rows = m_account->capital(); break;
         case 403: rows = m_account->holdingRows(); break;
@@ -287,6 +302,8 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
                 !m_conditional->answer(function, fields, *m_account, rows) &&
                 !m_combinations->answer(function, fields, rows))
                 protocolError = "功能号" + std::to_string(function) + "不支持";
+            else if (function == 1004 && !isErrorAnswer(rows) && !rows.rows.empty() && rows.rows[0].size() > 2)
+                scheduleFuturesFill(rows.rows[0][2], std::atol(fieldOf(fields, "entrust_amount").c_str()));
         }
     }
 
@@ -313,7 +330,7 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
         if (haveRows) {
             answer.text("jyans", "mxans");
             // A push subscription's answer has the push header: packet type 0 (an answer).
-            std::string inner = std::string(function == kPushFunction ? 26 : 19, '\0') +
+            std::string inner = std::string(function == kPushFunction || function == kFuturesPushFunction ? 26 : 19, '\0') +
                                 crateform::packRows(rows.columns, rows.rows);
             inner[0] = 1;
             quib_push_back_proto_unit(answer.handle, 3, "mxans", inner.data(),
@@ -343,10 +360,10 @@ size_t CounterPeer::subscribers() const
     return m_subscribers.size();
 }
 
-void CounterPeer::push(int messageType, const CounterAnswer& rows)
+void CounterPeer::push(int messageType, const CounterAnswer& rows, int function)
 {
     Message message;
-    quib_set_header_value(message.handle, 0, kPushFunction);
+    quib_set_header_value(message.handle, 0, function);
     quib_set_header_value(message.handle, 4, 0);
     message.text("jyans", "mxans");
     // The push header: byte 0 = 1, packet type 5 in byte 1, the message type in bytes 2 to 5.
@@ -362,7 +379,7 @@ void CounterPeer::push(int messageType, const CounterAnswer& rows)
     std::set<peerkit::TcpPeer::ClientId> clients;
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        clients = m_subscribers;
+        clients = function == kFuturesPushFunction ? m_futuresSubscribers : m_subscribers;
     }
     for (peerkit::TcpPeer::ClientId client : clients)
         m_peer->send(client, out);
@@ -435,10 +452,27 @@ std::map<std::string, QuotedSecurity> CounterPeer::quotedSecurities()
     return securities;
 }
 
+std::map<std::string, QuotedSecurity> CounterPeer::quotedContracts()
+{
+    std::lock_guard<std::mutex> guard(m_futures->lock);
+    std::map<std::string, QuotedSecurity> contracts;
+    for (const FuturesContract& contract : m_futures->contracts) {
+        QuotedSecurity quoted{contract.price, contract.name};
+        quoted.step = std::atof(contract.step.c_str());
+        size_t point = contract.step.find('.');
+        quoted.decimals = point == std::string::npos ? 0 : static_cast<int>(contract.step.size() - point - 1);
+        quoted.settlement = contract.settlement;
+        contracts[contract.code] = quoted;
+    }
+    return contracts;
+}
+
 void registerCounterPeer(peerkit::PeerRegistry& registry)
 {
     // One counter for the life of the demo peers; its account carries over reconnections.
     auto counter = std::make_shared<CounterPeer>();
+    // The demo's futures orders fill by themselves, so the client sees the counter's pushes.
+    counter->setFuturesFillAfterMs(1500);
     {
         std::lock_guard<std::mutex> guard(g_dataFolderLock);
         if (!g_dataFolder.empty()) {
@@ -448,7 +482,11 @@ void registerCounterPeer(peerkit::PeerRegistry& registry)
         }
     }
     registry.addTcp("trading", [counter](peerkit::TcpPeer& peer) { counter->install(peer); });
-    registerServerLoginPeer(registry, [counter] { return counter->quotedSecurities(); });
+    registerServerLoginPeer(registry, [counter] {
+        std::map<std::string, QuotedSecurity> quoted = counter->quotedSecurities();
+        quoted.merge(counter->quotedContracts());
+        return quoted;
+    });
 }
 
 } // namespace counterpeer

@@ -6,7 +6,8 @@
 //   portfolio, each of which then logs in with 200), 60003 heartbeat, 302 entrust, 304
 //   withdraw, 405 capital, 403 holdings, 401 orders, 402 and 411 deals, 452 banks, 415 user
 //   information, 500 to 502 bank transfers, 1731 batch entrusts, 1741 batch withdrawals,
-//   60000 stock push subscriptions (subscribe flag 0) and cancellations (flag 2).
+//   60000 stock push subscriptions (subscribe flag 0) and cancellations (flag 2), 60005
+//   futures push subscriptions (packet type 0, flag 0) and cancellations (packet type 2, flag 1).
 // The lists (401 to 405, 411) come in pages: at most "request_num" rows after the row whose
 // "position_str" the request names (every row carries its own). An order query with
 // "locate_entrust_no" answers that order only, or with "query_kind" 2 the orders from it on.
@@ -14,6 +15,10 @@
 // cannot read or a function it does not know by return code -1 with "errormessage". Requests
 // other than login and heartbeat need a login on the connection and its session headers.
 #pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <thread>
 
 #include "CounterAccount.h"
 #include "CounterCombinations.h"
@@ -48,6 +53,9 @@ struct CounterFaults {
 class CounterPeer {
 public:
     CounterPeer();
+    ~CounterPeer();
+    CounterPeer(const CounterPeer&) = delete;
+    CounterPeer& operator=(const CounterPeer&) = delete;
     // Sets the framing and handlers of the peer (before it starts).
     void install(peerkit::TcpPeer& peer);
 
@@ -69,6 +77,8 @@ public:
     CounterFaults faults() const;
     // The counter's market prices with the names of the securities, for the quote server.
     std::map<std::string, QuotedSecurity> quotedSecurities();
+    // The futures contracts with their quote server prices.
+    std::map<std::string, QuotedSecurity> quotedContracts();
     // Requests seen per function number.
     size_t requestCount(int function) const;
     // Fills that many more shares of an open order (at its price) and pushes the order's state
@@ -80,6 +90,19 @@ public:
     int pushOrderState(const std::string& entrustNo, const std::string& status, long businessAmount,
                        const std::string& price);
     size_t subscribers() const;
+    // The futures push (60005): fills that many more lots of an open futures order and pushes
+    // its row (operation_sign "B", the deal with a bargain number of its own) to the futures
+    // subscribers; false for an order that is not open or an amount beyond what is left.
+    bool fillFuturesOrder(const std::string& entrustNo, long amount);
+    // Pushes a futures row as given (a deal twice, one above the order's amount, an order
+    // nobody placed); the number of clients reached.
+    int pushFuturesRow(const Row& row);
+    size_t futuresSubscribers() const;
+    // The demo's switch: with a time above 0 every accepted futures order fills by itself,
+    // half (rounded up) after that time and the rest after twice that time, each fill pushed.
+    void setFuturesFillAfterMs(int milliseconds);
+    // The futures subscriptions as they came: "packettype/subscribeflag" each.
+    std::vector<std::string> futuresSubscriptions() const;
     // The paging positions of the list queries of a function, in the order asked.
     std::vector<std::string> pagePositions(int function) const;
     void clearPagePositions();
@@ -98,7 +121,24 @@ private:
     std::map<int, size_t> m_counts;
     std::map<int, std::vector<std::string>> m_positions;
     std::set<peerkit::TcpPeer::ClientId> m_subscribers; // clients of the stock push
-    void push(int messageType, const CounterAnswer& rows);
+    std::set<peerkit::TcpPeer::ClientId> m_futuresSubscribers;
+    std::vector<std::string> m_futuresSubscriptions;
+    int m_nextBargain = 70001;
+    void push(int messageType, const CounterAnswer& rows, int function = 60000);
+    CounterAnswer futuresSubscription(peerkit::TcpPeer::ClientId client, const Row& fields);
+    void scheduleFuturesFill(const std::string& entrustNo, long amount);
+    void runFuturesFills();
+    struct PendingFill {
+        std::chrono::steady_clock::time_point due;
+        std::string entrustNo;
+        long amount;
+    };
+    std::mutex m_fillLock;
+    std::condition_variable m_fillWake;
+    std::vector<PendingFill> m_fills;
+    int m_fillAfterMs = 0;
+    bool m_fillStop = false;
+    std::thread m_fillThread;
     std::map<peerkit::TcpPeer::ClientId, int> m_sessions; // client -> session header 3
     int m_nextSession = 7001;
     peerkit::TcpPeer* m_peer = nullptr;

@@ -2,6 +2,7 @@
 
 #include "WireBytes.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -13,6 +14,7 @@ constexpr uint16_t kSnapshot = 527;
 constexpr uint16_t kSubscription = 2575;
 constexpr size_t kHead = 20;
 constexpr size_t kEntry = 36 + 136;
+constexpr size_t kFuturesEntry = 36 + 96;
 
 int32_t units(double price)
 {
@@ -23,6 +25,8 @@ int32_t units(double price)
 
 int quoteMarketTypeOf(const std::string& code)
 {
+    if (!code.empty() && std::isalpha(static_cast<unsigned char>(code[0])))
+        return kFuturesMarketType;
     return !code.empty() && code[0] == '6' ? 0x1101 : 0x1201;
 }
 
@@ -34,7 +38,7 @@ std::string securityTableText(const std::map<std::string, QuotedSecurity>& secur
         const int32_t up = units(std::round(security.price * 110.0) / 100.0);
         const int32_t down = units(std::round(security.price * 90.0) / 100.0);
         text += std::to_string(quoteMarketTypeOf(code)) + "," + code + "," + security.name + "," +
-                std::to_string(kQuotePriceUnit) + ",2," + std::to_string(close) + "," + std::to_string(up) + "," +
+                std::to_string(kQuotePriceUnit) + "," + std::to_string(security.decimals) + "," + std::to_string(close) + "," + std::to_string(up) + "," +
                 std::to_string(down) + "\n";
     }
     return text;
@@ -59,9 +63,22 @@ std::string quoteAnswer(const std::string& request, const std::map<std::string, 
         auto found = securities.find(code);
         if (found == securities.end() || u16(request, at) != quoteMarketTypeOf(code))
             continue;
+        const int32_t last = units(found->second.price);
+        if (u16(request, at) == kFuturesMarketType) {
+            std::string entry(kFuturesEntry, '\0');
+            entry.replace(4, 8, request, at, 8);
+            const int32_t step = units(found->second.step);
+            const std::pair<int, int32_t> words[] = {{3, last},          {6, last - 2 * step},
+                                                     {8, last + 2 * step}, {10, units(found->second.settlement)},
+                                                     {15, last + step},    {16, last - step}};
+            for (const auto& [word, value] : words)
+                put32(entry, 36 + 4 * word, static_cast<uint32_t>(value));
+            answer += entry;
+            ++answered;
+            continue;
+        }
         std::string entry(kEntry, '\0');
         entry.replace(4, 8, request, at, 8);
-        const int32_t last = units(found->second.price);
         const int32_t tick = kQuotePriceUnit / 100;
         put32(entry, 40 + 12, static_cast<uint32_t>(last));
         for (int level = 0; level < 5; ++level) {

@@ -13,12 +13,18 @@ namespace counterpeer {
 struct QuotedSecurity {
     double price = 0;
     std::string name; // GBK
+    // Futures contracts: the price step, its decimals and the previous settlement price.
+    double step = 0.01;
+    int decimals = 2;
+    double settlement = 0;
 };
 using QuoteSource = std::function<std::map<std::string, QuotedSecurity>()>;
 
 constexpr int kQuotePriceUnit = 1000;
+constexpr int kFuturesMarketType = 0x4301;
 
-// The market type of a code: Shanghai A shares for 6xxxxx, else Shenzhen A shares.
+// The market type of a code: a futures market for a code that begins with a letter, Shanghai A
+// shares for 6xxxxx, else Shenzhen A shares.
 int quoteMarketTypeOf(const std::string& code);
 // The table of securities: "market type,code,name,price unit,decimals,previous close,limit
 // up,limit down" a line each.
@@ -27,8 +33,11 @@ std::string securityTableText(const std::map<std::string, QuotedSecurity>& secur
 // 16-bit count at 16, 8-byte code entries from 20): the same type and bytes 4 to 8 of the
 // request, the count (16 bits for 527, 32 for 2575) and an entry of 36 + 136 bytes per known
 // code: market type and code at 4, the quote block from 40 (last price at 12, five bid
-// prices and volumes from 24, five ask prices and volumes from 64), state 0 at 156. Unknown
-// codes are left out; "" for a request that does not read.
+// prices and volumes from 24, five ask prices and volumes from 64), state 0 at 156. A futures
+// contract's entry is 36 + 96 bytes: 24 words from 36, word 3 the last price, 6 and 8 two
+// steps below and above it (to clear long and short positions at once), 10 the previous
+// settlement, 15 and 16 one step above and below (to close a short and a long position).
+// Unknown codes are left out; "" for a request that does not read.
 std::string quoteAnswer(const std::string& request, const std::map<std::string, QuotedSecurity>& securities);
 
 } // namespace counterpeer

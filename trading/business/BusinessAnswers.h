@@ -5,6 +5,8 @@
 #include "engine/TextRules.h"
 #include "trading/IBusinessAnswers.h"
 
+#include <cstdlib>
+
 namespace trading {
 
 class CFundEntrustItem : public CDataItem, public virtual IFundEntrustItem {
@@ -215,6 +217,7 @@ class CFuturesContractInfoList
 public:
     void SetCodeMatchType(int type) override { m_matchType = type; }
     IFuturesContractInfoItem* FindByContractCode(const char* code) override;
+    int LoadFromTable(IFuturesContractTable* table) override;
 
 private:
     int m_matchType = 1;
@@ -229,10 +232,58 @@ class CFuturesPreWithDrawalsItem : public CDataItem, public virtual IFuturesPreW
 using CfuturesWithDrawalsList =
     CTypedDataList<IFuturesWithDrawalsList, CFuturesPreWithDrawalsItem, IFuturesPreWithDrawalsItem>;
 
-// A pushed futures order or deal event; no row interface.
-class CFuturesAutoPushItem : public CDataItem {};
+// A row the counter pushes of a futures order: its state, and its deal when operation_sign is
+// "B". Each key has the fallback the counter may send instead.
+class CFuturesAutoPushItem : public CDataItem {
+public:
+    std::string GetOperationSign() const { return textOf("operation_sign"); }
+    int64_t GetTotalBgAmount() const { return int64Of("total_bg_amount"); }
+    int64_t GetResponseAmount() const { return number("respose_amount", "business_amount"); }
+    int64_t GetWithdrawAmount() const { return number("with_draw_amount", "withdraw_amount"); }
+    std::string GetBargainNo() const { return either("bargain_no", "business_id"); }
+    std::string GetResponsePrice() const { return either("respose_price", "futu_business_price"); }
+    int GetDirection() const
+    {
+        std::string text = either("driect", "futures_direction");
+        return text.empty() ? 1 : std::atoi(text.c_str());
+    }
+    std::string GetTradeNo() const { return textOf("trade_no"); }
+    std::string GetEntrustState() const { return either("entrust_state", "entrust_status"); }
+    std::string GetCode() const { return either("stock_code", "futu_code"); }
+    int GetBsDirect() const
+    {
+        std::string text = either("bs_direct", "entrust_bs");
+        return text.empty() ? 1 : std::atoi(text.c_str());
+    }
+    int GetEntrustType() const { return int32Of("entrust_type"); }
+    std::string GetExchange() const { return either("exchange_market", "exchange_type"); }
 
-using CFuturesAutoPushList = CPlainTypedList<CFuturesAutoPushItem>;
+private:
+    std::string either(const char* key, const char* fallback) const
+    {
+        std::string value = textOf(key);
+        return value.empty() ? textOf(fallback) : value;
+    }
+    int64_t number(const char* key, const char* fallback) const
+    {
+        std::string value = either(key, fallback);
+        return value.empty() ? 0 : std::strtoll(value.c_str(), nullptr, 10);
+    }
+};
+
+// The rows of a futures push with the push header's packet type (4 when the answer has no
+// header) and message type.
+class CFuturesAutoPushList : public CPlainTypedList<CFuturesAutoPushItem> {
+public:
+    int packetType() const { return m_packetType; }
+    void setPacketType(int type) { m_packetType = type; }
+    int messageType() const { return m_messageType; }
+    void setMessageType(int type) { m_messageType = type; }
+
+private:
+    int m_packetType = 4;
+    int m_messageType = 0;
+};
 
 class CCombineInfoItem : public CDataItem, public virtual ICombineInfoItem {
 public:

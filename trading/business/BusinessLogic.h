@@ -13,11 +13,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace trading {
 
 class IAccount;
+class IWithdrawAndEntrust;
 class ITradeDataCore;
 class IChannels;
 class IMxDSEngine;
@@ -63,6 +65,9 @@ public:
     IDataItem* FindWithdrawAndEntrust(const char* entrustNo);
     std::vector<IDataItem*>& withdrawAndEntrusts() { return m_withdrawAndEntrusts; }
 
+    // How long withdraw-and-place-again waits for the confirmation (10 s; shorter in tests).
+    static void setConfirmWaitMs(int milliseconds);
+
     // Called when the logic's account goes: its start timer will not run, and the account is
     // forgotten (the timer's reference may keep the logic a little longer than the account).
     void unbind();
@@ -82,6 +87,23 @@ protected:
     // Non-zero when the account's counter pushes its order events (its settings say so). A
     // logic made before the login named the fund account reads the settings once they exist.
     int autoPush();
+    // Pumps the UI thread's queue until the predicate holds (none: until the deadline) or the
+    // deadline passes; false on the deadline or a quit message (re-posted for the outer loop).
+    // A thread timer wakes the wait at the deadline, so it blocks and never spins.
+    static bool pumpUntil(int64_t deadlineMs, bool (*done)(void*), void* context, bool& quit);
+    // Waits, dispatching messages, until the pending withdraw-and-entrust item of the entrust
+    // number is confirmed ("handle" "1", set by its owner) or the confirm wait since start ends.
+    bool waitForWithdrawal(const std::string& entrustNo, int64_t startMs, bool& quit);
+    // The item leaves the pending array (it is the caller's; a later answer must not reach it).
+    void forgetWithdrawAndEntrust(IDataItem* item);
+    // The withdraw-and-entrust procedure. `withdraw` names the order on the request made of
+    // withdrawType and sends it (-1: the request is not of the kind wanted); an asynchronous
+    // item's order is placed on the answer. A synchronous item's order is placed only once the
+    // withdrawal is confirmed and the item's delay passed: `place` fills and sends the request
+    // made of orderType (-1 alike), and the item gets its message and the new order's number.
+    int withdrawThenPlace(IWithdrawAndEntrust* item, int withdrawType, int orderType,
+                          const std::function<int(IBaseParam*)>& withdraw,
+                          const std::function<int(IBaseParam*)>& place);
 
 private:
     static void CALLBACK oneShotTick(UINT timer, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR);

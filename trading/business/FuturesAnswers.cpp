@@ -1,4 +1,5 @@
 #include "business/BusinessAnswers.h"
+#include "trading/ITradeConfigObj.h"
 #include "engine/DecimalUnits.h"
 
 #include <cstdio>
@@ -60,6 +61,30 @@ int CFuturesContractInfoItem::GetPriceStepUnits()
         m_priceStepUnits = units ? static_cast<int>(*units) : 0;
     }
     return m_priceStepUnits;
+}
+
+int CFuturesContractInfoList::LoadFromTable(IFuturesContractTable* table)
+{
+    if (!table)
+        return 0;
+    static constexpr std::pair<const char*, const char*> kFields[] = {
+        {"ExchangeType", "futu_exch_type"}, {"Code", "contract_code"},        {"HoldUnit", "hold_unit"},
+        {"DropUnit", "drop_unit"},          {"MarketAmount", "market_amount"}, {"LimitAmount", "limited_amount"},
+        {"OpenBailBalanceRatio", "open_bail_ratio"}, {"AmountPerHand", "amount_per_hand"},
+        {"Price_step", "futu_price_step"},  {"MoneyType", "money_type"},       {"Name", "contract_name"},
+    };
+    Lock();
+    DeleteAll(); // nothing else holds the old rows
+    for (int record = 0; record < table->GetCount(); ++record) {
+        IFuturesContractInfoItem* row = NewItem();
+        for (const auto& [field, key] : kFields) {
+            const char* text = table->GetField(record, field);
+            row->SetValue(key, text ? text : "");
+        }
+        Add(row);
+    }
+    Unlock();
+    return 1;
 }
 
 IFuturesContractInfoItem* CFuturesContractInfoList::FindByContractCode(const char* code)

@@ -1,6 +1,10 @@
-// The futures order that closes the opposite position first (OrderWithAutoClose): its amounts,
-// the confirmation, the outcome box and the order sounds of the account's settings.
+// The closing orders of the futures logic with their question and outcome boxes: the order
+// that closes the opposite position first (OrderWithAutoClose, with the order sounds of the
+// account's settings), and the close, reverse and clear-all of held positions at their quotes.
 #include "business/FuturesBusinessLogic.h"
+
+#include "business/FuturesAutoPushLogic.h"
+#include "trading/IStockAnswers.h"
 
 #include "engine/OrderdeskObj.h"
 #include "engine/TradeLog.h"
@@ -124,6 +128,173 @@ int CFuturesBusinessLogic::OrderWithAutoClose(const char* code, int side, double
         util::PlaySoundAsync(switches.failureKind, switches.failureFile.c_str());
     if (!shown.empty())
         MessageBox(ownerWindow(), shown.c_str(), "提示", MB_OK | MB_ICONINFORMATION);
+    return result;
+}
+
+} // namespace trading
+
+namespace trading {
+namespace {
+
+// Quote words of the closing prices.
+constexpr int kCloseLongWord = 16, kCloseShortWord = 15;   // close or reverse one position
+constexpr int kClearLongWord = 6, kClearShortWord = 8;     // clear every position at once
+
+std::string positionText(const char* what, bool longRow, const std::string& code, int64_t amount,
+                         double price, int decimals, int hedge)
+{
+    char text[256];
+    std::snprintf(text, sizeof text, "%s%s%s %lld手 于价格%.*f,%s\r\n", what, longRow ? "卖 " : "买 ", code.c_str(),
+                  static_cast<long long>(amount), std::clamp(decimals, 0, 9), price,
+                  hedge == 0 ? "投机" : hedge == 1 ? "套保" : "套利");
+    return text;
+}
+
+bool isLong(IFuturesHoldItem* row)
+{
+    return row->GetEntrustBs() == 1;
+}
+
+} // namespace
+
+bool CFuturesBusinessLogic::quoteOf(const std::string& code, FutuQuoteData& quote)
+{
+    if (!m_push)
+        StartAutoPush();
+    return m_push && m_push->QuoteOf(code, quote);
+}
+
+int CFuturesBusinessLogic::placeForPosition(const std::string& code, int hedge, int side, int direction,
+                                            double price, int64_t amount, std::string& message)
+{
+    // On the account's trading code of the contract's exchange and the position's hedge type.
+    return Entrust(code.c_str(), side, direction, price, amount, hedge, message, nullptr, nullptr, nullptr, 0, 0);
+}
+
+int CFuturesBusinessLogic::ClosePosition(IFuturesHoldItem* row, int excludeToday)
+{
+    FutuQuoteData quote;
+    if (!row || !quoteOf(row->GetContractCode(), quote))
+        return 0;
+    // The row is the list's: a requery while a box is up may free it, so what is needed is
+    // read before any box.
+    const std::string code = row->GetContractCode();
+    const int hedge = row->GetHedgeType();
+    int64_t amount = row->GetRealAmount() - (excludeToday ? row->GetTodayOpenAmount() : 0);
+    if (amount <= 0) {
+        MessageBox(ownerWindow(), "当前代码不可平仓，请检查持仓！", "提示", MB_OK | MB_ICONINFORMATION);
+        return 0;
+    }
+    bool longRow = isLong(row);
+    double price = quote.price(longRow ? kCloseLongWord : kCloseShortWord);
+    std::string text = positionText("下单：平仓 ", longRow, code, amount, price, quote.info.decimals, hedge);
+    if (MessageBox(ownerWindow(), text.c_str(), "提示", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        return 0;
+    std::string message;
+    int result = placeForPosition(code, hedge, longRow ? 2 : 1, 2, price, amount, message);
+    MessageBox(ownerWindow(), (text + message).c_str(), "提示", MB_OK | MB_ICONINFORMATION);
+    return result;
+}
+
+int CFuturesBusinessLogic::ReversePosition(IFuturesHoldItem* row)
+{
+    FutuQuoteData quote;
+    if (!row || !quoteOf(row->GetContractCode(), quote))
+        return 0;
+    // Read before any box, as for a close.
+    const std::string code = row->GetContractCode();
+    const int hedge = row->GetHedgeType();
+    bool longRow = isLong(row);
+    int64_t amount = row->GetRealAmount();
+    double price = quote.price(longRow ? kCloseLongWord : kCloseShortWord);
+    std::string closeText = positionText("下单：平仓 ", longRow, code, amount, price, quote.info.decimals, hedge);
+    std::string openText = positionText("下单：开仓 ", longRow, code, amount, price, quote.info.decimals, hedge);
+    if (MessageBox(ownerWindow(), (closeText + openText).c_str(), "提示", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        return 0;
+    int side = longRow ? 2 : 1;
+    std::string closeMessage, openMessage;
+    int closed = placeForPosition(code, hedge, side, 2, price, amount, closeMessage);
+    std::string shown = closeText + closeMessage;
+    if (closed) { // a refused close opens nothing
+        placeForPosition(code, hedge, side, 1, price, amount, openMessage);
+        shown += "\r\n" + openText + openMessage;
+    }
+    MessageBox(ownerWindow(), shown.c_str(), "提示", MB_OK | MB_ICONINFORMATION);
+    return closed;
+}
+
+int CFuturesBusinessLogic::ClearAllPositions()
+{
+    if (!m_push)
+        StartAutoPush();
+    if (!m_push)
+        return 0;
+    IFuturesHoldList* holdings = m_push->Holdings();
+    if (!holdings || holdings->GetCount() == 0) {
+        if (holdings)
+            holdings->Release();
+        MessageBox(ownerWindow(), "无持仓记录！", "提示", MB_OK | MB_ICONINFORMATION);
+        return 0;
+    }
+    if (MessageBox(ownerWindow(), "是否确认要清仓?", "提示", MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
+        holdings->Release();
+        return 0;
+    }
+    std::string refusals;
+    for (int index = 0; index < holdings->GetCount(); ++index) {
+        IFuturesHoldItem* row = holdings->GetItem(index);
+        FutuQuoteData quote;
+        if (!row || row->GetRealAmount() <= 0 || !m_push->QuoteOf(row->GetContractCode(), quote))
+            continue;
+        bool longRow = isLong(row);
+        const std::string code = row->GetContractCode();
+        const int hedge = row->GetHedgeType();
+        const int64_t amount = row->GetRealAmount();
+        double price = quote.price(longRow ? kClearLongWord : kClearShortWord);
+        std::string message;
+        if (!placeForPosition(code, hedge, longRow ? 2 : 1, 2, price, amount, message))
+            refusals += positionText("下单：平仓 ", longRow, code, amount, price, quote.info.decimals, hedge) +
+                        (message.empty() ? std::string("柜台未应答") : message) + "\r\n";
+    }
+    holdings->Release();
+    if (!refusals.empty())
+        MessageBox(ownerWindow(), refusals.c_str(), "提示", MB_OK | MB_ICONINFORMATION);
+    return refusals.empty() ? 1 : 0;
+}
+
+int64_t CFuturesBusinessLogic::GetMaxCloseAmount(const char* code, int side, int hedge, const char* tradeUnit,
+                                                 int excludeToday)
+{
+    IFuturesHoldList* holdings = m_push ? m_push->Holdings() : nullptr;
+    if (!holdings || !code)
+        return 0;
+    auto closable = [&](const char* unit) -> int64_t {
+        IFuturesHoldItem* row = holdings->FindHoldByUnit(code, side, hedge, unit);
+        if (!row)
+            return 0;
+        int64_t amount = row->GetRealAmount();
+        if (excludeToday) {
+            if (amount <= 0)
+                return 0;
+            amount -= row->GetTodayOpenAmount();
+        }
+        return std::max<int64_t>(amount, 0);
+    };
+    int64_t result = 0;
+    bool marked = false;
+    if (tradeUnit && *tradeUnit) {
+        result = closable(tradeUnit);
+    } else if (IStockAccountList* units = GetStockAccountList()) {
+        for (int index = 0; index < units->GetCount(); ++index)
+            if (IDataItem* unit = units->GetAt(index); unit && unit->GetMark()) {
+                marked = true;
+                result += closable(unit->GetValue("trade_unit").c_str());
+            }
+    }
+    // An account without marked trade units closes its positions of any unit.
+    if ((!tradeUnit || !*tradeUnit) && !marked)
+        result = closable(nullptr);
+    holdings->Release();
     return result;
 }
 

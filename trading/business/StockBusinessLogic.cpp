@@ -32,8 +32,6 @@ constexpr int kAutoPushWithdrawType = 20602;
 constexpr int kStockAccountType = 20104;
 constexpr UINT kEntrustAnswerMessage = 1027;
 
-std::atomic<int> g_confirmWaitMs{10000};
-
 std::string formatted(int number, const std::string& argument)
 {
     std::string pattern = tradeTextOf(number);
@@ -59,40 +57,11 @@ bool sameText(const std::string& left, const char* right)
     return equalsIgnoreCase(left, right ? right : "");
 }
 
-struct Confirmation {
-    CBusinessLogic* logic;
-    std::string entrustNo;
-};
-
-bool confirmed(void* context)
-{
-    auto* wait = static_cast<Confirmation*>(context);
-    IDataItem* pending = wait->logic->FindWithdrawAndEntrust(wait->entrustNo.c_str());
-    return pending && pending->GetValue("handle") == "1";
-}
-
-bool never(void*)
-{
-    return false;
-}
-
-void removePending(std::vector<IDataItem*>& pending, IDataItem* item)
-{
-    auto found = std::find(pending.begin(), pending.end(), item);
-    if (found != pending.end())
-        pending.erase(found);
-}
-
 } // namespace
 
 std::string exchangeTypeOfMarket(int marketCode)
 {
     return std::to_string(marketCode & 0xF);
-}
-
-void CStockBusinessLogic::setConfirmWaitMs(int milliseconds)
-{
-    g_confirmWaitMs.store(milliseconds);
 }
 
 CStockBusinessLogic::CStockBusinessLogic()
@@ -231,100 +200,29 @@ int CStockBusinessLogic::WithDraw(IReqStockWithDraw* request)
     return run(request, autoPush() ? kAutoPushWithdrawType : kWithdrawType, 0);
 }
 
-bool CStockBusinessLogic::pumpUntil(int64_t deadlineMs, bool (*done)(void*), void* context, bool& quit)
-{
-    // A thread timer wakes the wait at the deadline: the loop blocks in WaitMessage, never spins.
-    int64_t now = static_cast<int64_t>(GetTickCount64());
-    UINT_PTR timer = deadlineMs > now ? SetTimer(nullptr, 0, static_cast<UINT>(deadlineMs - now), nullptr) : 0;
-    bool reached = false;
-    for (;;) {
-        MSG message;
-        while (!reached && PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) {
-                quit = true;
-                PostQuitMessage(static_cast<int>(message.wParam)); // the outer loop sees it too
-                break;
-            }
-            TranslateMessage(&message);
-            DispatchMessage(&message);
-            reached = done(context);
-        }
-        if (quit || reached || done(context))
-            break;
-        if (static_cast<int64_t>(GetTickCount64()) >= deadlineMs)
-            break;
-        WaitMessage();
-    }
-    if (timer)
-        KillTimer(nullptr, timer);
-    return !quit && (reached || done(context));
-}
-
 int CStockBusinessLogic::WithDrawAndEntrust(IWithdrawAndEntrust* item)
 {
-    if (!item)
-        return 0;
-    std::vector<IDataItem*>& pending = withdrawAndEntrusts();
-    pending.push_back(item);
-    IBaseParam* made = CreateReqByType(kWithdrawType);
-    auto* withdrawal = dynamic_cast<IReqStockWithDraw*>(made);
-    if (!withdrawal) {
-        if (made)
-            made->DestroySelf(1);
-        removePending(pending, item);
-        return 0;
-    }
-    withdrawal->SetEntrustNo(item->GetEntrustNo().c_str());
-    if (!item->IsSynchronous())
-        return WithDraw(withdrawal); // the asynchronous path places the order on the answer
-
-    item->SetValue("handle", "0");
-    int withdrawn = WithDraw(withdrawal);
-    if (!withdrawn)
-        item->SetMessageText(withdrawal->GetMessageText().c_str());
-    withdrawal->DestroySelf(1);
-    if (!withdrawn) {
-        removePending(pending, item);
-        return 0;
-    }
-
-    int64_t start = static_cast<int64_t>(GetTickCount64());
-    Confirmation wait{this, item->GetEntrustNo()};
-    bool quit = false;
-    if (!pumpUntil(start + g_confirmWaitMs.load(), &confirmed, &wait, quit)) {
-        // Nothing is placed unless the withdrawal was confirmed; the item is the caller's, so
-        // it is not kept where a later answer could reach it after the caller freed it.
-        removePending(pending, item);
-        return 0;
-    }
-    if (item->GetDelayMs() > 0 && !pumpUntil(start + item->GetDelayMs(), &never, nullptr, quit) && quit) {
-        removePending(pending, item);
-        return 0;
-    }
-
-    IBaseParam* next = CreateReqByType(kEntrustType);
-    auto* order = dynamic_cast<IReqStockEntrust*>(next);
-    if (!order) {
-        if (next)
-            next->DestroySelf(1);
-        removePending(pending, item);
-        return 0;
-    }
-    order->SetExchangeType(item->GetExchangeType().c_str());
-    order->SetStockAccount(item->GetStockAccount().c_str());
-    order->SetStockCode(item->GetStockCode().c_str());
-    order->SetEntrustBs(item->GetEntrustBs());
-    order->SetEntrustPrice(std::strtod(item->GetEntrustPrice().c_str(), nullptr));
-    order->SetEntrustAmount(static_cast<int64_t>(item->GetEntrustAmount()));
-    order->SetEntrustProp(item->GetEntrustProp().c_str());
-    int placed = Entrust(order);
-    item->SetMessageText(order->GetMessageText().c_str());
-    if (placed)
-        if (auto* answered = dynamic_cast<IReqParam*>(item))
-            answered->SetEntrustNo(order->GetEntrustNo().c_str()); // the new order's number
-    removePending(pending, item);
-    order->DestroySelf(1);
-    return placed;
+    auto withdraw = [&](IBaseParam* made) {
+        auto* withdrawal = dynamic_cast<IReqStockWithDraw*>(made);
+        if (!withdrawal)
+            return -1;
+        withdrawal->SetEntrustNo(item->GetEntrustNo().c_str());
+        return WithDraw(withdrawal);
+    };
+    auto place = [&](IBaseParam* made) {
+        auto* order = dynamic_cast<IReqStockEntrust*>(made);
+        if (!order)
+            return -1;
+        order->SetExchangeType(item->GetExchangeType().c_str());
+        order->SetStockAccount(item->GetStockAccount().c_str());
+        order->SetStockCode(item->GetStockCode().c_str());
+        order->SetEntrustBs(item->GetEntrustBs());
+        order->SetEntrustPrice(std::strtod(item->GetEntrustPrice().c_str(), nullptr));
+        order->SetEntrustAmount(static_cast<int64_t>(item->GetEntrustAmount()));
+        order->SetEntrustProp(item->GetEntrustProp().c_str());
+        return Entrust(order);
+    };
+    return withdrawThenPlace(item, kWithdrawType, kEntrustType, withdraw, place);
 }
 
 int CStockBusinessLogic::SetCostPrice(IReqSetStockCostPrice* request)

@@ -128,8 +128,6 @@ public:
     // Sends rows [first, end) as one 1731 chunk; the number of rows the counter accepted.
     // One chunk of rows sent as the given batch type (20605 for 1731, 20603).
     int DoBatchEntrust1731(IStockBatchEntrustList* rows, int first, int end, int type = 20605);
-    // How long withdraw-and-place-again waits for the confirmation (10 s; shorter in tests).
-    static void setConfirmWaitMs(int milliseconds);
 
     int AddRef() override { return CBusinessLogic::AddRef(); }
     int Release() override { return CBusinessLogic::Release(); }
@@ -143,9 +141,6 @@ private:
     int returnAmount(ICommQuery* request, int type);
     IStockHoldItem* findHolding(const char* stockCode, int marketCode, const char* tradeUnit);
     IFundItem* findFundRow(const char* tradeUnit);
-    // Pumps the UI thread's queue until the predicate holds or the deadline passes; false on
-    // the deadline or a quit message (then re-posted for the outer loop).
-    bool pumpUntil(int64_t deadlineMs, bool (*done)(void*), void* context, bool& quit);
 
     ITradeConfigObj* m_tradeConfig = nullptr;
     int m_reserved = 0;

@@ -193,6 +193,17 @@ int CAccount::LoginTrade(std::string& error, int reconnect)
             if (m_cellType == kMultiAccountCell)
                 CreateAssetAccounts(answers, walkSubAccounts);
             logic->StartOneShotTimer();
+            // A stock counter whose server entry says so takes futures orders too: its futures
+            // logic starts as well.
+            std::string futuresToo;
+            if (m_services.tradeConfig)
+                if (ITradeServerEntry* own = m_services.tradeConfig->GetServerEntry(m_serverName.c_str())) {
+                    futuresToo = text(own->GetAttribute("ORLIXFutu"));
+                    own->Release();
+                }
+            if (m_cellType == 0 && futuresToo == "1")
+                if (IBusinessLogic* futures = engine->GetFuturesBizOfStockCounter(this))
+                    futures->StartOneShotTimer();
             // The data source engine's register and connection-replaced calls come with its
             // subscriptions of trading pushes.
         }

@@ -91,11 +91,21 @@ IStockBiz* CTradeBizEngine::GetStockBiz(IAccount* account)
 
 IBusinessLogic* CTradeBizEngine::GetFuturesBiz(IAccount* account)
 {
+    return futuresLogic(account, false);
+}
+
+IBusinessLogic* CTradeBizEngine::GetFuturesBizOfStockCounter(IAccount* account)
+{
+    return futuresLogic(account, account && account->GetCellType() == 0);
+}
+
+IBusinessLogic* CTradeBizEngine::futuresLogic(IAccount* account, bool anyCell)
+{
     if (!account)
         return nullptr;
     if (IBusinessLogic* existing = find(account, kFutures))
         return existing;
-    if (m_closing || account->GetCellType() != 1)
+    if (m_closing || (!anyCell && account->GetCellType() != 1))
         return nullptr;
     auto* logic = new CFuturesBusinessLogic();
     logic->SetAccount(account);

@@ -24,6 +24,9 @@ public:
     // The fund logic is made on first use for a cell type 0 account, the futures logic for a
     // cell type 1 one; the other logics are not built yet: these find what was registered.
     IBusinessLogic* GetFuturesBiz(IAccount* account) override;
+    // The futures logic of a stock account whose counter takes futures orders too (its server
+    // entry says so), made as for a futures account.
+    IBusinessLogic* GetFuturesBizOfStockCounter(IAccount* account);
     IBusinessLogic* GetFundBiz(IAccount* account) override;
     IBusinessLogic* GetOptionBiz(IAccount* account) override;
     IBusinessLogic* GetRZRQBiz(IAccount* account) override;
@@ -43,6 +46,7 @@ private:
     ~CTradeBizEngine() = default;
 
     IBusinessLogic* find(IAccount* account, int business) const;
+    IBusinessLogic* futuresLogic(IAccount* account, bool anyCell);
     void drop(IAccount* account, int business);
     int registerLogic(const BizRegistration* record, int cellTypeA, int cellTypeB, int business);
 

@@ -4,6 +4,7 @@
 #include "Hexwire.h"
 #include "platform/mmsystem.h"
 #include "business/RequestFactory.h"
+#include "business/BusinessAnswers.h"
 #include "business/StockAnswers.h"
 #include "engine/Account.h"
 #include "engine/ServiceLookup.h"
@@ -27,6 +28,7 @@ namespace trading {
 namespace {
 
 constexpr int kPushSubscriptionType = 20600;
+constexpr int kFuturesPushSubscriptionType = 40002;
 constexpr int kSelfDeleteDelayMs = 100;
 
 std::atomic<int> g_asyncSerial{0};
@@ -248,7 +250,7 @@ std::string CTrading::TradePack()
         message.setHeader(3, 0);
     }
     message.setHeader(4, 0);
-    bool push = m_reqType == kPushSubscriptionType;
+    bool push = m_reqType == kPushSubscriptionType || m_reqType == kFuturesPushSubscriptionType;
     // A push subscription takes a serial of its own too: with 0 every subscription would
     // share one waiting entry and a second one would erase the first's.
     m_channelSerial = !m_channels ? 0 : m_channels->GetNextSerial(m_channel);
@@ -479,22 +481,26 @@ int CTrading::ParseData(const char* bytes, int length)
         readHexwireError(inner);
     if (!m_unpacker)
         m_unpacker = std::make_unique<AnswerUnpacker>();
-    bool header26 = m_reqType == kPushSubscriptionType;
+    bool header26 = m_reqType == kPushSubscriptionType || m_reqType == kFuturesPushSubscriptionType;
     bool unpacked = m_unpacker->Unpack(inner.data(), static_cast<int>(inner.size()), header26);
     m_answerList = CreateAnswerList();
     if (!m_answerList) {
         m_lastError = tradeText(10023);
         return 0;
     }
-    if (header26 && inner.size() >= 26)
+    if (header26 && inner.size() >= 26) {
+        // The push header: packet type in byte 1, message type in bytes 2 to 5.
+        uint32_t messageType = 0;
+        for (int index = 5; index >= 2; --index)
+            messageType = messageType << 8 | static_cast<uint8_t>(inner[index]);
         if (auto* pushes = dynamic_cast<CStockAutoPushList*>(m_answerList)) {
-            // The push header: packet type in byte 1, message type in bytes 2 to 5.
             pushes->setPacketType(static_cast<int8_t>(inner[1]));
-            uint32_t messageType = 0;
-            for (int index = 5; index >= 2; --index)
-                messageType = messageType << 8 | static_cast<uint8_t>(inner[index]);
             pushes->setMessageType(static_cast<int>(messageType));
+        } else if (auto* futures = dynamic_cast<CFuturesAutoPushList*>(m_answerList)) {
+            futures->setPacketType(static_cast<int8_t>(inner[1]));
+            futures->setMessageType(static_cast<int>(messageType));
         }
+    }
     if (!unpacked)
         return 1; // an answer without readable rows: no rows, as the counter sent none
     crateform::IResultSet* set = m_unpacker->resultSet();

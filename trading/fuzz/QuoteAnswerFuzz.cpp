@@ -1,5 +1,6 @@
 // The quote engine's real-time answers (527 and 2575) as they reach the trading sinks: the
-// entry walk with its length checks, then a held stock following the quote.
+// entry walk with its length checks, then the futures logic keeping each contract's quote.
+#include "business/FuturesAutoPushLogic.h"
 #include "engine/QuoteAnswers.h"
 
 #include <cstddef>
@@ -18,5 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (entry.record < data || entry.record + entry.recordLength > data + size)
                 __builtin_trap();
         }
+    trading::CFuturesAutoPushLogic futures(nullptr, nullptr, nullptr);
+    futures.OnQuoteAnswer(data, static_cast<int>(size));
     return 0;
 }

@@ -3,6 +3,7 @@
 // among them, the fund and futures rows with their computed values, and the conditional-order
 // rows and configuration, the combination information and combination entrust answers), for
 // every byte string.
+#include "business/BusinessAnswers.h"
 #include "engine/Trading.h"
 #include "trading/IBusinessAnswers.h"
 #include "trading/IDataItem.h"
@@ -15,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > (1u << 20))
         return 0;
-    for (int type : {20100, 20600, 20604, 20605, 40002, 10001, 10003, 30101, 30102, 40103, 40108,
-                     818036, 818037, 818039, 20606, 20616}) {
+    for (int type : {20100, 20600, 20604, 20605, 40002, 10001, 10003, 30100, 30101, 30102, 30103, 30104,
+                     40102, 40103, 40105, 40108, 818036, 818037, 818039, 20606, 20616}) {
         trading::CTrading trading(0, nullptr, nullptr);
         trading.SetReqType(type);
         trading.ParseData(reinterpret_cast<const char*>(data), static_cast<int>(size));
@@ -36,6 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     order->GetAveragePrice(), order->CanCancel();
                 if (auto* contract = dynamic_cast<trading::IFuturesContractInfoItem*>(row))
                     contract->GetPriceStepUnits();
+                if (auto* pushed = dynamic_cast<trading::CFuturesAutoPushItem*>(row))
+                    pushed->GetResponseAmount(), pushed->GetWithdrawAmount(), pushed->GetDirection(),
+                        pushed->GetBsDirect(), pushed->GetTotalBgAmount(), pushed->GetBargainNo();
+                if (auto* hold = dynamic_cast<trading::IFuturesHoldItem*>(row))
+                    hold->GetRealAmount(), hold->GetTodayOpenAmount(), hold->GetFutuLastPrice();
                 if (auto* order = dynamic_cast<trading::IPrependOrderDetailItem*>(row))
                     order->GetPrice(), order->GetAmountAsDouble(), order->GetYmdStatus();
                 if (auto* hold = dynamic_cast<trading::IPrependOrderHoldingItem*>(row))

@@ -37,6 +37,8 @@ public:
     std::map<std::string, Server> servers;
     // The settings handed to every account that asks, when there are any.
     std::map<std::string, std::string> accountSettings;
+    // The local contract table of the account settings: records of named fields.
+    std::vector<std::map<std::string, std::string>> accountContracts;
     std::vector<std::pair<std::string, std::string>> accountSettingsAsked;
 
     ITradeServerEntry* GetServerEntry(const char* name) override
@@ -49,13 +51,25 @@ public:
     IAccountConfig* GetAccountConfig(const char* server, const char* fund) override
     {
         accountSettingsAsked.emplace_back(server ? server : "", fund ? fund : "");
-        return accountSettings.empty() ? nullptr : new Settings(accountSettings);
+        return accountSettings.empty() ? nullptr : new Settings(accountSettings, accountContracts);
     }
 
 private:
-    class Settings final : public IAccountConfig {
+    class Settings final : public IAccountConfig, public IFuturesContractTable {
     public:
-        explicit Settings(std::map<std::string, std::string> values) : m_values(std::move(values)) {}
+        Settings(std::map<std::string, std::string> values, std::vector<std::map<std::string, std::string>> contracts)
+            : m_values(std::move(values)), m_contracts(std::move(contracts))
+        {
+        }
+        IFuturesContractTable* GetContractTable() override { return m_contracts.empty() ? nullptr : this; }
+        int GetCount() override { return static_cast<int>(m_contracts.size()); }
+        const char* GetField(int record, const char* name) override
+        {
+            if (record < 0 || record >= GetCount())
+                return "";
+            auto found = m_contracts[record].find(name ? name : "");
+            return found == m_contracts[record].end() ? "" : found->second.c_str();
+        }
         int GetAutoPushFlag() override { return GetIntValue("AutoPush"); }
         const char* GetValue(const char* key) override
         {
@@ -67,6 +81,7 @@ private:
 
     private:
         std::map<std::string, std::string> m_values;
+        std::vector<std::map<std::string, std::string>> m_contracts;
     };
 
     class Entry final : public ITradeServerEntry {

@@ -2,18 +2,12 @@
 // the futures logic, orders on the contract table and trading codes, refusals with the
 // counter's text, withdrawals, positions and the largest amount to open; and the futures rows'
 // own rules.
-#include "AccountFixture.h"
+#include "FuturesFixture.h"
 #include "business/BusinessAnswers.h"
 #include "business/FuturesBusinessLogic.h"
-#include "engine/TradeBizEngine.h"
-#include "trading/IFuturesBiz.h"
 #include "trading/IFuturesRequests.h"
 #include "trading/IStockAnswers.h"
 #include "trading/ITradeDataCore.h"
-#include "platform/headless.h"
-#include "platform/winctrl.h"
-#include "platform/winuser.h"
-#include "util/SoundPlayer.h"
 
 #include <algorithm>
 #include <functional>
@@ -21,116 +15,6 @@
 
 namespace trading {
 namespace {
-
-class FuturesBusinessLogicTest : public AccountFixture {
-protected:
-    void SetUp() override
-    {
-        AccountFixture::SetUp();
-        tradeConfig.servers["1"].type = 1; // a futures counter
-        tradeConfig.accountSettings = settings();
-        account = loggedInAccount();
-        ASSERT_EQ(account->GetLoginResult(), 1);
-        futures = dynamic_cast<IFuturesBiz*>(COrderdeskObj::instance()->GetTradeBizEngine()->GetFuturesBiz(account));
-        ASSERT_NE(futures, nullptr);
-    }
-    counterpeer::Row lastSeen(int function)
-    {
-        std::lock_guard<std::mutex> guard(counter.futures().lock);
-        for (auto it = counter.futures().seen.rbegin(); it != counter.futures().seen.rend(); ++it)
-            if (it->first == function)
-                return it->second;
-        return {};
-    }
-    size_t seen(int function)
-    {
-        std::lock_guard<std::mutex> guard(counter.futures().lock);
-        size_t count = 0;
-        for (const auto& [number, fields] : counter.futures().seen)
-            count += number == function;
-        return count;
-    }
-
-    // The account's order settings (read once at login).
-    virtual std::map<std::string, std::string> settings() { return {}; }
-
-    IAccount* account = nullptr;
-    IFuturesBiz* futures = nullptr;
-};
-
-// Records the sounds played and the boxes shown, answering them as told.
-class AutoCloseTest : public FuturesBusinessLogicTest {
-protected:
-    struct Sounds final : util::SoundSink {
-        std::mutex lock;
-        std::vector<std::string> played;
-        bool play(const std::string& path) override
-        {
-            std::lock_guard<std::mutex> guard(lock);
-            played.push_back(path.substr(path.rfind("/sound/") == std::string::npos ? 0 : path.rfind("/sound/")));
-            return true;
-        }
-        std::vector<std::string> waitFor(size_t count)
-        {
-            for (int round = 0; round < 2000; ++round) {
-                {
-                    std::lock_guard<std::mutex> guard(lock);
-                    if (played.size() >= count)
-                        return played;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-            std::lock_guard<std::mutex> guard(lock);
-            return played;
-        }
-    };
-    std::map<std::string, std::string> settings() override
-    {
-        return {{"ConfirmOrder", confirm}, {"ShowSuccessSound", "2"}, {"ShowSuccessSoundFile", "ok.wav"},
-                {"ShowFailureSound", "3"}, {"ShowFailureSoundFile", "fail.wav"}};
-    }
-    void SetUp() override
-    {
-        sounds = std::make_shared<Sounds>();
-        util::SoundPlayer::instance().setSink(sounds);
-        previous = platform::setMessageBoxResponder([this](const platform::MessageBoxRequest& box) {
-            (box.type & MB_OKCANCEL ? questions : informations).push_back(box.text);
-            return box.type & MB_OKCANCEL ? answer : IDOK;
-        });
-        FuturesBusinessLogicTest::SetUp();
-    }
-    void TearDown() override
-    {
-        FuturesBusinessLogicTest::TearDown();
-        platform::setMessageBoxResponder(previous);
-        util::SoundPlayer::instance().setSink(nullptr);
-    }
-    // The orders the counter took: code, side, direction, amount.
-    std::vector<std::string> counterOrders()
-    {
-        std::lock_guard<std::mutex> guard(counter.futures().lock);
-        std::vector<std::string> placed;
-        for (const auto& order : counter.futures().orders)
-            placed.push_back(order.code + " " + std::to_string(order.side) + std::to_string(order.direction) + " " +
-                             std::to_string(order.amount));
-        return placed;
-    }
-
-    const char* confirm = "1";
-    int answer = IDOK;
-    std::vector<std::string> questions, informations;
-    std::shared_ptr<Sounds> sounds;
-    platform::MessageBoxResponder previous;
-};
-
-class AutoCloseWithoutConfirmTest : public AutoCloseTest {
-protected:
-    void SetUp() override
-    {
-        confirm = "0";
-        AutoCloseTest::SetUp();
-    }
-};
 
 TEST_F(FuturesBusinessLogicTest, OrdersGoOnTheContractAndTradingCodeAndRefusalsKeepTheCountersText)
 {
@@ -237,7 +121,9 @@ TEST_F(AutoCloseTest, TheOppositePositionIsClosedFirstAfterTheQuestion)
     // One sound at a time: an asynchronous sound asked while one plays is dropped.
     util::SoundPlayer::instance().waitIdle();
     // A long copper position of 3 and a sell of 5 in close mode 2: close 3, then open 2.
+    goldens = {"futures_close_open_question_box", "futures_result_box"};
     EXPECT_EQ(futures->OrderWithAutoClose("cu2602", 2, 71000, 0, 0, 2, 5), 1);
+    EXPECT_TRUE(goldens.empty());
     ASSERT_EQ(questions.size(), 2u);
     EXPECT_EQ(questions[1], "下单：平仓 卖 cu2602 3手 于价格71000,投机\r\n下单：开仓 卖 cu2602 2手 于价格71000,投机\r\n");
     EXPECT_EQ(counterOrders(), (std::vector<std::string>{"IF2601 11 2", "cu2602 22 3", "cu2602 21 2"}));
@@ -265,6 +151,47 @@ TEST_F(AutoCloseWithoutConfirmTest, NoQuestionAndARefusalPlaysTheFailureSound)
     EXPECT_NE(informations[0].find("合约代码不存在"), std::string::npos) << "the counter's text is shown";
     EXPECT_TRUE(counterOrders().empty());
     EXPECT_EQ(sounds->waitFor(1), (std::vector<std::string>{"/sound/fail.wav"}));
+}
+
+// Contracts configured locally ("IsUseLocal" 1) stand for the counter's table.
+class LocalContractsTest : public FuturesBusinessLogicTest {
+protected:
+    std::map<std::string, std::string> settings() override { return {{"IsUseLocal", "1"}, {"CodeMatchType", "2"}}; }
+    void SetUp() override
+    {
+        tradeConfig.accountContracts = {
+            {{"ExchangeType", "F4"}, {"Code", "IF2601"}, {"AmountPerHand", "300"}, {"Price_step", "0.20"},
+             {"OpenBailBalanceRatio", "0.12"}, {"Name", "沪深300股指2601"}},
+            {{"ExchangeType", "F3"}, {"Code", "zz----"}, {"AmountPerHand", "5"}, {"Price_step", "5"}},
+        };
+        FuturesBusinessLogicTest::SetUp();
+    }
+};
+
+TEST_F(LocalContractsTest, TheLocalTableIsTheContractListAndTheCounterIsNotAsked)
+{
+    auto* query = dynamic_cast<ICommQuery*>(futures->CreateReqByType(40108));
+    EXPECT_EQ(futures->QueryContractInfo(query), 1);
+    auto* contracts = dynamic_cast<IFuturesContractInfoList*>(query->GetAnswerList());
+    ASSERT_NE(contracts, nullptr);
+    ASSERT_EQ(contracts->GetCount(), 2);
+    EXPECT_EQ(contracts->GetItem(1)->GetContractCode(), "zz----");
+    EXPECT_EQ(contracts->GetItem(0)->GetAmountPerHand(), 300);
+    EXPECT_EQ(contracts->GetItem(0)->GetValue("contract_name"), "沪深300股指2601");
+    EXPECT_EQ(contracts->GetItem(0)->GetPriceDecimals(), 1);
+    EXPECT_EQ(futures->GetContractList(), contracts) << "the logic keeps the same list";
+    query->DestroySelf(1);
+    EXPECT_EQ(seen(1510), 0u) << "the counter's table is not asked";
+    // Match type 2 of the settings: a code is looked up with its digits as "-". "zz2609" finds
+    // the local "zz----", which goes to the counter (and is refused there with its own text);
+    // "IF2601" finds nothing and is never sent.
+    std::string message;
+    EXPECT_EQ(futures->Entrust("zz2609", 1, 1, 3500, 1, 0, message, nullptr, nullptr, nullptr, 0, 0), 0);
+    EXPECT_EQ(message, "合约代码不存在");
+    EXPECT_EQ(lastSeen(1004).at("contract_code"), "zz----");
+    EXPECT_EQ(futures->Entrust("IF2601", 1, 1, 3500, 1, 0, message, nullptr, nullptr, nullptr, 0, 0), 0);
+    EXPECT_EQ(message, "合约代码不存在：IF2601");
+    EXPECT_EQ(seen(1004), 1u);
 }
 
 TEST(FuturesRowsTest, PriceStepsComeFromTheStepTextsDigits)

@@ -1,6 +1,7 @@
 // Stock orders end to end against the counter peer: buy, withdraw, withdraw and place again,
 // the maximum buy amount, holdings, cached queries, refusals and the combination entrust.
 #include "AccountFixture.h"
+#include "ConfirmingOwner.h"
 #include "business/StockBusinessLogic.h"
 #include "engine/BaseParam.h"
 #include "engine/TradeBizEngine.h"
@@ -27,17 +28,6 @@ public:
     int GetDelayMs() override { return delayMs; }
 };
 
-// The owner who sees the withdrawal confirmed: a window that marks the item on a message.
-constexpr UINT kConfirm = WM_USER + 77;
-LRESULT CALLBACK confirmingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == kConfirm) {
-        reinterpret_cast<IDataItem*>(lParam)->SetValue("handle", "1");
-        return 1;
-    }
-    return DefWindowProc(window, message, wParam, lParam);
-}
-
 class StockBusinessLogicTest : public AccountFixture {
 protected:
     void SetUp() override
@@ -48,16 +38,6 @@ protected:
         stock = COrderdeskObj::instance()->GetTradeBizEngine()->GetStockBiz(account);
         ASSERT_NE(stock, nullptr);
         CStockBusinessLogic::setConfirmWaitMs(10000);
-        WNDCLASS windowClass;
-        windowClass.lpfnWndProc = confirmingProcedure;
-        windowClass.lpszClassName = "StockTestOwner";
-        RegisterClass(&windowClass);
-        owner = CreateWindowEx(0, "StockTestOwner", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-    }
-    void TearDown() override
-    {
-        DestroyWindow(owner);
-        AccountFixture::TearDown();
     }
     IReqStockEntrust* buy(const char* code, double price, int64_t amount)
     {
@@ -79,7 +59,7 @@ protected:
     }
     IAccount* account = nullptr;
     IStockBiz* stock = nullptr;
-    HWND owner = nullptr;
+    ConfirmingOwner owner;
 };
 
 TEST_F(StockBusinessLogicTest, BuyListWithdrawAndRefusal)
@@ -136,7 +116,7 @@ TEST_F(StockBusinessLogicTest, WithdrawAndPlaceAgain)
         item.SetEntrustNo(number.c_str());
         CStockBusinessLogic::setConfirmWaitMs(c.confirm ? 10000 : 300);
         if (c.confirm)
-            PostMessage(owner, kConfirm, 0, reinterpret_cast<LPARAM>(static_cast<IDataItem*>(&item)));
+            owner.confirmLater(&item);
         if (c.quit)
             PostQuitMessage(3);
         EXPECT_EQ(stock->WithDrawAndEntrust(&item), c.result) << item.GetMessageText();

@@ -90,7 +90,10 @@ TEST(TradeConfigTest, AccountSettingsValueTextsAndPushProcessing)
   <Accounts>
     <Account server="" fund="" AutoPush="0" CodeMatchType="1"/>
     <Account server="1" fund="" AutoPush="1" ConfirmOrder="1"/>
-    <Account server="1" fund="100001" AutoPush="1" IsUseLocal="1" CodeMatchType="2x" ShowSuccessSound="3"/>
+    <Account server="1" fund="100001" AutoPush="1" IsUseLocal="1" CodeMatchType="2x" ShowSuccessSound="3">
+      <Contract ExchangeType="F4" Code="IF2601" AmountPerHand="300" Price_step="0.2" Name="沪深300股指2601"/>
+      <Contract ExchangeType="F1" Code="cu2602"/>
+    </Account>
   </Accounts>
   <ValueTexts><Table key="audit_status"><Value value="0" text="未审核"/><Value value="1" text="已审核"/></Table></ValueTexts>
   <Settings PushProcessing="1"/>
@@ -116,6 +119,16 @@ TEST(TradeConfigTest, AccountSettingsValueTextsAndPushProcessing)
         EXPECT_STREQ(settings->GetValue("IsUseLocal"), row.useLocal);
         EXPECT_EQ(settings->GetIntValue("ConfirmOrder"), row.confirm);
         EXPECT_EQ(settings->GetIntValue("CodeMatchType"), row.matchType);
+        // Only the account's own record lists contracts.
+        trading::IFuturesContractTable* contracts = settings->GetContractTable();
+        EXPECT_EQ(contracts != nullptr, *row.useLocal != '\0');
+        if (contracts) {
+            ASSERT_EQ(contracts->GetCount(), 2);
+            EXPECT_STREQ(contracts->GetField(0, "Name"), "沪深300股指2601");
+            EXPECT_STREQ(contracts->GetField(1, "Code"), "cu2602");
+            EXPECT_STREQ(contracts->GetField(1, "AmountPerHand"), "") << "a field the record lacks";
+            EXPECT_STREQ(contracts->GetField(2, "Code"), "") << "a record out of range";
+        }
         settings->Release();
     }
     trading::ITradeValueTexts* texts = config.GetValueTexts("audit_status");

@@ -1,0 +1,157 @@
+// The counter's futures push (60005): the subscriptions of the clients and the rows pushed to
+// them as futures orders fill.
+#include "CounterPeer.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace counterpeer {
+namespace {
+
+constexpr int kFuturesPushFunction = 60005;
+constexpr int kFuturesRowMessage = 1000;
+
+std::string fieldOf(const Row& fields, const char* name)
+{
+    auto found = fields.find(name);
+    return found == fields.end() ? std::string() : found->second;
+}
+
+} // namespace
+
+CounterAnswer CounterPeer::futuresSubscription(peerkit::TcpPeer::ClientId client, const Row& fields)
+{
+    const std::string packet = fieldOf(fields, "packettype"), flag = fieldOf(fields, "subscribeflag");
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_futuresSubscriptions.push_back(packet + "/" + flag);
+    if (packet == "0" && flag == "0")
+        m_futuresSubscribers.insert(client);
+    else if (packet == "2" && flag == "1")
+        m_futuresSubscribers.erase(client);
+    return CounterAnswer{{"error_no", "error_info"}, {{"0", "订阅成功"}}};
+}
+
+size_t CounterPeer::futuresSubscribers() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_futuresSubscribers.size();
+}
+
+std::vector<std::string> CounterPeer::futuresSubscriptions() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_futuresSubscriptions;
+}
+
+int CounterPeer::pushFuturesRow(const Row& row)
+{
+    CounterAnswer rows;
+    rows.rows.emplace_back();
+    for (const auto& [name, value] : row) {
+        rows.columns.push_back(name);
+        rows.rows.back().push_back(value);
+    }
+    push(kFuturesRowMessage, rows, kFuturesPushFunction);
+    return static_cast<int>(futuresSubscribers());
+}
+
+bool CounterPeer::fillFuturesOrder(const std::string& entrustNo, long amount)
+{
+    FuturesOrder filled;
+    {
+        std::lock_guard<std::mutex> guard(m_futures->lock);
+        FuturesOrder* order = nullptr;
+        for (FuturesOrder& placed : m_futures->orders)
+            if (placed.entrustNo == entrustNo)
+                order = &placed;
+        if (!order || (order->status != 2 && order->status != 7) || amount <= 0 ||
+            order->filled + amount > order->amount)
+            return false;
+        order->filled += amount;
+        order->status = order->filled == order->amount ? 8 : 7;
+        filled = *order;
+        // The positions move with the fill: an open adds to its side's position, a close
+        // (a buy closes a short, a sell a long) takes from the other side's.
+        int held = order->direction == 1 ? order->side : 3 - order->side;
+        auto& positions = m_futures->positions;
+        auto position = std::find_if(positions.begin(), positions.end(), [&](const FuturesPosition& p) {
+            return p.code == order->code && p.side == held;
+        });
+        if (order->direction == 1) {
+            if (position == positions.end())
+                position = positions.insert(positions.end(),
+                                            {order->code, order->exchange, held, 0, 0, std::atof(order->price.c_str())});
+            position->amount += amount;
+            position->todayOpen += amount;
+        } else if (position != positions.end()) {
+            position->amount = std::max(0L, position->amount - amount);
+            position->todayOpen = std::min(position->todayOpen, position->amount);
+            if (position->amount == 0)
+                positions.erase(position);
+        }
+    }
+    std::string bargain;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        bargain = std::to_string(m_nextBargain++);
+    }
+    pushFuturesRow({{"operation_sign", "B"},
+                    {"entrust_no", filled.entrustNo},
+                    {"exchange_type", filled.exchange},
+                    {"futu_code", filled.code},
+                    {"bs_direct", std::to_string(filled.side)},
+                    {"driect", std::to_string(filled.direction)},
+                    {"total_bg_amount", std::to_string(filled.filled)},
+                    {"respose_amount", std::to_string(amount)},
+                    {"respose_price", filled.price},
+                    {"bargain_no", bargain},
+                    {"entrust_state", std::to_string(filled.status)},
+                    {"trade_no", m_futures->tradingCode},
+                    {"hedge_type", "0"}});
+    return true;
+}
+
+void CounterPeer::setFuturesFillAfterMs(int milliseconds)
+{
+    std::lock_guard<std::mutex> guard(m_fillLock);
+    m_fillAfterMs = milliseconds;
+    if (milliseconds > 0 && !m_fillThread.joinable())
+        m_fillThread = std::thread([this] { runFuturesFills(); });
+}
+
+void CounterPeer::scheduleFuturesFill(const std::string& entrustNo, long amount)
+{
+    std::lock_guard<std::mutex> guard(m_fillLock);
+    if (m_fillAfterMs <= 0 || amount <= 0)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    const long first = (amount + 1) / 2;
+    m_fills.push_back({now + std::chrono::milliseconds(m_fillAfterMs), entrustNo, first});
+    if (amount > first)
+        m_fills.push_back({now + std::chrono::milliseconds(2 * m_fillAfterMs), entrustNo, amount - first});
+    m_fillWake.notify_all();
+}
+
+void CounterPeer::runFuturesFills()
+{
+    std::unique_lock<std::mutex> guard(m_fillLock);
+    while (!m_fillStop) {
+        if (m_fills.empty()) {
+            m_fillWake.wait(guard);
+            continue;
+        }
+        auto next = std::min_element(m_fills.begin(), m_fills.end(),
+                                     [](const PendingFill& a, const PendingFill& b) { return a.due < b.due; });
+        if (std::chrono::steady_clock::now() < next->due) {
+            m_fillWake.wait_until(guard, next->due);
+            continue;
+        }
+        PendingFill due = *next;
+        m_fills.erase(next);
+        guard.unlock();
+        fillFuturesOrder(due.entrustNo, due.amount); // an order withdrawn meanwhile stays as it is
+        guard.lock();
+    }
+}
+
+} // namespace counterpeer

@@ -8,50 +8,18 @@
 #include <deque>
 #include <future>
 
-#include "datacenter/MessageRecords.h"
 #include "GoldenImage.h"
-#include "MemoryWatchLists.h"
-#include "OwnerFixture.h"
+#include "ImportFixture.h"
 #include "Scripted.h"
-#include "WindowHostRecorder.h"
 #include "platform/headless.h"
 #include "watchlist/AdvancedSelfStockImportDlg.h"
 #include "watchlist/SelfStockInputDlg.h"
 
 using namespace tools;
+using tools_test::installation;
+using tools_test::waitLoaded;
 
 namespace {
-
-using Lists = std::vector<std::pair<std::string, std::vector<std::string>>>;
-
-std::unique_ptr<CSelfStockData> installation(const std::string& name, const std::string& user, const Lists& lists)
-{
-    auto record = std::make_unique<CSelfStockData>();
-    record->name = name;
-    record->user = user;
-    for (const auto& [listName, codes] : lists) {
-        auto item = std::make_unique<CSelfStockItem>();
-        item->name = listName;
-        for (const std::string& code : codes) {
-            common::CodeProperty property;
-            property.codeId = {0, code[0] == '6' ? 0 : 1, code};
-            item->codes.push_back(property);
-        }
-        record->total += int(item->codes.size());
-        record->items.push_back(std::move(item));
-    }
-    return record;
-}
-
-bool waitLoaded(CSelfStockInputDlg& dialog)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!dialog.Loaded() && std::chrono::steady_clock::now() < deadline) {
-        platform::pumpMessages();
-        std::this_thread::yield();
-    }
-    return dialog.Loaded();
-}
 
 bool enabled(HWND dialog, int id) { return ::IsWindowEnabled(::GetDlgItem(dialog, id)) != FALSE; }
 
@@ -70,7 +38,7 @@ std::vector<std::string> entries(CControlListWnd& list)
     return texts;
 }
 
-struct AdvancedImportFixture : tools_test::OwnerFixture {
+struct AdvancedImportFixture : tools_test::ImportFixture {
     void SetUp() override
     {
         // The first dialogs of the kinds make the objects the platform keeps for later ones.
@@ -92,17 +60,8 @@ struct AdvancedImportFixture : tools_test::OwnerFixture {
             return true;
         }();
         (void)warmed;
-        OwnerFixture::SetUp();
-        host = std::make_unique<tools_test::RecordingHost>(false);
-        lists.groups = {{"默认分组", {}}, {"沪深精选", {}}};
+        ImportFixture::SetUp();
     }
-    void TearDown() override
-    {
-        host.reset();
-        OwnerFixture::TearDown();
-    }
-    std::unique_ptr<tools_test::RecordingHost> host;
-    tools_test::MemoryWatchLists lists;
 };
 
 } // namespace
@@ -117,8 +76,8 @@ TEST_F(AdvancedImportFixture, CheckedListsGoIntoTheChosenGroupAndTargetsChangeOn
         released.wait();
         CSelfStockInputDlg::Found found;
         found.push_back(installation("通达信", "通用",
-                                     {{"自选", {"600000", "000001"}}, {"板块A", {"600036"}}, {"板块B", {"000002"}}}));
-        found.push_back(installation("同花顺", "alice", {{"我的", {"600519"}}}));
+                                     {{"自选", {{"600000", ""}, {"000001", ""}}}, {"板块A", {{"600036", ""}}}, {"板块B", {{"000002", ""}}}}));
+        found.push_back(installation("同花顺", "alice", {{"我的", {{"600519", ""}}}}));
         return found;
     };
     std::vector<std::string> boxes;
@@ -255,7 +214,7 @@ TEST_F(AdvancedImportFixture, AFailedImportShowsTheServiceText)
     importer.m_watchLists = &lists;
     importer.m_find = [](const std::function<void(int, int)>&) {
         CSelfStockInputDlg::Found found;
-        found.push_back(installation("通达信", "通用", {{"自选", {"600000"}}}));
+        found.push_back(installation("通达信", "通用", {{"自选", {{"600000", ""}}}}));
         return found;
     };
     std::vector<std::string> boxes;

@@ -1,48 +1,21 @@
 // The watch-list import on a display (Xvfb): the import dialog's "高级选项" link takes a real
 // click once loading has ended, and the advanced form takes real clicks on its button lists and
 // "导入". QUORVIN_SCREENSHOTS=<folder> keeps the screen pictures.
+#include "DisplayClick.h"
 #include "DisplayTestSupport.h"
-#include "MemoryWatchLists.h"
+#include "ImportFixture.h"
 #include "Scripted.h"
-#include "datacenter/MessageRecords.h"
-#include "WindowHostRecorder.h"
 #include "watchlist/AdvancedSelfStockImportDlg.h"
 #include "watchlist/SelfStockInputDlg.h"
 
 using namespace tools;
 using namespace quorvin_test;
+using tools_test::installation;
 
 namespace {
 
 ::testing::Environment* const g_environment =
     ::testing::AddGlobalTestEnvironment(new DisplayEnvironment);
-
-void xClick(HWND control)
-{
-    RECT r;
-    ::GetWindowRect(control, &r);
-    xMove((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    xButton(1, true);
-    xButton(1, false);
-}
-
-std::unique_ptr<CSelfStockData> installation(const std::string& name, const std::string& user,
-                                             const std::vector<std::pair<std::string, std::string>>& lists)
-{
-    auto record = std::make_unique<CSelfStockData>();
-    record->name = name;
-    record->user = user;
-    for (const auto& [listName, code] : lists) {
-        auto item = std::make_unique<CSelfStockItem>();
-        item->name = listName;
-        common::CodeProperty property;
-        property.codeId = {0, code[0] == '6' ? 0 : 1, code};
-        item->codes.push_back(property);
-        record->total += 1;
-        record->items.push_back(std::move(item));
-    }
-    return record;
-}
 
 // "退出" by a real click; the dialog ends once the click has arrived.
 void closeByClick(HWND dialog)
@@ -63,8 +36,8 @@ TEST(ImportDisplay, TheAdvancedFormOpensFromTheLinkAndImportsByRealClicks)
     importer.m_watchLists = &lists;
     importer.m_find = [](const std::function<void(int, int)>&) {
         CSelfStockInputDlg::Found found;
-        found.push_back(installation("东方财富终端", "alice", {{"长线持有", "600000"}, {"银行股", "601398"}, {"白酒", "600519"}}));
-        found.push_back(installation("通达信", "通用", {{"ZXG", "000001"}}));
+        found.push_back(installation("东方财富终端", "alice", {{"长线持有", {{"600000", ""}}}, {"银行股", {{"601398", ""}}}, {"白酒", {{"600519", ""}}}}));
+        found.push_back(installation("通达信", "通用", {{"ZXG", {{"000001", ""}}}}));
         return found;
     };
     std::vector<std::string> boxes;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "InfopopService.h"
+#include "PageLinkage.h"
 #include "common/LinkageParam.h"
 #include "common/TimeHelper.h"
 #include "datacenter/ICodePropertyMng.h"
@@ -44,56 +45,20 @@ void CCefDlgBase::SetPolicyContent(const std::string& text)
     }
 }
 
-bool CCefDlgBase::known(const common::CodeID& id)
-{
-    common::PtrCodeProperty property;
-    return m_codes && m_codes->getCodeProperty(id, property).success && property;
-}
-
-void CCefDlgBase::notSupported()
-{
-    ::MessageBox(m_mainWindow ? m_mainWindow->GetHwnd() : nullptr, "当前类型股票不支持", "提示", MB_OK);
-}
-
 int CCefDlgBase::openSecurity(const common::CodeID& id)
 {
-    if (!known(id)) {
-        notSupported();
+    if (infopop::openSecurity(*m_mainWindow, m_codes, id, m_moduleName, m_policyContent) != 0)
         return -1;
-    }
-    CLinkageParam record = securityRecord(id);
-    sendSecurity(record);
-    return 0;
-}
-
-CLinkageParam CCefDlgBase::securityRecord(const common::CodeID& id) const
-{
-    CLinkageParam record(0);
-    record.SetMsgType(10003);
-    record.SetRelease(0);
-    record.AddParam("diagram_msg_id", "1005");
-    record.addParamCodeID(id);
-    record.AddParam("active_quote", "1");
-    record.AddParam("source_module", m_moduleName);
-    record.AddParam("policy_content", m_policyContent);
-    return record;
-}
-
-void CCefDlgBase::sendSecurity(CLinkageParam& record)
-{
-    m_mainWindow->SendLinkage(10003, &record, 0, 0);
-    m_mainWindow->ShowPanel("quote_diagram", 1, "public_owner");
     m_moduleName.clear();
     m_policyContent.clear();
+    return 0;
 }
 
 int CCefDlgBase::ChangeCode(const std::string& code, int marketType)
 {
     if (!m_mainWindow || code.empty() || marketType == 0)
         return -1;
-    CodeInfo info;
-    info.SetCode(uint16_t(marketType), code);
-    return openSecurity(CodeIDFromCodeInfo(info));
+    return openSecurity(pageSecurity(code, marketType));
 }
 
 int CCefDlgBase::ChangeCodeEx(const std::string& code, int category, int marketSelector)
@@ -106,29 +71,17 @@ int CCefDlgBase::ChangeCodeEx(const std::string& code, int category, int marketS
     return openSecurity(id);
 }
 
-void CCefDlgBase::postWatchList(const char* layout)
-{
-    CLinkageParam record(0);
-    record.SetMsgType(10003);
-    record.SetRelease(1);
-    record.AddParam("diagram_layout_name", layout);
-    record.AddParam("diagram_msg_id", "1002");
-    record.AddParam("block_name", "自选股");
-    record.AddParam("default_sort_flag", "FALSE");
-    m_mainWindow->SendLinkage(10003, &record, 0, 1);
-}
-
 void CCefDlgBase::GoToSelfStock()
 {
     if (m_mainWindow)
-        postWatchList("Self");
+        postWatchList(*m_mainWindow, "Self");
 }
 
 int CCefDlgBase::OpenMyFavorShare()
 {
     if (!m_mainWindow)
         return -1;
-    postWatchList("QuoteReport");
+    postWatchList(*m_mainWindow, "QuoteReport");
     return 0;
 }
 
@@ -136,11 +89,7 @@ int CCefDlgBase::OpenQuotes()
 {
     if (!m_mainWindow)
         return -1;
-    CLinkageParam record(0);
-    record.SetMsgType(10003);
-    record.SetRelease(0);
-    record.AddParam("diagram_layout_name", "StockAndInfo");
-    m_mainWindow->SendLinkage(10003, &record, 0, 1);
+    postQuotes(*m_mainWindow);
     return 0;
 }
 
@@ -179,8 +128,8 @@ void CCefDlgBase::OpenCode(const std::string& key, const std::string& list, int 
     if (!m_mainWindow)
         return;
     common::CodeID id;
-    if (!CodeIdFromString(key, id) || !known(id)) {
-        notSupported();
+    if (!CodeIdFromString(key, id) || !knownSecurity(m_codes, id)) {
+        securityNotSupported(m_mainWindow);
         return;
     }
     std::vector<common::CodeID> codes;
@@ -189,7 +138,7 @@ void CCefDlgBase::OpenCode(const std::string& key, const std::string& list, int 
         size_t comma = list.find(',', start);
         std::string piece = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         common::CodeID listed;
-        if (!piece.empty() && CodeIdFromString(piece, listed) && known(listed))
+        if (!piece.empty() && CodeIdFromString(piece, listed) && knownSecurity(m_codes, listed))
             codes.push_back(listed);
         if (comma == std::string::npos)
             break;
@@ -199,14 +148,16 @@ void CCefDlgBase::OpenCode(const std::string& key, const std::string& list, int 
         codes.push_back(id);
     if (m_regionNode)
         m_regionNode->SetCodeList(codes);
-    CLinkageParam record = securityRecord(id);
+    CLinkageParam record = securityRecord(id, m_moduleName, m_policyContent);
     record.AddParam("diagram_no_req_stocklist", "1");
     if (!m_moduleName.empty() && !m_policyContent.empty()) {
         int type = techType(chartKind);
         record.AddParam("tech_type", std::to_string(type));
         MXLOG(logger(), 10000, "tech_type %d", __LINE__, "CCefDlgBase::OpenCode", type);
     }
-    sendSecurity(record);
+    sendSecurity(*m_mainWindow, record);
+    m_moduleName.clear();
+    m_policyContent.clear();
 }
 
 void CCefDlgBase::ShowSysMenu(bool show)

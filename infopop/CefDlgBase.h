@@ -83,13 +83,8 @@ protected:
     ICodePropertyMng* m_codes = nullptr;
 
 private:
+    // Opens the security with the kept texts; opening it clears them.
     int openSecurity(const common::CodeID& id);
-    // The record of a security opening with the kept texts; sending it clears them.
-    CLinkageParam securityRecord(const common::CodeID& id) const;
-    void sendSecurity(CLinkageParam& record);
-    void postWatchList(const char* layout);
-    bool known(const common::CodeID& id);
-    void notSupported();
     void sendToolBarCommand(const std::string& option);
 };
 

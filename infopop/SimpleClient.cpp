@@ -1,6 +1,7 @@
 #include "SimpleClient.h"
 
 #include "CefDlgBase.h"
+#include "DlgCEF.h"
 #include "common/Convert.h"
 #include "protocol/PageProtocol.h"
 #include "userkeep/LoginAccount.h"
@@ -44,6 +45,21 @@ void CSimpleClient::onCreated(platform::web::PageView& view)
 void CSimpleClient::onKeyNotTaken(platform::web::PageView&, WPARAM key, LPARAM data)
 {
     forwardKey(m_owner, key, data);
+}
+
+bool CSimpleClient::onPageMessage(platform::web::PageView&, const pageproto::PageMessage& message)
+{
+    return dispatch(message);
+}
+
+bool CSimpleClient::dispatch(const pageproto::PageMessage& message)
+{
+    if (message.name != "changeCode_msg" || message.entries.size() != 2)
+        return false;
+    CWnd* owner = m_owner ? CWnd::FromHandlePermanent(m_owner) : nullptr;
+    if (auto* dialog = dynamic_cast<CDlgCEF*>(owner))
+        dialog->ChangeCode(pageproto::textAt(message, 0), pageproto::numberAt(message, 1));
+    return true;
 }
 
 bool CSimpleClientEx::dispatch(const pageproto::PageMessage& message)

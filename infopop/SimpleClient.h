@@ -1,6 +1,6 @@
 // The page clients of Infopop's windows: CSimpleClientEx serves every CCefDlgBase dialog and
 // turns the page messages into the dialog's operations; CSimpleClient serves the F10 window,
-// a plain window, and only opens a security for a quote browser dialog owner.
+// a plain window, and opens a security only for a quote browser dialog owner.
 #pragma once
 
 #include <memory>
@@ -40,6 +40,10 @@ public:
 
     void onCreated(platform::web::PageView& view) override;
     void onKeyNotTaken(platform::web::PageView& view, WPARAM key, LPARAM data) override;
+    // "changeCode_msg" with two entries opens the security when the owner is a quote browser
+    // dialog (the F10 window never is); every other message is not this client's (false).
+    bool dispatch(const pageproto::PageMessage& message);
+    bool onPageMessage(platform::web::PageView& view, const pageproto::PageMessage& message) override;
 
 private:
     HWND m_owner;

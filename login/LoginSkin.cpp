@@ -91,7 +91,9 @@ bool skinDrawsLoginCaption(HWND button)
         return false;
     CSkinResourceManager* store = GetSkinResourceManager();
     SkinButtonRecord* own = store ? store->GetButtonSkin(kLoginButtonSkin) : nullptr;
-    return own && own != store->GetButtonSkin("button") && !own->images[0].empty();
+    // A record that names a font draws the button's text over its pictures (the shipped skin's
+    // does); pictures that carry the caption come in a record without one.
+    return own && own != store->GetButtonSkin("button") && !own->images[0].empty() && own->font.empty();
 }
 
 } // namespace login

@@ -17,7 +17,7 @@ void giveSkinNames(HWND dialog, bool phoneEdition, int editionKind);
 // The skin name a control of the dialog is given; empty when it gets none.
 std::string controlSkinName(int id, bool phoneEdition, int editionKind);
 // True when the login button is drawn by a skin painter whose record of its own has a
-// picture: the picture carries the caption and the button's text is cleared.
+// picture and names no font: the picture carries the caption and the button's text is cleared.
 bool skinDrawsLoginCaption(HWND button);
 
 } // namespace login

@@ -1,5 +1,7 @@
 #include "SundryApp.h"
 
+#include "trade/TradeLaunch.h"
+
 #include "SundryServices.h"
 #include "config/IMxInterfaceMng.h"
 #include "common/FilePath.h"
@@ -69,9 +71,7 @@ IMxMiscellany* CSundryApp::miscellany()
 void CSundryApp::launchTradeClient(int type, const std::string& name, const std::string& path,
                                    const std::string& cell)
 {
-    // The trading-programme launcher is not in this client yet: the request is logged.
-    MXLOG_INFO(logger(), "交易程序启动尚未提供: type=%d name=%s path=%s %s", type, name.c_str(),
-               path.c_str(), cell.c_str());
+    tools::launchTradeClient(type, name, path, cell, TradeLaunchServices::client());
 }
 
 int CSundryApp::systemMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type)

@@ -30,6 +30,7 @@
 #include "watchlist/SelfStockInputDlg.h"
 #include "warning/SelfBlockWarning.h"
 #include "warning/WarningDlg.h"
+#include "capture/CatchScreenDlg.h"
 #include "info/InfoDialogs.h"
 #include "web/DHtmlShowDlg.h"
 #include "web/DlgCefPop.h"
@@ -610,7 +611,10 @@ void CSundryObj::ShowUserDataMgr()
     HWND frame = m_environment.mainFrame ? m_environment.mainFrame() : nullptr;
     runUserDefinedInfoMgr(frame ? CWnd::FromHandle(frame) : nullptr);
 }
-void CSundryObj::CaptureScreen() { missing(28, "CaptureScreen"); }
+void CSundryObj::CaptureScreen()
+{
+    runCatchScreen(m_environment.mainFrame ? m_environment.mainFrame() : nullptr);
+}
 void CSundryObj::ShowUserFeedback(int, int) {}
 void CSundryObj::ShowWarningSystem(int showCommand)
 {

@@ -4,6 +4,7 @@
 // gives; a header click sorts the quote grid on screen.
 #include <gtest/gtest.h>
 
+#include "ClipboardReader.h"
 #include "DisplayTestSupport.h"
 #include "HostWindow.h"
 #include "TestPaths.h"
@@ -351,34 +352,6 @@ POINT ScreenOf(HWND window, int x, int y)
     return at;
 }
 
-// The clipboard's text as a second GTK client on the display reads it (UTF-8, one line).
-struct ClipboardReader {
-    FILE* pipe = nullptr;
-    std::string text;
-    ClipboardReader()
-    {
-        const std::string command = "DISPLAY=" + xvfb()->name() + " " +
-                                    testpaths::testPrograms("/ClipboardPeer") + " get";
-        pipe = ::popen(command.c_str(), "r");
-    }
-    ~ClipboardReader()
-    {
-        if (pipe)
-            ::pclose(pipe);
-    }
-    bool lineArrived()
-    {
-        pollfd wait{::fileno(pipe), POLLIN, 0};
-        char buffer[256];
-        while (::poll(&wait, 1, 0) > 0 && (wait.revents & POLLIN)) {
-            const ssize_t got = ::read(::fileno(pipe), buffer, sizeof buffer);
-            if (got <= 0)
-                break;
-            text.append(buffer, size_t(got));
-        }
-        return text.find('\n') != std::string::npos;
-    }
-};
 } // namespace
 
 TEST(ControlsOnScreen, FloatingTipPinnedCopiedAndClosed)

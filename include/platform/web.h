@@ -15,6 +15,7 @@ typedef struct _WebKitWebView WebKitWebView;
 
 namespace pageproto {
 struct PageMessage;
+struct CallArgument;
 }
 
 namespace platform::web {
@@ -44,6 +45,17 @@ std::string programFolder();
 int webProcessCount();
 
 class PageView;
+
+// The engine's major version.
+int engineMajorVersion();
+
+// A function of a page's window.external (PageOptions::external): a call hands its name and
+// arguments to the client (onExternalCall) without waiting and returns `result`, a script
+// literal ("0", "undefined"), to the page at once.
+struct ExternalFunction {
+    std::string name;
+    std::string result = "undefined";
+};
 
 // A page's client: the owner's reactions to the page's life, messages and keys, and the
 // operations every client shares. Shared by the views it serves (a page's pop-ups too).
@@ -78,6 +90,13 @@ public:
         (void)view, (void)message;
         return false;
     }
+    // A call of one of the view's window.external functions, from a main frame of a service
+    // origin (other senders never reach it); each argument read as text and as integer.
+    virtual void onExternalCall(PageView& view, const std::string& name,
+                                const std::vector<pageproto::CallArgument>& arguments)
+    {
+        (void)view, (void)name, (void)arguments;
+    }
     // A key press the page did not take (not in an editable field).
     virtual void onKeyNotTaken(PageView& view, WPARAM key, LPARAM data) { (void)view, (void)key, (void)data; }
     // The service origins' check as a script condition (true in a frame of a service origin).
@@ -105,6 +124,9 @@ struct PageOptions {
     bool localStorage = true;
     unsigned backgroundArgb = 0xFF000000;
     bool systemHtml = false; // window.external and the ButtonOK/ButtonCancel clicks; no Enter
+    // window.external of the main frame when its page is of a service origin (not with
+    // systemHtml, which has its own).
+    std::vector<ExternalFunction> external;
 };
 
 // A page in a child window (class "QuorvinWebPage"), owned by that window: it goes when the

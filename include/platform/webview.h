@@ -26,6 +26,7 @@ struct WebPageDialog {
     std::string title;   // UTF-8
     int width = 0;       // client pixels; 0 takes the implementation's default
     int height = 0;
+    bool frameSize = false; // width and height are the whole window's, frame and caption included
     HWND owner = nullptr; // the dialog is centred on it (on the screen without one)
     std::string skinName; // skin of the window ("modelset")
 };

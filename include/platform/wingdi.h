@@ -396,6 +396,9 @@ int SaveDC(HDC dc);
 BOOL RestoreDC(HDC dc, int savedState);
 int GetDeviceCaps(HDC dc, int index);
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
+// A DC of a device: only "DISPLAY", whose picture is what the screen shows at this call (read
+// from the display when one is shown, else the top-level windows composed). Null otherwise.
+HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* mode);
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
                          DWORD offset);

@@ -22,11 +22,12 @@ const platform::DialogTemplate& toolTemplate()
         made.style = WS_CHILD | WS_CLIPCHILDREN;
         made.cx = 316;
         made.cy = 183;
+        // The bar's buttons have no caption: their skins draw an icon and name it in a tool tip.
         made.items = {
-            Item{CDialogQuorvinTool::IDC_BACK, "Button", "<", 0, 0, 18, 14, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0},
-            Item{CDialogQuorvinTool::IDC_FORWARD, "Button", ">", 20, 0, 18, 14, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0},
-            Item{CDialogQuorvinTool::IDC_REFRESH, "Button", "刷新", 40, 0, 18, 14, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0},
-            Item{CDialogQuorvinTool::IDC_CLOSE, "Button", "X", 296, 0, 18, 14, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0},
+            Item{CDialogQuorvinTool::IDC_BACK, "Button", "", 0, 0, 18, 14, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0},
+            Item{CDialogQuorvinTool::IDC_FORWARD, "Button", "", 20, 0, 18, 14, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0},
+            Item{CDialogQuorvinTool::IDC_REFRESH, "Button", "", 40, 0, 18, 14, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0},
+            Item{CDialogQuorvinTool::IDC_CLOSE, "Button", "", 296, 0, 18, 14, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0},
             Item{CDialogQuorvinTool::IDC_CAPTION, "Static", "", 60, 0, 230, 14, WS_CHILD | WS_VISIBLE | SS_CENTER | SS_CENTERIMAGE, 0},
         };
         return made;

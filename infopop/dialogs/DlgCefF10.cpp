@@ -63,7 +63,9 @@ BOOL CDlgCEFF10::OnInitDialog()
 void CDlgCEFF10::Place(HWND insertAfter, int x, int y, int width, int height, UINT flags)
 {
     if (m_hWnd)
-        ::SetWindowPos(m_hWnd, insertAfter, x, y, width, height, flags | (insertAfter ? 0 : SWP_NOZORDER));
+        // No insert-after window is HWND_TOP: each placement brings the window above the frame's
+        // other children (the MDI area among them), as its page shows over them.
+        ::SetWindowPos(m_hWnd, insertAfter, x, y, width, height, flags);
 }
 
 void CDlgCEFF10::LoadAddress(const std::string& address)

@@ -92,7 +92,7 @@ void CInfopop::DestroyF10Browser()
 void CInfopop::MoveSecondPage(int x, int y, int width, int height, UINT flags)
 {
     if (m_attached && ::IsWindow(m_attached))
-        ::SetWindowPos(m_attached, nullptr, x, y, width, height, flags | SWP_NOZORDER);
+        ::SetWindowPos(m_attached, HWND_TOP, x, y, width, height, flags);
 }
 
 void CInfopop::ReloadF10Page()

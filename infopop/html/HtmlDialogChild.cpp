@@ -1,10 +1,17 @@
 #include "HtmlDialogChild.h"
 
-#include "host/IMainWnd.h"
+#include "DlgBrowser1.h"
 #include "InfopopService.h"
+#include "PageExternal.h"
+#include "PageLinkage.h"
+#include "PdfDownload.h"
+#include "common/Convert.h"
+#include "datacenter/ICodePropertyMng.h"
+#include "host/IMainWnd.h"
 #include "modhost/IModulePluginMgr.h"
 #include "platform/dialogtemplate.h"
 #include "platform/sys/Codepage.h"
+#include "platform/sys/Process.h"
 #include "platform/web.h"
 
 namespace infopop {
@@ -66,6 +73,18 @@ public:
             m_page->ReportNewWindow(gbkOf(address));
         return true; // never a window of the engine's own
     }
+    void onExternalCall(platform::web::PageView&, const std::string& name,
+                        const std::vector<pageproto::CallArgument>& arguments) override
+    {
+        pageproto::PageMessage call;
+        if (!readPageChildCall(name, arguments, call)) {
+            MXLOG(logger(), journaler::LOG_INFO, ("page child: unknown external function " + name).c_str(),
+                  __LINE__, "CHtmlPageClient::onExternalCall");
+            return;
+        }
+        if (m_page)
+            m_page->OnExternalCall(call);
+    }
     void onKeyNotTaken(platform::web::PageView&, WPARAM key, LPARAM) override
     {
         if (m_page && key == VK_ESCAPE)
@@ -76,11 +95,14 @@ private:
     CHtmlDialogChild* m_page;
 };
 
-CHtmlDialogChild::CHtmlDialogChild(CWnd* parent, IMainWnd* mainWindow)
-    : CDialog(0u, parent), m_mainWindow(mainWindow)
+CHtmlDialogChild::CHtmlDialogChild(CWnd* parent, IMainWnd* mainWindow, ICodePropertyMng* codes)
+    : CDialog(0u, parent), m_mainWindow(mainWindow), m_codes(codes)
 {
     if (!m_mainWindow)
         m_mainWindow = hostMainWindow();
+    if (!m_codes)
+        m_codes = ICodePropertyMng::instance();
+    m_openExternal = [](const std::string& address) { return platform::sys::openWithDesktop(address); };
 }
 
 CHtmlDialogChild::~CHtmlDialogChild()
@@ -107,6 +129,7 @@ BOOL CHtmlDialogChild::OnInitDialog()
     ::GetClientRect(m_hWnd, &client);
     platform::web::PageOptions options;
     options.backgroundArgb = 0xFFFFFFFF;
+    options.external = pageChildFunctions();
     if (!platform::web::PageView::create(m_hWnd, client, m_client, options))
         MXLOG(logger(), journaler::LOG_INFO, "page child: no page view (no web runtime)", __LINE__,
               "CHtmlDialogChild::OnInitDialog");
@@ -195,6 +218,86 @@ void CHtmlDialogChild::ReportEscape()
 {
     if (m_mainWindow)
         m_mainWindow->ShowPanel("quote_site_browse", 3, "public_owner");
+}
+
+void CHtmlDialogChild::OnExternalCall(const pageproto::PageMessage& call)
+{
+    const std::string& name = call.name;
+    auto text = [&](size_t index) { return pageproto::textAt(call, index); };
+    if (name == "ChangeCode")
+        ChangeCode(text(0), pageproto::numberAt(call, 1));
+    else if (name == "OpenMyself")
+        OpenMyself(text(0), text(1));
+    else if (name == "OpenVideo")
+        OpenVideo(text(0));
+    else if (name == "OpenPDF")
+        OpenPDF(text(0));
+    else if (name == "ShutMyself2")
+        ShutMyself2(pageproto::numberAt(call, 0));
+    else if (name == "GetCurIEVersion")
+        GetCurIEVersion();
+    else if (name == "OpenMyFavorShare")
+        OpenMyFavorShare();
+    else if (name == "OpenQuotes")
+        OpenQuotes();
+    // "DoOpenKeyboard", "ShowAlert" and "showhtml" do nothing.
+}
+
+int CHtmlDialogChild::ChangeCode(const std::string& code, int marketType)
+{
+    if (m_mainWindow && !code.empty() && marketType != 0)
+        openSecurity(*m_mainWindow, m_codes, pageSecurity(code, marketType), "", "");
+    return 0;
+}
+
+void CHtmlDialogChild::OpenMyself(const std::string& address, const std::string& title)
+{
+    CDlgBrowser1 dialog;
+    dialog.m_address = Convert::utf8_2_gbk(address);
+    dialog.m_title = Convert::utf8_2_gbk(title);
+    dialog.DoModal(m_mainWindow ? m_mainWindow->GetHwnd() : nullptr);
+}
+
+void CHtmlDialogChild::OpenVideo(const std::string& target)
+{
+    if (target.rfind("http://", 0) != 0 && target.rfind("https://", 0) != 0) {
+        MXLOG(logger(), journaler::LOG_INFO, ("page child: OpenVideo of no web address, not opened: " +
+                                              Convert::utf8_2_gbk(target)).c_str(),
+              __LINE__, "CHtmlDialogChild::OpenVideo");
+        return;
+    }
+    if (m_openExternal)
+        m_openExternal(target);
+}
+
+void CHtmlDialogChild::OpenPDF(const std::string& address)
+{
+    const std::string base = m_pdfBaseFolder.empty() ? platform::web::programFolder() : m_pdfBaseFolder;
+    const PdfOutcome outcome = downloadPdf(address, base, pdfServer());
+    if (const char* notice = pdfNotice(outcome))
+        ::MessageBox(m_hWnd, notice, nullptr, MB_OK);
+}
+
+int CHtmlDialogChild::GetCurIEVersion()
+{
+    if (!m_versionPending)
+        return m_controlVersion;
+    m_versionPending = 0;
+    m_controlVersion = platform::web::engineMajorVersion();
+    ::MessageBox(m_hWnd, std::to_string(m_controlVersion).c_str(), "当前IE版本", MB_OK);
+    return m_controlVersion;
+}
+
+void CHtmlDialogChild::OpenMyFavorShare()
+{
+    if (m_mainWindow)
+        postWatchList(*m_mainWindow, "QuoteReport");
+}
+
+void CHtmlDialogChild::OpenQuotes()
+{
+    if (m_mainWindow)
+        postQuotes(*m_mainWindow);
 }
 
 BOOL CHtmlDialogChild::PreTranslateMessage(MSG* message)

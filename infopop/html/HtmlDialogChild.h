@@ -5,12 +5,18 @@
 // embedded browser window; it deletes itself after its window is destroyed.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/afxwin.h"
 
 class IMainWnd;
+class ICodePropertyMng;
+
+namespace pageproto {
+struct PageMessage;
+}
 
 namespace platform::web {
 class PageView;
@@ -27,7 +33,9 @@ public:
     static constexpr UINT kTitleMessage = WM_USER + 2;     // 1026
     static constexpr UINT kHistoryMessage = WM_USER + 3;   // 1027
 
-    explicit CHtmlDialogChild(CWnd* parent, IMainWnd* mainWindow = nullptr);
+    // The main window is looked up by "IMainWnd" and the code store is the data centre's when
+    // they are not given.
+    explicit CHtmlDialogChild(CWnd* parent, IMainWnd* mainWindow = nullptr, ICodePropertyMng* codes = nullptr);
     ~CHtmlDialogChild() override;
 
     // A child of 316 x 183 dialog units without controls.
@@ -57,6 +65,30 @@ public:
     // Escape in the page closes the site-browse panel.
     void ReportEscape();
 
+    // The page's window.external (only a main frame of a service origin has it): a call checked
+    // against the table goes to the function below; texts UTF-8.
+    void OnExternalCall(const pageproto::PageMessage& call);
+    // Opens the security (linkage 10003, the panel "quote_diagram"); the page is given 0.
+    int ChangeCode(const std::string& code, int marketType);
+    // The modal CDlgBrowser1 of the address with the title.
+    void OpenMyself(const std::string& address, const std::string& title);
+    // Only a web address opens, with the desktop's browser; anything else is logged.
+    void OpenVideo(const std::string& target);
+    // The PDF file of the address fetched into "pdf/" beside the program.
+    void OpenPDF(const std::string& address);
+    void ShutMyself2(int code) { EndDialog(code); }
+    // The engine's major version, shown once per page in the box "当前IE版本".
+    int GetCurIEVersion();
+    void OpenMyFavorShare();
+    void OpenQuotes();
+
+    // How a web address leaves for the desktop (the tests record it).
+    std::function<bool(const std::string&)> m_openExternal;
+    // The folder the "pdf/" folder is in (the program's folder when empty).
+    std::string m_pdfBaseFolder;
+    int m_versionPending = 1;
+    int m_controlVersion = 0;
+
     bool hasPage() const;
     platform::web::PageView* View() const;
     BOOL OnInitDialog() override;
@@ -69,6 +101,7 @@ public:
 private:
     void Post(UINT message);
     IMainWnd* m_mainWindow = nullptr;
+    ICodePropertyMng* m_codes = nullptr;
     std::string m_lastAddress;
     std::shared_ptr<CHtmlPageClient> m_client;
 };

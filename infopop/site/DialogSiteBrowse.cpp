@@ -27,12 +27,13 @@ const platform::DialogTemplate& browseTemplate()
         made.style = WS_CHILD | WS_CLIPCHILDREN;
         made.cx = 316;
         made.cy = 183;
+        // The bar's buttons have no caption: their skins draw an icon and name it in a tool tip.
         made.items = {
             Item{CDialogSiteBrowse::IDC_TABS, WC_TABCONTROL, "", 60, 0, 200, 14, WS_CHILD | WS_VISIBLE | TCS_FOCUSNEVER, 0},
-            Item{CDialogSiteBrowse::IDC_BACK, "Button", "<", 0, 0, 18, 14, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0},
-            Item{CDialogSiteBrowse::IDC_FORWARD, "Button", ">", 20, 0, 18, 14, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0},
-            Item{CDialogSiteBrowse::IDC_REFRESH, "Button", "刷新", 40, 0, 18, 14, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0},
-            Item{CDialogSiteBrowse::IDC_CLOSE, "Button", "X", 296, 0, 18, 14, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0},
+            Item{CDialogSiteBrowse::IDC_BACK, "Button", "", 0, 0, 18, 14, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0},
+            Item{CDialogSiteBrowse::IDC_FORWARD, "Button", "", 20, 0, 18, 14, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0},
+            Item{CDialogSiteBrowse::IDC_REFRESH, "Button", "", 40, 0, 18, 14, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0},
+            Item{CDialogSiteBrowse::IDC_CLOSE, "Button", "", 296, 0, 18, 14, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0},
         };
         return made;
     }();

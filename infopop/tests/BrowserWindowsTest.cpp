@@ -87,6 +87,9 @@ TEST_F(BrowserWindowsTest, TheF10WindowFollowsTheServiceFromCreateToDestroy)
     service.ReloadF10Page();
     EXPECT_EQ(service.HasF10Browser(), 0);
 
+    // The frame's working area exists before the F10 window, which is made below it.
+    HWND area = ::CreateWindowEx(0, "InfopopTestFrame", "", WS_CHILD | WS_VISIBLE, 0, 0, 800, 600, main.frame,
+                                 nullptr, nullptr, nullptr);
     service.CreateF10Window(main.frame, 0);
     ASSERT_EQ(service.HasF10Browser(), 1);
     infopop::CDlgCEFF10* f10 = service.f10Window();
@@ -96,7 +99,9 @@ TEST_F(BrowserWindowsTest, TheF10WindowFollowsTheServiceFromCreateToDestroy)
     service.CreateF10Window(main.frame, 0); // a second create keeps the window
     EXPECT_EQ(service.f10Window(), f10);
 
+    EXPECT_EQ(::GetWindow(main.frame, GW_CHILD), area);
     service.MoveF10Window(0, 24, 87, 600, 400, 0);
+    EXPECT_EQ(::GetWindow(main.frame, GW_CHILD), window); // placed on top of the area, where its page shows
     RECT at = windowRect(window), frame = windowRect(main.frame);
     EXPECT_EQ(at.left - frame.left, 24);
     EXPECT_EQ(at.top - frame.top, 87);
@@ -129,6 +134,7 @@ TEST_F(BrowserWindowsTest, TheF10WindowFollowsTheServiceFromCreateToDestroy)
     service.DestroyF10Window();
     EXPECT_EQ(service.HasF10Browser(), 0);
     EXPECT_FALSE(::IsWindow(window));
+    ::DestroyWindow(area);
     service.DestroyF10Browser(); // twice is harmless
 }
 

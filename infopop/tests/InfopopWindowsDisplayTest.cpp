@@ -25,6 +25,7 @@
 #include "chartbase/DrawBase.h"
 #include "peerkit/HttpPeer.h"
 #include "platform/display.h"
+#include "platform/headless.h"
 #include "platform/web.h"
 #include "protocol/PageProtocol.h"
 
@@ -378,4 +379,93 @@ TEST_F(InfopopWindowsDisplayTest, TheEmbeddedWindowShowsOnePageAndOpensNoNewWind
     EXPECT_EQ(web::webProcessCount(), windows);
     ASSERT_TRUE(runUntil([&] { return screenPixel(window.m_hWnd, 300, 20) == RGB(0x1E, 0x5A, 0xA8); }, kPageGuard));
     shot(frame, "embedded-browser");
+}
+
+// The page children's script interface: a service page gets window.external with results at
+// once and reaches the main window; "OpenMyself" runs the modal page dialog, which its page's
+// OK button ends; a page of another origin has no window.external of ours.
+TEST_F(InfopopWindowsDisplayTest, AServicePageCallsThePageChildsScriptInterface)
+{
+    std::vector<std::string> boxes;
+    auto previous = platform::setMessageBoxResponder([&](const platform::MessageBoxRequest& box) {
+        boxes.push_back(box.text + "|" + box.caption);
+        return IDOK;
+    });
+    KnownCodes codes;
+    codes.known = {common::CodeID(0, 0, "600000")};
+    auto* page = new infopop::CHtmlDialogChild(nullptr, &main, &codes);
+    ASSERT_TRUE(page->CreateUnder(CWnd::FromHandle(frame)));
+    page->MoveWindow(0, 0, 1000, 700);
+    page->ShowWindow(SW_SHOW);
+    web::PageView* view = page->View();
+    ASSERT_NE(view, nullptr);
+    page->Navigate(peer->baseUrl() + "/web/tools.html");
+    const std::string version = std::to_string(web::engineMajorVersion());
+    ASSERT_TRUE(runUntil([&] { return titleOf(view) == "external 0 " + version; }, kPageGuard)) << titleOf(view);
+    ASSERT_TRUE(runUntil([&] { return main.sent.size() == 1 && boxes.size() == 1; }, kPageGuard));
+    EXPECT_EQ(main.sent[0].message, 10003);
+    EXPECT_EQ(main.sent[0].codes, std::vector<common::CodeID>{common::CodeID(0, 0, "600000")});
+    EXPECT_EQ(main.panels, std::vector<std::string>{"quote_diagram/1/public_owner"});
+    EXPECT_EQ(boxes, std::vector<std::string>{version + "|当前IE版本"});
+
+    // OpenMyself: the dialog runs modally; its page is shown, then its OK button ends it.
+    HWND dialog = nullptr;
+    std::string dialogTitle;
+    RECT dialogRect{};
+    bool okClicked = false;
+    struct Watch {
+        std::function<void()> step;
+    } watch;
+    const auto deadline = std::chrono::steady_clock::now() + kPageGuard;
+    watch.step = [&] {
+        if (okClicked)
+            return;
+        if (!dialog)
+            dialog = ::FindWindow("QuorvinPageDialog", nullptr);
+        if (dialog && std::chrono::steady_clock::now() > deadline) {
+            ::PostMessage(dialog, WM_CLOSE, 0, 0); // the modal loop ends; the checks below fail
+            return;
+        }
+        HWND child = dialog ? ::GetWindow(dialog, GW_CHILD) : nullptr;
+        web::PageView* shown = child ? web::PageView::fromWindow(child) : nullptr;
+        if (!shown || !shown->loaded() || titleOf(shown) != reinterpret_cast<const char*>(u8"模型设置"))
+            return;
+        RECT client{};
+        ::GetClientRect(dialog, &client);
+        if (screenPixel(child, client.right / 2, 20) != RGB(0x1E, 0x5A, 0xA8))
+            return;
+        char caption[64] = {};
+        ::GetWindowText(dialog, caption, sizeof caption);
+        dialogTitle = caption;
+        ::GetWindowRect(dialog, &dialogRect);
+        shot(dialog, "page-dialog-browser1");
+        okClicked = true;
+        shown->runScript("document.getElementById('ButtonOK').click();");
+    };
+    static Watch* current = nullptr;
+    current = &watch;
+    UINT_PTR timer = ::SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) { current->step(); });
+    view->runScript("document.getElementById('model').click();");
+    ASSERT_TRUE(runUntil([&] { return okClicked && !::IsWindow(dialog); }, kPageGuard));
+    ::KillTimer(nullptr, timer);
+    current = nullptr;
+    EXPECT_EQ(dialogTitle, "模型设置");
+    EXPECT_EQ(dialogRect.right - dialogRect.left, 1200);
+    EXPECT_EQ(dialogRect.bottom - dialogRect.top, 800);
+
+    // A page of another origin: no functions of ours.
+    peerkit::HttpPeer foreign;
+    foreign.get("/tools.html", [](const peerkit::HttpRequestView&) {
+        peerkit::HttpReply reply;
+        reply.contentType = "text/html; charset=utf-8";
+        reply.body = "<!DOCTYPE html><script>var e = window.external || {};"
+                     "document.title = 'foreign ' + typeof e.ChangeCode;</script>";
+        return reply;
+    });
+    ASSERT_TRUE(foreign.start().success);
+    page->Navigate(foreign.baseUrl() + "/tools.html");
+    ASSERT_TRUE(runUntil([&] { return titleOf(view) == "foreign undefined"; }, kPageGuard)) << titleOf(view);
+    EXPECT_EQ(main.sent.size(), 1u);
+    platform::setMessageBoxResponder(previous);
+    page->DestroyWindow(); // deletes itself
 }

@@ -15,7 +15,11 @@
 #include "HtmlDialogChild.h"
 #include "InfopopFakes.h"
 #include "InfopopWindows.h"
+#include "TestPaths.h"
 #include "platform/headless.h"
+#include "skin/SkinEngine.h"
+#include "skin/SkinResourceManager.h"
+#include "skin/VeneerApi.h"
 
 namespace {
 
@@ -305,4 +309,32 @@ TEST(AssistantIndex, EveryQuestionMarkOfATitleShowsAsABlank)
     EXPECT_EQ(infopop::assistantCaption("??"), "  ");
     // A GBK trail byte of 0x3F is half a character, never a question mark.
     EXPECT_EQ(infopop::assistantCaption("\x81\x3F"), "\x81\x3F");
+}
+
+// The skin records the page windows' bars ask for are in the shipped skin (a missing one leaves
+// the plain button).
+TEST(PageWindowSkins, TheShippedSkinHasEveryRecordTheBarsName)
+{
+    // The skin the program had before (loaded at start or by an earlier case) comes back after.
+    const std::string before = PeekSkinEngine() != nullptr ? GetSkinResourceManager()->GetSkinFolder() : std::string();
+    ASSERT_EQ(Veneer_LoadSkinResourceFromFolder(testpaths::sourceFolder("/skin/ZelSkins").c_str()), 1);
+    CSkinResourceManager* skin = GetSkinResourceManager();
+    ASSERT_NE(skin, nullptr);
+    // An unknown name falls back to the plain button, which has no tool tip.
+    const std::pair<const char*, const char*> buttons[] = {{"back.btn.htmlbrowser", "后退"},
+                                                           {"forward.btn.htmlbrowser", "前进"},
+                                                           {"refresh.btn.toolbar", "刷新"},
+                                                           {"close.btn.htmlbrowser", "关闭"},
+                                                           {"no.such.btn", ""}};
+    for (const auto& [name, tip] : buttons) {
+        SkinButtonRecord* record = skin->GetButtonSkin(name);
+        ASSERT_NE(record, nullptr) << name;
+        EXPECT_EQ(record->toolTip, tip) << name;
+    }
+    SkinStaticRecord* caption = skin->GetStaticSkin("bigfontstatic");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->font, "big");
+    UnstallVeneer();
+    if (!before.empty())
+        Veneer_LoadSkinResourceFromFolder(before.c_str());
 }

@@ -16,10 +16,15 @@
 #include "modhost/IModulePluginMgr.h"
 #include "platform/headless.h"
 #include "platform/webview.h"
+#include "platform/commctrl.h"
 #include "platform/winctrl.h"
 #include "skin/SkinBase.h"
 #include "quoteserver/QuoteServer.h"
 #include "skin/SkinEngine.h"
+#include "skin/SkinResourceManager.h"
+#include "skin/VeneerApi.h"
+#include "LoginSkin.h"
+#include "skin/VeneerExports.h"
 #include "userkeep/LoginAccount.h"
 
 #include <dlfcn.h>
@@ -799,3 +804,25 @@ TEST_F(LoginFixture, UserInformationAnswersTheAccountOfTheSessionToken)
     EXPECT_NE(reply.find("401"), std::string::npos) << reply;
     EXPECT_EQ(reply.find("qv_alice"), std::string::npos) << reply;
 }
+
+namespace {
+
+// The shipped skin's login button draws its window text over its pictures: the caption must
+// stay after a refused login (it was blank once the button had pictures of its own).
+TEST(LoginSkinTest, TheShippedLoginButtonKeepsItsCaption)
+{
+    const std::string before = PeekSkinEngine() != nullptr ? GetSkinResourceManager()->GetSkinFolder() : std::string();
+    ASSERT_EQ(Veneer_LoadSkinResourceFromFolder(testpaths::sourceFolder("/skin/ZelSkins").c_str()), 1);
+    InitCommonControls();
+    HWND button = CreateWindow(WC_BUTTON, "登录", WS_POPUP | BS_PUSHBUTTON, 0, 0, 240, 40, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(button, nullptr);
+    ASSERT_EQ(Veneer_SubclassWindow(button, "login.btn.login"), 1);
+    ASSERT_NE(CSkinBase::FromWindow(button), nullptr) << "the button has its painter";
+    EXPECT_FALSE(login::skinDrawsLoginCaption(button));
+    DestroyWindow(button);
+    UnstallVeneer();
+    if (!before.empty())
+        Veneer_LoadSkinResourceFromFolder(before.c_str());
+}
+
+} // namespace

@@ -122,7 +122,9 @@ void setupWebPeer(peerkit::HttpPeer& peer)
     // window, which opens as a tab of its own.
     peer.get("/web/sse.html", [](const HttpRequestView&) {
         return html("上海证券交易所", "<h1>上海证券交易所</h1><h2>本所要闻</h2><ul><li>上市公司公告</li>"
-                                      "<li>市场数据</li></ul><p><a id=\"szse\" href=\"/web/szse.html\" "
+                                      "<li>市场数据</li><li><a id=\"stock\" href=\"#\" onclick=\"window.external."
+                                      "ChangeCode('600000', 4353); return false;\">浦发银行 600000</a></li></ul>"
+                                      "<p><a id=\"szse\" href=\"/web/szse.html\" "
                                       "target=\"_blank\">深圳证券交易所</a></p>");
     });
     peer.get("/web/szse.html", [](const HttpRequestView&) {
@@ -142,6 +144,22 @@ void setupWebPeer(peerkit::HttpPeer& peer)
     peer.get("/cmenus/keys.html", [](const HttpRequestView&) {
         return html("快捷键?一览", "<h1>快捷键</h1><table><tr><td>F5</td><td>分时/K线切换</td></tr>"
                              "<tr><td>F10</td><td>个股资料</td></tr></table>");
+    });
+    // A page of the page children's script interface: the synchronous results of window.external
+    // in the title, links calling its functions.
+    peer.get("/web/tools.html", [](const HttpRequestView&) {
+        return html("工具", "<h1 id=\"head\">页面工具</h1><p><a id=\"code\" href=\"#\" "
+                           "onclick=\"window.external.ChangeCode('600000', 4353); return false;\">浦发银行</a></p>"
+                           "<p><a id=\"model\" href=\"#\" onclick=\"window.external.OpenMyself(location.origin + '/web/modelset.html', "
+                           "'模型设置'); return false;\">模型设置</a></p>"
+                           "<script>var e = window.external || {};"
+                           "document.title = 'external ' + (typeof e.ChangeCode === 'function' ? "
+                           "e.ChangeCode('600000', 4353) + ' ' + e.GetCurIEVersion() : 'none');</script>");
+    });
+    // The modal page dialog of "OpenMyself": OK and Cancel end it.
+    peer.get("/web/modelset.html", [](const HttpRequestView&) {
+        return html("模型设置", "<h1>模型设置</h1><p>选择指标模型：</p><ul><li>趋势模型</li><li>波段模型</li></ul>"
+                               "<button id=\"ButtonOK\">确定</button><button id=\"ButtonCancel\">取消</button>");
     });
     peer.get("/web/course.html", [](const HttpRequestView&) {
         return html("股市直播", "<h1>股市直播</h1><p>直播间</p>");

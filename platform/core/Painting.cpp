@@ -2,6 +2,7 @@
 // otherwise idle, BeginPaint/EndPaint, window DCs clipped to what of a window is visible, and
 // the backing picture of each top-level window that everything paints into.
 #include <algorithm>
+#include <strings.h>
 
 #include "WindowState.h"
 #include "platform/detail/displayhooks.h"
@@ -164,16 +165,70 @@ HDC makeWindowDC(HWND handle, bool frame, cairo_region_t* extraClip, bool inters
     return dc;
 }
 
-HDC screenDC()
+std::mutex& screenLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+HBITMAP screenBitmap()
 {
     static HBITMAP screen = nullptr;
-    static std::mutex lock;
-    std::lock_guard guard(lock);
+    std::lock_guard guard(screenLock());
     if (!screen) {
         SIZE size = screenSize();
         screen = detail::createSystemBitmap(size.cx, size.cy);
     }
-    return detail::createSurfaceDC(screen, POINT{0, 0}, nullptr, nullptr);
+    return screen;
+}
+
+HDC screenDC()
+{
+    return detail::createSurfaceDC(screenBitmap(), POINT{0, 0}, nullptr, nullptr);
+}
+
+// Paints what the screen shows now into the screen's picture: read back from the display when
+// one is shown, else the visible top-level windows composed bottom to top over the desktop.
+void refreshScreenPicture()
+{
+    HBITMAP screen = screenBitmap();
+    BITMAP size{};
+    GetObject(screen, sizeof size, &size);
+    HDC target = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(target, screen);
+    platform::detail::DisplayHooks* hooks = platform::detail::displayHooks();
+    if (!hooks || !hooks->grabScreen(target, size.bmWidth, size.bmHeight)) {
+        RECT all{0, 0, size.bmWidth, size.bmHeight};
+        FillRect(target, &all, GetSysColorBrush(COLOR_BACKGROUND));
+        std::vector<HWND> order = topLevelWindows();
+        for (auto at = order.rbegin(); at != order.rend(); ++at) {
+            HWND handle = *at;
+            RECT place;
+            {
+                std::lock_guard guard(treeLock());
+                auto window = findWindow(handle);
+                if (!window || window->messageOnly || window->minimized ||
+                    !(window->style & WS_VISIBLE) || window->destroying)
+                    continue;
+                place = window->windowRect;
+            }
+            callOnWindowThread(handle, [handle, target, place] {
+                UpdateWindow(handle);
+                HBITMAP surface = ensureSurface(handle);
+                if (!surface)
+                    return LRESULT(0);
+                HDC from = CreateCompatibleDC(nullptr);
+                HGDIOBJ previous = SelectObject(from, surface);
+                BitBlt(target, place.left, place.top, place.right - place.left,
+                       place.bottom - place.top, from, 0, 0, SRCCOPY);
+                SelectObject(from, previous);
+                DeleteDC(from);
+                return LRESULT(1);
+            });
+        }
+    }
+    SelectObject(target, old);
+    DeleteDC(target);
 }
 
 // Adds (or removes) a region in client coordinates to a window and, as the flags and the
@@ -617,6 +672,15 @@ int platform::real::ReleaseDC(HWND handle, HDC dc)
     if (released && window && !isDesktop(window))
         notifyPainted(handle ? handle : window, nullptr);
     return released ? 1 : 0;
+}
+
+HDC CreateDC(LPCSTR driver, LPCSTR, LPCSTR, const void*)
+{
+    // Only the display is a device here; its DC starts with what the screen shows now.
+    if (!driver || strcasecmp(driver, "DISPLAY") != 0)
+        return nullptr;
+    refreshScreenPicture();
+    return screenDC();
 }
 
 HWND WindowFromDC(HDC dc)

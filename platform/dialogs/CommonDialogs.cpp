@@ -520,7 +520,8 @@ struct FileState {
 
 std::string joinPath(const std::string& folder, const std::string& name)
 {
-    if (folder.empty())
+    // A typed absolute path stands for itself, not for a place under the shown folder.
+    if (folder.empty() || (!name.empty() && name[0] == '/'))
         return name;
     return folder.back() == '/' ? folder + name : folder + "/" + name;
 }

@@ -89,6 +89,7 @@ public:
         if (threadId == uiThread)
             g_main_context_wakeup(nullptr);
     }
+    bool grabScreen(HDC target, int width, int height) override;
 
     void handle(HWND window, WindowEvent event, const RECT* area);
     void show(HWND window);
@@ -1815,25 +1816,13 @@ void settleForScreenshot()
 
 } // namespace
 
-HBITMAP platform::captureScreenshot(HWND window, bool withFrame)
+namespace {
+
+// What the X server shows in a rectangle of the root window, as a new 32-bit top-down bitmap.
+HBITMAP rootPicture(int left, int top, int width, int height)
 {
-    if (!g_backend || !IsWindow(window) || !g_backend->pumpsThisThread())
-        return nullptr;
-    settleForScreenshot();
-    if (!backend().find(GetAncestor(window, GA_ROOT)))
-        return nullptr;
-    RECT rect{};
-    if (withFrame) {
-        GetWindowRect(window, &rect);
-    } else {
-        GetClientRect(window, &rect);
-        MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&rect), 2);
-    }
-    int width = rect.right - rect.left, height = rect.bottom - rect.top;
-    if (width <= 0 || height <= 0)
-        return nullptr;
-    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), rect.left,
-                                                   rect.top, width, height);
+    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), left, top,
+                                                   width, height);
     if (!pixbuf)
         return nullptr;
     BITMAPINFO info{};
@@ -1857,6 +1846,52 @@ HBITMAP platform::captureScreenshot(HWND window, bool withFrame)
     }
     g_object_unref(pixbuf);
     return picture;
+}
+
+} // namespace
+
+namespace platform::display {
+
+bool Backend::grabScreen(HDC target, int width, int height)
+{
+    if (!pumpsThisThread() || width <= 0 || height <= 0)
+        return false;
+    settleForScreenshot();
+    GdkWindow* root = gdk_get_default_root_window();
+    width = std::min(width, gdk_window_get_width(root));
+    height = std::min(height, gdk_window_get_height(root));
+    HBITMAP picture = rootPicture(0, 0, width, height);
+    if (!picture)
+        return false;
+    HDC from = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(from, picture);
+    BitBlt(target, 0, 0, width, height, from, 0, 0, SRCCOPY);
+    SelectObject(from, old);
+    DeleteDC(from);
+    DeleteObject(picture);
+    return true;
+}
+
+} // namespace platform::display
+
+HBITMAP platform::captureScreenshot(HWND window, bool withFrame)
+{
+    if (!g_backend || !IsWindow(window) || !g_backend->pumpsThisThread())
+        return nullptr;
+    settleForScreenshot();
+    if (!backend().find(GetAncestor(window, GA_ROOT)))
+        return nullptr;
+    RECT rect{};
+    if (withFrame) {
+        GetWindowRect(window, &rect);
+    } else {
+        GetClientRect(window, &rect);
+        MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+    }
+    int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    return rootPicture(rect.left, rect.top, width, height);
 }
 
 bool platform::saveScreenshotPng(HWND window, const std::string& path, bool withFrame)

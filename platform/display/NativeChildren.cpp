@@ -138,6 +138,34 @@ bool visiblePart(HWND child, HWND top, RECT& whole, RECT& visible)
     return !IsRectEmpty(&visible) && !IsRectEmpty(&whole);
 }
 
+// The visible part (widget coordinates) less what visible windows above the child, or above
+// one of its ancestors below the top-level, cover where that window clips its siblings
+// (WS_CLIPSIBLINGS, as every MDI child does): a panel shown over a page hides it there, while
+// a window that draws over its siblings keeps its page in front.
+cairo_region_t* coveredClip(HWND child, HWND top, const RECT& whole, const RECT& visible)
+{
+    cairo_rectangle_int_t part{visible.left - whole.left, visible.top - whole.top, visible.right - visible.left,
+                               visible.bottom - visible.top};
+    cairo_region_t* clip = cairo_region_create_rectangle(&part);
+    RECT topRect{};
+    GetWindowRect(top, &topRect);
+    for (HWND window = child; window && window != top; window = GetParent(window)) {
+        if ((GetWindowLong(window, GWL_STYLE) & WS_CLIPSIBLINGS) == 0)
+            continue;
+        for (HWND above = GetWindow(window, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
+            if (!IsWindowVisible(above) || (GetWindowLong(above, GWL_STYLE) & WS_CHILD) == 0)
+                continue;
+            RECT cover{};
+            GetWindowRect(above, &cover);
+            cairo_rectangle_int_t covered{cover.left - topRect.left - whole.left, cover.top - topRect.top - whole.top,
+                                          cover.right - cover.left, cover.bottom - cover.top};
+            if (covered.width > 0 && covered.height > 0)
+                cairo_region_subtract_rectangle(clip, &covered);
+        }
+    }
+    return clip;
+}
+
 void place(Hosted& hosted)
 {
     HWND top = GetAncestor(hosted.child, GA_ROOT);
@@ -151,6 +179,12 @@ void place(Hosted& hosted)
     }
     RECT whole{}, visible{};
     bool show = IsWindowVisible(hosted.child) && visiblePart(hosted.child, top, whole, visible);
+    cairo_region_t* clip = show ? coveredClip(hosted.child, top, whole, visible) : nullptr;
+    if (clip && cairo_region_is_empty(clip)) {
+        cairo_region_destroy(clip);
+        clip = nullptr;
+        show = false;
+    }
     if (!show) {
         if (hosted.shown) {
             gtk_widget_hide(hosted.widget);
@@ -179,14 +213,12 @@ void place(Hosted& hosted)
         if (gtk_widget_get_realized(hosted.widget))
             gtk_widget_size_allocate(hosted.widget, &area);
     }
-    // Clipped by an ancestor: the native window's shape keeps only the visible part.
-    cairo_rectangle_int_t part{visible.left - whole.left, visible.top - whole.top,
-                               visible.right - visible.left, visible.bottom - visible.top};
-    cairo_region_t* clip = cairo_region_create_rectangle(&part);
+    // Clipped by an ancestor, or covered by a window above it or above one of its ancestors:
+    // the native window's shape keeps only the visible part.
     if (!hosted.clip || !cairo_region_equal(clip, hosted.clip)) {
         if (GdkWindow* window = gtk_widget_get_window(hosted.widget)) {
-            bool full = part.x == 0 && part.y == 0 && part.width == area.width &&
-                        part.height == area.height;
+            cairo_rectangle_int_t all{0, 0, area.width, area.height};
+            const bool full = cairo_region_contains_rectangle(clip, &all) == CAIRO_REGION_OVERLAP_IN;
             // The X shape itself: GDK's own shape of a native child also clips the widget's
             // drawing, and the engine then paints nothing at all.
             if (gdk_window_has_native(window)) {
@@ -194,11 +226,18 @@ void place(Hosted& hosted)
                 if (full) {
                     XShapeCombineMask(x, GDK_WINDOW_XID(window), ShapeBounding, 0, 0, None, ShapeSet);
                 } else {
-                    XRectangle rectangle{short(part.x), short(part.y), (unsigned short)(part.width),
-                                         (unsigned short)(part.height)};
-                    XShapeCombineRectangles(x, GDK_WINDOW_XID(window), ShapeBounding, 0, 0, &rectangle, 1,
-                                            ShapeSet, YXBanded);
+                    std::vector<XRectangle> rectangles;
+                    for (int i = 0; i < cairo_region_num_rectangles(clip); ++i) {
+                        cairo_rectangle_int_t part;
+                        cairo_region_get_rectangle(clip, i, &part);
+                        rectangles.push_back({short(part.x), short(part.y), (unsigned short)(part.width),
+                                              (unsigned short)(part.height)});
+                    }
+                    XShapeCombineRectangles(x, GDK_WINDOW_XID(window), ShapeBounding, 0, 0, rectangles.data(),
+                                            int(rectangles.size()), ShapeSet, Unsorted);
                 }
+                // What the covering window shows there is ours to present again.
+                RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
             }
         }
         if (hosted.clip)

@@ -290,14 +290,26 @@ int drawTextLine(DeviceContext& dc, int x, int y, std::string_view gbk, const RE
                         clipRect->right - clipRect->left, clipRect->bottom - clipRect->top);
         cairo_clip(cr);
     }
-    if (dc.state.backgroundMode == OPAQUE && !opaque)
+    if (dc.state.backgroundMode == OPAQUE && !opaque && font->logFont.lfEscapement == 0)
         fillBackground(dc, cr, left + ox, baseline - metrics.ascent + oy, left + width + ox,
                        baseline + metrics.descent + oy);
-    if (kept) {
-        setColourSource(cr, dc.state.textColour);
-        showShapedLine(cr, *kept, left + ox, baseline + oy);
-    } else if (line) {
-        showLine(dc, cr, line, logicalLeft, left + ox, baseline + oy);
+    // The line's logical left edge at (atX, atY) on the baseline.
+    const auto show = [&](int atX, int atY) {
+        if (kept) {
+            setColourSource(cr, dc.state.textColour);
+            showShapedLine(cr, *kept, atX, atY);
+        } else if (line) {
+            showLine(dc, cr, line, logicalLeft, atX, atY);
+        }
+    };
+    if (font->logFont.lfEscapement != 0) {
+        // A font with an escapement turns the line about its reference point, counter-clockwise
+        // by tenths of a degree (900 reads upward); the background band is left out.
+        cairo_translate(cr, x + ox, y + oy);
+        cairo_rotate(cr, -font->logFont.lfEscapement * G_PI / 1800.0);
+        show(left - x, baseline - y);
+    } else {
+        show(left + ox, baseline + oy);
     }
     cairo_restore(cr);
     return width;

@@ -1,5 +1,6 @@
 // The platform web view: modal page windows (the system HTML control and the embedded
 // browser) and hidden browsers, on the runtime's pages.
+#include <algorithm>
 #include <map>
 
 #include "WebInternal.h"
@@ -94,13 +95,17 @@ public:
         const int height = dialog.height > 0 ? dialog.height : 600;
         const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
         RECT frame{0, 0, width, height};
-        AdjustWindowRectEx(&frame, style, FALSE, 0);
+        if (!dialog.frameSize)
+            AdjustWindowRectEx(&frame, style, FALSE, 0);
         RECT over{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
         if (dialog.owner)
             GetWindowRect(dialog.owner, &over);
         int frameWidth = frame.right - frame.left, frameHeight = frame.bottom - frame.top;
         int x = over.left + (over.right - over.left - frameWidth) / 2;
         int y = over.top + (over.bottom - over.top - frameHeight) / 2;
+        // Centred on the owner but kept on the screen, caption first.
+        x = std::max(0, std::min(x, GetSystemMetrics(SM_CXSCREEN) - frameWidth));
+        y = std::max(0, std::min(y, GetSystemMetrics(SM_CYSCREEN) - frameHeight));
         DialogState state;
         // Above its owner, also when the owner stays above every other window.
         DWORD exStyle = dialog.owner ? DWORD(GetWindowLong(dialog.owner, GWL_EXSTYLE)) & WS_EX_TOPMOST : 0;

@@ -46,6 +46,37 @@ constexpr const char* kExternalScript = R"js((function () {
   }, true);
 })();)js";
 
+constexpr const char* kPageExternalHandler = "quorvinPageExternal";
+constexpr const char* kPageExternalSignal = "script-message-received::quorvinPageExternal";
+constexpr size_t kMostExternalArguments = 8;
+
+// window.external of a page window: each function posts [name, arguments...] (numbers as
+// numbers, anything else as its text) and returns its result at once; it never throws. Only a
+// main frame of a service origin gets it.
+std::string pageExternalScript(const std::vector<ExternalFunction>& functions)
+{
+    std::string table;
+    for (const ExternalFunction& function : functions)
+        table += "  define(" + pageproto::scriptString(function.name) + ", " + function.result + ");\n";
+    return "(function () {\n"
+           "  if (!(" + PageClient::serviceFrameCondition() + ")) return;\n"
+           "  var external = {};\n"
+           "  var define = function (name, result) {\n"
+           "    external[name] = function () {\n"
+           "      try {\n"
+           "        var call = [name];\n"
+           "        for (var i = 0; i < arguments.length; ++i)\n"
+           "          call.push(typeof arguments[i] === 'number' ? arguments[i] : String(arguments[i]));\n"
+           "        window.webkit.messageHandlers." + std::string(kPageExternalHandler) + ".postMessage(call);\n"
+           "      } catch (e) {}\n"
+           "      return result;\n"
+           "    };\n"
+           "  };\n" +
+           table +
+           "  try { Object.defineProperty(window, 'external', { configurable: true, value: external }); } catch (e) {}\n"
+           "})();";
+}
+
 PageView* viewOf(gpointer data)
 {
     return static_cast<PageView*>(data);
@@ -144,6 +175,55 @@ void externalMessage(WebKitUserContentManager*, WebKitJavascriptResult* message,
         view->onExternalEnd(result);
 }
 
+// A window.external call: [name, arguments...]; anything else is dropped. The sender is
+// checked again: the page's main frame must be of a service origin.
+void pageExternalMessage(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer data)
+{
+    PageView* view = viewOf(data);
+    JSCValue* value = message ? webkit_javascript_result_get_js_value(message) : nullptr;
+    if (!value || !jsc_value_is_array(value)) {
+        log("page external call dropped: not a list");
+        return;
+    }
+    if (!pageproto::isServiceOrigin(view->address(), runtimeSettings().serviceOrigins)) {
+        log("page external call from a foreign page dropped: " + view->address());
+        return;
+    }
+    JSCValue* length = jsc_value_object_get_property(value, "length");
+    const int count = length ? jsc_value_to_int32(length) : 0;
+    if (length)
+        g_object_unref(length);
+    if (count < 1 || size_t(count) > kMostExternalArguments + 1) {
+        log("page external call dropped: " + std::to_string(count) + " entries");
+        return;
+    }
+    std::string name;
+    std::vector<pageproto::CallArgument> arguments;
+    for (int i = 0; i < count; ++i) {
+        JSCValue* item = jsc_value_object_get_property_at_index(value, guint(i));
+        if (!item)
+            return;
+        if (i == 0 && !jsc_value_is_string(item)) {
+            g_object_unref(item);
+            log("page external call dropped: no name");
+            return;
+        }
+        gchar* text = jsc_value_to_string(item);
+        pageproto::CallArgument argument;
+        argument.text = text ? text : "";
+        argument.number = jsc_value_to_int32(item);
+        g_free(text);
+        g_object_unref(item);
+        if (i == 0)
+            name = argument.text;
+        else
+            arguments.push_back(argument);
+    }
+    if (JSCContext* context = jsc_value_get_context(value))
+        jsc_context_clear_exception(context);
+    view->client().onExternalCall(*view, name, arguments);
+}
+
 GtkWidget* createPopup(WebKitWebView* parent, WebKitNavigationAction* action, gpointer data);
 
 WebKitWebView* newWidget(PageView& view, WebKitWebView* related)
@@ -165,6 +245,14 @@ WebKitWebView* newWidget(PageView& view, WebKitWebView* related)
         g_signal_connect(content, kExternalSignal, G_CALLBACK(externalMessage), &view);
         WebKitUserScript* script = webkit_user_script_new(
             kExternalScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+        webkit_user_content_manager_add_script(content, script);
+        webkit_user_script_unref(script);
+    } else if (!options.external.empty()) {
+        webkit_user_content_manager_register_script_message_handler(content, kPageExternalHandler);
+        g_signal_connect(content, kPageExternalSignal, G_CALLBACK(pageExternalMessage), &view);
+        WebKitUserScript* script = webkit_user_script_new(
+            pageExternalScript(options.external).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
         webkit_user_content_manager_add_script(content, script);
         webkit_user_script_unref(script);
@@ -270,6 +358,11 @@ GtkWidget* createPopup(WebKitWebView* parent, WebKitNavigationAction* action, gp
 }
 
 } // namespace
+
+int engineMajorVersion()
+{
+    return int(webkit_get_major_version());
+}
 
 bool PageClient::allowPopup(const std::string& address)
 {

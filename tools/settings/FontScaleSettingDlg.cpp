@@ -160,7 +160,12 @@ void CTipEdit::OnSetFocus(CWnd* previous)
 
 BOOL CTipEdit::OnEraseBkgnd(CDC* dc)
 {
-    ::SendMessage(m_hWnd, EM_SETSEL, 0, 0);
+    // No selection is shown over the picture. Setting one redraws the edit, so only a real
+    // selection is taken away (an unconditional one would repaint the box without end).
+    DWORD start = 0, end = 0;
+    ::SendMessage(m_hWnd, EM_GETSEL, WPARAM(&start), LPARAM(&end));
+    if (start != 0 || end != 0)
+        ::SendMessage(m_hWnd, EM_SETSEL, 0, 0);
     ::SendMessage(m_hWnd, EM_SCROLLCARET, 0, 0);
     if (m_bitmap && dc) {
         RECT client;
@@ -177,9 +182,13 @@ BOOL CTipEdit::OnEraseBkgnd(CDC* dc)
 BOOL CTipEdit::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     if (message == WM_CTLCOLOREDIT || message == WM_CTLCOLORSTATIC) {
-        // Transparent text over the bitmap; the parent's brush stays in use.
+        // Light text straight over the bitmap: the hollow brush keeps the edit from filling
+        // its background over the picture that the erase drew.
         ::SetBkMode(HDC(wParam), TRANSPARENT);
-        return FALSE;
+        ::SetTextColor(HDC(wParam), RGB(255, 255, 255));
+        if (result)
+            *result = LRESULT(::GetStockObject(NULL_BRUSH));
+        return TRUE;
     }
     return CEdit::OnChildNotify(message, wParam, lParam, result);
 }

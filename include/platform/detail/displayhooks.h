@@ -37,6 +37,13 @@ public:
     virtual void sleep(int timeoutMilliseconds) = 0;
     // From any thread: the display thread's queue has something new.
     virtual void wake(DWORD threadId) = 0;
+    // Paints what the display shows now (its top-left `width` x `height` pixels) into the
+    // DC; false when it cannot (then the core composes the screen from its own windows).
+    virtual bool grabScreen(HDC target, int width, int height)
+    {
+        (void)target, (void)width, (void)height;
+        return false;
+    }
 };
 
 // The caret as the window core keeps it: false when there is none. `visible` is false while

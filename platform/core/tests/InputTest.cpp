@@ -300,17 +300,16 @@ TEST_F(InputFixture, OnlyAPressOnAChildOrAnInactiveWindowAsks)
 
 } // namespace
 
-TEST(CaptionDragTest, APressOnTheCaptionMovesTheWindowAndOneOnTheEdgeSizesIt)
+namespace {
+
+// A press on the caption 60 pixels in, dragged 40 right and 25 down, released: the window has
+// moved by as much and kept its size. Answers where it is now.
+RECT expectCaptionDragMoves(HWND window)
 {
-    TestWindow state;
-    HWND window = createTestWindow(state, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_VISIBLE, 300, 300,
-                                   240, 160);
-    platform::pumpMessages();
     RECT before;
     GetWindowRect(window, &before);
-    // The caption: a press 60 pixels in, dragged 40 right and 25 down, released.
     const int x = before.left + 60, y = before.top + 12;
-    ASSERT_EQ(SendMessage(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)), HTCAPTION);
+    EXPECT_EQ(SendMessage(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)), HTCAPTION);
     platform::injectMouseButton(platform::MouseButton::Left, true, x, y);
     platform::injectMouseMove(x + 40, y + 25);
     platform::injectMouseButton(platform::MouseButton::Left, false, x + 40, y + 25);
@@ -320,6 +319,18 @@ TEST(CaptionDragTest, APressOnTheCaptionMovesTheWindowAndOneOnTheEdgeSizesIt)
     EXPECT_EQ(moved.left, before.left + 40);
     EXPECT_EQ(moved.top, before.top + 25);
     EXPECT_EQ(moved.right - moved.left, before.right - before.left);
+    return moved;
+}
+
+} // namespace
+
+TEST(CaptionDragTest, APressOnTheCaptionMovesTheWindowAndOneOnTheEdgeSizesIt)
+{
+    TestWindow state;
+    HWND window = createTestWindow(state, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_VISIBLE, 300, 300,
+                                   240, 160);
+    platform::pumpMessages();
+    const RECT moved = expectCaptionDragMoves(window);
     // The bottom-right corner: dragged 30 inwards (input is routed where it is injected, so the
     // pointer stays over the window), the size shrinks by as much.
     const int cx = moved.right - 2, cy = moved.bottom - 2;
@@ -344,18 +355,7 @@ TEST(CaptionDragTest, AnOwnedPopupMovesOnTheScreenNotInItsOwnersClient)
     HWND owner = createTestWindow(ownerState, WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 80, 500, 400);
     HWND window = createTestWindow(state, WS_POPUP | WS_CAPTION | WS_VISIBLE, 300, 300, 240, 160, owner);
     platform::pumpMessages();
-    RECT before;
-    GetWindowRect(window, &before);
-    const int x = before.left + 60, y = before.top + 12;
-    ASSERT_EQ(SendMessage(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)), HTCAPTION);
-    platform::injectMouseButton(platform::MouseButton::Left, true, x, y);
-    platform::injectMouseMove(x + 40, y + 25);
-    platform::injectMouseButton(platform::MouseButton::Left, false, x + 40, y + 25);
-    platform::pumpMessages();
-    RECT moved;
-    GetWindowRect(window, &moved);
-    EXPECT_EQ(moved.left, before.left + 40);
-    EXPECT_EQ(moved.top, before.top + 25);
+    expectCaptionDragMoves(window);
     DestroyWindow(window);
     DestroyWindow(owner);
 }

@@ -608,3 +608,32 @@ TEST(DisplayTest, PrintingOnScreenGoesThroughGtksPrintOperation)
     EXPECT_NE(pdf.find("/MediaBox [ 0 0 595.275591 841.889764 ]"), std::string::npos);
     std::filesystem::remove(output);
 }
+
+TEST(DisplayTest, TheDisplayDcHoldsWhatTheScreenShowsAtItsCreation)
+{
+    ShownWindow shown(200, 150, 320, 200);
+    HBITMAP headless = platform::renderWindow(shown.handle());
+    HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    ASSERT_NE(screen, nullptr);
+    // The window's pixels at its place on the screen, as the X server shows them.
+    HDC picture = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(picture, headless);
+    int differing = 0;
+    for (int y = 0; y < 200; y += 7)
+        for (int x = 0; x < 320; x += 7)
+            if ((GetPixel(screen, 200 + x, 150 + y) & 0xFFFFFF) != (GetPixel(picture, x, y) & 0xFFFFFF))
+                ++differing;
+    EXPECT_EQ(differing, 0);
+    SelectObject(picture, old);
+    DeleteDC(picture);
+    DeleteDC(screen);
+    // After the window has gone the next DC no longer shows it.
+    const COLORREF inside = RGB(30, 60, 120);
+    ShowWindow(shown.handle(), SW_HIDE);
+    platform::pumpMessages();
+    screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    EXPECT_NE(GetPixel(screen, 200 + 300, 150 + 20) & 0xFFFFFF, inside);
+    DeleteDC(screen);
+    EXPECT_EQ(CreateDC("PRINTER", nullptr, nullptr, nullptr), nullptr);
+    DeleteObject(headless);
+}

@@ -84,6 +84,28 @@ inline bool runUntil(const std::function<bool()>& done,
     return reached;
 }
 
+// Runs `body` (a modal loop: a common dialog, a modal window) while `step` is called at every
+// tick of a 50 ms thread timer that loop dispatches, as a user acting while it runs.
+inline void withTimerSteps(const std::function<void()>& step, const std::function<void()>& body)
+{
+    static const std::function<void()>* current = nullptr;
+    current = &step;
+    UINT_PTR timer = SetTimer(nullptr, 0, 50, nullptr);
+    HHOOK hook = SetWindowsHookEx(
+        WH_GETMESSAGE,
+        [](int code, WPARAM wParam, LPARAM lParam) -> LRESULT {
+            auto* message = reinterpret_cast<MSG*>(lParam);
+            if (code >= 0 && message->message == WM_TIMER && !message->hwnd && current)
+                (*current)();
+            return CallNextHookEx(nullptr, code, wParam, lParam);
+        },
+        nullptr, GetCurrentThreadId());
+    body();
+    UnhookWindowsHookEx(hook);
+    KillTimer(nullptr, timer);
+    current = nullptr;
+}
+
 // What the screen shows at (x, y) of a shown window (window coordinates); CLR_INVALID outside
 // it or when it is not shown.
 inline COLORREF screenPixel(HWND window, int x, int y)

@@ -40,9 +40,7 @@ TEST(FileChooserTest, AFileChosenInGtksChooserComesBackAsTheDialogsAnswer)
 
     // The user: once the chooser is up, Ctrl+L, the relative path, Enter.
     bool typed = false;
-    UINT_PTR timer = SetTimer(nullptr, 0, 50, nullptr);
-    static std::function<void()>* step = nullptr;
-    step = new std::function<void()>([&] {
+    const std::function<void()> step = [&] {
         if (typed || !xFocusWindowNamed(reinterpret_cast<const char*>(u8"打开行情文件")))
             return;
         typed = true;
@@ -53,21 +51,9 @@ TEST(FileChooserTest, AFileChosenInGtksChooserComesBackAsTheDialogsAnswer)
         xType("data/quotes.txt");
         xKey("Return", true);
         xKey("Return", false);
-    });
-    HHOOK hook = SetWindowsHookEx(
-        WH_GETMESSAGE,
-        [](int code, WPARAM wParam, LPARAM lParam) -> LRESULT {
-            auto* message = reinterpret_cast<MSG*>(lParam);
-            if (code >= 0 && message->message == WM_TIMER && !message->hwnd && step)
-                (*step)();
-            return CallNextHookEx(nullptr, code, wParam, lParam);
-        },
-        nullptr, GetCurrentThreadId());
-    BOOL chosen = GetOpenFileName(&request);
-    UnhookWindowsHookEx(hook);
-    KillTimer(nullptr, timer);
-    delete step;
-    step = nullptr;
+    };
+    BOOL chosen = FALSE;
+    withTimerSteps(step, [&] { chosen = GetOpenFileName(&request); });
     EXPECT_TRUE(typed);
     ASSERT_TRUE(chosen);
     EXPECT_EQ(std::filesystem::path(file).lexically_normal(),
@@ -97,11 +83,10 @@ TEST(FileChooserTest, SeveralFilesChosenInGtksChooserComeBackInTheDialogsForm)
 
     // The user selects every file of the folder in the chooser's list (as Ctrl+A does) and
     // accepts.
-    static std::function<void()>* step = nullptr;
     int stage = 0, ticks = 0;
     bool multiple = false;
     std::string data = (folder.path() / "data").string();
-    step = new std::function<void()>([&] {
+    const std::function<void()> step = [&] {
         GtkFileChooser* chooser = nullptr;
         GList* windows = gtk_window_list_toplevels();
         for (GList* at = windows; at; at = at->next)
@@ -141,22 +126,9 @@ TEST(FileChooserTest, SeveralFilesChosenInGtksChooserComeBackInTheDialogsForm)
                 gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
             }
         }
-    });
-    UINT_PTR timer = SetTimer(nullptr, 0, 50, nullptr);
-    HHOOK hook = SetWindowsHookEx(
-        WH_GETMESSAGE,
-        [](int code, WPARAM wParam, LPARAM lParam) -> LRESULT {
-            auto* message = reinterpret_cast<MSG*>(lParam);
-            if (code >= 0 && message->message == WM_TIMER && !message->hwnd && step)
-                (*step)();
-            return CallNextHookEx(nullptr, code, wParam, lParam);
-        },
-        nullptr, GetCurrentThreadId());
-    BOOL chosen = GetOpenFileName(&request);
-    UnhookWindowsHookEx(hook);
-    KillTimer(nullptr, timer);
-    delete step;
-    step = nullptr;
+    };
+    BOOL chosen = FALSE;
+    withTimerSteps(step, [&] { chosen = GetOpenFileName(&request); });
     EXPECT_TRUE(multiple);
     ASSERT_TRUE(chosen);
     // folder \0 a.txt \0 b.txt \0 \0

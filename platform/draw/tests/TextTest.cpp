@@ -3,6 +3,7 @@
 // extents per character, and broken GBK that still measures instead of failing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -199,6 +200,31 @@ TEST_F(TextFixture, OpaqueTextFillsItsCellWithTheBackground)
     EXPECT_EQ(GetPixel(dc, 50, 20), RGB(0, 0, 255));
     EXPECT_EQ(GetPixel(dc, 50 + size.cx - 1, 20 + size.cy - 1), RGB(0, 0, 255));
     EXPECT_EQ(GetPixel(dc, 50 + size.cx, 20), RGB(255, 255, 255));
+}
+
+TEST_F(TextFixture, AnEscapementTurnsTheLineAboutItsReferencePoint)
+{
+    SetBkMode(dc, TRANSPARENT);
+    HFONT upward = CreateFont(-12, 0, 900, 900, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, "宋体");
+    HGDIOBJ previous = SelectObject(dc, upward);
+    const SIZE size = extent("中文行");
+    TextOut(dc, 20, 50, "中文行", 6);
+    SelectObject(dc, previous);
+    DeleteObject(upward);
+    // Reading upward from (20, 50): the ink lies above the point, one line height to its right.
+    int left = 200, right = -1, top = 60, bottom = -1;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (GetPixel(dc, x, y) != RGB(255, 255, 255))
+                left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
+                bottom = std::max(bottom, y);
+    ASSERT_GE(right, 0) << "drawn";
+    // (one pixel of smoothing either side)
+    EXPECT_GE(left, 19);
+    EXPECT_LE(right, 21 + size.cy);
+    EXPECT_LE(bottom, 51);
+    EXPECT_GE(top, 49 - size.cx);
+    EXPECT_GT(bottom - top, right - left) << "taller than wide";
 }
 
 } // namespace

@@ -128,6 +128,37 @@ TEST_F(WebDisplayTest, PageShowsOverItsChildWindowAndFollowsItsMovesAndSizes)
     ASSERT_TRUE(runUntil([&] { return screenPixel(top, 205, 105) == RGB(255, 0, 0); }, kPageGuard));
 }
 
+// A window shown above a panel that clips its siblings (an MDI child, say) covers the panel's
+// page there; above a window that does not clip them it covers nothing.
+TEST_F(WebDisplayTest, AWindowAboveThePageCoversIt)
+{
+    top = CreateWindowEx(0, "WebDisplayTestWindow", "WebDisplayTest", WS_POPUP | WS_VISIBLE, 100, 100, 600, 400,
+                         nullptr, nullptr, nullptr, nullptr);
+    HWND panel = CreateWindowEx(0, "WebDisplayTestWindow", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 50, 40, 300,
+                                200, top, nullptr, nullptr, nullptr);
+    web::PageOptions options;
+    web::PageView* view = web::PageView::create(panel, RECT{0, 0, 300, 200}, std::make_shared<RecordingClient>(), options);
+    ASSERT_NE(view, nullptr);
+    view->load(peer->baseUrl() + "/block.html");
+    ASSERT_TRUE(runUntil([&] { return view->loaded() && screenPixel(top, 120, 70) == RGB(255, 0, 0); }, kPageGuard));
+    HWND cover = CreateWindowEx(0, "WebDisplayTestWindow", "", WS_CHILD | WS_VISIBLE, 100, 60, 60, 60, top, nullptr,
+                                nullptr, nullptr);
+    ASSERT_NE(cover, nullptr);
+    SetWindowPos(cover, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); // a new child starts at the bottom
+    ASSERT_TRUE(runUntil([&] { return screenPixel(top, 120, 70) == RGB(0, 160, 0); }, kPageGuard));
+    EXPECT_EQ(screenPixel(top, 60, 45), RGB(255, 0, 0)); // the rest of the page stays
+    ShowWindow(cover, SW_HIDE);
+    ASSERT_TRUE(runUntil([&] { return screenPixel(top, 120, 70) == RGB(255, 0, 0); }, kPageGuard));
+    // The panel drawing over its siblings: the page stays in front of the window above.
+    SetWindowLong(panel, GWL_STYLE, GetWindowLong(panel, GWL_STYLE) & ~WS_CLIPSIBLINGS);
+    ShowWindow(cover, SW_SHOW);
+    ASSERT_TRUE(::IsWindowVisible(cover));
+    for (int i = 0; i < 20; ++i)
+        platform::pumpMessages();
+    EXPECT_EQ(screenPixel(top, 120, 70), RGB(255, 0, 0));
+    DestroyWindow(cover);
+}
+
 TEST_F(WebDisplayTest, FocusGoesBothWaysAndKeysThePageLeavesComeBack)
 {
     auto client = std::make_shared<RecordingClient>();

@@ -6,6 +6,7 @@
 #include "export/GridCells.h"
 #include "host/IMainWnd.h"
 #include "modhost/PluginEntry.h"
+#include "watchlist/AdvancedSelfStockImportDlg.h"
 
 using namespace tools;
 
@@ -13,6 +14,7 @@ QUORVIN_PLUGIN_EXPORT int InitEntity()
 {
     MXLOG_ENTRY(logger(), "InitEntity");
     CSundryApp::Instance().Service().SetGridReader(readGridCells);
+    CSundryApp::Instance().Service().SetAdvancedImport(runAdvancedSelfStockImport);
     return 1;
 }
 
@@ -21,6 +23,7 @@ QUORVIN_PLUGIN_EXPORT int UninitEntity()
     MXLOG_ENTRY(logger(), "UninitEntity");
     CSundryApp::Instance().ExitInstance();
     CSundryApp::Instance().Service().SetGridReader(nullptr); // its code leaves with the file
+    CSundryApp::Instance().Service().SetAdvancedImport(nullptr);
     return 1;
 }
 

@@ -714,6 +714,8 @@ bool CSundryObj::ShowSelfStockImport(CWnd* owner)
         if (HWND frame = m_environment.mainFrame ? m_environment.mainFrame() : nullptr)
             owner = CWnd::FromHandle(frame);
     CSelfStockInputDlg dialog(owner);
+    if (m_environment.advancedImport)
+        dialog.m_advanced = m_environment.advancedImport;
     dialog.DoModal();
     // True when an installation was imported (the dialog itself closes only through "退出").
     return dialog.Imported() > 0;

@@ -29,6 +29,7 @@ class CWelcomeDlg;
 class CDHtmlShowDlg;
 class CDlgCefPop;
 class CRelatedInformationDlg;
+class CSelfStockInputDlg;
 
 // What slot 14 shows: the caption falls back to the product title, carriage returns go.
 struct MessageBoxRequest {
@@ -84,6 +85,9 @@ public:
         // a plain function: the service outlives the plug-in file, and a std::function made
         // there would be destroyed through code already unloaded.
         bool (*readGrid)(CMxGridTable* grid, std::vector<std::vector<std::string>>& cells) = nullptr;
+        // Slot 37's "高级选项": the advanced import form, given by the plug-in (it needs the
+        // control library); without it the link opens nothing.
+        void (*advancedImport)(CSelfStockInputDlg& importer) = nullptr;
         // Slot 40: the edition's technical service desk switch, the logged-in account's user
         // id and account texts, the IM service base address, the product type, a bounded
         // POST, the service hours, the client start.
@@ -212,6 +216,7 @@ public:
     {
         m_environment.readGrid = reader;
     }
+    void SetAdvancedImport(void (*opener)(CSelfStockInputDlg&)) { m_environment.advancedImport = opener; }
 };
 
 } // namespace tools

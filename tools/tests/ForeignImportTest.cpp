@@ -10,6 +10,7 @@
 #include "TestFolder.h"
 #include "watchlist/ForeignSources.h"
 #include "watchlist/ShellLink.h"
+#include "platform/sys/Codepage.h"
 
 using namespace tools;
 using tools_test::ShortcutParts;
@@ -240,4 +241,34 @@ TEST(ForeignSourcesTest, AWinePrefixWithTheFourProgramsIsFoundAndRead)
 
     // Without Wine nothing is found.
     EXPECT_TRUE(findForeignWatchLists(sources, {(folder.path() / "none").string()}, store.lookup()).empty());
+}
+
+// Wine keeps file names in UTF-8: the keys, the shortcut's name, the users and the list files
+// are still found and shown as text.
+TEST(ForeignSourcesTest, NamesKeptInUtf8AreMatchedAndShownAsText)
+{
+    TestFolder folder;
+    auto local = [](const std::string& gbk) {
+        std::string utf8;
+        EXPECT_TRUE(platform::sys::gbkToUtf8(gbk, utf8));
+        return utf8;
+    };
+    const auto prefix = folder.path() / "wine";
+    const auto driveC = prefix / "drive_c";
+    const auto common = driveC / "ProgramData" / "Microsoft" / "Windows" / "Start Menu" / "Programs";
+    write(common / local("东方财富") / (local("东方财富终端") + ".lnk"), localShortcut("C:\\eastmoney\\", "stockway.exe"));
+    write(driveC / "eastmoney" / "system" / "kwoconfig" / "User" / local("张三") / "StockwayStock.ini",
+          "[SelfSelect]\r\nCOUNT=1\r\n自选股名称0=长线\r\n长线=1.600000\r\n");
+    write(common / local("大智慧") / (local("大智慧365") + ".lnk"), localShortcut("C:\\dzh365\\dzh2.exe", ""));
+    write(driveC / "dzh365" / "USERDATA" / "block" / (local("自选股") + ".BLK"), recordFile({"SH600000"}));
+
+    Store store;
+    store.add(0, 0, "600000", "浦发银行");
+    const auto found = findForeignWatchLists({{2, "东方财富", "stockway.exe"}, {3, "大智慧", "dzh2.exe"}},
+                                             {prefix.string()}, store.lookup());
+    std::vector<std::string> seen;
+    for (const auto& record : found)
+        for (const auto& item : record->items)
+            seen.push_back(record->name + "/" + record->user + "/" + item->name);
+    EXPECT_EQ(seen, (std::vector<std::string>{"东方财富终端/张三/长线", "大智慧365/通用/自选股"}));
 }

@@ -7,8 +7,7 @@
 #include <future>
 
 #include "GoldenImage.h"
-#include "MemoryWatchLists.h"
-#include "OwnerFixture.h"
+#include "ImportFixture.h"
 #include "Scripted.h"
 #include "SundryObj.h"
 #include "WindowHostRecorder.h"
@@ -16,39 +15,12 @@
 #include "watchlist/SelfStockInputDlg.h"
 
 using namespace tools;
+using tools_test::installation;
+using tools_test::waitLoaded;
 
 namespace {
 
-std::unique_ptr<CSelfStockData> installation(const std::string& name, const std::string& user,
-                                             std::vector<std::pair<std::string, std::string>> codes)
-{
-    auto record = std::make_unique<CSelfStockData>();
-    record->name = name;
-    record->user = user;
-    auto item = std::make_unique<CSelfStockItem>();
-    item->name = "自选";
-    for (const auto& [code, shortName] : codes) {
-        common::CodeProperty property;
-        property.codeId = {0, code[0] == '6' ? 0 : 1, code};
-        property.shortName = shortName;
-        item->codes.push_back(property);
-    }
-    record->total = int(item->codes.size());
-    record->items.push_back(std::move(item));
-    return record;
-}
-
-bool waitLoaded(CSelfStockInputDlg& dialog)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!dialog.Loaded() && std::chrono::steady_clock::now() < deadline) {
-        platform::pumpMessages();
-        std::this_thread::yield();
-    }
-    return dialog.Loaded();
-}
-
-struct SelfStockInputFixture : tools_test::OwnerFixture {
+struct SelfStockInputFixture : tools_test::ImportFixture {
     void SetUp() override
     {
         // The first dialog of the kind makes the objects the platform keeps for later ones.
@@ -65,17 +37,8 @@ struct SelfStockInputFixture : tools_test::OwnerFixture {
             return true;
         }();
         (void)warmed;
-        OwnerFixture::SetUp();
-        host = std::make_unique<tools_test::RecordingHost>(false);
-        lists.groups = {{"默认分组", {}}, {"沪深精选", {}}};
+        ImportFixture::SetUp();
     }
-    void TearDown() override
-    {
-        host.reset();
-        OwnerFixture::TearDown();
-    }
-    std::unique_ptr<tools_test::RecordingHost> host;
-    tools_test::MemoryWatchLists lists;
 };
 
 } // namespace
@@ -92,8 +55,8 @@ TEST_F(SelfStockInputFixture, ChecksImportIntoTheFirstGroupAndDetailsShowBeside)
         report(0, 2);
         report(2, 2);
         CSelfStockInputDlg::Found found;
-        found.push_back(installation("通达信", "通用", {{"600000", "浦发银行"}, {"000001", "平安银行"}}));
-        found.push_back(installation("东方财富终端", "alice", {{"600036", "招商银行"}}));
+        found.push_back(installation("通达信", "通用", {{"自选", {{"600000", "浦发银行"}, {"000001", "平安银行"}}}}));
+        found.push_back(installation("东方财富终端", "alice", {{"自选", {{"600036", "招商银行"}}}}));
         return found;
     };
     std::vector<std::string> boxes;

@@ -3,6 +3,7 @@
 // screen pictures.
 #include "AutoPushInfoCenter.h"
 #include "DesktopAlert.h"
+#include "DisplayClick.h"
 #include "DisplayTestSupport.h"
 #include "DlgMsgPop.h"
 #include "InfoWnd.h"
@@ -21,15 +22,6 @@ namespace {
 
 ::testing::Environment* const g_environment =
     ::testing::AddGlobalTestEnvironment(new DisplayEnvironment);
-
-void xClick(HWND control)
-{
-    RECT r;
-    ::GetWindowRect(control, &r);
-    xMove((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    xButton(1, true);
-    xButton(1, false);
-}
 
 } // namespace
 

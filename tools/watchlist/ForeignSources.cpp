@@ -43,12 +43,12 @@ void scanFolder(const fs::path& folder, const std::vector<ImportSource>& sources
         entries.push_back(*it);
     std::sort(entries.begin(), entries.end());
     for (const fs::directory_entry& entry : entries) {
-        const std::string name = entry.path().filename().string();
+        const std::string name = fileNameText(entry.path().filename().string());
         if (entry.is_directory(error) && !entry.is_symlink(error)) {
             scanFolder(entry.path(), sources, prefix, found, depth + 1);
             continue;
         }
-        const std::string folderText = folder.string();
+        const std::string folderText = fileNameText(folder.string());
         std::string target;
         bool read = false, readable = false;
         for (const ImportSource& source : sources) {
@@ -72,7 +72,7 @@ void scanFolder(const fs::path& folder, const std::vector<ImportSource>& sources
             if (local.empty())
                 break;
             auto record = std::make_unique<CSelfStockData>();
-            record->name = entry.path().stem().string();
+            record->name = fileNameText(entry.path().stem().string());
             record->kind = source.id;
             record->program = source.program;
             record->folder = local.back() == '/' ? local : local + "/";

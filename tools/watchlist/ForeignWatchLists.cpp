@@ -9,6 +9,7 @@
 
 #include "SundryServices.h"
 #include "datacenter/ICodePropertyMng.h"
+#include "platform/sys/Codepage.h"
 #include "platform/sys/Profile.h"
 
 namespace tools {
@@ -102,7 +103,7 @@ std::vector<fs::path> prefixedFiles(const std::string& folder, const std::string
     std::vector<fs::path> files;
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
+        const std::string name = fileNameText(it->path().filename().string());
         if (name.rfind(prefix, 0) == 0 && it->is_regular_file(error))
             files.push_back(it->path());
     }
@@ -166,7 +167,7 @@ void readPrefixedFiles(const CSelfStockData& record, std::vector<std::unique_ptr
         std::string bytes;
         if (!readForeignFile(file.string(), bytes))
             continue;
-        collector.beginItem(file.stem().string());
+        collector.beginItem(fileNameText(file.stem().string()));
         readFile(collector, bytes);
         collector.endItem();
     }
@@ -219,20 +220,21 @@ void readKind2(const CSelfStockData& record, std::vector<std::unique_ptr<CSelfSt
         if (file.empty() || !readForeignFile(file, bytes)) // also bounds the profile reader
             continue;
         const std::string section = "SelfSelect";
-        const std::string count = platform::sys::profileString(file, section, "COUNT");
+        const std::string profile = fileNameText(file); // the profile functions take GBK paths
+        const std::string count = platform::sys::profileString(profile, section, "COUNT");
         if (count.empty())
             continue;
         const long groups = std::strtol(count.c_str(), nullptr, 10);
         const std::unique_ptr<CSelfStockData> user = record.Describe();
-        user->user = folder.filename().string();
+        user->user = fileNameText(folder.filename().string());
         Collector collector(*user, found);
         for (long i = 0; i < groups && i < 10000; ++i) {
             const std::string name =
-                platform::sys::profileString(file, section, texts.keyGroup + texts.keyName + std::to_string(i));
+                platform::sys::profileString(profile, section, texts.keyGroup + texts.keyName + std::to_string(i));
             if (name.empty())
                 continue;
             collector.beginItem(name);
-            readCodes(collector, readGroupCodes(platform::sys::profileString(file, section, name)), lookup);
+            readCodes(collector, readGroupCodes(platform::sys::profileString(profile, section, name)), lookup);
             collector.endItem();
         }
     }
@@ -248,6 +250,12 @@ void readKind3(const CSelfStockData& record, std::vector<std::unique_ptr<CSelfSt
 }
 
 } // namespace
+
+std::string fileNameText(const std::string& localName)
+{
+    std::string gbk;
+    return platform::sys::utf8ToGbk(localName, gbk) ? gbk : localName;
+}
 
 std::unique_ptr<CSelfStockData> CSelfStockData::Describe() const
 {

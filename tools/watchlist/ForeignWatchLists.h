@@ -76,6 +76,10 @@ struct ForeignTexts {
 void readForeignWatchList(const CSelfStockData& record, std::vector<std::unique_ptr<CSelfStockData>>& found,
                           const PropertyLookup& lookup, const ForeignTexts& texts = {});
 
+// A file or folder name as the texts compare it: the file system's UTF-8 as GBK, else the bytes
+// as they stand (a name that is no UTF-8).
+std::string fileNameText(const std::string& localName);
+
 // A file's bytes, or false (missing, a folder, empty, over the limit with a log line).
 bool readForeignFile(const std::string& path, std::string& bytes);
 // The child of a folder named `name` regardless of case, as Windows compares names; empty

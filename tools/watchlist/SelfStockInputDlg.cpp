@@ -7,6 +7,8 @@
 #include "platform/commctrl.h"
 #include "platform/dialogtemplate.h"
 
+#include <cstring>
+
 extern "C" {
 __attribute__((weak)) int Veneer_Init(HWND window, BOOL children);
 __attribute__((weak)) int Veneer_UnsubclassWindow(HWND window);
@@ -31,8 +33,9 @@ const platform::DialogTemplate& inputTemplate()
         d.pointSize = 9;
         d.items = {
             {kInputListId, WC_LISTVIEW, "", 7, 7, 326, 160, WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 0},
-            {kInputLoadingId, "Static", "加载中…………", 7, 175, 60, 10, SS_LEFT, 0},
-            {kInputProgressId, PROGRESS_CLASS, "", 70, 175, 140, 10, WS_BORDER, 0},
+            {kInputLoadingId, "Static", "加载中…………", 7, 170, 60, 10, SS_LEFT, 0},
+            {kInputProgressId, PROGRESS_CLASS, "", 70, 170, 140, 10, WS_BORDER, 0},
+            {kInputAdvancedId, "Button", "高级选项", 7, 183, 40, 10, BS_OWNERDRAW | WS_TABSTOP, 0},
             {IDOK, "Button", "导入", 226, 179, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP, 0},
             {IDCANCEL, "Button", "退出", 283, 179, 50, 14, BS_PUSHBUTTON | WS_TABSTOP, 0},
         };
@@ -137,6 +140,8 @@ BOOL CSelfStockInputDlg::OnInitDialog()
     if (Veneer_Init != nullptr)
         Veneer_Init(m_hWnd, 1);
     m_list.SubclassDlgItem(kInputListId, this);
+    m_advancedLink.SubclassDlgItem(kInputAdvancedId, this);
+    sizeLinkToText();
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
     // The string table holds other texts under these numbers; the columns keep their own.
     m_list.InsertColumn(0, "软件", LVCFMT_LEFT, 220);
@@ -178,6 +183,31 @@ void CSelfStockInputDlg::loaded()
         m_list.SetItemText(row, 3, view.c_str());
     }
     updateImport();
+}
+
+void CSelfStockInputDlg::sizeLinkToText()
+{
+    HWND link = m_advancedLink.m_hWnd;
+    char text[64] = {};
+    ::GetWindowText(link, text, int(sizeof text));
+    HDC dc = ::GetDC(link);
+    HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessage(link, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    ::GetTextExtentPoint32(dc, text, int(std::strlen(text)), &extent);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(link, dc);
+    RECT rect{};
+    ::GetWindowRect(link, &rect);
+    ::SetWindowPos(link, nullptr, 0, 0, extent.cx + 4, rect.bottom - rect.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CSelfStockInputDlg::NotifyChanged() { notifyWatchListsChanged(); }
+
+void CSelfStockInputDlg::openAdvanced()
+{
+    if (!m_loaded || !m_advanced)
+        return; // the worker still reads
+    m_advanced(*this);
 }
 
 void CSelfStockInputDlg::updateImport()
@@ -236,7 +266,7 @@ void CSelfStockInputDlg::OnOK()
     } else {
         m_box(m_hWnd, result.message, "错误", MB_OK | MB_ICONINFORMATION);
     }
-    notifyWatchListsChanged(); // the dialog stays open
+    NotifyChanged(); // the dialog stays open
 }
 
 void CSelfStockInputDlg::OnCancel()
@@ -244,6 +274,15 @@ void CSelfStockInputDlg::OnCancel()
     if (!m_loaded)
         return; // the worker still reads
     CDialog::OnCancel();
+}
+
+BOOL CSelfStockInputDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (LOWORD(wParam) == kInputAdvancedId && HIWORD(wParam) == BN_CLICKED) {
+        openAdvanced();
+        return TRUE;
+    }
+    return CDialog::OnCommand(wParam, lParam);
 }
 
 BOOL CSelfStockInputDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)

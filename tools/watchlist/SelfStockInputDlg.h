@@ -12,6 +12,7 @@
 
 #include "ForeignWatchLists.h"
 #include "platform/afxcmn.h"
+#include "platform/afxlinkctrl.h"
 #include "platform/afxwin.h"
 
 class ISelfBlockManager;
@@ -22,6 +23,7 @@ inline constexpr UINT kSelfStockInputTemplateId = 10026;
 inline constexpr int kInputListId = 10843;
 inline constexpr int kInputProgressId = 10187;
 inline constexpr int kInputLoadingId = 10188;
+inline constexpr int kInputAdvancedId = 10931;
 inline constexpr UINT kInputLoadedMessage = WM_USER + 1; // 1025
 inline constexpr UINT kSelfStockDetailTemplateId = 11050;
 inline constexpr int kDetailNameId = 10292;
@@ -57,6 +59,9 @@ public:
     Finder m_find; // the installed programs' lists when left empty
     ISelfBlockManager* m_watchLists;
     std::function<int(HWND owner, const std::string& text, const std::string& caption, UINT type)> m_box;
+    // The advanced form ("高级选项"), run modally over this dialog once loading has ended; the
+    // tools plug-in gives it (it lives with the button lists of the control library).
+    std::function<void(CSelfStockInputDlg& importer)> m_advanced;
 
     bool Loaded() const { return m_loaded; }
     int Imported() const { return m_imported; }
@@ -65,11 +70,16 @@ public:
     CSelfStockDetailDlg* Detail() { return m_detail.get(); }
     // Opens the detail window for a row (the "查看" cell).
     void ShowDetail(int row);
+    // The change notice, sent for this dialog and for the advanced form it opened.
+    void NotifyChanged();
+    // The advanced form imported lists: the service's slot answers true.
+    void AdvancedImported() { ++m_imported; }
 
 protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -77,12 +87,15 @@ private:
     void loaded();
     void updateImport();
     void placeDetail();
+    void sizeLinkToText();
+    void openAdvanced();
 
     Found m_found; // written by the worker until it posts 1025
     std::thread m_worker;
     bool m_loaded = false;
     int m_imported = 0;
     CListCtrl m_list;
+    CMFCLinkCtrl m_advancedLink;
     std::unique_ptr<CSelfStockDetailDlg> m_detail;
 };
 

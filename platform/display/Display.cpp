@@ -218,6 +218,18 @@ POINT screenPoint(double xRoot, double yRoot)
     return {LONG(std::floor(xRoot)), LONG(std::floor(yRoot))};
 }
 
+// The visual the X server gives its root window. GDK prefers a GL-capable visual for its
+// windows; ours are pictures put to the window, and on a server with many GL visuals (Xvfb
+// with Mesa) a window of such a visual laid over another of ours showed black.
+GdkVisual* serverDefaultVisual(GdkScreen* screen)
+{
+    if (!GDK_IS_X11_SCREEN(screen))
+        return nullptr;
+    Display* x = GDK_SCREEN_XDISPLAY(screen);
+    VisualID id = XVisualIDFromVisual(DefaultVisual(x, GDK_SCREEN_XNUMBER(screen)));
+    return gdk_x11_screen_lookup_visual(screen, id);
+}
+
 bool hasAlphaVisual(GtkWidget* widget)
 {
     GdkVisual* visual = gtk_widget_get_visual(widget);
@@ -645,11 +657,16 @@ void Backend::show(HWND window)
     g_object_set_data(G_OBJECT(widget), "quorvin-hwnd", window);
     gtk_window_set_decorated(GTK_WINDOW(widget), FALSE);
     gtk_widget_set_app_paintable(widget, TRUE);
-    // Layered windows get the alpha visual where a compositor can show their alpha.
+    // Layered windows get the alpha visual where a compositor can show their alpha; every
+    // other window the server's own default visual.
+    GdkVisual* visual = nullptr;
     if ((GetWindowLong(window, GWL_EXSTYLE) & WS_EX_LAYERED) &&
         gdk_screen_is_composited(gtk_widget_get_screen(widget)))
-        if (GdkVisual* rgba = gdk_screen_get_rgba_visual(gtk_widget_get_screen(widget)))
-            gtk_widget_set_visual(widget, rgba);
+        visual = gdk_screen_get_rgba_visual(gtk_widget_get_screen(widget));
+    if (!visual)
+        visual = serverDefaultVisual(gtk_widget_get_screen(widget));
+    if (visual)
+        gtk_widget_set_visual(widget, visual);
     gtk_widget_add_events(widget, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK |
                                       GDK_BUTTON_RELEASE_MASK | GDK_SCROLL_MASK |
                                       GDK_SMOOTH_SCROLL_MASK | GDK_KEY_PRESS_MASK |

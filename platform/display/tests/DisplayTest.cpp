@@ -67,10 +67,10 @@ bool samePixels(HBITMAP a, HBITMAP b, int& differing)
 struct ShownWindow {
     TestWindow state;
     TestWindow child;
-    ShownWindow(int x, int y, int width, int height)
+    ShownWindow(int x, int y, int width, int height, HWND owner = nullptr)
     {
         state.handler = paintPicture;
-        createTestWindow(state, WS_POPUP | WS_BORDER, x, y, width, height);
+        createTestWindow(state, WS_POPUP | WS_BORDER, x, y, width, height, owner);
         child.handler = [](HWND window, UINT message, WPARAM, LPARAM, bool& handled) {
             if (message != WM_PAINT)
                 return LRESULT(0);
@@ -311,6 +311,32 @@ TEST(DisplayTest, WindowMovesAndHidesOnScreen)
     DeleteObject(screen);
     ShowWindow(shown.handle(), SW_HIDE);
     EXPECT_EQ(platform::captureScreenshot(shown.handle()), nullptr);
+}
+
+// A box shown over a larger window of ours (a message box over its owner) shows its picture
+// wherever it lies, and our windows take the server's own visual: one of GDK's GL visuals
+// showed a message box over its owner as a black rectangle in the running client.
+TEST(DisplayTest, AWindowShownOverAnotherOfOursShowsItsPicture)
+{
+    ShownWindow below(100, 80, 500, 360);
+    bool isDefault = false;
+    ASSERT_TRUE(xWindowHasDefaultVisual("test", isDefault));
+    EXPECT_TRUE(isDefault) << "a shown window has a visual other than the server's default";
+    struct Place {
+        int x, y;
+    };
+    for (Place place : {Place{250, 180}, Place{140, 300}, Place{60, 60}}) {
+        ShownWindow box(place.x, place.y, 120, 100, below.handle());
+        HBITMAP headless = platform::renderWindow(box.handle());
+        HBITMAP screen = platform::captureScreenshot(box.handle());
+        ASSERT_NE(headless, nullptr);
+        ASSERT_NE(screen, nullptr);
+        int differing = -1;
+        EXPECT_TRUE(samePixels(headless, screen, differing))
+            << differing << " pixels differ at " << place.x << "," << place.y;
+        DeleteObject(headless);
+        DeleteObject(screen);
+    }
 }
 
 TEST(DisplayTest, AWindowShownOnAWorkerThreadAppearsThroughTheUiThread)

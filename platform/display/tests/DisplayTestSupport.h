@@ -40,6 +40,9 @@ bool xShapeContains(const std::string& title, int x, int y, bool& contained);
 // The viewable top-level windows of this UTF-8 title (of any X client): their number, and the
 // place of the topmost in screen coordinates.
 int xWindowsNamed(const std::string& title, int& x, int& y, int& width, int& height);
+// Whether the topmost viewable top-level window of this title has the server's default visual
+// (false when there is no such window).
+bool xWindowHasDefaultVisual(const std::string& title, bool& isDefault);
 // How many top-level windows are viewable, of any title and any X client.
 int xViewableWindows();
 // A window of another X client that takes the keyboard focus; destroyed with xDestroyWindow.

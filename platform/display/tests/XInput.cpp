@@ -204,6 +204,16 @@ int xWindowsNamed(const std::string& title, int& x, int& y, int& width, int& hei
     return static_cast<int>(found.size());
 }
 
+bool xWindowHasDefaultVisual(const std::string& title, bool& isDefault)
+{
+    const std::vector<NamedWindow> found = viewableNamed(title);
+    if (found.empty())
+        return false;
+    isDefault = XVisualIDFromVisual(found.back().attributes.visual) ==
+                XVisualIDFromVisual(DefaultVisual(g_display, DefaultScreen(g_display)));
+    return true;
+}
+
 // Types plain ASCII (lower-case letters, digits, '/', '.') as key presses.
 void xType(const std::string& text)
 {

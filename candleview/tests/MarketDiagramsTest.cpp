@@ -320,7 +320,12 @@ TEST(MarketDiagramBaseTest, HelpIconOpensThePageOfTheTitle)
     const std::string folder = IFilePath::instance()->GetProgramFolder(1) + "/public/html";
     for (const char* page : {"/trend.html", "/distribution.html", "/analysis.html"})
         EXPECT_TRUE(std::filesystem::exists(folder + page)) << page;
-    std::filesystem::remove(folder + "/analysis.html");
+    // Taken away for the case and put back after it, so that a repeated run finds it again.
+    struct PageAside {
+        std::string page, aside;
+        ~PageAside() { std::error_code ignored; std::filesystem::rename(aside, page, ignored); }
+    } away{folder + "/analysis.html", folder + "/analysis.html.away"};
+    std::filesystem::rename(away.page, away.aside);
     std::string opened;
     SetHelpPageOpener([&](HWND, const std::string& title, const std::string& path) {
         opened = title + "|" + path;

@@ -43,7 +43,10 @@ void flowSentence(HWND dialog)
     ::GetWindowRect(lead, &at);
     ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&at), 2);
     const int left = at.left, lineHeight = at.bottom - at.top + 4, right = client.right - 10;
-    int x = at.left + textWidth(lead), y = at.top;
+    // The lead is cut to its text, so that its painting never covers the first link.
+    const int leadWidth = textWidth(lead) + 2;
+    ::MoveWindow(lead, at.left, at.top, leadWidth, at.bottom - at.top, TRUE);
+    int x = at.left + leadWidth, y = at.top;
     for (int id : order) {
         HWND control = ::GetDlgItem(dialog, id);
         if (!control)
@@ -105,6 +108,12 @@ CDlgCCM::CDlgCCM(AgreementFrameData data, std::string orderNo, CWnd* parent, std
     }
 }
 
+CDlgCCM::~CDlgCCM()
+{
+    if (m_linkFont)
+        ::DeleteObject(m_linkFont);
+}
+
 INT_PTR CDlgCCM::Run()
 {
     InitModalIndirect(ccmTemplate(), m_pParentWnd);
@@ -119,6 +128,20 @@ BOOL CDlgCCM::OnInitDialog()
     for (int id : links)
         if (HWND link = ::GetDlgItem(m_hWnd, id))
             Veneer_SubclassWindow(link, "static5");
+    // The sentence is laid out by the widths of its pieces in the dialog's font, so its labels
+    // are painted in that font (the links underlined) rather than in the skin's.
+    HFONT dialogFont = HFONT(SendMessage(WM_GETFONT, 0, 0));
+    LOGFONT underlined{};
+    if (!m_linkFont && dialogFont && ::GetObject(dialogFont, sizeof underlined, &underlined)) {
+        underlined.lfUnderline = TRUE;
+        m_linkFont = ::CreateFontIndirect(&underlined);
+    }
+    for (int id : {kLeadId, kFirstMarkId, kFirstMarkId + 1, kFirstMarkId + 2})
+        if (HWND label = ::GetDlgItem(m_hWnd, id))
+            Veneer_Static_SetFontEx(label, HFONT(::SendMessage(label, WM_GETFONT, 0, 0)), FALSE);
+    for (int id : links)
+        if (HWND link = ::GetDlgItem(m_hWnd, id))
+            Veneer_Static_SetFontEx(link, m_linkFont ? m_linkFont : dialogFont, FALSE);
     // No close box and no window commands: the reminder ends by its button (or Escape).
     ModifyStyle(WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 0);
     ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);

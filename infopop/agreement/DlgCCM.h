@@ -24,6 +24,8 @@ public:
     CDlgCCM(AgreementFrameData data, std::string orderNo, CWnd* parent, std::string folder = {},
             IMessages* messages = nullptr);
 
+    ~CDlgCCM() override;
+
     INT_PTR Run();
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -47,6 +49,7 @@ private:
     std::string m_folder;
     IMessages* m_messages;
     std::array<std::string, 3> m_addresses;
+    HFONT m_linkFont = nullptr; // the dialog's font underlined, for the three links
 };
 
 } // namespace infopop

@@ -315,11 +315,10 @@ TEST(AssistantIndex, EveryQuestionMarkOfATitleShowsAsABlank)
 // the plain button).
 TEST(PageWindowSkins, TheShippedSkinHasEveryRecordTheBarsName)
 {
-    // The skin the program had before (loaded at start or by an earlier case) comes back after.
-    const std::string before = PeekSkinEngine() != nullptr ? GetSkinResourceManager()->GetSkinFolder() : std::string();
-    ASSERT_EQ(Veneer_LoadSkinResourceFromFolder(testpaths::sourceFolder("/skin/ZelSkins").c_str()), 1);
-    CSkinResourceManager* skin = GetSkinResourceManager();
-    ASSERT_NE(skin, nullptr);
+    // A store of its own: the program's skin, whatever an earlier case left, stays as it is.
+    CSkinResourceManager own;
+    ASSERT_TRUE(own.ScanSkinFolder(testpaths::sourceFolder("/skin/ZelSkins")));
+    CSkinResourceManager* skin = &own;
     // An unknown name falls back to the plain button, which has no tool tip.
     const std::pair<const char*, const char*> buttons[] = {{"back.btn.htmlbrowser", "后退"},
                                                            {"forward.btn.htmlbrowser", "前进"},
@@ -334,7 +333,4 @@ TEST(PageWindowSkins, TheShippedSkinHasEveryRecordTheBarsName)
     SkinStaticRecord* caption = skin->GetStaticSkin("bigfontstatic");
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->font, "big");
-    UnstallVeneer();
-    if (!before.empty())
-        Veneer_LoadSkinResourceFromFolder(before.c_str());
 }

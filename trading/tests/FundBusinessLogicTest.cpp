@@ -131,9 +131,13 @@ TEST_F(FundBusinessLogicTest, ReferenceQueriesAreCachedForSynchronousCallers)
     ICommQuery* later = query();
     later->SetNotifyObject(&receiver);
     ASSERT_EQ(fund->QueryFundInfo(later), 1);
-    for (int round = 0; round < 2000 && counter.requestCount(7413) < 2; ++round)
+    // The answer reaches the receiver on the engine's thread: wait for it, not for the counter,
+    // so that no answer is told to a receiver that has left.
+    for (int round = 0; round < 2000 && receiver.answers.load() == 0; ++round)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_GE(receiver.answers.load(), 1);
     EXPECT_EQ(counter.requestCount(7413), 2u);
+    later->DestroySelf(1);
 
     ICommQuery* companies = dynamic_cast<ICommQuery*>(fund->CreateReqByType(30104));
     ASSERT_EQ(fund->QueryFundCompany(companies), 1);

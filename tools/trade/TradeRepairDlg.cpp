@@ -19,6 +19,7 @@
 #include "platform/sys/Process.h"
 #include "trade/TradeLaunch.h"
 #include "watchlist/ForeignSources.h"
+#include "watchlist/ForeignWatchLists.h"
 #include "watchlist/ShellLink.h"
 
 extern "C" __attribute__((weak)) int Veneer_Init(HWND window, BOOL children);
@@ -300,7 +301,8 @@ TradeRepairServices TradeRepairServices::client()
             for (const std::string& menu : wineStartMenus(prefix)) {
                 std::error_code error;
                 for (fs::recursive_directory_iterator it(menu, error), end; !error && it != end; it.increment(error)) {
-                    const std::string where = it->path().string();
+                    // Local names are UTF-8; the programme's names and every path kept are GBK.
+                    const std::string where = fileNameText(it->path().string());
                     if (lowered(it->path().extension().string()) != ".lnk" ||
                         where.find(program.shortName) == std::string::npos)
                         continue;
@@ -313,7 +315,7 @@ TradeRepairServices TradeRepairServices::client()
                         continue;
                     const std::string local = wineLocalPath(prefix, target);
                     if (!local.empty())
-                        return local;
+                        return fileNameText(local);
                 }
             }
         return std::string();

@@ -14,6 +14,7 @@
 #include "StandInDownloads.h"
 #include "TestPaths.h"
 #include "trade/IndependentTradeDlg.h"
+#include "trade/TradeLaunch.h"
 
 using namespace tools;
 using tools_test::press;
@@ -454,6 +455,24 @@ TEST_F(IndependentTradeFixture, ADownloadInstallsWithAListedDigestOnly)
          }});
     EXPECT_TRUE(ran.empty());
     EXPECT_TRUE(idle);
+}
+
+TEST_F(IndependentTradeFixture, WithoutWineTheInstallerIsDeletedAndTheUserTold)
+{
+    stored.clear();
+    services.installerRunnable = [] { return false; };
+    quorvin_test::BoxResponder boxes({IDOK});
+    run({[&](CIndependentTradeDlg& dialog, HWND window) {
+             clickCard(window, dialog.Cards()[size_t(cardNamed(dialog, "华泰证券"))]);
+             press(window, kTradeSetDownloadId);
+         },
+         waitUntil([](CIndependentTradeDlg& dialog) { return !dialog.m_downloading; }),
+         [&](CIndependentTradeDlg&, HWND window) { ::SendMessage(window, WM_CLOSE, 0, 0); }});
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, kTradeNeedsWine);
+    EXPECT_TRUE(ran.empty());
+    EXPECT_FALSE(std::filesystem::exists(services.installerPath));
+    EXPECT_TRUE(written.empty());
 }
 
 TEST_F(IndependentTradeFixture, AFailedDownloadTellsOfTheTimeOutAndTheStopQuestionKeepsOrStops)

@@ -12,6 +12,7 @@
 
 #include "GoldenImage.h"
 #include "OwnerFixture.h"
+#include "trade/TradeLaunch.h"
 #include "trade/TradeRepairDlg.h"
 #include "StandInDownloads.h"
 
@@ -126,6 +127,20 @@ TEST_F(TradeRepairFixture, AWrongDigestOrNoShortcutEndsWithoutAProgramme)
     owner->play({waitForTheEnd()});
     EXPECT_FALSE(runTradeRepair(ownerWnd(), program, installer, services, installed));
     EXPECT_EQ(ran.size(), 1u);
+    EXPECT_TRUE(stored.empty());
+}
+
+TEST_F(TradeRepairFixture, WithoutWineTheInstallerIsDeletedAndTheUserTold)
+{
+    services.installerRunnable = [] { return false; };
+    quorvin_test::BoxResponder boxes({IDOK});
+    std::string installed;
+    owner->play({waitForTheEnd()});
+    EXPECT_FALSE(runTradeRepair(ownerWnd(), program, installer, services, installed));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, kTradeNeedsWine);
+    EXPECT_TRUE(ran.empty());
+    EXPECT_FALSE(std::filesystem::exists(installer));
     EXPECT_TRUE(stored.empty());
 }
 

@@ -12,6 +12,7 @@
 #include "platform/commctrl.h"
 #include "platform/dialogtemplate.h"
 #include "platform/sys/FileSystem.h"
+#include "skin/SkinFramePainters.h"
 #include "trade/TradeLaunch.h"
 #include "trade/TradeRepairDlg.h"
 #include "wirevale/HttpManager.h"
@@ -72,6 +73,23 @@ const platform::DialogTemplate& tipTemplate()
         return d;
     }();
     return t;
+}
+
+constexpr const char* kCardAreaClass = "QuorvinTradeCards";
+
+void registerCardAreaClass()
+{
+    static const bool registered = [] {
+        WNDCLASS existing;
+        if (::GetClassInfo(nullptr, kCardAreaClass, &existing))
+            return true;
+        WNDCLASS description{};
+        description.lpfnWndProc = ::DefWindowProc;
+        description.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
+        description.lpszClassName = kCardAreaClass;
+        return ::RegisterClass(&description) != 0;
+    }();
+    (void)registered;
 }
 
 void removeFile(const std::string& path)
@@ -221,6 +239,18 @@ BOOL CIndependentTradeDlg::OnInitDialog()
     else
         ::SendDlgItemMessage(m_hWnd, kTradeSetNameId, WM_SETFONT, WPARAM(::GetStockObject(SYSTEM_FIXED_FONT)), 0);
     ::ShowWindow(::GetDlgItem(m_hWnd, kTradeSetAreaId), SW_HIDE);
+    m_check.LoadFile(m_services.skinFolder + "Diagram/radio_check_nor.png");
+    m_uncheck.LoadFile(m_services.skinFolder + "Diagram/radio_uncheck_nor.png");
+    m_searchImage.LoadFile(m_services.skinFolder + "ZelSkins/Default/search_static.png");
+    registerCardAreaClass();
+    m_area.CreateEx(0, kCardAreaClass, "", WS_CHILD | WS_VISIBLE, AreaRect(), this, 0);
+    if (m_searchImage.IsValid()) {
+        // A window of no painting of its own where the search picture is: the frame around the
+        // cards leaves its siblings alone, so the dialog's picture stays visible there.
+        const RECT at = SearchImageRect();
+        ::CreateWindowEx(0, kCardAreaClass, "", WS_CHILD | WS_VISIBLE | WS_DISABLED, at.left, at.top,
+                         at.right - at.left, at.bottom - at.top, m_hWnd, nullptr, nullptr, nullptr);
+    }
     m_list.SubclassDlgItem(kTradeSetListId, this);
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
     CRect client;
@@ -230,9 +260,6 @@ BOOL CIndependentTradeDlg::OnInitDialog()
     m_list.InsertColumn(2, "委托名称", LVCFMT_LEFT, client.Width() - 215);
     ::SendDlgItemMessage(m_hWnd, kTradeSetProgressId, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
 
-    m_check.LoadFile(m_services.skinFolder + "Diagram/radio_check_nor.png");
-    m_uncheck.LoadFile(m_services.skinFolder + "Diagram/radio_uncheck_nor.png");
-    m_searchImage.LoadFile(m_services.skinFolder + "ZelSkins/Default/search_static.png");
     if (m_services.downloads)
         m_handle = m_services.downloads->OpenHandle();
     LoadProgrammes();
@@ -314,24 +341,61 @@ void CIndependentTradeDlg::OnSize(UINT type, int cx, int cy)
 {
     CDialog::OnSize(type, cx, cy);
     Layout();
+    if (m_area.m_hWnd) {
+        const RECT area = AreaRect();
+        ::MoveWindow(m_area.m_hWnd, area.left, area.top, area.right - area.left, area.bottom - area.top, TRUE);
+    }
+}
+
+void CTradeCardArea::OnPaint()
+{
+    PAINTSTRUCT paint;
+    HDC dc = ::BeginPaint(m_hWnd, &paint);
+    if (dc) {
+        const RECT area = m_dialog.AreaRect();
+        ::SetViewportOrgEx(dc, -area.left, -area.top, nullptr);
+        m_dialog.PaintArea(dc);
+    }
+    ::EndPaint(m_hWnd, &paint);
+}
+
+void CTradeCardArea::OnLButtonDown(UINT flags, CPoint point)
+{
+    POINT at{point.x, point.y};
+    ::MapWindowPoints(m_hWnd, m_dialog.m_hWnd, &at, 1);
+    ::SendMessage(m_dialog.m_hWnd, WM_LBUTTONDOWN, flags, MAKELPARAM(at.x, at.y));
 }
 
 void CIndependentTradeDlg::OnPaint()
 {
     PAINTSTRUCT paint;
     HDC dc = ::BeginPaint(m_hWnd, &paint);
-    if (dc) {
-        if (HWND box = ::GetDlgItem(m_hWnd, kTradeSetSearchId); box && m_searchImage.IsValid()) {
-            RECT r;
-            ::GetWindowRect(box, &r);
-            POINT corner{r.left, r.top};
-            ::ScreenToClient(m_hWnd, &corner);
-            const int raise = (m_searchImage.Height() - (r.bottom - r.top)) * 3 / 4;
-            m_searchImage.Draw(dc, corner.x - 20, corner.y - raise);
-        }
-        PaintArea(dc);
-    }
+    if (dc)
+        PaintExtras(dc);
     ::EndPaint(m_hWnd, &paint);
+}
+
+void CIndependentTradeDlg::PaintExtras(HDC dc)
+{
+    // The cards are the card area window's.
+    if (m_searchImage.IsValid()) {
+        const RECT at = SearchImageRect();
+        m_searchImage.Draw(dc, at.left, at.top);
+    }
+}
+
+RECT CIndependentTradeDlg::SearchImageRect() const
+{
+    RECT r{0, 0, 0, 0};
+    HWND box = ::GetDlgItem(m_hWnd, kTradeSetSearchId);
+    if (!box)
+        return r;
+    ::GetWindowRect(box, &r);
+    POINT corner{r.left, r.top};
+    ::ScreenToClient(m_hWnd, &corner);
+    const int raise = (m_searchImage.Height() - (r.bottom - r.top)) * 3 / 4;
+    const int left = corner.x - 20, top = corner.y - raise;
+    return RECT{left, top, left + m_searchImage.Width(), top + m_searchImage.Height()};
 }
 
 void CIndependentTradeDlg::PaintArea(HDC dc)
@@ -399,8 +463,8 @@ void CIndependentTradeDlg::PaintArea(HDC dc)
 
 void CIndependentTradeDlg::RepaintArea()
 {
-    const RECT area = AreaRect();
-    ::InvalidateRect(m_hWnd, &area, FALSE);
+    if (m_area.m_hWnd)
+        ::InvalidateRect(m_area.m_hWnd, nullptr, FALSE);
 }
 
 void CIndependentTradeDlg::UpdateSelection()
@@ -522,6 +586,11 @@ void CIndependentTradeDlg::Downloaded()
     if (m_selected < 0)
         return;
     TradeCard& card = m_cards[size_t(m_selected)];
+    if (m_services.installerRunnable && !m_services.installerRunnable()) {
+        removeFile(m_services.installerPath);
+        ::MessageBox(m_hWnd, kTradeNeedsWine, "提示", MB_OK);
+        return;
+    }
     CIndependentTipDialog tip(nullptr, card.program, m_services.installerPath, m_services.runInstaller);
     std::string found;
     if (tip.DoModal() == IDOK && Installed(card, found)) {
@@ -535,6 +604,10 @@ void CIndependentTradeDlg::Downloaded()
 LRESULT CIndependentTradeDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case FrameClientPaintedMessage:
+        // The skin's frame painter composes the client itself and hands its picture over.
+        PaintExtras(HDC(wParam));
+        return 0;
     case kTradeSetProgress:
         if (m_downloading) {
             char text[64];
@@ -758,6 +831,7 @@ TradeSetServices TradeSetServices::client()
     };
     services.findInstalled = repair.findInstalled;
     services.runInstaller = repair.runInstaller;
+    services.installerRunnable = repair.installerRunnable;
     services.launch = [](int type, const std::string& name, const std::string& path, const std::string& parameters) {
         launchTradeClient(type, name, path, parameters, TradeLaunchServices::client());
     };

@@ -74,6 +74,8 @@ struct TradeSetServices {
     std::function<std::string(const TradeProgram& program)> findInstalled;
     // Runs the installer and waits until it ends (on a worker thread).
     std::function<bool(const std::string& installer)> runInstaller;
+    // Whether an installer (a Windows programme) can run here at all; null: it can.
+    std::function<bool()> installerRunnable;
     std::function<void(int type, const std::string& name, const std::string& path, const std::string& parameters)> launch;
     // Tells the client's windows that the programmes changed (linkage 1005, posted).
     std::function<void()> announce;
@@ -101,7 +103,26 @@ private:
     std::thread m_worker;
 };
 
+class CIndependentTradeDlg;
+
+// The window over the card area: the cards are drawn in it (above the frame around them) and
+// its clicks go to the dialog.
+class CTradeCardArea : public CWnd {
+public:
+    explicit CTradeCardArea(CIndependentTradeDlg& dialog) : m_dialog(dialog) {}
+
+protected:
+    void OnPaint() override;
+    BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
+    void OnLButtonDown(UINT flags, CPoint point) override;
+
+private:
+    CIndependentTradeDlg& m_dialog;
+};
+
 class CIndependentTradeDlg : public CDialog {
+    friend class CTradeCardArea;
+
 public:
     CIndependentTradeDlg(CWnd* parent, TradeSetServices services);
     ~CIndependentTradeDlg() override;
@@ -130,6 +151,8 @@ private:
     void LoadProgrammes();
     void Layout();
     RECT AreaRect() const;
+    RECT SearchImageRect() const;
+    void PaintExtras(HDC dc); // the search picture and the card area
     void PaintArea(HDC dc);
     void RepaintArea();
     void UpdateSelection();
@@ -157,6 +180,7 @@ private:
     UINT m_deferred = 0;   // an end of the download that came during the question
     LPARAM m_deferredBytes = 0;
     CListCtrl m_list;
+    CTradeCardArea m_area{*this};
     platform::CImage m_check, m_uncheck, m_searchImage;
 };
 

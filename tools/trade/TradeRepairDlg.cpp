@@ -193,6 +193,12 @@ void CTradeRepairDlg::Downloaded()
         EndDialog(IDCANCEL);
         return;
     }
+    if (m_services.installerRunnable && !m_services.installerRunnable()) {
+        removeFile(m_installerPath);
+        ::MessageBox(m_hWnd, kTradeNeedsWine, "提示", MB_OK);
+        EndDialog(IDCANCEL);
+        return;
+    }
     m_installing = 1;
     const HWND window = m_hWnd;
     const std::string installer = m_installerPath;
@@ -295,6 +301,7 @@ TradeRepairServices TradeRepairServices::client()
         int code = 0;
         return pid > 0 && platform::sys::waitProcess(pid, code);
     };
+    services.installerRunnable = [] { return !TradeLaunchServices::client().findProgram("wine").empty(); };
     services.findInstalled = [](const TradeProgram& program) {
         namespace fs = std::filesystem;
         for (const std::string& prefix : winePrefixes())

@@ -667,10 +667,16 @@ void CIndependentTradeDlg::AddCard(size_t index)
     RepaintArea();
 }
 
-void CIndependentTradeDlg::SetDefault()
+int CIndependentTradeDlg::MarkedRow() const
 {
     const int row = m_list.GetSelectionMark();
-    if (row < 0 || row >= m_list.GetItemCount())
+    return row >= 0 && row < m_list.GetItemCount() ? row : -1;
+}
+
+void CIndependentTradeDlg::SetDefault()
+{
+    const int row = MarkedRow();
+    if (row < 0)
         return;
     m_list.SendMessage(WM_SETREDRAW, FALSE);
     for (int r = 0; r < m_list.GetItemCount(); ++r)
@@ -684,8 +690,8 @@ void CIndependentTradeDlg::SetDefault()
 
 void CIndependentTradeDlg::RemoveChosen()
 {
-    const int row = m_list.GetSelectionMark();
-    if (row < 0 || row >= m_list.GetItemCount())
+    const int row = MarkedRow();
+    if (row < 0)
         return;
     const auto index = size_t(m_list.GetItemData(row));
     m_cards[index].chosen = 0;
@@ -704,8 +710,8 @@ void CIndependentTradeDlg::RemoveChosen()
 
 void CIndependentTradeDlg::StartChosen()
 {
-    const int row = m_list.GetSelectionMark();
-    if (row < 0 || row >= m_list.GetItemCount())
+    const int row = MarkedRow();
+    if (row < 0)
         return;
     const TradeProgram& program = m_cards[size_t(m_list.GetItemData(row))].program;
     const std::string parameters = program.needsDownload ? std::string() : "cellid=" + std::to_string(program.cellId);

@@ -163,6 +163,7 @@ private:
     void AddCard(size_t index);
     void AddRow(size_t index);
     void RebuildRows();
+    int MarkedRow() const; // the list's selection mark when it is a row, else -1
     void SetDefault();
     void RemoveChosen();
     void StartChosen();

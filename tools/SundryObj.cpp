@@ -31,6 +31,7 @@
 #include "warning/SelfBlockWarning.h"
 #include "warning/WarningDlg.h"
 #include "capture/CatchScreenDlg.h"
+#include "trade/IndependentTradeDlg.h"
 #include "info/InfoDialogs.h"
 #include "web/DHtmlShowDlg.h"
 #include "web/DlgCefPop.h"
@@ -819,7 +820,13 @@ void CSundryObj::UploadLog()
     if (!m_environment.startProgram || !m_environment.startProgram("Wreckpost", plan.commandLine))
         MXLOG_ERROR(logger(), "日志上传程序 Wreckpost 未能启动");
 }
-void CSundryObj::ShowTradeClientLauncher(CWnd*) { missing(44, "ShowTradeClientLauncher"); }
+void CSundryObj::ShowTradeClientLauncher(CWnd* parent)
+{
+    if (!parent)
+        if (HWND frame = m_environment.mainFrame ? m_environment.mainFrame() : nullptr)
+            parent = CWnd::FromHandle(frame);
+    runTradeSetting(parent, TradeSetServices::client());
+}
 
 int CSundryObj::CreateClipboardMonitor()
 {

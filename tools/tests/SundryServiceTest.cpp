@@ -161,9 +161,9 @@ TEST(SundryService, MissingWindowsLogOncePerSlot)
 {
     std::vector<MessageBoxRequest> shown;
     CSundryObj service(recordingEnvironment(shown));
-    EXPECT_FALSE(service.LoggedMissing(44));
-    service.ShowTradeClientLauncher(nullptr);
-    EXPECT_TRUE(service.LoggedMissing(44));
+    EXPECT_FALSE(service.LoggedMissing(22));
+    service.ShowBlockCalc(nullptr);
+    EXPECT_TRUE(service.LoggedMissing(22));
     // An empty code shows nothing and is not a request of the missing window.
     EXPECT_EQ(service.ShowRelatedInfo(common::CodeID()), 0);
     EXPECT_FALSE(service.LoggedMissing(0));

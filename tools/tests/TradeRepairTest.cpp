@@ -12,77 +12,16 @@
 
 #include "GoldenImage.h"
 #include "OwnerFixture.h"
+#include "trade/TradeLaunch.h"
 #include "trade/TradeRepairDlg.h"
-#include "wirevale/HttpManager.h"
+#include "StandInDownloads.h"
 
 using namespace tools;
+using tools_test::kInstallerBytes;
+using tools_test::kInstallerDigest;
+using tools_test::StandInDownloads;
 
 namespace {
-
-constexpr const char* kInstallerBytes = "abc";
-constexpr const char* kInstallerDigest = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
-
-// Writes the installer on a thread of its own and reports 50 and 100, or a failure; with
-// `hold` it waits until released (or cancelled) before it writes.
-class StandInDownloads final : public wirevale::IHttpManager {
-public:
-    bool fail = false;
-    bool hold = false;
-    int cancels = 0;
-
-    ~StandInDownloads() { join(); }
-    int OpenHandle() override { return 7; }
-    int StartDownload(int, const char* const* addresses, int count, const char* savePath,
-                      wirevale::DownloadCallback callback, void* user) override
-    {
-        if (count < 1 || !addresses[0])
-            return 0;
-        const std::string path = savePath;
-        join();
-        m_released = m_cancelled = false; // a new download
-        m_worker = std::thread([this, path, callback, user] {
-            {
-                std::unique_lock<std::mutex> lock(m_lock);
-                m_wake.wait(lock, [this] { return !hold || m_released || m_cancelled; });
-                if (m_cancelled)
-                    return;
-            }
-            callback(50, 1, 0, user);
-            if (fail) {
-                callback(0, 1, 1, user);
-                return;
-            }
-            std::ofstream(path, std::ios::binary) << kInstallerBytes;
-            callback(100, 3, 0, user);
-        });
-        return 1;
-    }
-    void Cancel(int) override
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        ++cancels;
-        m_cancelled = true;
-        m_wake.notify_all();
-    }
-    void ReleaseHandle(int) override { join(); }
-    void release()
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_released = true;
-        m_wake.notify_all();
-    }
-
-private:
-    void join()
-    {
-        if (m_worker.joinable())
-            m_worker.join();
-    }
-    std::mutex m_lock;
-    std::condition_variable m_wake;
-    bool m_released = false, m_cancelled = false;
-    std::thread m_worker;
-};
 
 struct TradeRepairFixture : tools_test::OwnerFixture {
     void SetUp() override
@@ -188,6 +127,20 @@ TEST_F(TradeRepairFixture, AWrongDigestOrNoShortcutEndsWithoutAProgramme)
     owner->play({waitForTheEnd()});
     EXPECT_FALSE(runTradeRepair(ownerWnd(), program, installer, services, installed));
     EXPECT_EQ(ran.size(), 1u);
+    EXPECT_TRUE(stored.empty());
+}
+
+TEST_F(TradeRepairFixture, WithoutWineTheInstallerIsDeletedAndTheUserTold)
+{
+    services.installerRunnable = [] { return false; };
+    quorvin_test::BoxResponder boxes({IDOK});
+    std::string installed;
+    owner->play({waitForTheEnd()});
+    EXPECT_FALSE(runTradeRepair(ownerWnd(), program, installer, services, installed));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, kTradeNeedsWine);
+    EXPECT_TRUE(ran.empty());
+    EXPECT_FALSE(std::filesystem::exists(installer));
     EXPECT_TRUE(stored.empty());
 }
 

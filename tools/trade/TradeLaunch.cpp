@@ -188,7 +188,7 @@ TradeLaunchServices TradeLaunchServices::client()
                                                  folder + "temp.exe", TradeRepairServices::client(), installed);
     };
     services.announce = [] {
-        auto* changed = new CLinkageParam(0);
+        auto* changed = new CLinkageParam(1005);
         changed->SetRelease(1);
         if (!(windowHost().sendLinkage && windowHost().sendLinkage(1005, changed, 1)))
             changed->Release();

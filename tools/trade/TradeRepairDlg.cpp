@@ -19,6 +19,7 @@
 #include "platform/sys/Process.h"
 #include "trade/TradeLaunch.h"
 #include "watchlist/ForeignSources.h"
+#include "watchlist/ForeignWatchLists.h"
 #include "watchlist/ShellLink.h"
 
 extern "C" __attribute__((weak)) int Veneer_Init(HWND window, BOOL children);
@@ -192,6 +193,12 @@ void CTradeRepairDlg::Downloaded()
         EndDialog(IDCANCEL);
         return;
     }
+    if (m_services.installerRunnable && !m_services.installerRunnable()) {
+        removeFile(m_installerPath);
+        ::MessageBox(m_hWnd, kTradeNeedsWine, "提示", MB_OK);
+        EndDialog(IDCANCEL);
+        return;
+    }
     m_installing = 1;
     const HWND window = m_hWnd;
     const std::string installer = m_installerPath;
@@ -294,13 +301,15 @@ TradeRepairServices TradeRepairServices::client()
         int code = 0;
         return pid > 0 && platform::sys::waitProcess(pid, code);
     };
+    services.installerRunnable = [] { return !TradeLaunchServices::client().findProgram("wine").empty(); };
     services.findInstalled = [](const TradeProgram& program) {
         namespace fs = std::filesystem;
         for (const std::string& prefix : winePrefixes())
             for (const std::string& menu : wineStartMenus(prefix)) {
                 std::error_code error;
                 for (fs::recursive_directory_iterator it(menu, error), end; !error && it != end; it.increment(error)) {
-                    const std::string where = it->path().string();
+                    // Local names are UTF-8; the programme's names and every path kept are GBK.
+                    const std::string where = fileNameText(it->path().string());
                     if (lowered(it->path().extension().string()) != ".lnk" ||
                         where.find(program.shortName) == std::string::npos)
                         continue;
@@ -313,7 +322,7 @@ TradeRepairServices TradeRepairServices::client()
                         continue;
                     const std::string local = wineLocalPath(prefix, target);
                     if (!local.empty())
-                        return local;
+                        return fileNameText(local);
                 }
             }
         return std::string();

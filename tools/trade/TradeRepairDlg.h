@@ -34,6 +34,8 @@ struct TradeRepairServices {
     wirevale::IHttpManager* downloads = nullptr;
     // Runs the installer and waits until it ends (on a worker thread); false when it could not run.
     std::function<bool(const std::string& installer)> runInstaller;
+    // Whether an installer (a Windows programme) can run here at all; null: it can.
+    std::function<bool()> installerRunnable;
     // The installed programme's path found by its shortcut, empty when none.
     std::function<std::string(const TradeProgram& program)> findInstalled;
     // Keeps the found path as the chosen programme's path.

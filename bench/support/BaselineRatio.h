@@ -37,13 +37,20 @@ inline int RunWithRatios(int argc, char** argv,
     KeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    for (const auto& [name, baseline] : pairs) {
-        auto found = reporter.times.find(name), base = reporter.times.find(baseline);
-        if (found == reporter.times.end() || base == reporter.times.end() || base->second <= 0)
-            continue;
-        std::printf("%s / %s: %.2f\n", name.c_str(), baseline.c_str(),
-                    found->second / base->second);
-    }
+    // A case's runs with arguments or threads ("BM_Case/threads:4") pair with the baseline's
+    // run of the same suffix.
+    for (const auto& [name, baseline] : pairs)
+        for (const auto& [run, seconds] : reporter.times) {
+            if (run.compare(0, name.size(), name) != 0 ||
+                (run.size() > name.size() && run[name.size()] != '/'))
+                continue;
+            const std::string suffix = run.substr(name.size());
+            auto base = reporter.times.find(baseline + suffix);
+            if (base == reporter.times.end() || base->second <= 0)
+                continue;
+            std::printf("%s / %s: %.2f\n", run.c_str(), base->first.c_str(),
+                        seconds / base->second);
+        }
     return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "QuoteWrapper.h"
 #include "ScriptedDataCentre.h"
 #include "common/TimeHelper.h"
+#include "../support/BaselineRatio.h"
 
 namespace {
 
@@ -141,4 +142,10 @@ BENCHMARK(BM_MergeHistoryWithBufferedPushes)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// Each case's time as a ratio to its baseline of this run.
+int main(int argc, char** argv)
+{
+    return benchsupport::RunWithRatios(argc, argv, {
+        {"BM_RoutedPush", "BM_BaselineLockAndCopy"},
+    });
+}

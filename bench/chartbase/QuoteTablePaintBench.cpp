@@ -6,6 +6,7 @@
 
 #include "ChartbaseTestSupport.h"
 #include "chartbase/DrawTableBase.h"
+#include "../support/BaselineRatio.h"
 
 namespace {
 
@@ -96,4 +97,10 @@ BENCHMARK(BM_ChangedRowRepaint)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// Each case's time as a ratio to its baseline of this run.
+int main(int argc, char** argv)
+{
+    return benchsupport::RunWithRatios(argc, argv, {
+        {"BM_ChangedRowRepaint", "BM_FullRepaintAfterOneRowChanged"},
+    });
+}

@@ -11,6 +11,7 @@
 #include "PrefstoreApp.h"
 #include "TestPaths.h"
 #include "sections/CMxColumnProperty.h"
+#include "../support/BaselineRatio.h"
 
 namespace {
 
@@ -76,4 +77,10 @@ BENCHMARK(BM_BaselineMapLookup);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// Each case's time as a ratio to its baseline of this run.
+int main(int argc, char** argv)
+{
+    return benchsupport::RunWithRatios(argc, argv, {
+        {"BM_CachedColumnLookup", "BM_BaselineMapLookup"},
+    });
+}

@@ -7,6 +7,7 @@
 
 #include "common/Convert.h"
 #include "sections/CMxPyjcMgr.h"
+#include "../support/BaselineRatio.h"
 
 namespace {
 
@@ -50,4 +51,10 @@ BENCHMARK(BM_BaselineCopyOf15000Names)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// Each case's time as a ratio to its baseline of this run.
+int main(int argc, char** argv)
+{
+    return benchsupport::RunWithRatios(argc, argv, {
+        {"BM_PyjcCodesOf15000Names", "BM_BaselineCopyOf15000Names"},
+    });
+}

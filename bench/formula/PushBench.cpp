@@ -90,7 +90,9 @@ double secondsOf(const std::function<void()>& work, int repeats)
            repeats;
 }
 
-// The fastest time of one call of each, over interleaved rounds.
+// The fastest time of one call of each, over interleaved rounds. Each round calls its work
+// once before timing it: the push that follows the passes alone finds results the chart has
+// not read, and a chart pushes after a push.
 std::vector<double> timeAll(const std::vector<std::function<void()>>& works)
 {
     for (auto& work : works)
@@ -99,8 +101,10 @@ std::vector<double> timeAll(const std::vector<std::function<void()>>& works)
     int repeats = std::max(1, static_cast<int>(0.01 / probe));
     std::vector<double> best(works.size(), 1e30);
     for (int round = 0; round < 15; ++round)
-        for (size_t i = 0; i < works.size(); ++i)
+        for (size_t i = 0; i < works.size(); ++i) {
+            works[i]();
             best[i] = std::min(best[i], secondsOf(works[i], repeats));
+        }
     return best;
 }
 

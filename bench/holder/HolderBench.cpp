@@ -12,6 +12,7 @@
 #include "HolderParam.h"
 #include "HolderServices.h"
 #include "PageLayout.h"
+#include "../support/BaselineRatio.h"
 
 using namespace holder;
 
@@ -148,4 +149,11 @@ BENCHMARK(BM_FocusBetweenTwoWindows);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// Each case's time as a ratio to its baseline of this run.
+int main(int argc, char** argv)
+{
+    return benchsupport::RunWithRatios(argc, argv, {
+        {"BM_LayoutOf31Regions", "BM_PlacingTheRectanglesOnly"},
+        {"BM_ShowKeptLayer", "BM_FocusBetweenTwoWindows"},
+    });
+}

@@ -10,6 +10,7 @@
 #include "RecordingMainWnd.h"
 #include "platform/commctrl.h"
 #include "platform/headless.h"
+#include "../support/BaselineRatio.h"
 
 using namespace keyboard;
 using keyboard::test::FakeCodes;
@@ -128,4 +129,11 @@ BENCHMARK(BM_KeystrokeToRows)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// Each case's time as a ratio to its baseline of this run.
+int main(int argc, char** argv)
+{
+    return benchsupport::RunWithRatios(argc, argv, {
+        {"BM_SearchRun", "BM_BaselinePrefixScan"},
+        {"BM_KeystrokeToRows", "BM_BaselinePrefixScan"},
+    });
+}

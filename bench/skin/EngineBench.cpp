@@ -8,6 +8,7 @@
 #include "platform/winansi.h"
 #include "skin/SkinEngine.h"
 #include "skin/VeneerApi.h"
+#include "../support/BaselineRatio.h"
 
 extern "C" int Veneer_SubclassWindowEx(HWND window, int kind, const char* name);
 
@@ -118,4 +119,12 @@ BENCHMARK(BM_RepaintSkinnedPaintWindow800x600)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// Each case's time as a ratio to its baseline of this run.
+int main(int argc, char** argv)
+{
+    return benchsupport::RunWithRatios(argc, argv, {
+        {"BM_ReroutedGetDCReleaseDC", "BM_RealGetDCReleaseDC"},
+        {"BM_ReroutedGetWindowLong", "BM_RealGetWindowLong"},
+        {"BM_RepaintSkinnedPaintWindow800x600", "BM_RepaintPlainWindow800x600"},
+    });
+}

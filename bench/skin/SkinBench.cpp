@@ -12,6 +12,7 @@
 #include "TestPaths.h"
 #include "platform/sys/FileSystem.h"
 #include "skin/SkinResourceManager.h"
+#include "../support/BaselineRatio.h"
 
 namespace {
 
@@ -110,4 +111,12 @@ BENCHMARK(BM_NineGridButtonFace200x30)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// Each case's time as a ratio to its baseline of this run.
+int main(int argc, char** argv)
+{
+    return benchsupport::RunWithRatios(argc, argv, {
+        {"BM_ColdLoadShippedSkin", "BM_ParseDescriptionOnly"},
+        {"BM_RecordLookupByName", "BM_HashMapLookup"},
+        {"BM_NineGridButtonFace200x30", "BM_PlainCopy200x30"},
+    });
+}

@@ -1,12 +1,19 @@
 #include "CalcItem.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 
 #include "../store/IndexFormula.h"
 #include "FunctionTable.h"
 
 namespace formula {
+
+uint64_t CFormulaOutputEntry::NewPassStamp()
+{
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 CFormulaCalcItem::CFormulaCalcItem(const CFunctionTable* functions,
                                    std::shared_ptr<CCalcDataSource> source)

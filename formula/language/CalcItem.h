@@ -56,7 +56,9 @@ public:
             return;
         delete m_spare;
         m_spare = m_series;
+        m_sparePass = m_seriesPass;
         m_series = series;
+        m_seriesPass = series ? NewPassStamp() : 0;
     }
     // A series for the next pass to write: the one the pass before last left, back to a fresh
     // series' state but with its cells' array, or a new one.
@@ -64,6 +66,7 @@ public:
     {
         CCalcDataInfo* spare = m_spare;
         m_spare = nullptr;
+        m_sparePass = 0;
         if (!spare)
             return new CCalcDataInfo(-1);
         spare->Recycle();
@@ -74,8 +77,15 @@ public:
     {
         CCalcDataInfo* series = m_series;
         m_series = nullptr;
+        m_seriesPass = 0;
         return series;
     }
+    // Stamps of the pass that made the series and of the one that made the spare (the series
+    // it replaced, unchanged until the next pass takes it), unique in the process; 0 for none.
+    uint64_t SeriesPass() const { return m_seriesPass; }
+    uint64_t SparePass() const { return m_spare ? m_sparePass : 0; }
+    const CCalcDataInfo* GetSpare() const { return m_spare; }
+    static uint64_t NewPassStamp();
     void AddStyle(int bits) { m_style |= bits; }
     bool HasStyle(int bits) const { return (m_style & bits) != 0; }
     int GetStyle() const { return m_style; }
@@ -84,6 +94,8 @@ private:
     int m_style = 0;
     CCalcDataInfo* m_series = nullptr;
     CCalcDataInfo* m_spare = nullptr;
+    uint64_t m_seriesPass = 0;
+    uint64_t m_sparePass = 0;
 };
 
 // An output line whose shown name carries a parameter's value ("MA" and N=5 show "MA5").

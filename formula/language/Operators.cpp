@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <utility>
 
 #include "FormulaLog.h"
 #include "KernelSupport.h"
@@ -29,10 +30,12 @@ int binaryOperator(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataI
         beginResult(out, n);
         return 1;
     }
-    // Every cell is written: empty where an operand is empty. A constant operand is read once.
+    // Every cell is written: empty where an operand is empty. A constant operand is read once;
+    // the operands are read through their const side, so a view (a line, the bars) is not
+    // copied first.
     if (right.IsConstant()) {
         const double y = right.ConstantValue();
-        const CCalcValue* a = left.Cells();
+        const CCalcValue* a = std::as_const(left).Cells();
         CCalcValue* r = out->WriteAll(n);
         if (IsInvalid(y)) {
             for (int i = 0; i < n; ++i)
@@ -47,7 +50,7 @@ int binaryOperator(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataI
     }
     if (left.IsConstant()) {
         const double x = left.ConstantValue();
-        const CCalcValue* b = right.Cells();
+        const CCalcValue* b = std::as_const(right).Cells();
         CCalcValue* r = out->WriteAll(n);
         if (IsInvalid(x)) {
             for (int i = 0; i < n; ++i)
@@ -60,8 +63,8 @@ int binaryOperator(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataI
         }
         return 1;
     }
-    const CCalcValue* a = left.Cells();
-    const CCalcValue* b = right.Cells();
+    const CCalcValue* a = std::as_const(left).Cells();
+    const CCalcValue* b = std::as_const(right).Cells();
     CCalcValue* r = out->WriteAll(n);
     for (int i = 0; i < n; ++i) {
         double x = a[i].GetValue(), y = b[i].GetValue();
@@ -84,7 +87,7 @@ int unaryOperator(COperateNodeElement* child, CFormulaCalcItem* item, CCalcDataI
         beginResult(out, n);
         return 1;
     }
-    const CCalcValue* a = operand.Cells();
+    const CCalcValue* a = std::as_const(operand).Cells();
     CCalcValue* r = out->WriteAll(n);
     for (int i = 0; i < n; ++i) {
         double x = a[i].GetValue();

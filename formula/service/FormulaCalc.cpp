@@ -74,6 +74,31 @@ void writeValues(const CCalcValue* values, int cells, MxDrawData* records)
     }
 }
 
+// The cells of a pass into records that hold the pass before it (as many cells): only the
+// cells where the two passes' bits differ are written, found by blocks, so a push that
+// changed the last bars reads two dense series and leaves the records alone.
+void writeChangedValues(const CCalcValue* values, const CCalcValue* before, int cells,
+                        MxDrawData* records)
+{
+    auto same = [&](int from, int n) {
+        return std::memcmp(values + from, before + from, static_cast<size_t>(n) * sizeof *values) == 0;
+    };
+    constexpr int kBlock = 1024, kPart = 32;
+    for (int from = 0; from < cells; from += kBlock) {
+        const int end = std::min(from + kBlock, cells);
+        if (same(from, end - from))
+            continue;
+        for (int part = from; part < end; part += kPart) {
+            const int last = std::min(part + kPart, end);
+            if (same(part, last - part))
+                continue;
+            for (int j = part; j < last; ++j)
+                if (!same(j, 1))
+                    records[j].value = chartValue(values[j].GetValue());
+        }
+    }
+}
+
 } // namespace
 
 void SetLineColourSource(LineColourSource source)
@@ -448,10 +473,25 @@ int CFormulaCalc::GetResult(const std::string& name, int kind, std::vector<Formu
                     line->klineColours[static_cast<size_t>(j)] =
                         static_cast<int32_t>(std::lround(chartValue(series->ValueAt(j))));
             }
-            int cells = std::min(series->GetSize(), line->count);
-            // The values in one sweep over the cells; the extras only where a series has some.
-            if (const CCalcValue* values = cells > 0 ? series->GetAt(0) : nullptr)
-                writeValues(values, cells, line->values);
+            const CCalcDataInfo& cellsOf = *series;
+            int cells = std::min(cellsOf.GetSize(), line->count);
+            // Records that hold the pass this one replaced (filled by the last GetResult, not
+            // written by their owner since) take only the changed cells; others every cell in
+            // one sweep. The extras only where a series has some.
+            const CCalcDataInfo* before = output->GetSpare();
+            const bool held = line->filledPass != 0 && line->filledPass == output->SparePass() &&
+                              line->filledCells == line->values &&
+                              line->filledCount == line->count && before &&
+                              before->GetSize() == cellsOf.GetSize() && !cellsOf.HasExtras();
+            if (const CCalcValue* values = cells > 0 ? cellsOf.GetAt(0) : nullptr) {
+                if (held)
+                    writeChangedValues(values, before->GetAt(0), cells, line->values);
+                else
+                    writeValues(values, cells, line->values);
+            }
+            line->filledPass = cellsOf.HasExtras() ? 0 : output->SeriesPass();
+            line->filledCells = line->values;
+            line->filledCount = line->count;
             if (!series->HasExtras())
                 continue;
             for (int j = 0; j < cells; ++j) {

@@ -2,6 +2,7 @@
 // appended and replaced bars, requests that find the calculator busy, notifications to the
 // change window, bars of other periods and the reference index through the quote wrapper, and
 // finance and snapshot values from the shared quote cache with calculators working in parallel.
+#include <functional>
 #include <thread>
 
 #include "CalcFakes.h"
@@ -257,6 +258,73 @@ TEST_F(CalculatorTest, AnAppendedOrReplacedBarEqualsAFullPass)
     replaced.back().close += 250;
     replaced.back().high += 250;
     expectFullPass(replaced, "replaced bar");
+}
+
+TEST_F(CalculatorTest, KeptLinesAfterEachChangeEqualFreshOnes)
+{
+    // A chart that keeps its result lines gets only the changed cells written; after every
+    // kind of change the kept lines must read as lines filled from nothing.
+    ASSERT_TRUE(core.GetStorage()->AddFormula(definition("TEXTS", "A:DRAWTEXT(C>O,L,'T');B:C")));
+    DayBars bars(90);
+    std::vector<common::KlineBar> rows(bars.rows.begin(), bars.rows.end() - 10);
+    IFormulaCalc* live = chart();
+    live->SetCode(stock(), 16, rows, 0);
+    const char* names[] = {"MA", "MACD", "KDJ", "TEXTS"};
+    std::vector<Lines> kept;
+    for (const char* name : names) {
+        live->AddFormula(name, 1, {});
+        kept.push_back(result(live, name, 4, static_cast<int>(rows.size())));
+    }
+    auto expectFresh = [&](const std::string& what) {
+        IFormulaCalc* fresh = chart();
+        fresh->SetCode(stock(), 16, rows, 0);
+        for (size_t k = 0; k < std::size(names); ++k) {
+            fresh->AddFormula(names[k], 1, {});
+            ASSERT_EQ(live->GetResult(names[k], 1, &kept[k].pointers), 1);
+            Lines b = result(fresh, names[k], 4, static_cast<int>(rows.size()));
+            for (int i = 0; i < 4; ++i)
+                ExpectSeries(kept[k].Values(i), b.Values(i), what + " " + names[k], 0);
+        }
+    };
+    auto form = [&](int ticks) {
+        rows.back().close += 10 * ticks;
+        rows.back().high = std::max(rows.back().high, rows.back().close);
+        rows.back().low = std::min(rows.back().low, rows.back().close);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"nothing changed", [] {}},
+        {"forming bar pushed", [&] { form(3); live->PushBars(stock(), 16, rows, 0, 0); }},
+        {"forming bar back", [&] { form(-3); live->PushBars(stock(), 16, rows, 0, 0); }},
+        // A pass the chart did not read: the lines hold the pass before it.
+        {"pass between reads", [&] {
+             form(5);
+             live->PushBars(stock(), 16, rows, 0, 0);
+             for (const char* name : names)
+                 live->Recalc(name, 1);
+         }},
+        {"history changed", [&] { rows[3].close += 400; live->SetCode(stock(), 16, rows, 0); }},
+        // The owner wrote a cell of its own and says so.
+        {"owner wrote cells", [&] {
+             for (Lines& lines : kept) {
+                 lines.owned[0]->values[7].value = 1.5;
+                 lines.owned[0]->filledPass = 0;
+             }
+         }},
+        {"bars appended, lines resized", [&] {
+             rows.insert(rows.end(), bars.rows.end() - 10, bars.rows.end());
+             live->PushBars(stock(), 16, rows, 0, 10);
+             for (Lines& lines : kept)
+                 for (auto& line : lines.owned)
+                     line->Resize(static_cast<int>(rows.size()));
+         }},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        expectFresh(step.what);
+    }
 }
 
 TEST_F(CalculatorTest, AddingAndRemovingFormulasNotifyTheChangeWindow)

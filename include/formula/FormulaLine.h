@@ -77,6 +77,12 @@ struct FormulaLine {
     int32_t chartInt5 = -1;
     char valueFormat[64] = {};
     std::vector<int32_t> klineColours;
+    // Which pass of the calculator's output line the value cells hold, as GetResult left them
+    // (0: none known). GetResult then writes only the cells the next pass changed; an owner
+    // that writes value cells itself sets it to 0 (Resize and resizeValues do).
+    uint64_t filledPass = 0;
+    const MxDrawData* filledCells = nullptr;
+    int32_t filledCount = 0;
 
     FormulaLine() = default;
     FormulaLine(const FormulaLine&) = delete;
@@ -86,6 +92,7 @@ struct FormulaLine {
     // Resizes the value array to n empty cells.
     void Resize(int n)
     {
+        filledPass = 0;
         delete[] values;
         values = n > 0 ? new MxDrawData[n] : nullptr;
         count = n > 0 ? n : 0;
@@ -96,6 +103,7 @@ struct FormulaLine {
     // emptied. count <= 0 frees the array.
     void resizeValues(int newCount, int currentCount)
     {
+        filledPass = 0;
         if (newCount <= 0) {
             delete[] values;
             values = nullptr;
@@ -261,7 +269,8 @@ static_assert(offsetof(FormulaLine, extraValue2) == 112);
 static_assert(offsetof(FormulaLine, chartInt5) == 132);
 static_assert(offsetof(FormulaLine, valueFormat) == 136);
 static_assert(offsetof(FormulaLine, klineColours) == 200);
-static_assert(sizeof(FormulaLine) == 200 + sizeof(std::vector<int32_t>));
+static_assert(offsetof(FormulaLine, filledPass) == 200 + sizeof(std::vector<int32_t>));
+static_assert(sizeof(FormulaLine) == 224 + sizeof(std::vector<int32_t>));
 static_assert(alignof(FormulaLine) == 8 && alignof(MxDrawDataOther) == 8);
 
 } // namespace formula

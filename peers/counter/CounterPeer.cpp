@@ -253,9 +253,14 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
     } else {
         std::lock_guard<std::mutex> guard(m_account->lock);
         switch (function) {
-        case 302: rows = m_account->entrust(fields); break;
+        case 302:
+        case 9406: // the order of an auto-push account
+            rows = m_account->entrust(fields);
+            // An order the market price did not fill at once may fill later by the switch.
+            if (!isErrorAnswer(rows) && !m_account->orders.empty() && m_account->orders.back().status == '2')
+                scheduleFill(false, m_account->orders.back().entrustNo, m_account->orders.back().amount);
+            break;
         case 304: rows = m_account->withdraw(fields); break;
-        case 9406: rows = m_account->entrust(fields); break;  // the order of an auto-push account
         case 9407: rows = m_account->withdraw(fields); break; // and its withdrawal
         case 1731: rows = m_account->batchEntrust(fields); break;
         case 6394: rows = m_account->batchEntrust(fields); break; // the batch order 20603
@@ -303,7 +308,7 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
                 !m_combinations->answer(function, fields, rows))
                 protocolError = "功能号" + std::to_string(function) + "不支持";
             else if (function == 1004 && !isErrorAnswer(rows) && !rows.rows.empty() && rows.rows[0].size() > 2)
-                scheduleFuturesFill(rows.rows[0][2], std::atol(fieldOf(fields, "entrust_amount").c_str()));
+                scheduleFill(true, rows.rows[0][2], std::atol(fieldOf(fields, "entrust_amount").c_str()));
         }
     }
 
@@ -473,6 +478,8 @@ void registerCounterPeer(peerkit::PeerRegistry& registry)
     auto counter = std::make_shared<CounterPeer>();
     // The demo's futures orders fill by themselves, so the client sees the counter's pushes.
     counter->setFuturesFillAfterMs(1500);
+    // Its stock orders left open fill by themselves too, pushed to accounts of the auto-push.
+    counter->setStockFillAfterMs(10000);
     {
         std::lock_guard<std::mutex> guard(g_dataFolderLock);
         if (!g_dataFolder.empty()) {

@@ -118,13 +118,6 @@ void CounterPeer::setFuturesFillAfterMs(int milliseconds)
     startFillThread();
 }
 
-void CounterPeer::setStockFillAfterMs(int milliseconds)
-{
-    std::lock_guard<std::mutex> guard(m_fillLock);
-    m_stockFillAfterMs = milliseconds;
-    startFillThread();
-}
-
 void CounterPeer::startFillThread()
 {
     if ((m_fillAfterMs > 0 || m_stockFillAfterMs > 0) && !m_fillThread.joinable())

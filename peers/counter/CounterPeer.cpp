@@ -252,14 +252,10 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
         // the combination family's fault switch answered
     } else {
         std::lock_guard<std::mutex> guard(m_account->lock);
+        const size_t ordersBefore = m_account->orders.size();
         switch (function) {
-        case 302:
-        case 9406: // the order of an auto-push account
-            rows = m_account->entrust(fields);
-            // An order the market price did not fill at once may fill later by the switch.
-            if (!isErrorAnswer(rows) && !m_account->orders.empty() && m_account->orders.back().status == '2')
-                scheduleFill(false, m_account->orders.back().entrustNo, m_account->orders.back().amount);
-            break;
+        case 302: rows = m_account->entrust(fields); break;
+        case 9406: rows = m_account->entrust(fields); break; // the order of an auto-push account
         case 304: rows = m_account->withdraw(fields); break;
         case 9407: rows = m_account->withdraw(fields); break; // and its withdrawal
         case 1731: rows = m_account->batchEntrust(fields); break;
@@ -310,6 +306,11 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
             else if (function == 1004 && !isErrorAnswer(rows) && !rows.rows.empty() && rows.rows[0].size() > 2)
                 scheduleFill(true, rows.rows[0][2], std::atol(fieldOf(fields, "entrust_amount").c_str()));
         }
+        // Stock orders this request left open (single, batch or combination) may fill later by
+        // the switch.
+        for (size_t at = ordersBefore; at < m_account->orders.size(); ++at)
+            if (m_account->orders[at].status == '2')
+                scheduleFill(false, m_account->orders[at].entrustNo, m_account->orders[at].amount);
     }
 
     if (protocolError.empty() && isListFunction(function) && !isErrorAnswer(rows)) {
@@ -428,6 +429,18 @@ bool CounterPeer::openCombinationFile(const std::string& path)
         return false;
     m_account->setNextCombineBatch(next);
     return true;
+}
+
+void CounterPeer::setStockFillAfterMs(int milliseconds)
+{
+    {
+        // With the switch every order waits for it, so each fill is pushed.
+        std::lock_guard<std::mutex> guard(m_account->lock);
+        m_account->fillAtEntry = milliseconds <= 0;
+    }
+    std::lock_guard<std::mutex> guard(m_fillLock);
+    m_stockFillAfterMs = milliseconds;
+    startFillThread();
 }
 
 int CounterPeer::setMarketPrice(const std::string& code, double price)

@@ -101,9 +101,10 @@ public:
     // The demo's switch: with a time above 0 every accepted futures order fills by itself,
     // half (rounded up) after that time and the rest after twice that time, each fill pushed.
     void setFuturesFillAfterMs(int milliseconds);
-    // The same for stock orders: an accepted order left open fills by itself at its price, half
-    // (rounded up) after that time and the rest after twice that time, each fill pushed as the
-    // order's state and its deal to the stock push's subscribers.
+    // The same for stock orders (single, batch and combination orders): none fills at its
+    // entry any more; each fills by itself at its price, half (rounded up) after that time and
+    // the rest after twice that time, each fill pushed as the order's state and its deal to the
+    // stock push's subscribers. 0 turns it off: orders at the market price fill at entry.
     void setStockFillAfterMs(int milliseconds);
     // The futures subscriptions as they came: "packettype/subscribeflag" each.
     std::vector<std::string> futuresSubscriptions() const;

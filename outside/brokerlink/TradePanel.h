@@ -6,7 +6,6 @@
 
 #include "CounterPanel.h"
 #include "OwnedWindow.h"
-#include "trading/ITradeDataCore.h"
 
 #include <string>
 
@@ -100,7 +99,6 @@ private:
     void closeCombineWindow();
     void closeProfitMonitorWindow();
 
-    trading::ITradeDataCore* m_listenedCore = nullptr;
     ListListener m_listener{*this};
     CListCtrl m_orders;
     CListCtrl m_holdings;

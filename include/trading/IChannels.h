@@ -69,6 +69,8 @@ public:
     // Moves the connections of the redirected server to the named target ("host:port"), but
     // only when the target is one of the configured servers of that channel type; 1 when moved.
     virtual int Redirect(const char* target) = 0;
+    // 1 when the connection speaks TLS, 0 for a plain or unknown one.
+    virtual int IsSecure(int handle) = 0;
 
 protected:
     ~IChannelManager() = default;

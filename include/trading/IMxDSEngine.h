@@ -7,11 +7,23 @@
 
 namespace trading {
 
+// The engine's report of a change that concerns its sinks, handed to ITickwellSink::IsAlive.
+struct TickwellStatus {
+    enum State : int32_t {
+        QuoteConnected = 1, // a new quote connection: quote subscriptions may be renewed
+        SecuritiesTaken = 2, // the table of securities came: codes unknown before may be known
+    };
+    uint32_t size = sizeof(TickwellStatus);
+    int32_t state = 0; // at byte 4
+};
+static_assert(sizeof(TickwellStatus) == 8);
+
 // A receiver of the engine; called on the engine's own thread.
 class ITickwellSink {
 public:
-    // Answers 1 while the sink is alive.
-    virtual int IsAlive() = 0;
+    // The engine's alive test (null) or a status report; what a sink does with a report and
+    // what it answers is its own.
+    virtual int IsAlive(const TickwellStatus* status) = 0;
     virtual void OnReceive(const uint8_t* bytes, int length, intptr_t ignored) = 0;
 
 protected:
@@ -90,7 +102,10 @@ public:
     virtual bool GetSecurity(const TickwellCode& code, TickwellSecurity* security) = 0;
     // A server login's reply (server kind, bytes), handed over before the account reads it.
     virtual void TakeLoginReply(int serverKind, const uint8_t* reply, int length) = 0;
-    // A reconnect replaced the connection of a server kind: subscriptions move to the new one.
+    // A server connection of a kind was opened for the first time (reserved values 0).
+    virtual void RegisterConnection(int handle, int serverKind, int reserved1, int reserved2) = 0;
+    // A reconnect replaced the connection of a server kind: subscriptions move to the new one
+    // and, for the quote connection, every sink is told (state QuoteConnected).
     virtual void ConnectionReplaced(int newHandle, int serverKind, int oldHandle) = 0;
     // The sink also receives what the server pushes on that trading connection (the counter's
     // order and deal pushes, as trading messages); 0 for an unknown sink.

@@ -178,4 +178,14 @@ BOOL CCounterPanel::initPanel(CListCtrl& orders, UINT ordersId, Columns orderCol
     return TRUE;
 }
 
+void CCounterPanel::listenToCore(trading::ITradeDataCallBack& listener, bool on)
+{
+    if (m_listenedCore && liveAccount() && liveAccount()->GetTradeDataCore() == m_listenedCore)
+        m_listenedCore->RemoveCallBack(&listener);
+    m_listenedCore = nullptr;
+    trading::IAccount* account = on ? liveAccount() : nullptr;
+    if (account && (m_listenedCore = account->GetTradeDataCore()))
+        m_listenedCore->AddCallBack(&listener);
+}
+
 } // namespace brokerlink

@@ -6,6 +6,7 @@
 #include "TradeWindow.h"
 #include "platform/afxcmn.h"
 #include "platform/dialogtemplate.h"
+#include "trading/ITradeDataCore.h"
 
 #include <initializer_list>
 #include <string>
@@ -40,6 +41,9 @@ protected:
     // The first counter login of the process starts the information push.
     static void startPushOnce(trading::IAccountMng& manager, trading::IAccount& account);
     virtual bool LogIn(const std::string& account, const std::string& password) = 0;
+    // The listener leaves the core it listens to (only while its account lives: an account
+    // removed took its core along) and, when on, listens to the live account's core.
+    void listenToCore(trading::ITradeDataCallBack& listener, bool on);
     using Columns = std::initializer_list<std::pair<const char*, int>>;
     static void insertColumns(CListCtrl& list, Columns columns);
     // The dialog's start: both lists attached with their columns; the status line tells when
@@ -50,6 +54,7 @@ protected:
     trading::IOrderdeskObj* m_service = nullptr;
     trading::IAccount* m_account = nullptr;
     bool m_ownsAccount = false; // false: another panel logged it in and removes it
+    trading::ITradeDataCore* m_listenedCore = nullptr;
     static constexpr int kFuturesCell = 1;
 };
 

@@ -109,13 +109,7 @@ CFuturesPanel::~CFuturesPanel()
 
 void CFuturesPanel::listen(bool on)
 {
-    // A core is left only while its account lives (an account removed took its core along).
-    if (m_listenedCore && liveAccount() && liveAccount()->GetTradeDataCore() == m_listenedCore)
-        m_listenedCore->RemoveCallBack(&m_listener);
-    m_listenedCore = nullptr;
-    trading::IAccount* account = on ? liveAccount() : nullptr;
-    if (account && (m_listenedCore = account->GetTradeDataCore()))
-        m_listenedCore->AddCallBack(&m_listener);
+    listenToCore(m_listener, on);
 }
 
 void CFuturesPanel::PositionListener::OnDataChange(trading::IDataItem* row, int, unsigned,

@@ -94,7 +94,6 @@ private:
 
     trading::IDataList* m_shownOrders = nullptr;    // the rows of the order list shown
     trading::IDataList* m_shownPositions = nullptr; // the rows of the position list shown
-    trading::ITradeDataCore* m_listenedCore = nullptr;
     PositionListener m_listener{*this};
     CListCtrl m_orders;
     CListCtrl m_positions;

@@ -42,7 +42,11 @@ const char* sideText(const std::string& side)
 
 const char* statusText(const std::string& status)
 {
-    return status == "2" ? "已报" : status == "6" ? "已撤" : status == "8" ? "已成" : "";
+    return status == "2"   ? "已报"
+           : status == "6" ? "已撤"
+           : status == "7" ? "部成" // a part filled, as the counter pushes it
+           : status == "8" ? "已成"
+                           : "";
 }
 
 // One line a row of the list, the columns' texts made from the row.
@@ -52,6 +56,7 @@ void fillRows(CListCtrl& control, List& rows,
 {
     control.DeleteAllItems();
     int line = 0;
+    rows.Lock(); // pushes change rows on the engine's thread
     for (int at = 0; at < rows.GetCount(); ++at) {
         trading::IDataItem* item = rows.GetAt(at);
         if (!item)
@@ -61,6 +66,7 @@ void fillRows(CListCtrl& control, List& rows,
             control.SetItemText(line, static_cast<int>(column), columns[column](*item).c_str());
         ++line;
     }
+    rows.Unlock();
 }
 
 } // namespace
@@ -108,6 +114,7 @@ CTradePanel::CTradePanel() : CCounterPanel(IDD, kStatus)
 
 CTradePanel::~CTradePanel()
 {
+    listen(false);
     closeBasketWindow();
     closeConditionalWindow();
     closeCombineWindow();
@@ -213,8 +220,10 @@ bool CTradePanel::LogIn(const std::string& accountText, const std::string& passw
     closeConditionalWindow(); // account that goes
     closeCombineWindow();
     closeProfitMonitorWindow();
+    listen(false);
     if (!logInAccount(accountText, password, 0, true))
         return false;
+    listen(true);
     // Orders and fills follow the counter's pushes (where the account's settings allow them),
     // so the basket, combination and stop-loss work sees them without a refresh.
     if (trading::IStockBiz* logic = stockLogic())
@@ -323,6 +332,11 @@ int CTradePanel::ExportOrders()
     return count;
 }
 
+void CTradePanel::listen(bool on)
+{
+    listenToCore(m_listener, on);
+}
+
 void CTradePanel::Refresh()
 {
     trading::IAccount* account = liveAccount();
@@ -332,6 +346,15 @@ void CTradePanel::Refresh()
     for (unsigned kind : {trading::kDataStockEntrust, trading::kDataStockHold, trading::kDataFund})
         if (!core->Refresh(kind, 1))
             MXLOG_INFO(logger(), "refresh of kind %u failed; the list shown is kept", kind);
+    ShowLists();
+}
+
+void CTradePanel::ShowLists()
+{
+    trading::IAccount* account = liveAccount();
+    trading::ITradeDataCore* core = account ? account->GetTradeDataCore() : nullptr;
+    if (!core || !m_hWnd)
+        return;
     using Column = std::function<std::string(trading::IDataItem&)>;
     auto field = [](const char* name) {
         return Column([name](trading::IDataItem& row) { return row.GetValue(name); });
@@ -350,10 +373,13 @@ void CTradePanel::Refresh()
         fillRows(m_holdings, *holdings,
                  {field("stock_code"), field("stock_name"), field("current_amount"),
                   field("enable_amount"), field("cost_price")});
-    if (trading::IFundList* funds = core->GetFundList())
+    if (trading::IFundList* funds = core->GetFundList()) {
+        funds->Lock();
         if (trading::IDataItem* row = funds->GetAt(0))
             ::SetDlgItemText(m_hWnd, kCapital,
                              ("可用资金：" + row->GetValue("enable_balance")).c_str());
+        funds->Unlock();
+    }
 }
 
 BOOL CTradePanel::OnCommand(WPARAM wParam, LPARAM lParam)

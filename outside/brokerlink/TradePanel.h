@@ -56,7 +56,10 @@ public:
     class CConditionalWindow* OpenConditionalWindow();
     // Shows the combination window of the logged-in account.
     class CCombineWindow* OpenCombineWindow();
+    // Asks the counter for the lists again and shows them.
     void Refresh();
+    // Shows the core's lists as they are: the counter is not asked.
+    void ShowLists();
     // Attaches a stop-loss and take-profit watch to the selected order: stop loss and take
     // profit 5 % from the fill on the latest price, the protective order at the first bid (after
     // a buy) or ask (after a sell). The task's number, or -1.
@@ -73,12 +76,30 @@ protected:
     void OnCancel() override {}
 
 private:
+    // Told by the account's trade data core on the UI thread: orders, holdings or capital that
+    // the counter's pushes or a refresh changed are shown at once.
+    class ListListener final : public trading::ITradeDataCallBack {
+    public:
+        explicit ListListener(CTradePanel& panel) : m_panel(panel) {}
+        unsigned GetDataKinds() override
+        {
+            return trading::kDataStockEntrust | trading::kDataStockHold | trading::kDataFund;
+        }
+        void OnDataList(trading::IDataList*, unsigned, trading::IAccount*) override { m_panel.ShowLists(); }
+        void OnDataChange(trading::IDataItem*, int, unsigned, trading::IAccount*) override { m_panel.ShowLists(); }
+
+    private:
+        CTradePanel& m_panel;
+    };
+
     trading::IStockBiz* stockLogic() const;
+    void listen(bool on);
     void closeBasketWindow();
     void closeConditionalWindow();
     void closeCombineWindow();
     void closeProfitMonitorWindow();
 
+    ListListener m_listener{*this};
     CListCtrl m_orders;
     CListCtrl m_holdings;
     OwnedWindow<class CBasketWindow> m_basket;

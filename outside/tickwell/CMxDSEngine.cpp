@@ -132,6 +132,29 @@ void CMxDSEngine::ConnectionReplaced(int newHandle, int serverKind, int oldHandl
     if (transport)
         for (const auto& request : requests)
             transport->SendQuoteRequest(request.data(), static_cast<int>(request.size()));
+    // Sinks that keep subscriptions of their own renew them on this report.
+    if (serverKind == kQuoteServerKind)
+        reportStatus(trading::TickwellStatus::QuoteConnected);
+}
+
+void CMxDSEngine::RegisterConnection(int handle, int serverKind, int, int)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_connections[serverKind] = handle;
+}
+
+int CMxDSEngine::reportStatus(int state)
+{
+    int told = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        for (const auto& entry : m_sinks) {
+            m_queue.push_back(Delivery{entry.first, {}, state});
+            ++told;
+        }
+    }
+    m_wake.notify_one();
+    return told;
 }
 
 int CMxDSEngine::RegisterPushSink(intptr_t sinkHandle, int connection)
@@ -332,8 +355,13 @@ void CMxDSEngine::run()
                 if (found != m_sinks.end())
                     sink = found->second.first;
             }
-            if (sink && sink->IsAlive())
+            if (sink && delivery.status) {
+                trading::TickwellStatus status;
+                status.state = delivery.status;
+                sink->IsAlive(&status);
+            } else if (sink) {
                 sink->OnReceive(delivery.bytes.data(), static_cast<int>(delivery.bytes.size()), 0);
+            }
         }
         guard.lock();
         m_delivering = false;

@@ -39,7 +39,11 @@ public:
                      trading::TickwellSecurity* security) override;
 
     void TakeLoginReply(int serverKind, const uint8_t* reply, int length) override;
+    void RegisterConnection(int handle, int serverKind, int reserved1, int reserved2) override;
     void ConnectionReplaced(int newHandle, int serverKind, int oldHandle) override;
+    // Every registered sink is told the state (TickwellStatus::State) on the engine's thread,
+    // after what was queued before; the number told.
+    int reportStatus(int state);
     int RegisterPushSink(intptr_t sinkHandle, int connection) override;
     void UnregisterPushSink(intptr_t sinkHandle) override;
     // A server push on a trading connection, for every sink registered for it; the number
@@ -48,7 +52,7 @@ public:
 
     // The last login reply of a server kind (empty before one came).
     std::vector<uint8_t> loginReply(int serverKind);
-    // The connection handle a server kind's last reconnect gave, 0 before one.
+    // The connection handle a server kind's last registration or reconnect gave, 0 before one.
     int connectionOf(int serverKind);
 
     void setTransport(trading::ITickwellTransport* transport);
@@ -64,6 +68,7 @@ private:
     struct Delivery {
         intptr_t handle;
         std::vector<uint8_t> bytes;
+        int status = 0; // a status report of that state instead of bytes
     };
     void run();
     void queue(intptr_t handle, const uint8_t* bytes, int length);

@@ -199,6 +199,9 @@ void CWirevale::takeSecurities(const std::string& text)
     for (const trading::TickwellSecurity& security : securities)
         engine->addSecurity(security);
     MXLOG_INFO(logger(), "table of securities: %zu securities known to the engine", securities.size());
+    // Lookups made before the table came failed; the sinks may ask again now.
+    if (!securities.empty())
+        engine->reportStatus(trading::TickwellStatus::SecuritiesTaken);
 }
 
 ChannelConfig CWirevale::config() const
@@ -676,6 +679,12 @@ int CWirevale::GetConnectInfos(int channelType, trading::ConnectInfo* entries, i
         ++count;
     }
     return count;
+}
+
+int CWirevale::IsSecure(int handle)
+{
+    std::shared_ptr<Connection> connection = find(handle);
+    return connection && connection->server().tls ? 1 : 0;
 }
 
 const char* CWirevale::GetMacText(int handle)

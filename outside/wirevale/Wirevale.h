@@ -54,6 +54,7 @@ public:
     void Stop() override;
     int GetConnectInfos(int channelType, trading::ConnectInfo* entries, int capacity) override;
     const char* GetMacText(int handle) override;
+    int IsSecure(int handle) override;
     int Redirect(const char* target) override;
 
     // ITickwellTransport: the engine's sends.

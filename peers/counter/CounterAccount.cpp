@@ -277,7 +277,8 @@ CounterAnswer CounterAccount::entrust(const Row& fields)
         holding->second.enableAmount -= amount;
     }
     Order order{std::to_string(m_nextEntrust++), code, side[0], limit, amount, 0, '2', "093000"};
-    fill(order);
+    if (fillAtEntry)
+        fill(order);
     orders.push_back(order);
     return CounterAnswer{{"error_no", "error_info", "entrust_no", "report_no", "entrust_time"},
                          {{"0", "委托成功", order.entrustNo, "R" + order.entrustNo, order.time}}};

@@ -63,6 +63,8 @@ public:
     std::string tradeUnit = "A1"; // the trading unit of the capital and holding rows
     double cash = 1000000.0;
     double frozen = 0.0;
+    // Orders at the market price fill at their entry (off while the counter's fill switch runs).
+    bool fillAtEntry = true;
     std::map<std::string, double> marketPrices; // code -> price orders fill at
     std::map<std::string, std::string> securityNames; // code -> name (GBK) of the quoted securities
     std::map<std::string, Holding> holdings;

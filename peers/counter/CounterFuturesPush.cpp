@@ -115,24 +115,30 @@ void CounterPeer::setFuturesFillAfterMs(int milliseconds)
 {
     std::lock_guard<std::mutex> guard(m_fillLock);
     m_fillAfterMs = milliseconds;
-    if (milliseconds > 0 && !m_fillThread.joinable())
-        m_fillThread = std::thread([this] { runFuturesFills(); });
+    startFillThread();
 }
 
-void CounterPeer::scheduleFuturesFill(const std::string& entrustNo, long amount)
+void CounterPeer::startFillThread()
+{
+    if ((m_fillAfterMs > 0 || m_stockFillAfterMs > 0) && !m_fillThread.joinable())
+        m_fillThread = std::thread([this] { runFills(); });
+}
+
+void CounterPeer::scheduleFill(bool futures, const std::string& entrustNo, long amount)
 {
     std::lock_guard<std::mutex> guard(m_fillLock);
-    if (m_fillAfterMs <= 0 || amount <= 0)
+    const int after = futures ? m_fillAfterMs : m_stockFillAfterMs;
+    if (after <= 0 || amount <= 0)
         return;
     const auto now = std::chrono::steady_clock::now();
     const long first = (amount + 1) / 2;
-    m_fills.push_back({now + std::chrono::milliseconds(m_fillAfterMs), entrustNo, first});
+    m_fills.push_back({now + std::chrono::milliseconds(after), entrustNo, first, futures});
     if (amount > first)
-        m_fills.push_back({now + std::chrono::milliseconds(2 * m_fillAfterMs), entrustNo, amount - first});
+        m_fills.push_back({now + std::chrono::milliseconds(2 * after), entrustNo, amount - first, futures});
     m_fillWake.notify_all();
 }
 
-void CounterPeer::runFuturesFills()
+void CounterPeer::runFills()
 {
     std::unique_lock<std::mutex> guard(m_fillLock);
     while (!m_fillStop) {
@@ -149,7 +155,11 @@ void CounterPeer::runFuturesFills()
         PendingFill due = *next;
         m_fills.erase(next);
         guard.unlock();
-        fillFuturesOrder(due.entrustNo, due.amount); // an order withdrawn meanwhile stays as it is
+        // An order withdrawn meanwhile stays as it is.
+        if (due.futures)
+            fillFuturesOrder(due.entrustNo, due.amount);
+        else
+            fillOrder(due.entrustNo, due.amount);
         guard.lock();
     }
 }

@@ -252,10 +252,11 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
         // the combination family's fault switch answered
     } else {
         std::lock_guard<std::mutex> guard(m_account->lock);
+        const size_t ordersBefore = m_account->orders.size();
         switch (function) {
         case 302: rows = m_account->entrust(fields); break;
+        case 9406: rows = m_account->entrust(fields); break; // the order of an auto-push account
         case 304: rows = m_account->withdraw(fields); break;
-        case 9406: rows = m_account->entrust(fields); break;  // the order of an auto-push account
         case 9407: rows = m_account->withdraw(fields); break; // and its withdrawal
         case 1731: rows = m_account->batchEntrust(fields); break;
         case 6394: rows = m_account->batchEntrust(fields); break; // the batch order 20603
@@ -303,8 +304,13 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
                 !m_combinations->answer(function, fields, rows))
                 protocolError = "功能号" + std::to_string(function) + "不支持";
             else if (function == 1004 && !isErrorAnswer(rows) && !rows.rows.empty() && rows.rows[0].size() > 2)
-                scheduleFuturesFill(rows.rows[0][2], std::atol(fieldOf(fields, "entrust_amount").c_str()));
+                scheduleFill(true, rows.rows[0][2], std::atol(fieldOf(fields, "entrust_amount").c_str()));
         }
+        // Stock orders this request left open (single, batch or combination) may fill later by
+        // the switch.
+        for (size_t at = ordersBefore; at < m_account->orders.size(); ++at)
+            if (m_account->orders[at].status == '2')
+                scheduleFill(false, m_account->orders[at].entrustNo, m_account->orders[at].amount);
     }
 
     if (protocolError.empty() && isListFunction(function) && !isErrorAnswer(rows)) {
@@ -425,6 +431,18 @@ bool CounterPeer::openCombinationFile(const std::string& path)
     return true;
 }
 
+void CounterPeer::setStockFillAfterMs(int milliseconds)
+{
+    {
+        // With the switch every order waits for it, so each fill is pushed.
+        std::lock_guard<std::mutex> guard(m_account->lock);
+        m_account->fillAtEntry = milliseconds <= 0;
+    }
+    std::lock_guard<std::mutex> guard(m_fillLock);
+    m_stockFillAfterMs = milliseconds;
+    startFillThread();
+}
+
 int CounterPeer::setMarketPrice(const std::string& code, double price)
 {
     std::lock_guard<std::mutex> guard(m_account->lock);
@@ -473,6 +491,8 @@ void registerCounterPeer(peerkit::PeerRegistry& registry)
     auto counter = std::make_shared<CounterPeer>();
     // The demo's futures orders fill by themselves, so the client sees the counter's pushes.
     counter->setFuturesFillAfterMs(1500);
+    // Its stock orders left open fill by themselves too, pushed to accounts of the auto-push.
+    counter->setStockFillAfterMs(10000);
     {
         std::lock_guard<std::mutex> guard(g_dataFolderLock);
         if (!g_dataFolder.empty()) {

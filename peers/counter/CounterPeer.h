@@ -101,6 +101,11 @@ public:
     // The demo's switch: with a time above 0 every accepted futures order fills by itself,
     // half (rounded up) after that time and the rest after twice that time, each fill pushed.
     void setFuturesFillAfterMs(int milliseconds);
+    // The same for stock orders (single, batch and combination orders): none fills at its
+    // entry any more; each fills by itself at its price, half (rounded up) after that time and
+    // the rest after twice that time, each fill pushed as the order's state and its deal to the
+    // stock push's subscribers. 0 turns it off: orders at the market price fill at entry.
+    void setStockFillAfterMs(int milliseconds);
     // The futures subscriptions as they came: "packettype/subscribeflag" each.
     std::vector<std::string> futuresSubscriptions() const;
     // The paging positions of the list queries of a function, in the order asked.
@@ -126,17 +131,20 @@ private:
     int m_nextBargain = 70001;
     void push(int messageType, const CounterAnswer& rows, int function = 60000);
     CounterAnswer futuresSubscription(peerkit::TcpPeer::ClientId client, const Row& fields);
-    void scheduleFuturesFill(const std::string& entrustNo, long amount);
-    void runFuturesFills();
+    void scheduleFill(bool futures, const std::string& entrustNo, long amount);
+    void startFillThread(); // under m_fillLock
+    void runFills();
     struct PendingFill {
         std::chrono::steady_clock::time_point due;
         std::string entrustNo;
         long amount;
+        bool futures;
     };
     std::mutex m_fillLock;
     std::condition_variable m_fillWake;
     std::vector<PendingFill> m_fills;
     int m_fillAfterMs = 0;
+    int m_stockFillAfterMs = 0;
     bool m_fillStop = false;
     std::thread m_fillThread;
     std::map<peerkit::TcpPeer::ClientId, int> m_sessions; // client -> session header 3

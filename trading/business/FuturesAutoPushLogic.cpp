@@ -227,6 +227,13 @@ void CFuturesAutoPushLogic::subscribeQuotes()
     }
 }
 
+int CFuturesAutoPushLogic::IsAlive(const TickwellStatus* status)
+{
+    if (status && status->state == TickwellStatus::QuoteConnected)
+        subscribeQuotes(); // nothing while no position list is known
+    return 1;
+}
+
 void CFuturesAutoPushLogic::OnReceive(const uint8_t* bytes, int length, intptr_t)
 {
     // A trading message (the composer's "QJ") is a push of the counter; else a quote answer.

@@ -85,8 +85,9 @@ public:
     // A 527 or 2575 answer: 0 for nothing or a damaged answer, 1 once read (other types too).
     int OnQuoteAnswer(const uint8_t* bytes, int length);
 
-    // ITickwellSink: called on the engine's thread.
-    int IsAlive() override { return 1; }
+    // ITickwellSink: called on the engine's thread. A new quote connection (state 1) has the
+    // positions' quotes subscribed again, once positions are known.
+    int IsAlive(const TickwellStatus* status) override;
     void OnReceive(const uint8_t* bytes, int length, intptr_t ignored) override;
     // ITradeDataCallBack
     unsigned GetDataKinds() override { return kDataFuturesEntrust | kDataFuturesHold | kDataFuturesDeal; }

@@ -10,7 +10,9 @@ namespace trading {
 
 class CPrependOrderBiz final : public CBusinessLogic, public virtual IPrependOrderBiz {
 public:
-    int SaveAccountInfo(IReqPrependOrderSaveAccountInfo* request) override { return send(request, 818042); }
+    // A request carrying a password goes only on a connection that speaks TLS; else it is
+    // refused with a text and nothing is sent.
+    int SaveAccountInfo(IReqPrependOrderSaveAccountInfo* request) override;
     int ControlYmd(IReqPrependOrderControlYmd* request) override { return send(request, 818035); }
     int SetConfigParam(IReqPrependOrderSetConfigParam* request) override { return send(request, 818043); }
     int InsertSuggest(IReqPrependInsertSuggest* request) override { return send(request, 818038); }

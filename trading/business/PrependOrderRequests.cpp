@@ -1,5 +1,9 @@
 #include "business/PrependOrderRequests.h"
 
+#include "business/PrependOrderBiz.h"
+#include "engine/Account.h"
+#include "engine/TradeLog.h"
+
 namespace trading {
 
 std::string PriceLevelText(int level)
@@ -33,6 +37,27 @@ void CReqPrependOrderQueryConfig::SetParamNames(const char* const* names, int co
         joined += names[index] ? names[index] : "";
     }
     writeText("param_name", joined);
+}
+
+int CPrependOrderBiz::SaveAccountInfo(IReqPrependOrderSaveAccountInfo* request)
+{
+    if (!request)
+        return 0;
+    if (!request->GetValue("password").empty()) {
+        auto* own = dynamic_cast<CAccount*>(account());
+        IChannelManager* channels = own ? own->channelManager() : nullptr;
+        const int handle = own ? own->GetConnectHandle() : 0;
+        if (!channels || !channels->IsSecure(handle)) {
+            MXLOG_ERROR(tradeLogger(),
+                        "conditional-order account binding refused: it carries the password and "
+                        "connection %d does not speak TLS",
+                        handle);
+            request->SetErrorCode("-1");
+            request->SetMessageText("交易密码只能经加密连接发送，请使用加密的交易服务器");
+            return 0;
+        }
+    }
+    return send(request, 818042);
 }
 
 } // namespace trading

@@ -62,7 +62,7 @@ public:
     int OnNotify(int parameter, LPARAM value) override;
     // ITickwellSink: the counter's pushes on the account's connection and the real-time quotes
     // of held stocks.
-    int IsAlive() override { return 1; }
+    int IsAlive(const TickwellStatus*) override { return 1; }
     void OnReceive(const uint8_t* bytes, int length, intptr_t ignored) override;
 
     // The progress level of an entrust status (a status only moves to a higher level).

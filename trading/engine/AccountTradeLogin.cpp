@@ -9,6 +9,7 @@
 #include "engine/TradeTexts.h"
 #include "trading/IAccountMng.h"
 #include "trading/IAccountRequests.h"
+#include "trading/IMxDSEngine.h"
 #include "trading/IStockBiz.h"
 #include "trading/ITradeConfigObj.h"
 
@@ -204,8 +205,14 @@ int CAccount::LoginTrade(std::string& error, int reconnect)
             if (m_cellType == 0 && futuresToo == "1")
                 if (IBusinessLogic* futures = engine->GetFuturesBizOfStockCounter(this))
                     futures->StartOneShotTimer();
-            // The data source engine's register and connection-replaced calls come with its
-            // subscriptions of trading pushes.
+            // The data source engine learns of the counter connection: a first one is
+            // registered, a reconnect's replaces the old one.
+            if (m_parentId == 0 && m_services.engine) {
+                if (reconnect)
+                    m_services.engine->ConnectionReplaced(m_handle, 1000 + m_cellType, old);
+                else
+                    m_services.engine->RegisterConnection(m_handle, 1000 + m_cellType, 0, 0);
+            }
         }
     }
     if (failed) {

@@ -57,7 +57,7 @@ public:
     int GetReqType() override;
     std::string& GetUnitText(std::string& text, const char* unitName) override;
 
-    int IsAlive() override { return 1; }
+    int IsAlive(const TickwellStatus*) override { return 1; }
     void OnReceive(const uint8_t* bytes, int length, intptr_t ignored) override;
 
     // The composed message of the current request; empty (and the last error text set) when

@@ -72,13 +72,7 @@ int CAccountProfitMonitor::AddTask(CProfitMonitorTask task)
     m_lastNumber = number == -1 ? 0 : number;
     task.number = number;
     task.state = kTaskWaitingForFill | (task.state & kTaskPaused);
-    StockUserInfo info;
-    if (m_engine && task.code.size() == 6 && m_engine->LookupStockInfo(task.code.c_str(), 6, task.market, &info, 0)) {
-        task.stockName.assign(info.text, strnlen(info.text, 32));
-        if (info.priceUnit > 1) {
-            task.divisor = info.priceUnit;
-            task.decimals = info.decimals;
-        }
+    if (takeCodeInfo(task)) {
         MXLOG_INFO(tradeLogger(), "盈利止损 任务单号[%d]初始化成功  point=%p", number, static_cast<void*>(this));
     } else {
         MXLOG_ERROR(tradeLogger(), "盈利止损 任务单号[%d]找不到初始哈代码信息，初始化失败  point=%p", number,
@@ -263,7 +257,53 @@ void CAccountProfitMonitor::reportStates(const std::vector<std::pair<int, int>>&
         m_listener.onTaskStates(changes);
 }
 
-void CAccountProfitMonitor::renewSubscription()
+bool CAccountProfitMonitor::takeCodeInfo(CProfitMonitorTask& task)
+{
+    StockUserInfo info;
+    if (!m_engine || task.code.size() != 6 || !m_engine->LookupStockInfo(task.code.c_str(), 6, task.market, &info, 0))
+        return false;
+    task.stockName.assign(info.text, strnlen(info.text, 32));
+    if (info.priceUnit > 1) {
+        task.divisor = info.priceUnit;
+        task.decimals = info.decimals;
+    }
+    return true;
+}
+
+int CAccountProfitMonitor::IsAlive(const TickwellStatus* status)
+{
+    if (!status)
+        return 1;
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (status->state == TickwellStatus::QuoteConnected) {
+        renewSubscription(true);
+    } else if (status->state == TickwellStatus::SecuritiesTaken) {
+        const int today = LocalDateNumber();
+        if (m_date != 0 && m_date != today)
+            ClearDay(today);
+        bool changed = false;
+        for (CProfitMonitorTask& task : m_tasks) {
+            if (!task.stockName.empty())
+                continue;
+            changed = true;
+            if (takeCodeInfo(task)) {
+                MXLOG_INFO(tradeLogger(), "盈利止损 任务单号[%d]更新代码信息成功  point=%p", task.number,
+                           static_cast<void*>(this));
+            } else {
+                task.divisor = 1000;
+                task.decimals = 2;
+                MXLOG_ERROR(tradeLogger(), "盈利止损 任务单号[%d]更新代码信息出错  point=%p", task.number,
+                            static_cast<void*>(this));
+            }
+        }
+        if (changed)
+            save();
+        renewSubscription(true);
+    }
+    return 1;
+}
+
+void CAccountProfitMonitor::renewSubscription(bool force)
 {
     std::vector<std::string> codes;
     std::vector<RowStock> stocks;
@@ -273,7 +313,7 @@ void CAccountProfitMonitor::renewSubscription()
             codes.push_back(task.code);
             stocks.push_back({task.code, task.market});
         }
-    if (codes == m_subscribed)
+    if (codes == m_subscribed && !force)
         return;
     m_feed.Unsubscribe();
     m_subscribed = codes;

@@ -70,8 +70,11 @@ public:
     unsigned GetDataKinds() override { return m_dataKinds; }
     void OnDataList(IDataList* list, unsigned kind, IAccount* account) override;
     void OnDataChange(IDataItem* row, int change, unsigned kind, IAccount* account) override;
+    // The engine's reports: a new quote connection (state 1) renews the subscription; the
+    // table of securities (state 2) first clears an earlier day (local date), gives the tasks
+    // without code information theirs (or 1000 and 2) and then renews it.
+    int IsAlive(const TickwellStatus* status) override;
     // Quote answers of the engine.
-    int IsAlive() override { return 1; }
     void OnReceive(const uint8_t* bytes, int length, intptr_t ignored) override;
     // The answer's quotes applied to the tasks; the answer's type (0 unreadable).
     uint16_t ApplyAnswer(const uint8_t* bytes, size_t length);
@@ -79,7 +82,10 @@ public:
 private:
     void applyRows(const std::vector<IDataItem*>& rows);
     bool setPaused(int number, bool paused);
-    void renewSubscription();
+    // Sends the subscription again when its codes changed, or always when forced.
+    void renewSubscription(bool force = false);
+    // The engine's code information for the task (name, divisor, decimals); false without it.
+    bool takeCodeInfo(CProfitMonitorTask& task);
     void reportStates(const std::vector<std::pair<int, int>>& changes);
     void save();
     static uint32_t nextOwner();

@@ -91,6 +91,18 @@ void CBasketTradeEntrustData::Unsubscribe()
     m_feed.Unsubscribe();
 }
 
+int CBasketTradeEntrustData::IsAlive(const TickwellStatus* status)
+{
+    if (!status)
+        return 0;
+    if (CRowQuoteFeed::AsksRenewal(status)) {
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        Unsubscribe();
+        Subscribe();
+    }
+    return 1;
+}
+
 void CBasketTradeEntrustData::OnReceive(const uint8_t* bytes, int length, intptr_t)
 {
     if (bytes && length > 0)

@@ -254,6 +254,16 @@ void CCombineTradeEntrustData::ApplyChange(int kind, ICombineDetailItem* detail)
         Notify(kind, reinterpret_cast<intptr_t>(row));
 }
 
+int CCombineTradeEntrustData::IsAlive(const TickwellStatus* status)
+{
+    if (CRowQuoteFeed::AsksRenewal(status)) {
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        Unsubscribe();
+        Subscribe();
+    }
+    return 1;
+}
+
 void CCombineTradeEntrustData::Subscribe()
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);

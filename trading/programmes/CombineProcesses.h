@@ -79,7 +79,8 @@ public:
     void Subscribe();
     void Unsubscribe();
     int SubscriptionCount() const { return m_feed.SubscriptionCount(); }
-    int IsAlive() override { return 1; }
+    // The engine's report: states 1 and 2 renew the subscription.
+    int IsAlive(const TickwellStatus* status) override;
     void OnReceive(const uint8_t* bytes, int length, intptr_t ignored) override;
     // Applies a quote answer: 0 for a missing or unreadable one, else 1.
     int ApplyAnswer(const uint8_t* bytes, size_t length);

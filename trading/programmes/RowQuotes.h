@@ -54,6 +54,13 @@ public:
     void Subscribe(const std::vector<RowStock>& stocks); // when not subscribed yet
     void Unsubscribe();                                  // and forgets the quotes
     int SubscriptionCount() const { return m_subscriptions; }
+    // The engine's reports of states 1 (a new quote connection) and 2 (the table of
+    // securities came) ask a feed to subscribe again.
+    static bool AsksRenewal(const TickwellStatus* status)
+    {
+        return status && (status->state == TickwellStatus::QuoteConnected ||
+                          status->state == TickwellStatus::SecuritiesTaken);
+    }
     // Keeps the answer's quotes and hands each to apply(quote, pushed); the answer's type as
     // ReadRowQuotes gives it.
     template <class Apply> uint16_t Receive(const uint8_t* bytes, size_t length, Apply apply)

@@ -6,6 +6,8 @@
 #include "CMxDSEngine.h"
 #include "CounterFixture.h"
 #include "CounterPeer.h"
+#include "TestPaths.h"
+#include "TlsFront.h"
 #include "Wirevale.h"
 #include "business/BusinessLogic.h"
 #include "engine/Account.h"
@@ -114,7 +116,15 @@ protected:
         liveBefore = CTrading::liveCount();
         counter.install(peer);
         ASSERT_TRUE(peer.start().success);
-        channels = counterChannels(peer.port(), engine, quotePort);
+        if (overTls) {
+            const std::string certificate = testpaths::sourceFolder("/outside/net/tests/fixtures/loopback-cert.pem");
+            tlsFront = std::make_unique<counterpeer::TlsFront>(
+                certificate, testpaths::sourceFolder("/outside/net/tests/fixtures/loopback-key.pem"), peer.port());
+            ASSERT_TRUE(tlsFront->start().success);
+            channels = counterChannels(tlsFront->port(), engine, quotePort, certificate);
+        } else {
+            channels = counterChannels(peer.port(), engine, quotePort);
+        }
         services.tradeConfig = &tradeConfig;
         services.channelManager = channels.get();
         services.channels = channels.get();
@@ -137,8 +147,11 @@ protected:
         CBusinessLogic::setConnectionServices(nullptr, nullptr);
     }
 
-    // Set before SetUp: the port of a quote server the channels know (0: none).
+    // Set before SetUp: the port of a quote server the channels know (0: none), and whether
+    // the counter is reached over TLS (through a TLS front of the peer).
     int quotePort = 0;
+    bool overTls = false;
+    std::unique_ptr<counterpeer::TlsFront> tlsFront;
 
     // A trading account of the demo client on server "1" (channel 1001), not yet added.
     IAccount* newAccount(const char* login = "100001", const char* password = "123456")

@@ -145,6 +145,8 @@ TEST_F(AccountLoginTest, LostConnectionLogsInAgainAtMostFiveTimes)
     std::string error;
     ASSERT_EQ(account->Login(error, 0, 0, ""), 1) << error;
     manager->AddAccount(account);
+    // The data source engine knows the counter connection (channel 1000 + cell type 0).
+    EXPECT_EQ(engine.connectionOf(1000), account->GetConnectHandle());
     size_t loginsBefore = counter.requestCount(200);
     // Each lost connection: the handle goes, one immediate retry logs in on a new connection.
     for (int loss = 1; loss <= 6; ++loss) {
@@ -153,6 +155,7 @@ TEST_F(AccountLoginTest, LostConnectionLogsInAgainAtMostFiveTimes)
         if (loss <= 5) {
             EXPECT_EQ(account->GetLoginResult(), 1) << "retry " << loss;
             EXPECT_EQ(account->GetStatus(), 3);
+            EXPECT_EQ(engine.connectionOf(1000), account->GetConnectHandle()) << "retry " << loss;
         } else {
             EXPECT_EQ(account->GetConnectHandle(), 0) << "the sixth retry logs in no more";
             EXPECT_EQ(account->GetStatus(), 4);

@@ -151,6 +151,44 @@ TEST_F(AccountProfitMonitorTest, TheEnginesCodeInformationNamesATaskAndGivesItsP
     EXPECT_NEAR(orders[0].price, 9.49, 1e-9) << "the first bid in the security's unit";
 }
 
+TEST_F(AccountProfitMonitorTest, EngineNoticesRenewTheSubscriptionAndGiveCodeInformationThatCameLater)
+{
+    ASSERT_EQ(monitor->AddTask(task("E1", "600001")), 1);
+    ASSERT_EQ(monitor->AddTask(task("E2", "600002")), 2);
+    fill("E1", "8", "10.00", "300");
+    ASSERT_EQ(transport.requests, 2);
+    TickwellStatus status;
+    EXPECT_EQ(monitor->IsAlive(nullptr), 1);
+    EXPECT_EQ(transport.requests, 2) << "the alive test changes nothing";
+    status.state = TickwellStatus::QuoteConnected;
+    EXPECT_EQ(monitor->IsAlive(&status), 1);
+    EXPECT_EQ(transport.requests, 4) << "notice 1: the same codes asked again on the new connection";
+
+    TickwellSecurity later;
+    later.code.marketType = kShanghai;
+    std::memcpy(later.code.code, "600001", 6);
+    std::strcpy(later.name, "ÆÖ·¢ÒøÐÐ");
+    later.priceDivisor = 100;
+    later.priceDecimals = 2;
+    engine.addSecurity(later);
+    status.state = TickwellStatus::SecuritiesTaken;
+    EXPECT_EQ(monitor->IsAlive(&status), 1);
+    const auto tasks = monitor->Tasks();
+    EXPECT_EQ(tasks[0].stockName, "ÆÖ·¢ÒøÐÐ") << "notice 2: the code information that came later";
+    EXPECT_EQ(tasks[0].divisor, 100);
+    EXPECT_EQ(tasks[1].stockName, "");
+    EXPECT_EQ(tasks[1].divisor, 1000) << "still unknown: 1000 and 2";
+    EXPECT_EQ(tasks[1].decimals, 2);
+    EXPECT_EQ(transport.requests, 6);
+
+    // Tasks of an earlier (local) day go with notice 2.
+    monitor->UseStore(nullptr, 20000101);
+    listChanges.clear();
+    monitor->IsAlive(&status);
+    EXPECT_TRUE(monitor->Tasks().empty());
+    EXPECT_EQ(listChanges, (std::vector<std::pair<int, int>>{{-1, -1}}));
+}
+
 TEST_F(AccountProfitMonitorTest, PausedTasksAreNotSubscribedUntilStarted)
 {
     CProfitMonitorTask paused = task("E1", "600000");

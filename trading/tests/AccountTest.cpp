@@ -37,6 +37,7 @@ public:
     int GetConnectInfos(int, ConnectInfo*, int) override { return 0; }
     const char* GetMacText(int) override { return ""; }
     int Redirect(const char*) override { return 0; }
+    int IsSecure(int) override { return 0; }
 };
 
 class AccountTest : public ::testing::Test {

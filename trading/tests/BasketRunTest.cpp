@@ -213,4 +213,39 @@ TEST_F(BasketRunTest, SubscribesItsStocksAndTellsTheListeners)
 }
 
 } // namespace
+TEST_F(BasketRunTest, EngineReportsOfStatesOneAndTwoRenewTheSubscription)
+{
+    addRow("600000", 100, 1);
+    ASSERT_EQ(transport.requests.size(), 2u);
+    struct Case {
+        const char* what;
+        bool report;
+        int32_t state;
+        int answer;
+        size_t requestsAfter;
+    };
+    const Case cases[] = {
+        {"the alive test", false, 0, 0, 2},
+        {"a new quote connection", true, TickwellStatus::QuoteConnected, 1, 4},
+        {"the table of securities", true, TickwellStatus::SecuritiesTaken, 1, 6},
+        {"another state", true, 3, 1, 6},
+    };
+    for (const Case& test : cases) {
+        TickwellStatus status;
+        status.state = test.state;
+        EXPECT_EQ(run->IsAlive(test.report ? &status : nullptr), test.answer) << test.what;
+        EXPECT_EQ(transport.requests.size(), test.requestsAfter) << test.what;
+        EXPECT_EQ(run->SubscriptionCount(), 1) << test.what;
+    }
+    EXPECT_EQ(transport.requests[4], transport.requests[0]) << "the same stocks asked again";
+    // Without a listener the run stays unsubscribed.
+    run->Listeners().RemoveCallback(&notices);
+    run->RefreshListenerCount();
+    TickwellStatus status;
+    status.state = TickwellStatus::QuoteConnected;
+    EXPECT_EQ(run->IsAlive(&status), 1);
+    EXPECT_EQ(transport.requests.size(), 6u);
+    EXPECT_EQ(run->SubscriptionCount(), 0);
+}
+
 } // namespace trading

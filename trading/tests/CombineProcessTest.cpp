@@ -227,6 +227,39 @@ TEST(CombineProcessQuotes, ASnapshotOfTwoStocksPricesBothAndNotifiesOnce)
     engine.setTransport(nullptr);
 }
 
+TEST(CombineProcessQuotes, TheEnginesReportsOfStatesOneAndTwoRenewTheSubscription)
+{
+    tickwell::CMxDSEngine engine;
+    Transport transport;
+    engine.setTransport(&transport);
+    addSecurity(engine, "600000", kShanghai);
+    {
+        CCombineTradeEntrustData process(42, "100001", nullptr, &engine);
+        process.AttachServices();
+        process.SetTradeID(-1);
+        process.Record()->SetCombineID(7);
+        CCombineDetailList rows;
+        addDetail(rows, 1, "600000", kShanghai, 1000, 1);
+        Codes codes;
+        process.AddListener(&codes, 3);
+        process.AddRows(&rows);
+        ASSERT_EQ(transport.requests.size(), 2u);
+        // Through the engine, as a new quote connection and the table of securities report.
+        for (int32_t state : {int32_t{TickwellStatus::QuoteConnected}, int32_t{TickwellStatus::SecuritiesTaken}, 5})
+            engine.reportStatus(state);
+        engine.drain();
+        ASSERT_EQ(transport.requests.size(), 6u) << "states 1 and 2 each ask the snapshot and the pushes again";
+        EXPECT_EQ(transport.requests[2], transport.requests[0]);
+        EXPECT_EQ(transport.requests[5], transport.requests[1]);
+        EXPECT_EQ(process.SubscriptionCount(), 1);
+        process.RemoveListener(&codes);
+        engine.reportStatus(TickwellStatus::QuoteConnected);
+        engine.drain();
+        EXPECT_EQ(transport.requests.size(), 6u) << "no listener, no subscription";
+    }
+    engine.setTransport(nullptr);
+}
+
 class CombineProcessTest : public AccountFixture {
 protected:
     void SetUp() override

@@ -19,9 +19,10 @@ namespace trading {
 
 // Channels to the counter peer on the loopback port (channel 1001, "counter") with the engine
 // attached, and the business logic's connection services set to them; with a quote port, the
-// quote server (channel 1) there.
+// quote server (channel 1) there. With a CA file the counter channel speaks TLS, checking the
+// server's certificate against it.
 inline std::unique_ptr<wirevale::CWirevale> counterChannels(int port, tickwell::CMxDSEngine& engine,
-                                                            int quotePort = 0)
+                                                            int quotePort = 0, const std::string& caFile = "")
 {
     wirevale::ChannelConfig config;
     wirevale::ServerEntry server;
@@ -29,7 +30,11 @@ inline std::unique_ptr<wirevale::CWirevale> counterChannels(int port, tickwell::
     server.name = "counter";
     server.host = "127.0.0.1";
     server.port = port;
+    server.tls = !caFile.empty();
+    server.caFile = caFile;
     config.servers.push_back(server);
+    server.tls = false;
+    server.caFile.clear();
     if (quotePort > 0) {
         server.channelType = 1;
         server.name = "level1";

@@ -193,6 +193,7 @@ public:
     }
     const char* GetMacText(int) override { return ""; }
     int Redirect(const char*) override { return 0; }
+    int IsSecure(int) override { return 0; }
 
 private:
     uint16_t m_port;

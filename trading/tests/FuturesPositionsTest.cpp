@@ -344,6 +344,26 @@ TEST_F(FuturesPositionsTest, QuotesMoveTheLastPriceAndTheProfitOfEachPosition)
     }
 }
 
+TEST_F(FuturesPositionsTest, ANewQuoteConnectionHasThePositionsSubscribedAgain)
+{
+    CFuturesAutoPushLogic* push = logic->autoPushLogic();
+    const size_t snapshots = quotes.requests(kQuoteSnapshotType);
+    const size_t pushes = quotes.requests(kQuotePushType);
+    TickwellStatus status;
+    status.state = TickwellStatus::SecuritiesTaken;
+    EXPECT_EQ(push->IsAlive(&status), 1);
+    EXPECT_EQ(push->IsAlive(nullptr), 1);
+    status.state = TickwellStatus::QuoteConnected;
+    EXPECT_EQ(push->IsAlive(&status), 1);
+    // One connection keeps the order: once the renewal's push request is there, anything the
+    // other two had sent would be there too.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (quotes.requests(kQuotePushType) == pushes && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(quotes.requests(kQuoteSnapshotType), snapshots + 1) << "state 1 only: the snapshot once";
+    EXPECT_EQ(quotes.requests(kQuotePushType), pushes + 1) << "and the pushes";
+}
+
 TEST_F(FuturesPositionsTest, TheLargestAmountToCloseLeavesTodaysOpensWhenAsked)
 {
     struct Case {

@@ -204,6 +204,7 @@ protected:
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         ASSERT_TRUE(counter.conditional().open((folder / "orders.db").string()));
+        overTls = tlsCounter; // the account binding carries the password
         AccountFixture::SetUp();
         logIn();
     }
@@ -278,7 +279,44 @@ protected:
     std::filesystem::path folder;
     IAccount* account = nullptr;
     IPrependOrderBiz* biz = nullptr;
+    bool tlsCounter = true;
 };
+
+class PlainConnectionTest : public PrependOrderServiceTest {
+protected:
+    PlainConnectionTest() { tlsCounter = false; }
+};
+
+TEST_F(PlainConnectionTest, TheAccountBindingGoesWithAPasswordOnlyOverTls)
+{
+    struct Case {
+        const char* what;
+        const char* password;
+        int result;
+        bool sent;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"with the password on a plain connection", "123456", 0, false,
+         "交易密码只能经加密连接发送，请使用加密的交易服务器"},
+        {"without a password", "", 1, true, "绑定成功"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        {
+            std::lock_guard<std::mutex> guard(counter.account().lock);
+            counter.conditional().seen.clear();
+        }
+        auto* binding = make<IReqPrependOrderSaveAccountInfo>(818042);
+        binding->SetMxOpenid("OPEN1");
+        binding->SetFundAccount("100001");
+        binding->SetPassword(test.password);
+        EXPECT_EQ(biz->SaveAccountInfo(binding), test.result);
+        EXPECT_EQ(binding->GetMessageText(), test.message);
+        EXPECT_EQ(lastSeen(28116).empty(), !test.sent);
+        binding->DestroySelf(1);
+    }
+}
 
 TEST_F(PrependOrderServiceTest, TheNineOperationsCarryTheirKeysAndRefusalsTheServiceText)
 {

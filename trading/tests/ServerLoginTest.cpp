@@ -343,7 +343,7 @@ TEST_F(ServerLoginTest, TheEngineTakesLoginRepliesAndMovesSubscriptionsToANewCon
     EXPECT_TRUE(engine.loginReply(2).empty());
 
     struct Sink final : ITickwellSink {
-        int IsAlive() override { return 1; }
+        int IsAlive(const TickwellStatus*) override { return 1; }
         void OnReceive(const uint8_t*, int, intptr_t) override {}
     } sink;
     intptr_t registration = engine.RegisterSink(&sink, 0, "test");

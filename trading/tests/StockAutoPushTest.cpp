@@ -350,6 +350,54 @@ TEST_F(StockAutoPushTest, TheCountersPushesKeepTheListsCurrent)
     ASSERT_TRUE(counterSaw(60000, 2));
 }
 
+TEST_F(StockAutoPushTest, TheCountersFillSwitchFillsAnOpenOrderByItselfAndPushesEachFill)
+{
+    auto* lists = dynamic_cast<CTradeDataCore*>(core);
+    ASSERT_NE(lists, nullptr);
+    lists->manager(kDataStockEntrust)->setRefreshInterval(0);
+    ASSERT_EQ(push->Start(), 1);
+    for (int round = 0; round < 2000 && counter.subscribers() == 0; ++round)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(counter.subscribers(), 1u);
+    counter.setStockFillAfterMs(30);
+    // Under the market price (10.00) and at it: with the switch neither fills at its entry;
+    // the switch fills each in two pushed halves.
+    std::vector<std::string> numbers;
+    for (double price : {9.5, 10.0}) {
+        auto* order = dynamic_cast<IReqStockEntrust*>(stock->CreateReqByType(20000));
+        ASSERT_NE(order, nullptr);
+        order->SetExchangeType("1");
+        order->SetStockCode("600000");
+        order->SetEntrustBs(1);
+        order->SetEntrustPrice(price);
+        order->SetEntrustAmount(300);
+        order->SetEntrustProp("0");
+        ASSERT_EQ(stock->Entrust(order), 1) << order->GetMessageText();
+        order->DestroySelf(1);
+        std::lock_guard<std::mutex> guard(counter.account().lock);
+        numbers.push_back(counter.account().orders.back().entrustNo);
+        EXPECT_NE(counter.account().orders.back().status, '8') << "not filled at its entry: " << price;
+    }
+    auto filled = [&](const std::string& number) {
+        IStockEntrustList* orders = core->GetStockEntrustList();
+        orders->Lock();
+        IStockEntrustItem* row = orders->FindEntrust(number.c_str(), "");
+        bool done = row && row->GetEntrustStatus() == "8" && row->GetBusinessAmount() == 300;
+        orders->Unlock();
+        return done;
+    };
+    for (const std::string& number : numbers) {
+        for (int round = 0; round < 1000 && !filled(number); ++round)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(filled(number)) << number << ": pushed part (150) then all (300)";
+        std::lock_guard<std::mutex> guard(counter.account().lock);
+        EXPECT_EQ(std::count_if(counter.account().deals.begin(), counter.account().deals.end(),
+                                [&](const counterpeer::Deal& deal) { return deal.entrustNo == number; }),
+                  2)
+            << number << ": two fills of the switch";
+    }
+}
+
 TEST_F(StockAutoPushTest, TwoAccountsSubscribeAndBothGetTheirPushes)
 {
     // A second account on a connection of its own: a portfolio of the same counter client, so

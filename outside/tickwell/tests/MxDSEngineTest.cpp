@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -17,7 +18,7 @@ namespace {
 
 class CRecordingSink : public ITickwellSink {
 public:
-    int IsAlive() override { return 1; }
+    int IsAlive(const TickwellStatus*) override { return 1; }
     void OnReceive(const uint8_t* bytes, int length, intptr_t) override
     {
         std::lock_guard<std::mutex> guard(lock);
@@ -51,6 +52,31 @@ public:
     std::vector<std::vector<uint8_t>> quotes;
     int accept = 1;
     int gone = 0;
+};
+
+// Takes reports and answers in one order; answers the alive test with 0 (as a basket run does),
+// which must not keep answers from it.
+class CReportSink : public ITickwellSink {
+public:
+    int IsAlive(const TickwellStatus* status) override
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (!status)
+            return 0;
+        uint8_t bytes[sizeof *status];
+        std::memcpy(bytes, status, sizeof bytes);
+        int32_t state;
+        std::memcpy(&state, bytes + 4, sizeof state); // the state at byte 4
+        events.push_back("state " + std::to_string(state));
+        return 1;
+    }
+    void OnReceive(const uint8_t*, int length, intptr_t) override
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        events.push_back("answer " + std::to_string(length));
+    }
+    std::mutex lock;
+    std::vector<std::string> events;
 };
 
 const uint8_t kRequest[] = {1, 2, 3};
@@ -124,7 +150,7 @@ namespace {
 // A sink that unregisters itself from its own call.
 class CLeavingSink : public ITickwellSink {
 public:
-    int IsAlive() override { return 1; }
+    int IsAlive(const TickwellStatus*) override { return 1; }
     void OnReceive(const uint8_t*, int, intptr_t) override
     {
         ++calls;
@@ -214,4 +240,40 @@ TEST(MxDSEngineTest, ItsTransportLearnsWhenTheEngineGoes)
         engine.setTransport(&transport);
     }
     EXPECT_EQ(transport.gone, 1);
+}
+
+TEST(MxDSEngineTest, StatusReportsReachEverySinkInOrderWithTheAnswers)
+{
+    CMxDSEngine engine;
+    CRecordingTransport transport;
+    engine.setTransport(&transport);
+    CReportSink asked, quiet;
+    const intptr_t first = engine.RegisterSink(&asked, 0, "asked");
+    engine.RegisterSink(&quiet, 0, "quiet");
+    ASSERT_EQ(engine.SendRequestPacket(first, kRequest, sizeof kRequest), 1);
+    engine.deliverQuoteAnswer(kAnswer, sizeof kAnswer);
+    // A new quote connection: the kept request goes again and every sink is told state 1;
+    // a trading connection's replacement tells nobody.
+    engine.ConnectionReplaced(7, 1, 3);
+    engine.ConnectionReplaced(8, 1001, 4);
+    EXPECT_EQ(engine.reportStatus(TickwellStatus::SecuritiesTaken), 2);
+    engine.drain();
+    EXPECT_EQ(asked.events, (std::vector<std::string>{"answer 2", "state 1", "state 2"}));
+    EXPECT_EQ(quiet.events, (std::vector<std::string>{"state 1", "state 2"}));
+    EXPECT_EQ(transport.quotes.size(), 2u);
+    EXPECT_EQ(engine.connectionOf(1), 7);
+    EXPECT_EQ(engine.connectionOf(1001), 8);
+}
+
+TEST(MxDSEngineTest, RegisteredConnectionsAreKeptByKindAndGoneSinksHearNoReport)
+{
+    CMxDSEngine engine;
+    engine.RegisterConnection(12, 1000, 0, 0);
+    EXPECT_EQ(engine.connectionOf(1000), 12);
+    EXPECT_EQ(engine.connectionOf(1001), 0);
+    CReportSink sink;
+    engine.UnregisterSink(engine.RegisterSink(&sink, 0, "gone"));
+    EXPECT_EQ(engine.reportStatus(TickwellStatus::QuoteConnected), 0);
+    engine.drain();
+    EXPECT_TRUE(sink.events.empty());
 }

@@ -1,5 +1,6 @@
 // The trade configuration stand-in reads its document and hands out copies.
 #include "CTradeConfigObj.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -142,4 +143,20 @@ TEST(TradeConfigTest, AccountSettingsValueTextsAndPushProcessing)
     ASSERT_TRUE(config.loadText("<TradeConfig/>", "empty"));
     EXPECT_EQ(config.GetAccountConfig("1", "100001"), nullptr) << "no settings, none handed out";
     EXPECT_EQ(config.GetPushProcessingFlag(), 0);
+}
+
+// The installation's file: every account takes and handles the counter's pushes.
+TEST(TradeConfigTest, TheShippedSettingsTurnTheAutoPushOnForEveryAccount)
+{
+    CTradeConfigObj config;
+    ASSERT_TRUE(config.loadFile(testpaths::sourceFolder("/outside/tradeconfig/ship/TradeConfig.xml")));
+    EXPECT_EQ(config.GetPushProcessingFlag(), 1);
+    for (const char* fund : {"100001", "200001"}) {
+        trading::IAccountConfig* settings = config.GetAccountConfig("1", fund);
+        ASSERT_NE(settings, nullptr) << fund;
+        EXPECT_EQ(settings->GetAutoPushFlag(), 1) << fund;
+        EXPECT_STREQ(settings->GetValue("PushHandling"), "1") << fund;
+        EXPECT_STREQ(settings->GetValue("ConfirmOrder"), "") << "the order switches keep their defaults";
+        settings->Release();
+    }
 }

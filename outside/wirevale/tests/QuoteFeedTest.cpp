@@ -46,7 +46,13 @@ std::string quoteRequest(uint16_t type, std::initializer_list<std::pair<uint16_t
 
 class Sink : public trading::ITickwellSink {
 public:
-    int IsAlive() override { return 1; }
+    int IsAlive(const trading::TickwellStatus* status) override
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (status)
+            states.insert(status->state);
+        return 1;
+    }
     void OnReceive(const uint8_t* bytes, int length, intptr_t) override
     {
         std::lock_guard<std::mutex> guard(lock);
@@ -61,6 +67,7 @@ public:
     std::mutex lock;
     std::condition_variable changed;
     std::vector<std::string> answers;
+    std::multiset<int> states; // the engine's reports
 };
 
 std::mutex g_lostLock;
@@ -159,6 +166,11 @@ TEST_F(QuoteFeedTest, SecuritiesAndQuotesReachTheEngineAndComeBackAfterALostConn
     EXPECT_EQ(servers.requests(527), 2u) << "the snapshot asked again on the new connection";
     EXPECT_GE(servers.requests(2575), 1u);
     EXPECT_EQ(servers.requests(5), 2u) << "each connection asks for the table of securities";
+    {
+        // Each table told the sinks (state 2), the new connection once (state 1).
+        std::lock_guard<std::mutex> guard(sink.lock);
+        EXPECT_EQ(sink.states, (std::multiset<int>{1, 2, 2}));
+    }
     engine.UnregisterSink(handle);
     channels.UnregisterCallback(recordLoss);
 }

@@ -185,7 +185,7 @@ TEST_F(WirevaleTest, ADroppedConnectionFailsTheRequestInFlight)
 // Collects what the engine hands a sink.
 class RecordingSink : public trading::ITickwellSink {
 public:
-    int IsAlive() override { return 1; }
+    int IsAlive(const trading::TickwellStatus*) override { return 1; }
     void OnReceive(const uint8_t* bytes, int length, intptr_t) override
     {
         std::lock_guard<std::mutex> guard(lock);
@@ -306,8 +306,17 @@ TEST_F(WirevaleTest, TlsChecksTheServerCertificate)
             << channels.GetLastErrorText(handle);
         EXPECT_EQ(parse(answer, length).function, 60003);
         channels.FreeAnswer(handle, answer);
+        EXPECT_EQ(channels.IsSecure(handle), 1) << test.what;
     }
     front.stop();
+    // A plain connection, and a handle that is none, do not count as TLS.
+    wirevale::ChannelConfig config;
+    config.servers.push_back(server("counter", peer.port()));
+    wirevale::CWirevale plain(config);
+    const int handle = plain.Connect(kCounterType, "", nullptr);
+    ASSERT_NE(handle, 0);
+    EXPECT_EQ(plain.IsSecure(handle), 0);
+    EXPECT_EQ(plain.IsSecure(handle + 100), 0);
 }
 
 TEST_F(WirevaleTest, RedirectsOnlyToConfiguredServers)

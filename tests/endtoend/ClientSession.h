@@ -484,8 +484,9 @@ public:
         ports.emplace_back("channel = 28106", "channel = " + channel);
         ports.emplace_back("127.0.0.1, 28106", "127.0.0.1, " + channel);
         makeInstallFolder(home, ports);
-        const std::vector<std::pair<std::string, std::string>> env = {{"QUORVIN_HOME", home.string()},
-                                                                     {"DISPLAY", xvfb.name()}};
+        std::vector<std::pair<std::string, std::string>> env = {{"QUORVIN_HOME", home.string()},
+                                                               {"DISPLAY", xvfb.name()}};
+        env.insert(env.end(), clientEnvironment.begin(), clientEnvironment.end());
         peers = start({(home / "bin" / "quorvin-peers").string(), "--config", (home / "bin" / "peers.conf").string()},
                       env, folder.path() / "peers.out", folder.path() / "peers.err");
         ASSERT_GT(peers, 0);
@@ -637,6 +638,8 @@ public:
     }
 
     quorvin_test::XvfbSession xvfb;
+    // More variables for the peers and the client, set before launch().
+    std::vector<std::pair<std::string, std::string>> clientEnvironment;
     User user;
     TestFolder folder;
     const fs::path home, log, out, err, probe, shots;

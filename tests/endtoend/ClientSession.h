@@ -436,6 +436,17 @@ inline int countPixels(const User::Picture& picture, int left, int top, int righ
         }
     return count;
 }
+// How many pixels of the area differ between the two pictures.
+inline int changedPixels(const User::Picture& now, const User::Picture& before, int left, int top, int right,
+                         int bottom)
+{
+    int changed = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            changed += now.at(x, y) != before.at(x, y);
+    return changed;
+}
+
 inline bool cyan(int r, int g, int b) { return r < 120 && g > 180 && b > 180; }
 inline bool red(int r, int g, int b) { return r > 170 && g < 120 && b < 120; }
 inline bool light(int r, int g, int b) { return r > 200 && g > 200 && b > 200; }

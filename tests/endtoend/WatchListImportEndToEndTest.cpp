@@ -61,12 +61,7 @@ TEST(EndToEnd, AUserImportsWatchListsOfAnotherProgramFromTheHomePage)
     User& user = run.user;
     const pid_t client = run.client;
     auto changedSince = [&](const User::Picture& before, int left, int top, int right, int bottom) {
-        const User::Picture now = user.screenshot(run.probe);
-        int changed = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x)
-                changed += now.at(x, y) != before.at(x, y);
-        return changed;
+        return changedPixels(user.screenshot(run.probe), before, left, top, right, bottom);
     };
     // A dialog of the client with this title (other than `besides`), painted.
     auto dialog = [&](const char8_t* title, Window besides, Window& found, int& x, int& y) {
@@ -77,6 +72,11 @@ TEST(EndToEnd, AUserImportsWatchListsOfAnotherProgramFromTheHomePage)
         return waitUntil(10, [&] {
             return countPixels(user.screenshot(run.probe), x, y, x + width, y + height, light) > width * height / 3;
         });
+    };
+    // Esc on the dialog in front closes it.
+    auto escapeCloses = [&](const char8_t* title) {
+        user.key("Escape");
+        return waitUntil(10, [&] { return user.windowOf(client, utf8(title)) == 0; });
     };
     // The group menu drawn at the title button: a light box where the table is dark.
     auto openGroupMenu = [&] {
@@ -126,8 +126,7 @@ TEST(EndToEnd, AUserImportsWatchListsOfAnotherProgramFromTheHomePage)
     int ax = 0, ay = 0;
     ASSERT_TRUE(dialog(u8"自选导入（高级选项）", 0, advanced, ax, ay)) << "高级选项 opened nothing";
     run.shot("advanced-import");
-    user.key("Escape");
-    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"自选导入（高级选项）")) == 0; }));
+    ASSERT_TRUE(escapeCloses(u8"自选导入（高级选项）"));
 
     // 4. The row checked and 导入: into the first group, "导入完成！"; Esc closes the dialog.
     before = user.screenshot(run.probe);
@@ -144,8 +143,7 @@ TEST(EndToEnd, AUserImportsWatchListsOfAnotherProgramFromTheHomePage)
     user.key("Return");
     ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"自选导入"), import) == 0; }));
     user.focus(import);
-    user.key("Escape");
-    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"自选导入")) == 0; }));
+    ASSERT_TRUE(escapeCloses(u8"自选导入"));
 
     // 5. The same menu by the mouse: 自选股管理.
     ASSERT_TRUE(openGroupMenu()) << "no group menu";
@@ -154,8 +152,7 @@ TEST(EndToEnd, AUserImportsWatchListsOfAnotherProgramFromTheHomePage)
     int mx = 0, my = 0;
     ASSERT_TRUE(dialog(u8"自选股管理", 0, manage, mx, my)) << "自选股管理 did not open from the menu";
     run.shot("manage");
-    user.key("Escape");
-    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"自选股管理")) == 0; }));
+    ASSERT_TRUE(escapeCloses(u8"自选股管理"));
 
     run.closeClient();
 }

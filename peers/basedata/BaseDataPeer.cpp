@@ -83,6 +83,24 @@ const char* typeField(int category)
     return category == 101001 ? "1" : category == 101002 ? "2" : "3";
 }
 
+// The market blocks (category 101999, none of the three sector groups): the stocks of a market,
+// or of both exchanges.
+struct MarketBlock {
+    const char* code;
+    const char* name; // GBK
+    int market;       // -1: Shanghai and Shenzhen
+};
+constexpr MarketBlock kMarketBlocks[] = {
+    {"990001", "沪深A股", -1}, {"990002", "上证A股", peermarket::SH}, {"990003", "深证A股", peermarket::SZ}};
+
+bool inMarketBlock(const MarketBlock& block, const Security& security)
+{
+    if (security.kind != peermarket::Stock)
+        return false;
+    return block.market < 0 ? security.market == peermarket::SH || security.market == peermarket::SZ
+                            : security.market == block.market;
+}
+
 std::string firstQuery(const peerkit::HttpRequestView& request, const std::string& key)
 {
     auto found = request.query.find(key);
@@ -189,6 +207,14 @@ std::string BaseDataService::basicDataJson() const
             break;
         }
     }
+    for (const MarketBlock& block : kMarketBlocks) {
+        Json::Value item(Json::objectValue);
+        item["category_code"] = "101999";
+        item["chispelling"] = "QV" + std::string(block.code);
+        item["list_date"] = "2010-01-04";
+        item["conceptual_classi_name"] = utf8(block.name);
+        sectors[block.code] = item;
+    }
     root["gp"] = stocks;
     root["jj"] = funds;
     root["zq"] = bonds;
@@ -214,6 +240,13 @@ std::string BaseDataService::constituentText() const
         text += std::string(typeField(category)) + "|" + sector.code;
         for (int member : m_market->constituents(static_cast<int>(index)))
             text += "|" + securities[member].key();
+        text += "=";
+    }
+    for (const MarketBlock& block : kMarketBlocks) {
+        text += std::string("9|") + block.code;
+        for (const Security& security : securities)
+            if (inMarketBlock(block, security))
+                text += "|" + security.key();
         text += "=";
     }
     for (const auto& [category, codes] : groups) {

@@ -436,6 +436,17 @@ inline int countPixels(const User::Picture& picture, int left, int top, int righ
         }
     return count;
 }
+// How many pixels of the area differ between the two pictures.
+inline int changedPixels(const User::Picture& now, const User::Picture& before, int left, int top, int right,
+                         int bottom)
+{
+    int changed = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            changed += now.at(x, y) != before.at(x, y);
+    return changed;
+}
+
 inline bool cyan(int r, int g, int b) { return r < 120 && g > 180 && b > 180; }
 inline bool red(int r, int g, int b) { return r > 170 && g < 120 && b < 120; }
 inline bool light(int r, int g, int b) { return r > 200 && g > 200 && b > 200; }
@@ -484,8 +495,9 @@ public:
         ports.emplace_back("channel = 28106", "channel = " + channel);
         ports.emplace_back("127.0.0.1, 28106", "127.0.0.1, " + channel);
         makeInstallFolder(home, ports);
-        const std::vector<std::pair<std::string, std::string>> env = {{"QUORVIN_HOME", home.string()},
-                                                                     {"DISPLAY", xvfb.name()}};
+        std::vector<std::pair<std::string, std::string>> env = {{"QUORVIN_HOME", home.string()},
+                                                               {"DISPLAY", xvfb.name()}};
+        env.insert(env.end(), clientEnvironment.begin(), clientEnvironment.end());
         peers = start({(home / "bin" / "quorvin-peers").string(), "--config", (home / "bin" / "peers.conf").string()},
                       env, folder.path() / "peers.out", folder.path() / "peers.err");
         ASSERT_GT(peers, 0);
@@ -637,6 +649,8 @@ public:
     }
 
     quorvin_test::XvfbSession xvfb;
+    // More variables for the peers and the client, set before launch().
+    std::vector<std::pair<std::string, std::string>> clientEnvironment;
     User user;
     TestFolder folder;
     const fs::path home, log, out, err, probe, shots;

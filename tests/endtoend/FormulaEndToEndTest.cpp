@@ -248,12 +248,7 @@ TEST(EndToEnd, AUserWritesTestsAndSavesAFormulaThenShowsAndAdjustsItOnTheChart)
     // 8. 更多指标 below the chart: the indicator picker; its group 其它类型 opened, the new
     //    formula chosen, OK: the lowest pane shows it (its title and line drawn anew).
     auto changedIn = [&](const User::Picture& before, int left, int top, int right, int bottom) {
-        const User::Picture now = user.screenshot(run.probe);
-        int changed = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x)
-                changed += now.at(x, y) != before.at(x, y);
-        return changed;
+        return changedPixels(user.screenshot(run.probe), before, left, top, right, bottom);
     };
     user.click(1186, 582); // 更多指标, left of the bar's last tab 保存模板
     Window picker = 0;

@@ -69,7 +69,7 @@ TEST_F(BaseDataPeerTest, DownloadFillsTablesAndTheCachesReloadWithoutTheNetwork)
     store->getIndexCodeProperty(list);
     EXPECT_EQ(list.size(), countOfKind(market, peermarket::Index));
     store->getSysBlockCodeProperty(list);
-    EXPECT_EQ(list.size(), countOfKind(market, peermarket::Block));
+    EXPECT_EQ(list.size(), countOfKind(market, peermarket::Block) + 3); // and the three market blocks
     common::PtrCodeProperty first;
     ASSERT_TRUE(store->getCodeProperty({0, 0, "600000"}, first).success);
     EXPECT_EQ(first->shortName, market.find("600000.SH")->name);
@@ -117,6 +117,25 @@ TEST_F(BaseDataPeerTest, SectorManagerAnswersFromTheDownload)
     std::vector<common::CodeID> industries;
     ASSERT_TRUE(manager.getBlockList(101003, industries).success);
     EXPECT_FALSE(industries.empty());
+    // The market blocks, in code order: all A shares, then those of Shanghai and of Shenzhen.
+    std::vector<common::CodeID> blocks;
+    ASSERT_TRUE(manager.getAllBlocks(blocks).success);
+    std::vector<std::string> codes;
+    for (const common::CodeID& block : blocks)
+        codes.push_back(block.code);
+    ASSERT_EQ(codes, (std::vector<std::string>{"990001", "990002", "990003"}));
+    std::vector<common::CodeID> all, shanghai, shenzhen;
+    ASSERT_TRUE(manager.getBlockStock(blocks[0], all).success);
+    ASSERT_TRUE(manager.getBlockStock(blocks[1], shanghai).success);
+    ASSERT_TRUE(manager.getBlockStock(blocks[2], shenzhen).success);
+    EXPECT_EQ(all.size(), shanghai.size() + shenzhen.size());
+    for (const common::CodeID& stock : shanghai)
+        EXPECT_TRUE(stock.kind == common::KIND_STOCK && stock.market == common::MARKET_SH) << CodeIdToCodeMarket(stock);
+    for (const common::CodeID& stock : shenzhen)
+        EXPECT_TRUE(stock.kind == common::KIND_STOCK && stock.market == common::MARKET_SZ) << CodeIdToCodeMarket(stock);
+    common::PtrCodeProperty record;
+    ASSERT_TRUE(store->getCodeProperty(blocks[1], record).success);
+    EXPECT_EQ(record->shortName, "上证A股");
 }
 
 TEST_F(BaseDataPeerTest, QuoteServerTableSetsThePreviousClosesOfTheSameMarket)

@@ -5,10 +5,13 @@
 #include <ctime>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "SundryServices.h"
 #include "WindowHost.h"
 #include "common/FilePath.h"
+#include "config/IMxInterfaceMng.h"
+#include "config/IQuoteSysCfg.h"
 #include "datacenter/ICodePropertyMng.h"
 #include "datacenter/IConnectServer.h"
 #include "datacenter/IHistoryQuote.h"
@@ -143,26 +146,85 @@ uint64_t requestBegin(uint64_t lastStored, bool synchronise, int days, uint64_t 
     return daysBefore(today, days) * 1000000000ULL;
 }
 
+namespace {
+
+// The closed-connection notices of the server directory, handed on as channel ids.
+class ClosedWatch : public common::StatusCallBacker {
+public:
+    explicit ClosedWatch(std::function<void(int)> closed) : m_closed(std::move(closed)) {}
+    void onStatus(common::StatusType type, const common::Result&, int serverId) override
+    {
+        if ((type == common::StatusType_Disconnect || type == common::StatusType_ConnectionLost) && serverId >= 0)
+            m_closed(serverId + 1);
+    }
+
+private:
+    std::function<void(int)> m_closed;
+};
+
+// The directory's server types that carry a market's K-lines: only the quote market's main quote
+// servers (type 0) do; the other markets have no server in the data centre.
+int directoryType(int kind) { return kind == 1 ? 0 : -1; }
+
+} // namespace
+
 DownloadServices DownloadServices::dataCentre()
 {
     DownloadServices services;
-    // The K-lines come from the quote servers (server type 0 of the directory): the market is
-    // connected while one of them is.
-    const auto quoteServerConnected = [] {
-        std::shared_ptr<IConnectServer> directory = IConnectServer::instance();
-        std::map<int, std::vector<common::QuoteServerInfo>> servers;
-        if (!directory || !IHistoryQuote::instance() || !directory->getQuoteServerList(servers).success)
+    services.configured = [](int kind) {
+        IMxInterfaceMng* config = configuration();
+        IMxQuoteSys* system = config ? config->GetQuoteSys() : nullptr;
+        if (!system)
             return false;
-        for (const common::QuoteServerInfo& server : servers[0])
-            if (server.connected.load())
-                return true;
-        return false;
+        switch (kind) {
+        case 1: return system->HasQuoteServer() != 0;
+        case 5: return system->HasFuturesServer() != 0;
+        case 6: return system->HasHKServer() != 0;
+        case 9: return system->HasCAEServer() != 0;
+        case 15: return system->HasCAEHNServer() != 0;
+        case 16: return system->HasCAEHEBServer() != 0;
+        case 17: return system->HasCAEHXBJServer() != 0;
+        case 10: return system->HasOptionServer() != 0;
+        default: return false;
+        }
     };
-    services.connected = quoteServerConnected;
-    // The shipped string table holds other texts under 10354 and 10355: those two are the
-    // window's own.
-    services.connectionText = [quoteServerConnected] {
-        return stringText(10324, "quote", "行情") + (quoteServerConnected() ? "已连接" : "未连接");
+    // A market's channel is the directory's connected server of its type, numbered by its server
+    // id plus one (the first site's id is 0, and 0 means no channel). A server not yet connected
+    // is asked to connect, and waited for at most kLoginTimeoutMs.
+    services.login = [](int kind, const std::atomic<bool>& stop) {
+        const int type = directoryType(kind);
+        std::shared_ptr<IConnectServer> directory = IConnectServer::instance();
+        if (type < 0 || !directory)
+            return 0;
+        const auto connectedServer = [&] {
+            std::map<int, std::vector<common::QuoteServerInfo>> servers;
+            if (directory->getQuoteServerList(servers).success)
+                for (const common::QuoteServerInfo& server : servers[type])
+                    if (server.connected.load() && server.serverId >= 0)
+                        return server.serverId + 1;
+            return 0;
+        };
+        if (const int channel = connectedServer())
+            return channel;
+        std::map<int, std::vector<common::QuoteServerInfo>> servers;
+        if (!directory->getQuoteServerList(servers).success || servers[type].empty())
+            return 0;
+        directory->connect(servers[type].front().serverId);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLoginTimeoutMs);
+        while (!stop.load() && std::chrono::steady_clock::now() < deadline) {
+            if (const int channel = connectedServer())
+                return channel;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return 0;
+    };
+    services.watchClosed = [](std::function<void(int)> closed) -> std::function<void()> {
+        std::shared_ptr<IConnectServer> directory = IConnectServer::instance();
+        if (!directory)
+            return {};
+        auto watch = std::make_shared<ClosedWatch>(std::move(closed));
+        directory->registerStatusCallBacker(watch);
+        return [directory, watch] { directory->unregisterStatusCallBacker(watch); };
     };
     services.nextRequestId = [] {
         auto history = IHistoryQuote::instance();
@@ -216,11 +278,17 @@ CMxDownloadData::CMxDownloadData(DownloadServices services)
     : m_services(std::move(services)), m_alive(std::make_shared<int>(0))
 {
     m_schedule.m_rowChanged = [this](int row) { showRow(row); };
+    for (std::size_t index = 0; index < kDownloadMarketCount; ++index)
+        m_markets[index].kind = kDownloadMarkets[index].kind;
 }
 
 CMxDownloadData::~CMxDownloadData()
 {
     m_alive.reset();
+    if (m_unwatch)
+        m_unwatch();
+    m_stopLogins = true;
+    JoinLogins();
     if (m_services.cancel)
         for (const auto& [id, code] : m_requests)
             m_services.cancel(id);
@@ -262,8 +330,91 @@ BOOL CMxDownloadData::OnInitDialog()
     ::EnableWindow(::GetDlgItem(m_hWnd, kDownloadAddId), FALSE);
     ::SendDlgItemMessage(m_hWnd, kDownloadProgressId, PBM_SETRANGE32, 0, 1);
     ::SetTimer(m_hWnd, kScanTimer, 30000, nullptr);
+    for (Market& market : m_markets)
+        market.configured = m_services.configured && m_services.configured(market.kind);
+    if (m_services.watchClosed) {
+        HWND window = m_hWnd;
+        std::weak_ptr<int> alive = m_alive;
+        // Notices come on the directory's thread: the channel id goes to this window's thread.
+        m_unwatch = m_services.watchClosed([window, alive](int channel) {
+            if (!alive.expired())
+                ::PostMessage(window, kDownloadClosedMessage, WPARAM(channel), 0);
+        });
+    }
     showStatus();
+    startLogins();
     return TRUE;
+}
+
+// A market's worker starts when the market is configured, has no channel and no worker runs.
+void CMxDownloadData::startLogins()
+{
+    if (!m_services.login)
+        return;
+    bool started = false;
+    for (Market& market : m_markets) {
+        if (!market.configured || market.channel.load() != 0 || market.running.load())
+            continue;
+        started = true;
+        if (market.worker.joinable())
+            market.worker.join(); // ended already: running is cleared last
+        market.running = true;
+        HWND window = m_hWnd;
+        market.worker = std::thread([this, &market, window] {
+            const auto begin = std::chrono::steady_clock::now();
+            MXLOG_AT(logger(), journaler::LOG_ENTRY, "%d>%s BEGIN:", market.kind, "CMxDownloadData::LoginProc");
+            const int channel = m_services.login(market.kind, m_stopLogins);
+            if (!m_stopLogins.load())
+                market.channel = channel;
+            market.running = false;
+            if (!m_stopLogins.load())
+                ::PostMessage(window, WM_TIMER, kScheduleTimer, 0);
+            MXLOG_AT(logger(), journaler::LOG_ENTRY, "%s END:%d", "CMxDownloadData::LoginProc",
+                     int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin)
+                             .count()));
+        });
+    }
+    if (started)
+        showStatus();
+}
+
+void CMxDownloadData::JoinLogins()
+{
+    for (Market& market : m_markets)
+        if (market.worker.joinable())
+            market.worker.join();
+}
+
+int CMxDownloadData::Channel(int kind) const
+{
+    for (const Market& market : m_markets)
+        if (market.kind == kind)
+            return market.channel.load();
+    return 0;
+}
+
+void CMxDownloadData::channelClosed(int channel)
+{
+    if (channel <= 0)
+        return;
+    for (Market& market : m_markets)
+        if (market.channel.load() == channel)
+            market.channel = 0;
+    timer();
+}
+
+// Each configured market's label and state, with no separator.
+std::string CMxDownloadData::connectionText() const
+{
+    std::string text;
+    for (std::size_t index = 0; index < kDownloadMarketCount; ++index) {
+        const Market& market = m_markets[index];
+        if (!market.configured)
+            continue;
+        text += market.kind == 1 ? stringText(10324, "quote", "行情") : std::string(kDownloadMarkets[index].label);
+        text += market.channel.load() > 0 ? "已连接" : market.running.load() ? "正在连接" : "未连接";
+    }
+    return text;
 }
 
 std::vector<int> CMxDownloadData::checkedPeriods() const
@@ -308,9 +459,9 @@ void CMxDownloadData::enableSelection(bool enable)
 
 void CMxDownloadData::showStatus()
 {
-    if (m_schedule.Downloading() || !m_services.connectionText)
+    if (m_schedule.Downloading())
         return;
-    const std::string text = m_services.connectionText();
+    const std::string text = connectionText();
     if (!text.empty() && !m_schedule.Completed())
         setStatusText(m_hWnd, kDownloadStatusId, text.c_str());
 }
@@ -325,7 +476,10 @@ void CMxDownloadData::start()
     char days[32] = {};
     ::GetDlgItemText(m_hWnd, kDownloadDaysId, days, sizeof days);
     m_schedule.synchronise = ::IsDlgButtonChecked(m_hWnd, kDownloadRecentId) != BST_CHECKED;
-    const bool connected = m_services.connected && m_services.connected();
+    startLogins();
+    bool connected = false;
+    for (const Market& market : m_markets)
+        connected = connected || market.channel.load() > 0;
     const std::vector<int> periods = checkedPeriods();
     const std::vector<int> before = m_schedule.Periods();
     switch (m_schedule.Start(connected, periods, days)) {
@@ -515,6 +669,10 @@ LRESULT CMxDownloadData::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         std::unique_ptr<KlineAnswer> answered(reinterpret_cast<KlineAnswer*>(lParam));
         if (answered)
             answer(answered->requestId, answered->ok, answered->bars);
+        return 0;
+    }
+    if (message == kDownloadClosedMessage) {
+        channelClosed(int(wParam));
         return 0;
     }
     if (message == WM_TIMER && (wParam == kScheduleTimer || wParam == kScanTimer)) {

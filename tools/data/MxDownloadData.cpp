@@ -7,6 +7,7 @@
 #include <set>
 #include <thread>
 
+#include "ControlText.h"
 #include "SundryServices.h"
 #include "WindowHost.h"
 #include "common/FilePath.h"
@@ -112,20 +113,6 @@ uint64_t daysBefore(uint64_t day, int count)
 
 std::string codeText(const common::CodeID& code) { return code.code; }
 
-// A status line's new text; the skinned static is drawn without a background of its own, so the
-// dialog repaints the line's area first (the old text would show through otherwise).
-void setStatusText(HWND dialog, int id, const char* text)
-{
-    HWND line = ::GetDlgItem(dialog, id);
-    if (!line)
-        return;
-    ::SetWindowText(line, text);
-    RECT area{};
-    ::GetWindowRect(line, &area);
-    ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&area), 2);
-    ::InvalidateRect(dialog, &area, TRUE);
-    ::InvalidateRect(line, nullptr, TRUE);
-}
 
 } // namespace
 
@@ -463,7 +450,7 @@ void CMxDownloadData::showStatus()
         return;
     const std::string text = connectionText();
     if (!text.empty() && !m_schedule.Completed())
-        setStatusText(m_hWnd, kDownloadStatusId, text.c_str());
+        setTextRepainted(m_hWnd, kDownloadStatusId, text.c_str());
 }
 
 void CMxDownloadData::start()
@@ -501,7 +488,7 @@ void CMxDownloadData::start()
     if (m_schedule.Periods() != before)
         fillList(); // the texts were cleared
     ::SetDlgItemText(m_hWnd, kDownloadCancelId, "取消");
-    setStatusText(m_hWnd, kDownloadStatusId, "正在下载数据...");
+    setTextRepainted(m_hWnd, kDownloadStatusId, "正在下载数据...");
     ::SendDlgItemMessage(m_hWnd, kDownloadProgressId, PBM_SETRANGE32, 0, LPARAM(std::max(1, m_schedule.ProgressRange())));
     ::SendDlgItemMessage(m_hWnd, kDownloadProgressId, PBM_SETPOS, WPARAM(m_schedule.Progress()), 0);
     enableSelection(false);
@@ -581,7 +568,7 @@ void CMxDownloadData::completeIfDone()
     m_wasDownloading = false;
     enableSelection(true);
     if (m_schedule.Completed()) {
-        setStatusText(m_hWnd, kDownloadStatusId, "数据下载完成");
+        setTextRepainted(m_hWnd, kDownloadStatusId, "数据下载完成");
         ::SetDlgItemText(m_hWnd, kDownloadCancelId, "关闭");
     }
 }
@@ -656,8 +643,8 @@ void CMxDownloadData::OnCancel()
     fillList();
     const bool checked = ::IsDlgButtonChecked(m_hWnd, kDownloadAllId) == BST_CHECKED;
     ::EnableWindow(::GetDlgItem(m_hWnd, kDownloadAddId), !checked);
-    setStatusText(m_hWnd, kDownloadStatusId, "");
-    setStatusText(m_hWnd, kDownloadSecondStatusId, "");
+    setTextRepainted(m_hWnd, kDownloadStatusId, "");
+    setTextRepainted(m_hWnd, kDownloadSecondStatusId, "");
     ::SetDlgItemText(m_hWnd, kDownloadCancelId, "取消");
     ::SendDlgItemMessage(m_hWnd, kDownloadProgressId, PBM_SETPOS, 0, 0);
     showStatus();

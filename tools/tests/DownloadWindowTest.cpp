@@ -143,6 +143,12 @@ TEST_F(DownloadWindow, AnswersAreStoredReportedAndASecondSyncCountsNothingNew)
     EXPECT_EQ(klinestore::readFile(daily).bars.size(), 3u);
     // Nothing new: the daily item adds nothing, the minute ones say so.
     EXPECT_EQ(rowText(0), "5分钟无数据可更新1分钟无数据可更新");
+
+    // "关闭" of the finished window hides it and shows the connections again.
+    press(kDownloadCancelId);
+    EXPECT_FALSE(::IsWindowVisible(handle));
+    EXPECT_EQ(quorvin_test::itemText(handle, kDownloadStatusId), "行情已连接期货未连接");
+    EXPECT_EQ(quorvin_test::itemText(handle, kDownloadCancelId), "取消");
 }
 
 TEST_F(DownloadWindow, RefusalsTimeoutsAndCancel)

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <ctime>
 #include <map>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -71,9 +72,17 @@ const platform::DialogTemplate& downloadTemplate()
 // The data centre's answer of one request, handed to the window's thread.
 struct KlineAnswer {
     int requestId = 0;
-    bool ok = false;
-    std::vector<common::KlineBar> bars;
+    int receivedSize = 0;
+    int newRecords = 0;
 };
+
+// Answers are stored on the thread they arrive on, so that a long download leaves the window's
+// thread free to paint; one at a time, since a late answer and a new one may name one file.
+std::mutex& storeLock()
+{
+    static std::mutex lock;
+    return lock;
+}
 
 class AnswerForwarder : public common::QuoteDataCallBacker {
 public:
@@ -514,12 +523,17 @@ void CMxDownloadData::sendQueued()
         m_requests.emplace_back(id, code);
         HWND window = m_hWnd;
         std::weak_ptr<int> alive = m_alive;
-        // Answers arrive on the data centre's thread: they go to this window's thread, and are
-        // dropped once the window is gone.
-        auto post = [window, alive, id](bool ok, std::vector<common::KlineBar> bars) {
+        const int period = item->period;
+        // Answers arrive on the data centre's thread: they are stored there and their counts go
+        // to this window's thread; once the window is gone they are dropped.
+        auto post = [window, alive, id, path, period](bool ok, std::vector<common::KlineBar> bars) {
             if (alive.expired())
                 return;
-            auto* answer = new KlineAnswer{id, ok, std::move(bars)};
+            auto* answer = new KlineAnswer{id, ok ? int(bars.size() * klinestore::kRecordSize) : 0, 0};
+            if (ok && !bars.empty()) {
+                std::lock_guard<std::mutex> guard(storeLock());
+                answer->newRecords = klinestore::storeBars(path, period, bars).newRecords;
+            }
             if (!::PostMessage(window, kDownloadAnswerMessage, 0, LPARAM(answer)))
                 delete answer;
         };
@@ -529,26 +543,13 @@ void CMxDownloadData::sendQueued()
     }
 }
 
-void CMxDownloadData::answer(int requestId, bool ok, const std::vector<common::KlineBar>& bars)
+void CMxDownloadData::answer(int requestId, int receivedSize, int newRecords)
 {
     const auto found = std::find_if(m_requests.begin(), m_requests.end(), [&](const auto& entry) { return entry.first == requestId; });
     if (found == m_requests.end())
-        return;
-    const common::CodeID code = found->second;
-    m_requests.erase(found);
-    int period = 0;
-    for (const auto& item : m_schedule.Items())
-        if (item->requestId == requestId && item->state == ItemState::Requested)
-            period = item->period;
-    if (period == 0)
         return; // a late answer of an item removed since
-    int added = 0;
-    if (ok && !bars.empty()) {
-        const klinestore::StoreResult stored =
-            klinestore::storeBars(klinestore::storePath(m_services.storeFolder, code, period), period, bars);
-        added = stored.newRecords;
-    }
-    m_schedule.Answer(requestId, ok ? int(bars.size() * klinestore::kRecordSize) : 0, added);
+    m_requests.erase(found);
+    m_schedule.Answer(requestId, receivedSize, newRecords);
     sendQueued();
     completeIfDone();
 }
@@ -655,7 +656,7 @@ LRESULT CMxDownloadData::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     if (message == kDownloadAnswerMessage) {
         std::unique_ptr<KlineAnswer> answered(reinterpret_cast<KlineAnswer*>(lParam));
         if (answered)
-            answer(answered->requestId, answered->ok, answered->bars);
+            answer(answered->requestId, answered->receivedSize, answered->newRecords);
         return 0;
     }
     if (message == kDownloadClosedMessage) {

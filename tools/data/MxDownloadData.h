@@ -110,7 +110,7 @@ private:
     void start();
     void sendQueued();
     void timer();
-    void answer(int requestId, bool ok, const std::vector<common::KlineBar>& bars);
+    void answer(int requestId, int receivedSize, int newRecords);
     void showRow(int row);
     void fillList();
     void enableSelection(bool enable);

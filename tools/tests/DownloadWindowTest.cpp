@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 
@@ -36,6 +37,7 @@ struct DownloadWindow : ::testing::Test {
         services.login = [this](int kind, const std::atomic<bool>& stop) {
             while (hold.load() && !stop.load())
                 std::this_thread::yield();
+            std::lock_guard<std::mutex> guard(loginsLock); // the markets' workers run at once
             ++logins[kind];
             return kind == 1 && connected ? 7 : 0;
         };
@@ -101,7 +103,8 @@ struct DownloadWindow : ::testing::Test {
     fs::path folder;
     DownloadServices services;
     bool connected = true;
-    std::map<int, int> logins;      // written by the workers, read after they are joined
+    std::mutex loginsLock;
+    std::map<int, int> logins; // written by the workers, read after they are joined
     std::atomic<bool> hold{false}; // keeps the logins waiting
     std::function<void(int)> closedNotice;
     int lastId = 0;

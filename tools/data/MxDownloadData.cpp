@@ -637,6 +637,7 @@ void CMxDownloadData::OnCancel()
         m_schedule.Cancel();
         m_wasDownloading = false;
         enableSelection(true);
+        showStatus(); // no longer "正在下载数据..."
         return;
     }
     ShowWindow(SW_HIDE);

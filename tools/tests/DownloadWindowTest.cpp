@@ -195,6 +195,7 @@ TEST_F(DownloadWindow, RefusalsTimeoutsAndCancel)
     press(kDownloadCancelId);
     EXPECT_EQ(boxes.back(), "您确认要停止下载吗？");
     EXPECT_FALSE(window->IsDownloading());
+    EXPECT_EQ(quorvin_test::itemText(handle, kDownloadStatusId), "行情已连接期货未连接");
     answerAll();
     EXPECT_EQ(window->Schedule().Items().size(), 0u);
 }

@@ -82,8 +82,8 @@ void clearHistoryData(ISundry& sundry, CommandHost& host)
     if (!sundry.IsDownloading())
         return;
     IMainWnd* main = host.mainWindow();
-    host.systemMessageBox(main ? main->GetHwnd() : nullptr,
-                          host.text(10408, "quote", "数据下载还未完成，请取消后再试！"),
+    // The shipped string table holds another text under 10408: this one is the command's own.
+    host.systemMessageBox(main ? main->GetHwnd() : nullptr, "数据下载还未完成，请取消后再试！",
                           host.text(10064, "system", "提示"), MB_ICONINFORMATION);
 }
 

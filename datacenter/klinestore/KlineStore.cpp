@@ -141,6 +141,23 @@ KlineFile readFile(const std::string& path)
     return decodeFile(bytes);
 }
 
+std::vector<common::KlineBar> mergeBars(const std::vector<common::KlineBar>& stored,
+                                        const std::vector<common::KlineBar>& bars, int& newRecords)
+{
+    newRecords = 0;
+    std::map<uint64_t, common::KlineBar> merged;
+    for (const common::KlineBar& bar : stored)
+        merged.emplace(bar.time, bar);
+    for (const common::KlineBar& bar : bars)
+        if (merged.insert_or_assign(bar.time, bar).second)
+            ++newRecords;
+    std::vector<common::KlineBar> sorted;
+    sorted.reserve(merged.size());
+    for (const auto& [time, bar] : merged)
+        sorted.push_back(bar);
+    return sorted;
+}
+
 StoreResult storeBars(const std::string& path, int period, const std::vector<common::KlineBar>& bars)
 {
     StoreResult result;
@@ -153,19 +170,7 @@ StoreResult storeBars(const std::string& path, int period, const std::vector<com
         result.rebuilt = true;
         file.bars.clear();
     }
-    std::map<uint64_t, common::KlineBar> merged;
-    for (const common::KlineBar& bar : file.bars)
-        merged.emplace(bar.time, bar);
-    for (const common::KlineBar& bar : bars) {
-        const auto [at, added] = merged.insert_or_assign(bar.time, bar);
-        (void)at;
-        if (added)
-            ++result.newRecords;
-    }
-    std::vector<common::KlineBar> sorted;
-    sorted.reserve(merged.size());
-    for (const auto& [time, bar] : merged)
-        sorted.push_back(bar);
+    const std::vector<common::KlineBar> sorted = mergeBars(file.bars, bars, result.newRecords);
     result.written = platform::sys::writeFileAtomic(path, encodeFile(period, sorted));
     if (!result.written) {
         result.error = "cannot write";

@@ -39,6 +39,12 @@ struct StoreResult {
     bool rebuilt = false; // the old file was not valid and was replaced
     std::string error;
 };
+// The stored bars (sorted, each time once) with the new ones merged in, sorted: a bar of a stored
+// time replaces it, of a time given twice the later one counts. `newRecords` counts the times not
+// stored before.
+std::vector<common::KlineBar> mergeBars(const std::vector<common::KlineBar>& stored,
+                                        const std::vector<common::KlineBar>& bars, int& newRecords);
+
 // Merges the bars into the file (a bar of a stored time replaces it) and writes it again.
 StoreResult storeBars(const std::string& path, int period, const std::vector<common::KlineBar>& bars);
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "ControlText.h"
 #include "WindowHost.h"
 #include "common/CodeProperty.h"
 #include "platform/dialogtemplate.h"
@@ -210,8 +211,8 @@ void CDialogStockCalculator::computeAndShow()
         {kCalcProfitId, m_holding.profit},       {kCalcExRightsId, m_exRights},
     };
     for (const auto& [id, value] : amounts)
-        ::SetDlgItemText(m_hWnd, id, formatted("%.3f", value).c_str());
-    ::SetDlgItemText(m_hWnd, kCalcRatioId, formatted("%.2f%%", m_holding.ratio).c_str());
+        setTextRepainted(m_hWnd, id, formatted("%.3f", value).c_str());
+    setTextRepainted(m_hWnd, kCalcRatioId, formatted("%.2f%%", m_holding.ratio).c_str());
 }
 
 bool CDialogStockCalculator::Calculate()

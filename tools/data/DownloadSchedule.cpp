@@ -205,6 +205,7 @@ void DownloadSchedule::Clear()
     m_resume = 0;
     m_progress = 0;
     m_downloading = false;
+    m_completed = false; // the status line shows the connections again
 }
 
 std::string DownloadSchedule::RowText(int row) const

@@ -4,11 +4,16 @@
 #include <chrono>
 #include <ctime>
 #include <map>
+#include <mutex>
 #include <set>
+#include <thread>
 
+#include "ControlText.h"
 #include "SundryServices.h"
 #include "WindowHost.h"
 #include "common/FilePath.h"
+#include "config/IMxInterfaceMng.h"
+#include "config/IQuoteSysCfg.h"
 #include "datacenter/ICodePropertyMng.h"
 #include "datacenter/IConnectServer.h"
 #include "datacenter/IHistoryQuote.h"
@@ -67,9 +72,17 @@ const platform::DialogTemplate& downloadTemplate()
 // The data centre's answer of one request, handed to the window's thread.
 struct KlineAnswer {
     int requestId = 0;
-    bool ok = false;
-    std::vector<common::KlineBar> bars;
+    int receivedSize = 0;
+    int newRecords = 0;
 };
+
+// Answers are stored on the thread they arrive on, so that a long download leaves the window's
+// thread free to paint; one at a time, since a late answer and a new one may name one file.
+std::mutex& storeLock()
+{
+    static std::mutex lock;
+    return lock;
+}
 
 class AnswerForwarder : public common::QuoteDataCallBacker {
 public:
@@ -109,20 +122,6 @@ uint64_t daysBefore(uint64_t day, int count)
 
 std::string codeText(const common::CodeID& code) { return code.code; }
 
-// A status line's new text; the skinned static is drawn without a background of its own, so the
-// dialog repaints the line's area first (the old text would show through otherwise).
-void setStatusText(HWND dialog, int id, const char* text)
-{
-    HWND line = ::GetDlgItem(dialog, id);
-    if (!line)
-        return;
-    ::SetWindowText(line, text);
-    RECT area{};
-    ::GetWindowRect(line, &area);
-    ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&area), 2);
-    ::InvalidateRect(dialog, &area, TRUE);
-    ::InvalidateRect(line, nullptr, TRUE);
-}
 
 } // namespace
 
@@ -143,26 +142,85 @@ uint64_t requestBegin(uint64_t lastStored, bool synchronise, int days, uint64_t 
     return daysBefore(today, days) * 1000000000ULL;
 }
 
+namespace {
+
+// The closed-connection notices of the server directory, handed on as channel ids.
+class ClosedWatch : public common::StatusCallBacker {
+public:
+    explicit ClosedWatch(std::function<void(int)> closed) : m_closed(std::move(closed)) {}
+    void onStatus(common::StatusType type, const common::Result&, int serverId) override
+    {
+        if ((type == common::StatusType_Disconnect || type == common::StatusType_ConnectionLost) && serverId >= 0)
+            m_closed(serverId + 1);
+    }
+
+private:
+    std::function<void(int)> m_closed;
+};
+
+// The directory's server types that carry a market's K-lines: only the quote market's main quote
+// servers (type 0) do; the other markets have no server in the data centre.
+int directoryType(int kind) { return kind == 1 ? 0 : -1; }
+
+} // namespace
+
 DownloadServices DownloadServices::dataCentre()
 {
     DownloadServices services;
-    // The K-lines come from the quote servers (server type 0 of the directory): the market is
-    // connected while one of them is.
-    const auto quoteServerConnected = [] {
-        std::shared_ptr<IConnectServer> directory = IConnectServer::instance();
-        std::map<int, std::vector<common::QuoteServerInfo>> servers;
-        if (!directory || !IHistoryQuote::instance() || !directory->getQuoteServerList(servers).success)
+    services.configured = [](int kind) {
+        IMxInterfaceMng* config = configuration();
+        IMxQuoteSys* system = config ? config->GetQuoteSys() : nullptr;
+        if (!system)
             return false;
-        for (const common::QuoteServerInfo& server : servers[0])
-            if (server.connected.load())
-                return true;
-        return false;
+        switch (kind) {
+        case 1: return system->HasQuoteServer() != 0;
+        case 5: return system->HasFuturesServer() != 0;
+        case 6: return system->HasHKServer() != 0;
+        case 9: return system->HasCAEServer() != 0;
+        case 15: return system->HasCAEHNServer() != 0;
+        case 16: return system->HasCAEHEBServer() != 0;
+        case 17: return system->HasCAEHXBJServer() != 0;
+        case 10: return system->HasOptionServer() != 0;
+        default: return false;
+        }
     };
-    services.connected = quoteServerConnected;
-    // The shipped string table holds other texts under 10354 and 10355: those two are the
-    // window's own.
-    services.connectionText = [quoteServerConnected] {
-        return stringText(10324, "quote", "行情") + (quoteServerConnected() ? "已连接" : "未连接");
+    // A market's channel is the directory's connected server of its type, numbered by its server
+    // id plus one (the first site's id is 0, and 0 means no channel). A server not yet connected
+    // is asked to connect, and waited for at most kLoginTimeoutMs.
+    services.login = [](int kind, const std::atomic<bool>& stop) {
+        const int type = directoryType(kind);
+        std::shared_ptr<IConnectServer> directory = IConnectServer::instance();
+        if (type < 0 || !directory)
+            return 0;
+        const auto connectedServer = [&] {
+            std::map<int, std::vector<common::QuoteServerInfo>> servers;
+            if (directory->getQuoteServerList(servers).success)
+                for (const common::QuoteServerInfo& server : servers[type])
+                    if (server.connected.load() && server.serverId >= 0)
+                        return server.serverId + 1;
+            return 0;
+        };
+        if (const int channel = connectedServer())
+            return channel;
+        std::map<int, std::vector<common::QuoteServerInfo>> servers;
+        if (!directory->getQuoteServerList(servers).success || servers[type].empty())
+            return 0;
+        directory->connect(servers[type].front().serverId);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLoginTimeoutMs);
+        while (!stop.load() && std::chrono::steady_clock::now() < deadline) {
+            if (const int channel = connectedServer())
+                return channel;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return 0;
+    };
+    services.watchClosed = [](std::function<void(int)> closed) -> std::function<void()> {
+        std::shared_ptr<IConnectServer> directory = IConnectServer::instance();
+        if (!directory)
+            return {};
+        auto watch = std::make_shared<ClosedWatch>(std::move(closed));
+        directory->registerStatusCallBacker(watch);
+        return [directory, watch] { directory->unregisterStatusCallBacker(watch); };
     };
     services.nextRequestId = [] {
         auto history = IHistoryQuote::instance();
@@ -216,11 +274,17 @@ CMxDownloadData::CMxDownloadData(DownloadServices services)
     : m_services(std::move(services)), m_alive(std::make_shared<int>(0))
 {
     m_schedule.m_rowChanged = [this](int row) { showRow(row); };
+    for (std::size_t index = 0; index < kDownloadMarketCount; ++index)
+        m_markets[index].kind = kDownloadMarkets[index].kind;
 }
 
 CMxDownloadData::~CMxDownloadData()
 {
     m_alive.reset();
+    if (m_unwatch)
+        m_unwatch();
+    m_stopLogins = true;
+    JoinLogins();
     if (m_services.cancel)
         for (const auto& [id, code] : m_requests)
             m_services.cancel(id);
@@ -262,8 +326,91 @@ BOOL CMxDownloadData::OnInitDialog()
     ::EnableWindow(::GetDlgItem(m_hWnd, kDownloadAddId), FALSE);
     ::SendDlgItemMessage(m_hWnd, kDownloadProgressId, PBM_SETRANGE32, 0, 1);
     ::SetTimer(m_hWnd, kScanTimer, 30000, nullptr);
+    for (Market& market : m_markets)
+        market.configured = m_services.configured && m_services.configured(market.kind);
+    if (m_services.watchClosed) {
+        HWND window = m_hWnd;
+        std::weak_ptr<int> alive = m_alive;
+        // Notices come on the directory's thread: the channel id goes to this window's thread.
+        m_unwatch = m_services.watchClosed([window, alive](int channel) {
+            if (!alive.expired())
+                ::PostMessage(window, kDownloadClosedMessage, WPARAM(channel), 0);
+        });
+    }
     showStatus();
+    startLogins();
     return TRUE;
+}
+
+// A market's worker starts when the market is configured, has no channel and no worker runs.
+void CMxDownloadData::startLogins()
+{
+    if (!m_services.login)
+        return;
+    bool started = false;
+    for (Market& market : m_markets) {
+        if (!market.configured || market.channel.load() != 0 || market.running.load())
+            continue;
+        started = true;
+        if (market.worker.joinable())
+            market.worker.join(); // ended already: running is cleared last
+        market.running = true;
+        HWND window = m_hWnd;
+        market.worker = std::thread([this, &market, window] {
+            const auto begin = std::chrono::steady_clock::now();
+            MXLOG_AT(logger(), journaler::LOG_ENTRY, "%d>%s BEGIN:", market.kind, "CMxDownloadData::LoginProc");
+            const int channel = m_services.login(market.kind, m_stopLogins);
+            if (!m_stopLogins.load())
+                market.channel = channel;
+            market.running = false;
+            if (!m_stopLogins.load())
+                ::PostMessage(window, WM_TIMER, kScheduleTimer, 0);
+            MXLOG_AT(logger(), journaler::LOG_ENTRY, "%s END:%d", "CMxDownloadData::LoginProc",
+                     int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin)
+                             .count()));
+        });
+    }
+    if (started)
+        showStatus();
+}
+
+void CMxDownloadData::JoinLogins()
+{
+    for (Market& market : m_markets)
+        if (market.worker.joinable())
+            market.worker.join();
+}
+
+int CMxDownloadData::Channel(int kind) const
+{
+    for (const Market& market : m_markets)
+        if (market.kind == kind)
+            return market.channel.load();
+    return 0;
+}
+
+void CMxDownloadData::channelClosed(int channel)
+{
+    if (channel <= 0)
+        return;
+    for (Market& market : m_markets)
+        if (market.channel.load() == channel)
+            market.channel = 0;
+    timer();
+}
+
+// Each configured market's label and state, with no separator.
+std::string CMxDownloadData::connectionText() const
+{
+    std::string text;
+    for (std::size_t index = 0; index < kDownloadMarketCount; ++index) {
+        const Market& market = m_markets[index];
+        if (!market.configured)
+            continue;
+        text += market.kind == 1 ? stringText(10324, "quote", "行情") : std::string(kDownloadMarkets[index].label);
+        text += market.channel.load() > 0 ? "已连接" : market.running.load() ? "正在连接" : "未连接";
+    }
+    return text;
 }
 
 std::vector<int> CMxDownloadData::checkedPeriods() const
@@ -308,11 +455,11 @@ void CMxDownloadData::enableSelection(bool enable)
 
 void CMxDownloadData::showStatus()
 {
-    if (m_schedule.Downloading() || !m_services.connectionText)
+    if (m_schedule.Downloading())
         return;
-    const std::string text = m_services.connectionText();
+    const std::string text = connectionText();
     if (!text.empty() && !m_schedule.Completed())
-        setStatusText(m_hWnd, kDownloadStatusId, text.c_str());
+        setTextRepainted(m_hWnd, kDownloadStatusId, text.c_str());
 }
 
 void CMxDownloadData::start()
@@ -325,7 +472,10 @@ void CMxDownloadData::start()
     char days[32] = {};
     ::GetDlgItemText(m_hWnd, kDownloadDaysId, days, sizeof days);
     m_schedule.synchronise = ::IsDlgButtonChecked(m_hWnd, kDownloadRecentId) != BST_CHECKED;
-    const bool connected = m_services.connected && m_services.connected();
+    startLogins();
+    bool connected = false;
+    for (const Market& market : m_markets)
+        connected = connected || market.channel.load() > 0;
     const std::vector<int> periods = checkedPeriods();
     const std::vector<int> before = m_schedule.Periods();
     switch (m_schedule.Start(connected, periods, days)) {
@@ -347,7 +497,7 @@ void CMxDownloadData::start()
     if (m_schedule.Periods() != before)
         fillList(); // the texts were cleared
     ::SetDlgItemText(m_hWnd, kDownloadCancelId, "取消");
-    setStatusText(m_hWnd, kDownloadStatusId, "正在下载数据...");
+    setTextRepainted(m_hWnd, kDownloadStatusId, "正在下载数据...");
     ::SendDlgItemMessage(m_hWnd, kDownloadProgressId, PBM_SETRANGE32, 0, LPARAM(std::max(1, m_schedule.ProgressRange())));
     ::SendDlgItemMessage(m_hWnd, kDownloadProgressId, PBM_SETPOS, WPARAM(m_schedule.Progress()), 0);
     enableSelection(false);
@@ -373,12 +523,17 @@ void CMxDownloadData::sendQueued()
         m_requests.emplace_back(id, code);
         HWND window = m_hWnd;
         std::weak_ptr<int> alive = m_alive;
-        // Answers arrive on the data centre's thread: they go to this window's thread, and are
-        // dropped once the window is gone.
-        auto post = [window, alive, id](bool ok, std::vector<common::KlineBar> bars) {
+        const int period = item->period;
+        // Answers arrive on the data centre's thread: they are stored there and their counts go
+        // to this window's thread; once the window is gone they are dropped.
+        auto post = [window, alive, id, path, period](bool ok, std::vector<common::KlineBar> bars) {
             if (alive.expired())
                 return;
-            auto* answer = new KlineAnswer{id, ok, std::move(bars)};
+            auto* answer = new KlineAnswer{id, ok ? int(bars.size() * klinestore::kRecordSize) : 0, 0};
+            if (ok && !bars.empty()) {
+                std::lock_guard<std::mutex> guard(storeLock());
+                answer->newRecords = klinestore::storeBars(path, period, bars).newRecords;
+            }
             if (!::PostMessage(window, kDownloadAnswerMessage, 0, LPARAM(answer)))
                 delete answer;
         };
@@ -388,26 +543,13 @@ void CMxDownloadData::sendQueued()
     }
 }
 
-void CMxDownloadData::answer(int requestId, bool ok, const std::vector<common::KlineBar>& bars)
+void CMxDownloadData::answer(int requestId, int receivedSize, int newRecords)
 {
     const auto found = std::find_if(m_requests.begin(), m_requests.end(), [&](const auto& entry) { return entry.first == requestId; });
     if (found == m_requests.end())
-        return;
-    const common::CodeID code = found->second;
-    m_requests.erase(found);
-    int period = 0;
-    for (const auto& item : m_schedule.Items())
-        if (item->requestId == requestId && item->state == ItemState::Requested)
-            period = item->period;
-    if (period == 0)
         return; // a late answer of an item removed since
-    int added = 0;
-    if (ok && !bars.empty()) {
-        const klinestore::StoreResult stored =
-            klinestore::storeBars(klinestore::storePath(m_services.storeFolder, code, period), period, bars);
-        added = stored.newRecords;
-    }
-    m_schedule.Answer(requestId, ok ? int(bars.size() * klinestore::kRecordSize) : 0, added);
+    m_requests.erase(found);
+    m_schedule.Answer(requestId, receivedSize, newRecords);
     sendQueued();
     completeIfDone();
 }
@@ -427,7 +569,7 @@ void CMxDownloadData::completeIfDone()
     m_wasDownloading = false;
     enableSelection(true);
     if (m_schedule.Completed()) {
-        setStatusText(m_hWnd, kDownloadStatusId, "数据下载完成");
+        setTextRepainted(m_hWnd, kDownloadStatusId, "数据下载完成");
         ::SetDlgItemText(m_hWnd, kDownloadCancelId, "关闭");
     }
 }
@@ -495,6 +637,7 @@ void CMxDownloadData::OnCancel()
         m_schedule.Cancel();
         m_wasDownloading = false;
         enableSelection(true);
+        showStatus(); // no longer "正在下载数据..."
         return;
     }
     ShowWindow(SW_HIDE);
@@ -502,8 +645,8 @@ void CMxDownloadData::OnCancel()
     fillList();
     const bool checked = ::IsDlgButtonChecked(m_hWnd, kDownloadAllId) == BST_CHECKED;
     ::EnableWindow(::GetDlgItem(m_hWnd, kDownloadAddId), !checked);
-    setStatusText(m_hWnd, kDownloadStatusId, "");
-    setStatusText(m_hWnd, kDownloadSecondStatusId, "");
+    setTextRepainted(m_hWnd, kDownloadStatusId, "");
+    setTextRepainted(m_hWnd, kDownloadSecondStatusId, "");
     ::SetDlgItemText(m_hWnd, kDownloadCancelId, "取消");
     ::SendDlgItemMessage(m_hWnd, kDownloadProgressId, PBM_SETPOS, 0, 0);
     showStatus();
@@ -514,7 +657,11 @@ LRESULT CMxDownloadData::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     if (message == kDownloadAnswerMessage) {
         std::unique_ptr<KlineAnswer> answered(reinterpret_cast<KlineAnswer*>(lParam));
         if (answered)
-            answer(answered->requestId, answered->ok, answered->bars);
+            answer(answered->requestId, answered->receivedSize, answered->newRecords);
+        return 0;
+    }
+    if (message == kDownloadClosedMessage) {
+        channelClosed(int(wParam));
         return 0;
     }
     if (message == WM_TIMER && (wParam == kScheduleTimer || wParam == kScanTimer)) {

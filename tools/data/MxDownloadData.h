@@ -4,10 +4,13 @@
 // the local K-line store, and reported per row.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DownloadSchedule.h"
@@ -33,12 +36,31 @@ inline constexpr int kDownloadCancelId = 10095;
 inline constexpr int kDownloadStatusId = 10096;
 inline constexpr int kDownloadSecondStatusId = 10097;
 inline constexpr UINT kDownloadAnswerMessage = WM_APP + 82;
+inline constexpr UINT kDownloadClosedMessage = WM_APP + 83;
+// How long the login of a market waits for its server to connect.
+inline constexpr int kLoginTimeoutMs = 15000;
+
+// The markets the window connects, in the status line's order: the communication section's
+// server kind and its label.
+struct DownloadMarket {
+    int kind;
+    const char* label;
+};
+inline constexpr DownloadMarket kDownloadMarkets[] = {{1, "行情"},  {5, "期货"},  {6, "港股"},  {9, "行情"},
+                                                      {15, "行情"}, {16, "行情"}, {17, "行情"}, {10, "期权"}};
+inline constexpr std::size_t kDownloadMarketCount = std::size(kDownloadMarkets);
 
 // What the window asks of the client; the data centre's by default, a test's own otherwise.
 struct DownloadServices {
-    // Whether a quote server is connected, and the status line's text of the connections.
-    std::function<bool()> connected;
-    std::function<std::string()> connectionText;
+    // Whether a server of the kind is configured.
+    std::function<bool(int kind)> configured;
+    // Brings up the kind's server connection, on the market's own worker; gives its channel id
+    // (above 0) once connected, 0 when there is none, it did not come up within the call's own
+    // time-out, or `stop` was set. Called off the window's thread.
+    std::function<int(int kind, const std::atomic<bool>& stop)> login;
+    // Watches for closed channels: the callback gets a channel id (any thread); the returned
+    // function ends the watch.
+    std::function<std::function<void()>(std::function<void(int channel)> closed)> watchClosed;
     // Sends one K-line request; the answer comes through the callback (any thread). False when
     // it could not be sent.
     std::function<bool(int requestId, const common::KlineRequest& request,
@@ -73,6 +95,9 @@ public:
     bool IsDownloading() const { return m_schedule.Downloading(); }
     void AddSecurities(const std::vector<common::CodeID>& codes);
     DownloadSchedule& Schedule() { return m_schedule; }
+    // The market's channel id (0: none); waits for every login worker to end.
+    int Channel(int kind) const;
+    void JoinLogins();
 
 protected:
     BOOL OnInitDialog() override;
@@ -85,13 +110,26 @@ private:
     void start();
     void sendQueued();
     void timer();
-    void answer(int requestId, bool ok, const std::vector<common::KlineBar>& bars);
+    void answer(int requestId, int receivedSize, int newRecords);
     void showRow(int row);
     void fillList();
     void enableSelection(bool enable);
     void completeIfDone();
     void showStatus();
     std::vector<int> checkedPeriods() const;
+    void startLogins();
+    void channelClosed(int channel);
+    std::string connectionText() const;
+
+    // One market: configured at opening, its login worker and channel id. The worker sets the
+    // channel and posts timer 1; `stop` ends its wait at destruction.
+    struct Market {
+        int kind = 0;
+        bool configured = false;
+        std::thread worker;
+        std::atomic<bool> running{false};
+        std::atomic<int> channel{0};
+    };
 
     DownloadServices m_services;
     DownloadSchedule m_schedule;
@@ -100,6 +138,9 @@ private:
     CListCtrl m_list;
     CTreeCtrl m_periods;
     bool m_wasDownloading = false;
+    Market m_markets[kDownloadMarketCount];
+    std::atomic<bool> m_stopLogins{false};
+    std::function<void()> m_unwatch;
 };
 
 } // namespace tools

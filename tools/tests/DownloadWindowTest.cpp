@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <mutex>
+#include <thread>
 #include <unistd.h>
 
 #include "GoldenImage.h"
@@ -29,8 +32,19 @@ struct DownloadWindow : ::testing::Test {
     {
         folder = fs::temp_directory_path() / ("download-" + std::to_string(::getpid()));
         fs::create_directories(folder);
-        services.connected = [this] { return connected; };
-        services.connectionText = [] { return std::string("行情已连接"); };
+        // Quote and futures configured, Hong Kong switched off; only the quote server comes up.
+        services.configured = [](int kind) { return kind == 1 || kind == 5; };
+        services.login = [this](int kind, const std::atomic<bool>& stop) {
+            while (hold.load() && !stop.load())
+                std::this_thread::yield();
+            std::lock_guard<std::mutex> guard(loginsLock); // the markets' workers run at once
+            ++logins[kind];
+            return kind == 1 && connected ? 7 : 0;
+        };
+        services.watchClosed = [this](std::function<void(int)> closed) {
+            closedNotice = std::move(closed);
+            return std::function<void()>([this] { closedNotice = nullptr; });
+        };
         services.nextRequestId = [this] { return ++lastId; };
         services.request = [this](int id, const common::KlineRequest& request,
                                   std::function<void(bool, std::vector<common::KlineBar>)> answer) {
@@ -44,6 +58,13 @@ struct DownloadWindow : ::testing::Test {
         window = std::make_unique<CMxDownloadData>(services);
         ASSERT_TRUE(window->OpenOver(nullptr, SW_SHOW));
         handle = window->m_hWnd;
+        settleLogins();
+    }
+    // The login workers end and their timer message is handled.
+    void settleLogins()
+    {
+        window->JoinLogins();
+        platform::pumpMessages();
     }
     void TearDown() override
     {
@@ -82,6 +103,10 @@ struct DownloadWindow : ::testing::Test {
     fs::path folder;
     DownloadServices services;
     bool connected = true;
+    std::mutex loginsLock;
+    std::map<int, int> logins; // written by the workers, read after they are joined
+    std::atomic<bool> hold{false}; // keeps the logins waiting
+    std::function<void(int)> closedNotice;
     int lastId = 0;
     uint32_t now = 1000;
     std::vector<Sent> sent;
@@ -121,6 +146,12 @@ TEST_F(DownloadWindow, AnswersAreStoredReportedAndASecondSyncCountsNothingNew)
     EXPECT_EQ(klinestore::readFile(daily).bars.size(), 3u);
     // Nothing new: the daily item adds nothing, the minute ones say so.
     EXPECT_EQ(rowText(0), "5分钟无数据可更新1分钟无数据可更新");
+
+    // "关闭" of the finished window hides it and shows the connections again.
+    press(kDownloadCancelId);
+    EXPECT_FALSE(::IsWindowVisible(handle));
+    EXPECT_EQ(quorvin_test::itemText(handle, kDownloadStatusId), "行情已连接期货未连接");
+    EXPECT_EQ(quorvin_test::itemText(handle, kDownloadCancelId), "取消");
 }
 
 TEST_F(DownloadWindow, RefusalsTimeoutsAndCancel)
@@ -128,16 +159,23 @@ TEST_F(DownloadWindow, RefusalsTimeoutsAndCancel)
     ::CheckDlgButton(handle, kDownloadAllId, BST_UNCHECKED);
     press(kDownloadAllId);
     window->AddSecurities({common::CodeID(1, 0x1101, "600000")});
+    closedNotice(7); // the quote channel closes
+    platform::pumpMessages();
     connected = false;
-    press(kDownloadStartId);
+    press(kDownloadStartId); // starts the quote login again, which fails
+    settleLogins();
     connected = true;
+    hold = true;
+    press(kDownloadStartId); // refused while the login still waits
+    hold = false;
+    settleLogins(); // the quote channel is up again
     ::CheckRadioButton(handle, kDownloadSyncId, kDownloadRecentId, kDownloadRecentId);
     ::SetDlgItemText(handle, kDownloadDaysId, "0");
     press(kDownloadStartId);
     ::SetDlgItemText(handle, kDownloadDaysId, "");
     press(kDownloadStartId);
-    EXPECT_EQ(boxes, (std::vector<std::string>{"正在连接必要的服务器，请稍后再试！", "请输入一个大于0的整数！",
-                                               "请输入一个整数！"}));
+    EXPECT_EQ(boxes, (std::vector<std::string>{"正在连接必要的服务器，请稍后再试！", "正在连接必要的服务器，请稍后再试！",
+                                               "请输入一个大于0的整数！", "请输入一个整数！"}));
     EXPECT_TRUE(sent.empty());
 
     ::SetDlgItemText(handle, kDownloadDaysId, "25000");
@@ -157,8 +195,60 @@ TEST_F(DownloadWindow, RefusalsTimeoutsAndCancel)
     press(kDownloadCancelId);
     EXPECT_EQ(boxes.back(), "您确认要停止下载吗？");
     EXPECT_FALSE(window->IsDownloading());
+    EXPECT_EQ(quorvin_test::itemText(handle, kDownloadStatusId), "行情已连接期货未连接");
     answerAll();
     EXPECT_EQ(window->Schedule().Items().size(), 0u);
+}
+
+TEST_F(DownloadWindow, MarketsConnectOnTheirWorkersAndFollowClosedChannels)
+{
+    // Opening logged in every configured market once, none of the switched-off ones.
+    EXPECT_EQ(logins, (std::map<int, int>{{1, 1}, {5, 1}}));
+    EXPECT_EQ(window->Channel(1), 7);
+    EXPECT_EQ(window->Channel(5), 0);
+    EXPECT_EQ(quorvin_test::itemText(handle, kDownloadStatusId), "行情已连接期货未连接");
+
+    // A notice of another channel changes nothing; the quote channel's own brings it down, and
+    // the next start logs in the markets without a channel again.
+    closedNotice(3);
+    platform::pumpMessages();
+    EXPECT_EQ(window->Channel(1), 7);
+    closedNotice(7);
+    platform::pumpMessages();
+    EXPECT_EQ(window->Channel(1), 0);
+    EXPECT_EQ(quorvin_test::itemText(handle, kDownloadStatusId), "行情未连接期货未连接");
+    hold = true;
+    press(kDownloadStartId);
+    EXPECT_EQ(quorvin_test::itemText(handle, kDownloadStatusId), "行情正在连接期货正在连接");
+    EXPECT_EQ(boxes, std::vector<std::string>{"正在连接必要的服务器，请稍后再试！"});
+    hold = false;
+    settleLogins();
+    EXPECT_EQ(logins, (std::map<int, int>{{1, 2}, {5, 2}}));
+    EXPECT_EQ(window->Channel(1), 7);
+    EXPECT_EQ(quorvin_test::itemText(handle, kDownloadStatusId), "行情已连接期货未连接");
+}
+
+// A login still waiting when the window goes is stopped and joined, never left running.
+TEST(DownloadWindowLogin, DestructionStopsAWaitingLogin)
+{
+    std::atomic<bool> entered{false}, stopped{false};
+    DownloadServices services;
+    services.configured = [](int kind) { return kind == 1; };
+    services.login = [&](int, const std::atomic<bool>& stop) {
+        entered = true;
+        while (!stop.load())
+            std::this_thread::yield();
+        stopped = true;
+        return 0;
+    };
+    auto window = std::make_unique<CMxDownloadData>(services);
+    ASSERT_TRUE(window->OpenOver(nullptr, SW_SHOW));
+    while (!entered.load())
+        std::this_thread::yield();
+    EXPECT_EQ(quorvin_test::itemText(window->m_hWnd, kDownloadStatusId), "行情正在连接");
+    window.reset();
+    EXPECT_TRUE(stopped.load());
+    platform::pumpMessages();
 }
 
 } // namespace

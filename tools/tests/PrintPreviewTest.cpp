@@ -3,9 +3,11 @@
 // print sink, and the preview frame (its bar, the area boxes, a second request, Escape).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
+#include <zlib.h>
 
 #include "GoldenImage.h"
 #include "Scripted.h"
@@ -44,6 +46,43 @@ COLORREF pixel(HBITMAP bitmap, int x, int y)
     ::SelectObject(dc, old);
     ::DeleteDC(dc);
     return colour;
+}
+
+// The page picture of a PDF page as the printing writes it (one RGB image per page, deflated),
+// painted into a bitmap; null when the file holds none.
+HBITMAP pdfPageImage(const fs::path& pdf)
+{
+    std::ifstream in(pdf, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t image = bytes.find("/Subtype /Image");
+    if (image == std::string::npos)
+        return nullptr;
+    const std::size_t dictionary = bytes.rfind("<<", image);
+    const auto number = [&](const char* key) {
+        const std::size_t at = bytes.find(key, dictionary);
+        return at == std::string::npos ? 0 : std::atoi(bytes.c_str() + at + std::strlen(key));
+    };
+    const int width = number("/Width "), height = number("/Height ");
+    std::size_t data = bytes.find("stream", image);
+    if (width <= 0 || height <= 0 || data == std::string::npos)
+        return nullptr;
+    data += 6;
+    while (data < bytes.size() && (bytes[data] == '\r' || bytes[data] == '\n'))
+        ++data;
+    std::vector<unsigned char> rgb(std::size_t(width) * std::size_t(height) * 3);
+    uLongf length = uLongf(rgb.size());
+    if (::uncompress(rgb.data(), &length, reinterpret_cast<const Bytef*>(bytes.data() + data),
+                     uLong(bytes.size() - data)) != Z_OK ||
+        length != rgb.size())
+        return nullptr;
+    return quorvin_test::paintCase(width, height, [&](HDC dc) {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const unsigned char* at = &rgb[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3];
+                if (at[0] != 255 || at[1] != 255 || at[2] != 255)
+                    ::SetPixel(dc, x, y, RGB(at[0], at[1], at[2]));
+            }
+    });
 }
 
 HBITMAP drawPage(CPrintView& view, const RECT& page)
@@ -132,6 +171,34 @@ TEST(PrintPage, DirectPrintHandsOnePageToThePrinterAndWritesAPdf)
     EXPECT_STREQ(head, "%PDF");
     EXPECT_EQ(squares.drawn, 1);
     fs::remove(pdf);
+}
+
+// The pages written into PDF files, read back: the picture at its place on the page, moved by the
+// margins and cut by the area, at the page's 96 pixels per inch.
+TEST(PrintPage, PdfPagesShowThePictureWithTheAreasMargins)
+{
+    const RECT page = defaultPageRect();
+    const struct {
+        PrintArea area;
+        const char* golden;
+    } cases[] = {
+        {PrintArea{0, 0, page.right, page.bottom}, "print-pdf-whole"},
+        {PrintArea{60, 40, 250, 330}, "print-pdf-margins"},
+    };
+    for (const auto& c : cases) {
+        Squares squares;
+        CPrintView view;
+        view.SetSource(&squares);
+        printArea() = c.area;
+        const fs::path pdf = fs::temp_directory_path() / ("pdf-page-" + std::to_string(::getpid()) + ".pdf");
+        ASSERT_TRUE(view.Print(pdf.string())) << c.golden;
+        HBITMAP picture = pdfPageImage(pdf);
+        ASSERT_NE(picture, nullptr) << c.golden;
+        EXPECT_TRUE(quorvin_test::matchesGolden(picture, c.golden));
+        ::DeleteObject(picture);
+        fs::remove(pdf);
+    }
+    printArea() = PrintArea{};
 }
 
 TEST(PrintPreviewFrame, BarBoxesSecondRequestAndEscape)

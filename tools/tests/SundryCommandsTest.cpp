@@ -144,9 +144,16 @@ TEST(SundryCommands, ClearHistoryDataRefusesOnlyWhileDownloading)
     tools::dispatchCommand("ZelTools.ClearHisData", "", idle, idleHost);
     EXPECT_TRUE(idleHost.calls.empty());
 
+    // The shipped string table holds a price column's name under 10408: the box keeps its own text.
+    struct ShippedTableHost : RecordingHost {
+        std::string text(int id, const char*, const char* fallback) override
+        {
+            return id == 10408 ? "最低价" : fallback;
+        }
+    };
     RecordingSundry busy;
     busy.downloading = 1;
-    RecordingHost busyHost;
+    ShippedTableHost busyHost;
     tools::dispatchCommand("ZelTools.ClearHisData", "", busy, busyHost);
     ASSERT_EQ(busyHost.calls.size(), 1u);
     EXPECT_EQ(busyHost.calls[0], "box 提示|数据下载还未完成，请取消后再试！|64");

@@ -140,6 +140,15 @@ TEST_F(ExportFolder, SaveAsAsksFirstAndWritesByTheEnding)
     EXPECT_FALSE(fs::exists(folder / "picture.bmp"));
     EXPECT_EQ(failure, "");
 
+    // A file another program holds open is replaced whole: the reader keeps the old text.
+    chosen = (folder / "quotes.CSV").string();
+    std::ifstream reader(chosen, std::ios::binary);
+    EXPECT_TRUE(table.SaveAs(15, "Mx"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(reader), std::istreambuf_iterator<char>()),
+              "h1,h2\r\na,b\r\n");
+    EXPECT_EQ(readFile(chosen), "h1,h2\r\na,b\r\nc,d\r\n");
+    EXPECT_EQ(failure, "");
+
     // A path that cannot be written (its folder is a file) gets the failure message.
     std::ofstream(folder / "plain").put('x');
     chosen = (folder / "plain" / "table.txt").string();

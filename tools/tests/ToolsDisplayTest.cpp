@@ -2,6 +2,7 @@
 // and real pointer input reaches the pop-up's link. QUORVIN_SCREENSHOTS=<folder> keeps the
 // screen pictures.
 #include "AutoPushInfoCenter.h"
+#include "ClipboardPeerClient.h"
 #include "DesktopAlert.h"
 #include "DisplayClick.h"
 #include "DisplayTestSupport.h"
@@ -14,6 +15,7 @@
 #include "SundryObj.h"
 #include "SystemIcons.h"
 #include "WindowHostRecorder.h"
+#include "data/ClipboardMonitor.h"
 
 using namespace tools;
 using namespace quorvin_test;
@@ -153,4 +155,27 @@ TEST(ToolsDisplay, MarketTypePickerShows)
         platform::injectKeyPress(VK_ESCAPE);
     }});
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+// Text another program puts on the clipboard is read while the monitor is on, and only then.
+TEST(ToolsDisplay, ClipboardMonitorReadsAnotherProgramsTextWhileOn)
+{
+    CClipboardMonitor monitor;
+    ASSERT_TRUE(monitor.Create(nullptr));
+    platform::pumpMessages();
+    {
+        ClipboardPeer writer("set", "000001");
+        ASSERT_TRUE(runUntil([&] { return writer.lineArrived(); }));
+        std::string text;
+        ASSERT_TRUE(runUntil([&] { return platform::clipboardText(text) && text == "000001"; }));
+        platform::pumpMessages();
+    }
+    EXPECT_EQ(monitor.Reads(), 0); // off
+
+    ASSERT_TRUE(monitor.Toggle());
+    ClipboardPeer writer("set", reinterpret_cast<const char*>(u8"600519 贵州茅台"));
+    ASSERT_TRUE(runUntil([&] { return writer.lineArrived(); }));
+    EXPECT_TRUE(runUntil([&] { return monitor.LastText() == "600519 贵州茅台"; }))
+        << "read \"" << monitor.LastText() << "\"";
+    EXPECT_GE(monitor.Reads(), 1);
 }

@@ -1,13 +1,9 @@
 // Clipboard round trip with a second GTK client: our GBK text reaches it as UTF-8, its
 // UTF-8 text reaches us as GBK, and our windows hear of the change.
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstring>
 
+#include "ClipboardPeerClient.h"
 #include "DisplayTestSupport.h"
-#include "TestPaths.h"
 #include "TestWindow.h"
 #include "platform/winctrl.h"
 
@@ -17,51 +13,6 @@ namespace {
 
 ::testing::Environment* const g_environment =
     ::testing::AddGlobalTestEnvironment(new DisplayEnvironment);
-
-struct Peer {
-    pid_t pid = -1;
-    int output = -1;
-    std::string text;
-    Peer(const char* mode, const char* argument)
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        const std::string program = testpaths::testPrograms("/ClipboardPeer"); // before the fork
-        pid = fork();
-        if (pid == 0) {
-            dup2(fds[1], 1);
-            close(fds[0]);
-            setenv("DISPLAY", xvfb()->name().c_str(), 1);
-            execl(program.c_str(), program.c_str(), mode, argument, static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        output = fds[0];
-    }
-    // Reads what is there without blocking; true once a whole line arrived.
-    bool lineArrived()
-    {
-        pollfd p{output, POLLIN, 0};
-        while (poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP))) {
-            char buffer[256];
-            ssize_t got = read(output, buffer, sizeof buffer);
-            if (got <= 0)
-                break;
-            text.append(buffer, size_t(got));
-        }
-        return text.find('\n') != std::string::npos;
-    }
-    ~Peer()
-    {
-        if (output >= 0)
-            close(output);
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-};
 
 } // namespace
 
@@ -74,12 +25,12 @@ TEST(ClipboardTest, ChineseTextGoesBothWaysWithASecondClient)
     platform::setClipboardText("沪深300 行情"); // GBK in this program
     platform::pumpMessages();
     {
-        Peer reader("get", nullptr);
+        ClipboardPeer reader("get", nullptr);
         ASSERT_TRUE(runUntil([&] { return reader.lineArrived(); }));
         EXPECT_EQ(reader.text, std::string(reinterpret_cast<const char*>(u8"沪深300 行情")) + "\n");
     }
 
-    Peer writer("set", reinterpret_cast<const char*>(u8"深证成指\U0001F600"));
+    ClipboardPeer writer("set", reinterpret_cast<const char*>(u8"深证成指\U0001F600"));
     ASSERT_TRUE(runUntil([&] { return writer.lineArrived(); }));
     std::string text;
     ASSERT_TRUE(runUntil([&] { return platform::clipboardText(text) && text == "深证成指"; }))
@@ -98,13 +49,13 @@ TEST(ClipboardTest, PicturesGoBothWaysWithASecondClient)
                                          0x0000FFu});
     platform::pumpMessages();
     {
-        Peer reader("getimage", nullptr);
+        ClipboardPeer reader("getimage", nullptr);
         ASSERT_TRUE(runUntil([&] { return reader.lineArrived(); }));
         EXPECT_EQ(reader.text, "3x2 ff0000 0000ff\n");
     }
     // Its image reaches us as a bitmap that CF_BITMAP answers.
     unsigned long long before = platform::clipboardPictureGeneration();
-    Peer writer("setimage", "30a050");
+    ClipboardPeer writer("setimage", "30a050");
     ASSERT_TRUE(runUntil([&] { return writer.lineArrived(); }));
     ASSERT_TRUE(runUntil([&] { return platform::clipboardPictureGeneration() != before; }));
     int width = 0, height = 0;

@@ -1,6 +1,7 @@
 #include "SchemePreview.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "SundryServices.h"
 

@@ -108,7 +108,12 @@ BOOL CDialogCostSet::OnInitDialog()
     m_tabs.SubclassDlgItem(kTabId, this);
     m_list.SubclassDlgItem(kListId, this);
     CheckRadioButton(kEvenId, kTriangleId, m_settings.kind == 1 ? kTriangleId : kEvenId);
-    SetDlgItemText(kDayId, std::to_string(m_dayValue).c_str());
+    m_day.SubclassDlgItem(kDayId, this);
+    m_day.SetFormat(0);
+    m_day.SetMin(1);
+    m_day.SetMax(2147483647);
+    m_day.SetDecimal(0);
+    m_day.SetValue(m_dayValue);
     TCITEM item{};
     item.mask = TCIF_TEXT;
     std::string first = Text(4583, "火焰山"), second = Text(4584, "活跃度");
@@ -135,11 +140,7 @@ void CDialogCostSet::ReadControls()
     m_settings.coefficient = EditNumber(this, kCoefficientId);
     m_settings.threshold = EditNumber(this, kThresholdId);
     m_settings.kind = IsDlgButtonChecked(kTriangleId) == BST_CHECKED ? 1 : 0;
-    // The day edit takes digits only; a count too large for an int is held at its largest.
-    std::string text;
-    GetDlgItemText(kDayId, text);
-    const long long value = std::atoll(text.c_str());
-    m_dayValue = value > 2147483647LL ? 2147483647 : int(value);
+    m_dayValue = m_day.GetInt();
 }
 
 void CDialogCostSet::FillList()

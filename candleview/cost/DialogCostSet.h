@@ -10,6 +10,7 @@
 
 #include "CostSettings.h"
 #include "MxBaseDC.h"
+#include "controls/MxNumEdit.h"
 #include "platform/afxcmn.h"
 #include "platform/afxwin.h"
 #include "platform/dialogtemplate.h"
@@ -61,6 +62,7 @@ private:
     int m_dayValue = 1;
     CTabCtrl m_tabs;
     CMxListBox m_list;
+    CMxNumEdit m_day;
 };
 
 // Installs the dialog as the cost diagram's settings dialog.

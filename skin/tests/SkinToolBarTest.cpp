@@ -217,6 +217,9 @@ TEST_F(ToolBarFixture, TheHotButtonFollowsTheCursorAndClearsOnceItLeaves)
     EXPECT_NE(GetPropA(window, "VENEER_D"), nullptr) << "the control's own painting goes through the redirect";
     CSkinToolBarCtrlSB* skin = painter(window);
     ASSERT_NE(skin, nullptr);
+    // The first paint takes the hot button from the cursor: keep it off the bar, wherever an
+    // earlier case left it.
+    cursorAt(host, 400, 250);
     UpdateWindow(window);
 
     cursorAt(window, 10, 10);

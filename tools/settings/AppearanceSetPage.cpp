@@ -1,6 +1,7 @@
 #include "AppearanceSetPage.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "SundryServices.h"
 #include "SystemSetSheet.h"

@@ -1,6 +1,7 @@
 #include "userdata/UserDefinedInfoMgr.h"
 
 #include <arpa/inet.h>
+#include <cstring>
 
 #include "SundryServices.h"
 #include "common/HttpHelper.h"

@@ -373,7 +373,10 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // The whole client off screen into the DC.
     void DrawTabs(HDC dc);
-    void DrawTabItem(HDC dc, int item, RECT rect, HIMAGELIST images, bool imageAbove);
+    // Where a tab's image stands against its text, and which way the text reads.
+    enum TabImagePlace { kImageLeft, kImageAbove, kImageBelow };
+    enum TabTextMode { kTextAcross, kTextUp, kTextDown };
+    void DrawTabItem(HDC dc, int item, RECT rect, HIMAGELIST images, TabImagePlace place, TabTextMode mode);
     void DrawPageFrame(HDC dc, const RECT& page);
     std::unique_ptr<SkinTabCtrlRecord> m_ownRecord;
     SkinButtonRecord m_buttonRecord;
@@ -687,8 +690,27 @@ public:
     void PaintNonClientInto(HDC dc);
     // Cell records at the row or below move by the step (1 on insert, -1 on delete).
     void MoveRows(int fromRow, int step);
+    // ---- owner-drawn rows (the record's "drawItem"), drawn at the parent's WM_DRAWITEM ----
+    void DrawItem(const DRAWITEMSTRUCT& draw);
+    void DrawCell(HDC dc, int row, int column, bool selected);
+    void DrawCellText(HDC dc, int row, int column, int imageIndex, bool selected);
+    RECT CellLabelRect(int row, int column) const;
+    int HitTestRow(POINT point) const;
+    int HitTestColumn(int row, POINT point) const;
+    void InvalidateRow(int row);
+    LRESULT OwnerDrawnMouse(UINT message, WPARAM wParam, LPARAM lParam);
+    // A skinned frame's share of WM_MEASUREITEM and WM_DRAWITEM for a list view whose painter
+    // draws its rows: the skin's row height, the row drawn; false for every other control.
+    static bool AnswerOwnerItem(HWND parent, UINT message, LPARAM lParam);
     std::unique_ptr<SkinListViewRecord> m_ownRecord;
     COLORREF m_borderColour = 0;
+    CSkinDrawImage* m_hoverImage = nullptr;
+    CSkinDrawImage* m_selectedImage = nullptr;
+    int m_hoverRow = -1;
+    int m_ownerDrawn = 0;
+    int m_tracking = 0;
+    int m_rowImageDrawn = 0;
+    POINT m_lastMouse{};
 };
 
 // Enters the list-view row (kind 1008) in the painter registry.

@@ -1,11 +1,15 @@
 // The list-view painter: the frame in the skin's border colour, the skinned scroll bars, the
 // header given its own painter with the header skin the record names, and the cell records kept
-// on their rows as rows are inserted and deleted. The platform's list view has no owner-drawn
-// rows, so the rows keep the control's own painting.
+// on their rows as rows are inserted and deleted. With "drawItem" the list view's rows become
+// owner-drawn: the skinned parent hands each row's WM_DRAWITEM here, and the painter draws the
+// state background, the row image and every cell (text in the column's alignment, or the
+// cell's layout and progress bar); clicks on a layout's event items go to the parent.
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
 
+#include "skin/DirectUI.h"
 #include "skin/SkinColor.h"
 #include "skin/SkinControlPainterRow.h"
 #include "skin/SkinControlPainters.h"
@@ -21,6 +25,11 @@ void CSkinListCtrlSB::SetSkinRecord(const SkinListViewRecord& record, int attach
     m_stripImageName = record.scrollBarImage;
     m_headerSkin = record.headSkinLabel;
     SetLayoutPos(m_record);
+    // Rows are drawn only where a skinned parent relays their WM_MEASUREITEM and WM_DRAWITEM.
+    HWND parent = m_window ? ::GetParent(m_window) : nullptr;
+    if (m_record->drawItem && parent && CSkinBase::FromWindow(parent))
+        Real_SetWindowLongA(m_window, GWL_STYLE,
+                            Real_GetWindowLongA(m_window, GWL_STYLE) | LVS_OWNERDRAWFIXED | LVS_SHOWSELALWAYS);
 }
 
 void CSkinListCtrlSB::ApplyColourAdjust(int hue, int saturation, int brightness)
@@ -28,6 +37,293 @@ void CSkinListCtrlSB::ApplyColourAdjust(int hue, int saturation, int brightness)
     if (!m_record)
         return;
     AdjustFramedList(*this, m_record->borderColour, hue, saturation, brightness, m_borderColour);
+    CSkinResourceManager* store = GetSkinResourceManager();
+    auto image = [&](const std::string& name) { return name.empty() ? nullptr : store->GetImage(name.c_str()); };
+    m_hoverImage = image(m_record->itemOverImage);
+    m_selectedImage = image(m_record->itemCheckedImage);
+    m_ownerDrawn = m_record->drawItem && (Real_GetWindowLongA(m_window, GWL_STYLE) & LVS_OWNERDRAWFIXED) ? 1 : 0;
+}
+
+namespace {
+
+void fillRect(HDC dc, const RECT& rect, COLORREF colour)
+{
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &rect, brush);
+    DeleteObject(brush);
+}
+
+int headerColumns(HWND header)
+{
+    return header && IsWindow(header) ? std::max(0, int(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0))) : 0;
+}
+
+} // namespace
+
+bool CSkinListCtrlSB::AnswerOwnerItem(HWND parent, UINT message, LPARAM lParam)
+{
+    HWND list = nullptr;
+    MEASUREITEMSTRUCT* measure = nullptr;
+    const DRAWITEMSTRUCT* draw = nullptr;
+    if (message == WM_MEASUREITEM) {
+        measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        if (!measure || measure->CtlType != ODT_LISTVIEW)
+            return false;
+        list = GetDlgItem(parent, int(measure->CtlID));
+    } else if (message == WM_DRAWITEM) {
+        draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (!draw || draw->CtlType != ODT_LISTVIEW)
+            return false;
+        list = draw->hwndItem;
+    }
+    auto* painter = list ? dynamic_cast<CSkinListCtrlSB*>(CSkinBase::FromWindow(list)) : nullptr;
+    if (!painter || !painter->DrawsItems())
+        return false;
+    if (measure && painter->m_record->itemHeight > 0)
+        measure->itemHeight = UINT(painter->m_record->itemHeight);
+    if (draw)
+        painter->DrawItem(*draw);
+    return true;
+}
+
+RECT CSkinListCtrlSB::CellLabelRect(int row, int column) const
+{
+    RECT r{};
+    if (column == 0) {
+        r.left = LVIR_LABEL;
+        SendMessageA(m_window, LVM_GETITEMRECT, WPARAM(row), LPARAM(&r));
+        return r;
+    }
+    r.top = column;
+    r.left = LVIR_LABEL;
+    SendMessageA(m_window, LVM_GETSUBITEMRECT, WPARAM(row), LPARAM(&r));
+    return r;
+}
+
+void CSkinListCtrlSB::DrawItem(const DRAWITEMSTRUCT& draw)
+{
+    HDC dc = draw.hDC;
+    const int row = int(draw.itemID);
+    if (!dc || !m_record || row < 0)
+        return;
+    const int columns = headerColumns(m_header);
+    ::GetClientRect(m_window, &m_client);
+    HIMAGELIST rowImages = HIMAGELIST(SendMessageA(m_window, LVM_GETIMAGELIST, LVSIL_SMALL, 0));
+    if (!rowImages)
+        rowImages = HIMAGELIST(SendMessageA(m_window, LVM_GETIMAGELIST, LVSIL_NORMAL, 0));
+    if (!rowImages)
+        rowImages = HIMAGELIST(SendMessageA(m_window, LVM_GETIMAGELIST, LVSIL_STATE, 0));
+    int imageWidth = 0, imageHeight = 0;
+    if (rowImages)
+        ImageList_GetIconSize(rowImages, &imageWidth, &imageHeight);
+    const RECT first = CellLabelRect(row, 0);
+    RECT whole = first;
+    if (rowImages)
+        whole.left -= imageWidth + 2;
+    if (columns > 1)
+        whole.right = CellLabelRect(row, columns - 1).right;
+    const bool selected = draw.itemState & ODS_SELECTED;
+    const int* margin = m_record->drawImageOffset;
+    auto drawImage = [&](CSkinDrawImage* image) {
+        if (!image || !image->HasPixels())
+            return false;
+        image->DrawNineGrid(dc, whole.left, whole.top, whole.right, whole.bottom, margin[0], margin[1], margin[2],
+                            margin[3]);
+        return true;
+    };
+    if (selected) {
+        if (!drawImage(m_selectedImage))
+            fillRect(dc, whole, m_record->itemCheckedColour);
+    } else if (row == m_hoverRow) {
+        if (!drawImage(m_hoverImage))
+            fillRect(dc, whole, m_record->itemOverColour);
+    } else {
+        // Row 0 is even: the second colour; odd rows the first.
+        fillRect(dc, RECT{whole.left, whole.top, m_client.right, whole.bottom},
+                 row % 2 ? m_record->rowColour1 : m_record->rowColour2);
+    }
+    m_rowImageDrawn = 0;
+    if (rowImages && first.right - first.left > imageWidth - 2) {
+        LVITEM item{};
+        item.mask = LVIF_IMAGE;
+        item.iItem = row;
+        if (SendMessageA(m_window, LVM_GETITEM, 0, LPARAM(&item))) {
+            ImageList_Draw(rowImages, item.iImage, dc, first.left - imageWidth,
+                           first.top + (first.bottom - first.top - imageHeight) / 2, ILD_TRANSPARENT);
+            m_rowImageDrawn = 1;
+        }
+    }
+    for (int column = 0; column < std::max(1, columns); ++column)
+        DrawCell(dc, row, column, selected);
+}
+
+void CSkinListCtrlSB::DrawCell(HDC dc, int row, int column, bool selected)
+{
+    SkinCell* cell = FindCell(std::make_pair(row, column));
+    const RECT label = CellLabelRect(row, column);
+    if (cell && cell->layout)
+        cell->layout->Draw(dc, this, label.left, label.top, label.right, label.bottom);
+    else
+        DrawCellText(dc, row, column, cell ? cell->imageIndex : -1, selected);
+    if (cell && cell->progress && cell->progress->m_window == m_window)
+        cell->progress->DrawInCell(dc, label);
+}
+
+void CSkinListCtrlSB::DrawCellText(HDC dc, int row, int column, int imageIndex, bool selected)
+{
+    RECT label = CellLabelRect(row, column);
+    int imageWidth = 0;
+    bool imageDrawn = false;
+    if (m_imageList && imageIndex >= 0) {
+        int width = 0, height = 0;
+        ImageList_GetIconSize(m_imageList, &width, &height);
+        if (width < label.right - label.left) {
+            ImageList_Draw(m_imageList, imageIndex, dc, label.left + 1,
+                           label.top + (label.bottom - label.top - height) / 2, ILD_TRANSPARENT);
+            imageWidth = width;
+            imageDrawn = true;
+        }
+    }
+    // The whole text, however long: the buffer grows until the text fits.
+    std::string text(256, '\0');
+    for (;;) {
+        LVITEM item{};
+        item.iSubItem = column;
+        item.pszText = text.data();
+        item.cchTextMax = int(text.size());
+        const int got = int(SendMessageA(m_window, LVM_GETITEMTEXT, WPARAM(row), LPARAM(&item)));
+        if (got < int(text.size()) - 1 || text.size() >= (1u << 20)) {
+            text.resize(size_t(std::clamp(got, 0, int(text.size()))));
+            break;
+        }
+        text.assign(text.size() * 2, '\0');
+    }
+    LVCOLUMN format{};
+    format.mask = LVCF_FMT;
+    SendMessageA(m_window, LVM_GETCOLUMN, WPARAM(column), LPARAM(&format));
+    SetTextColor(dc, selected              ? m_record->itemTextCheckedColour
+                     : row == m_hoverRow ? m_record->itemTextOverColour
+                                         : m_record->itemTextNormalColour);
+    HGDIOBJ oldFont = m_font ? SelectObject(dc, m_font) : nullptr;
+    SetBkMode(dc, TRANSPARENT);
+    RECT r = label;
+    InflateRect(&r, -5, 0);
+    SIZE extent{};
+    GetTextExtentPoint32A(dc, text.c_str(), int(text.size()), &extent);
+    const int freeWidth = (label.right - label.left) - extent.cx;
+    UINT align = DT_LEFT;
+    switch (format.fmt & LVCFMT_JUSTIFYMASK) {
+    case LVCFMT_CENTER:
+        align = DT_CENTER;
+        if (imageDrawn && freeWidth / 2 < imageWidth + 3)
+            r.left += imageWidth + 3;
+        break;
+    case LVCFMT_RIGHT:
+        align = DT_RIGHT;
+        if (imageDrawn && freeWidth < imageWidth + 3)
+            r.left += imageWidth + 3;
+        break;
+    default:
+        if (imageDrawn)
+            r.left += imageWidth + 3;
+    }
+    DrawTextA(dc, text.c_str(), int(text.size()), &r, align | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+    if (oldFont)
+        SelectObject(dc, oldFont);
+}
+
+int CSkinListCtrlSB::HitTestRow(POINT point) const
+{
+    LVHITTESTINFO info{};
+    info.pt = point;
+    const int row = int(SendMessageA(m_window, LVM_HITTEST, 0, LPARAM(&info)));
+    return row >= 0 ? row : -1;
+}
+
+int CSkinListCtrlSB::HitTestColumn(int row, POINT point) const
+{
+    const int columns = headerColumns(m_header);
+    for (int column = 0; column < columns; ++column) {
+        const RECT label = CellLabelRect(row, column);
+        if (PtInRect(&label, point))
+            return column;
+    }
+    return -1;
+}
+
+void CSkinListCtrlSB::InvalidateRow(int row)
+{
+    if (row < 0)
+        return;
+    RECT r{};
+    r.left = LVIR_BOUNDS;
+    if (!SendMessageA(m_window, LVM_GETITEMRECT, WPARAM(row), LPARAM(&r)))
+        return;
+    RECT client;
+    ::GetClientRect(m_window, &client);
+    r.left = client.left;
+    r.right = client.right;
+    ::InvalidateRect(m_window, &r, FALSE);
+}
+
+LRESULT CSkinListCtrlSB::OwnerDrawnMouse(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const POINT point{short(LOWORD(lParam)), short(HIWORD(lParam))};
+    switch (message) {
+    case WM_MOUSEMOVE: {
+        m_lastMouse = point;
+        if (!m_tracking) {
+            TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, m_window, 0};
+            TrackMouseEvent(&track);
+            m_tracking = 1;
+        }
+        const LRESULT result = CallOldProc(message, wParam, lParam);
+        const int row = HitTestRow(point);
+        if (row != m_hoverRow) {
+            InvalidateRow(m_hoverRow);
+            m_hoverRow = row;
+            InvalidateRow(row);
+        }
+        m_hoverItem = nullptr;
+        if (row >= 0) {
+            const int column = HitTestColumn(row, point);
+            SkinCell* cell = column >= 0 ? FindCell(std::make_pair(row, column)) : nullptr;
+            if (cell && cell->layout) {
+                m_hoverItem = cell->layout->MouseMove(UINT(wParam), point.x, point.y);
+                if (!m_hoverItem) {
+                    const RECT label = CellLabelRect(row, column);
+                    cell->layout->Layout(this, label.left, label.top, label.right, label.bottom);
+                }
+            }
+        }
+        return result;
+    }
+    case WM_LBUTTONDOWN: {
+        const int row = HitTestRow(point);
+        const int column = row >= 0 ? HitTestColumn(row, point) : -1;
+        SkinCell* cell = column >= 0 ? FindCell(std::make_pair(row, column)) : nullptr;
+        if (cell && cell->layout && cell->layout->LButtonDown(UINT(wParam), point.x, point.y))
+            return 0;
+        return CallOldProc(message, wParam, lParam);
+    }
+    case WM_LBUTTONUP: {
+        const int row = HitTestRow(point);
+        const int column = row >= 0 ? std::max(0, HitTestColumn(row, point)) : -1;
+        SkinCell* cell = row >= 0 ? FindCell(std::make_pair(row, column)) : nullptr;
+        if (cell && cell->layout && cell->layout->LButtonUp(UINT(wParam), point.x, point.y)) {
+            PostMessageA(::GetParent(m_window), SkinItemEventMessage,
+                         WPARAM(InternSkinName(cell->layout->m_clickedId)), MAKELPARAM(row, column));
+            return 0;
+        }
+        return CallOldProc(message, wParam, lParam);
+    }
+    default: // WM_MOUSELEAVE
+        InvalidateRow(m_hoverRow);
+        m_hoverRow = -1;
+        m_hoverItem = nullptr;
+        m_tracking = 0;
+        return CallOldProc(message, wParam, lParam);
+    }
 }
 
 void CSkinListCtrlSB::PaintNonClientInto(HDC dc)
@@ -116,11 +412,21 @@ LRESULT CSkinListCtrlSB::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return ItemsSetCursor() ? 1 : CallOldProc(message, wParam, lParam);
     case WM_LBUTTONDBLCLK:
         return CSkinScroller::OnLButtonDown(message, wParam, lParam, 1);
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_MOUSELEAVE:
+        if (m_ownerDrawn)
+            return OwnerDrawnMouse(message, wParam, lParam);
+        return CallOldProc(message, wParam, lParam);
     case LVM_INSERTITEM: {
         const LRESULT result = CallOldProc(message, wParam, lParam);
         const int count = int(CallOldProc(LVM_GETITEMCOUNT, 0, 0));
         if (result >= 0 && lParam && int(result) < count - 1)
             MoveRows(int(result), 1);
+        if (result >= 0 && m_ownerDrawn)
+            if (CSkinWndManager* engine = PeekSkinEngine())
+                engine->NudgeWindow(m_window);
         return result;
     }
     case LVM_DELETEITEM: {
@@ -149,6 +455,8 @@ void RegisterListViewPainters()
         auto* list = static_cast<CSkinListCtrlSB*>(painter);
         HWND window = list->m_window;
         CSkinWndManager* engine = PeekSkinEngine();
+        if (engine && list->m_ownerDrawn)
+            engine->NudgeWindow(window); // the list view asks its row height again
         if (engine && !engine->m_hookMode && ::IsWindowVisible(window)) {
             SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
             InvalidateRect(window, nullptr, TRUE);

@@ -1,6 +1,8 @@
 // List views with our skin's "listview" record: the header gets its painter with the header skin
 // the record names (and its item height), cell records follow their rows on insert and delete,
-// and the list with its skinned header, frame and bar as a golden picture.
+// and the list with its skinned header, frame and bar as a golden picture; under a skinned parent
+// the rows are owner-drawn by the painter (state backgrounds, texts, cell layouts and their
+// clicks).
 #include <gtest/gtest.h>
 
 #include <map>
@@ -14,7 +16,9 @@
 #include "platform/winctrl.h"
 #include "skin/SkinControlPainters.h"
 #include "skin/SkinEngine.h"
+#include "skin/SkinFramePainters.h"
 #include "skin/VeneerApi.h"
+#include "skin/VeneerExports.h"
 
 extern "C" int Veneer_SubclassWindowEx(HWND window, int kind, const char* name);
 
@@ -40,11 +44,11 @@ struct ListViewFixture : ::testing::Test {
         item.pszText = const_cast<char*>(name);
         SendMessageA(list, LVM_SETITEMTEXT, WPARAM(row), LPARAM(&item));
     }
-    HWND list(int rows)
+    HWND list(int rows, HWND parent = nullptr)
     {
         HWND window = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEW, "",
                                       WS_CHILD | WS_VISIBLE | LVS_REPORT | WS_VSCROLL, 10, 10, 240,
-                                      120, host, HMENU(intptr_t(16)), nullptr, nullptr);
+                                      120, parent ? parent : host, HMENU(intptr_t(16)), nullptr, nullptr);
         const char* titles[] = {"代码", "名称"};
         for (int column = 0; column < 2; ++column) {
             LVCOLUMN description{};
@@ -118,6 +122,57 @@ TEST_F(ListViewFixture, ListWithItsHeaderAsGolden)
     ASSERT_NE(picture, nullptr);
     EXPECT_TRUE(quorvin_test::matchesGolden(picture, "painter_listview"));
     DeleteObject(picture);
+}
+
+TEST_F(ListViewFixture, UnderASkinnedParentThePainterDrawsTheRows)
+{
+    RegisterFramePainters();
+    HWND frame = skintest::openControlHost({480, 20, 780, 260}, WS_OVERLAPPEDWINDOW | WS_VISIBLE, "自选股");
+    ASSERT_EQ(Veneer_SubclassWindowEx(frame, kSkinFrame, "window"), 1);
+    HWND plain = list(3);
+    EXPECT_EQ(GetWindowLongA(plain, GWL_STYLE) & LVS_OWNERDRAWFIXED, 0) << "an unskinned parent relays nothing";
+    HWND window = list(7, frame);
+    CSkinListCtrlSB* p = painter(window);
+    ASSERT_NE(p, nullptr);
+    EXPECT_NE(GetWindowLongA(window, GWL_STYLE) & LVS_OWNERDRAWFIXED, 0);
+    EXPECT_EQ(p->m_ownerDrawn, 1);
+    RECT row{};
+    row.left = LVIR_BOUNDS;
+    ASSERT_TRUE(SendMessageA(window, LVM_GETITEMRECT, 3, LPARAM(&row)));
+    EXPECT_EQ(row.bottom - row.top, p->m_record->itemHeight) << "the skin's row height";
+    ASSERT_EQ(Veneer_ListCtrl_SetDrawItemSkin(window, 3, 1, "cell", FALSE), 1);
+    ASSERT_EQ(Veneer_ListCtrl_SetDrawItemSubItemValue(window, 3, 1, "caption", "招商银行", FALSE), 1);
+    LVITEM selected{};
+    selected.stateMask = LVIS_SELECTED;
+    selected.state = LVIS_SELECTED;
+    SendMessageA(window, LVM_SETITEMSTATE, 1, LPARAM(&selected));
+    UpdateWindow(window);
+    HBITMAP picture = platform::renderWindow(window, true);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(quorvin_test::matchesGolden(picture, "painter_listview_rows"));
+    DeleteObject(picture);
+
+    // The cursor over row 5 makes it the hover row; a click on the cell layout's event item
+    // in row 3, column 1 goes to the parent as (row, column).
+    RECT cell{};
+    cell.top = 1;
+    cell.left = LVIR_LABEL;
+    ASSERT_TRUE(SendMessageA(window, LVM_GETSUBITEMRECT, 5, LPARAM(&cell)));
+    SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(cell.left + 10, (cell.top + cell.bottom) / 2));
+    EXPECT_EQ(p->m_hoverRow, 5);
+    cell = RECT{LVIR_LABEL, 1, 0, 0};
+    ASSERT_TRUE(SendMessageA(window, LVM_GETSUBITEMRECT, 3, LPARAM(&cell)));
+    const LPARAM at = MAKELPARAM(cell.left + 30, (cell.top + cell.bottom) / 2);
+    SendMessageA(window, WM_MOUSEMOVE, 0, at);
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(window, WM_LBUTTONUP, 0, at);
+    MSG posted{};
+    ASSERT_TRUE(PeekMessageA(&posted, frame, SkinItemEventMessage, SkinItemEventMessage, PM_REMOVE));
+    EXPECT_STREQ(reinterpret_cast<const char*>(posted.wParam), "hit");
+    EXPECT_EQ(posted.lParam, MAKELPARAM(3, 1));
+    SendMessageA(window, WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(p->m_hoverRow, -1);
+    DestroyWindow(frame);
 }
 
 } // namespace

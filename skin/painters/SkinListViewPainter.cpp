@@ -15,6 +15,7 @@
 #include "skin/SkinControlPainters.h"
 #include "skin/SkinDrawImage.h"
 #include "skin/SkinEngine.h"
+#include "skin/SkinFramePainters.h"
 #include "skin/SkinResourceManager.h"
 
 void CSkinListCtrlSB::SetSkinRecord(const SkinListViewRecord& record, int attachMode)
@@ -25,9 +26,10 @@ void CSkinListCtrlSB::SetSkinRecord(const SkinListViewRecord& record, int attach
     m_stripImageName = record.scrollBarImage;
     m_headerSkin = record.headSkinLabel;
     SetLayoutPos(m_record);
-    // Rows are drawn only where a skinned parent relays their WM_MEASUREITEM and WM_DRAWITEM.
+    // Rows are drawn only where a skinned parent relays their WM_MEASUREITEM and WM_DRAWITEM:
+    // the frame painters do.
     HWND parent = m_window ? ::GetParent(m_window) : nullptr;
-    if (m_record->drawItem && parent && CSkinBase::FromWindow(parent))
+    if (m_record->drawItem && parent && dynamic_cast<CSkinWndSB*>(CSkinBase::FromWindow(parent)))
         Real_SetWindowLongA(m_window, GWL_STYLE,
                             Real_GetWindowLongA(m_window, GWL_STYLE) | LVS_OWNERDRAWFIXED | LVS_SHOWSELALWAYS);
 }

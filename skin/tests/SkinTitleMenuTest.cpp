@@ -150,6 +150,11 @@ TEST_F(TitleMenuFixture, AWrappedMenuGetsARowOfTheSkinsHeightPerRow)
     EXPECT_EQ(second.bottom, 2 * rowHeight);
     const POINT end = itemCentre(window, count - 1);
     EXPECT_EQ(SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(end.x, end.y)), kHitTitleMenuBar);
+    p->m_hotItem = count - 1;
+    p->m_hotPart = CSkinWndSB::kMenuHover;
+    HBITMAP picture = quorvin_test::paintCase(360, 160, [&](HDC dc) { skintest::drawRendered(window, dc, 0, 0, 360, 160); });
+    EXPECT_TRUE(quorvin_test::matchesGolden(picture, "painter_title_menu_rows"));
+    DeleteObject(picture);
 }
 
 TEST_F(TitleMenuFixture, ClicksByInjectedInput)

@@ -64,20 +64,9 @@ int headerColumns(HWND header)
 
 bool CSkinListCtrlSB::AnswerOwnerItem(HWND parent, UINT message, LPARAM lParam)
 {
-    HWND list = nullptr;
     MEASUREITEMSTRUCT* measure = nullptr;
     const DRAWITEMSTRUCT* draw = nullptr;
-    if (message == WM_MEASUREITEM) {
-        measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-        if (!measure || measure->CtlType != ODT_LISTVIEW)
-            return false;
-        list = GetDlgItem(parent, int(measure->CtlID));
-    } else if (message == WM_DRAWITEM) {
-        draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        if (!draw || draw->CtlType != ODT_LISTVIEW)
-            return false;
-        list = draw->hwndItem;
-    }
+    HWND list = OwnerItemControl(parent, message, lParam, ODT_LISTVIEW, measure, draw);
     auto* painter = list ? dynamic_cast<CSkinListCtrlSB*>(CSkinBase::FromWindow(list)) : nullptr;
     if (!painter || !painter->DrawsItems())
         return false;

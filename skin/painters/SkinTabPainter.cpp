@@ -196,19 +196,8 @@ void CSkinTabCtrlSB::DrawTabs(HDC dc)
                 DrawTabItem(memory, item, rect, images, kImageAbove, escapement ? kTextDown : kTextAcross);
             continue;
         }
-        if (vertical) {
-            const int side = rect.left < page.left ? kLeft : kRight;
-            if (item == selected) {
-                chosen = rect;
-                chosenSide = side;
-                continue;
-            }
-            SetTextColor(memory, m_record->itemTextNormalColour);
-            face(m_tabImages[side + kNormal], rect);
-            DrawTabItem(memory, item, rect, images, kImageAbove, side == kLeft ? kTextUp : kTextDown);
-            continue;
-        }
-        const int side = rect.top >= page.bottom - 1 ? kBottom : kTop;
+        const int side = vertical ? (rect.left < page.left ? kLeft : kRight)
+                                  : (rect.top >= page.bottom - 1 ? kBottom : kTop);
         if (side == kBottom)
             m_tabsAtBottom = 1;
         if (item == selected) {
@@ -218,7 +207,11 @@ void CSkinTabCtrlSB::DrawTabs(HDC dc)
         }
         SetTextColor(memory, m_record->itemTextNormalColour);
         face(m_tabImages[side + kNormal], rect);
-        DrawTabItem(memory, item, rect, images, kImageLeft, kTextAcross);
+        // Unselected vertical tabs carry their image above the text, horizontal ones beside it.
+        if (vertical)
+            DrawTabItem(memory, item, rect, images, kImageAbove, side == kLeft ? kTextUp : kTextDown);
+        else
+            DrawTabItem(memory, item, rect, images, kImageLeft, kTextAcross);
     }
     if (!buttons) {
         DrawPageFrame(memory, page);

@@ -46,21 +46,7 @@ struct ListViewFixture : ::testing::Test {
     }
     HWND list(int rows, HWND parent = nullptr)
     {
-        HWND window = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEW, "",
-                                      WS_CHILD | WS_VISIBLE | LVS_REPORT | WS_VSCROLL, 10, 10, 240,
-                                      120, parent ? parent : host, HMENU(intptr_t(16)), nullptr, nullptr);
-        const char* titles[] = {"代码", "名称"};
-        for (int column = 0; column < 2; ++column) {
-            LVCOLUMN description{};
-            description.mask = LVCF_TEXT | LVCF_WIDTH;
-            description.pszText = const_cast<char*>(titles[column]);
-            description.cx = 90;
-            SendMessageA(window, LVM_INSERTCOLUMN, WPARAM(column), LPARAM(&description));
-        }
-        const char* names[] = {"浦发银行", "平安银行", "万科A", "招商银行",
-                               "中国平安", "贵州茅台", "五粮液"};
-        for (int row = 0; row < rows; ++row)
-            insertRow(window, row, std::to_string(600000 + row).c_str(), names[row % 7]);
+        HWND window = skintest::stockListView(parent ? parent : host, rows);
         EXPECT_EQ(Veneer_SubclassWindowEx(window, kSkinListView, "listview"), 1);
         return window;
     }
@@ -140,12 +126,7 @@ TEST_F(ListViewFixture, UnderASkinnedParentThePainterDrawsTheRows)
     row.left = LVIR_BOUNDS;
     ASSERT_TRUE(SendMessageA(window, LVM_GETITEMRECT, 3, LPARAM(&row)));
     EXPECT_EQ(row.bottom - row.top, p->m_record->itemHeight) << "the skin's row height";
-    ASSERT_EQ(Veneer_ListCtrl_SetDrawItemSkin(window, 3, 1, "cell", FALSE), 1);
-    ASSERT_EQ(Veneer_ListCtrl_SetDrawItemSubItemValue(window, 3, 1, "caption", "招商银行", FALSE), 1);
-    LVITEM selected{};
-    selected.stateMask = LVIS_SELECTED;
-    selected.state = LVIS_SELECTED;
-    SendMessageA(window, LVM_SETITEMSTATE, 1, LPARAM(&selected));
+    ASSERT_TRUE(skintest::markStockRows(window));
     UpdateWindow(window);
     HBITMAP picture = platform::renderWindow(window, true);
     ASSERT_NE(picture, nullptr);

@@ -34,27 +34,6 @@ void clickAt(HWND window, POINT client)
     xButton(1, false);
 }
 
-// The whole window (frame included) on screen equals its headless render.
-void expectWholeWindowOnScreen(HWND window, const std::string& name)
-{
-    platform::pumpMessages();
-    platform::flushDisplay();
-    HBITMAP headless = platform::renderWindow(window, true);
-    ASSERT_NE(headless, nullptr);
-    int differing = -1;
-    EXPECT_TRUE(runUntil([&] {
-        HBITMAP screen = platform::captureScreenshot(window, true);
-        if (!screen)
-            return false;
-        differing = differingPixels(headless, screen);
-        if (const char* folder = std::getenv("QUORVIN_SCREENSHOTS"))
-            platform::saveBitmapPng(screen, std::string(folder) + "/" + name + ".png");
-        DeleteObject(screen);
-        return differing == 0;
-    })) << name << ": " << differing << " pixels differ on screen";
-    DeleteObject(headless);
-}
-
 struct PainterDisplayFixture : ::testing::Test {
     void SetUp() override
     {
@@ -85,38 +64,12 @@ struct PainterDisplayFixture : ::testing::Test {
 TEST_F(PainterDisplayFixture, OwnerDrawnListRowsOnScreenEqualTheGoldenAndTakeHoverAndClicks)
 {
     HWND frame = skinnedFrame({480, 20, 780, 260}, "自选股");
-    HWND list = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEW, "", WS_CHILD | WS_VISIBLE | LVS_REPORT | WS_VSCROLL,
-                                10, 10, 240, 120, frame, HMENU(intptr_t(16)), nullptr, nullptr);
-    const char* titles[] = {"代码", "名称"};
-    for (int column = 0; column < 2; ++column) {
-        LVCOLUMN description{};
-        description.mask = LVCF_TEXT | LVCF_WIDTH;
-        description.pszText = const_cast<char*>(titles[column]);
-        description.cx = 90;
-        SendMessageA(list, LVM_INSERTCOLUMN, WPARAM(column), LPARAM(&description));
-    }
-    const char* names[] = {"浦发银行", "平安银行", "万科A", "招商银行", "中国平安", "贵州茅台", "五粮液"};
-    for (int row = 0; row < 7; ++row) {
-        const std::string code = std::to_string(600000 + row);
-        LVITEM item{};
-        item.mask = LVIF_TEXT;
-        item.iItem = row;
-        item.pszText = const_cast<char*>(code.c_str());
-        SendMessageA(list, LVM_INSERTITEM, 0, LPARAM(&item));
-        item.iSubItem = 1;
-        item.pszText = const_cast<char*>(names[row]);
-        SendMessageA(list, LVM_SETITEMTEXT, WPARAM(row), LPARAM(&item));
-    }
+    HWND list = skintest::stockListView(frame, 7);
     ASSERT_EQ(Veneer_SubclassWindowEx(list, kSkinListView, "listview"), 1);
     auto* painter = dynamic_cast<CSkinListCtrlSB*>(CSkinBase::FromWindow(list));
     ASSERT_NE(painter, nullptr);
     ASSERT_EQ(painter->m_ownerDrawn, 1);
-    ASSERT_EQ(Veneer_ListCtrl_SetDrawItemSkin(list, 3, 1, "cell", FALSE), 1);
-    ASSERT_EQ(Veneer_ListCtrl_SetDrawItemSubItemValue(list, 3, 1, "caption", "招商银行", FALSE), 1);
-    LVITEM selected{};
-    selected.stateMask = LVIS_SELECTED;
-    selected.state = LVIS_SELECTED;
-    SendMessageA(list, LVM_SETITEMSTATE, 1, LPARAM(&selected));
+    ASSERT_TRUE(skintest::markStockRows(list));
     xMove(900, 700); // the cursor away from the list
     platform::pumpMessages();
     platform::flushDisplay();
@@ -199,7 +152,7 @@ TEST_F(PainterDisplayFixture, AWrappedTitleMenuBarOnScreen)
     xMove(outer.left + painter->m_menuRect.left + (item.left + item.right) / 2,
           outer.top + painter->m_menuRect.top + (item.top + item.bottom) / 2);
     ASSERT_TRUE(runUntil([&] { return painter->m_hotItem == last; }));
-    expectWholeWindowOnScreen(frame, "skin_title_menu_rows");
+    expectScreenIsTheRender(frame, "skin_title_menu_rows", true);
 }
 
 } // namespace

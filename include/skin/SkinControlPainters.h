@@ -652,6 +652,10 @@ public:
     int m_hotListItem = -1;
     int m_selectedItem = -1;
 };
+// The control a parent's WM_MEASUREITEM or WM_DRAWITEM is about, when it is of that control
+// type (ODT_LISTBOX, ODT_LISTVIEW); null otherwise. measure or draw is set to the message's record.
+HWND OwnerItemControl(HWND parent, UINT message, LPARAM lParam, UINT controlType, MEASUREITEMSTRUCT*& measure,
+                      const DRAWITEMSTRUCT*& draw);
 // The message an item layout's event item posts to the list's parent when clicked: wParam its
 // name (kept until UnstallVeneer), lParam MAKELONG(control id, item).
 inline constexpr UINT SkinItemEventMessage = 0x18B5;
@@ -692,11 +696,13 @@ public:
     void MoveRows(int fromRow, int step);
     // ---- owner-drawn rows (the record's "drawItem"), drawn at the parent's WM_DRAWITEM ----
     void DrawItem(const DRAWITEMSTRUCT& draw);
-    void DrawCell(HDC dc, int row, int column, bool selected);
-    void DrawCellText(HDC dc, int row, int column, int imageIndex, bool selected);
-    RECT CellLabelRect(int row, int column) const;
+    // The DC holds the painter's font; byteWidth is its average width of a text byte.
+    void DrawCell(HDC dc, int row, int column, bool selected, int byteWidth);
+    void DrawCellText(HDC dc, int row, int column, const RECT& label, int imageIndex, bool selected, int byteWidth);
+    // The control's own answers (its procedure asked directly, as the painter draws).
+    RECT CellLabelRect(int row, int column);
     int HitTestRow(POINT point) const;
-    int HitTestColumn(int row, POINT point) const;
+    int HitTestColumn(int row, POINT point);
     void InvalidateRow(int row);
     LRESULT OwnerDrawnMouse(UINT message, WPARAM wParam, LPARAM lParam);
     // A skinned frame's share of WM_MEASUREITEM and WM_DRAWITEM for a list view whose painter
@@ -711,6 +717,10 @@ public:
     int m_tracking = 0;
     int m_rowImageDrawn = 0;
     POINT m_lastMouse{};
+    std::vector<int> m_columnFormats; // of the row being drawn
+    std::string m_cellText;           // the cells' text buffer, kept from row to row
+    int m_byteWidth = 0;              // average text byte width of m_byteWidthFont
+    HFONT m_byteWidthFont = nullptr;
 };
 
 // Enters the list-view row (kind 1008) in the painter registry.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "skin/DirectUI.h"
@@ -77,17 +78,17 @@ bool CSkinListCtrlSB::AnswerOwnerItem(HWND parent, UINT message, LPARAM lParam)
     return true;
 }
 
-RECT CSkinListCtrlSB::CellLabelRect(int row, int column) const
+RECT CSkinListCtrlSB::CellLabelRect(int row, int column)
 {
     RECT r{};
     if (column == 0) {
         r.left = LVIR_LABEL;
-        SendMessageA(m_window, LVM_GETITEMRECT, WPARAM(row), LPARAM(&r));
+        CallOldProc(LVM_GETITEMRECT, WPARAM(row), LPARAM(&r));
         return r;
     }
     r.top = column;
     r.left = LVIR_LABEL;
-    SendMessageA(m_window, LVM_GETSUBITEMRECT, WPARAM(row), LPARAM(&r));
+    CallOldProc(LVM_GETSUBITEMRECT, WPARAM(row), LPARAM(&r));
     return r;
 }
 
@@ -99,11 +100,11 @@ void CSkinListCtrlSB::DrawItem(const DRAWITEMSTRUCT& draw)
         return;
     const int columns = headerColumns(m_header);
     ::GetClientRect(m_window, &m_client);
-    HIMAGELIST rowImages = HIMAGELIST(SendMessageA(m_window, LVM_GETIMAGELIST, LVSIL_SMALL, 0));
+    HIMAGELIST rowImages = HIMAGELIST(CallOldProc(LVM_GETIMAGELIST, LVSIL_SMALL, 0));
     if (!rowImages)
-        rowImages = HIMAGELIST(SendMessageA(m_window, LVM_GETIMAGELIST, LVSIL_NORMAL, 0));
+        rowImages = HIMAGELIST(CallOldProc(LVM_GETIMAGELIST, LVSIL_NORMAL, 0));
     if (!rowImages)
-        rowImages = HIMAGELIST(SendMessageA(m_window, LVM_GETIMAGELIST, LVSIL_STATE, 0));
+        rowImages = HIMAGELIST(CallOldProc(LVM_GETIMAGELIST, LVSIL_STATE, 0));
     int imageWidth = 0, imageHeight = 0;
     if (rowImages)
         ImageList_GetIconSize(rowImages, &imageWidth, &imageHeight);
@@ -138,31 +139,57 @@ void CSkinListCtrlSB::DrawItem(const DRAWITEMSTRUCT& draw)
         LVITEM item{};
         item.mask = LVIF_IMAGE;
         item.iItem = row;
-        if (SendMessageA(m_window, LVM_GETITEM, 0, LPARAM(&item))) {
+        if (CallOldProc(LVM_GETITEM, 0, LPARAM(&item))) {
             ImageList_Draw(rowImages, item.iImage, dc, first.left - imageWidth,
                            first.top + (first.bottom - first.top - imageHeight) / 2, ILD_TRANSPARENT);
             m_rowImageDrawn = 1;
         }
     }
+    // One font and one text measure for the row's cells.
+    HGDIOBJ oldFont = m_font ? SelectObject(dc, m_font) : nullptr;
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, selected              ? m_record->itemTextCheckedColour
+                     : row == m_hoverRow ? m_record->itemTextOverColour
+                                         : m_record->itemTextNormalColour);
+    if (!m_byteWidth || m_byteWidthFont != m_font) {
+        TEXTMETRIC metrics{};
+        GetTextMetrics(dc, &metrics);
+        m_byteWidth = std::max<int>(1, metrics.tmAveCharWidth);
+        m_byteWidthFont = m_font;
+    }
+    const int byteWidth = m_byteWidth;
+    m_columnFormats.assign(size_t(std::max(1, columns)), LVCFMT_LEFT);
+    for (int column = 0; column < int(m_columnFormats.size()); ++column) {
+        LVCOLUMN format{};
+        format.mask = LVCF_FMT;
+        if (CallOldProc(LVM_GETCOLUMN, WPARAM(column), LPARAM(&format)))
+            m_columnFormats[size_t(column)] = format.fmt;
+    }
     for (int column = 0; column < std::max(1, columns); ++column)
-        DrawCell(dc, row, column, selected);
+        DrawCell(dc, row, column, selected, byteWidth);
+    if (oldFont)
+        SelectObject(dc, oldFont);
 }
 
-void CSkinListCtrlSB::DrawCell(HDC dc, int row, int column, bool selected)
+void CSkinListCtrlSB::DrawCell(HDC dc, int row, int column, bool selected, int byteWidth)
 {
     SkinCell* cell = FindCell(std::make_pair(row, column));
     const RECT label = CellLabelRect(row, column);
-    if (cell && cell->layout)
+    if (cell && cell->layout) {
+        const int saved = SaveDC(dc);
         cell->layout->Draw(dc, this, label.left, label.top, label.right, label.bottom);
-    else
-        DrawCellText(dc, row, column, cell ? cell->imageIndex : -1, selected);
+        RestoreDC(dc, saved);
+    } else {
+        DrawCellText(dc, row, column, label, cell ? cell->imageIndex : -1, selected, byteWidth);
+    }
     if (cell && cell->progress && cell->progress->m_window == m_window)
         cell->progress->DrawInCell(dc, label);
 }
 
-void CSkinListCtrlSB::DrawCellText(HDC dc, int row, int column, int imageIndex, bool selected)
+void CSkinListCtrlSB::DrawCellText(HDC dc, int row, int column, const RECT& label, int imageIndex, bool selected,
+                                   int byteWidth)
 {
-    RECT label = CellLabelRect(row, column);
+    (void)selected; // the row's text colour is in the DC
     int imageWidth = 0;
     bool imageDrawn = false;
     if (m_imageList && imageIndex >= 0) {
@@ -176,34 +203,35 @@ void CSkinListCtrlSB::DrawCellText(HDC dc, int row, int column, int imageIndex, 
         }
     }
     // The whole text, however long: the buffer grows until the text fits.
-    std::string text(256, '\0');
+    std::string& buffer = m_cellText;
+    if (buffer.size() < 256)
+        buffer.resize(256);
+    int length = 0;
     for (;;) {
         LVITEM item{};
         item.iSubItem = column;
-        item.pszText = text.data();
-        item.cchTextMax = int(text.size());
-        const int got = int(SendMessageA(m_window, LVM_GETITEMTEXT, WPARAM(row), LPARAM(&item)));
-        if (got < int(text.size()) - 1 || text.size() >= (1u << 20)) {
-            text.resize(size_t(std::clamp(got, 0, int(text.size()))));
+        item.pszText = buffer.data();
+        item.cchTextMax = int(buffer.size());
+        const int got = int(CallOldProc(LVM_GETITEMTEXT, WPARAM(row), LPARAM(&item)));
+        if (got < int(buffer.size()) - 1 || buffer.size() >= (1u << 20)) {
+            length = std::clamp(got, 0, int(buffer.size()));
             break;
         }
-        text.assign(text.size() * 2, '\0');
+        buffer.resize(buffer.size() * 2);
     }
-    LVCOLUMN format{};
-    format.mask = LVCF_FMT;
-    SendMessageA(m_window, LVM_GETCOLUMN, WPARAM(column), LPARAM(&format));
-    SetTextColor(dc, selected              ? m_record->itemTextCheckedColour
-                     : row == m_hoverRow ? m_record->itemTextOverColour
-                                         : m_record->itemTextNormalColour);
-    HGDIOBJ oldFont = m_font ? SelectObject(dc, m_font) : nullptr;
-    SetBkMode(dc, TRANSPARENT);
+    const std::string_view text(buffer.data(), size_t(length));
+    const int fmt = size_t(column) < m_columnFormats.size() ? m_columnFormats[size_t(column)] : LVCFMT_LEFT;
     RECT r = label;
     InflateRect(&r, -5, 0);
+    // The text is measured only where a cell image moves it; the ellipsis is asked for only
+    // when the text may not fit (laying a text out twice is the dearest part of a row).
     SIZE extent{};
-    GetTextExtentPoint32A(dc, text.c_str(), int(text.size()), &extent);
+    if (imageDrawn)
+        GetTextExtentPoint32A(dc, text.data(), int(text.size()), &extent);
     const int freeWidth = (label.right - label.left) - extent.cx;
+    const bool mayOverflow = int(text.size()) * byteWidth * 5 / 4 > int(r.right - r.left);
     UINT align = DT_LEFT;
-    switch (format.fmt & LVCFMT_JUSTIFYMASK) {
+    switch (fmt & LVCFMT_JUSTIFYMASK) {
     case LVCFMT_CENTER:
         align = DT_CENTER;
         if (imageDrawn && freeWidth / 2 < imageWidth + 3)
@@ -218,9 +246,8 @@ void CSkinListCtrlSB::DrawCellText(HDC dc, int row, int column, int imageIndex, 
         if (imageDrawn)
             r.left += imageWidth + 3;
     }
-    DrawTextA(dc, text.c_str(), int(text.size()), &r, align | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
-    if (oldFont)
-        SelectObject(dc, oldFont);
+    DrawTextA(dc, text.data(), int(text.size()), &r,
+              align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (mayOverflow ? DT_END_ELLIPSIS : 0));
 }
 
 int CSkinListCtrlSB::HitTestRow(POINT point) const
@@ -231,7 +258,7 @@ int CSkinListCtrlSB::HitTestRow(POINT point) const
     return row >= 0 ? row : -1;
 }
 
-int CSkinListCtrlSB::HitTestColumn(int row, POINT point) const
+int CSkinListCtrlSB::HitTestColumn(int row, POINT point)
 {
     const int columns = headerColumns(m_header);
     for (int column = 0; column < columns; ++column) {

@@ -696,6 +696,8 @@ public:
     void MoveRows(int fromRow, int step);
     // ---- owner-drawn rows (the record's "drawItem"), drawn at the parent's WM_DRAWITEM ----
     void DrawItem(const DRAWITEMSTRUCT& draw);
+    // A row's check box (LVS_EX_CHECKBOXES) in the skin's check-box glyph.
+    void DrawRowCheck(HDC dc, int row);
     // The DC holds the painter's font; byteWidth is its average width of a text byte.
     void DrawCell(HDC dc, int row, int column, bool selected, int byteWidth);
     void DrawCellText(HDC dc, int row, int column, const RECT& label, int imageIndex, bool selected, int byteWidth);

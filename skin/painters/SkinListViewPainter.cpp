@@ -134,6 +134,7 @@ void CSkinListCtrlSB::DrawItem(const DRAWITEMSTRUCT& draw)
         fillRect(dc, RECT{whole.left, whole.top, m_client.right, whole.bottom},
                  row % 2 ? m_record->rowColour1 : m_record->rowColour2);
     }
+    DrawRowCheck(dc, row);
     m_rowImageDrawn = 0;
     if (rowImages && first.right - first.left > imageWidth - 2) {
         LVITEM item{};
@@ -169,6 +170,34 @@ void CSkinListCtrlSB::DrawItem(const DRAWITEMSTRUCT& draw)
         DrawCell(dc, row, column, selected, byteWidth);
     if (oldFont)
         SelectObject(dc, oldFont);
+}
+
+void CSkinListCtrlSB::DrawRowCheck(HDC dc, int row)
+{
+    if (!(CallOldProc(LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_CHECKBOXES))
+        return;
+    // Where the control keeps its check box (and takes its clicks): left in the row, 13 pixels.
+    constexpr int kCheck = 13;
+    RECT bounds{};
+    bounds.left = LVIR_BOUNDS;
+    CallOldProc(LVM_GETITEMRECT, WPARAM(row), LPARAM(&bounds));
+    const bool checked = ((CallOldProc(LVM_GETITEMSTATE, WPARAM(row), LVIS_STATEIMAGEMASK) >> 12) & 0xF) == 2;
+    const int x = bounds.left + 2, y = (bounds.top + bounds.bottom - kCheck) / 2;
+    SkinCheckRecord* record = GetSkinResourceManager()->GetCheckButtonSkin("checkbutton");
+    const std::string* name = record ? &(checked ? record->checkedImages[0] : record->uncheckImages[0]) : nullptr;
+    CSkinDrawImage* glyph = name && !name->empty() ? GetSkinResourceManager()->GetImage(name->c_str()) : nullptr;
+    if (glyph && glyph->HasPixels()) {
+        // The skin's check-box glyph, centred on the control's place.
+        glyph->DrawTransparent(dc, x + (kCheck - glyph->GetWidth()) / 2, y + (kCheck - glyph->GetHeight()) / 2);
+        return;
+    }
+    RECT box{x, y, x + kCheck, y + kCheck};
+    fillRect(dc, box, RGB(255, 255, 255));
+    FrameRect(dc, &box, GetSysColorBrush(COLOR_BTNSHADOW));
+    if (checked) {
+        InflateRect(&box, -3, -3);
+        fillRect(dc, box, m_borderColour);
+    }
 }
 
 void CSkinListCtrlSB::DrawCell(HDC dc, int row, int column, bool selected, int byteWidth)

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
+#include <vector>
 #include <utility>
 
 #include "ControlPainterHost.h"
@@ -153,6 +155,46 @@ TEST_F(ListViewFixture, UnderASkinnedParentThePainterDrawsTheRows)
     EXPECT_EQ(posted.lParam, MAKELPARAM(3, 1));
     SendMessageA(window, WM_MOUSELEAVE, 0, 0);
     EXPECT_EQ(p->m_hoverRow, -1);
+    DestroyWindow(frame);
+}
+
+TEST_F(ListViewFixture, OwnerDrawnRowsKeepTheirCheckBoxes)
+{
+    RegisterFramePainters();
+    HWND frame = skintest::openControlHost({480, 20, 780, 260}, WS_OVERLAPPEDWINDOW | WS_VISIBLE, "选择市场");
+    ASSERT_EQ(Veneer_SubclassWindowEx(frame, kSkinFrame, "window"), 1);
+    HWND window = skintest::stockListView(frame, 3);
+    SendMessageA(window, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES, LVS_EX_CHECKBOXES);
+    ASSERT_EQ(Veneer_SubclassWindowEx(window, kSkinListView, "listview"), 1);
+    LVITEM checked{};
+    checked.stateMask = LVIS_STATEIMAGEMASK;
+    checked.state = 2u << 12;
+    SendMessageA(window, LVM_SETITEMSTATE, 0, LPARAM(&checked));
+    ASSERT_NE(GetWindowLongA(window, GWL_STYLE) & LVS_OWNERDRAWFIXED, 0);
+    HBITMAP picture = platform::renderWindow(window);
+    ASSERT_NE(picture, nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, picture);
+    // The boxes stand where the control takes their clicks: the row's left, 13 pixels wide.
+    auto boxPixels = [&](int row) {
+        RECT bounds{};
+        bounds.left = LVIR_BOUNDS;
+        SendMessageA(window, LVM_GETITEMRECT, WPARAM(row), LPARAM(&bounds));
+        const int x = bounds.left + 2, y = (bounds.top + bounds.bottom - 13) / 2;
+        std::vector<COLORREF> pixels;
+        for (int dy = 0; dy < 13; ++dy)
+            for (int dx = 0; dx < 13; ++dx)
+                pixels.push_back(GetPixel(dc, x + dx, y + dy));
+        return pixels;
+    };
+    const auto on = boxPixels(0), off = boxPixels(1), plain = boxPixels(2);
+    EXPECT_NE(on, off) << "a checked box differs from an unchecked one";
+    EXPECT_EQ(off, plain) << "both unchecked boxes look alike";
+    EXPECT_GT(std::set<COLORREF>(off.begin(), off.end()).size(), 1u) << "an unchecked box is drawn, not left blank";
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    EXPECT_TRUE(quorvin_test::matchesGolden(picture, "painter_listview_checks"));
+    DeleteObject(picture);
     DestroyWindow(frame);
 }
 

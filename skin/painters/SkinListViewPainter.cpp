@@ -44,7 +44,9 @@ void CSkinListCtrlSB::ApplyColourAdjust(int hue, int saturation, int brightness)
     auto image = [&](const std::string& name) { return name.empty() ? nullptr : store->GetImage(name.c_str()); };
     m_hoverImage = image(m_record->itemOverImage);
     m_selectedImage = image(m_record->itemCheckedImage);
-    m_ownerDrawn = m_record->drawItem && (Real_GetWindowLongA(m_window, GWL_STYLE) & LVS_OWNERDRAWFIXED) ? 1 : 0;
+    // The control draws owner-drawn rows in its report view only.
+    const LONG_PTR style = Real_GetWindowLongA(m_window, GWL_STYLE);
+    m_ownerDrawn = m_record->drawItem && (style & LVS_OWNERDRAWFIXED) && (style & LVS_TYPEMASK) == LVS_REPORT ? 1 : 0;
 }
 
 namespace {

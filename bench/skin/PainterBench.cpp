@@ -12,7 +12,9 @@
 //    one control), against copying the row;
 //  - a tool bar's hot button moved to the next one (a move and the repaint it asks for), against
 //    the same round on the same stand-in tool bar unskinned (the platform has no tool bar: the
-//    stand-in answers the painter's questions and draws its buttons as plain boxes with texts).
+//    stand-in answers the painter's questions and draws its buttons as plain boxes with texts);
+//  - a 40 x 10 report view repainted whole with owner-drawn rows under a skinned frame, against
+//    the same list view drawing its own rows unskinned ("ratio" target 1.5 at most).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -399,6 +401,73 @@ void BM_ToolBarHotChange(benchmark::State& state)
     UnstallVeneer();
 }
 BENCHMARK(BM_ToolBarHotChange)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+// A 40-row, 10-column report view repainted whole: skinned with owner-drawn rows (each row's
+// WM_DRAWITEM through the skinned frame to the list-view painter) against the same list view
+// drawing its own rows under a plain parent, in the same loop.
+HWND makeReport(HWND parent, int top)
+{
+    HWND list = CreateWindowExA(0, WC_LISTVIEW, "", WS_CHILD | WS_VISIBLE | LVS_REPORT, 0, top, 720, 40 * 22 + 30,
+                                parent, HMENU(intptr_t(30 + top)), nullptr, nullptr);
+    for (int column = 0; column < 10; ++column) {
+        const std::string title = "列" + std::to_string(column);
+        LVCOLUMN description{};
+        description.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+        description.pszText = const_cast<char*>(title.c_str());
+        description.cx = 70;
+        description.fmt = column ? LVCFMT_RIGHT : LVCFMT_LEFT;
+        SendMessageA(list, LVM_INSERTCOLUMN, WPARAM(column), LPARAM(&description));
+    }
+    for (int row = 0; row < 40; ++row) {
+        const std::string code = std::to_string(600000 + row);
+        LVITEM item{};
+        item.mask = LVIF_TEXT;
+        item.iItem = row;
+        item.pszText = const_cast<char*>(code.c_str());
+        SendMessageA(list, LVM_INSERTITEM, 0, LPARAM(&item));
+        for (int column = 1; column < 10; ++column) {
+            const std::string value = std::to_string(10 + row) + "." + std::to_string(column * 7 % 100);
+            item.iSubItem = column;
+            item.pszText = const_cast<char*>(value.c_str());
+            SendMessageA(list, LVM_SETITEMTEXT, WPARAM(row), LPARAM(&item));
+        }
+    }
+    return list;
+}
+
+void BM_ReportViewOwnerDrawnRows(benchmark::State& state)
+{
+    InitCommonControls();
+    loadSkin();
+    RegisterHeaderPainters();
+    RegisterListViewPainters();
+    HWND frame = makeFrame(760, 1000);
+    HWND plainHost = CreateWindowExA(0, "PainterBenchHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 760, 1000, nullptr,
+                                     nullptr, nullptr, nullptr);
+    HWND skinned = makeReport(frame, 0);
+    HWND plain = makeReport(plainHost, 0);
+    Veneer_SubclassWindowEx(skinned, kSkinListView, "listview");
+    platform::pumpMessages();
+    auto repaint = [](HWND window) {
+        InvalidateRect(window, nullptr, FALSE);
+        UpdateWindow(window);
+    };
+    Clock::duration skinnedTime{}, plainTime{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        repaint(skinned);
+        const auto middle = Clock::now();
+        repaint(plain);
+        plainTime += Clock::now() - middle;
+        skinnedTime += middle - start;
+    }
+    state.counters["ratio"] = ratio(skinnedTime, plainTime);
+    state.counters["ownerDrawn"] = (GetWindowLongA(skinned, GWL_STYLE) & LVS_OWNERDRAWFIXED) != 0;
+    DestroyWindow(plainHost);
+    DestroyWindow(frame);
+    UnstallVeneer();
+}
+BENCHMARK(BM_ReportViewOwnerDrawnRows)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 } // namespace
 

@@ -574,6 +574,8 @@ struct NMTVITEMCHANGE {
 
 // Tab control.
 constexpr DWORD TCS_BOTTOM = 0x0002;
+constexpr DWORD TCS_RIGHT = 0x0002; // with TCS_VERTICAL: the tabs right of the page
+constexpr DWORD TCS_VERTICAL = 0x0080;
 constexpr DWORD TCS_MULTILINE = 0x0200;
 constexpr DWORD TCS_BUTTONS = 0x0100;
 constexpr DWORD TCS_FIXEDWIDTH = 0x0400;

@@ -72,6 +72,15 @@ using PopupMenuTracker = std::function<UINT(const PopupMenuRequest&)>;
 // Installs the tracker (an empty one removes it) and answers the one it replaces.
 PopupMenuTracker setPopupMenuTracker(PopupMenuTracker tracker);
 
+// A window's menu bar: the items' rectangles for a bar of the given width, relative to the
+// bar's top-left corner. Items go left to right in rows of kMenuBarRowHeight (SM_CYMENU); an
+// item that does not fit after another on its row starts the next row, so a narrow frame shows
+// its menu in as many rows as it needs (an item wider than the bar has a row of its own).
+constexpr int kMenuBarRowHeight = 20;
+std::vector<RECT> menuBarLayout(HMENU bar, int width);
+// Rows of that layout (0 for a menu without items).
+int menuBarRows(HMENU bar, int width);
+
 // Runs every message of the calling thread's queue that is ready now (posted, paint, due
 // timers) and returns the number handled; a test's way to let the loop settle.
 int pumpMessages();

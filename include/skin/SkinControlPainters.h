@@ -373,7 +373,10 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // The whole client off screen into the DC.
     void DrawTabs(HDC dc);
-    void DrawTabItem(HDC dc, int item, RECT rect, HIMAGELIST images, bool imageAbove);
+    // Where a tab's image stands against its text, and which way the text reads.
+    enum TabImagePlace { kImageLeft, kImageAbove, kImageBelow };
+    enum TabTextMode { kTextAcross, kTextUp, kTextDown };
+    void DrawTabItem(HDC dc, int item, RECT rect, HIMAGELIST images, TabImagePlace place, TabTextMode mode);
     void DrawPageFrame(HDC dc, const RECT& page);
     std::unique_ptr<SkinTabCtrlRecord> m_ownRecord;
     SkinButtonRecord m_buttonRecord;
@@ -649,6 +652,10 @@ public:
     int m_hotListItem = -1;
     int m_selectedItem = -1;
 };
+// The control a parent's WM_MEASUREITEM or WM_DRAWITEM is about, when it is of that control
+// type (ODT_LISTBOX, ODT_LISTVIEW); null otherwise. measure or draw is set to the message's record.
+HWND OwnerItemControl(HWND parent, UINT message, LPARAM lParam, UINT controlType, MEASUREITEMSTRUCT*& measure,
+                      const DRAWITEMSTRUCT*& draw);
 // The message an item layout's event item posts to the list's parent when clicked: wParam its
 // name (kept until UnstallVeneer), lParam MAKELONG(control id, item).
 inline constexpr UINT SkinItemEventMessage = 0x18B5;
@@ -687,8 +694,35 @@ public:
     void PaintNonClientInto(HDC dc);
     // Cell records at the row or below move by the step (1 on insert, -1 on delete).
     void MoveRows(int fromRow, int step);
+    // ---- owner-drawn rows (the record's "drawItem"), drawn at the parent's WM_DRAWITEM ----
+    void DrawItem(const DRAWITEMSTRUCT& draw);
+    // A row's check box (LVS_EX_CHECKBOXES) in the skin's check-box glyph.
+    void DrawRowCheck(HDC dc, int row);
+    // The DC holds the painter's font; byteWidth is its average width of a text byte.
+    void DrawCell(HDC dc, int row, int column, bool selected, int byteWidth);
+    void DrawCellText(HDC dc, int row, int column, const RECT& label, int imageIndex, bool selected, int byteWidth);
+    // The control's own answers (its procedure asked directly, as the painter draws).
+    RECT CellLabelRect(int row, int column);
+    int HitTestRow(POINT point) const;
+    int HitTestColumn(int row, POINT point);
+    void InvalidateRow(int row);
+    LRESULT OwnerDrawnMouse(UINT message, WPARAM wParam, LPARAM lParam);
+    // A skinned frame's share of WM_MEASUREITEM and WM_DRAWITEM for a list view whose painter
+    // draws its rows: the skin's row height, the row drawn; false for every other control.
+    static bool AnswerOwnerItem(HWND parent, UINT message, LPARAM lParam);
     std::unique_ptr<SkinListViewRecord> m_ownRecord;
     COLORREF m_borderColour = 0;
+    CSkinDrawImage* m_hoverImage = nullptr;
+    CSkinDrawImage* m_selectedImage = nullptr;
+    int m_hoverRow = -1;
+    int m_ownerDrawn = 0;
+    int m_tracking = 0;
+    int m_rowImageDrawn = 0;
+    POINT m_lastMouse{};
+    std::vector<int> m_columnFormats; // of the row being drawn
+    std::string m_cellText;           // the cells' text buffer, kept from row to row
+    int m_byteWidth = 0;              // average text byte width of m_byteWidthFont
+    HFONT m_byteWidthFont = nullptr;
 };
 
 // Enters the list-view row (kind 1008) in the painter registry.

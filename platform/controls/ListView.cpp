@@ -45,6 +45,8 @@ public:
 
     bool ownerData() const { return style() & LVS_OWNERDATA; }
     bool checkBoxes() const { return m_extended & LVS_EX_CHECKBOXES; }
+    // Report rows drawn by the parent (WM_MEASUREITEM once per layout, WM_DRAWITEM per row).
+    bool ownerDrawn() const { return report() && (style() & LVS_OWNERDRAWFIXED); }
     bool fullRow() const { return (m_extended & LVS_EX_FULLROWSELECT) && report(); }
     bool singleSelect() const { return style() & LVS_SINGLESEL; }
     int count() const { return ownerData() ? m_ownerCount : int(m_rows.size()); }
@@ -492,6 +494,17 @@ private:
             height = std::max(height, cy + 1);
         if (checkBoxes())
             height = std::max(height, kCheckSize + 3);
+        if (ownerDrawn()) {
+            // The parent may give the rows another height; 0 keeps the font's.
+            MEASUREITEMSTRUCT measure{};
+            measure.CtlType = ODT_LISTVIEW;
+            measure.CtlID = UINT(GetDlgCtrlID(m_window));
+            measure.itemHeight = UINT(height);
+            if (HWND parent = GetParent(m_window))
+                SendMessage(parent, WM_MEASUREITEM, WPARAM(measure.CtlID), LPARAM(&measure));
+            if (int(measure.itemHeight) > 0)
+                height = std::min<int>(int(measure.itemHeight), 1024);
+        }
         m_rowHeight = height;
         m_byteWidth = std::max<int>(1, metrics.tmAveCharWidth);
         return height;
@@ -1583,6 +1596,25 @@ private:
                  DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     }
 
+    // One owner-drawn row: the parent gets the row's DC, rectangle, state and item data.
+    void drawOwnerRow(HDC dc, int index, const RECT& whole, bool selected, bool focus)
+    {
+        DRAWITEMSTRUCT draw{};
+        draw.CtlType = ODT_LISTVIEW;
+        draw.CtlID = UINT(GetDlgCtrlID(m_window));
+        draw.itemID = UINT(index);
+        draw.itemAction = ODA_DRAWENTIRE;
+        draw.itemState = (selected ? ODS_SELECTED : 0) | (focus ? ODS_FOCUS : 0);
+        draw.hwndItem = m_window;
+        draw.hDC = dc;
+        draw.rcItem = whole;
+        draw.itemData = ownerData() || !valid(index) ? 0 : ULONG_PTR(m_rows[size_t(index)].data);
+        const int saved = SaveDC(dc);
+        if (HWND parent = GetParent(m_window))
+            SendMessage(parent, WM_DRAWITEM, WPARAM(draw.CtlID), LPARAM(&draw));
+        RestoreDC(dc, saved);
+    }
+
     void paint(HDC dc, const RECT& area)
     {
         PaintColumns columnsForPaint(*this);
@@ -1641,6 +1673,10 @@ private:
             }
             if (itemAnswer & CDRF_SKIPDEFAULT)
                 continue;
+            if (ownerDrawn()) {
+                drawOwnerRow(dc, index, whole, selected, (state & LVIS_FOCUSED) && focused);
+                continue;
+            }
             if (selected && fullRow()) {
                 RECT r = whole;
                 FillRect(dc, &r, GetSysColorBrush(focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE));

@@ -109,6 +109,14 @@ public:
             if (!rect)
                 return 0;
             int strip = stripHeight();
+            if (vertical()) {
+                // The strip comes off the side the tabs stand on.
+                LONG& side = right() ? rect->right : rect->left;
+                const int step = right() ? -(strip + 2) : strip + 2;
+                side += wParam ? -step : step;
+                InflateRect(rect, wParam ? 2 : -2, wParam ? 2 : -2);
+                return 0;
+            }
             if (wParam) {
                 rect->top -= strip + 2;
                 InflateRect(rect, 2, 2);
@@ -155,9 +163,10 @@ public:
             notify(TCN_KEYDOWN, &down.hdr);
             if (!alive() || m_tabs.empty())
                 return 0;
-            if (wParam == VK_LEFT && m_current > 0)
+            const WPARAM back = vertical() ? VK_UP : VK_LEFT, on = vertical() ? VK_DOWN : VK_RIGHT;
+            if (wParam == back && m_current > 0)
                 change(m_current - 1);
-            else if (wParam == VK_RIGHT && m_current + 1 < int(m_tabs.size()))
+            else if (wParam == on && m_current + 1 < int(m_tabs.size()))
                 change(m_current + 1);
             return 0;
         }
@@ -256,6 +265,10 @@ private:
         return width;
     }
 
+    // Vertical tabs stand one below the other on the left of the page (right with TCS_RIGHT);
+    // a tab's length along the side is the width its text gives it.
+    bool vertical() const { return style() & TCS_VERTICAL; }
+    bool right() const { return vertical() && (style() & TCS_RIGHT); }
     RECT tabRect(int index) const
     {
         int x = 2;
@@ -264,6 +277,10 @@ private:
         RECT client;
         GetClientRect(m_window, &client);
         int height = stripHeight();
+        if (right())
+            return RECT{client.right - height, x, client.right, x + tabWidth(index)};
+        if (vertical())
+            return RECT{0, x, height, x + tabWidth(index)};
         if (style() & TCS_BOTTOM)
             return RECT{x, client.bottom - height, x + tabWidth(index), client.bottom};
         return RECT{x, 0, x + tabWidth(index), height};
@@ -288,15 +305,45 @@ private:
         FillRect(dc, &client, background ? background : GetSysColorBrush(COLOR_BTNFACE));
         int strip = stripHeight();
         RECT page = client;
-        if (style() & TCS_BOTTOM)
+        if (right())
+            page.right -= strip;
+        else if (vertical())
+            page.left += strip;
+        else if (style() & TCS_BOTTOM)
             page.bottom -= strip;
         else
             page.top += strip;
         DrawEdge(dc, &page, EDGE_RAISED, BF_RECT);
         SetBkMode(dc, TRANSPARENT);
+        // Vertical tabs read upwards on the left and downwards on the right.
+        HFONT turned = nullptr;
+        if (vertical()) {
+            LOGFONT face{};
+            GetObject(font() ? font() : HFONT(GetStockObject(DEFAULT_GUI_FONT)), sizeof face, &face);
+            face.lfEscapement = face.lfOrientation = right() ? -900 : 900;
+            turned = CreateFontIndirect(&face);
+        }
         for (size_t i = 0; i < m_tabs.size(); ++i) {
             RECT r = tabRect(int(i));
             bool current = int(i) == m_current;
+            if (vertical()) {
+                // The current tab reaches into the page's edge; the others stand back a pixel.
+                if (!current)
+                    InflateRect(&r, -1, 0), OffsetRect(&r, right() ? 1 : -1, 0);
+                else if (right())
+                    r.left -= 1;
+                else
+                    r.right += 1;
+                FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+                DrawEdge(dc, &r, EDGE_RAISED, BF_TOP | BF_BOTTOM | (right() ? BF_RIGHT : BF_LEFT));
+                drawTurnedText(dc, turned, m_tabs[i].text, r);
+                if (current && GetFocus() == m_window) {
+                    RECT focus = r;
+                    InflateRect(&focus, -3, -3);
+                    DrawFocusRect(dc, &focus);
+                }
+                continue;
+            }
             if (!current)
                 InflateRect(&r, 0, -1), r.top += 1;
             else
@@ -321,6 +368,26 @@ private:
             }
         }
         SelectObject(dc, oldFont);
+        if (turned)
+            DeleteObject(turned);
+    }
+    // A text turned by the font's escapement, centred in the tab: upwards from the lower left,
+    // downwards from the upper right.
+    void drawTurnedText(HDC dc, HFONT turned, const std::string& text, const RECT& r) const
+    {
+        if (text.empty() || !turned)
+            return;
+        HGDIOBJ old = SelectObject(dc, turned);
+        SIZE extent{};
+        GetTextExtentPoint32(dc, text.c_str(), int(text.size()), &extent);
+        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+        SetTextAlign(dc, TA_LEFT | TA_TOP);
+        const int across = (r.left + r.right) / 2, along = (r.top + r.bottom) / 2;
+        if (right())
+            TextOut(dc, across + extent.cy / 2, along - extent.cx / 2, text.c_str(), int(text.size()));
+        else
+            TextOut(dc, across - extent.cy / 2, along + extent.cx / 2, text.c_str(), int(text.size()));
+        SelectObject(dc, old);
     }
 
     std::vector<Tab> m_tabs;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "WindowState.h"
+#include "platform/headless.h"
 #include "platform/detail/displayhooks.h"
 #include "platform/winctrl.h"
 
@@ -15,8 +16,13 @@ bool scrollInfoOf(HWND window, int bar, SCROLLINFO& info);
 
 namespace {
 
-constexpr int kMenuBarHeight = 20;
 constexpr int kCloseBoxWidth = 23; // the caption's close box, at its right end
+
+// The band a window's menu bar takes above the client area: its rows, one row at least.
+int menuBandHeight(HMENU bar, int width)
+{
+    return std::max(1, platform::menuBarRows(bar, width)) * platform::kMenuBarRowHeight;
+}
 
 LRESULT hitTest(HWND handle, Window& window, POINT screen)
 {
@@ -50,7 +56,7 @@ LRESULT hitTest(HWND handle, Window& window, POINT screen)
             return HTBOTTOM;
     }
     if (window.menuBar && !(style & WS_CHILD) && screen.y < client.top &&
-        screen.y >= client.top - kMenuBarHeight)
+        screen.y >= client.top - menuBandHeight(window.menuBar, client.right - client.left))
         return HTMENU;
     if ((style & WS_CAPTION) == WS_CAPTION && screen.y < client.top) {
         if ((style & WS_SYSMENU) && screen.x >= client.right - kCloseBoxWidth)
@@ -322,27 +328,21 @@ void clickScrollBar(HWND handle, int bar, POINT screen)
 // The item of a window's menu bar under a screen point (-1 for none) and its rectangle.
 int menuBarItemAt(HWND handle, HMENU bar, POINT screen, RECT& itemRect)
 {
+    RECT client;
+    GetClientRect(handle, &client);
     POINT origin{0, 0};
     ClientToScreen(handle, &origin);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-    int x = origin.x, found = -1;
-    int count = GetMenuItemCount(bar);
-    for (int i = 0; i < count && found < 0; ++i) {
-        char text[256] = {};
-        GetMenuString(bar, UINT(i), text, sizeof text, MF_BYPOSITION);
-        SIZE extent{};
-        GetTextExtentPoint32(dc, text, int(std::strlen(text)), &extent);
-        RECT item{x, origin.y - kMenuBarHeight, x + extent.cx + 16, origin.y};
+    const std::vector<RECT> rects = platform::menuBarLayout(bar, client.right);
+    const int band = menuBandHeight(bar, client.right);
+    for (size_t i = 0; i < rects.size(); ++i) {
+        RECT item = rects[i];
+        OffsetRect(&item, origin.x, origin.y - band);
         if (PtInRect(&item, screen)) {
-            found = i;
             itemRect = item;
+            return int(i);
         }
-        x = item.right;
     }
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    return found;
+    return -1;
 }
 
 // A click on a menu bar item: its pop-up is tracked below it, a command is posted.
@@ -376,15 +376,13 @@ void paintMenuBar(HDC dc, HMENU bar, RECT area)
     FillRect(dc, &area, GetSysColorBrush(COLOR_MENU));
     HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(dc, TRANSPARENT);
-    int count = GetMenuItemCount(bar);
-    int x = area.left;
-    for (int i = 0; i < count; ++i) {
+    const std::vector<RECT> rects = platform::menuBarLayout(bar, area.right - area.left);
+    for (size_t i = 0; i < rects.size(); ++i) {
         char text[256] = {};
         GetMenuString(bar, UINT(i), text, sizeof text, MF_BYPOSITION);
         UINT state = GetMenuState(bar, UINT(i), MF_BYPOSITION);
-        SIZE extent{};
-        GetTextExtentPoint32(dc, text, int(std::strlen(text)), &extent);
-        RECT item{x, area.top, x + extent.cx + 16, area.bottom};
+        RECT item = rects[i];
+        OffsetRect(&item, area.left, area.top);
         bool hot = state & 0x80; // MF_HILITE
         if (hot)
             FillRect(dc, &item, GetSysColorBrush(COLOR_HIGHLIGHT));
@@ -392,7 +390,6 @@ void paintMenuBar(HDC dc, HMENU bar, RECT area)
                                      : hot                              ? COLOR_HIGHLIGHTTEXT
                                                                         : COLOR_MENUTEXT));
         DrawText(dc, text, -1, &item, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-        x = item.right;
     }
     SelectObject(dc, oldFont);
 }
@@ -432,7 +429,8 @@ void paintFrame(HWND handle)
         FillRect(dc, &corner, GetSysColorBrush(COLOR_BTNFACE));
     }
     HMENU bar = window->menuBar;
-    int captionBottom = client.top - (bar && !(style & WS_CHILD) ? kMenuBarHeight : 0);
+    int captionBottom =
+        client.top - (bar && !(style & WS_CHILD) ? menuBandHeight(bar, client.right - client.left) : 0);
     if (bar && !(style & WS_CHILD))
         paintMenuBar(dc, bar, RECT{client.left, captionBottom, client.right, client.top});
     if ((style & WS_CAPTION) == WS_CAPTION) {
@@ -491,10 +489,15 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         RECT* rect = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
                             : reinterpret_cast<RECT*>(lParam);
         if (rect) {
-            std::lock_guard guard(treeLock());
-            *rect = defaultClientFromWindow(*rect, window->style, window->exStyle);
-            if (window->menuBar && !(window->style & WS_CHILD))
-                rect->top = std::min(rect->bottom, rect->top + kMenuBarHeight);
+            HMENU bar = nullptr;
+            {
+                std::lock_guard guard(treeLock());
+                *rect = defaultClientFromWindow(*rect, window->style, window->exStyle);
+                if (!(window->style & WS_CHILD))
+                    bar = window->menuBar;
+            }
+            if (bar)
+                rect->top = std::min(rect->bottom, rect->top + menuBandHeight(bar, rect->right - rect->left));
         }
         return 0;
     }

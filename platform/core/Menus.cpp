@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MenuState.h"
+#include "platform/headless.h"
 
 namespace platform::core {
 namespace {
@@ -426,3 +427,40 @@ BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable)
     state = (state & ~(MF_GRAYED | MF_DISABLED)) | (enable & (MF_GRAYED | MF_DISABLED));
     return previous;
 }
+
+namespace platform {
+
+std::vector<RECT> menuBarLayout(HMENU bar, int width)
+{
+    std::vector<RECT> rects;
+    const int count = GetMenuItemCount(bar);
+    if (count <= 0)
+        return rects;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    int x = 0, top = 0;
+    for (int i = 0; i < count; ++i) {
+        char text[256] = {};
+        GetMenuString(bar, UINT(i), text, sizeof text, MF_BYPOSITION);
+        SIZE extent{};
+        GetTextExtentPoint32(dc, text, int(std::strlen(text)), &extent);
+        const int itemWidth = extent.cx + 16;
+        if (x > 0 && x + itemWidth > width) {
+            x = 0;
+            top += kMenuBarRowHeight;
+        }
+        rects.push_back(RECT{x, top, x + itemWidth, top + kMenuBarRowHeight});
+        x += itemWidth;
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return rects;
+}
+
+int menuBarRows(HMENU bar, int width)
+{
+    const std::vector<RECT> rects = menuBarLayout(bar, width);
+    return rects.empty() ? 0 : int(rects.back().bottom / kMenuBarRowHeight);
+}
+
+} // namespace platform

@@ -21,8 +21,6 @@ constexpr int kItemHeight = 22;
 constexpr int kSeparatorHeight = 7;
 constexpr int kCheckColumn = 24;
 constexpr int kArrowColumn = 20;
-constexpr int kBarItemPadding = 16;
-constexpr int kMenuBarHeight = 20;
 
 struct Item {
     UINT id = 0;
@@ -834,29 +832,14 @@ namespace {
 // Item rectangles of a window's menu bar, in screen coordinates (as the frame paints them).
 std::vector<RECT> menuBarRects(HWND window, HMENU bar)
 {
-    std::vector<RECT> rects;
-    RECT outer, client;
-    GetWindowRect(window, &outer);
+    RECT client;
     GetClientRect(window, &client);
     POINT origin{0, 0};
     ClientToScreen(window, &origin);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-    int x = origin.x;
-    int count = GetMenuItemCount(bar);
-    for (int i = 0; i < count; ++i) {
-        char text[256] = {};
-        GetMenuString(bar, UINT(i), text, sizeof text, MF_BYPOSITION);
-        SIZE extent{};
-        GetTextExtentPoint32(dc, text, int(std::strlen(text)), &extent);
-        RECT item{x, origin.y - platform::kMenuBarHeight, x + extent.cx + platform::kBarItemPadding,
-                  origin.y};
-        rects.push_back(item);
-        x = item.right;
-    }
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    (void)outer;
+    std::vector<RECT> rects = platform::menuBarLayout(bar, client.right);
+    const int band = std::max(1, platform::menuBarRows(bar, client.right)) * platform::kMenuBarRowHeight;
+    for (RECT& item : rects)
+        OffsetRect(&item, origin.x, origin.y - band);
     return rects;
 }
 

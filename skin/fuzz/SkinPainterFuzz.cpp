@@ -139,6 +139,8 @@ void exerciseControls()
 {
     HWND host = CreateWindowExA(0, "PainterFuzzHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300,
                                 nullptr, nullptr, nullptr, nullptr);
+    // A skinned host relays its list views' owner-drawn rows to their painter.
+    Veneer_SubclassWindowEx(host, kSkinFrame, "window");
     struct Control {
         const char* className;
         DWORD style;
@@ -150,6 +152,8 @@ void exerciseControls()
         {"SysHeader32", 0, kSkinHeader, "header"},
         {"SysTreeView32", TVS_HASBUTTONS | WS_VSCROLL, kSkinTree, "treeitems"},
         {"SysTabControl32", 0, kSkinTabCtrl, "tabctrl"},
+        {"SysTabControl32", TCS_VERTICAL, kSkinTabCtrl, "tabctrl"},
+        {"SysTabControl32", TCS_VERTICAL | TCS_RIGHT | TCS_BUTTONS, kSkinTabCtrl, "tabctrl"},
         {"SysListView32", LVS_REPORT, kSkinListView, "listview"},
         {"ListBox", WS_VSCROLL, kSkinListBox, "listbox"},
         {"SysDateTimePick32", 0, kSkinDateTime, "datetime"},
@@ -210,6 +214,11 @@ void exerciseControls()
                 column.pszText = text;
                 column.cx = 50;
                 SendMessageA(window, LVM_INSERTCOLUMN, 9, LPARAM(&column));
+                LVITEM row{};
+                row.mask = LVIF_TEXT;
+                row.iItem = 9;
+                row.pszText = text;
+                SendMessageA(window, LVM_INSERTITEM, 0, LPARAM(&row));
             }
         }
         Veneer_SubclassWindowEx(window, control.kind, control.record);

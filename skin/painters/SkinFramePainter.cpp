@@ -706,7 +706,8 @@ LRESULT CSkinWndSB::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return OnSetCursor(wParam, lParam);
     case WM_MEASUREITEM:
     case WM_DRAWITEM:
-        if (CSkinListBoxSB::AnswerOwnerItem(m_window, message, lParam))
+        if (CSkinListBoxSB::AnswerOwnerItem(m_window, message, lParam) ||
+            CSkinListCtrlSB::AnswerOwnerItem(m_window, message, lParam))
             return TRUE;
         return CallOldProc(message, wParam, lParam);
     case WM_ENTERMENULOOP:

@@ -44,21 +44,33 @@ void CSkinListBoxSB::MeasureItem(MEASUREITEMSTRUCT& measure) const
         measure.itemHeight = UINT(m_record->itemHeight);
 }
 
+HWND OwnerItemControl(HWND parent, UINT message, LPARAM lParam, UINT controlType, MEASUREITEMSTRUCT*& measure,
+                      const DRAWITEMSTRUCT*& draw)
+{
+    measure = nullptr;
+    draw = nullptr;
+    if (message == WM_MEASUREITEM) {
+        auto* asked = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        if (!asked || asked->CtlType != controlType)
+            return nullptr;
+        measure = asked;
+        return GetDlgItem(parent, int(asked->CtlID));
+    }
+    if (message == WM_DRAWITEM) {
+        const auto* asked = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (!asked || asked->CtlType != controlType)
+            return nullptr;
+        draw = asked;
+        return asked->hwndItem;
+    }
+    return nullptr;
+}
+
 bool CSkinListBoxSB::AnswerOwnerItem(HWND parent, UINT message, LPARAM lParam)
 {
-    HWND list = nullptr;
     MEASUREITEMSTRUCT* measure = nullptr;
-    if (message == WM_MEASUREITEM) {
-        measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-        if (!measure || measure->CtlType != ODT_LISTBOX)
-            return false;
-        list = GetDlgItem(parent, int(measure->CtlID));
-    } else if (message == WM_DRAWITEM) {
-        const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        if (!draw || draw->CtlType != ODT_LISTBOX)
-            return false;
-        list = draw->hwndItem;
-    }
+    const DRAWITEMSTRUCT* draw = nullptr;
+    HWND list = OwnerItemControl(parent, message, lParam, ODT_LISTBOX, measure, draw);
     auto* painter = list ? dynamic_cast<CSkinListBoxSB*>(CSkinBase::FromWindow(list)) : nullptr;
     if (!painter || !painter->DrawsItems())
         return false;

@@ -1,6 +1,7 @@
 // The tab-control painter: the whole control off screen on the parent's background, every tab
-// from the image of its side (above or below the page) and selection, the selected tab drawn
-// last and a little larger over a rounded page frame, each tab's image-list image and text;
+// from the image of its side (above, below, left or right of the page) and selection, the
+// selected tab drawn last and a little larger over a rounded page frame, each tab's image-list
+// image and text (turned for vertical tabs: upwards on the left, downwards on the right);
 // button-style controls draw their tabs with the images of a push-button record.
 #include <algorithm>
 #include <cstring>
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr int kTop = 0, kBottom = 3;      // first image of each side in the tab-image table
+constexpr int kTop = 0, kBottom = 3, kLeft = 6, kRight = 9; // first image of each side in the table
 constexpr int kNormal = 0, kSelected = 2; // offsets inside a side
 constexpr int kButtonNormal = 0, kButtonPressed = 2;
 
@@ -61,7 +62,8 @@ void CSkinTabCtrlSB::ApplyColourAdjust(int hue, int saturation, int brightness)
         m_borderColour = ShiftColorHSB(m_borderColour, hue, saturation, brightness, 0xFF00FF);
 }
 
-void CSkinTabCtrlSB::DrawTabItem(HDC dc, int item, RECT rect, HIMAGELIST images, bool imageAbove)
+void CSkinTabCtrlSB::DrawTabItem(HDC dc, int item, RECT rect, HIMAGELIST images, TabImagePlace place,
+                                 TabTextMode mode)
 {
     char text[1024] = {};
     TCITEM info{};
@@ -71,34 +73,56 @@ void CSkinTabCtrlSB::DrawTabItem(HDC dc, int item, RECT rect, HIMAGELIST images,
     SendMessageA(m_window, TCM_GETITEM, WPARAM(item), LPARAM(&info));
     InflateRect(&rect, -2, -2);
     const int length = int(std::strlen(text));
+    SIZE extent{0, 0};
+    if (length > 0)
+        GetTextExtentPoint32A(dc, text, length, &extent);
+    // The text's box on the screen: a turned text stands as tall as it is long.
+    const SIZE box = mode == kTextAcross ? extent : SIZE{extent.cy, extent.cx};
     if (images && info.iImage >= 0) {
         int width = 0, height = 0;
         ImageList_GetIconSize(images, &width, &height);
-        SIZE extent{0, 0};
-        if (length > 0)
-            GetTextExtentPoint32A(dc, text, length, &extent);
         int x = 0, y = 0;
         if (length == 0) {
             x = (rect.left + rect.right - width) / 2;
             y = (rect.top + rect.bottom - height) / 2;
-        } else if (imageAbove) {
+        } else if (place == kImageAbove) {
             x = (rect.left + rect.right - width) / 2;
-            y = (rect.top + rect.bottom - height - extent.cy) / 2;
+            y = (rect.top + rect.bottom - height - box.cy) / 2;
             rect.top = y + height;
+            if (mode != kTextAcross)
+                rect.bottom = rect.top + box.cy;
+        } else if (place == kImageBelow) {
+            x = (rect.left + rect.right - width) / 2;
+            const int top = (rect.top + rect.bottom - height - box.cy) / 2;
+            y = top + box.cy;
+            rect.top = top;
+            rect.bottom = top + box.cy;
         } else {
             // Beside the text, the pair centred.
-            x = (rect.left + rect.right - width - 2 - extent.cx) / 2;
+            x = (rect.left + rect.right - width - 2 - box.cx) / 2;
             y = (rect.top + rect.bottom - height) / 2;
             rect.left = x + width + 2;
+            if (mode != kTextAcross)
+                rect.right = rect.left + box.cx;
         }
         ImageList_Draw(images, info.iImage, dc, x, y + 1, ILD_TRANSPARENT);
-        if (length > 0 && !imageAbove) {
-            DrawTextA(dc, text, length, &rect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-            return;
-        }
     }
-    if (length > 0)
-        DrawTextA(dc, text, length, &rect, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
+    if (length == 0)
+        return;
+    if (mode == kTextAcross) {
+        const UINT beside = images && info.iImage >= 0 && place == kImageLeft ? 0 : DT_CENTER;
+        DrawTextA(dc, text, length, &rect, DT_SINGLELINE | DT_VCENTER | beside | DT_NOPREFIX);
+        return;
+    }
+    // Turned by the selected font's escapement: upwards from the lower left corner of the text's
+    // box, downwards from its upper right corner; the box centred in what is left of the tab.
+    const int left = (rect.left + rect.right - box.cx) / 2, top = (rect.top + rect.bottom - box.cy) / 2;
+    const UINT oldAlign = SetTextAlign(dc, TA_LEFT | TA_TOP);
+    if (mode == kTextUp)
+        TextOutA(dc, left, top + box.cy, text, length);
+    else
+        TextOutA(dc, left + box.cx, top, text, length);
+    SetTextAlign(dc, oldAlign);
 }
 
 void CSkinTabCtrlSB::DrawPageFrame(HDC dc, const RECT& page)
@@ -130,16 +154,23 @@ void CSkinTabCtrlSB::DrawTabs(HDC dc)
     RECT page = client;
     SendMessageA(m_window, TCM_ADJUSTRECT, FALSE, LPARAM(&page));
     const int count = int(SendMessageA(m_window, TCM_GETITEMCOUNT, 0, 0));
-    // The platform's display rectangle always leaves the tab strip at the top; tabs placed
-    // below the page (TCS_BOTTOM) take their strip from the page's bottom instead.
-    if (count > 0 && tabRect(m_window, 0).top > height / 2) {
+    const LONG_PTR style = Real_GetWindowLongA(m_window, GWL_STYLE);
+    const bool vertical = (style & TCS_VERTICAL) != 0;
+    // The platform's display rectangle leaves a horizontal strip at the top; tabs placed below
+    // the page (TCS_BOTTOM) take their strip from the page's bottom instead.
+    if (!vertical && count > 0 && tabRect(m_window, 0).top > height / 2) {
         page.top = client.top + 2;
         page.bottom = std::max(page.top, int(tabRect(m_window, 0).top) - 2);
     }
     auto images = HIMAGELIST(SendMessageA(m_window, TCM_GETIMAGELIST, 0, 0));
-    const LONG_PTR style = Real_GetWindowLongA(m_window, GWL_STYLE);
     const int selected = int(SendMessageA(m_window, TCM_GETCURSEL, 0, 0));
-    HGDIOBJ oldFont = m_font ? SelectObject(memory, m_font) : nullptr;
+    // A copy of the font turned for vertical tabs: 900 reads upwards, -900 (TCS_RIGHT) downwards.
+    LOGFONT turned{};
+    GetObjectA(m_font ? HGDIOBJ(m_font) : GetStockObject(DEFAULT_GUI_FONT), sizeof turned, &turned);
+    const int escapement = !vertical ? 0 : (style & TCS_RIGHT) ? -900 : 900;
+    turned.lfEscapement = turned.lfOrientation = escapement;
+    HFONT font = CreateFontIndirectA(&turned);
+    HGDIOBJ oldFont = SelectObject(memory, font);
     SetBkMode(memory, TRANSPARENT);
     const bool buttons = (style & TCS_BUTTONS) != 0;
     static const SkinButtonRecord plainRecord; // the grid of tabs without a button record
@@ -159,10 +190,14 @@ void CSkinTabCtrlSB::DrawTabs(HDC dc)
             const bool pressed = item == selected;
             SetTextColor(memory, pressed ? m_record->itemTextCheckedColour : m_record->itemTextNormalColour);
             face(m_buttonImages[pressed ? kButtonPressed : kButtonNormal], rect);
-            DrawTabItem(memory, item, rect, images, true);
+            if (escapement == 900)
+                DrawTabItem(memory, item, rect, images, kImageBelow, kTextUp);
+            else
+                DrawTabItem(memory, item, rect, images, kImageAbove, escapement ? kTextDown : kTextAcross);
             continue;
         }
-        const int side = rect.top >= page.bottom - 1 ? kBottom : kTop;
+        const int side = vertical ? (rect.left < page.left ? kLeft : kRight)
+                                  : (rect.top >= page.bottom - 1 ? kBottom : kTop);
         if (side == kBottom)
             m_tabsAtBottom = 1;
         if (item == selected) {
@@ -172,20 +207,31 @@ void CSkinTabCtrlSB::DrawTabs(HDC dc)
         }
         SetTextColor(memory, m_record->itemTextNormalColour);
         face(m_tabImages[side + kNormal], rect);
-        DrawTabItem(memory, item, rect, images, false);
+        // Unselected vertical tabs carry their image above the text, horizontal ones beside it.
+        if (vertical)
+            DrawTabItem(memory, item, rect, images, kImageAbove, side == kLeft ? kTextUp : kTextDown);
+        else
+            DrawTabItem(memory, item, rect, images, kImageLeft, kTextAcross);
     }
     if (!buttons) {
         DrawPageFrame(memory, page);
         if (selected >= 0 && selected < count && !IsRectEmpty(&chosen)) {
+            // Vertical: 2 pixels more on every side; else 2 to the sides and the top, 1 below.
             RECT grown{std::max(client.left, chosen.left - 2), std::max(client.top, chosen.top - 2),
-                       std::min(client.right, chosen.right + 2), std::min(client.bottom, chosen.bottom + 1)};
+                       std::min(client.right, chosen.right + 2),
+                       std::min(client.bottom, chosen.bottom + (vertical ? 2 : 1))};
             SetTextColor(memory, m_record->itemTextCheckedColour);
             face(m_tabImages[chosenSide + kSelected], grown);
-            DrawTabItem(memory, selected, grown, images, false);
+            if (chosenSide == kLeft)
+                DrawTabItem(memory, selected, grown, images, kImageBelow, kTextUp);
+            else if (chosenSide == kRight)
+                DrawTabItem(memory, selected, grown, images, kImageAbove, kTextDown);
+            else
+                DrawTabItem(memory, selected, grown, images, kImageLeft, kTextAcross);
         }
     }
-    if (oldFont)
-        SelectObject(memory, oldFont);
+    SelectObject(memory, oldFont);
+    DeleteObject(font);
     offscreen.CopyTo(dc);
 }
 

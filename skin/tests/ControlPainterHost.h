@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "GoldenImage.h"
 #include "SkinHostClass.h"
@@ -11,6 +12,7 @@
 #include "platform/headless.h"
 #include "platform/winicon.h"
 #include "skin/VeneerApi.h"
+#include "skin/VeneerExports.h"
 
 namespace skintest {
 
@@ -131,6 +133,47 @@ HBITMAP composeControls(HWND host, int width, int height, const Controls& contro
             DeleteObject(one);
         }
     });
+}
+
+// A report list view of stock codes and names (columns "代码" and "名称"), not yet skinned.
+inline HWND stockListView(HWND parent, int rows)
+{
+    HWND window = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEW, "", WS_CHILD | WS_VISIBLE | LVS_REPORT | WS_VSCROLL,
+                                  10, 10, 240, 120, parent, HMENU(intptr_t(16)), nullptr, nullptr);
+    const char* titles[] = {"代码", "名称"};
+    for (int column = 0; column < 2; ++column) {
+        LVCOLUMN description{};
+        description.mask = LVCF_TEXT | LVCF_WIDTH;
+        description.pszText = const_cast<char*>(titles[column]);
+        description.cx = 90;
+        SendMessageA(window, LVM_INSERTCOLUMN, WPARAM(column), LPARAM(&description));
+    }
+    const char* names[] = {"浦发银行", "平安银行", "万科A", "招商银行", "中国平安", "贵州茅台", "五粮液"};
+    for (int row = 0; row < rows; ++row) {
+        const std::string code = std::to_string(600000 + row);
+        LVITEM item{};
+        item.mask = LVIF_TEXT;
+        item.iItem = row;
+        item.pszText = const_cast<char*>(code.c_str());
+        SendMessageA(window, LVM_INSERTITEM, 0, LPARAM(&item));
+        item.iSubItem = 1;
+        item.pszText = const_cast<char*>(names[row % 7]);
+        SendMessageA(window, LVM_SETITEMTEXT, WPARAM(row), LPARAM(&item));
+    }
+    return window;
+}
+
+// The owner-drawn rows' picture: row 1 selected, the "cell" layout in row 3, column 1.
+inline bool markStockRows(HWND list)
+{
+    if (Veneer_ListCtrl_SetDrawItemSkin(list, 3, 1, "cell", FALSE) != 1 ||
+        Veneer_ListCtrl_SetDrawItemSubItemValue(list, 3, 1, "caption", "招商银行", FALSE) != 1)
+        return false;
+    LVITEM selected{};
+    selected.stateMask = LVIS_SELECTED;
+    selected.state = LVIS_SELECTED;
+    SendMessageA(list, LVM_SETITEMSTATE, 1, LPARAM(&selected));
+    return true;
 }
 
 } // namespace skintest

@@ -1,6 +1,6 @@
 // Tab controls with our skin's "tabctrl" record: a click switches the selected tab that the
-// painter then draws raised over the page frame, and tabs above and below the page and in
-// button style as a golden picture.
+// painter then draws raised over the page frame, tabs above and below the page and in button
+// style as a golden picture, and vertical tabs left and right of the page with turned texts.
 #include <gtest/gtest.h>
 
 #include "ControlPainterHost.h"
@@ -73,6 +73,47 @@ TEST_F(TabFixture, TopBottomAndButtonTabsAsGolden)
     HBITMAP picture = skintest::composeControls(
         host, 260, 210, windows, [&](HWND window, HDC face) { painter(window)->DrawTabs(face); });
     EXPECT_TRUE(quorvin_test::matchesGolden(picture, "painter_tabs"));
+    DeleteObject(picture);
+}
+
+TEST_F(TabFixture, VerticalTabsStandBesideThePageAndSwitchByClickAndKeys)
+{
+    HWND left = tabs(TCS_VERTICAL, 0, 0, 120, 200);
+    HWND right = tabs(TCS_VERTICAL | TCS_RIGHT, 130, 0, 120, 200);
+    for (HWND window : {left, right}) {
+        RECT client, page, first, second;
+        GetClientRect(window, &client);
+        page = client;
+        SendMessageA(window, TCM_ADJUSTRECT, FALSE, LPARAM(&page));
+        SendMessageA(window, TCM_GETITEMRECT, 0, LPARAM(&first));
+        SendMessageA(window, TCM_GETITEMRECT, 1, LPARAM(&second));
+        EXPECT_EQ(second.top, first.bottom) << "one below the other";
+        EXPECT_GT(first.bottom - first.top, first.right - first.left) << "a tab is as long as its text";
+        if (window == left)
+            EXPECT_LE(first.right, page.left) << "left of the page";
+        else
+            EXPECT_GE(first.left, page.right) << "right of the page";
+        POINT at{(second.left + second.right) / 2, (second.top + second.bottom) / 2};
+        ClientToScreen(window, &at);
+        platform::injectMouseClick(platform::MouseButton::Left, at.x, at.y);
+        platform::pumpMessages();
+        EXPECT_EQ(SendMessageA(window, TCM_GETCURSEL, 0, 0), 1);
+        SendMessageA(window, WM_KEYDOWN, VK_DOWN, 0);
+        EXPECT_EQ(SendMessageA(window, TCM_GETCURSEL, 0, 0), 2) << "down steps to the next tab";
+        SendMessageA(window, WM_KEYDOWN, VK_UP, 0);
+        SendMessageA(window, WM_KEYDOWN, VK_UP, 0);
+        EXPECT_EQ(SendMessageA(window, TCM_GETCURSEL, 0, 0), 0);
+    }
+}
+
+TEST_F(TabFixture, VerticalTabsAsGolden)
+{
+    HWND windows[] = {tabs(TCS_VERTICAL, 0, 0, 120, 200), tabs(TCS_VERTICAL | TCS_RIGHT, 130, 0, 120, 200)};
+    SendMessageA(windows[0], TCM_SETCURSEL, 1, 0);
+    SendMessageA(windows[1], TCM_SETCURSEL, 2, 0);
+    HBITMAP picture = skintest::composeControls(
+        host, 250, 200, windows, [&](HWND window, HDC face) { painter(window)->DrawTabs(face); });
+    EXPECT_TRUE(quorvin_test::matchesGolden(picture, "painter_tabs_vertical"));
     DeleteObject(picture);
 }
 

@@ -125,6 +125,38 @@ TEST_F(TitleMenuFixture, TheBarSitsBelowOrInsideTheCaption)
     EXPECT_EQ(p->m_menuRect.right, p->m_minRect.left) << "right-aligned against the buttons";
 }
 
+TEST_F(TitleMenuFixture, AWrappedMenuGetsARowOfTheSkinsHeightPerRow)
+{
+    HWND window = frame(40, 40);
+    CSkinWndSB* p = painter(window);
+    HMENU bar = GetMenu(window);
+    for (const char* text : {"工具箱", "资讯中心", "自选股票", "系统设置", "窗口排列"})
+        AppendMenuA(bar, MF_STRING, 400, text);
+    SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    platform::pumpMessages();
+    const int count = GetMenuItemCount(bar);
+    RECT first, last;
+    ASSERT_TRUE(GetMenuItemRect(window, bar, 0, &first));
+    ASSERT_TRUE(GetMenuItemRect(window, bar, UINT(count - 1), &last));
+    ASSERT_GT(last.top, first.top) << "the platform wraps the bar of a 360-pixel frame";
+    const int rowHeight = p->m_menuBarSkin.menubarHeight;
+    const int band = p->captionHeight() + p->borders().top;
+    EXPECT_EQ(p->m_menuRows, 2);
+    EXPECT_EQ(p->m_menuRect.bottom - p->m_menuRect.top, 2 * rowHeight);
+    EXPECT_EQ(clientTop(window), band + 2 * rowHeight) << "the client gives up both rows";
+    const RECT second = p->GetMenuItemBarRect(count - 1);
+    EXPECT_EQ(second.top, rowHeight);
+    EXPECT_EQ(second.bottom, 2 * rowHeight);
+    const POINT end = itemCentre(window, count - 1);
+    EXPECT_EQ(SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(end.x, end.y)), kHitTitleMenuBar);
+    p->m_hotItem = count - 1;
+    p->m_hotPart = CSkinWndSB::kMenuHover;
+    HBITMAP picture = quorvin_test::paintCase(360, 160, [&](HDC dc) { skintest::drawRendered(window, dc, 0, 0, 360, 160); });
+    EXPECT_TRUE(quorvin_test::matchesGolden(picture, "painter_title_menu_rows"));
+    DeleteObject(picture);
+}
+
 TEST_F(TitleMenuFixture, ClicksByInjectedInput)
 {
     HWND window = frame(40, 40);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "GoldenImage.h"
 #include "Scripted.h"
 #include "platform/commctrl.h"
 
@@ -194,6 +195,48 @@ TEST_F(CommonFixture, TabPlacesFollowANewTextAndANewFont)
     EXPECT_GT(rectOf(2).left, small.left);
     SendMessage(tab, WM_SETFONT, 0, FALSE);
     DeleteObject(big);
+}
+
+TEST_F(CommonFixture, VerticalTabsStandBesideThePageWithTurnedTexts)
+{
+    const DWORD styles[] = {TCS_VERTICAL, TCS_VERTICAL | TCS_RIGHT};
+    HWND tabs[2];
+    for (int i = 0; i < 2; ++i) {
+        tabs[i] = make(WC_TABCONTROL, styles[i], 10 + i * 130, 10, 120, 180, 80 + i);
+        for (const char* title : {"常规", "显示", "网络"}) {
+            TCITEM item{};
+            item.mask = TCIF_TEXT;
+            item.pszText = const_cast<char*>(title);
+            SendMessage(tabs[i], TCM_INSERTITEM, WPARAM(SendMessage(tabs[i], TCM_GETITEMCOUNT, 0, 0)), LPARAM(&item));
+        }
+        RECT first{}, page{0, 0, 120, 180};
+        SendMessage(tabs[i], TCM_GETITEMRECT, 0, LPARAM(&first));
+        SendMessage(tabs[i], TCM_ADJUSTRECT, FALSE, LPARAM(&page));
+        EXPECT_EQ(page.top, 2) << "vertical tabs leave the top to the page";
+        if (i == 0)
+            EXPECT_EQ(page.left, first.right + 4);
+        else
+            EXPECT_EQ(page.right, first.left - 4);
+        RECT back = page;
+        SendMessage(tabs[i], TCM_ADJUSTRECT, TRUE, LPARAM(&back));
+        const RECT whole{0, 0, 120, 180};
+        EXPECT_TRUE(EqualRect(&back, &whole)) << "the two directions undo each other";
+    }
+    SendMessage(tabs[1], TCM_SETCURSEL, 2, 0);
+    HBITMAP pictures[2] = {platform::renderWindow(tabs[0]), platform::renderWindow(tabs[1])};
+    HBITMAP picture = quorvin_test::paintCase(250, 180, [&](HDC dc) {
+        for (int i = 0; i < 2; ++i) {
+            HDC source = CreateCompatibleDC(dc);
+            HGDIOBJ old = SelectObject(source, pictures[i]);
+            BitBlt(dc, i * 130, 0, 120, 180, source, 0, 0, SRCCOPY);
+            SelectObject(source, old);
+            DeleteDC(source);
+        }
+    });
+    EXPECT_TRUE(quorvin_test::matchesGolden(picture, "tabs_vertical"));
+    DeleteObject(picture);
+    DeleteObject(pictures[0]);
+    DeleteObject(pictures[1]);
 }
 
 TEST_F(CommonFixture, ProgressAndSliderKeepTheirRanges)

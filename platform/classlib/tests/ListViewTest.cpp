@@ -557,3 +557,73 @@ TEST_F(ListViewFixture, ARowDrawnByItsParentMayDropTheSelectionHighlight)
     parent->answer = nullptr;
     DestroyWindow(list);
 }
+
+namespace {
+
+TEST_F(ListViewFixture, OwnerDrawnRowsAreMeasuredAndDrawnByTheParent)
+{
+    struct Drawn {
+        UINT row, state;
+        ULONG_PTR data;
+        RECT rect;
+    };
+    std::vector<Drawn> drawn;
+    int measured = 0;
+    parent->answer = [&](UINT message, WPARAM, LPARAM lParam, bool& handled) -> LRESULT {
+        if (message == WM_MEASUREITEM) {
+            auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+            EXPECT_EQ(measure->CtlType, ODT_LISTVIEW);
+            EXPECT_EQ(measure->CtlID, 70u);
+            measure->itemHeight = 30;
+            ++measured;
+            handled = true;
+            return TRUE;
+        }
+        if (message == WM_DRAWITEM) {
+            auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+            EXPECT_EQ(draw->CtlType, ODT_LISTVIEW);
+            EXPECT_EQ(draw->itemAction, ODA_DRAWENTIRE);
+            drawn.push_back({draw->itemID, draw->itemState, draw->itemData, draw->rcItem});
+            HBRUSH green = CreateSolidBrush(RGB(0, 160, 0));
+            FillRect(draw->hDC, &draw->rcItem, green);
+            DeleteObject(green);
+            handled = true;
+            return TRUE;
+        }
+        return 0;
+    };
+    HWND list = makeList(LVS_OWNERDRAWFIXED | LVS_SHOWSELALWAYS, 0, 3);
+    LVITEM selected;
+    selected.stateMask = LVIS_SELECTED;
+    selected.state = LVIS_SELECTED;
+    SendMessage(list, LVM_SETITEMSTATE, 1, LPARAM(&selected));
+    const RECT second = rowRect(list, 1);
+    EXPECT_GE(measured, 1);
+    EXPECT_EQ(second.bottom - second.top, 30) << "the parent's height";
+    drawn.clear();
+    HBITMAP picture = platform::renderWindow(list);
+    ASSERT_EQ(drawn.size(), 3u) << "one WM_DRAWITEM per row shown";
+    for (UINT row = 0; row < 3; ++row) {
+        EXPECT_EQ(drawn[row].row, row);
+        EXPECT_EQ(drawn[row].data, ULONG_PTR(100 - row)) << "the row's item data";
+        EXPECT_EQ(drawn[row].state & ODS_SELECTED, row == 1 ? ODS_SELECTED : 0u);
+        const RECT expected = rowRect(list, int(row));
+        EXPECT_TRUE(EqualRect(&drawn[row].rect, &expected));
+    }
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, picture);
+    EXPECT_EQ(GetPixel(dc, 250, (second.top + second.bottom) / 2), RGB(0, 160, 0))
+        << "no selection highlight or text over the parent's drawing";
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(picture);
+    // A list view in another view or without the style draws its rows itself.
+    drawn.clear();
+    SetWindowLong(list, GWL_STYLE, (GetWindowLong(list, GWL_STYLE) & ~LVS_TYPEMASK) | LVS_LIST);
+    DeleteObject(platform::renderWindow(list));
+    EXPECT_TRUE(drawn.empty());
+    parent->answer = nullptr;
+    DestroyWindow(list);
+}
+
+} // namespace

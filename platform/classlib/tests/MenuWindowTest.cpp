@@ -1,5 +1,6 @@
 // The drawn pop-up menu: chosen by keys and by the mouse on its window, with TPM_RETURNCMD or
 // a posted command; the owner's notifications; MN_GETHMENU; owner-drawn items; the picture.
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "GoldenImage.h"
@@ -373,6 +374,51 @@ TEST(MenuBarTest, BarTakesRowsOffTheClientAndItemsHaveRectangles)
     EXPECT_EQ(first.right, second.left);
     POINT inside{(second.left + second.right) / 2, (second.top + second.bottom) / 2};
     EXPECT_EQ(MenuItemFromPoint(window.handle, bar, inside), 1);
+    EXPECT_EQ(
+        SendMessage(window.handle, WM_NCHITTEST, 0, MAKELPARAM(WORD(inside.x), WORD(inside.y))),
+        HTMENU);
+    SetMenu(window.handle, nullptr);
+    DestroyMenu(bar);
+}
+
+TEST(MenuBarTest, ANarrowFrameWrapsItsBarIntoRows)
+{
+    ScriptOwner window;
+    HMENU bar = CreateMenu();
+    for (const char* text : {"文件(&F)", "编辑(&E)", "视图(&V)", "工具(&T)", "帮助(&H)"})
+        AppendMenu(bar, MF_STRING, 1, text);
+    ASSERT_TRUE(SetMenu(window.handle, bar));
+    RECT wide;
+    GetClientRect(window.handle, &wide);
+    std::vector<RECT> items(5);
+    for (UINT i = 0; i < 5; ++i)
+        ASSERT_TRUE(GetMenuItemRect(window.handle, bar, i, &items[i]));
+    const LONG oneRow = items[4].right - items[0].left;
+    ASSERT_EQ(items[4].top, items[0].top) << "a wide frame has one row";
+    // Narrow enough that the last two items go to the next row.
+    RECT outer;
+    GetWindowRect(window.handle, &outer);
+    const LONG frame = (outer.right - outer.left) - wide.right;
+    const LONG narrow = items[3].left - items[0].left + 1;
+    SetWindowPos(window.handle, nullptr, 0, 0, narrow + frame, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    RECT client;
+    GetClientRect(window.handle, &client);
+    ASSERT_EQ(client.right, narrow);
+    EXPECT_EQ(wide.bottom - client.bottom, GetSystemMetrics(SM_CYMENU)) << "one more row off the client";
+    RECT third, fourth, fifth;
+    ASSERT_TRUE(GetMenuItemRect(window.handle, bar, 2, &third));
+    ASSERT_TRUE(GetMenuItemRect(window.handle, bar, 3, &fourth));
+    ASSERT_TRUE(GetMenuItemRect(window.handle, bar, 4, &fifth));
+    POINT origin{0, 0};
+    ClientToScreen(window.handle, &origin);
+    EXPECT_EQ(third.bottom, fourth.top);
+    EXPECT_EQ(fourth.left, origin.x) << "a new row starts at the bar's left";
+    EXPECT_EQ(fifth.left, fourth.right);
+    EXPECT_EQ(fourth.bottom, origin.y) << "the last row ends where the client begins";
+    EXPECT_LT(oneRow, 2 * narrow);
+    POINT inside{(fifth.left + fifth.right) / 2, (fifth.top + fifth.bottom) / 2};
+    EXPECT_EQ(MenuItemFromPoint(window.handle, bar, inside), 4);
     EXPECT_EQ(
         SendMessage(window.handle, WM_NCHITTEST, 0, MAKELPARAM(WORD(inside.x), WORD(inside.y))),
         HTMENU);

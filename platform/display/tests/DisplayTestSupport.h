@@ -147,17 +147,18 @@ inline int differingPixels(HBITMAP a, HBITMAP b)
     return differing;
 }
 
-// Waits until the screen shows what the headless render of the window gives (the client area).
-// QUORVIN_SCREENSHOTS=<folder> keeps what the screen showed, as <folder>/<name>.png.
-inline void expectScreenIsTheRender(HWND window, const std::string& name)
+// Waits until the screen shows what the headless render of the window gives (the client area,
+// or the whole window with its frame). QUORVIN_SCREENSHOTS=<folder> keeps what the screen
+// showed, as <folder>/<name>.png.
+inline void expectScreenIsTheRender(HWND window, const std::string& name, bool withFrame = false)
 {
     platform::pumpMessages();
     platform::flushDisplay();
-    HBITMAP headless = platform::renderWindow(window, false);
+    HBITMAP headless = platform::renderWindow(window, withFrame);
     ASSERT_NE(headless, nullptr);
     int differing = -1;
     EXPECT_TRUE(runUntil([&] {
-        HBITMAP screen = platform::captureScreenshot(window, false);
+        HBITMAP screen = platform::captureScreenshot(window, withFrame);
         if (!screen)
             return false;
         differing = differingPixels(headless, screen);

@@ -1,5 +1,6 @@
 // A private X server for display tests: Xvfb on a free display number (it picks one itself
-// and tells us through -displayfd), ended with the test program.
+// and tells us through -displayfd), ended with the test program. QUORVIN_XVFB_DISPLAY=:N puts
+// it on that number instead (a machine shared by several runs gives each its own).
 #pragma once
 
 #include <signal.h>
@@ -24,8 +25,12 @@ public:
             prctl(PR_SET_PDEATHSIG, SIGTERM); // never outlives the test program
             close(pipeFds[0]);
             std::string fd = std::to_string(pipeFds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten",
-                   "tcp", "-noreset", static_cast<char*>(nullptr));
+            if (const char* fixed = std::getenv("QUORVIN_XVFB_DISPLAY"); fixed && *fixed == ':')
+                execlp("Xvfb", "Xvfb", fixed, "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten",
+                       "tcp", "-noreset", static_cast<char*>(nullptr));
+            else
+                execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten",
+                       "tcp", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(pipeFds[1]);

@@ -1,6 +1,7 @@
 // The workbook readers over damaged input: the first byte chooses the part read. 'x': the
-// sheet XML and, after the first zero byte, the shared strings; anything else: the bytes as a
-// workbook file (an archive of an Office Open XML workbook or an old binary one).
+// sheet XML and, after the first zero byte, the shared strings; 'o': the output of the old
+// binary workbooks' reader program; anything else: the bytes as a workbook file (an archive of
+// an Office Open XML workbook or an old binary one, which the reader program reads).
 #include "programmes/WorkbookFiles.h"
 
 #include <cstddef>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -20,6 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const size_t zero = rest.find('\0');
         trading::SheetOfWorkbookXml(zero == std::string::npos ? std::string() : rest.substr(zero + 1),
                                     rest.substr(0, zero), sheet);
+        return 0;
+    }
+    if (data[0] == 'o') {
+        std::vector<std::vector<std::string>> grid;
+        trading::CellsOfReaderOutput(rest, grid);
         return 0;
     }
     namespace fs = std::filesystem;

@@ -2,14 +2,16 @@
 
 #include "engine/TradeLog.h"
 #include "journaler/MxLogger.h"
+#include "platform/sys/Process.h"
 #include "programmes/StoreText.h"
 
-#include <freexl.h>
 #include <minizip/unzip.h>
 #include <tinyxml.h>
 #include <xlsxwriter.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <dlfcn.h>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -144,59 +146,38 @@ void takeRows(std::vector<std::vector<std::string>>& grid, CExcelSheet& sheet)
     sheet.rowCount = static_cast<int>(sheet.rows.size());
 }
 
-std::string numberText(double value)
+// The reader program beside this library (the install folder's bin/).
+std::string readerProgram()
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.15g", value);
-    return text;
+    Dl_info info{};
+    if (!::dladdr(reinterpret_cast<void*>(&readerProgram), &info) || !info.dli_fname)
+        return {};
+    return (std::filesystem::path(info.dli_fname).parent_path() / "XlsSheetReader").string();
 }
 
+// An old binary workbook is read by a program of its own: its format's reader has faults on
+// damaged files, and these are files the user picks.
 bool readBinary(const std::string& path, CExcelSheet& sheet)
 {
-    const void* handle = nullptr;
-    if (freexl_open(path.c_str(), &handle) != FREEXL_OK) {
-        if (handle)
-            freexl_close(handle);
+    platform::sys::ProcessStart start;
+    start.program = readerProgram();
+    start.arguments = {path};
+    std::string output, error;
+    int exitCode = -1;
+    if (!platform::sys::runForOutput(start, output, exitCode, kWorkbookPartLimit, 20000, &error)) {
+        MXLOG_ERROR(tradeLogger(), "the workbook %s was not read: %s", path.c_str(), error.c_str());
         return false;
     }
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    bool read = freexl_select_active_worksheet(handle, 0) == FREEXL_OK &&
-                freexl_worksheet_dimensions(handle, &rows, &columns) == FREEXL_OK;
     std::vector<std::vector<std::string>> grid;
-    if (read) {
-        rows = std::min<unsigned int>(rows, kWorkbookRowLimit);
-        columns = std::min<unsigned short>(columns, kWorkbookColumnLimit);
-        for (unsigned int row = 0; row < rows; ++row) {
-            std::vector<std::string> cells;
-            for (unsigned short column = 0; column < columns; ++column) {
-                FreeXL_CellValue cell{};
-                std::string text;
-                if (freexl_get_cell_value(handle, row, column, &cell) == FREEXL_OK) {
-                    switch (cell.type) {
-                    case FREEXL_CELL_INT: text = std::to_string(cell.value.int_value); break;
-                    case FREEXL_CELL_DOUBLE: text = numberText(cell.value.double_value); break;
-                    case FREEXL_CELL_TEXT:
-                    case FREEXL_CELL_SST_TEXT:
-                    case FREEXL_CELL_DATE:
-                    case FREEXL_CELL_DATETIME:
-                    case FREEXL_CELL_TIME:
-                        text = cell.value.text_value ? cell.value.text_value : "";
-                        break;
-                    default: break;
-                    }
-                }
-                cells.push_back(std::move(text));
-            }
-            while (!cells.empty() && cells.back().empty() && row > 0)
-                cells.pop_back();
-            grid.push_back(std::move(cells));
-        }
+    if (exitCode != 0 || !CellsOfReaderOutput(output, grid)) {
+        MXLOG_ERROR(tradeLogger(), "the workbook %s was not read (reader ended with %d)", path.c_str(), exitCode);
+        return false;
     }
-    freexl_close(handle);
-    if (read)
-        takeRows(grid, sheet);
-    return read;
+    for (size_t row = 1; row < grid.size(); ++row)
+        while (!grid[row].empty() && grid[row].back().empty())
+            grid[row].pop_back();
+    takeRows(grid, sheet);
+    return true;
 }
 
 } // namespace
@@ -301,6 +282,35 @@ bool WriteWorkbook(const std::string& path, const std::vector<CExcelSheet>& shee
         return false;
     }
     return true;
+}
+
+bool CellsOfReaderOutput(const std::string& output, std::vector<std::vector<std::string>>& grid)
+{
+    grid.clear();
+    size_t at = 0;
+    while (at < output.size()) {
+        const char kind = output[at++];
+        if (kind == 'E')
+            return at == output.size();
+        if (kind == 'R') {
+            if (grid.size() >= size_t(kWorkbookRowLimit))
+                return false;
+            grid.emplace_back();
+            continue;
+        }
+        if (kind != 'C' || grid.empty() || output.size() - at < 4 ||
+            grid.back().size() >= size_t(kWorkbookColumnLimit))
+            return false;
+        uint32_t length = 0;
+        for (int i = 0; i < 4; ++i)
+            length |= uint32_t(static_cast<unsigned char>(output[at + size_t(i)])) << (8 * i);
+        at += 4;
+        if (length > output.size() - at)
+            return false;
+        grid.back().push_back(output.substr(at, length));
+        at += length;
+    }
+    return false; // no end mark: the reader was cut off
 }
 
 bool ReadWorkbook(const std::string& path, CExcelSheet& sheet)

@@ -5,15 +5,12 @@
 #pragma once
 
 #include "programmes/ExcelSheets.h"
+#include "programmes/WorkbookLimits.h"
 
 #include <string>
 #include <vector>
 
 namespace trading {
-
-constexpr int kWorkbookRowLimit = 65536;  // rows read, the column names' row included
-constexpr int kWorkbookColumnLimit = 256; // columns read
-constexpr size_t kWorkbookPartLimit = 64u << 20; // bytes of one part of a workbook read
 
 // Writes the sheets (names made valid) to the path; false with a log line when it cannot.
 bool WriteWorkbook(const std::string& path, const std::vector<CExcelSheet>& sheets);
@@ -23,5 +20,8 @@ bool ReadWorkbook(const std::string& path, CExcelSheet& sheet);
 // The parts of an Office Open XML workbook, as read from its archive: the shared strings and the
 // first sheet's XML (UTF-8).
 bool SheetOfWorkbookXml(const std::string& sharedStrings, const std::string& sheetXml, CExcelSheet& sheet);
+// The cells an old binary workbook's reader program wrote (its rows, UTF-8); false when the
+// output is cut or malformed.
+bool CellsOfReaderOutput(const std::string& output, std::vector<std::vector<std::string>>& grid);
 
 } // namespace trading

@@ -247,5 +247,47 @@ TEST_F(SpreadsheetTest, ReadingStopsAtTheSheetLimits)
     EXPECT_FALSE(ReadWorkbook((folder / "not.xlsx").string(), sheet));
 }
 
+TEST(WorkbookReaderOutput, OnlyAWholeWellFormedOutputGivesCells)
+{
+    auto cell = [](const std::string& text) {
+        std::string out = "C";
+        for (int shift = 0; shift < 32; shift += 8)
+            out += char((text.size() >> shift) & 0xFF);
+        return out + text;
+    };
+    const struct {
+        std::string output;
+        bool read;
+        std::vector<std::vector<std::string>> grid;
+    } cases[] = {
+        {"R" + cell("code") + cell("名称") + "R" + cell("600000") + cell("") + "E", true,
+         {{"code", "名称"}, {"600000", ""}}},
+        {"E", true, {}},
+        {"R" + cell("code"), false, {}},                                  // cut: no end mark
+        {"R" + cell("code") + "E" + "R", false, {}},                      // bytes after the end
+        {cell("code") + "E", false, {}},                                  // a cell before any row
+        {"R" + cell("code").substr(0, 3), false, {}},                     // a cut length
+        {"R" + std::string("C\xff\xff\xff\x7f") + "ab" + "E", false, {}}, // a length past the end
+        {"RX" + std::string("E"), false, {}},                             // an unknown mark
+    };
+    for (const auto& c : cases) {
+        std::vector<std::vector<std::string>> grid{{"stale"}};
+        EXPECT_EQ(CellsOfReaderOutput(c.output, grid), c.read) << testing::PrintToString(c.output);
+        if (c.read)
+            EXPECT_EQ(grid, c.grid);
+    }
+}
+
+TEST(WorkbookReaderProgram, ADamagedBinaryWorkbookIsRefusedAndTheCallerGoesOn)
+{
+    // An old binary workbook's reader runs apart: a file that upsets it (this one made it write
+    // before its buffer) gives no sheet, and a whole one still reads after it.
+    CExcelSheet sheet;
+    EXPECT_FALSE(ReadWorkbook(testpaths::sourceFolder("/trading/tests/data/damaged-old-workbook.xls"), sheet));
+    EXPECT_EQ(sheet.rowCount, 0);
+    ASSERT_TRUE(ReadWorkbook(testpaths::sourceFolder("/trading/tests/data/old-workbook.xls"), sheet));
+    EXPECT_EQ(sheet.rowCount, 2);
+}
+
 } // namespace
 } // namespace trading

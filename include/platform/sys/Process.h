@@ -21,6 +21,13 @@ pid_t startProcess(const ProcessStart& start, std::string* error = nullptr);
 // Waits for a started process; true with its exit code (128 + signal when it was killed).
 bool waitProcess(pid_t pid, int& exitCode);
 
+// Runs the program and reads its standard output into output (standard input and error are
+// /dev/null). True with its exit code (128 + signal when it was killed) once it has ended; false,
+// with error filled in, when it cannot start, writes more than limit bytes or is still running
+// after timeoutMs, in both of which cases it is killed. start.detach is not looked at.
+bool runForOutput(const ProcessStart& start, std::string& output, int& exitCode, size_t limit,
+                  int timeoutMs, std::string* error = nullptr);
+
 // Splits a command line the usual way of the system's programs: blanks separate arguments,
 // double quotes group blanks into one, \" is a literal quote, backslashes elsewhere are kept.
 std::vector<std::string> splitCommandLine(const std::string& commandLine);

@@ -60,6 +60,51 @@ TEST(ProcessTest, MissingProgramIsAnError)
     EXPECT_NE(error.find("/nonexistent/quorvin/program"), std::string::npos);
 }
 
+TEST(ProcessTest, OutputIsReadWithTheExitAndBoundedInSizeAndTime)
+{
+    struct Case {
+        const char* script;
+        size_t limit;
+        int timeoutMs;
+        bool ends;
+        int exitCode;
+        std::string output;
+        const char* error;
+    } cases[] = {
+        {"printf 'a\\0b'; exit 3", 100, 20000, true, 3, std::string("a\0b", 3), ""},
+        {"cat; printf done", 100, 20000, true, 0, "done", ""}, // standard input is empty
+        {"echo hidden >&2", 100, 20000, true, 0, "", ""},
+        {"kill -9 $$", 100, 20000, true, 128 + 9, "", ""},
+        {"head -c 5000 /dev/zero", 4096, 20000, false, 0, "", "more than 4096 bytes"},
+        {"exec sleep 30", 100, 300, false, 0, "", "still ran after 300 ms"},
+        {"exec >&-; exec sleep 30", 100, 300, false, 0, "", "still ran after 300 ms"},
+    };
+    for (const Case& c : cases) {
+        ProcessStart start;
+        start.program = "/bin/sh";
+        start.arguments = {"-c", c.script};
+        std::string output = "old", error;
+        int exitCode = -1;
+        const auto began = std::chrono::steady_clock::now();
+        EXPECT_EQ(runForOutput(start, output, exitCode, c.limit, c.timeoutMs, &error), c.ends) << c.script;
+        if (c.ends) {
+            EXPECT_EQ(exitCode, c.exitCode) << c.script;
+            EXPECT_EQ(output, c.output) << c.script;
+        } else {
+            EXPECT_TRUE(output.empty()) << c.script;
+            EXPECT_NE(error.find(c.error), std::string::npos) << c.script << ": " << error;
+            // Killed, not waited for to the end.
+            EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(20)) << c.script;
+        }
+    }
+    ProcessStart missing;
+    missing.program = "/nonexistent/quorvin/program";
+    std::string output, error;
+    int exitCode = -1;
+    EXPECT_FALSE(runForOutput(missing, output, exitCode, 100, 1000, &error));
+    EXPECT_NE(error.find("/nonexistent/quorvin/program"), std::string::npos);
+}
+
 TEST(ProcessTest, CommandLineSplitsLikeTheSystem)
 {
     const std::pair<const char*, std::vector<std::string>> cases[] = {

@@ -1198,9 +1198,10 @@ TEST(MenuDocuments, EveryEditionHasItsMenusButtonsAndToolBars)
             EXPECT_GT(entries, 30u) << e.resource;
             ToolBarLayout horizontal;
             EXPECT_GT(section.GetToolBar("HorizontalToolBar", &horizontal), 5) << e.resource;
-            // The assistant's button stands at the right-hand end, and its pictures are shipped.
+            // The assistant's button ends the left-hand group (the right-hand one is full at 1600
+            // pixels), and its pictures are shipped.
             const CToolBarButton* assistant = nullptr;
-            for (const CToolBarButton* button : horizontal.end)
+            for (const CToolBarButton* button : horizontal.begin)
                 if (button->id == "quorvinAssistant")
                     assistant = button;
             ASSERT_NE(assistant, nullptr) << e.resource;

@@ -1,7 +1,7 @@
 // The web pages of the shipped pages and tool bar, as a user reaches them from the main window
-// by the mouse: the home page's tab "7*24小时" shows the news page over the tab's area; the
-// tool bar's "助手" opens the assistant's panel on the left with its two panes, and the news
-// page moves with the page view; on the watch list page a double click on a stock's
+// by the mouse: the home page's tab "7*24小时" opens the news page (its screenshot kept); the
+// tool bar's "助手" opens the assistant's panel on the left with its two panes; on the watch
+// list page a double click on a stock's
 // "+添加盯盘" opens the watch-alert settings page. Each step's screenshot is kept in
 // <build>/endtoend/webentries/.
 #include "ClientSession.h"

@@ -1198,6 +1198,17 @@ TEST(MenuDocuments, EveryEditionHasItsMenusButtonsAndToolBars)
             EXPECT_GT(entries, 30u) << e.resource;
             ToolBarLayout horizontal;
             EXPECT_GT(section.GetToolBar("HorizontalToolBar", &horizontal), 5) << e.resource;
+            // The assistant's button ends the left-hand group (the right-hand one is full at 1600
+            // pixels), and its pictures are shipped.
+            const CToolBarButton* assistant = nullptr;
+            for (const CToolBarButton* button : horizontal.begin)
+                if (button->id == "quorvinAssistant")
+                    assistant = button;
+            ASSERT_NE(assistant, nullptr) << e.resource;
+            for (const std::string* picture : {&assistant->img, &assistant->imgOver, &assistant->imgDown,
+                                               &assistant->imgDisable, &assistant->imgActive})
+                EXPECT_TRUE(std::filesystem::exists(testpaths::sourceFolder("/topstrip/ship/ToolBar/" + *picture)))
+                    << e.resource << " " << *picture;
             section.ClearToolBar(&horizontal);
             ToolBarLayout vertical;
             EXPECT_GT(section.GetToolBar("VerticalToolBar", &vertical), 0) << e.resource;

@@ -2,9 +2,15 @@
 // market, attribute readers, and the built-in "FenShiChart" page read into a layer.
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 
 #include "HolderTestSupport.h"
+#include "TestPaths.h"
+#include "common/Convert.h"
 
 using namespace holder;
 using namespace holder_test;
@@ -252,6 +258,54 @@ TEST(HolderBuiltinLayoutsTest, EveryPageOfEveryGroupIsThere)
     ASSERT_TRUE(pagelayout::LoadLayoutDocument("default/Securities/F10InfoFullScreen", f10));
     EXPECT_STREQ(f10.RootElement()->FirstChildElement("Tab")->Attribute("active_index"), "2");
     pagelayout::ClearPageLayouts();
+}
+
+// Every edition's shipped pages reach the web entries: the home page has the 7x24 news as a tab
+// of its upper right corner, and the watch list's quote page has the watch-alert column.
+TEST(HolderBuiltinLayoutsTest, EveryEditionReachesTheNewsDiagramAndTheWatchAlertColumn)
+{
+    for (const char* file : {"3154-diagramlayout", "3171-pagelayout", "3177-pagelayout", "3178-pagelayout",
+                             "3180-pagelayout", "3182-pagelayout", "3184-pagelayout"}) {
+        std::ifstream in(testpaths::sourceFolder(std::string("/lang/resources/xml/") + file + ".xml"));
+        std::ostringstream text;
+        text << in.rdbuf();
+        pagelayout::LoadPageLayoutTexts(Convert::utf8_2_gbk(text.str()), "");
+        // The diagrams of a page with the parameters each names, and the node each sits in.
+        auto find = [](const std::string& page, const char* location) {
+            TiXmlDocument document;
+            if (!pagelayout::LoadLayoutDocument(page, document))
+                return std::vector<std::pair<std::string, std::map<std::string, std::string>>>{};
+            std::vector<std::pair<std::string, std::map<std::string, std::string>>> diagrams;
+            std::function<void(const TiXmlElement*)> walk = [&](const TiXmlElement* node) {
+                for (const TiXmlElement* child = node->FirstChildElement(); child; child = child->NextSiblingElement()) {
+                    const char* where = child->Attribute("location");
+                    if (child->ValueStr() == "Diagram" && where && std::string(where) == location) {
+                        std::map<std::string, std::string> params;
+                        for (const TiXmlElement* p = child->FirstChildElement("Param"); p; p = p->NextSiblingElement("Param"))
+                            params[p->Attribute("name") ? p->Attribute("name") : ""] = p->Attribute("value") ? p->Attribute("value") : "";
+                        diagrams.push_back({node->Attribute("tab_bar") ? "tab" : "", params});
+                    }
+                    walk(child);
+                }
+            };
+            walk(document.RootElement());
+            return diagrams;
+        };
+        const auto news = find("default/Public/Home", "Infopop.QuoteBrowserEx");
+        ASSERT_EQ(news.size(), 1u) << file;
+        EXPECT_EQ(news[0].first, "tab") << file;
+        EXPECT_EQ(news[0].second.at("title"), "7*24小时") << file;
+        EXPECT_FALSE(news[0].second.at("option").empty()) << file << ": without an option nothing opens";
+        const auto watchList = find("default/Public/Self", "Quoteboard.DiagramQuoteReportSelfBlock");
+        ASSERT_EQ(watchList.size(), 1u) << file;
+        std::istringstream columns(watchList[0].second.at("colInfo"));
+        std::vector<std::string> ids;
+        for (std::string id; std::getline(columns, id, ',');)
+            ids.push_back(id);
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), "10039"), 1) << file;
+        EXPECT_EQ(ids.front(), "1") << file << ": the row number stays first";
+        pagelayout::ClearPageLayouts();
+    }
 }
 
 } // namespace

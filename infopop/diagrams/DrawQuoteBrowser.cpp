@@ -34,6 +34,16 @@ RECT browserPlacement(const RECT& diagram, bool toolBarShown, int extraHeight)
     return RECT{diagram.left, diagram.top + shift, diagram.right, diagram.bottom + shift + extraHeight};
 }
 
+RECT browserPlacementOver(const RECT& diagram, HWND view, HWND owner, bool toolBarShown, int extraHeight)
+{
+    if (!view || !owner || view == owner || !::IsWindow(view) || !::IsWindow(owner))
+        return browserPlacement(diagram, toolBarShown, extraHeight);
+    POINT origin{0, 0};
+    ::MapWindowPoints(view, owner, &origin, 1);
+    return RECT{diagram.left + origin.x, diagram.top + origin.y, diagram.right + origin.x,
+                diagram.bottom + origin.y + extraHeight};
+}
+
 QuoteBrowserServices lookUpQuoteBrowserServices(QuoteBrowserServices given)
 {
     if (given.given)
@@ -139,7 +149,8 @@ void CDrawQuoteBrowser::place(CDlgCEF* dialog)
     if (!hasWindow(dialog))
         return;
     IMainWnd* main = mainWindow();
-    RECT at = browserPlacement(m_rect, main && main->IsTopBarShown());
+    RECT at = browserPlacementOver(m_rect, m_pRegionNode ? m_pRegionNode->GetHostWnd() : nullptr,
+                                   ::GetParent(dialog->m_hWnd), main && main->IsTopBarShown());
     ::MoveWindow(dialog->m_hWnd, at.left, at.top, at.right - at.left, at.bottom - at.top, TRUE);
     m_placed = true;
 }

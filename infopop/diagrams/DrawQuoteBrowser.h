@@ -37,6 +37,10 @@ QuoteBrowserServices lookUpQuoteBrowserServices(QuoteBrowserServices given);
 // Where a browser dialog sits in the main window for a diagram rectangle: shifted down below
 // the frame bars (87 with the tool bar shown, 31 without), taller by the extra pixels.
 RECT browserPlacement(const RECT& diagram, bool toolBarShown, int extraHeight = 0);
+// The same for a diagram of a page view: the rectangle is the view's, so it is moved by where the
+// view's client sits in the owner's (a panel docked on the left moves the page, not only the
+// bars above it). Without both windows, the fixed shift.
+RECT browserPlacementOver(const RECT& diagram, HWND view, HWND owner, bool toolBarShown, int extraHeight = 0);
 
 class CDrawQuoteBrowser : public CDrawBase {
 public:

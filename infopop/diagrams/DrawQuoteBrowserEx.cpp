@@ -94,7 +94,8 @@ void CDrawQuoteBrowserEx::place()
     if (!m_browser || !m_browser->m_hWnd || !::IsWindow(m_browser->m_hWnd))
         return;
     IMainWnd* main = mainWindow();
-    RECT at = browserPlacement(m_rect, main && main->IsTopBarShown(), 1);
+    RECT at = browserPlacementOver(m_rect, m_pRegionNode ? m_pRegionNode->GetHostWnd() : nullptr,
+                                   ::GetParent(m_browser->m_hWnd), main && main->IsTopBarShown(), 1);
     ::MoveWindow(m_browser->m_hWnd, at.left, at.top, at.right - at.left, at.bottom - at.top, TRUE);
 }
 

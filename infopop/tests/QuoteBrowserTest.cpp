@@ -10,6 +10,7 @@
 #include "InfopopBase.h"
 #include "InfopopFakes.h"
 #include "QuoteBrowserAddress.h"
+#include "RegionNodeBase.h"
 #include "chartbase/DrawBase.h"
 #include "infopop/DlgCefPopMgr.h"
 
@@ -171,6 +172,44 @@ TEST_F(QuoteBrowserTest, TheBrowserSitsBelowTheFrameBarsOverTheDiagram)
         EXPECT_EQ(at.bottom - at.top, 300);
         EXPECT_TRUE(::IsWindowVisible(diagram.current()->m_hWnd));
     }
+}
+
+// A page view right of a panel docked on the left: the browsers sit over the diagram in the
+// view, not where the fixed shift alone would put them.
+TEST_F(QuoteBrowserTest, BothBrowsersFollowTheViewRightOfADockedPanel)
+{
+    main.toolBar = 1;
+    HWND view = ::CreateWindowEx(0, "InfopopTestFrame", "", WS_CHILD | WS_VISIBLE, 220, 87, 900, 600, main.frame,
+                                 nullptr, nullptr, nullptr);
+    ASSERT_NE(view, nullptr);
+    struct Region : quorvin_test::CRegionNodeBase {
+        HWND view = nullptr;
+        HWND GetHostWnd() override { return view; }
+    } region;
+    region.view = view;
+    const RECT diagram{10, 20, 410, 320};
+    auto placed = [&](CDrawBase& d, int extraHeight, auto currentWindow) {
+        d.SetRegionNode(&region);
+        CDrawBaseParam param;
+        param.SetString("option", "x");
+        param.SetString("title", "7*24小时");
+        ASSERT_TRUE(d.Create(&param));
+        d.SetRect(diagram);
+        d.OnLayoutNotify(1025, nullptr);
+        RECT at{};
+        ::GetWindowRect(currentWindow(), &at);
+        EXPECT_EQ(at.left, 220 + 10);
+        EXPECT_EQ(at.top, 87 + 20);
+        EXPECT_EQ(at.right - at.left, 400);
+        EXPECT_EQ(at.bottom - at.top, 300 + extraHeight);
+    };
+    infopop::CDrawQuoteBrowser general(0, services());
+    placed(general, 0, [&] { return general.current()->m_hWnd; });
+    infopop::CDrawQuoteBrowserEx news(0, services());
+    placed(news, 1, [&] { return news.browser()->m_hWnd; });
+    // Without a view of its own the fixed shift stays.
+    EXPECT_EQ(infopop::browserPlacementOver(diagram, nullptr, main.frame, true).top, 20 + 87);
+    ::DestroyWindow(view);
 }
 
 // The tool bar's page buttons show the layer and open the page at once: the layout gives the

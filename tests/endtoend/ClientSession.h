@@ -495,6 +495,8 @@ public:
         ports.emplace_back("channel = 28106", "channel = " + channel);
         ports.emplace_back("127.0.0.1, 28106", "127.0.0.1, " + channel);
         makeInstallFolder(home, ports);
+        if (prepare)
+            prepare(ports);
         std::vector<std::pair<std::string, std::string>> env = {{"QUORVIN_HOME", home.string()},
                                                                {"DISPLAY", xvfb.name()}};
         env.insert(env.end(), clientEnvironment.begin(), clientEnvironment.end());
@@ -651,6 +653,8 @@ public:
     quorvin_test::XvfbSession xvfb;
     // More variables for the peers and the client, set before launch().
     std::vector<std::pair<std::string, std::string>> clientEnvironment;
+    // Runs on the install folder before the peers start, with the ports chosen for the run.
+    std::function<void(const PortMap&)> prepare;
     User user;
     TestFolder folder;
     const fs::path home, log, out, err, probe, shots;

@@ -182,6 +182,12 @@ void glyph(HDC dc, const std::string& kind, int x, int y, COLORREF colour)
         Ink ink(dc, colour, false);
         ::Ellipse(dc, x + 3, y + 3, x + 17, y + 17);
         ::Ellipse(dc, x + 7, y + 7, x + 13, y + 13);
+    } else if (kind == "assistant") { // two panes: the index and the page
+        Ink ink(dc, colour, false);
+        ::Rectangle(dc, x + 2, y + 3, x + 18, y + 17);
+        ink.line(x + 7, y + 3, x + 7, y + 17);
+        ink.line(x + 10, y + 8, x + 15, y + 8);
+        ink.line(x + 10, y + 12, x + 15, y + 12);
     } else { // learn
         Ink ink(dc, colour, false);
         POINT cap[] = {P(2, 8), P(10, 4), P(18, 8), P(10, 12), P(2, 8)};
@@ -314,7 +320,8 @@ int main(int argc, char** argv)
         {"btn_web2", "web2", "研报分析", true},    {"btn_zlzz", "zlzz", "主力追踪", true},
         {"btn_web3", "web3", "龙虎榜", false},     {"btn_web4", "web4", "活动", false},
         {"btn_drawline", "drawline", "画线", false}, {"btn_f10", "f10", "F10", false},
-        {"btn_warning", "warning", "预警", false}, {"btn_account", "account", "账户", false},
+        {"btn_warning", "warning", "预警", false}, {"btn_assistant", "assistant", "助手", false},
+        {"btn_account", "account", "账户", false},
         {"btn_refresh", "refresh", "刷新", false},
     };
     for (const Tall& t : talls)

@@ -17,6 +17,7 @@
 #include "platform/dialogtemplate.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/Process.h"
+#include "trade/DesktopEntry.h"
 #include "trade/TradeLaunch.h"
 #include "watchlist/ForeignSources.h"
 #include "watchlist/ForeignWatchLists.h"
@@ -325,6 +326,35 @@ TradeRepairServices TradeRepairServices::client()
                         return fileNameText(local);
                 }
             }
+        // The desktop entries Wine writes for what it installs, under a folder or file that holds
+        // the short name, starting the programme in a prefix.
+        for (const std::string& folder : desktopEntryFolders()) {
+            std::error_code error;
+            for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+                const std::string where = fileNameText(it->path().string());
+                if (lowered(it->path().extension().string()) != ".desktop" ||
+                    where.find(program.shortName) == std::string::npos)
+                    continue;
+                std::error_code sizeError;
+                if (it->file_size(sizeError) > (1u << 20) || sizeError)
+                    continue;
+                std::string text, target, prefix;
+                DesktopEntry entry;
+                if (!platform::sys::readWholeFile(where, text) || !readDesktopEntry(text, entry) ||
+                    !wineProgramOfEntry(entry, target, prefix))
+                    continue;
+                const size_t slash = target.find_last_of("\\/");
+                const std::string file = slash == std::string::npos ? target : target.substr(slash + 1);
+                if (strcasecmp(file.c_str(), program.programName.c_str()) != 0)
+                    continue;
+                std::vector<std::string> prefixes = prefix.empty() ? winePrefixes() : std::vector<std::string>{prefix};
+                for (const std::string& in : prefixes) {
+                    const std::string local = wineLocalPath(in, target);
+                    if (!local.empty())
+                        return fileNameText(local);
+                }
+            }
+        }
         return std::string();
     };
     services.store = [](int type, const std::string& name, const std::string& path) {

@@ -41,20 +41,33 @@ std::vector<std::string> entries(CControlListWnd& list)
 struct AdvancedImportFixture : tools_test::ImportFixture {
     void SetUp() override
     {
-        // The first dialogs of the kinds make the objects the platform keeps for later ones.
+        // The first dialogs of the kinds make the objects the platform and the skin keep for
+        // later ones (a row with its check box among them).
         static const bool warmed = [] {
             quorvin_test::ScriptOwner first;
             CSelfStockInputDlg importer(CWnd::FromHandle(first.handle));
-            importer.m_find = [](const std::function<void(int, int)>&) { return CSelfStockInputDlg::Found(); };
+            importer.m_find = [](const std::function<void(int, int)>&) {
+                CSelfStockInputDlg::Found found;
+                found.push_back(tools_test::installation("通达信", "通用", {{"自选", {{"600000", ""}}}}));
+                return found;
+            };
+            CAdvancedSelfStockImportDlg* advanced = nullptr;
             importer.m_advanced = [&](CSelfStockInputDlg& from) {
                 CAdvancedSelfStockImportDlg dialog(from, CWnd::FromHandle(first.handle));
+                advanced = &dialog;
                 dialog.DoModal();
             };
+            // Entries chosen and a list checked: their looks are pictures the skin keeps too.
             first.play({[&](HWND window) {
                             waitLoaded(importer);
                             ::SendMessage(window, WM_COMMAND, MAKEWPARAM(kInputAdvancedId, BN_CLICKED), 0);
                         },
-                        [](HWND window) { ::SendMessage(window, WM_COMMAND, IDCANCEL, 0); },
+                        [&](HWND) { clickEntry(advanced->Sources(), 0); },
+                        [&](HWND) { advanced->Lists().SetCheck(0, TRUE); },
+                        [&](HWND window) {
+                            ::DeleteObject(platform::renderWindow(window, true));
+                            ::SendMessage(window, WM_COMMAND, IDCANCEL, 0);
+                        },
                         [](HWND window) { ::SendMessage(window, WM_COMMAND, IDCANCEL, 0); }});
             importer.DoModal();
             return true;

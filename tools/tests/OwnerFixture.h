@@ -25,7 +25,10 @@ struct OwnerFixture : ::testing::Test {
         platform::pumpMessages();
         const auto end = platform::liveObjectCounts();
         EXPECT_EQ(end.windows, start.windows);
-        EXPECT_EQ(end.gdiTotal(), start.gdiTotal());
+        EXPECT_EQ(end.gdiTotal(), start.gdiTotal())
+            << "dc " << start.deviceContexts << "->" << end.deviceContexts << ", pen " << start.pens << "->" << end.pens
+            << ", brush " << start.brushes << "->" << end.brushes << ", font " << start.fonts << "->" << end.fonts
+            << ", bitmap " << start.bitmaps << "->" << end.bitmaps << ", region " << start.regions << "->" << end.regions;
     }
     CWnd* ownerWnd() { return CWnd::FromHandle(owner->handle); }
 

@@ -531,9 +531,9 @@ TEST_F(PageLayoutTest, TimeSharingPagesHoldTheirDiagramsInPlace)
           "DiagramStockOptionsMgr", "Candleview", "DiagramiTPTechKLine", "MarketAnalysis",
           "MarketDistribution", "MarketTrend"})
         expected.insert(std::string("Candleview.") + name);
-    expected.insert({"Infopop.QuoteBrowser", "ZelMenuBar.LeftMenuBar", "ZelMenuBar.LeftUserInfo",
-                     "ZelMenuBar.SelfBlockList"});
-    ASSERT_EQ(expected.size(), 66u);
+    expected.insert({"Infopop.QuoteBrowser", "Infopop.QuoteBrowserEx", "ZelMenuBar.LeftMenuBar",
+                     "ZelMenuBar.LeftUserInfo", "ZelMenuBar.SelfBlockList"});
+    ASSERT_EQ(expected.size(), 67u);
     EXPECT_EQ(std::set<std::string>(locations.begin(), locations.end()), expected);
 }
 

@@ -278,6 +278,13 @@ TEST(VirtualGridOnScreen, KeysResizeEditPickListAndATipClickedThrough)
         ASSERT_TRUE(
             RunTranslatedUntil([&] { return host.stored[std::make_pair(3, 2)] == "卖出"; }));
 
+        // The pick list has closed and Enter committed: the focus is back in the grid (or its
+        // editor) before the tip is hovered and clicked through, or the press would only
+        // bring it back.
+        ASSERT_TRUE(RunTranslatedUntil([&] {
+            HWND focus = ::GetFocus();
+            return focus == grid.m_hWnd || (focus && ::IsChild(grid.m_hWnd, focus));
+        })) << "the focus did not come back to the grid";
         const CRect cell = grid.GetCellRect({2, 3});
         const POINT over = ScreenOf(grid.m_hWnd, cell.left + 10, cell.top + 5);
         xMove(over.x - 1, over.y);

@@ -150,6 +150,7 @@ TEST_F(DownloadWindow, AnswersAreStoredReportedAndASecondSyncCountsNothingNew)
     // "关闭" of the finished window hides it and shows the connections again.
     press(kDownloadCancelId);
     EXPECT_FALSE(::IsWindowVisible(handle));
+    settleLogins(); // the futures logins the starts began have told their ends
     EXPECT_EQ(quorvin_test::itemText(handle, kDownloadStatusId), "行情已连接期货未连接");
     EXPECT_EQ(quorvin_test::itemText(handle, kDownloadCancelId), "取消");
 }
@@ -195,6 +196,7 @@ TEST_F(DownloadWindow, RefusalsTimeoutsAndCancel)
     press(kDownloadCancelId);
     EXPECT_EQ(boxes.back(), "您确认要停止下载吗？");
     EXPECT_FALSE(window->IsDownloading());
+    settleLogins(); // the futures logins the starts began have told their ends
     EXPECT_EQ(quorvin_test::itemText(handle, kDownloadStatusId), "行情已连接期货未连接");
     answerAll();
     EXPECT_EQ(window->Schedule().Items().size(), 0u);

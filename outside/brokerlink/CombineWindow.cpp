@@ -235,6 +235,11 @@ int CCombineWindow::selectedId() const
 
 bool CCombineWindow::AddRow(const std::string& code, const std::string& amount)
 {
+    // A stock goes into the combination chosen in the list, whose rows are shown for it first;
+    // with none chosen, into the one shown.
+    const std::string chosen = selectedCode();
+    if (!chosen.empty() && chosen != m_shownCode)
+        ShowRows();
     int64_t value = 0;
     if (!m_manager || m_shownCode.empty() || code.size() != 6 || !wholeNumber(amount, value)) {
         setStatus("请选择组合，输入六位证券代码和正整数数量/权重");

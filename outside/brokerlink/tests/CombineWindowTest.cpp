@@ -90,6 +90,34 @@ TEST_F(CombineWindowTest, WeightsCombinationEditedThroughTheWindow)
     window.DestroyWindow();
 }
 
+TEST_F(CombineWindowTest, AStockGoesIntoTheCombinationChosenInTheList)
+{
+    using W = brokerlink::CCombineWindow;
+    W window(account->GetCombineTradeMng());
+    ASSERT_TRUE(window.CreateWindowOf(nullptr));
+    CListCtrl& combinations = list(window, W::kCombinations);
+    CListCtrl& rows = list(window, W::kRows);
+    ASSERT_TRUE(window.AddCombination("蓝筹", 1)) << window.Status();
+    ASSERT_TRUE(window.AddCombination("成长", 1)) << window.Status();
+    ASSERT_EQ(combinations.GetItemCount(), 2);
+    auto choose = [&](const char* name) {
+        for (int i = 0; i < combinations.GetItemCount(); ++i)
+            combinations.SetItemState(i, combinations.GetItemText(i, 1) == name ? LVIS_SELECTED : 0, LVIS_SELECTED);
+    };
+    EXPECT_FALSE(window.AddRow("600000", "100")) << "no combination chosen or shown";
+    choose("成长"); // chosen, its rows not asked for
+    ASSERT_TRUE(window.AddRow("600036", "100")) << window.Status();
+    ASSERT_EQ(rows.GetItemCount(), 1);
+    EXPECT_EQ(rows.GetItemText(0, 0), "600036");
+    choose("蓝筹");
+    ASSERT_TRUE(window.AddRow("600000", "200")) << window.Status();
+    ASSERT_EQ(rows.GetItemCount(), 1) << "the rows shown are the chosen combination's";
+    EXPECT_EQ(rows.GetItemText(0, 0), "600000");
+    choose("成长");
+    EXPECT_EQ(window.ShowRows(), 1) << "成长 kept its one stock";
+    window.DestroyWindow();
+}
+
 // With the quote server on the channels, a stock added is named from the engine's code table.
 class QuotedCombineWindowTest : public WithQuoteServer<CombineWindowTest> {};
 

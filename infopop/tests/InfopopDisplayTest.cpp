@@ -260,7 +260,8 @@ TEST_F(InfopopDisplayTest, ASecondStartIsRefusedAndShutDownEndsTheWebProcesses)
     service->clearRequests();
     web::PageView* view = open(std::make_shared<web::PageClient>(), "/agent.html");
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(runUntil([&] { return view->loaded(); }, kPageGuard));
+    // The page's script sets the title after the load has ended: wait for the title itself.
+    ASSERT_TRUE(runUntil([&] { return view->loaded() && !titleOf(view).empty(); }, kPageGuard));
     EXPECT_EQ(titleOf(view), "same agent");
     const std::vector<peerkit::HttpRequestView> requests = service->requests("/agent.html");
     ASSERT_EQ(requests.size(), 1u);

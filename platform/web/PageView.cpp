@@ -110,6 +110,10 @@ void historyChanged(WebKitBackForwardList*, WebKitBackForwardListItem*, gpointer
 gboolean loadFailed(WebKitWebView*, WebKitLoadEvent, gchar* address, GError* error, gpointer data)
 {
     PageView* view = viewOf(data);
+    // A load given up for another one (a new address, a reload, a stop) has not failed: the
+    // engine shows no error page for it and the load that replaced it reports on its own.
+    if (error && g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED))
+        return FALSE;
     log(std::string("page failed to load: ") + (address ? address : "") + ": " +
         (error ? error->message : ""));
     view->client().onLoadFailed(*view);

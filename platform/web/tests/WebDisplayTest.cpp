@@ -3,6 +3,10 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "DisplayTestSupport.h"
 #include "peerkit/HttpPeer.h"
 #include "platform/nativechild.h"
@@ -29,8 +33,13 @@ constexpr const char* kBlockPage =
 class RecordingClient : public web::PageClient {
 public:
     std::vector<WPARAM> keys;
+    int failures = 0;
     void onKeyNotTaken(web::PageView&, WPARAM key, LPARAM) override { keys.push_back(key); }
+    void onLoadFailed(web::PageView&) override { ++failures; }
 };
+
+// The slow page's answer waits until the case lets it go (5 s at most).
+std::atomic<bool> slowAsked{false}, slowReleased{false};
 
 // A window that takes the focus when clicked, as our controls do.
 LRESULT CALLBACK plainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -67,6 +76,15 @@ protected:
             peerkit::HttpReply reply;
             reply.contentType = "text/html; charset=utf-8";
             reply.body = kBlockPage;
+            return reply;
+        });
+        peer->get("/slow.html", [](const peerkit::HttpRequestView&) {
+            slowAsked = true;
+            for (int waited = 0; waited < 500 && !slowReleased; ++waited)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            peerkit::HttpReply reply;
+            reply.contentType = "text/html; charset=utf-8";
+            reply.body = "<html><body>slow</body></html>";
             return reply;
         });
         ASSERT_TRUE(peer->start().success);
@@ -303,6 +321,34 @@ TEST_F(WebDisplayTest, APageIsClippedToItsParentsClientArea)
     ASSERT_TRUE(runUntil([&] { return view->loaded() && screenPixel(top, 20 + 55, 20 + 15) == RGB(255, 0, 0); }, kPageGuard));
     EXPECT_EQ(screenPixel(top, 20 + 120, 20 + 15), RGB(0, 160, 0));
     EXPECT_EQ(screenPixel(top, 20 + 55, 20 + 105), RGB(0, 160, 0));
+}
+
+// A load given up for another address is no failure: the client hears of none and the new
+// page shows; a page that cannot be reached at all is one.
+TEST_F(WebDisplayTest, ALoadReplacedByAnotherIsNoFailure)
+{
+    top = CreateWindowEx(0, "WebDisplayTestWindow", "WebDisplayTest", WS_POPUP | WS_VISIBLE, 100, 100, 600,
+                         400, nullptr, nullptr, nullptr, nullptr);
+    auto client = std::make_shared<RecordingClient>();
+    web::PageView* view = web::PageView::create(top, RECT{50, 40, 350, 240}, client, web::PageOptions{});
+    ASSERT_NE(view, nullptr);
+    slowAsked = false;
+    slowReleased = false;
+    view->load(peer->baseUrl() + "/slow.html");
+    ASSERT_TRUE(runUntil([&] { return slowAsked.load(); }, kPageGuard));
+    view->load(peer->baseUrl() + "/block.html");
+    const bool shown = runUntil([&] { return view->loaded() && screenPixel(top, 55, 45) == RGB(255, 0, 0); }, kPageGuard);
+    slowReleased = true;
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(client->failures, 0);
+    std::string closed;
+    {
+        peerkit::HttpPeer gone;
+        ASSERT_TRUE(gone.start().success);
+        closed = gone.baseUrl() + "/refused";
+    }
+    view->load(closed);
+    EXPECT_TRUE(runUntil([&] { return client->failures == 1; }, kPageGuard));
 }
 
 } // namespace

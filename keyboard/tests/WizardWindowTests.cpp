@@ -89,9 +89,15 @@ TEST(WizardWindowTest, TypedTextSearchesChoosesAndCancels)
         EXPECT_EQ(mainWnd.sent[0].record.GetCodeID().code, "600000");
 
         // Characters collected before the window took the input lose their punctuation.
+        // The choice hid the wizard, which forgot its texts: the collected text is searched
+        // again, and its rows come with a preview of the first one.
+        g_codes.clear();
         wizard.SetPendingText("60\xA3\xAC" "0"); // "60，0"
         SendMessage(wizard.Hwnd(), kMsgShowCollected, 0, 0);
-        platform::pumpMessages();
+        while (std::find(g_codes.begin(), g_codes.end(), WPARAM(NotifyPreview)) == g_codes.end()) {
+            WaitMessage();
+            platform::pumpMessages();
+        }
         EXPECT_EQ(wizard.InputText(), "600");
 
         // Emptying the input cancels.

@@ -12,14 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <mutex>
 #include <system_error>
 
 namespace prefstore {
 namespace {
 
 std::atomic<ILexipack*> g_language{nullptr};
-std::mutex g_languageMutex;
 
 // "utf-8" in any letter case inside the declaration's encoding attribute.
 bool declaresUtf8(const std::string& text)
@@ -87,10 +85,9 @@ ILexipack* languageLibrary()
     ILexipack* library = g_language.load();
     if (library)
         return library;
-    std::lock_guard<std::mutex> lock(g_languageMutex);
-    library = g_language.load();
-    if (library)
-        return library;
+    // No lock of ours around the look-up: the module manager serialises it, and a module it
+    // loads on the way (this library's own start) comes back here. Two threads that look at
+    // once find the same service object.
     IModulePluginMgr* plugins = IModulePluginMgr::getInstance();
     if (plugins)
         library = static_cast<ILexipack*>(plugins->GetServiceObject(lexipack::kServiceId, nullptr));

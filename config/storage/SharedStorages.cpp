@@ -1,5 +1,7 @@
 #include "SharedStorages.h"
 
+#include "CMyXmlDocument.h"
+
 #include "common/VersionDefine.h"
 #include "util/AppFolder.h"
 
@@ -82,6 +84,9 @@ StorageRow storageRow(StorageId id)
 
 CConfigBase* sharedStorage(StorageId id)
 {
+    // The language library is looked up before our lock is taken: the look-up may wait for the
+    // module manager, and a module that the manager is starting comes here under its lock.
+    prefstore::languageLibrary();
     std::lock_guard<std::recursive_mutex> lock(g_mutex);
     CConfigBase*& slot = g_storages[static_cast<size_t>(id)];
     if (!slot)
@@ -96,6 +101,7 @@ CConfigBase* sharedStorage(StorageId id)
 
 CConfigBase* reloadSharedStorage(StorageId id, CConfigBase::ReloadMode mode)
 {
+    prefstore::languageLibrary(); // before our lock, as in sharedStorage
     std::lock_guard<std::recursive_mutex> lock(g_mutex);
     CConfigBase*& slot = g_storages[static_cast<size_t>(id)];
     if (!slot)

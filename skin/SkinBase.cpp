@@ -95,7 +95,8 @@ void CSkinBase::OnMouseMove(WPARAM, LPARAM)
     if (m_hover)
         return;
     m_hover = 1;
-    TRACKMOUSEEVENT track;
+    TRACKMOUSEEVENT track{};
+    track.cbSize = sizeof track;
     track.dwFlags = TME_LEAVE | TME_HOVER;
     track.hwndTrack = m_window;
     track.dwHoverTime = 1;

@@ -252,7 +252,8 @@ BOOL CDialogDrawTool::OnEraseBkgnd(CDC*)
 void CDialogDrawTool::OnMouseMove(UINT, CPoint point)
 {
     if (!m_trackingLeave) {
-        TRACKMOUSEEVENT track;
+        TRACKMOUSEEVENT track{};
+        track.cbSize = sizeof track;
         track.dwFlags = TME_LEAVE | TME_HOVER;
         track.hwndTrack = m_hWnd;
         track.dwHoverTime = HOVER_DEFAULT;

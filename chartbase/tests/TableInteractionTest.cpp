@@ -216,6 +216,8 @@ TEST_F(InteractionFixture, ColumnDragPaintsTheDropLineAndALabel)
     EXPECT_TRUE(table.dragSnapshot.empty()) << "no paint with the drag overlay";
     EXPECT_EQ(Text(3, 0), "涨幅"); // a key ends the drag without moving the column
     ExpectSameAsGolden("table_column_drag");
+    platform::injectMouseButton(platform::MouseButton::Left, false, 140, kTop + 30); // up again for later cases
+    platform::pumpMessages();
 }
 
 TEST_F(InteractionFixture, DraggingARowByItsCodeMovesTheRow)

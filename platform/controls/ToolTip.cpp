@@ -229,7 +229,8 @@ public:
                 hide();
                 return;
             }
-            TRACKMOUSEEVENT track;
+            TRACKMOUSEEVENT track{};
+            track.cbSize = sizeof track;
             track.dwFlags = TME_LEAVE;
             track.hwndTrack = msg.hwnd;
             TrackMouseEvent(&track);

@@ -145,6 +145,7 @@ LRESULT CSkinStaticSB::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEMOVE:
         if (hasElements(*this) && !m_hover) {
             TRACKMOUSEEVENT track{};
+            track.cbSize = sizeof track;
             track.dwFlags = TME_LEAVE | TME_HOVER;
             track.hwndTrack = m_window;
             track.dwHoverTime = 1;

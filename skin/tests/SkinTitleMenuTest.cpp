@@ -214,6 +214,10 @@ TEST_F(TitleMenuFixture, ClicksByInjectedInput)
     }
     EXPECT_EQ(p->m_hotItem, -1);
     EXPECT_EQ(p->m_hotPart, CSkinWndSB::kHotNone);
+    // The button pressed on the sub-menu's item goes up again (in the client, where it does
+    // nothing): held down, it would turn the next case's moves into drags.
+    platform::injectMouseButton(platform::MouseButton::Left, false, outer.left + 100, outer.bottom - 20);
+    platform::pumpMessages();
 }
 
 TEST_F(TitleMenuFixture, BothPlacesAsGolden)

@@ -115,7 +115,8 @@ TEST_F(TipFixture, HoverAndLeaveThroughTrackMouseEvent)
             seen.push_back(message);
     };
     moveTo(parent->handle, 20, 20);
-    TRACKMOUSEEVENT track;
+    TRACKMOUSEEVENT track{};
+    track.cbSize = sizeof track;
     track.dwFlags = TME_HOVER | TME_LEAVE;
     track.hwndTrack = parent->handle;
     track.dwHoverTime = 1;

@@ -79,7 +79,8 @@ TEST_F(InputFixture, CaptureTakesTheMouseUntilReleased)
 TEST_F(InputFixture, LeavingATrackedWindowPostsMouseLeave)
 {
     platform::injectMouseMove(250, 150);
-    TRACKMOUSEEVENT track;
+    TRACKMOUSEEVENT track{};
+    track.cbSize = sizeof track;
     track.dwFlags = TME_LEAVE;
     track.hwndTrack = leftWindow;
     TrackMouseEvent(&track);

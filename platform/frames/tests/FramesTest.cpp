@@ -488,6 +488,8 @@ TEST(SplitterTest, SizesFollowIdealAndMinimumAndABarDragUnderCapture)
     ::ReleaseCapture();
     splitter.GetColumnInfo(0, current, minimum);
     EXPECT_EQ(current, 210);
+    platform::injectMouseButton(platform::MouseButton::Left, false, bar.x + 100, bar.y); // up again for later cases
+    platform::pumpMessages();
     frame->DestroyWindow();
 }
 

@@ -211,8 +211,8 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int he
         RedrawWindow(handle, nullptr, nullptr,
                      RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
         std::shared_ptr<Window> parent = window->parent ? findWindow(window->parent) : nullptr;
-        if (parent)
-            InvalidateRect(window->parent, &before, TRUE);
+        if (parent) // what the window covered, its siblings' parts there included, shows again
+            RedrawWindow(window->parent, &before, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     }
     return TRUE;
 }
@@ -247,8 +247,9 @@ BOOL ShowWindow(HWND handle, int command)
             window->style &= ~WS_VISIBLE;
             rect = window->windowRect;
         }
-        if (window->parent)
-            InvalidateRect(window->parent, &rect, TRUE);
+        if (window->parent) // the siblings under it too: a parent that clips its children
+                            // would not reach them
+            RedrawWindow(window->parent, &rect, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         else if (!window->messageOnly)
             platform::detail::notifyDisplay(handle, platform::detail::WindowEvent::Hidden);
         HWND focus = GetFocus();

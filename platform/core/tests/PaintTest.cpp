@@ -93,6 +93,48 @@ TEST(PaintTest, EraseUsesTheClassBrushAndChildrenPaintOverTheParent)
     (void)c;
 }
 
+// A window that moves away from a sibling, or hides, gives back what it covered: the sibling
+// paints its part there again, also under a parent that clips its children.
+TEST(PaintTest, ASiblingUncoveredByAMoveOrAHidePaintsAgain)
+{
+    TestWindow parent, bar, panel;
+    auto solid = [](COLORREF colour) {
+        return [colour](HWND window, UINT message, WPARAM, LPARAM, bool& handled) {
+            if (message != WM_PAINT)
+                return LRESULT(0);
+            handled = true;
+            return paintSolid(window, colour);
+        };
+    };
+    bar.handler = solid(RGB(255, 0, 0));
+    panel.handler = solid(RGB(0, 255, 0));
+    HWND p = createTestWindow(parent, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 100, 100, 200, 100);
+    HWND b = createTestWindow(bar, WS_CHILD | WS_VISIBLE, 0, 0, 200, 20, p, 1);
+    HWND g = createTestWindow(panel, WS_CHILD | WS_VISIBLE, 0, 0, 200, 100, p, 2);
+    SetWindowPos(g, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    HBITMAP picture = platform::renderWindow(p);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(pixelOf(picture, 100, 10), RGB(0, 255, 0)) << "the panel covers the bar";
+    DeleteObject(picture);
+    MoveWindow(g, 0, 20, 200, 80, TRUE);
+    RECT update{};
+    EXPECT_TRUE(GetUpdateRect(b, &update, FALSE));
+    picture = platform::renderWindow(p);
+    EXPECT_EQ(pixelOf(picture, 100, 10), RGB(255, 0, 0)) << "the bar shows again after the move";
+    DeleteObject(picture);
+    MoveWindow(g, 0, 0, 200, 100, TRUE);
+    SetWindowPos(g, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    picture = platform::renderWindow(p);
+    EXPECT_EQ(pixelOf(picture, 100, 10), RGB(0, 255, 0));
+    DeleteObject(picture);
+    ShowWindow(g, SW_HIDE);
+    EXPECT_TRUE(GetUpdateRect(b, &update, FALSE));
+    picture = platform::renderWindow(p);
+    EXPECT_EQ(pixelOf(picture, 100, 10), RGB(255, 0, 0)) << "the bar shows again after the hide";
+    DeleteObject(picture);
+    DestroyWindow(p);
+}
+
 TEST(PaintTest, FrameIsPaintedOutsideTheClientArea)
 {
     TestWindow state;

@@ -289,11 +289,10 @@ int CManagerBase::BaseDate() const
 bool CManagerBase::WalkSessions(int index, int& session, int& minute, int* total) const
 {
     int running = 0;
-    for (int i = 0; i < StockType::kMaxSessions; ++i) {
+    const int sessions = SessionCount(stockType);
+    for (int i = 0; i < sessions; ++i) {
         const int start = stockType.sessions[i][0], end = stockType.sessions[i][1];
         const int length = end - start;
-        if (length <= 0)
-            break;
         if (running + length >= index) {
             session = i;
             minute = start + index - running;
@@ -550,10 +549,9 @@ int CManagerBase::TimeToIndex(int64_t time)
 {
     int total = 0;
     int result = -1;
-    for (int i = 0; i < StockType::kMaxSessions; ++i) {
+    const int sessions = SessionCount(stockType);
+    for (int i = 0; i < sessions; ++i) {
         const int start = stockType.sessions[i][0], end = stockType.sessions[i][1];
-        if (end - start <= 0)
-            break;
         const int64_t startTime = makeTime(GetSessionDate(start, i), start < 0 ? start + 1440 : start);
         const int64_t endTime = makeTime(GetSessionDate(end, i), end < 0 ? end + 1440 : end);
         if (time < startTime) {
@@ -565,12 +563,11 @@ int CManagerBase::TimeToIndex(int64_t time)
             break;
         }
         total += end - start;
-        const int nextStart = stockType.sessions[i + 1][0];
-        const int nextEnd = stockType.sessions[i + 1][1];
-        if (i + 1 >= StockType::kMaxSessions || nextEnd - nextStart <= 0) {
+        if (i + 1 >= sessions) {
             result = -1;
             break;
         }
+        const int nextStart = stockType.sessions[i + 1][0];
         const int64_t nextTime =
             makeTime(GetSessionDate(nextStart, i + 1), nextStart < 0 ? nextStart + 1440 : nextStart);
         if (time < nextTime) {
@@ -611,14 +608,13 @@ int CManagerBase::GetRefreshDelay(int, int count, int dayLength, CFenshiData* mo
     uint32_t lastDate = 0;
     int last = 0;
     splitTime(lastTime, lastDate, last);
-    for (int i = 0; i < StockType::kMaxSessions; ++i) {
+    const int sessions = SessionCount(standard);
+    for (int i = 0; i < sessions; ++i) {
         const int start = standard.sessions[i][0], end = standard.sessions[i][1];
-        if (end - start <= 0)
-            break;
         if (last >= start && last < end)
             return start < now ? 60000 : 0;
         const int nextStart = standard.sessions[i + 1][0];
-        if (last == end && standard.sessions[i + 1][1] - nextStart > 0 && nextStart > last)
+        if (last == end && i + 1 < sessions && nextStart > last)
             return (nextStart - now) * 60000;
     }
     return -1;
@@ -712,10 +708,9 @@ int CManagerBase::TimeToPointIndex(int hhmmss, int oneDay)
     const int minute = hhmmss / 10000 * 60 + hhmmss / 100 % 100;
     int total = 0;
     int result = -1;
-    for (int i = 0; i < StockType::kMaxSessions; ++i) {
+    const int sessions = SessionCount(stockType);
+    for (int i = 0; i < sessions; ++i) {
         const int start = stockType.sessions[i][0], end = stockType.sessions[i][1];
-        if (end - start <= 0)
-            break;
         if (minute < start) {
             result = -1;
             break;
@@ -726,9 +721,7 @@ int CManagerBase::TimeToPointIndex(int hhmmss, int oneDay)
         }
         total += end - start;
         result = total; // a minute in the gap counts as the end of this session
-        const int nextStart = stockType.sessions[i + 1][0];
-        if (i + 1 >= StockType::kMaxSessions || stockType.sessions[i + 1][1] - nextStart <= 0 ||
-            nextStart >= minute)
+        if (i + 1 >= sessions || stockType.sessions[i + 1][0] >= minute)
             break;
     }
     const int perDay = GetOneDayPointCount();
@@ -782,10 +775,9 @@ void CManagerBase::BuildSessionOffsets()
 {
     sessionOffsets.clear();
     int running = 0;
-    for (int i = 0; i < StockType::kMaxSessions; ++i) {
+    const int sessions = SessionCount(stockType);
+    for (int i = 0; i < sessions; ++i) {
         const int length = stockType.sessions[i][1] - stockType.sessions[i][0];
-        if (length <= 0)
-            break;
         running += length;
         sessionOffsets.push_back(running);
     }
@@ -866,10 +858,9 @@ int CManagerBase::TimeToTrendIndex(int64_t time)
     if (position < 0 || minute < stockType.sessions[0][0])
         return -1;
     int total = 0, offset = -1;
-    for (int i = 0; i < StockType::kMaxSessions; ++i) {
+    const int sessions = SessionCount(stockType);
+    for (int i = 0; i < sessions; ++i) {
         const int start = stockType.sessions[i][0], end = stockType.sessions[i][1];
-        if (end - start <= 0)
-            break;
         if (minute <= end) {
             offset = total + std::max(0, minute - start);
             break;

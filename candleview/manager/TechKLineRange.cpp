@@ -227,10 +227,9 @@ int CTechKLineMgr::GetIndexByTime(int64_t time)
     if (techType == 1) {
         const int m = int(dt / 10000000ull % 100) * 60 + int(dt / 100000ull % 100);
         int offset = 0, before = 0;
-        for (int i = 0; i < StockType::kMaxSessions; ++i) {
+        const int sessions = SessionCount(stockType);
+        for (int i = 0; i < sessions; ++i) {
             const int start = stockType.sessions[i][0], end = stockType.sessions[i][1];
-            if (end - start <= 0)
-                break;
             if (m < start)
                 break;
             if (m <= end) {

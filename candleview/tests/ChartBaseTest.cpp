@@ -201,6 +201,15 @@ TEST_F(ChartBaseTest, ANightSessionIsDatedTheDayBefore)
     EXPECT_EQ(text, "23:30");
     chart.IndexToTime(time, 151, text, 3, nullptr);
     EXPECT_EQ(hhmm(time), "20240605 09:01");
+    // The table ends at the first pair whose length, taken in 16 bits, is below one minute:
+    // (-32768, 32767) is no session, whatever follows it.
+    chart.stockType.sessions[2][0] = -32768;
+    chart.stockType.sessions[2][1] = 32767;
+    chart.stockType.sessions[3][0] = 900;
+    chart.stockType.sessions[3][1] = 960;
+    chart.BuildSessionOffsets();
+    EXPECT_EQ(chart.sessionOffsets, (std::vector<int>{150, 300}));
+    EXPECT_EQ(chart.TimeToPointIndex(153000, 1), 300) << "the end of the last session";
 }
 
 TEST_F(ChartBaseTest, OneIndicatorFromTwoPanesReachesTheCalculatorOnce)

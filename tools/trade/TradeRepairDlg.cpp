@@ -1,7 +1,6 @@
 #include "trade/TradeRepairDlg.h"
 
 #include <openssl/evp.h>
-#include <strings.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,11 +16,9 @@
 #include "platform/dialogtemplate.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/Process.h"
-#include "trade/DesktopEntry.h"
+#include "trade/ProgramShortcuts.h"
 #include "trade/TradeLaunch.h"
-#include "watchlist/ForeignSources.h"
 #include "watchlist/ForeignWatchLists.h"
-#include "watchlist/ShellLink.h"
 
 extern "C" __attribute__((weak)) int Veneer_Init(HWND window, BOOL children);
 
@@ -52,14 +49,6 @@ void removeFile(const std::string& path)
 {
     std::error_code error;
     std::filesystem::remove(platform::sys::toFsPath(path), error);
-}
-
-std::string lowered(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return text;
 }
 
 } // namespace
@@ -304,58 +293,10 @@ TradeRepairServices TradeRepairServices::client()
     };
     services.installerRunnable = [] { return !TradeLaunchServices::client().findProgram("wine").empty(); };
     services.findInstalled = [](const TradeProgram& program) {
-        namespace fs = std::filesystem;
-        for (const std::string& prefix : winePrefixes())
-            for (const std::string& menu : wineStartMenus(prefix)) {
-                std::error_code error;
-                for (fs::recursive_directory_iterator it(menu, error), end; !error && it != end; it.increment(error)) {
-                    // Local names are UTF-8; the programme's names and every path kept are GBK.
-                    const std::string where = fileNameText(it->path().string());
-                    if (lowered(it->path().extension().string()) != ".lnk" ||
-                        where.find(program.shortName) == std::string::npos)
-                        continue;
-                    std::string bytes, target;
-                    if (!platform::sys::readWholeFile(where, bytes) || !readShortcutTarget(bytes, target))
-                        continue;
-                    const size_t slash = target.find_last_of('\\');
-                    const std::string file = slash == std::string::npos ? target : target.substr(slash + 1);
-                    if (strcasecmp(file.c_str(), program.programName.c_str()) != 0)
-                        continue;
-                    const std::string local = wineLocalPath(prefix, target);
-                    if (!local.empty())
-                        return fileNameText(local);
-                }
-            }
-        // The desktop entries Wine writes for what it installs, under a folder or file that holds
-        // the short name, starting the programme in a prefix.
-        for (const std::string& folder : desktopEntryFolders()) {
-            std::error_code error;
-            for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-                const std::string where = fileNameText(it->path().string());
-                if (lowered(it->path().extension().string()) != ".desktop" ||
-                    where.find(program.shortName) == std::string::npos)
-                    continue;
-                std::error_code sizeError;
-                if (it->file_size(sizeError) > (1u << 20) || sizeError)
-                    continue;
-                std::string text, target, prefix;
-                DesktopEntry entry;
-                if (!platform::sys::readWholeFile(where, text) || !readDesktopEntry(text, entry) ||
-                    !wineProgramOfEntry(entry, target, prefix))
-                    continue;
-                const size_t slash = target.find_last_of("\\/");
-                const std::string file = slash == std::string::npos ? target : target.substr(slash + 1);
-                if (strcasecmp(file.c_str(), program.programName.c_str()) != 0)
-                    continue;
-                std::vector<std::string> prefixes = prefix.empty() ? winePrefixes() : std::vector<std::string>{prefix};
-                for (const std::string& in : prefixes) {
-                    const std::string local = wineLocalPath(in, target);
-                    if (!local.empty())
-                        return fileNameText(local);
-                }
-            }
-        }
-        return std::string();
+        std::map<std::string, std::string> found;
+        FindProgramShortcuts({{program.shortName, program.programName}}, found);
+        const auto it = found.find(program.shortName);
+        return it == found.end() ? std::string() : it->second;
     };
     services.store = [](int type, const std::string& name, const std::string& path) {
         IMxInterfaceMng* config = configuration();

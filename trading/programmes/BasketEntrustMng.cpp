@@ -134,7 +134,7 @@ int CBasketTradeEntrustMng::EntrustRun(const char* stockAccount, int* tradeId)
     if (!run)
         return 0;
     const std::string account = stockAccount ? stockAccount : "";
-    std::lock_guard<std::recursive_mutex> runGuard(run->Lock());
+    std::unique_lock<std::recursive_mutex> runGuard(run->Lock());
     CBasketProcessDetailList* rows = run->GetDetailList();
     CBasketProcessItem* record = run->GetProcessItem();
     int count = 0;
@@ -203,7 +203,12 @@ int CBasketTradeEntrustMng::EntrustRun(const char* stockAccount, int* tradeId)
         item->SetInt("ProcessID", row->GetProcessID());
         items->Add(item);
     }
+    // The run's lock is not held while the counter answers: the engine's thread hands the run
+    // its quotes under the engine's delivery lock, which the send may wait for. (The manager's
+    // lock, held on, keeps the run.)
+    runGuard.unlock();
     const int result = m_stock->SendBatchEntrust(batch);
+    runGuard.lock();
 
     CBasketEntrustDetailList made;
     int failed = 0;

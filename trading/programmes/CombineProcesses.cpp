@@ -503,6 +503,10 @@ int CCombineTradeEntrustMng::Entrust(const char* tradeUnit, int* tradeId)
     request->SetSecuText(entrusts);
     request->SetFutuTextEmpty();
     int batch = 0;
+    // The process's lock is not held while the counter answers: the engine's thread hands the
+    // process its quotes under the engine's delivery lock, which a request may wait for. (The
+    // keeper's lock, held on, keeps the process.)
+    guard.unlock();
     const int result = m_services.stock->CombineEntrust(dynamic_cast<ICommQuery*>(request), &batch);
 
     if (result > 0 && batch >= 1) {
@@ -517,6 +521,7 @@ int CCombineTradeEntrustMng::Entrust(const char* tradeUnit, int* tradeId)
         if (before < 1)
             m_listeners.Notify(23, reinterpret_cast<intptr_t>(record));
     }
+    guard.lock();
 
     int accepted = 0, failed = 0;
     for (int index = 0; index < entrusts->GetCount(); ++index) {
@@ -558,7 +563,7 @@ bool CCombineTradeEntrustMng::Withdraw(int tradeId)
     CCombineTradeEntrustData* process = Find(tradeId);
     if (!process || tradeId < 1)
         return false;
-    std::lock_guard<std::recursive_mutex> guard(process->Lock());
+    std::unique_lock<std::recursive_mutex> guard(process->Lock());
     CCombineProcessItem* record = process->Record();
     if (record->GetEntrustCount() == record->GetValueProgress())
         return false;
@@ -567,11 +572,15 @@ bool CCombineTradeEntrustMng::Withdraw(int tradeId)
     bool done = false;
     if (request) {
         request->SetBatchNo(tradeId);
+        guard.unlock(); // not over the counter's answer, as in Entrust
         done = m_services.stock->CombineWithDraw(dynamic_cast<ICommQuery*>(request)) == 1;
+        guard.lock();
     }
     if (done) {
+        guard.unlock();
         if (process->Rows()->GetCount() > 0)
             loadRows(*process);
+        guard.lock();
         for (int index = 0; index < process->Rows()->GetCount(); ++index)
             m_listeners.Notify(8, reinterpret_cast<intptr_t>(process->Rows()->GetAt(index)));
     }
@@ -591,6 +600,7 @@ bool CCombineTradeEntrustMng::refresh(CCombineTradeEntrustData& process)
     if (!m_services.stock->CombineProcessQuery(query))
         return false;
     bool found = false;
+    std::unique_lock<std::recursive_mutex> guard(process.Lock());
     forEachAnswerRow(sent.request, [&](IDataItem& row) {
         if (found)
             return;
@@ -603,8 +613,10 @@ bool CCombineTradeEntrustMng::refresh(CCombineTradeEntrustData& process)
     });
     if (!found)
         return false;
+    guard.unlock(); // the rows' query is answered without it; loadRows takes it to apply them
     if (process.Rows()->GetCount() > 0)
         loadRows(process);
+    guard.lock();
     for (int index = 0; index < process.Rows()->GetCount(); ++index)
         m_listeners.Notify(8, reinterpret_cast<intptr_t>(process.Rows()->GetAt(index)));
     return true;

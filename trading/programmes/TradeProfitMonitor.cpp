@@ -31,7 +31,7 @@ int CTradeProfitMonitor::AddListener(IProfitMonitorListener* listener)
 {
     if (!listener)
         return -1;
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    std::lock_guard<std::recursive_mutex> guard(m_listenerLock);
     const int id = m_lastListenerId == -1 ? 0 : m_lastListenerId + 1;
     m_lastListenerId = id;
     m_listeners[id] = listener;
@@ -40,13 +40,13 @@ int CTradeProfitMonitor::AddListener(IProfitMonitorListener* listener)
 
 void CTradeProfitMonitor::RemoveListener(int id)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    std::lock_guard<std::recursive_mutex> guard(m_listenerLock);
     m_listeners.erase(id);
 }
 
 template <class Call> void CTradeProfitMonitor::tellListeners(Call call)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    std::lock_guard<std::recursive_mutex> guard(m_listenerLock);
     const auto listeners = m_listeners; // a listener may remove itself from its notice
     for (const auto& [id, listener] : listeners)
         call(listener);

@@ -79,7 +79,10 @@ private:
     std::string m_userFolder;
     IMainWnd* m_mainWindow = nullptr;
     EntrusterOf m_entrusterOf;
-    std::recursive_mutex m_lock;
+    std::recursive_mutex m_lock; // the monitors
+    // The listeners have a lock of their own: an account's monitor tells them under its own
+    // lock, which the monitors' lock is held over while a monitor is made.
+    std::recursive_mutex m_listenerLock;
     int m_lastListenerId = 0;
     std::map<int, IProfitMonitorListener*> m_listeners;
     std::map<IAccount*, std::unique_ptr<CAccountProfitMonitor>> m_monitors;

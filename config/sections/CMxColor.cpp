@@ -73,6 +73,7 @@ CConfigBase* CMxColor::Storage()
 
 void CMxColor::Initialise()
 {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     start();
 }
 
@@ -225,6 +226,7 @@ ColorProperty* CMxColor::lookUp(Scheme& scheme, WORD id)
 
 ColorProperty* CMxColor::GetColorProperty(WORD id, std::string scheme)
 {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     Scheme* target = scheme.empty() ? nullptr : findScheme(scheme);
     if (!target)
         target = m_current;
@@ -255,6 +257,7 @@ int CMxColor::writeRecord(const Scheme& scheme, const ColorProperty& record)
 
 int CMxColor::SetColor(WORD id, const COLORREF& colour)
 {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     if (!m_current)
         return 0;
     ColorProperty* record = lookUp(*m_current, id);
@@ -266,6 +269,7 @@ int CMxColor::SetColor(WORD id, const COLORREF& colour)
 
 void CMxColor::SetSchemeColor(std::string scheme, WORD id, COLORREF colour)
 {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     Scheme* target = findScheme(scheme);
     ColorProperty* record = target ? lookUp(*target, id) : nullptr;
     if (!record)
@@ -276,6 +280,7 @@ void CMxColor::SetSchemeColor(std::string scheme, WORD id, COLORREF colour)
 
 void CMxColor::AddScheme(std::string name, std::string baseName)
 {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     if (name.empty() || baseName.empty() || findScheme(name) || !findScheme(baseName))
         return;
     CConfigBase* storage = Storage();
@@ -303,6 +308,7 @@ void CMxColor::AddScheme(std::string name, std::string baseName)
 
 void CMxColor::SetCurrentScheme(std::string name)
 {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     Scheme* scheme = name.empty() ? nullptr : findScheme(name);
     CConfigBase* storage = Storage();
     if (!scheme || !storage)
@@ -314,11 +320,13 @@ void CMxColor::SetCurrentScheme(std::string name)
 
 std::string CMxColor::GetCurrentScheme()
 {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     return m_current ? m_currentName : std::string();
 }
 
 int CMxColor::GetSchemeNames(std::vector<std::string>& out)
 {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     for (const auto& scheme : m_schemes)
         out.push_back(scheme->name);
     return int(out.size());
@@ -326,11 +334,13 @@ int CMxColor::GetSchemeNames(std::vector<std::string>& out)
 
 int CMxColor::GetDefaultSchemeCount()
 {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     return m_defaultSchemeCount;
 }
 
 void CMxColor::DeleteScheme(std::string name)
 {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     if (name.empty())
         return;
     for (auto it = m_schemes.begin(); it != m_schemes.end(); ++it) {
@@ -357,6 +367,7 @@ void CMxColor::DeleteScheme(std::string name)
 
 bool CMxColor::ResetScheme(std::string name, const std::vector<UINT>& ids)
 {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     if (name.empty() || ids.empty())
         return false;
     Scheme* scheme = findScheme(name);
@@ -384,6 +395,7 @@ bool CMxColor::ResetScheme(std::string name, const std::vector<UINT>& ids)
 
 void CMxColor::Reload()
 {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     m_schemes.clear();
     m_current = nullptr;
     m_currentName.clear();

@@ -6,6 +6,7 @@
 #include "sections/CStorageSection.h"
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -58,6 +59,9 @@ private:
     int writeRecord(const Scheme& scheme, const ColorProperty& record);
     TiXmlElement* firstSchemeElement(int layer);
 
+    // The schemes, the current one and the record caches: read from any thread (the formula
+    // calculators ask for line colours on theirs), so every public operation takes the lock.
+    std::recursive_mutex m_lock;
     std::vector<std::unique_ptr<Scheme>> m_schemes;
     Scheme* m_current = nullptr;
     std::string m_currentName;

@@ -89,25 +89,37 @@ inline bool aReplyWithRows(const std::string& text)
     return false;
 }
 
-// Loopback ports the system gives out now (all held until each is known, so they differ).
+// Loopback ports for a run's peers, held until each is known so that they differ. They come
+// from below the range the system gives out for port 0 (which the peers of the other tests
+// running meanwhile take, and could take before this run's peers bind what was chosen) and
+// away from the shipped peer ports (28xxx); the search starts at a place of the process's own
+// (101 ports on from the process before it), so that cases running side by side do not pick
+// the ones another has just let go.
 inline std::vector<int> freePorts(size_t count)
 {
+    constexpr int first = 20000, last = 27999;
     std::vector<int> sockets, ports;
-    for (size_t i = 0; i < count; ++i) {
+    int candidate = first + int(long(getpid()) * 101 % (last - first + 1));
+    for (int tried = 0; ports.size() < count && tried <= last - first; ++tried) {
+        const int port = candidate;
+        candidate = candidate == last ? first : candidate + 1;
         int s = socket(AF_INET, SOCK_STREAM, 0);
+        if (s < 0)
+            break;
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (s < 0 || bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            return {};
+        address.sin_port = htons(uint16_t(port));
+        if (bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            close(s);
+            continue;
+        }
         sockets.push_back(s);
-        ports.push_back(ntohs(address.sin_port));
+        ports.push_back(port);
     }
     for (int s : sockets)
         close(s);
-    return ports;
+    return ports.size() == count ? ports : std::vector<int>{};
 }
 
 inline bool portAnswers(int port)

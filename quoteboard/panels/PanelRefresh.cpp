@@ -144,9 +144,11 @@ void CTimedRefreshPanel::Deliver(const common::CodeID& security, const Answer& a
             return; // an answer for a security no longer shown
         ApplyAnswer(security, answer);
         ++m_nRefreshes;
+        // Under the lock: the area to repaint is read from the table's rectangles, which the
+        // answer's rows (and the UI thread's) lay out under it.
+        InValidate(nullptr, 0);
     }
     m_applied.notify_all();
-    InValidate(nullptr, 0);
 }
 
 bool CTimedRefreshPanel::WaitRefreshes(int count, int milliseconds)

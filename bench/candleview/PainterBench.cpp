@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/MemoryPicture.h"
 #include "ChartColors.h"
 #include "ManagerBase.h"
 #include "MxLinear.h"
@@ -62,22 +63,8 @@ std::vector<common::KlineBar> makeBars()
     return bars;
 }
 
-struct Canvas {
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ old;
-    Canvas()
-    {
-        dc = CreateCompatibleDC(nullptr);
-        bitmap = CreateCompatibleBitmap(dc, kWidth, kHeight);
-        old = SelectObject(dc, bitmap);
-    }
-    ~Canvas()
-    {
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
+struct Canvas : MemoryPicture {
+    Canvas() : MemoryPicture(kWidth, kHeight) {}
     void clear()
     {
         RECT all{0, 0, kWidth, kHeight};

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "../support/MemoryPicture.h"
 #include "../../tests/support/RealTimeQuoteBase.h"
 #include "../../tests/support/RegionNodeBase.h"
 #include "ChartColors.h"
@@ -83,24 +84,6 @@ void Prepare(Chart& chart, quotetest::RecordingWrapper& wrapper, Region& region,
     chart.onHistoryTimeShare(LastRequest(wrapper), common::Result::ok(), Day(minutes), {});
 }
 
-struct Picture {
-    Picture(int width, int height)
-    {
-        dc = CreateCompatibleDC(nullptr);
-        bitmap = CreateCompatibleBitmap(dc, width, height);
-        old = SelectObject(dc, bitmap);
-    }
-    ~Picture()
-    {
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ old = nullptr;
-};
-
 using Clock = std::chrono::steady_clock;
 
 double Milliseconds(Clock::duration total, benchmark::State& state)
@@ -118,7 +101,7 @@ void BM_PushedMinuteRepaint1920x1080(benchmark::State& state)
     chart.SetWrapper(wrapper);
     Prepare(chart, *wrapper, region, RECT{0, 0, kWidth, kHeight}, "600000", 200);
     const int id = LastRequest(*wrapper);
-    Picture picture(kWidth, kHeight);
+    MemoryPicture picture(kWidth, kHeight);
     chart.Draw(picture.dc);
     Clock::duration pushed{}, unchanged{};
     int i = 0;
@@ -156,7 +139,7 @@ void BM_FourTilesPage(benchmark::State& state)
     CDrawFenShi whole(0);
     whole.SetWrapper(wrapper);
     Prepare(whole, *wrapper, region, RECT{0, 0, kWidth, kHeight}, "600000", 240);
-    Picture picture(kWidth, kHeight);
+    MemoryPicture picture(kWidth, kHeight);
     Clock::duration page{}, one{};
     for (auto _ : state) {
         const auto start = Clock::now();

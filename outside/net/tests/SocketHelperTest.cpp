@@ -475,7 +475,8 @@ TEST_F(SocketHelperTest, UnregisterFromAnotherThreadWaitsForTheRunningCallback)
 
 TEST_F(SocketHelperTest, NoThreadIsLeftAfterDestruction)
 {
-    const int before = threadCount();
+    // Compared by id, not by count: a thread an earlier case let go may still be listed now.
+    const std::set<int> before = threadIds();
     {
         auto helper = makeHelper();
         ASSERT_TRUE(helper->connectServer().success);
@@ -483,10 +484,10 @@ TEST_F(SocketHelperTest, NoThreadIsLeftAfterDestruction)
         helper->starHeartbeat(beat.data(), static_cast<int>(beat.size()), 20);
         ASSERT_TRUE(sendRequest(*helper, "x"));
         ASSERT_TRUE(recorder->waitForPackets(1));
-        EXPECT_GT(threadCount(), before);
+        EXPECT_TRUE(threadBeyond(before)) << "the helper runs threads of its own";
     }
     // A joined thread can stay listed under /proc for a moment after the join returns.
-    EXPECT_TRUE(waitForThreadCount(before));
+    EXPECT_TRUE(waitForThreadsWithin(before));
 
     // Destroyed while reconnecting to a peer that is gone.
     {
@@ -495,7 +496,7 @@ TEST_F(SocketHelperTest, NoThreadIsLeftAfterDestruction)
         peer.stop();
         ASSERT_TRUE(recorder->waitForStatuses(1));
     }
-    EXPECT_TRUE(waitForThreadCount(before - 1)); // the peer's own thread has ended too
+    EXPECT_TRUE(waitForThreadsWithin(before, 1)); // the peer's own thread has ended too
 }
 
 TEST_F(SocketHelperTest, DestroyingTheHelperFromInsideACallback)

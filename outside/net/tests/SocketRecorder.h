@@ -8,10 +8,14 @@
 #include <dirent.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <set>
+#include <string>
+#include <thread>
 #include <vector>
 
 struct StatusRecord {
@@ -133,6 +137,47 @@ inline int threadCount()
         closedir(dir);
     }
     return count;
+}
+
+// The ids of the process's threads now.
+inline std::set<int> threadIds()
+{
+    std::set<int> ids;
+    if (DIR* dir = opendir("/proc/self/task")) {
+        while (dirent* entry = readdir(dir))
+            if (entry->d_name[0] != '.')
+                ids.insert(std::atoi(entry->d_name));
+        closedir(dir);
+    }
+    return ids;
+}
+
+// True when a thread runs that is not among the given ones.
+inline bool threadBeyond(const std::set<int>& known)
+{
+    for (int id : threadIds())
+        if (!known.count(id))
+            return true;
+    return false;
+}
+
+// Waits (bounded) until every thread that runs is among the given ones, and at least fewer of
+// those have ended. (A thread an earlier case let go may still be listed when the set is taken;
+// it ends on its own, so it never keeps a wait from ending.)
+inline bool waitForThreadsWithin(const std::set<int>& known, size_t fewer = 0, int timeoutMs = 5000)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const std::set<int> now = threadIds();
+        bool within = now.size() + fewer <= known.size();
+        for (int id : now)
+            within = within && known.count(id) != 0;
+        if (within)
+            return true;
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 // Waits (bounded) until the thread count falls to at most the given number.

@@ -3,6 +3,7 @@
 // screen pictures.
 #include "AutoPushInfoCenter.h"
 #include "ClipboardPeerClient.h"
+#include "watchlist/BlockAdscriptionDlg.h"
 #include "DesktopAlert.h"
 #include "DisplayClick.h"
 #include "DisplayTestSupport.h"
@@ -155,6 +156,42 @@ TEST(ToolsDisplay, MarketTypePickerShows)
         platform::injectKeyPress(VK_ESCAPE);
     }});
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+// "关联品种" on screen as its render; a real double click on a row switches the main window to
+// that instrument and the dialog stays until "关闭" is clicked.
+TEST(ToolsDisplay, AssociatedInstrumentsShowAndARowTakesARealDoubleClick)
+{
+    tools_test::RecordingHost host(false);
+    ScriptOwner owner;
+    CAssociatedSpeciesDlg dialog(CWnd::FromHandle(owner.handle));
+    common::CodeProperty stock, bond;
+    stock.codeId = {0, 1, "600000"};
+    stock.shortName = "浦发银行";
+    bond.codeId = {3, 1, "110059"};
+    bond.shortName = "浦发转债";
+    dialog.m_records = {stock, bond};
+    bool openAfter = false;
+    owner.play({[&](HWND window) {
+        expectScreenIsTheRender(window, "associated");
+        RECT row{};
+        dialog.List().GetItemRect(1, &row, LVIR_LABEL);
+        POINT at{(row.left + row.right) / 2, (row.top + row.bottom) / 2};
+        ::ClientToScreen(dialog.List().m_hWnd, &at);
+        xMove(at.x, at.y);
+        for (int click = 0; click < 2; ++click) {
+            xButton(1, true);
+            xButton(1, false);
+        }
+        EXPECT_TRUE(runUntil([&] { return !host.linkages.empty(); }));
+        openAfter = ::IsWindowVisible(window) != FALSE;
+        xClick(::GetDlgItem(window, IDCANCEL));
+    }});
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(openAfter);
+    ASSERT_EQ(host.linkages.size(), 1u);
+    EXPECT_EQ(host.linkages[0].message, 10003);
+    EXPECT_EQ(host.param(0, "stock_code"), "110059");
 }
 
 // Text another program puts on the clipboard is read while the monitor is on, and only then.

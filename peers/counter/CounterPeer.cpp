@@ -4,8 +4,12 @@
 
 #include "Crateform.h"
 #include "Quib.h"
+#include "PeerMarket.h"
+#include "common/TimeHelper.h"
 #include "journaler/MxLogger.h"
+#include "peerkit/MarketClock.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -450,6 +454,23 @@ int CounterPeer::setMarketPrice(const std::string& code, double price)
     return m_conditional->watch(*m_account);
 }
 
+void CounterPeer::setSecurity(const std::string& code, const std::string& name, double price)
+{
+    if (price <= 0)
+        return;
+    std::lock_guard<std::mutex> guard(m_account->lock);
+    const auto known = m_account->marketPrices.find(code);
+    const double before = known != m_account->marketPrices.end() ? known->second : 0;
+    m_account->marketPrices[code] = price;
+    m_account->securityNames[code] = name;
+    auto holding = m_account->holdings.find(code);
+    if (holding != m_account->holdings.end()) {
+        holding->second.name = name;
+        if (before > 0)
+            holding->second.costPrice = std::round(holding->second.costPrice * price / before * 1000) / 1000;
+    }
+}
+
 namespace {
 std::mutex g_dataFolderLock;
 std::string g_dataFolder;
@@ -485,6 +506,19 @@ std::map<std::string, QuotedSecurity> CounterPeer::quotedContracts()
     return contracts;
 }
 
+void takeDemoMarketSecurities(CounterPeer& counter, uint64_t nowMs)
+{
+    uint32_t date = 0, time = 0;
+    TimeHelper::splitBeijing(nowMs, date, time);
+    const peermarket::PeerMarket market(peermarket::kDemoMarketSeed, date);
+    for (const auto& [code, quoted] : counter.quotedSecurities()) {
+        const peermarket::Security* security = market.find(code + (code[0] == '6' ? ".SH" : ".SZ"));
+        if (security)
+            counter.setSecurity(code, security->name,
+                                market.snapshot(*security, peermarket::sessionMinutesAt(time)).latest);
+    }
+}
+
 void registerCounterPeer(peerkit::PeerRegistry& registry)
 {
     // One counter for the life of the demo peers; its account carries over reconnections.
@@ -501,6 +535,7 @@ void registerCounterPeer(peerkit::PeerRegistry& registry)
             counter->openCombinationFile(g_dataFolder + "/counter-conditional.db");
         }
     }
+    takeDemoMarketSecurities(*counter, peerkit::marketNowMs());
     registry.addTcp("trading", [counter](peerkit::TcpPeer& peer) { counter->install(peer); });
     registerServerLoginPeer(registry, [counter] {
         std::map<std::string, QuotedSecurity> quoted = counter->quotedSecurities();

@@ -73,6 +73,9 @@ public:
     // Sets a market price and enters the conditional orders whose condition then holds; the
     // number entered.
     int setMarketPrice(const std::string& code, double price);
+    // Names a security and sets its market price; a holding of it takes the name, and its cost
+    // follows the price in proportion (its gain or loss in percent stays).
+    void setSecurity(const std::string& code, const std::string& name, double price);
     void setFaults(const CounterFaults& faults);
     CounterFaults faults() const;
     // The counter's market prices with the names of the securities, for the quote server.
@@ -156,6 +159,9 @@ private:
 // "channel"), whose quote server quotes the counter's market prices. The conditional orders
 // are kept in "counter-conditional.db" of the data folder (set before the registration).
 void setCounterDataFolder(const std::string& folder);
+// The demo counter trades the securities of the generated market the quote peers serve: their
+// names, and their prices at nowMs (milliseconds since the epoch).
+void takeDemoMarketSecurities(CounterPeer& counter, uint64_t nowMs);
 void registerCounterPeer(peerkit::PeerRegistry& registry);
 
 } // namespace counterpeer

@@ -96,6 +96,9 @@ uint32_t sessionMinuteTime(int minute);
 // Minutes of the session elapsed at a Beijing time HHMMSS (0 before 09:30, 240 after 15:00).
 int sessionMinutesAt(uint32_t hhmmss);
 
+// The seed of the market the demo peers serve.
+inline constexpr uint64_t kDemoMarketSeed = 20240605;
+
 class PeerMarket {
 public:
     // tradingDate yyyymmdd: the day being traded; earlier weekdays are the history.

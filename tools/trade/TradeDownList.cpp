@@ -15,15 +15,14 @@ std::string attribute(const TiXmlElement* element, const char* name)
     return value ? value : "";
 }
 
-std::string lowerHex(std::string text)
+// Lower-cases a SHA-256 in hex; only a whole one counts, anything else is as good as none.
+void keepLowerHex(std::string& text)
 {
     for (char& c : text)
         if (c >= 'A' && c <= 'F')
             c = char(c - 'A' + 'a');
-    // Only a whole SHA-256 in hex counts; anything else is as good as none.
     if (text.size() != 64 || text.find_first_not_of("0123456789abcdef") != std::string::npos)
-        return {};
-    return text;
+        text.clear();
 }
 
 } // namespace
@@ -108,8 +107,12 @@ bool readTradeDownList(const std::string& text, const std::string& programFolder
                 }
             } else {
                 for (const TiXmlElement* download = item->FirstChildElement("Download"); download;
-                     download = download->NextSiblingElement("Download"))
-                    program.downloads.push_back({attribute(download, "value"), lowerHex(attribute(download, "sha256"))});
+                     download = download->NextSiblingElement("Download")) {
+                    TradeDownload& entry = program.downloads.emplace_back();
+                    entry.address = attribute(download, "value");
+                    entry.sha256 = attribute(download, "sha256");
+                    keepLowerHex(entry.sha256);
+                }
             }
             pinyinKeysOf(program.name, lookup, program.firstInitial, program.pinyinKeys);
             programs.push_back(std::move(program));

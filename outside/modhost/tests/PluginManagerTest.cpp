@@ -34,7 +34,11 @@ bool isMapped(const char* fileName)
 
 class PluginManagerTest : public testing::Test {
 protected:
-    void SetUp() override { modhost_test::clearEvents(); }
+    void SetUp() override
+    {
+        modhost_test::clearEvents();
+        modhost_test::openInitGate();
+    }
     void TearDown() override
     {
         manager->UnloadAll();
@@ -290,6 +294,36 @@ TEST_F(PluginManagerTest, ConcurrentFirstRequestsInitialiseTheModuleOnce)
         EXPECT_EQ(answer, answers[0]);
     EXPECT_EQ(eventsStartingWith("SampleModule.InitEntity").size(), 3u);
     EXPECT_EQ(eventsStartingWith("SampleHelper.InitEntity").size(), 1u);
+}
+
+// No lock of the manager is held across a module's InitEntity: while SampleModule initialises
+// on one thread, another loads and uses a different module, and the waiting first request for
+// SampleModule sees it published only once its InitEntity ended.
+TEST_F(PluginManagerTest, OtherModulesLoadWhileOneInitialises)
+{
+    modhost_test::closeInitGate();
+    void* first = nullptr;
+    std::thread loader([&] { first = manager->GetServiceObject("SampleModule.Calculator", nullptr); });
+    modhost_test::awaitWaiterAtInitGate();
+
+    EXPECT_EQ(manager->GetModule("SampleModule"), nullptr); // not published while initialising
+    auto* helper =
+        static_cast<ISampleService*>(manager->GetServiceObject("SampleHelper.Counter", nullptr));
+    ASSERT_NE(helper, nullptr);
+    EXPECT_STREQ(helper->Name(), "SampleHelper");
+    EXPECT_EQ(manager->GetServiceObject("FailingInitModule.Anything", nullptr), nullptr);
+
+    modhost_test::openInitGate();
+    loader.join();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(manager->GetServiceObject("SampleModule.Calculator", nullptr), first);
+    EXPECT_EQ(eventsStartingWith("SampleModule.InitEntity"),
+              (Events{"SampleModule.InitEntity", "SampleModule.InitEntity helper=SampleHelper",
+                      "SampleModule.InitEntity self=ok"}));
+    EXPECT_EQ(eventsStartingWith("SampleHelper.InitEntity").size(), 1u);
+    ASSERT_EQ(manager->GetModuleCount(), 2);
+    EXPECT_STREQ(manager->GetModuleAt(0)->GetModuleId(), "SampleHelper");
+    EXPECT_STREQ(manager->GetModuleAt(1)->GetModuleId(), "SampleModule");
 }
 
 TEST_F(PluginManagerTest, EntryPointsLogTheirEntryAndExit)

@@ -38,9 +38,12 @@ protected:
     {
         modhost_test::clearEvents();
         modhost_test::openInitGate();
+        modhost_test::setHelperAsksForSample(false);
     }
     void TearDown() override
     {
+        modhost_test::openInitGate(); // the other suites' modules load as they always do
+        modhost_test::setHelperAsksForSample(false);
         manager->UnloadAll();
         manager->RegisterMainWnd(nullptr);
         manager->SetSystemConfig(nullptr);
@@ -324,6 +327,37 @@ TEST_F(PluginManagerTest, OtherModulesLoadWhileOneInitialises)
     ASSERT_EQ(manager->GetModuleCount(), 2);
     EXPECT_STREQ(manager->GetModuleAt(0)->GetModuleId(), "SampleHelper");
     EXPECT_STREQ(manager->GetModuleAt(1)->GetModuleId(), "SampleModule");
+}
+
+// Two first loads on two threads whose InitEntity calls ask for each other's module: the wait
+// that would close the cycle answers the mapped record instead, and both loads finish.
+TEST_F(PluginManagerTest, FirstLoadsWaitingForEachOtherAcrossThreadsBothFinish)
+{
+    modhost_test::setHelperAsksForSample(true);
+    modhost_test::closeInitGate();
+    void* sample = nullptr;
+    void* helper = nullptr;
+    std::thread sampleLoader([&] { sample = manager->GetServiceObject("SampleModule.Calculator", nullptr); });
+    modhost_test::awaitWaiterAtInitGate();
+    // SampleHelper's load is this second thread's: it asks for SampleModule, which the first
+    // thread is initialising.
+    std::thread helperLoader([&] { helper = manager->GetServiceObject("SampleHelper.Counter", nullptr); });
+    modhost_test::awaitEvent("SampleHelper.InitEntity");
+    modhost_test::openInitGate(); // SampleModule's InitEntity now asks for SampleHelper
+    sampleLoader.join();
+    helperLoader.join();
+
+    ASSERT_NE(sample, nullptr);
+    ASSERT_NE(helper, nullptr);
+    EXPECT_STREQ(static_cast<ISampleService*>(sample)->Name(), "SampleModule");
+    EXPECT_STREQ(static_cast<ISampleService*>(helper)->Name(), "SampleHelper");
+    EXPECT_EQ(eventsStartingWith("SampleModule.InitEntity helper="),
+              Events{"SampleModule.InitEntity helper=SampleHelper"});
+    EXPECT_EQ(eventsStartingWith("SampleHelper.InitEntity sample="),
+              Events{"SampleHelper.InitEntity sample=SampleModule"});
+    EXPECT_EQ(eventsStartingWith("SampleModule.InitEntity").size(), 3u) << "one InitEntity";
+    EXPECT_EQ(eventsStartingWith("SampleHelper.InitEntity").size(), 2u) << "one InitEntity";
+    EXPECT_EQ(manager->GetModuleCount(), 2);
 }
 
 TEST_F(PluginManagerTest, EntryPointsLogTheirEntryAndExit)

@@ -71,6 +71,11 @@ public:
     virtual int AddListener(HWND window, int type) = 0;
     virtual void RemoveRunListener(HWND window, int ignored, int tradeId) = 0;
     virtual int AddRunListener(HWND window, int parameter, int tradeId) = 0;
+    // Copies of a run's rows taken under its lock (the engine's thread writes the quotes into
+    // the run's own rows); the number copied, 0 for no such run.
+    virtual int CopyRunDetails(int tradeId, IBasketProcessDetailList* into) = 0;
+    // An empty list for CopyRunDetails; the caller releases it.
+    virtual IBasketProcessDetailList* NewBasketProcessDetailList() = 0;
 };
 
 } // namespace trading

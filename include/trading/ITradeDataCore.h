@@ -87,6 +87,10 @@ public:
                                             const char* matchKey) = 0;
     virtual ~ITradeDataCore() = default;
     virtual void Deliver(unsigned mask, ITradeDataCallBack* listener) = 0;
+    // A copy of a handed-in list (extra, futures kinds), taken under the list's lock: the
+    // owners replace those lists on their threads. The caller releases it; null when the core
+    // holds none of that kind (or the kind is not a handed-in one).
+    virtual IDataList* CopyHeldList(unsigned kind) = 0;
 };
 
 } // namespace trading

@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace brokerlink {
 namespace {
@@ -171,9 +172,14 @@ int CBasketWindow::SelectedBasket() const
 
 void CBasketWindow::ShowRows()
 {
-    trading::IBasketProcessDetailList* rows = m_manager && m_tradeId ? m_manager->GetRunDetailList(m_tradeId) : nullptr;
     if (!m_rows.m_hWnd)
         return;
+    // A copy: the quotes change the run's own rows on the engine's thread.
+    std::unique_ptr<trading::IBasketProcessDetailList, void (*)(trading::IBasketProcessDetailList*)> rows(
+        m_manager && m_tradeId ? m_manager->NewBasketProcessDetailList() : nullptr,
+        [](trading::IBasketProcessDetailList* list) { list->Release(); });
+    if (rows)
+        m_manager->CopyRunDetails(m_tradeId, rows.get());
     m_rows.DeleteAllItems();
     for (int index = 0; rows && index < rows->GetCount(); ++index) {
         trading::IBasketProcessDetailItem* row = rows->GetAt(index);

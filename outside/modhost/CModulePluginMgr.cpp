@@ -118,6 +118,25 @@ void CModulePluginMgr::forget(const std::string& fileStem)
     m_loaded.erase(found);
 }
 
+bool CModulePluginMgr::waitWouldClose(std::thread::id owner) const
+{
+    // Follows the chain "owner waits for a module that a third thread loads, which waits..."; a
+    // chain back to this thread is a cycle of InitEntity calls across threads.
+    const std::thread::id self = std::this_thread::get_id();
+    for (size_t hops = 0; hops <= m_waitingFor.size(); ++hops) {
+        if (owner == self)
+            return true;
+        auto waiting = m_waitingFor.find(owner);
+        if (waiting == m_waitingFor.end())
+            return false;
+        auto loading = m_loading.find(waiting->second);
+        if (loading == m_loading.end())
+            return false;
+        owner = loading->second.owner;
+    }
+    return false;
+}
+
 CModuleRecord* CModulePluginMgr::loadModule(const char* requested)
 {
     ModuleName name;
@@ -130,12 +149,28 @@ CModuleRecord* CModulePluginMgr::loadModule(const char* requested)
     if (CModuleRecord* record = findLoaded(name.fileStem))
         return record;
 
-    std::lock_guard loadLock(m_loadMutex);
-    if (CModuleRecord* record = findLoaded(name.fileStem)) // loaded while we waited
-        return record;
-    if (auto found = m_initialising.find(name.fileStem); found != m_initialising.end()) {
-        // The module asks for itself from its own InitEntity: it is mapped and bound already.
-        return found->second;
+    const std::thread::id self = std::this_thread::get_id();
+    std::unique_lock loadLock(m_loadMutex);
+    for (;;) {
+        if (CModuleRecord* record = findLoaded(name.fileStem)) // loaded while we waited
+            return record;
+        auto found = m_loading.find(name.fileStem);
+        if (found == m_loading.end())
+            break;
+        const Loading& loading = found->second;
+        if (loading.owner == self || waitWouldClose(loading.owner)) {
+            // The module asks for itself from its own InitEntity (or through modules it loads):
+            // it is mapped and bound already.
+            if (!loading.record)
+                MXLOG_ERROR(modhostLogger(),
+                            "module %s asked for while it is being opened; answered null",
+                            name.moduleId.c_str());
+            return loading.record;
+        }
+        // Another thread loads it: wait for its InitEntity to end, without any lock held.
+        m_waitingFor[self] = name.fileStem;
+        m_loadChanged.wait(loadLock);
+        m_waitingFor.erase(self);
     }
     if (m_unloading) {
         MXLOG_ERROR(modhostLogger(),
@@ -148,9 +183,32 @@ CModuleRecord* CModulePluginMgr::loadModule(const char* requested)
                     found->second.c_str());
         return nullptr;
     }
+    m_loading[name.fileStem] = Loading{self, nullptr};
+    loadLock.unlock();
     return openAndInitialise(name);
 }
 
+void CModulePluginMgr::finishLoading(const std::string& fileStem,
+                                     std::unique_ptr<CModuleRecord> record,
+                                     const std::string& brokenReason)
+{
+    {
+        std::lock_guard loadLock(m_loadMutex);
+        if (!brokenReason.empty())
+            m_broken[fileStem] = brokenReason;
+        if (record && record->isLoaded()) {
+            publish(std::move(record), fileStem);
+        } else if (record) {
+            // The record may have been handed to the module during its InitEntity; keep it inert.
+            std::lock_guard lock(m_tableMutex);
+            m_records.push_back(std::move(record));
+        }
+        m_loading.erase(fileStem);
+    }
+    m_loadChanged.notify_all();
+}
+
+// Runs without m_loadMutex: the module is marked as loading, so other requests for it wait.
 CModuleRecord* CModulePluginMgr::openAndInitialise(const ModuleName& name)
 {
     const std::string fileName = name.fileStem + ".so";
@@ -159,6 +217,7 @@ CModuleRecord* CModulePluginMgr::openAndInitialise(const ModuleName& name)
     if (!std::filesystem::is_regular_file(path, error)) {
         MXLOG_INFO(modhostLogger(), "module %s not found: no file %s", name.moduleId.c_str(),
                    path.c_str());
+        finishLoading(name.fileStem, nullptr, "");
         return nullptr;
     }
 
@@ -167,7 +226,7 @@ CModuleRecord* CModulePluginMgr::openAndInitialise(const ModuleName& name)
         const char* why = dlerror();
         MXLOG_ERROR(modhostLogger(), "module %s (%s) could not be loaded: %s",
                     name.moduleId.c_str(), path.c_str(), why ? why : "unknown dlopen failure");
-        m_broken[name.fileStem] = std::string("dlopen failed: ") + (why ? why : "");
+        finishLoading(name.fileStem, nullptr, std::string("dlopen failed: ") + (why ? why : ""));
         return nullptr;
     }
 
@@ -188,33 +247,33 @@ CModuleRecord* CModulePluginMgr::openAndInitialise(const ModuleName& name)
     if (missing) {
         MXLOG_ERROR(modhostLogger(), "module %s (%s) refused: it does not export %s",
                     name.moduleId.c_str(), path.c_str(), missing);
-        m_broken[name.fileStem] = std::string("it does not export ") + missing;
         dlclose(handle);
+        finishLoading(name.fileStem, nullptr, std::string("it does not export ") + missing);
         return nullptr;
     }
 
     auto record = std::make_unique<CModuleRecord>(name.moduleId, fileName, path, handle, entries);
     CModuleRecord* raw = record.get();
-    m_initialising[name.fileStem] = raw;
+    {
+        std::lock_guard loadLock(m_loadMutex);
+        m_loading[name.fileStem].record = raw;
+    }
     int initialised = 0;
     bool returned =
         guardedCall("InitEntity", name.moduleId, [&] { initialised = entries.initEntity(); });
-    m_initialising.erase(name.fileStem);
 
     if (!returned || initialised == 0) {
         MXLOG_ERROR(modhostLogger(), "module %s (%s) refused: InitEntity %s; unloaded again",
                     name.moduleId.c_str(), path.c_str(), returned ? "returned 0" : "threw");
-        m_broken[name.fileStem] = returned ? "InitEntity returned 0" : "InitEntity threw";
         raw->markUnloaded();
         dlclose(handle);
-        // The record may have been handed to the module during its InitEntity; keep it inert.
-        std::lock_guard lock(m_tableMutex);
-        m_records.push_back(std::move(record));
+        finishLoading(name.fileStem, std::move(record),
+                      returned ? "InitEntity returned 0" : "InitEntity threw");
         return nullptr;
     }
 
     MXLOG_INFO(modhostLogger(), "module %s loaded from %s", name.moduleId.c_str(), path.c_str());
-    publish(std::move(record), name.fileStem);
+    finishLoading(name.fileStem, std::move(record), "");
     return raw;
 }
 
@@ -368,14 +427,29 @@ void CModulePluginMgr::OnFrameNotify(int code)
 void CModulePluginMgr::UnloadAll()
 {
     MXLOG_ENTRY(modhostLogger(), "");
-    std::lock_guard loadLock(m_loadMutex);
-    if (m_unloading)
-        return; // asked again from a module's UninitEntity
+    const std::thread::id self = std::this_thread::get_id();
+    std::unique_lock loadLock(m_loadMutex);
+    if (m_unloading) {
+        if (m_unloadingThread == self)
+            return; // asked again from a module's UninitEntity
+        m_loadChanged.wait(loadLock, [&] { return !m_unloading; });
+        return;
+    }
+    // Loads that other threads have begun end first (their modules are published, or refused).
+    m_loadChanged.wait(loadLock, [&] {
+        for (const auto& [stem, loading] : m_loading)
+            if (loading.owner != self)
+                return false;
+        return true;
+    });
     m_unloading = true;
+    m_unloadingThread = self;
     std::shared_ptr<const LoadOrder> order = loadOrder();
+    loadLock.unlock();
 
     // Every module is still mapped while the others uninitialise, so a module may use another's
     // services from its UninitEntity; a module leaves the tables once its own UninitEntity ran.
+    // No new module is loaded meanwhile (m_unloading refuses them).
     for (auto it = order->rbegin(); it != order->rend(); ++it) {
         CModuleRecord* record = *it;
         int result = 0;
@@ -393,8 +467,12 @@ void CModulePluginMgr::UnloadAll()
                         why ? why : "");
         }
     }
+    loadLock.lock();
     m_broken.clear();
     m_unloading = false;
+    m_unloadingThread = std::thread::id();
+    loadLock.unlock();
+    m_loadChanged.notify_all();
 }
 
 TiXmlDocument* CModulePluginMgr::GetSystemConfig()

@@ -46,8 +46,11 @@ template <class List> int CFundBusinessLogic::cachedQuery(ICommQuery* query, int
         return 1;
     }
     releaseList(cache);
+    // An asynchronous query's answer comes on the engine's thread, later: only a synchronous
+    // answer is there to be kept.
+    const bool synchronous = query->IsSynchronous();
     int result = DoRequest(query, type, 1, nullptr);
-    if (result)
+    if (result && synchronous)
         if (auto* list = dynamic_cast<List*>(query->GetAnswerList())) {
             list->AddRef();
             cache = list;

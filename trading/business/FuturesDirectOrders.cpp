@@ -145,20 +145,22 @@ int64_t CFuturesBusinessLogic::GetMaxOpenAmountForUnit(const char* code, double 
     if (!code || !*code)
         return 0;
     IFuturesContractInfoItem* contract = findContractByUnit(code, tradeUnit);
+    if (!contract)
+        return 0;
     ITradeDataCore* core = account() ? account()->GetTradeDataCore() : nullptr;
-    IDataList* funds = core ? core->GetFuturesFundList() : nullptr;
-    if (!contract || !funds)
+    // A copy: the push logic replaces the fund list on the engine's thread.
+    IDataList* funds = core ? core->CopyHeldList(kDataFuturesFund) : nullptr;
+    if (!funds)
         return 0;
     // A unit without a fund row has nothing to open with.
     double balance = 0;
-    funds->Lock();
     for (int index = 0; index < funds->GetCount(); ++index)
         if (IDataItem* fund = funds->GetAt(index);
             fund && equalsIgnoreCase(fund->GetValue("trade_unit"), tradeUnit ? tradeUnit : "")) {
             balance = fund->GetDouble("enable_balance", 0);
             break;
         }
-    funds->Unlock();
+    funds->Release();
     double lot = price * contract->GetAmountPerHand() * contract->GetOpenBailRatio();
     return lot > 0.00001 ? static_cast<int64_t>(balance / lot) : 0;
 }

@@ -110,6 +110,9 @@ private:
     std::atomic<bool> m_subscribing{false};
     std::atomic<bool> m_stopAsked{false};
     std::atomic<int> m_cancellations{0};
+    // Lock order: m_lock before the account's lists' locks (the tick and the answers apply the
+    // rows with both held). Nothing is called out of the logic with m_lock held: the locates a
+    // tick wants are sent after it let go, and the core is asked to refresh without it.
     std::recursive_mutex m_lock;
     std::map<std::string, CStockAutoPushItem*> m_mapAutoPush; // by entrust number
     std::map<std::string, std::string> m_pendingLocates;      // "%s-%s-%s" -> status text

@@ -154,7 +154,7 @@ IDataList* CTradeDataCore::existingListOf(unsigned kind)
 {
     int slot = heldSlot(kind);
     if (slot >= 0)
-        return m_held[slot];
+        return held(slot);
     auto found = m_managers.find(kind);
     return found == m_managers.end() ? nullptr : found->second->list();
 }
@@ -244,7 +244,7 @@ IDataList* CTradeDataCore::listOf(unsigned kind)
 {
     int slot = heldSlot(kind);
     if (slot >= 0)
-        return m_held[slot];
+        return held(slot);
     CTradeDataMng* source = manager(kind);
     return source ? source->list() : nullptr;
 }
@@ -282,12 +282,45 @@ void CTradeDataCore::replaceHeld(int slot, IDataList* list)
 {
     static constexpr unsigned kinds[] = {kDataExtra1,         kDataExtra2,     kDataFuturesFund,
                                          kDataFuturesEntrust, kDataFuturesHold, kDataFuturesDeal};
-    if (m_held[slot] && m_held[slot] != list)
-        m_held[slot]->Release();
-    m_held[slot] = list; // the caller's reference is handed over
+    IDataList* replaced = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(m_heldLock);
+        if (m_held[slot] != list)
+            replaced = m_held[slot];
+        m_held[slot] = list; // the caller's reference is handed over
+    }
+    if (replaced)
+        replaced->Release();
     if (handedToUiThread(m_handle, nullptr, 0, kinds[slot], true))
         return;
     tellLists(kinds[slot]);
+}
+
+IDataList* CTradeDataCore::held(int slot)
+{
+    std::lock_guard<std::mutex> guard(m_heldLock);
+    return m_held[slot];
+}
+
+IDataList* CTradeDataCore::CopyHeldList(unsigned kind)
+{
+    int slot = heldSlot(kind);
+    if (slot < 0)
+        return nullptr;
+    IDataList* list;
+    {
+        std::lock_guard<std::mutex> guard(m_heldLock);
+        list = m_held[slot];
+        if (list)
+            list->AddRef(); // kept while copied, should its owner replace it meanwhile
+    }
+    if (!list)
+        return nullptr;
+    list->Lock();
+    IDataList* copy = list->Clone();
+    list->Unlock();
+    list->Release();
+    return copy;
 }
 
 void CTradeDataCore::SetStockAccountList(IStockAccountList* list)
@@ -354,7 +387,7 @@ void CTradeDataCore::tellChange(IDataItem* row, int change, unsigned kinds)
             if (kind == kDataStockAccount || common != kind)
                 continue;
             int slot = heldSlot(kind);
-            if (slot >= 0 && !m_held[slot])
+            if (slot >= 0 && !held(slot))
                 continue;
             listener->OnDataChange(row, change, kind, m_account);
         }

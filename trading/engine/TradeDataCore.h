@@ -28,17 +28,17 @@ public:
     IStockEntrustList* GetStockEntrustList() override;
     IStockEntrustMng* GetStockEntrustMng() override;
     IStockDealList* GetStockDealList() override;
-    IDataList* GetExtraList1() override { return m_held[0]; }
+    IDataList* GetExtraList1() override { return held(0); }
     void SetExtraList1(IDataList* list) override { replaceHeld(0, list); }
-    IDataList* GetExtraList2() override { return m_held[1]; }
+    IDataList* GetExtraList2() override { return held(1); }
     void SetExtraList2(IDataList* list) override { replaceHeld(1, list); }
-    IDataList* GetFuturesFundList() override { return m_held[2]; }
+    IDataList* GetFuturesFundList() override { return held(2); }
     void SetFuturesFundList(IDataList* list) override { replaceHeld(2, list); }
-    IDataList* GetFuturesEntrustList() override { return m_held[3]; }
+    IDataList* GetFuturesEntrustList() override { return held(3); }
     void SetFuturesEntrustList(IDataList* list) override { replaceHeld(3, list); }
-    IDataList* GetFuturesHoldList() override { return m_held[4]; }
+    IDataList* GetFuturesHoldList() override { return held(4); }
     void SetFuturesHoldList(IDataList* list) override { replaceHeld(4, list); }
-    IDataList* GetFuturesDealList() override { return m_held[5]; }
+    IDataList* GetFuturesDealList() override { return held(5); }
     void SetFuturesDealList(IDataList* list) override { replaceHeld(5, list); }
     IFuturesContractInfoList* GetFuturesContractInfoList() override;
     void DeliverAll(unsigned mask) override;
@@ -59,6 +59,7 @@ public:
     std::string& LookupAccountValue(std::string& out, const char* listName, const char* valueKey,
                                     const char* matchValue, const char* matchKey) override;
     void Deliver(unsigned mask, ITradeDataCallBack* listener) override;
+    IDataList* CopyHeldList(unsigned kind) override;
 
     // The manager of a kind, made on demand; null for kinds without one.
     CTradeDataMng* manager(unsigned kind);
@@ -70,6 +71,7 @@ public:
 private:
     ~CTradeDataCore() override;
     void replaceHeld(int slot, IDataList* list);
+    IDataList* held(int slot);
     IDataList* listOf(unsigned kind);
     // The list of a kind without making a manager for it.
     IDataList* existingListOf(unsigned kind);
@@ -83,6 +85,9 @@ private:
     std::mutex m_listenerLock;
     std::vector<ITradeDataCallBack*> m_listeners;
     std::vector<ITradeDataCallBack*> listeners();
+    // The handed-in lists, replaced by their owners on their threads. A leaf lock: nothing else
+    // is taken while it is held.
+    std::mutex m_heldLock;
     IDataList* m_held[6] = {};
     std::map<unsigned, CTradeDataMng*> m_managers;
     IStockAccountList* m_stockAccounts = nullptr;

@@ -244,6 +244,9 @@ int CTradeDataMng::Collect(IDataList* page, int synchronous)
     if (count > 0)
         if (IDataItem* row = page->GetAt(count - 1))
             last = row->GetPositionStr();
+    IDataList* target = nullptr;   // the current list whose rows the gathered ones replace
+    IDataList* gathered = nullptr;
+    uint64_t completion = 0;
     {
         std::lock_guard<std::recursive_mutex> guard(m_lock);
         if (m_state != Querying) { // a late page of a refresh given up
@@ -272,20 +275,35 @@ int CTradeDataMng::Collect(IDataList* page, int synchronous)
             m_lastCompletionTime = static_cast<int64_t>(std::time(nullptr));
             m_lastCompletionTick = tickNow();
             m_nextPosition.clear();
+            completion = ++m_completions;
             if (m_list) {
-                // The current list object stays (readers may hold it); its rows are replaced
-                // under its lock by the rows gathered, whose owner it becomes.
-                m_list->Lock();
-                m_list->DeleteAll();
-                m_list->Append(m_collecting, 0);
-                m_collecting->RemoveAll();
-                m_list->Unlock();
-                m_collecting->Release();
+                target = m_list;
+                target->AddRef();
+                gathered = m_collecting;
             } else {
                 m_list = m_collecting;
             }
             m_collecting = nullptr;
         }
+    }
+    if (target) {
+        // The current list object stays (readers may hold it); its rows are replaced under its
+        // lock, without the manager's (see the lock order in the header), by the rows gathered,
+        // whose owner it becomes. A later refresh that completed meanwhile has the newer rows.
+        target->Lock();
+        bool newest;
+        {
+            std::lock_guard<std::recursive_mutex> guard(m_lock);
+            newest = completion == m_completions;
+        }
+        if (newest) {
+            target->DeleteAll();
+            target->Append(gathered, 0);
+            gathered->RemoveAll();
+        }
+        target->Unlock();
+        gathered->Release();
+        target->Release();
     }
     if (count >= m_pageSize)
         return synchronous ? 0 : Query(0, m_nextPosition);
@@ -431,11 +449,22 @@ void CTradeStockEntrustMng::merge(IBaseParam* request)
         return;
     }
     std::vector<std::pair<IDataItem*, int>> changes;
+    IDataList* held = nullptr;
     {
         std::lock_guard<std::recursive_mutex> guard(m_lock);
-        auto* current = dynamic_cast<IStockEntrustList*>(m_list);
-        if (!current)
+        held = m_list;
+        if (held)
+            held->AddRef();
+    }
+    if (!held)
+        return;
+    {
+        // Under the list's lock only (see the lock order in the header).
+        auto* current = dynamic_cast<IStockEntrustList*>(held);
+        if (!current) {
+            held->Release();
             return;
+        }
         current->Lock();
         for (int index = 0; index < answer->GetCount();) {
             auto* fresh = dynamic_cast<IStockEntrustItem*>(answer->GetAt(index));
@@ -455,6 +484,7 @@ void CTradeStockEntrustMng::merge(IBaseParam* request)
         }
         current->Unlock();
     }
+    held->Release();
     if (ITradeDataCore* core = listener())
         for (const auto& [row, change] : changes)
             core->NotifyChange(row, change, kind());

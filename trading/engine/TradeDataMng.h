@@ -75,7 +75,11 @@ protected:
 
     IBusinessLogic* logic() const { return m_logic; }
     ITradeDataCore* listener() const { return m_listener; }
-    // The manager's lock: state, lists and the count of answers still on their way.
+    // The manager's lock: state, lists and the count of answers still on their way. Lock
+    // order: a list's lock before a manager's lock. The manager's lock is never held while a
+    // list's lock is taken or anything outside the manager is called (the current list's rows
+    // are replaced under the list's lock alone); listeners told with a list locked may ask the
+    // core for its lists, which takes the managers' locks.
     mutable std::recursive_mutex m_lock;
     IDataList* m_list = nullptr; // the current list, owned reference
     int m_pending = 0;           // asynchronous requests sent whose answer has not come
@@ -92,6 +96,7 @@ private:
     ICommQuery* m_query = nullptr;
     IDataList* m_collecting = nullptr;
     int m_pageSize = kDefaultPageSize;
+    uint64_t m_completions = 0; // refreshes completed; the newest one's rows are the list's
     std::string m_nextPosition; // where the next page starts: the last row's paging position
     int m_state = New;
     ITradeDataCore* m_listener = nullptr;

@@ -44,14 +44,14 @@ CBasketTradeEntrustMng::CBasketTradeEntrustMng(std::string fundAccount, CBasketS
 
 CBasketTradeEntrustMng::~CBasketTradeEntrustMng()
 {
-    if (m_listening && m_core)
+    if (m_listening.load() && m_core)
         m_core->RemoveCallBack(this);
     m_runs.clear();
 }
 
 CBasketTradeEntrustData* CBasketTradeEntrustMng::makeRun(int tradeId)
 {
-    auto run = std::make_unique<CBasketTradeEntrustData>(m_fundAccount, &m_holdings, m_engine);
+    auto run = std::make_shared<CBasketTradeEntrustData>(m_fundAccount, &m_holdings, m_engine);
     run->AttachServices();
     run->SetTradeID(tradeId);
     CBasketTradeEntrustData* made = run.get();
@@ -61,13 +61,16 @@ CBasketTradeEntrustData* CBasketTradeEntrustMng::makeRun(int tradeId)
 
 int CBasketTradeEntrustMng::Load()
 {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
-    CBasketEntrustDetailList records;
-    if (m_store && m_store->LoadEntrustDetails(CBasketStore::Rows::All, 0, &records))
-        for (int index = 0; index < records.GetCount(); ++index)
-            ensureRun(records.GetAt(index));
-    if (m_core && !m_listening)
-        m_listening = m_core->AddCallBack(this) != 0;
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        CBasketEntrustDetailList records;
+        if (m_store && m_store->LoadEntrustDetails(CBasketStore::Rows::All, 0, &records))
+            for (int index = 0; index < records.GetCount(); ++index)
+                ensureRun(records.GetAt(index));
+    }
+    // Without the lock: the core hands the current lists over at once, each under its own lock.
+    if (m_core && !m_listening.exchange(true) && m_core->AddCallBack(this) == 0)
+        m_listening = false;
     return 1;
 }
 
@@ -88,6 +91,18 @@ CBasketTradeEntrustData* CBasketTradeEntrustMng::FindRun(int tradeId)
 {
     auto found = m_runs.find(tradeId);
     return found == m_runs.end() ? nullptr : found->second.get();
+}
+
+int CBasketTradeEntrustMng::CopyRunDetails(int tradeId, IBasketProcessDetailList* into)
+{
+    if (!into)
+        return 0;
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    CBasketTradeEntrustData* run = FindRun(tradeId);
+    if (!run)
+        return 0;
+    std::lock_guard<std::recursive_mutex> runGuard(run->Lock());
+    return run->GetDetailList()->CopyTo(into);
 }
 
 CBasketTradeEntrustData* CBasketTradeEntrustMng::OpenPreviewRun(IBasketItem* basket, const char* tradeUnit, int* tradeId)
@@ -129,10 +144,12 @@ int CBasketTradeEntrustMng::EntrustRun(const char* stockAccount, int* tradeId)
 {
     if (!tradeId)
         return 0;
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    std::lock_guard<std::mutex> placing(m_placeLock);
+    std::unique_lock<std::recursive_mutex> guard(m_lock);
     CBasketTradeEntrustData* run = FindRun(*tradeId);
     if (!run)
         return 0;
+    const std::shared_ptr<CBasketTradeEntrustData> kept = m_runs[*tradeId]; // through the send
     const std::string account = stockAccount ? stockAccount : "";
     std::unique_lock<std::recursive_mutex> runGuard(run->Lock());
     CBasketProcessDetailList* rows = run->GetDetailList();
@@ -203,12 +220,16 @@ int CBasketTradeEntrustMng::EntrustRun(const char* stockAccount, int* tradeId)
         item->SetInt("ProcessID", row->GetProcessID());
         items->Add(item);
     }
-    // The run's lock is not held while the counter answers: the engine's thread hands the run
-    // its quotes under the engine's delivery lock, which the send may wait for. (The manager's
-    // lock, held on, keeps the run.)
+    // Neither lock is held while the counter answers: the engine's thread hands the run its
+    // quotes under the engine's delivery lock, which the send may wait for, and the send adds
+    // the accepted orders to the account's order list under that list's lock. (The run is
+    // kept; the placing lock keeps other placings and cancels out meanwhile.)
     runGuard.unlock();
+    guard.unlock();
     const int result = m_stock->SendBatchEntrust(batch);
+    guard.lock();
     runGuard.lock();
+    const bool stillKept = FindRun(run->GetTradeID()) == run;
 
     CBasketEntrustDetailList made;
     int failed = 0;
@@ -244,8 +265,12 @@ int CBasketTradeEntrustMng::EntrustRun(const char* stockAccount, int* tradeId)
             row->SetHangAmount(row->GetHangAmount() + entry->GetEntrustAmount());
         }
     }
-    // Only the records of this answer are stored; earlier placings are stored already.
-    if (made.GetCount() > 0 && m_store && !m_store->AddEntrustDetails(&made))
+    // Only the records of this answer are stored; earlier placings are stored already. A run
+    // deleted during the send keeps no records.
+    if (!stillKept)
+        MXLOG_INFO(tradeLogger(), "basket run %d deleted while its orders were sent; %d orders not stored",
+                   run->GetTradeID(), made.GetCount());
+    else if (made.GetCount() > 0 && m_store && !m_store->AddEntrustDetails(&made))
         MXLOG_INFO(tradeLogger(), "basket orders of run %d not stored", run->GetTradeID());
     run->GetEntrustList()->AddAll(&made);
     made.RemoveAll();
@@ -257,33 +282,51 @@ int CBasketTradeEntrustMng::EntrustRun(const char* stockAccount, int* tradeId)
 
 bool CBasketTradeEntrustMng::WithdrawRun(int tradeId)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
-    CBasketTradeEntrustData* run = FindRun(tradeId);
-    if (!run || tradeId < 0 || run->GetEntrustList()->GetCount() == 0 || !m_stock)
-        return false;
-    auto* batch = dynamic_cast<IReqStockBatchWithDraw*>(m_stock->CreateReqByType(kBatchWithdrawType));
-    if (!batch)
-        return false;
-    CBasketEntrustDetailList* records = run->GetEntrustList();
-    for (int index = 0; index < records->GetCount(); ++index) {
-        IBasketEntrustDetailItem* record = records->GetAt(index);
-        if (record->IsCancellable())
-            batch->AddWithdrawRow(record->GetExchangeType().c_str(), record->GetTradeUnit().c_str(),
-                                  record->GetEntrustNo().c_str());
+    std::lock_guard<std::mutex> placing(m_placeLock);
+    IReqStockBatchWithDraw* batch = nullptr;
+    std::string tradeUnit;
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        CBasketTradeEntrustData* run = FindRun(tradeId);
+        if (!run || tradeId < 0 || run->GetEntrustList()->GetCount() == 0 || !m_stock)
+            return false;
+        batch = dynamic_cast<IReqStockBatchWithDraw*>(m_stock->CreateReqByType(kBatchWithdrawType));
+        if (!batch)
+            return false;
+        std::lock_guard<std::recursive_mutex> runGuard(run->Lock());
+        CBasketEntrustDetailList* records = run->GetEntrustList();
+        for (int index = 0; index < records->GetCount(); ++index) {
+            IBasketEntrustDetailItem* record = records->GetAt(index);
+            if (record->IsCancellable())
+                batch->AddWithdrawRow(record->GetExchangeType().c_str(), record->GetTradeUnit().c_str(),
+                                      record->GetEntrustNo().c_str());
+        }
+        tradeUnit = run->GetProcessItem()->GetTradeUnit();
     }
+    // Sent without the keeper's locks (see the lock order in the header).
     const int result = m_stock->SendBatchWithdraw(batch);
-    inform(formatted(tradeTextOf(result == 1 ? 12120 : 12121), kBasketWord), run->GetProcessItem()->GetTradeUnit());
+    inform(formatted(tradeTextOf(result == 1 ? 12120 : 12121), kBasketWord), tradeUnit);
     batch->DestroySelf(1);
     return result == 1;
 }
 
 bool CBasketTradeEntrustMng::DeleteRun(int tradeId)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
-    notify(5, tradeId, nullptr);
-    if (tradeId >= 1 && m_store)
-        m_store->DeleteProcess(tradeId);
-    return m_runs.erase(tradeId) > 0;
+    std::shared_ptr<CBasketTradeEntrustData> gone;
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        notify(5, tradeId, nullptr);
+        if (tradeId >= 1 && m_store)
+            m_store->DeleteProcess(tradeId);
+        auto found = m_runs.find(tradeId);
+        if (found == m_runs.end())
+            return false;
+        gone = std::move(found->second);
+        m_runs.erase(found);
+    }
+    // The run closes its quote feed as it goes, without the keeper's lock.
+    gone.reset();
+    return true;
 }
 
 void CBasketTradeEntrustMng::ClearPreviewRows(int basketId)
@@ -311,6 +354,8 @@ void CBasketTradeEntrustMng::OnDataList(IDataList* list, unsigned kind, IAccount
 {
     if (!list || !belongsHere(account) || (kind != kDataStockHold && kind != kDataStockEntrust))
         return;
+    // The list stays locked while its rows are applied: a list's lock comes before the
+    // keeper's (see the lock order in the header).
     list->Lock();
     std::vector<IDataItem*> rows;
     for (int index = 0; index < list->GetCount(); ++index)

@@ -9,8 +9,10 @@
 #include "trading/IStockBiz.h"
 #include "trading/ITradeDataCore.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace trading {
@@ -48,7 +50,9 @@ public:
     void ClearPreviewRows(int basketId);
     void GetRunEntrustBS(int tradeId, int* direction);
     CBasketNotifier& Listeners() { return m_listeners; }
-    const std::map<int, std::unique_ptr<CBasketTradeEntrustData>>& Runs() const { return m_runs; }
+    const std::map<int, std::shared_ptr<CBasketTradeEntrustData>>& Runs() const { return m_runs; }
+    // Copies of a run's rows taken under its lock; the number copied, 0 for no such run.
+    int CopyRunDetails(int tradeId, IBasketProcessDetailList* into);
 
     unsigned GetDataKinds() override { return kDataStockHold | kDataStockEntrust; }
     void OnDataList(IDataList* list, unsigned kind, IAccount* account) override;
@@ -72,10 +76,18 @@ private:
     IInfoCenter* m_infoCenter;
     ITradeDataCore* m_core;
     CStockBizHoldings m_holdings;
-    std::map<int, std::unique_ptr<CBasketTradeEntrustData>> m_runs;
+    std::map<int, std::shared_ptr<CBasketTradeEntrustData>> m_runs; // shared: a placing keeps its run
     int m_previewCounter = 0;
-    bool m_listening = false;
+    std::atomic<bool> m_listening{false};
     CBasketNotifier m_listeners;
+    // Lock order: m_placeLock, then a trade data list's lock, then m_lock, then a run's lock.
+    // A list's lock comes before m_lock because the trade data core tells a row's change with
+    // the row's list locked. So neither m_lock nor a run's lock is held while this keeper calls
+    // out to what takes list or connection locks: the trade data core (AddCallBack delivers at
+    // once), the counter (a batch order or cancel sends and writes the account's order list),
+    // a run's quote feed when a run goes. m_placeLock serialises placings and cancels across
+    // their sends; nothing called back takes it.
+    std::mutex m_placeLock;
     std::recursive_mutex m_lock;
 };
 

@@ -130,6 +130,11 @@ IBasketProcessDetailList* CBasketTradeMng::GetRunDetailList(int tradeId)
     return run ? run->GetDetailList() : nullptr;
 }
 
+int CBasketTradeMng::CopyRunDetails(int tradeId, IBasketProcessDetailList* into)
+{
+    return m_runs && into ? m_runs->CopyRunDetails(tradeId, into) : 0;
+}
+
 IBasketProcessItem* CBasketTradeMng::GetRunProcess(int tradeId)
 {
     CBasketTradeEntrustData* run = m_runs ? m_runs->FindRun(tradeId) : nullptr;

@@ -45,6 +45,8 @@ public:
     IBasketProcessList* GetRunsOfTradeUnit(const char* tradeUnit) override;
     IBasketProcessDetailList* GetRunDetailList(int tradeId) override;
     IBasketProcessItem* GetRunProcess(int tradeId) override;
+    int CopyRunDetails(int tradeId, IBasketProcessDetailList* into) override;
+    IBasketProcessDetailList* NewBasketProcessDetailList() override { return new CBasketProcessDetailList(); }
     bool SaveBasketDetails(int basketId, IBasketDetailList* details, int mode) override;
     int AddBasket(const char* name, const char* remark) override;
     bool DeleteBasket(const char* name) override;

@@ -61,25 +61,36 @@ protected:
         return number;
     }
     // The order's "business_amount/entrust_status" in the logic's list, "" when not listed.
+    // Read under the list's lock: the pushes change the rows on the engine's thread.
     std::string order(const std::string& number)
     {
         IFuturesEntrustList* orders = push->Entrusts();
+        if (!orders)
+            return "";
         std::string state;
-        for (int index = 0; orders && index < orders->GetCount(); ++index)
+        orders->Lock();
+        for (int index = 0; index < orders->GetCount(); ++index)
             if (IFuturesEntrustItem* row = orders->GetItem(index); row && row->GetEntrustNo() == number)
                 state = std::to_string(row->GetBusinessAmount()) + "/" + std::to_string(row->GetEntrustStatus());
-        if (orders)
-            orders->Release();
+        orders->Unlock();
+        orders->Release();
         return state;
     }
-    // The deals of the core: "bargain number:amount" each, newest first.
+    // The deals of the core: "bargain number:amount" each, newest first; read under the list's
+    // lock from a copy of the core's list.
     std::vector<std::string> deals()
     {
         std::vector<std::string> listed;
-        auto* list = dynamic_cast<IFuturesDealList*>(account->GetTradeDataCore()->GetFuturesDealList());
-        for (int index = 0; list && index < list->GetCount(); ++index)
-            if (IFuturesDealItem* deal = list->GetItem(index))
-                listed.push_back(deal->GetFutuBusinessNo() + ":" + std::to_string(deal->GetBusinessAmount()));
+        IDataList* copy = account->GetTradeDataCore()->CopyHeldList(kDataFuturesDeal);
+        for (int index = 0; copy && index < copy->GetCount(); ++index)
+            if (IDataItem* deal = copy->GetAt(index)) {
+                std::string bargain = deal->GetValue("futu_business_no");
+                if (bargain.empty())
+                    bargain = deal->GetValue("business_id");
+                listed.push_back(bargain + ":" + std::to_string(deal->GetInt64("business_amount", 0)));
+            }
+        if (copy)
+            copy->Release();
         return listed;
     }
     size_t locates()
@@ -138,10 +149,13 @@ TEST_F(FuturesPushTest, TheDemoCountersOrdersFillByThemselvesInTwoHalves)
     // show it.
     auto held = [&] {
         IFuturesHoldList* holdings = push->Holdings();
-        IFuturesHoldItem* row = holdings ? holdings->FindHold("IF2601", 1, 0) : nullptr;
+        if (!holdings)
+            return 0L;
+        holdings->Lock();
+        IFuturesHoldItem* row = holdings->FindHold("IF2601", 1, 0);
         long amount = row ? row->GetRealAmount() : 0;
-        if (holdings)
-            holdings->Release();
+        holdings->Unlock();
+        holdings->Release();
         return amount;
     };
     EXPECT_TRUE(waitUntil([&] { return held() == 3; })) << held();

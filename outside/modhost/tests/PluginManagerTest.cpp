@@ -34,9 +34,16 @@ bool isMapped(const char* fileName)
 
 class PluginManagerTest : public testing::Test {
 protected:
-    void SetUp() override { modhost_test::clearEvents(); }
+    void SetUp() override
+    {
+        modhost_test::clearEvents();
+        modhost_test::openInitGate();
+        modhost_test::setHelperAsksForSample(false);
+    }
     void TearDown() override
     {
+        modhost_test::openInitGate(); // the other suites' modules load as they always do
+        modhost_test::setHelperAsksForSample(false);
         manager->UnloadAll();
         manager->RegisterMainWnd(nullptr);
         manager->SetSystemConfig(nullptr);
@@ -290,6 +297,67 @@ TEST_F(PluginManagerTest, ConcurrentFirstRequestsInitialiseTheModuleOnce)
         EXPECT_EQ(answer, answers[0]);
     EXPECT_EQ(eventsStartingWith("SampleModule.InitEntity").size(), 3u);
     EXPECT_EQ(eventsStartingWith("SampleHelper.InitEntity").size(), 1u);
+}
+
+// No lock of the manager is held across a module's InitEntity: while SampleModule initialises
+// on one thread, another loads and uses a different module, and the waiting first request for
+// SampleModule sees it published only once its InitEntity ended.
+TEST_F(PluginManagerTest, OtherModulesLoadWhileOneInitialises)
+{
+    modhost_test::closeInitGate();
+    void* first = nullptr;
+    std::thread loader([&] { first = manager->GetServiceObject("SampleModule.Calculator", nullptr); });
+    modhost_test::awaitWaiterAtInitGate();
+
+    EXPECT_EQ(manager->GetModule("SampleModule"), nullptr); // not published while initialising
+    auto* helper =
+        static_cast<ISampleService*>(manager->GetServiceObject("SampleHelper.Counter", nullptr));
+    ASSERT_NE(helper, nullptr);
+    EXPECT_STREQ(helper->Name(), "SampleHelper");
+    EXPECT_EQ(manager->GetServiceObject("FailingInitModule.Anything", nullptr), nullptr);
+
+    modhost_test::openInitGate();
+    loader.join();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(manager->GetServiceObject("SampleModule.Calculator", nullptr), first);
+    EXPECT_EQ(eventsStartingWith("SampleModule.InitEntity"),
+              (Events{"SampleModule.InitEntity", "SampleModule.InitEntity helper=SampleHelper",
+                      "SampleModule.InitEntity self=ok"}));
+    EXPECT_EQ(eventsStartingWith("SampleHelper.InitEntity").size(), 1u);
+    ASSERT_EQ(manager->GetModuleCount(), 2);
+    EXPECT_STREQ(manager->GetModuleAt(0)->GetModuleId(), "SampleHelper");
+    EXPECT_STREQ(manager->GetModuleAt(1)->GetModuleId(), "SampleModule");
+}
+
+// Two first loads on two threads whose InitEntity calls ask for each other's module: the wait
+// that would close the cycle answers the mapped record instead, and both loads finish.
+TEST_F(PluginManagerTest, FirstLoadsWaitingForEachOtherAcrossThreadsBothFinish)
+{
+    modhost_test::setHelperAsksForSample(true);
+    modhost_test::closeInitGate();
+    void* sample = nullptr;
+    void* helper = nullptr;
+    std::thread sampleLoader([&] { sample = manager->GetServiceObject("SampleModule.Calculator", nullptr); });
+    modhost_test::awaitWaiterAtInitGate();
+    // SampleHelper's load is this second thread's: it asks for SampleModule, which the first
+    // thread is initialising.
+    std::thread helperLoader([&] { helper = manager->GetServiceObject("SampleHelper.Counter", nullptr); });
+    modhost_test::awaitEvent("SampleHelper.InitEntity");
+    modhost_test::openInitGate(); // SampleModule's InitEntity now asks for SampleHelper
+    sampleLoader.join();
+    helperLoader.join();
+
+    ASSERT_NE(sample, nullptr);
+    ASSERT_NE(helper, nullptr);
+    EXPECT_STREQ(static_cast<ISampleService*>(sample)->Name(), "SampleModule");
+    EXPECT_STREQ(static_cast<ISampleService*>(helper)->Name(), "SampleHelper");
+    EXPECT_EQ(eventsStartingWith("SampleModule.InitEntity helper="),
+              Events{"SampleModule.InitEntity helper=SampleHelper"});
+    EXPECT_EQ(eventsStartingWith("SampleHelper.InitEntity sample="),
+              Events{"SampleHelper.InitEntity sample=SampleModule"});
+    EXPECT_EQ(eventsStartingWith("SampleModule.InitEntity").size(), 3u) << "one InitEntity";
+    EXPECT_EQ(eventsStartingWith("SampleHelper.InitEntity").size(), 2u) << "one InitEntity";
+    EXPECT_EQ(manager->GetModuleCount(), 2);
 }
 
 TEST_F(PluginManagerTest, EntryPointsLogTheirEntryAndExit)

@@ -71,6 +71,10 @@ struct MdiMenuFrame {
     HICON icon = nullptr;
     std::vector<WPARAM> commands;
 
+    MdiMenuFrame() = default;
+    MdiMenuFrame(const MdiMenuFrame&) = delete;
+    MdiMenuFrame& operator=(const MdiMenuFrame&) = delete;
+    ~MdiMenuFrame() { close(); }
     bool open(const RECT& place, const std::vector<const char*>& extra, bool inCaption)
     {
         if (!frame.Create(nullptr, "行情", WS_OVERLAPPEDWINDOW, CRect(place)))

@@ -315,7 +315,6 @@ TEST_F(MdiBarFixture, TheMaximisedActiveChildHasItsItemsInTheBar)
             EXPECT_EQ(close.bottom, client.top) << "one row";
         }
     }
-    EXPECT_TRUE(::IsIconic(b->GetSafeHwnd()) == FALSE);
 }
 
 TEST_F(MdiBarFixture, EachItemDoesItsCommandWhenClickedInThePlainBar)

@@ -529,16 +529,16 @@ LRESULT CMDIChildWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     // maximised mode first. Closing is the default (WM_CLOSE).
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {
-        case 0xF120: // SC_RESTORE
+        case kRestoreCommand:
             if (IsMaximized() || ::IsIconic(m_hWnd)) {
                 MDIRestore();
                 MDIActivate();
             }
             return 0;
-        case 0xF030: // SC_MAXIMIZE
+        case kMaximizeCommand:
             MDIMaximize();
             return 0;
-        case 0xF020: // SC_MINIMIZE
+        case kMinimizeCommand:
             if (IsMaximized())
                 MDIRestore();
             ::ShowWindow(m_hWnd, SW_MINIMIZE);

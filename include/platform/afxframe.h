@@ -217,7 +217,10 @@ protected:
 };
 
 // The MDI frame: its client area holds the MDI client window, whose children are the MDI
-// child frames. Children are shown maximised (no caption) or restored; one is active.
+// child frames. Children are shown maximised (no caption) or restored; one is active. While the
+// active child is maximised, a frame with a menu bar has the child's icon (HBMMENU_SYSTEM, a
+// pop-up of the child's window menu, item data the child) at the bar's left and its minimise,
+// restore and close buttons (HBMMENU_MBAR_*, right-justified) at its right.
 class CMDIFrameWnd : public CFrameWnd {
     DECLARE_DYNCREATE(CMDIFrameWnd)
 public:
@@ -230,6 +233,8 @@ public:
     void MDIPrev();
     void MDIMaximize(CWnd* child);
     void MDIRestore(CWnd* child);
+    // WM_COMMAND with a system command id (0xF000 on) goes to the active child as WM_SYSCOMMAND.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     CFrameWnd* GetActiveFrame() override;
     CView* GetActiveView() const override;
     HWND m_hWndMDIClient = nullptr;

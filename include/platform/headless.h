@@ -75,11 +75,17 @@ PopupMenuTracker setPopupMenuTracker(PopupMenuTracker tracker);
 // A window's menu bar: the items' rectangles for a bar of the given width, relative to the
 // bar's top-left corner. Items go left to right in rows of kMenuBarRowHeight (SM_CYMENU); an
 // item that does not fit after another on its row starts the next row, so a narrow frame shows
-// its menu in as many rows as it needs (an item wider than the bar has a row of its own).
+// its menu in as many rows as it needs (an item wider than the bar has a row of its own). A
+// caption is as wide as its text in the menu font plus the margins; an MFT_OWNERDRAW item as
+// wide as the owner (the bar's window) answers to WM_MEASUREITEM (ODT_MENU) plus the margins;
+// the glyphs HBMMENU_* (a maximised MDI child's icon and buttons) kMenuBarGlyphWidth. From the
+// first MFT_RIGHTJUSTIFY item on, the items of each row stand at the row's right end.
 constexpr int kMenuBarRowHeight = 20;
-std::vector<RECT> menuBarLayout(HMENU bar, int width);
+constexpr int kMenuBarItemMargins = 16;
+constexpr int kMenuBarGlyphWidth = 22;
+std::vector<RECT> menuBarLayout(HMENU bar, int width, HWND owner = nullptr);
 // Rows of that layout (0 for a menu without items).
-int menuBarRows(HMENU bar, int width);
+int menuBarRows(HMENU bar, int width, HWND owner = nullptr);
 
 // Runs every message of the calling thread's queue that is ready now (posted, paint, due
 // timers) and returns the number handled; a test's way to let the loop settle.

@@ -589,6 +589,28 @@ constexpr UINT MFS_ENABLED = MF_ENABLED;
 constexpr UINT MFS_UNCHECKED = MF_UNCHECKED;
 constexpr UINT MFS_UNHILITE = 0x00000000;
 constexpr UINT MFS_DEFAULT = MF_DEFAULT;
+// Item bitmaps the system draws itself (an MF_BITMAP item or MIIM_BITMAP): the icon of a
+// maximised MDI child (the item data is the child window) and the child's minimise, restore and
+// close buttons that the MDI code puts into its frame's menu bar; the popup forms are for menus.
+inline const HBITMAP HBMMENU_CALLBACK = reinterpret_cast<HBITMAP>(intptr_t(-1));
+inline const HBITMAP HBMMENU_SYSTEM = reinterpret_cast<HBITMAP>(intptr_t(1));
+inline const HBITMAP HBMMENU_MBAR_RESTORE = reinterpret_cast<HBITMAP>(intptr_t(2));
+inline const HBITMAP HBMMENU_MBAR_MINIMIZE = reinterpret_cast<HBITMAP>(intptr_t(3));
+inline const HBITMAP HBMMENU_MBAR_CLOSE = reinterpret_cast<HBITMAP>(intptr_t(5));
+inline const HBITMAP HBMMENU_MBAR_CLOSE_D = reinterpret_cast<HBITMAP>(intptr_t(6));
+inline const HBITMAP HBMMENU_MBAR_MINIMIZE_D = reinterpret_cast<HBITMAP>(intptr_t(7));
+inline const HBITMAP HBMMENU_POPUP_CLOSE = reinterpret_cast<HBITMAP>(intptr_t(8));
+inline const HBITMAP HBMMENU_POPUP_RESTORE = reinterpret_cast<HBITMAP>(intptr_t(9));
+inline const HBITMAP HBMMENU_POPUP_MAXIMIZE = reinterpret_cast<HBITMAP>(intptr_t(10));
+inline const HBITMAP HBMMENU_POPUP_MINIMIZE = reinterpret_cast<HBITMAP>(intptr_t(11));
+namespace platform {
+// True for those values (they are no bitmaps of the drawing layer).
+inline bool isSystemMenuBitmap(HBITMAP bitmap)
+{
+    const intptr_t value = reinterpret_cast<intptr_t>(bitmap);
+    return value == -1 || (value >= 1 && value <= 11);
+}
+} // namespace platform
 struct MENUITEMINFO {
     UINT cbSize = sizeof(MENUITEMINFO);
     UINT fMask = 0;

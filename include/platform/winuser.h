@@ -524,6 +524,9 @@ constexpr UINT MF_SEPARATOR = 0x00000800;
 // argument is its item data) or a bitmap (the text argument is the HBITMAP) stands for it.
 constexpr UINT MF_BITMAP = 0x00000004;
 constexpr UINT MF_OWNERDRAW = 0x00000100;
+// In a menu bar: this item and the ones after it stand at the bar's right end.
+constexpr UINT MF_RIGHTJUSTIFY = 0x00004000;
+constexpr UINT MF_HELP = MF_RIGHTJUSTIFY;
 
 constexpr UINT TPM_LEFTBUTTON = 0x0000;
 constexpr UINT TPM_RIGHTBUTTON = 0x0002;

@@ -153,6 +153,8 @@ public:
     int CountMenuRows() const;
     // Item i inside the bar: the platform's widths and rows, the skin's row height.
     RECT GetMenuItemBarRect(int item);
+    // The first right-justified item (-1 none) and the room the platform left before it on its row.
+    int FirstJustifiedItem(int& gap);
     // The item under the cursor, or -1.
     int HitMenuItem();
     // Reads the item's sub-menu and whether it is disabled; the latter is returned.
@@ -176,6 +178,14 @@ public:
     // WM_ENTERMENULOOP and WM_EXITMENULOOP: the positioning flag for a loop the bar did not start,
     // the popup origins, the bar's look once the loop ends.
     void OnMenuLoop(UINT message, WPARAM wParam);
+    // The bar's items made owner-drawn with an engine record each (the platform then sizes them by
+    // WM_MEASUREITEM, which the frame answers with the text's width); the application's own
+    // owner-drawn items and a maximised MDI child's icon and buttons stay as they are.
+    void PrepareMenuItems();
+    // The items made owner-drawn get their type and item data back (detach).
+    void RestoreMenuItems();
+    // WM_MEASUREITEM and WM_DRAWITEM for the bar's records; false for other items.
+    bool AnswerMenuBarItem(UINT message, LPARAM lParam);
     SkinMenuBarRecord m_menuBarSkin;
     int m_menuBarLoaded = 0;
     CSkinDrawImage* m_menuBarImages[6] = {}; // background, item pressed, item hover, minimise, restore, close

@@ -19,12 +19,14 @@ namespace {
 constexpr int kCloseBoxWidth = 23; // the caption's close box, at its right end
 
 // The band a window's menu bar takes above the client area: its rows, one row at least.
-int menuBandHeight(HMENU bar, int width)
+// (The layout asks the owner to measure its owner-drawn items: call it without the tree lock.)
+int menuBandHeight(HMENU bar, int width, HWND owner)
 {
-    return std::max(1, platform::menuBarRows(bar, width)) * platform::kMenuBarRowHeight;
+    return std::max(1, platform::menuBarRows(bar, width, owner)) * platform::kMenuBarRowHeight;
 }
 
-LRESULT hitTest(HWND handle, Window& window, POINT screen)
+// menuBand: the height of the window's menu bar band (0 without one).
+LRESULT hitTest(HWND handle, Window& window, POINT screen, int menuBand)
 {
     RECT outer = windowRectOnScreen(window);
     if (!PtInRect(&outer, screen))
@@ -55,8 +57,7 @@ LRESULT hitTest(HWND handle, Window& window, POINT screen)
         if (bottom)
             return HTBOTTOM;
     }
-    if (window.menuBar && !(style & WS_CHILD) && screen.y < client.top &&
-        screen.y >= client.top - menuBandHeight(window.menuBar, client.right - client.left))
+    if (window.menuBar && !(style & WS_CHILD) && screen.y < client.top && screen.y >= client.top - menuBand)
         return HTMENU;
     if ((style & WS_CAPTION) == WS_CAPTION && screen.y < client.top) {
         if ((style & WS_SYSMENU) && screen.x >= client.right - kCloseBoxWidth)
@@ -332,8 +333,8 @@ int menuBarItemAt(HWND handle, HMENU bar, POINT screen, RECT& itemRect)
     GetClientRect(handle, &client);
     POINT origin{0, 0};
     ClientToScreen(handle, &origin);
-    const std::vector<RECT> rects = platform::menuBarLayout(bar, client.right);
-    const int band = menuBandHeight(bar, client.right);
+    const std::vector<RECT> rects = platform::menuBarLayout(bar, client.right, handle);
+    const int band = menuBandHeight(bar, client.right, handle);
     for (size_t i = 0; i < rects.size(); ++i) {
         RECT item = rects[i];
         OffsetRect(&item, origin.x, origin.y - band);
@@ -370,25 +371,119 @@ void clickMenuBar(HWND handle, POINT screen)
         PostMessage(handle, WM_COMMAND, MAKEWPARAM(WORD(id), 0), 0);
 }
 
-// The items of a menu bar, left to right, in the plain look.
-void paintMenuBar(HDC dc, HMENU bar, RECT area)
+} // namespace
+} // namespace platform::core
+
+// Icons are drawn by the image library; a process without it leaves the MDI icon out.
+__attribute__((weak)) BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT step,
+                                      HBRUSH background, UINT flags);
+
+namespace platform::core {
+namespace {
+
+// The glyph of an HBMMENU_* item in the plain look: the maximised MDI child's small icon (the
+// item data is the child), or a minimise, restore or close button like the caption's.
+void paintMenuGlyph(HDC dc, HBITMAP glyph, ULONG_PTR data, const RECT& item, bool disabled)
+{
+    const int cx = (item.left + item.right) / 2, cy = (item.top + item.bottom) / 2;
+    if (glyph == HBMMENU_SYSTEM) {
+        // The small icon, the class icon, the big icon (WM_GETICON 0, class slot -14, WM_GETICON 1).
+        HWND child = reinterpret_cast<HWND>(data);
+        HICON icon = nullptr;
+        if (IsWindow(child)) {
+            icon = HICON(SendMessage(child, WM_GETICON, 0, 0));
+            if (!icon)
+                icon = HICON(GetClassLongPtr(child, -14));
+            if (!icon)
+                icon = HICON(SendMessage(child, WM_GETICON, 1, 0));
+        }
+        if (icon && &DrawIconEx)
+            DrawIconEx(dc, cx - 8, cy - 8, icon, 16, 16, 0, nullptr, DI_NORMAL);
+        return;
+    }
+    RECT button{cx - 8, cy - 7, cx + 8, cy + 7};
+    FillRect(dc, &button, GetSysColorBrush(COLOR_BTNFACE));
+    DrawEdge(dc, &button, EDGE_RAISED, BF_RECT);
+    HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    if (glyph == HBMMENU_MBAR_MINIMIZE || glyph == HBMMENU_MBAR_MINIMIZE_D) {
+        for (int row = 0; row < 2; ++row) {
+            MoveToEx(dc, cx - 4, cy + 2 + row, nullptr);
+            LineTo(dc, cx + 3, cy + 2 + row);
+        }
+    } else if (glyph == HBMMENU_MBAR_RESTORE) {
+        Rectangle(dc, cx - 4, cy - 1, cx + 2, cy + 4);
+        MoveToEx(dc, cx - 4, cy, nullptr);
+        LineTo(dc, cx + 2, cy);
+        MoveToEx(dc, cx - 2, cy - 2, nullptr);
+        LineTo(dc, cx - 2, cy - 4);
+        LineTo(dc, cx + 4, cy - 4);
+        LineTo(dc, cx + 4, cy + 2);
+        LineTo(dc, cx + 2, cy + 2);
+    } else if (glyph == HBMMENU_MBAR_CLOSE || glyph == HBMMENU_MBAR_CLOSE_D) {
+        for (int shift = 0; shift < 2; ++shift) {
+            MoveToEx(dc, cx - 4 + shift, cy - 3, nullptr);
+            LineTo(dc, cx + 3 + shift, cy + 4);
+            MoveToEx(dc, cx + 2 + shift, cy - 3, nullptr);
+            LineTo(dc, cx - 5 + shift, cy + 4);
+        }
+    }
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    DeleteObject(pen);
+}
+
+// The items of a menu bar, left to right, in the plain look; owner-drawn items by their owner.
+void paintMenuBar(HDC dc, HMENU bar, RECT area, HWND owner)
 {
     FillRect(dc, &area, GetSysColorBrush(COLOR_MENU));
     HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(dc, TRANSPARENT);
-    const std::vector<RECT> rects = platform::menuBarLayout(bar, area.right - area.left);
+    const std::vector<RECT> rects = platform::menuBarLayout(bar, area.right - area.left, owner);
     for (size_t i = 0; i < rects.size(); ++i) {
         char text[256] = {};
         GetMenuString(bar, UINT(i), text, sizeof text, MF_BYPOSITION);
-        UINT state = GetMenuState(bar, UINT(i), MF_BYPOSITION);
+        MENUITEMINFO info{};
+        info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_DATA | MIIM_BITMAP;
+        GetMenuItemInfo(bar, UINT(i), TRUE, &info);
         RECT item = rects[i];
         OffsetRect(&item, area.left, area.top);
-        bool hot = state & 0x80; // MF_HILITE
+        const bool hot = info.fState & MFS_HILITE;
+        const bool disabled = info.fState & (MF_GRAYED | MF_DISABLED);
+        if (info.fType & MFT_OWNERDRAW) {
+            DRAWITEMSTRUCT draw;
+            draw.CtlType = ODT_MENU;
+            draw.itemID = info.wID;
+            draw.itemAction = ODA_DRAWENTIRE;
+            draw.itemState = (hot ? ODS_SELECTED : 0) | (disabled ? ODS_GRAYED | ODS_DISABLED : 0);
+            draw.hwndItem = reinterpret_cast<HWND>(bar);
+            draw.hDC = dc;
+            draw.rcItem = item;
+            draw.itemData = info.dwItemData;
+            if (owner)
+                SendMessage(owner, WM_DRAWITEM, 0, LPARAM(&draw));
+            continue;
+        }
+        if (platform::isSystemMenuBitmap(info.hbmpItem)) {
+            paintMenuGlyph(dc, info.hbmpItem, info.dwItemData, item, disabled);
+            continue;
+        }
         if (hot)
             FillRect(dc, &item, GetSysColorBrush(COLOR_HIGHLIGHT));
-        SetTextColor(dc, GetSysColor((state & (MF_GRAYED | MF_DISABLED)) ? COLOR_GRAYTEXT
-                                     : hot                              ? COLOR_HIGHLIGHTTEXT
-                                                                        : COLOR_MENUTEXT));
+        if ((info.fType & MFT_BITMAP) && info.hbmpItem) {
+            BITMAP picture{};
+            GetObject(info.hbmpItem, sizeof picture, &picture);
+            HDC source = CreateCompatibleDC(dc);
+            HGDIOBJ kept = SelectObject(source, info.hbmpItem);
+            BitBlt(dc, item.left + platform::kMenuBarItemMargins / 4,
+                   (item.top + item.bottom - int(picture.bmHeight)) / 2, picture.bmWidth, picture.bmHeight, source,
+                   0, 0, SRCCOPY);
+            SelectObject(source, kept);
+            DeleteDC(source);
+            continue;
+        }
+        SetTextColor(dc, GetSysColor(disabled ? COLOR_GRAYTEXT : hot ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
         DrawText(dc, text, -1, &item, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
     SelectObject(dc, oldFont);
@@ -430,9 +525,9 @@ void paintFrame(HWND handle)
     }
     HMENU bar = window->menuBar;
     int captionBottom =
-        client.top - (bar && !(style & WS_CHILD) ? menuBandHeight(bar, client.right - client.left) : 0);
+        client.top - (bar && !(style & WS_CHILD) ? menuBandHeight(bar, client.right - client.left, handle) : 0);
     if (bar && !(style & WS_CHILD))
-        paintMenuBar(dc, bar, RECT{client.left, captionBottom, client.right, client.top});
+        paintMenuBar(dc, bar, RECT{client.left, captionBottom, client.right, client.top}, handle);
     if ((style & WS_CAPTION) == WS_CAPTION) {
         RECT caption{outer.left + 1, outer.top + 1, outer.right - 1, captionBottom};
         FillRect(dc, &caption,
@@ -497,13 +592,22 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
                     bar = window->menuBar;
             }
             if (bar)
-                rect->top = std::min(rect->bottom, rect->top + menuBandHeight(bar, rect->right - rect->left));
+                rect->top = std::min(rect->bottom, rect->top + menuBandHeight(bar, rect->right - rect->left, handle));
         }
         return 0;
     }
     case WM_NCHITTEST: {
+        HMENU bar = nullptr;
+        int width = 0;
+        {
+            std::lock_guard guard(treeLock());
+            if (!(window->style & WS_CHILD))
+                bar = window->menuBar;
+            width = window->clientRect.right - window->clientRect.left;
+        }
+        const int band = bar ? menuBandHeight(bar, width, handle) : 0;
         std::lock_guard guard(treeLock());
-        return hitTest(handle, *window, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return hitTest(handle, *window, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, band);
     }
     case WM_NCPAINT:
         paintFrame(handle);

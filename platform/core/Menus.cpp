@@ -9,6 +9,7 @@
 
 #include "MenuState.h"
 #include "platform/headless.h"
+#include "platform/winctrl.h"
 
 namespace platform::core {
 namespace {
@@ -149,7 +150,7 @@ bool locate(HMENU handle, UINT item, UINT flags, Found& out)
 
 constexpr UINT kStateFlags = MF_GRAYED | MF_DISABLED | MF_CHECKED | 0x00000020 /*MENUBARBREAK*/ |
                               0x00000040 /*MENUBREAK*/ | 0x00000080 /*HILITE*/ |
-                              0x00000200 /*RADIOCHECK*/ | 0x00001000 /*DEFAULT*/;
+                              0x00000200 /*RADIOCHECK*/ | 0x00001000 /*DEFAULT*/ | MF_RIGHTJUSTIFY;
 
 // The item that flags, item and text describe, to be placed in the menu target.
 bool makeEntry(HMENU target, UINT flags, UINT_PTR item, LPCSTR text, MenuEntry& out)
@@ -174,7 +175,9 @@ bool makeEntry(HMENU target, UINT flags, UINT_PTR item, LPCSTR text, MenuEntry& 
         out.flags |= MF_OWNERDRAW;
         out.itemData = reinterpret_cast<ULONG_PTR>(text);
     } else if (flags & MF_BITMAP) {
-        if (GetObjectType(reinterpret_cast<HGDIOBJ>(const_cast<char*>(text))) != OBJ_BITMAP)
+        // A bitmap of the drawing layer, or one of the glyphs the menu bar draws (HBMMENU_*).
+        const auto bitmap = reinterpret_cast<HBITMAP>(const_cast<char*>(text));
+        if (!platform::isSystemMenuBitmap(bitmap) && GetObjectType(HGDIOBJ(bitmap)) != OBJ_BITMAP)
             return false;
         out.flags |= MF_BITMAP;
         out.bitmap = reinterpret_cast<HBITMAP>(const_cast<char*>(text));
@@ -430,7 +433,7 @@ BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable)
 
 namespace platform {
 
-std::vector<RECT> menuBarLayout(HMENU bar, int width)
+std::vector<RECT> menuBarLayout(HMENU bar, int width, HWND owner)
 {
     std::vector<RECT> rects;
     const int count = GetMenuItemCount(bar);
@@ -439,12 +442,37 @@ std::vector<RECT> menuBarLayout(HMENU bar, int width)
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
     int x = 0, top = 0;
+    int justified = -1; // the first right-justified item
     for (int i = 0; i < count; ++i) {
-        char text[256] = {};
-        GetMenuString(bar, UINT(i), text, sizeof text, MF_BYPOSITION);
-        SIZE extent{};
-        GetTextExtentPoint32(dc, text, int(std::strlen(text)), &extent);
-        const int itemWidth = extent.cx + 16;
+        MENUITEMINFO info{};
+        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_DATA | MIIM_BITMAP;
+        GetMenuItemInfo(bar, UINT(i), TRUE, &info);
+        int itemWidth = 0;
+        if (info.fType & MFT_OWNERDRAW) {
+            // The owner measures; the item keeps the margins of a caption.
+            MEASUREITEMSTRUCT measure;
+            measure.CtlType = ODT_MENU;
+            measure.itemID = info.wID;
+            measure.itemHeight = UINT(kMenuBarRowHeight);
+            measure.itemData = info.dwItemData;
+            if (owner)
+                SendMessage(owner, WM_MEASUREITEM, 0, LPARAM(&measure));
+            itemWidth = std::max(0, int(measure.itemWidth)) + kMenuBarItemMargins;
+        } else if (isSystemMenuBitmap(info.hbmpItem)) {
+            itemWidth = kMenuBarGlyphWidth;
+        } else if ((info.fType & MFT_BITMAP) && info.hbmpItem) {
+            BITMAP picture{};
+            GetObject(info.hbmpItem, sizeof picture, &picture);
+            itemWidth = int(picture.bmWidth) + kMenuBarItemMargins / 2;
+        } else {
+            char text[256] = {};
+            GetMenuString(bar, UINT(i), text, sizeof text, MF_BYPOSITION);
+            SIZE extent{};
+            GetTextExtentPoint32(dc, text, int(std::strlen(text)), &extent);
+            itemWidth = extent.cx + kMenuBarItemMargins;
+        }
+        if ((info.fType & MFT_RIGHTJUSTIFY) && justified < 0)
+            justified = i;
         if (x > 0 && x + itemWidth > width) {
             x = 0;
             top += kMenuBarRowHeight;
@@ -454,12 +482,25 @@ std::vector<RECT> menuBarLayout(HMENU bar, int width)
     }
     SelectObject(dc, old);
     DeleteDC(dc);
+    // Right-justified items move to the right end of their rows.
+    if (justified >= 0) {
+        for (size_t end = rects.size(); end > size_t(justified);) {
+            const LONG rowTop = rects[end - 1].top;
+            size_t begin = end;
+            while (begin > size_t(justified) && rects[begin - 1].top == rowTop)
+                --begin;
+            const int shift = std::max(0, width - int(rects[end - 1].right));
+            for (size_t i = begin; i < end; ++i)
+                OffsetRect(&rects[i], shift, 0);
+            end = begin;
+        }
+    }
     return rects;
 }
 
-int menuBarRows(HMENU bar, int width)
+int menuBarRows(HMENU bar, int width, HWND owner)
 {
-    const std::vector<RECT> rects = menuBarLayout(bar, width);
+    const std::vector<RECT> rects = menuBarLayout(bar, width, owner);
     return rects.empty() ? 0 : int(rects.back().bottom / kMenuBarRowHeight);
 }
 

@@ -1,6 +1,9 @@
 // MDI: the client window that holds the child frames (activation, next and previous,
-// maximised children filling the client), the MDI frame and child classes.
+// maximised children filling the client, a maximised child's icon and buttons in the frame's
+// menu bar), the MDI frame and child classes.
 #include <algorithm>
+
+#include "platform/winctrl.h"
 
 #include "FramesInternal.h"
 
@@ -19,6 +22,10 @@ namespace {
 
 constexpr const char* activeProperty = "QuorvinMdiActive";
 constexpr const char* maximizedProperty = "QuorvinMdiMaximized";
+constexpr const char* barButtonsProperty = "QuorvinMdiBarButtons";
+// System commands of a child's buttons and window menu.
+constexpr UINT kMinimizeCommand = 0xF020, kMaximizeCommand = 0xF030, kCloseCommand = 0xF060,
+               kRestoreCommand = 0xF120;
 
 std::vector<HWND> childrenInZOrder(HWND client)
 {
@@ -58,6 +65,98 @@ void notifyFrame(HWND client)
         ::SendMessage(frame, mdiChangedMessage(), 0, 0);
 }
 
+// The items a maximised active child has in its frame's menu bar: its icon at the left (a
+// pop-up with the child's window menu, item data the child) and its minimise, restore and close
+// buttons right-justified at the right (commands SC_MINIMIZE, SC_RESTORE, SC_CLOSE, which the
+// frame hands to the child as WM_SYSCOMMAND).
+struct BarButtons {
+    HMENU bar = nullptr;
+    HWND child = nullptr;
+    HMENU windowMenu = nullptr;
+};
+
+bool isButtonItem(HMENU bar, int position)
+{
+    MENUITEMINFO info{};
+    info.fMask = MIIM_BITMAP;
+    return GetMenuItemInfo(bar, UINT(position), TRUE, &info) &&
+           (info.hbmpItem == HBMMENU_SYSTEM || info.hbmpItem == HBMMENU_MBAR_MINIMIZE ||
+            info.hbmpItem == HBMMENU_MBAR_RESTORE || info.hbmpItem == HBMMENU_MBAR_CLOSE);
+}
+
+// The frame lays its bar out again: the bar may take another number of rows now.
+void refreshFrame(HWND client)
+{
+    HWND frame = ::GetParent(client);
+    if (!frame)
+        return;
+    RECT before, after;
+    ::GetClientRect(frame, &before);
+    ::SetWindowPos(frame, nullptr, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    ::GetClientRect(frame, &after);
+    if (!::EqualRect(&before, &after))
+        ::SendMessage(frame, WM_SIZE, ::IsZoomed(frame) ? SIZE_MAXIMIZED : SIZE_RESTORED,
+                      MAKELPARAM(WORD(after.right), WORD(after.bottom)));
+}
+
+// Takes the items out of the bar they were put in; answers whether there were any.
+bool removeBarButtons(HWND client)
+{
+    auto* buttons = static_cast<BarButtons*>(::RemoveProp(client, barButtonsProperty));
+    if (!buttons)
+        return false;
+    if (::IsMenu(buttons->bar))
+        for (int i = ::GetMenuItemCount(buttons->bar) - 1; i >= 0; --i)
+            if (isButtonItem(buttons->bar, i))
+                ::RemoveMenu(buttons->bar, UINT(i), MF_BYPOSITION);
+    if (::IsMenu(buttons->windowMenu))
+        ::DestroyMenu(buttons->windowMenu);
+    delete buttons;
+    return true;
+}
+
+bool putBarButtons(HWND client, HWND child)
+{
+    HMENU bar = ::GetMenu(::GetParent(client));
+    if (!bar)
+        return false;
+    BarButtons* buttons = new BarButtons{bar, child, ::CreatePopupMenu()};
+    ::AppendMenu(buttons->windowMenu, MF_STRING, kRestoreCommand, "还原(&R)");
+    ::AppendMenu(buttons->windowMenu, MF_STRING, kMinimizeCommand, "最小化(&N)");
+    ::AppendMenu(buttons->windowMenu, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenu(buttons->windowMenu, MF_STRING, kCloseCommand, "关闭(&C)");
+    ::InsertMenu(bar, 0, MF_BYPOSITION | MF_BITMAP | MF_POPUP, UINT_PTR(buttons->windowMenu),
+                 reinterpret_cast<LPCSTR>(HBMMENU_SYSTEM));
+    MENUITEMINFO data{};
+    data.fMask = MIIM_DATA;
+    data.dwItemData = ULONG_PTR(child);
+    ::SetMenuItemInfo(bar, 0, TRUE, &data);
+    ::AppendMenu(bar, MF_BITMAP | MF_RIGHTJUSTIFY, kMinimizeCommand,
+                 reinterpret_cast<LPCSTR>(HBMMENU_MBAR_MINIMIZE));
+    ::AppendMenu(bar, MF_BITMAP, kRestoreCommand, reinterpret_cast<LPCSTR>(HBMMENU_MBAR_RESTORE));
+    ::AppendMenu(bar, MF_BITMAP, kCloseCommand, reinterpret_cast<LPCSTR>(HBMMENU_MBAR_CLOSE));
+    ::SetProp(client, barButtonsProperty, HANDLE(buttons));
+    return true;
+}
+
+// The frame's menu bar shows the buttons of the active child exactly while it is maximised.
+void updateBarButtons(HWND client)
+{
+    HWND active = activeChild(client);
+    HWND wanted = maximizedMode(client) && active && !::GetProp(active, "QuorvinMdiClosing") ? active : nullptr;
+    HWND frame = ::GetParent(client);
+    HMENU bar = frame ? ::GetMenu(frame) : nullptr;
+    auto* buttons = static_cast<BarButtons*>(::GetProp(client, barButtonsProperty));
+    if (buttons && wanted && buttons->child == wanted && buttons->bar == bar && ::IsMenu(bar))
+        return;
+    bool changed = removeBarButtons(client);
+    if (wanted)
+        changed = putBarButtons(client, wanted) || changed;
+    if (changed)
+        refreshFrame(client);
+}
+
 void activate(HWND client, HWND child)
 {
     HWND previous = activeChild(client);
@@ -80,6 +179,7 @@ void activate(HWND client, HWND child)
         ::SendMessage(child, WM_MDIACTIVATE, WPARAM(previous), LPARAM(child));
         ::SendMessage(child, WM_CHILDACTIVATE, 0, 0);
     }
+    updateBarButtons(client);
     notifyFrame(client);
 }
 
@@ -126,10 +226,13 @@ LRESULT CALLBACK mdiClientProcedure(HWND client, UINT message, WPARAM wParam, LP
                 delete old;
             ::SetProp(child, "QuorvinMdiNormal", HANDLE(saved));
         }
+        if (::IsIconic(child))
+            ::ShowWindow(child, SW_RESTORE);
         ::SetProp(client, maximizedProperty, HANDLE(1));
         fitMaximized(client, child);
         ::SendMessage(child, WM_SIZE, SIZE_MAXIMIZED, 0);
         activate(client, child);
+        updateBarButtons(client);
         return 0;
     }
     case WM_MDIRESTORE: {
@@ -137,9 +240,12 @@ LRESULT CALLBACK mdiClientProcedure(HWND client, UINT message, WPARAM wParam, LP
         if (!child || ::GetParent(child) != client)
             return 0;
         ::RemoveProp(client, maximizedProperty);
+        if (::IsIconic(child))
+            ::ShowWindow(child, SW_RESTORE);
         if (auto* normal = static_cast<RECT*>(::GetProp(child, "QuorvinMdiNormal")))
             ::SetWindowPos(child, nullptr, normal->left, normal->top, normal->right - normal->left,
                            normal->bottom - normal->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        updateBarButtons(client);
         return 0;
     }
     case WM_MDIDESTROY:
@@ -160,6 +266,7 @@ LRESULT CALLBACK mdiClientProcedure(HWND client, UINT message, WPARAM wParam, LP
                         break;
                     }
             }
+            updateBarButtons(client);
             notifyFrame(client);
             ::RemoveProp(going, "QuorvinMdiClosing");
         }
@@ -176,6 +283,8 @@ LRESULT CALLBACK mdiClientProcedure(HWND client, UINT message, WPARAM wParam, LP
         return 1;
     }
     case WM_DESTROY:
+        if (removeBarButtons(client) && ::IsWindow(::GetParent(client)))
+            ::DrawMenuBar(::GetParent(client));
         ::RemoveProp(client, activeProperty);
         ::RemoveProp(client, maximizedProperty);
         break;
@@ -264,6 +373,19 @@ void CMDIFrameWnd::MDIRestore(CWnd* child)
 {
     if (m_hWndMDIClient && child)
         ::SendMessage(m_hWndMDIClient, WM_MDIRESTORE, WPARAM(child->GetSafeHwnd()), 0);
+}
+
+LRESULT CMDIFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // A system command chosen in the menu bar (a maximised child's buttons and window menu) is
+    // the active child's.
+    if (message == WM_COMMAND && HIWORD(wParam) == 0 && LOWORD(wParam) >= 0xF000 && m_hWndMDIClient) {
+        if (HWND child = HWND(::SendMessage(m_hWndMDIClient, WM_MDIGETACTIVE, 0, 0))) {
+            ::SendMessage(child, WM_SYSCOMMAND, LOWORD(wParam), lParam);
+            return 0;
+        }
+    }
+    return CFrameWnd::WindowProc(message, wParam, lParam);
 }
 
 CFrameWnd* CMDIFrameWnd::GetActiveFrame()
@@ -401,6 +523,29 @@ LRESULT CMDIChildWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
         MDIActivate();
+        break;
+    // The buttons and window menu of a maximised child (and the caption's of a restored one):
+    // restoring and maximising go through the MDI client; a minimised child leaves the
+    // maximised mode first. Closing is the default (WM_CLOSE).
+    case WM_SYSCOMMAND:
+        switch (wParam & 0xFFF0) {
+        case kRestoreCommand:
+            if (IsMaximized() || ::IsIconic(m_hWnd)) {
+                MDIRestore();
+                MDIActivate();
+            }
+            return 0;
+        case kMaximizeCommand:
+            MDIMaximize();
+            return 0;
+        case kMinimizeCommand:
+            if (IsMaximized())
+                MDIRestore();
+            ::ShowWindow(m_hWnd, SW_MINIMIZE);
+            return 0;
+        default:
+            break;
+        }
         break;
     case WM_CLOSE: {
         // Our own frame is closed through the MDI client, which picks the next active child.

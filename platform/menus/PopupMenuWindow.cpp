@@ -836,8 +836,9 @@ std::vector<RECT> menuBarRects(HWND window, HMENU bar)
     GetClientRect(window, &client);
     POINT origin{0, 0};
     ClientToScreen(window, &origin);
-    std::vector<RECT> rects = platform::menuBarLayout(bar, client.right);
-    const int band = std::max(1, platform::menuBarRows(bar, client.right)) * platform::kMenuBarRowHeight;
+    std::vector<RECT> rects = platform::menuBarLayout(bar, client.right, window);
+    const int rows = rects.empty() ? 0 : int(rects.back().bottom) / platform::kMenuBarRowHeight;
+    const int band = std::max(1, rows) * platform::kMenuBarRowHeight;
     for (RECT& item : rects)
         OffsetRect(&item, origin.x, origin.y - band);
     return rects;

@@ -126,9 +126,10 @@ LRESULT CSkinContextMenu::OnMeasureItem(WNDPROC kept, HWND owner, WPARAM wParam,
             measure->itemHeight = UINT(GetSystemMetrics(SM_CYMENU));
         return 1;
     }
-    if (engine && engine->FindMenuBarItem(data)) {
+    if (auto* record = engine ? static_cast<SkinMenuItemRecord*>(engine->FindMenuBarItem(data)) : nullptr) {
+        // An item of a frame's title menu bar: its text in the owner's font, the height kept.
         HFONT font = HFONT(SendMessageA(owner, WM_GETFONT, 0, 0));
-        (void)font;
+        measure->itemWidth = UINT(GetMenuItemTextWidth(owner, record->menu, record->position, font));
         return 1;
     }
     // An application's owner-drawn item: its owner measures (and keeps the height it gave),

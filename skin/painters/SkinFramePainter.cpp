@@ -59,6 +59,8 @@ CSkinWndSB::CSkinWndSB(HWND window) : CSkinFramePainter(window)
 
 CSkinWndSB::~CSkinWndSB()
 {
+    // The title menu's items are the application's again.
+    RestoreMenuItems();
     // The edge windows die before their painter.
     DestroyAeroWindows();
     if (m_clientBitmap)
@@ -507,8 +509,14 @@ LRESULT CSkinWndSB::OnNcMouse(UINT message, WPARAM wParam, LPARAM lParam)
             return CallOldProc(message, wParam, lParam);
         }
         if (hit == HTSYSMENU && m_frameKind != 0) {
-            if (CSkinWndManager* engine = PeekSkinEngine())
+            if (CSkinWndManager* engine = PeekSkinEngine()) {
+                // The records go; the bars' items get their own type and data back first (the
+                // platform lays a bar out on every call and would measure dangling records).
+                for (auto& [window, frame] : engine->m_frames)
+                    if (auto* skinned = dynamic_cast<CSkinWndSB*>(frame))
+                        skinned->RestoreMenuItems();
                 engine->ClearMenuBarItems();
+            }
             SendMessageA(m_window, WM_SYSCOMMAND, 0xF093, lParam);
             return 0;
         }
@@ -706,6 +714,8 @@ LRESULT CSkinWndSB::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return OnSetCursor(wParam, lParam);
     case WM_MEASUREITEM:
     case WM_DRAWITEM:
+        if (AnswerMenuBarItem(message, lParam))
+            return TRUE;
         if (CSkinListBoxSB::AnswerOwnerItem(m_window, message, lParam) ||
             CSkinListCtrlSB::AnswerOwnerItem(m_window, message, lParam))
             return TRUE;

@@ -1,7 +1,9 @@
 // The frame painter's title menu bar: the window's menu drawn from the "menubar" record, as rows
-// below the caption or inside it right of the title. The platform keeps the items' widths and
-// the menus themselves; the painter draws, hit-tests, tracks hover and press, and opens the
-// sub-menus with TrackPopupMenu at the item.
+// below the caption or inside it right of the title. The platform keeps the menus and lays the
+// items out (their widths from WM_MEASUREITEM once the painter made them owner-drawn); the painter
+// draws, hit-tests, tracks hover and press, and opens the sub-menus with TrackPopupMenu at the
+// item. A maximised MDI child's icon and buttons, which the platform puts into the bar, are drawn
+// from the child's icon and the record's strips.
 #include <algorithm>
 #include <string>
 
@@ -10,8 +12,11 @@
 #include "skin/SkinFramePainters.h"
 #include "skin/SkinMenuPainters.h"
 #include "skin/SkinResourceManager.h"
+#include "platform/winicon.h"
 
 namespace {
+
+constexpr int kMdiButtonShift = 5; // the buttons' strips stand 5 pixels right of their items
 
 constexpr UINT kMenuTrackMs = 10;
 constexpr UINT kMenuHoverMs = 200;
@@ -27,6 +32,29 @@ std::string itemText(HMENU menu, int item)
     char text[256] = {};
     GetMenuStringA(menu, UINT(item), text, sizeof text, MF_BYPOSITION);
     return text;
+}
+
+// The glyphs the MDI code puts into a frame's bar for its maximised child.
+bool isMdiBitmap(HBITMAP bitmap)
+{
+    return bitmap == HBMMENU_SYSTEM || bitmap == HBMMENU_MBAR_RESTORE || bitmap == HBMMENU_MBAR_MINIMIZE ||
+           bitmap == HBMMENU_MBAR_CLOSE || bitmap == HBMMENU_MBAR_CLOSE_D || bitmap == HBMMENU_MBAR_MINIMIZE_D;
+}
+
+// The bar's record behind an item's data, or null.
+SkinMenuItemRecord* barRecord(CSkinWndManager* engine, ULONG_PTR data)
+{
+    if (!engine || !data)
+        return nullptr;
+    return static_cast<SkinMenuItemRecord*>(engine->FindMenuBarItem(reinterpret_cast<SkinOwnerDrawItem*>(data)));
+}
+
+HBITMAP itemBitmap(HMENU menu, int item)
+{
+    MENUITEMINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_BITMAP;
+    return GetMenuItemInfo(menu, UINT(item), TRUE, &info) ? info.hbmpItem : nullptr;
 }
 
 } // namespace
@@ -76,6 +104,118 @@ int CSkinWndSB::CountMenuRows() const
     return std::max(1, (int(last.bottom - first.top) + pitch - 1) / pitch);
 }
 
+void CSkinWndSB::PrepareMenuItems()
+{
+    CSkinWndManager* engine = PeekSkinEngine();
+    if (!engine || !m_titleMenu)
+        return;
+    bool applicationItems = false;
+    const int count = GetMenuItemCount(m_titleMenu);
+    for (int i = 0; i < count; ++i) {
+        MENUITEMINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_DATA | MIIM_BITMAP;
+        if (!GetMenuItemInfo(m_titleMenu, UINT(i), TRUE, &info))
+            continue;
+        SkinMenuItemRecord* record = barRecord(engine, info.dwItemData);
+        if ((info.fType & MFT_OWNERDRAW) || isMdiBitmap(info.hbmpItem)) {
+            // Ours already (items move when the MDI code inserts its icon), or the application's.
+            if (record)
+                record->position = i;
+            else if (info.fType & MFT_OWNERDRAW)
+                applicationItems = true;
+            continue;
+        }
+        auto* made = new SkinMenuItemRecord();
+        made->menu = m_titleMenu;
+        made->position = i;
+        made->previousData = info.dwItemData;
+        engine->m_menuBarItems[made] = made;
+        MENUITEMINFO changed{};
+        changed.cbSize = sizeof changed;
+        changed.fMask = MIIM_FTYPE | MIIM_DATA;
+        changed.fType = info.fType | MFT_OWNERDRAW;
+        changed.dwItemData = reinterpret_cast<ULONG_PTR>(static_cast<SkinOwnerDrawItem*>(made));
+        if (!SetMenuItemInfo(m_titleMenu, UINT(i), TRUE, &changed)) {
+            engine->m_menuBarItems.erase(made);
+            delete made;
+        }
+    }
+    if (applicationItems && !engine->IsOwnerDrawnMenu(m_titleMenu))
+        engine->m_ownerDrawnMenus[m_titleMenu] = m_titleMenu;
+}
+
+void CSkinWndSB::RestoreMenuItems()
+{
+    CSkinWndManager* engine = PeekSkinEngine();
+    if (!engine)
+        return;
+    HMENU menus[2] = {m_titleMenu, IsWindow(m_window) ? ::GetMenu(m_window) : nullptr};
+    for (HMENU menu : menus) {
+        if (!menu || !IsMenu(menu))
+            continue;
+        const int count = GetMenuItemCount(menu);
+        for (int i = 0; i < count; ++i) {
+            MENUITEMINFO info{};
+            info.cbSize = sizeof info;
+            info.fMask = MIIM_FTYPE | MIIM_DATA;
+            if (!GetMenuItemInfo(menu, UINT(i), TRUE, &info) || !(info.fType & MFT_OWNERDRAW))
+                continue;
+            SkinMenuItemRecord* record = barRecord(engine, info.dwItemData);
+            if (!record || record->menu != menu)
+                continue;
+            MENUITEMINFO back{};
+            back.cbSize = sizeof back;
+            back.fMask = MIIM_FTYPE | MIIM_DATA;
+            back.fType = info.fType & ~UINT(MFT_OWNERDRAW);
+            back.dwItemData = record->previousData;
+            if (SetMenuItemInfo(menu, UINT(i), TRUE, &back)) {
+                engine->m_menuBarItems.erase(record);
+                delete record;
+            }
+        }
+        engine->m_ownerDrawnMenus.erase(menu);
+    }
+}
+
+bool CSkinWndSB::AnswerMenuBarItem(UINT message, LPARAM lParam)
+{
+    CSkinWndManager* engine = PeekSkinEngine();
+    if (message == WM_MEASUREITEM) {
+        auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        if (!measure || measure->CtlID != 0 || measure->CtlType != ODT_MENU)
+            return false;
+        SkinMenuItemRecord* record = barRecord(engine, measure->itemData);
+        if (!record)
+            return false;
+        HFONT font = HFONT(SendMessageA(m_window, WM_GETFONT, 0, 0));
+        measure->itemWidth = UINT(GetMenuItemTextWidth(m_window, record->menu, record->position, font));
+        return true;
+    }
+    auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+    // The bar paints its items itself: the platform's request goes nowhere.
+    return draw && draw->CtlType == ODT_MENU && barRecord(engine, draw->itemData);
+}
+
+int CSkinWndSB::FirstJustifiedItem(int& gap)
+{
+    gap = 0;
+    const int count = m_titleMenu ? GetMenuItemCount(m_titleMenu) : 0;
+    for (int i = 0; i < count; ++i) {
+        MENUITEMINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE;
+        if (!GetMenuItemInfo(m_titleMenu, UINT(i), TRUE, &info) || !(info.fType & MFT_RIGHTJUSTIFY))
+            continue;
+        RECT before, at;
+        if (i > 0 && GetMenuItemRect(m_window, m_titleMenu, UINT(i - 1), &before) &&
+            GetMenuItemRect(m_window, m_titleMenu, UINT(i), &at) && at.top == before.top)
+            gap = std::max(0, int(at.left - before.right));
+        return i;
+    }
+    return -1;
+}
+
 RECT CSkinWndSB::GetMenuItemBarRect(int item)
 {
     RECT r{};
@@ -85,6 +225,18 @@ RECT CSkinWndSB::GetMenuItemBarRect(int item)
     if (GetMenuItemRect(m_window, m_titleMenu, 0, &first))
         m_firstItemOrigin = POINT{first.left, first.top};
     OffsetRect(&r, -m_firstItemOrigin.x, -m_firstItemOrigin.y);
+    if (m_titleMenuBarShown && m_menuRows < 2) {
+        // Inside the caption the right-justified items (a maximised MDI child's buttons) end the
+        // bar, which is narrower than the client the platform justified them to.
+        int gap = 0;
+        const int justified = FirstJustifiedItem(gap);
+        RECT last;
+        const int count = GetMenuItemCount(m_titleMenu);
+        if (justified >= 0 && item >= justified && GetMenuItemRect(m_window, m_titleMenu, UINT(count - 1), &last)) {
+            const int end = int(last.right) - m_firstItemOrigin.x;
+            OffsetRect(&r, -std::max(0, end - int(m_menuRect.right - m_menuRect.left)), 0);
+        }
+    }
     const int pitch = std::max(1, GetSystemMetrics(SM_CYMENU));
     const int height = std::max(1, m_menuBarSkin.menubarHeight);
     const int rowTop = height * ((std::max(0, int(r.top)) + pitch - 1) / pitch);
@@ -99,9 +251,14 @@ int CSkinWndSB::HitMenuItem()
         return -1;
     const POINT at{cursor.x - m_menuRect.left, cursor.y - m_menuRect.top};
     const int count = GetMenuItemCount(m_titleMenu);
-    for (int item = 0; item < count; ++item)
-        if (insideRect(GetMenuItemBarRect(item), at))
+    for (int item = 0; item < count; ++item) {
+        RECT r = GetMenuItemBarRect(item);
+        const HBITMAP bitmap = itemBitmap(m_titleMenu, item);
+        if (bitmap && bitmap != HBMMENU_SYSTEM)
+            OffsetRect(&r, kMdiButtonShift, 0); // where the button's strip is drawn
+        if (insideRect(r, at))
             return item;
+    }
     return -1;
 }
 
@@ -125,6 +282,7 @@ int CSkinWndSB::MenuBandHeight()
 {
     if (m_titleMenuBarShown || m_aeroActive || !GetTitleMenu())
         return 0;
+    PrepareMenuItems();
     m_menuRows = CountMenuRows();
     return m_menuRows * std::max(0, m_menuBarSkin.menubarHeight);
 }
@@ -134,6 +292,7 @@ void CSkinWndSB::LayoutTitleMenuBand()
     m_menuRect = RECT{};
     if (!GetTitleMenu())
         return;
+    PrepareMenuItems();
     m_menuRows = CountMenuRows();
     if (m_titleMenuBarShown || m_aeroActive)
         return; // inside the caption, laid out after the buttons
@@ -159,10 +318,13 @@ void CSkinWndSB::LayoutTitleMenuInCaption()
     const int top = (m_titleRect.top + m_titleRect.bottom - m_captionRowHeight) / 2;
     int left = m_titleRect.left, right = m_titleRect.right;
     if (m_menuRows < 2) {
+        // As wide as the items (without the room the platform's right justification opened).
         RECT first, last;
         GetMenuItemRect(m_window, m_titleMenu, 0, &first);
         GetMenuItemRect(m_window, m_titleMenu, UINT(count - 1), &last);
-        left = std::max<int>(m_titleRect.left, right - (last.right - first.left));
+        int gap = 0;
+        FirstJustifiedItem(gap);
+        left = std::max<int>(m_titleRect.left, right - (last.right - first.left - gap));
     }
     m_menuRect = RECT{left, top, right, top + m_captionRowHeight};
     m_titleRect.right = m_menuRect.left; // the title ends where the bar begins
@@ -172,6 +334,7 @@ void CSkinWndSB::PaintTitleMenu(HDC dc)
 {
     if (!m_titleMenu || m_suspendCount > 0 || !::IsWindowVisible(m_window) || IsRectEmpty(&m_menuRect) || !dc)
         return;
+    PrepareMenuItems();
     const int width = m_menuRect.right - m_menuRect.left, height = m_menuRect.bottom - m_menuRect.top;
     HBITMAP picture = CreateSkinDib32(width, height);
     {
@@ -206,12 +369,42 @@ void CSkinWndSB::PaintTitleMenu(HDC dc)
             info.fMask = MIIM_STATE | MIIM_FTYPE | MIIM_BITMAP | MIIM_DATA;
             if (!GetMenuItemInfo(m_titleMenu, UINT(item), TRUE, &info))
                 continue;
-            if (info.hbmpItem) // the platform puts no MDI buttons into menu bars: bitmaps draw nothing
+            const bool hot = item == m_hotItem && (m_hotPart == kMenuHover || m_hotPart == kMenuDown);
+            if (info.hbmpItem == HBMMENU_SYSTEM) {
+                // The maximised child's small icon (the item data is the child), centred.
+                HWND child = reinterpret_cast<HWND>(info.dwItemData);
+                HICON icon = nullptr;
+                if (IsWindow(child)) {
+                    icon = HICON(SendMessageA(child, WM_GETICON, 0, 0));
+                    if (!icon)
+                        icon = HICON(GetClassLongPtr(child, -14));
+                    if (!icon)
+                        icon = HICON(SendMessageA(child, WM_GETICON, 1, 0));
+                }
+                if (icon)
+                    DrawIconEx(memory.dc, (r.left + r.right - 16) / 2, (r.top + r.bottom - 16) / 2, icon, 16, 16, 0,
+                               nullptr, DI_NORMAL);
                 continue;
+            }
+            if (info.hbmpItem) {
+                // The child's buttons: normal, hover or pressed frame of the record's strip.
+                CSkinDrawImage* strip = info.hbmpItem == HBMMENU_MBAR_RESTORE    ? m_menuBarImages[kMdiRestore]
+                                        : info.hbmpItem == HBMMENU_MBAR_MINIMIZE ? m_menuBarImages[kMdiMin]
+                                        : info.hbmpItem == HBMMENU_MBAR_CLOSE    ? m_menuBarImages[kMdiClose]
+                                                                                 : nullptr;
+                if (strip) {
+                    OffsetRect(&r, kMdiButtonShift, 0);
+                    const int frameWidth = strip->GetWidth() / 3;
+                    const int frame = !hot ? 0 : m_hotPart == kMenuDown ? 2 : 1;
+                    strip->DrawTransparentPart(memory.dc, r.left, r.top, frame * frameWidth, 0, frameWidth,
+                                               strip->GetHeight());
+                }
+                continue;
+            }
             COLORREF colour = normal;
             if (info.fState & (MFS_GRAYED | MFS_DISABLED))
                 colour = GetSysColor(COLOR_GRAYTEXT);
-            if (item == m_hotItem && (m_hotPart == kMenuHover || m_hotPart == kMenuDown)) {
+            if (hot) {
                 InflateRect(&r, -1, -1);
                 r.left += 1;
                 const bool down = m_hotPart == kMenuDown;

@@ -1,7 +1,8 @@
 // Skinned controls on screen under Xvfb, driven by real input (XTest): owner-drawn list-view
 // rows under a skinned frame (the screen equals the headless golden picture; hover and a
-// layout click), vertical tabs switched by clicks, and a frame whose title menu bar wraps into
-// two rows. Each screen is compared with the headless render of the same window.
+// layout click), vertical tabs switched by clicks, a frame whose title menu bar wraps into two
+// rows, and an MDI frame whose maximised child's buttons in the title menu bar take real clicks.
+// Each screen is compared with the headless render of the same window.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "ControlPainterHost.h"
 #include "DisplayTestSupport.h"
 #include "GoldenImage.h"
+#include "MdiTitleMenuHost.h"
 #include "platform/commctrl.h"
 #include "platform/winansi.h"
 #include "skin/SkinControlPainters.h"
@@ -153,6 +155,47 @@ TEST_F(PainterDisplayFixture, AWrappedTitleMenuBarOnScreen)
           outer.top + painter->m_menuRect.top + (item.top + item.bottom) / 2);
     ASSERT_TRUE(runUntil([&] { return painter->m_hotItem == last; }));
     expectScreenIsTheRender(frame, "skin_title_menu_rows", true);
+}
+
+TEST_F(PainterDisplayFixture, AMaximisedMdiChildsButtonsInTheTitleMenuBarTakeRealClicks)
+{
+    skintest::MdiMenuFrame one;
+    ASSERT_TRUE(one.open({480, 300, 840, 460}, {}, false));
+    CSkinWndSB* painter = one.painter();
+    ASSERT_NE(painter, nullptr);
+    HWND child = one.child->GetSafeHwnd();
+    // The cursor over the close button's strip makes it the hot item.
+    const int close = one.itemWith(HBMMENU_MBAR_CLOSE);
+    ASSERT_GT(close, 0);
+    POINT at = one.drawnCentre(close);
+    xMove(at.x, at.y);
+    ASSERT_TRUE(runUntil([&] { return painter->m_hotItem == close; }));
+    expectScreenIsTheRender(one.window(), "skin_title_menu_mdi", true);
+    auto click = [&](HBITMAP glyph) {
+        const int item = one.itemWith(glyph);
+        ASSERT_GE(item, 0);
+        const POINT point = one.drawnCentre(item);
+        xMove(point.x, point.y);
+        xButton(1, true);
+        xButton(1, false);
+    };
+    click(HBMMENU_MBAR_MINIMIZE);
+    ASSERT_TRUE(runUntil([&] { return IsIconic(child) != FALSE; }));
+    EXPECT_EQ(one.commands, std::vector<WPARAM>{0xF020});
+    EXPECT_EQ(one.itemWith(HBMMENU_SYSTEM), -1);
+    expectScreenIsTheRender(one.window(), "skin_title_menu_mdi_minimised", true);
+    one.commands.clear();
+    one.maximise();
+    click(HBMMENU_MBAR_RESTORE);
+    ASSERT_TRUE(runUntil([&] { return !one.child->IsMaximized(); }));
+    EXPECT_EQ(one.commands, std::vector<WPARAM>{0xF120});
+    one.commands.clear();
+    one.maximise();
+    click(HBMMENU_MBAR_CLOSE);
+    ASSERT_TRUE(runUntil([&] { return !IsWindow(child); }));
+    EXPECT_EQ(one.commands, std::vector<WPARAM>{0xF060});
+    expectScreenIsTheRender(one.window(), "skin_title_menu_mdi_closed", true);
+    xMove(900, 700);
 }
 
 } // namespace

@@ -1,15 +1,19 @@
 // The frame painter's title menu bar with our skin's "window" and "menubar" records: the bar's
 // place below or inside the caption and what it takes of the client, clicks on its items by
 // injected input (a command on release, a sub-menu at the item), and both places as golden
-// pictures with a hovered item.
+// pictures with a hovered item. The bar's items made owner-drawn (the application's own kept)
+// and given back on detach; a maximised MDI child's icon and buttons in the bar, drawn in both
+// places in one and two rows, and each clicked.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 #include <vector>
 
 #include "ControlPainterHost.h"
 #include "GoldenImage.h"
+#include "MdiTitleMenuHost.h"
 #include "SkinHostClass.h"
 #include "platform/commctrl.h"
 #include "platform/headless.h"
@@ -23,7 +27,9 @@
 namespace {
 
 constexpr UINT kHelpCommand = 301;
+constexpr ULONG_PTR kApplicationItem = 0xA99; // an item the application draws itself
 std::vector<WPARAM> g_commands;
+std::vector<MEASUREITEMSTRUCT> g_applicationMeasures;
 std::vector<HMENU> g_opened;
 // At each popup's opening: the positioning flag and where the engine says the popup belongs.
 std::vector<int> g_positioning;
@@ -33,6 +39,15 @@ LRESULT CALLBACK menuHostProcedure(HWND window, UINT message, WPARAM wParam, LPA
 {
     if (message == WM_COMMAND)
         g_commands.push_back(LOWORD(wParam));
+    if (message == WM_MEASUREITEM) {
+        auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        if (measure->CtlType == ODT_MENU && measure->itemData == kApplicationItem) {
+            g_applicationMeasures.push_back(*measure);
+            measure->itemWidth = 30;
+            measure->itemHeight = 30;
+            return TRUE;
+        }
+    }
     if (message == WM_INITMENUPOPUP) {
         g_opened.push_back(HMENU(wParam));
         g_positioning.push_back(MenuState().positioning);
@@ -48,6 +63,7 @@ struct TitleMenuFixture : ::testing::Test {
         InitCommonControls();
         skintest::registerHostClass("TitleMenuHost", menuHostProcedure, CS_DBLCLKS);
         g_commands.clear();
+        g_applicationMeasures.clear();
         g_opened.clear();
         g_positioning.clear();
         g_popupPoints.clear();
@@ -243,6 +259,211 @@ TEST_F(TitleMenuFixture, BothPlacesAsGolden)
     });
     EXPECT_TRUE(quorvin_test::matchesGolden(picture, "painter_title_menu"));
     DeleteObject(picture);
+}
+
+// Every caption of the bar becomes owner-drawn with an engine record, measured by the frame in
+// its font: the widths stay the captions'. An item the application draws keeps its data and its
+// owner's measure; detaching gives every caption its type and data back.
+TEST_F(TitleMenuFixture, ItemsAreOwnerDrawnWhileAttachedAndTheirOwnAgainAfter)
+{
+    HWND window = CreateWindowExA(0, "TitleMenuHost", "行情", WS_OVERLAPPEDWINDOW, 40, 40, 360, 160, nullptr,
+                                  nullptr, nullptr, nullptr);
+    windows.push_back(window);
+    HMENU bar = CreateMenu();
+    AppendMenuA(bar, MF_STRING, 101, "文件");
+    AppendMenuA(bar, MF_STRING, kHelpCommand, "帮助");
+    AppendMenuA(bar, MF_OWNERDRAW, 303, reinterpret_cast<LPCSTR>(kApplicationItem));
+    MENUITEMINFO data{};
+    data.fMask = MIIM_DATA;
+    data.dwItemData = 0x5150;
+    SetMenuItemInfo(bar, 1, TRUE, &data);
+    SetMenu(window, bar);
+    RECT plain;
+    ASSERT_TRUE(GetMenuItemRect(window, bar, 1, &plain));
+    ASSERT_EQ(Veneer_SubclassWindowEx(window, kSkinFrame, "window"), 1);
+    ShowWindow(window, SW_SHOW);
+    platform::pumpMessages();
+    CSkinWndManager* engine = PeekSkinEngine();
+    ASSERT_NE(engine, nullptr);
+    auto item = [&](int position) {
+        MENUITEMINFO info{};
+        info.fMask = MIIM_FTYPE | MIIM_DATA;
+        GetMenuItemInfo(bar, UINT(position), TRUE, &info);
+        return info;
+    };
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const MENUITEMINFO info = item(i);
+        EXPECT_TRUE(info.fType & MFT_OWNERDRAW);
+        auto* record = static_cast<SkinMenuItemRecord*>(
+            engine->FindMenuBarItem(reinterpret_cast<SkinOwnerDrawItem*>(info.dwItemData)));
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->menu, bar);
+        EXPECT_EQ(record->position, i);
+    }
+    EXPECT_EQ(item(2).dwItemData, kApplicationItem) << "the application's item is left alone";
+    EXPECT_EQ(engine->IsOwnerDrawnMenu(bar), bar);
+    // The frame measures its records with the text in the window's font (none given: the DC's).
+    CSkinWndSB* p = painter(window);
+    HDC dc = GetDC(window);
+    SIZE text{};
+    GetTextExtentPoint32A(dc, "帮助", 4, &text);
+    ReleaseDC(window, dc);
+    RECT help, own;
+    ASSERT_TRUE(GetMenuItemRect(window, bar, 1, &help));
+    ASSERT_TRUE(GetMenuItemRect(window, bar, 2, &own));
+    EXPECT_EQ(help.right - help.left, text.cx + platform::kMenuBarItemMargins);
+    EXPECT_EQ(own.right - own.left, 30 + platform::kMenuBarItemMargins) << "as its owner measured it";
+    ASSERT_FALSE(g_applicationMeasures.empty());
+    EXPECT_EQ(g_applicationMeasures.back().itemID, 303u);
+    // With the pop-up menus skinned, the menu manager takes the frame's menu measures: the same.
+    ASSERT_EQ(Veneer_Menu_EnableSkin(TRUE), 1);
+    ASSERT_TRUE(GetMenuItemRect(window, bar, 1, &help));
+    EXPECT_EQ(help.right - help.left, text.cx + platform::kMenuBarItemMargins);
+    Veneer_Menu_EnableSkin(FALSE);
+    // A command still comes on release of the owner-drawn caption.
+    const POINT at = itemCentre(window, 1);
+    platform::injectMouseMove(at.x, at.y);
+    platform::injectMouseClick(platform::MouseButton::Left, at.x, at.y);
+    platform::pumpMessages();
+    EXPECT_EQ(g_commands, std::vector<WPARAM>{kHelpCommand});
+    EXPECT_EQ(p->m_hotItem, 1);
+
+    ASSERT_EQ(Veneer_UnsubclassWindow(window), 1);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_FALSE(item(i).fType & MFT_OWNERDRAW) << i;
+    EXPECT_EQ(item(0).dwItemData, 0u);
+    EXPECT_EQ(item(1).dwItemData, ULONG_PTR(0x5150));
+    EXPECT_TRUE(item(2).fType & MFT_OWNERDRAW);
+    EXPECT_EQ(item(2).dwItemData, kApplicationItem);
+    EXPECT_TRUE(engine->m_menuBarItems.empty());
+    EXPECT_EQ(engine->IsOwnerDrawnMenu(bar), nullptr);
+    RECT back;
+    ASSERT_TRUE(GetMenuItemRect(window, bar, 1, &back));
+    EXPECT_EQ(back.right - back.left, plain.right - plain.left) << "the platform's caption width again";
+    DestroyMenu(bar);
+}
+
+struct MdiTitleMenuFixture : TitleMenuFixture {
+    void TearDown() override
+    {
+        for (auto& one : frames)
+            one->close();
+        TitleMenuFixture::TearDown();
+    }
+    skintest::MdiMenuFrame& open(const RECT& place, const std::vector<const char*>& extra, bool inCaption)
+    {
+        frames.push_back(std::make_unique<skintest::MdiMenuFrame>());
+        EXPECT_TRUE(frames.back()->open(place, extra, inCaption));
+        return *frames.back();
+    }
+    std::vector<std::unique_ptr<skintest::MdiMenuFrame>> frames;
+};
+
+// Below the caption and inside it, in one row and in two: the child's icon at the bar's left,
+// its three strips at the right; a hovered close and a pressed restore button.
+TEST_F(MdiTitleMenuFixture, TheMaximisedChildsIconAndButtonsAsGolden)
+{
+    const std::vector<const char*> more{"工具箱", "资讯中心"};
+    skintest::MdiMenuFrame& below = open({40, 40, 400, 200}, {}, false);
+    skintest::MdiMenuFrame& belowRows = open({40, 220, 400, 380}, more, false);
+    skintest::MdiMenuFrame& inside = open({440, 40, 920, 200}, {}, true);
+    skintest::MdiMenuFrame& insideRows = open({440, 220, 800, 380}, more, true);
+    for (auto* one : {&below, &belowRows, &inside, &insideRows}) {
+        ASSERT_EQ(one->itemWith(HBMMENU_SYSTEM), 0);
+        CSkinWndSB* p = one->painter();
+        EXPECT_EQ(p->m_menuRows, one == &below || one == &inside ? 1 : 2);
+        // The buttons end the bar's last row: right-justified by the platform.
+        const int close = one->itemWith(HBMMENU_MBAR_CLOSE);
+        ASSERT_EQ(close, GetMenuItemCount(one->bar) - 1);
+        RECT first, last;
+        GetMenuItemRect(one->window(), one->bar, 0, &first);
+        GetMenuItemRect(one->window(), one->bar, UINT(close), &last);
+        RECT client;
+        GetClientRect(one->window(), &client);
+        EXPECT_EQ(last.right - first.left, client.right);
+    }
+    below.painter()->m_hotItem = below.itemWith(HBMMENU_MBAR_CLOSE);
+    below.painter()->m_hotPart = CSkinWndSB::kMenuHover;
+    inside.painter()->m_hotItem = inside.itemWith(HBMMENU_MBAR_RESTORE);
+    inside.painter()->m_hotPart = CSkinWndSB::kMenuDown;
+    HBITMAP picture = quorvin_test::paintCase(480, 680, [&](HDC dc) {
+        RECT all{0, 0, 480, 680};
+        FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+        skintest::drawRendered(below.window(), dc, 0, 0, 360, 160);
+        skintest::drawRendered(belowRows.window(), dc, 0, 170, 360, 160);
+        skintest::drawRendered(inside.window(), dc, 0, 340, 480, 160);
+        skintest::drawRendered(insideRows.window(), dc, 0, 510, 360, 160);
+    });
+    EXPECT_TRUE(quorvin_test::matchesGolden(picture, "painter_title_menu_mdi"));
+    DeleteObject(picture);
+}
+
+// Each button sends the child its system command on release, the icon opens the child's window
+// menu; the bar follows (no buttons once the child is restored, minimised or closed).
+TEST_F(MdiTitleMenuFixture, EachButtonDoesItsCommandByInjectedInput)
+{
+    skintest::MdiMenuFrame& one = open({40, 40, 400, 200}, {}, false);
+    CSkinWndSB* p = one.painter();
+    HWND child = one.child->GetSafeHwnd();
+    auto click = [&](HBITMAP glyph) {
+        const int item = one.itemWith(glyph);
+        ASSERT_GE(item, 0);
+        const POINT at = one.drawnCentre(item);
+        platform::injectMouseMove(at.x, at.y);
+        platform::pumpMessages();
+        EXPECT_EQ(p->m_hotItem, item) << "the strip is the button";
+        platform::injectMouseButton(platform::MouseButton::Left, true, at.x, at.y);
+        platform::pumpMessages();
+        EXPECT_TRUE(one.commands.empty() || glyph == HBMMENU_SYSTEM) << "nothing on the press";
+        platform::injectMouseButton(platform::MouseButton::Left, false, at.x, at.y);
+        platform::pumpMessages();
+    };
+    click(HBMMENU_MBAR_MINIMIZE);
+    EXPECT_EQ(one.commands, std::vector<WPARAM>{0xF020});
+    EXPECT_TRUE(IsIconic(child));
+    EXPECT_EQ(one.itemWith(HBMMENU_MBAR_MINIMIZE), -1);
+    EXPECT_EQ(one.itemWith(HBMMENU_SYSTEM), -1);
+    one.commands.clear();
+    one.maximise();
+    click(HBMMENU_MBAR_RESTORE);
+    EXPECT_EQ(one.commands, std::vector<WPARAM>{0xF120});
+    EXPECT_FALSE(one.child->IsMaximized());
+    EXPECT_EQ(one.itemWith(HBMMENU_MBAR_RESTORE), -1);
+    // The icon: the child's window menu opens at it; its restore item restores the child.
+    one.commands.clear();
+    one.maximise();
+    std::vector<UINT> offered;
+    platform::PopupMenuTracker previous =
+        platform::setPopupMenuTracker([&](const platform::PopupMenuRequest& request) {
+            for (int i = 0; i < GetMenuItemCount(request.menu); ++i)
+                offered.push_back(GetMenuItemID(request.menu, i));
+            return UINT(0xF120);
+        });
+    click(HBMMENU_SYSTEM);
+    platform::setPopupMenuTracker(previous);
+    EXPECT_EQ(offered, (std::vector<UINT>{0xF120, 0xF020, 0, 0xF060}));
+    EXPECT_EQ(one.commands, std::vector<WPARAM>{0xF120});
+    EXPECT_FALSE(one.child->IsMaximized());
+    one.commands.clear();
+    one.maximise();
+    // The captions' records follow the icon's insertion at the front.
+    CSkinWndManager* engine = PeekSkinEngine();
+    for (int i = 1; i < 5; ++i) {
+        MENUITEMINFO info{};
+        info.fMask = MIIM_DATA;
+        GetMenuItemInfo(one.bar, UINT(i), TRUE, &info);
+        auto* record = static_cast<SkinMenuItemRecord*>(
+            engine->FindMenuBarItem(reinterpret_cast<SkinOwnerDrawItem*>(info.dwItemData)));
+        ASSERT_NE(record, nullptr) << i;
+        EXPECT_EQ(record->position, i);
+    }
+    click(HBMMENU_MBAR_CLOSE);
+    EXPECT_EQ(one.commands, std::vector<WPARAM>{0xF060});
+    EXPECT_FALSE(IsWindow(child));
+    EXPECT_EQ(GetMenuItemCount(one.bar), 4) << "the captions only";
+    platform::injectMouseMove(100, 700); // the cursor away for the next case
+    platform::pumpMessages();
 }
 
 } // namespace

@@ -185,6 +185,20 @@ def main():
         png('frame/dlg_%s_over.png' % kind, 24, 20,
             lambda x, y, g=glyph(kind, (30, 90, 180)): g(x, y) if g(x, y)[3] else (30, 90, 180, 40))
 
+    # The minimise, restore and close buttons of a maximised MDI child in the title menu bar: strips
+    # of three 16 x 22 frames (normal, over, down), one bar row high.
+    def mdi_strip(kind):
+        dark, blue = glyph(kind, (60, 70, 90)), glyph(kind, (30, 90, 180))
+        def pixel(x, y):
+            state, u = divmod(x, 16)
+            g = (dark if state == 0 else blue)(u + 4, y - 1)
+            if g[3] or state == 0 or not (1 <= u <= 14 and 3 <= y <= 18):
+                return g
+            return (30, 90, 180, 40 if state == 1 else 90)
+        return pixel
+    for kind in ('min', 'restore', 'close'):
+        png('menu/menubar_%s.png' % kind, 48, 22, mdi_strip(kind))
+
     def arrow(direction, colour):
         def pixel(x, y):
             u, v = {'up': (x, y), 'down': (x, 15 - y), 'left': (y, x), 'right': (y, 15 - x)}[direction]

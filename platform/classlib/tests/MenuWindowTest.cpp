@@ -426,6 +426,85 @@ TEST(MenuBarTest, ANarrowFrameWrapsItsBarIntoRows)
     DestroyMenu(bar);
 }
 
+// An owner-drawn item is as wide as its window measures it (plus a caption's margins) and is
+// drawn by the window where the bar has it; from a right-justified item on, the items stand at
+// the bar's right end, also on a wrapped row.
+TEST(MenuBarTest, OwnerDrawnItemsAreTheWindowsAndRightJustifiedOnesStandAtTheEnd)
+{
+    ScriptOwner window;
+    std::vector<MEASUREITEMSTRUCT> measured;
+    std::vector<DRAWITEMSTRUCT> drawn;
+    window.answer = [&](UINT message, WPARAM, LPARAM lParam, bool& handled) -> LRESULT {
+        if (message == WM_MEASUREITEM) {
+            auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+            measured.push_back(*measure);
+            measure->itemWidth = 50;
+            handled = true;
+            return TRUE;
+        }
+        if (message == WM_DRAWITEM) {
+            auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+            drawn.push_back(*draw);
+            FillRect(draw->hDC, &draw->rcItem, HBRUSH(GetStockObject(BLACK_BRUSH)));
+            handled = true;
+            return TRUE;
+        }
+        return 0;
+    };
+    HMENU bar = CreateMenu();
+    AppendMenu(bar, MF_STRING, 1, "文件(&F)");
+    AppendMenu(bar, MF_OWNERDRAW, 2, reinterpret_cast<LPCSTR>(uintptr_t(0xBEEF)));
+    ASSERT_TRUE(AppendMenu(bar, MF_BITMAP | MF_RIGHTJUSTIFY, 3, reinterpret_cast<LPCSTR>(HBMMENU_MBAR_MINIMIZE)));
+    ASSERT_TRUE(AppendMenu(bar, MF_BITMAP, 4, reinterpret_cast<LPCSTR>(HBMMENU_MBAR_CLOSE)));
+    EXPECT_FALSE(AppendMenu(bar, MF_BITMAP, 5, reinterpret_cast<LPCSTR>(uintptr_t(0x77))))
+        << "no bitmap and no glyph";
+    ASSERT_TRUE(SetMenu(window.handle, bar));
+    RECT client;
+    GetClientRect(window.handle, &client);
+    POINT origin{0, 0};
+    ClientToScreen(window.handle, &origin);
+    std::vector<RECT> items(4);
+    for (UINT i = 0; i < 4; ++i)
+        ASSERT_TRUE(GetMenuItemRect(window.handle, bar, i, &items[i]));
+    ASSERT_FALSE(measured.empty());
+    EXPECT_EQ(measured.back().CtlType, UINT(ODT_MENU));
+    EXPECT_EQ(measured.back().itemID, 2u);
+    EXPECT_EQ(measured.back().itemData, ULONG_PTR(0xBEEF));
+    EXPECT_EQ(items[1].left, items[0].right);
+    EXPECT_EQ(items[1].right - items[1].left, 50 + platform::kMenuBarItemMargins);
+    EXPECT_EQ(items[2].right - items[2].left, platform::kMenuBarGlyphWidth);
+    EXPECT_EQ(items[3].left, items[2].right);
+    EXPECT_EQ(items[3].right, origin.x + client.right) << "right-justified to the bar's end";
+    // The plain frame paints the bar: the owner-drawn item by the window, at its rectangle.
+    drawn.clear();
+    SendMessage(window.handle, WM_NCPAINT, 1, 0);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].CtlType, UINT(ODT_MENU));
+    EXPECT_EQ(HMENU(drawn[0].hwndItem), bar);
+    EXPECT_EQ(drawn[0].itemData, ULONG_PTR(0xBEEF));
+    RECT outer;
+    GetWindowRect(window.handle, &outer);
+    RECT expected = items[1];
+    OffsetRect(&expected, -outer.left, -outer.top);
+    EXPECT_TRUE(EqualRect(&drawn[0].rcItem, &expected));
+    // Narrow enough to wrap the glyphs: they keep to the right end of their own row.
+    const LONG frame = (outer.right - outer.left) - client.right;
+    const LONG narrow = items[1].right - items[0].left + 10;
+    SetWindowPos(window.handle, nullptr, 0, 0, narrow + frame, outer.bottom - outer.top, SWP_NOMOVE | SWP_NOZORDER);
+    origin = POINT{0, 0};
+    ClientToScreen(window.handle, &origin);
+    GetClientRect(window.handle, &client);
+    RECT first, minimise, close;
+    ASSERT_TRUE(GetMenuItemRect(window.handle, bar, 0, &first));
+    ASSERT_TRUE(GetMenuItemRect(window.handle, bar, 2, &minimise));
+    ASSERT_TRUE(GetMenuItemRect(window.handle, bar, 3, &close));
+    EXPECT_EQ(minimise.top, first.bottom) << "the next row";
+    EXPECT_EQ(close.right, origin.x + client.right);
+    EXPECT_EQ(minimise.right, close.left);
+    SetMenu(window.handle, nullptr);
+    DestroyMenu(bar);
+}
+
 } // namespace
 
 namespace {

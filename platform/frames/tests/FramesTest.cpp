@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "FrameFixtures.h"
@@ -147,6 +148,232 @@ TEST(FrameTest, MdiChildrenActivateCycleAndFillTheClientWhenMaximised)
     CMDIChildWnd* next = frame.MDIGetActive();
     EXPECT_TRUE(next == children[0] || next == children[2]);
     frame.DestroyWindow();
+}
+
+// The maximised child's items in its frame's menu bar, through maximise, switch, restore,
+// minimise and close; and a click on each of them in the plain bar doing its system command.
+std::vector<std::pair<HWND, WPARAM>> g_childCommands;
+
+// A child with an icon of its own (the bar's icon item shows it) that notes its system commands.
+class IconChild : public CMDIChildWnd {
+public:
+    HICON icon = nullptr;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_GETICON)
+            return LRESULT(icon);
+        if (message == WM_SYSCOMMAND)
+            g_childCommands.emplace_back(m_hWnd, wParam & 0xFFF0);
+        return CMDIChildWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+HICON squareIcon(COLORREF colour)
+{
+    HDC screen = GetDC(nullptr);
+    HBITMAP face = CreateCompatibleBitmap(screen, 16, 16);
+    HBITMAP mask = CreateBitmap(16, 16, 1, 1, nullptr);
+    ReleaseDC(nullptr, screen);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, face);
+    RECT all{0, 0, 16, 16}, inner{4, 4, 12, 12};
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &all, brush);
+    FillRect(dc, &inner, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    DeleteObject(brush);
+    SelectObject(dc, mask);
+    FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    ICONINFO info;
+    info.hbmColor = face;
+    info.hbmMask = mask;
+    HICON icon = CreateIconIndirect(&info);
+    DeleteObject(face);
+    DeleteObject(mask);
+    return icon;
+}
+
+struct MdiBarFixture : ::testing::Test {
+    void SetUp() override
+    {
+        g_childCommands.clear();
+        menusBefore = platform::liveObjectCounts().menus;
+        ASSERT_TRUE(frame.Create(nullptr, "mdi", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 420, 300)));
+        bar = CreateMenu();
+        HMENU file = CreatePopupMenu();
+        AppendMenu(file, MF_STRING, 101, "退出");
+        AppendMenu(bar, MF_POPUP, UINT_PTR(file), "文件");
+        AppendMenu(bar, MF_STRING, 102, "窗口");
+        ASSERT_TRUE(::SetMenu(frame.GetSafeHwnd(), bar));
+        frame.RecalcLayout();
+        for (int i = 0; i < 2; ++i) {
+            icons[i] = squareIcon(i ? RGB(30, 120, 40) : RGB(200, 40, 30));
+            children[i] = new IconChild;
+            children[i]->icon = icons[i];
+            ASSERT_TRUE(children[i]->Create(nullptr, i ? "B" : "A", WS_CHILD | WS_OVERLAPPEDWINDOW,
+                                            CRect(10 + 20 * i, 10, 200, 150), &frame));
+            names[children[i]->GetSafeHwnd()] = i ? "B" : "A";
+        }
+    }
+    void TearDown() override
+    {
+        if (frame.GetSafeHwnd())
+            frame.DestroyWindow();
+        DestroyMenu(bar); // a window's menu outlives it
+        for (HICON icon : icons)
+            DestroyIcon(icon);
+        EXPECT_EQ(platform::liveObjectCounts().menus, menusBefore) << "the window menus went with their items";
+    }
+    // The bar as text: "[A]" the icon item of child A, "_" "R" "X" its buttons, ">" before the
+    // first right-justified item, captions as they are.
+    std::string barText()
+    {
+        std::string text;
+        for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+            MENUITEMINFO info{};
+            info.fMask = MIIM_FTYPE | MIIM_BITMAP | MIIM_DATA | MIIM_ID | MIIM_SUBMENU;
+            GetMenuItemInfo(bar, UINT(i), TRUE, &info);
+            if (!text.empty())
+                text += ' ';
+            if (info.fType & MFT_RIGHTJUSTIFY)
+                text += '>';
+            if (info.hbmpItem == HBMMENU_SYSTEM) {
+                auto found = names.find(HWND(info.dwItemData));
+                text += "[" + (found == names.end() ? std::string("?") : found->second) + "]";
+                EXPECT_EQ(GetMenuItemID(info.hSubMenu, 0), 0xF120u) << "the window menu: restore first";
+            } else if (info.hbmpItem == HBMMENU_MBAR_MINIMIZE) {
+                text += info.wID == 0xF020 ? "_" : "_?";
+            } else if (info.hbmpItem == HBMMENU_MBAR_RESTORE) {
+                text += info.wID == 0xF120 ? "R" : "R?";
+            } else if (info.hbmpItem == HBMMENU_MBAR_CLOSE) {
+                text += info.wID == 0xF060 ? "X" : "X?";
+            } else {
+                char caption[64] = {};
+                GetMenuString(bar, UINT(i), caption, sizeof caption, MF_BYPOSITION);
+                text += caption;
+            }
+        }
+        return text;
+    }
+    // The centre of a bar item on the screen.
+    POINT itemCentre(int item)
+    {
+        RECT r{};
+        EXPECT_TRUE(GetMenuItemRect(frame.GetSafeHwnd(), bar, UINT(item), &r));
+        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    TestMainFrame frame;
+    HMENU bar = nullptr;
+    IconChild* children[2] = {};
+    HICON icons[2] = {};
+    std::map<HWND, std::string> names;
+    int menusBefore = 0;
+};
+
+TEST_F(MdiBarFixture, TheMaximisedActiveChildHasItsItemsInTheBar)
+{
+    IconChild* a = children[0];
+    IconChild* b = children[1];
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        const char* bar;
+    };
+    const Step steps[] = {
+        {"two restored children", [] {}, "文件 窗口"},
+        {"A maximised", [&] { a->MDIMaximize(); }, "[A] 文件 窗口 >_ R X"},
+        {"B active in the maximised mode", [&] { frame.MDIActivate(b); }, "[B] 文件 窗口 >_ R X"},
+        {"B restored", [&] { b->MDIRestore(); }, "文件 窗口"},
+        {"A active restored", [&] { frame.MDIActivate(a); }, "文件 窗口"},
+        {"A maximised by its system command", [&] { ::SendMessage(a->GetSafeHwnd(), WM_SYSCOMMAND, 0xF030, 0); },
+         "[A] 文件 窗口 >_ R X"},
+        {"A closed: B follows maximised", [&] { a->DestroyWindow(); }, "[B] 文件 窗口 >_ R X"},
+        {"B minimised", [&] { ::SendMessage(b->GetSafeHwnd(), WM_SYSCOMMAND, 0xF020, 0); }, "文件 窗口"},
+        {"B maximised again", [&] { b->MDIMaximize(); }, "[B] 文件 窗口 >_ R X"},
+        {"B closed, no child left", [&] { b->DestroyWindow(); }, "文件 窗口"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.run();
+        platform::pumpMessages();
+        EXPECT_EQ(barText(), step.bar);
+        if (step.bar[0] == '[') {
+            // The child's client still covers the MDI client exactly, below the bar's row.
+            CMDIChildWnd* active = frame.MDIGetActive();
+            ASSERT_NE(active, nullptr);
+            CRect mdi, childClient;
+            ::GetClientRect(frame.m_hWndMDIClient, &mdi);
+            active->GetClientRect(&childClient);
+            EXPECT_EQ(childClient.Size(), mdi.Size());
+            RECT close;
+            ASSERT_TRUE(GetMenuItemRect(frame.GetSafeHwnd(), bar, 5, &close));
+            CRect client;
+            frame.GetClientRect(&client);
+            frame.ClientToScreen(&client);
+            EXPECT_EQ(close.right, client.right) << "the buttons at the bar's right end";
+            EXPECT_EQ(close.bottom, client.top) << "one row";
+        }
+    }
+}
+
+TEST_F(MdiBarFixture, EachItemDoesItsCommandWhenClickedInThePlainBar)
+{
+    IconChild* a = children[0];
+    HWND child = a->GetSafeHwnd();
+    a->MDIMaximize();
+    platform::pumpMessages();
+    // The plain bar paints the icon and the three buttons.
+    HBITMAP picture = platform::renderWindow(frame.GetSafeHwnd());
+    HBITMAP band = paintCase(420, 60, [&](HDC dc) {
+        HDC source = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(source, picture);
+        BitBlt(dc, 0, 0, 420, 60, source, 0, 0, SRCCOPY);
+        SelectObject(source, old);
+        DeleteDC(source);
+    });
+    EXPECT_TRUE(matchesGolden(band, "frames_mdi_menu_bar"));
+    DeleteObject(band);
+    DeleteObject(picture);
+
+    // Restore; maximise again and minimise; maximise again and close.
+    POINT at = itemCentre(4);
+    platform::injectMouseClick(platform::MouseButton::Left, at.x, at.y);
+    platform::pumpMessages();
+    EXPECT_FALSE(a->IsMaximized());
+    EXPECT_EQ(barText(), "文件 窗口");
+    a->MDIMaximize();
+    platform::pumpMessages();
+    at = itemCentre(3);
+    platform::injectMouseClick(platform::MouseButton::Left, at.x, at.y);
+    platform::pumpMessages();
+    EXPECT_TRUE(::IsIconic(child));
+    EXPECT_EQ(barText(), "文件 窗口");
+    // The icon opens the child's window menu; its restore item restores the child.
+    a->MDIMaximize();
+    platform::pumpMessages();
+    std::vector<UINT> offered;
+    platform::PopupMenuTracker previous = platform::setPopupMenuTracker([&](const platform::PopupMenuRequest& request) {
+        for (int i = 0; i < GetMenuItemCount(request.menu); ++i)
+            offered.push_back(GetMenuItemID(request.menu, i));
+        return UINT(0xF120);
+    });
+    at = itemCentre(0);
+    platform::injectMouseClick(platform::MouseButton::Left, at.x, at.y);
+    platform::pumpMessages();
+    platform::setPopupMenuTracker(previous);
+    EXPECT_EQ(offered, (std::vector<UINT>{0xF120, 0xF020, 0, 0xF060}));
+    EXPECT_FALSE(a->IsMaximized());
+    a->MDIMaximize();
+    platform::pumpMessages();
+    at = itemCentre(5);
+    platform::injectMouseClick(platform::MouseButton::Left, at.x, at.y);
+    platform::pumpMessages();
+    EXPECT_FALSE(::IsWindow(child));
+    EXPECT_EQ(barText(), "[B] 文件 窗口 >_ R X");
+    const std::vector<std::pair<HWND, WPARAM>> expected{
+        {child, 0xF120}, {child, 0xF020}, {child, 0xF120}, {child, 0xF060}};
+    EXPECT_EQ(g_childCommands, expected);
 }
 
 TEST_F(Docked, OperationsGiveThePanePlacesOfTheTable)

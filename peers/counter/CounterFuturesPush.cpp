@@ -149,7 +149,10 @@ void CounterPeer::runFills()
         auto next = std::min_element(m_fills.begin(), m_fills.end(),
                                      [](const PendingFill& a, const PendingFill& b) { return a.due < b.due; });
         if (std::chrono::steady_clock::now() < next->due) {
-            m_fillWake.wait_until(guard, next->due);
+            // The wait reads its time again when it wakes, and a fill scheduled meanwhile may
+            // have moved the list: it waits on a copy.
+            const auto due = next->due;
+            m_fillWake.wait_until(guard, due);
             continue;
         }
         PendingFill due = *next;

@@ -163,6 +163,21 @@ TEST_F(FuturesPushTest, TheDemoCountersOrdersFillByThemselvesInTwoHalves)
     EXPECT_EQ(counter.futures().orders.back().filled, 3);
 }
 
+TEST_F(FuturesPushTest, OrdersPlacedWhileAnEarlierFillWaitsFillToo)
+{
+    // The counter's fill thread waits for the earliest fill while the later orders add theirs:
+    // its list of pending fills grows (and moves) under that wait.
+    counter.setFuturesFillAfterMs(400);
+    const std::vector<int64_t> amounts = {2, 3, 4};
+    std::vector<std::string> numbers;
+    for (int64_t amount : amounts)
+        numbers.push_back(place(amount, false));
+    for (size_t index = 0; index < numbers.size(); ++index)
+        EXPECT_TRUE(waitUntil([&] { return order(numbers[index]) == std::to_string(amounts[index]) + "/8"; }))
+            << numbers[index] << ": " << order(numbers[index]);
+    EXPECT_TRUE(waitUntil([&] { return deals().size() == 6; })) << "two fills of each order: " << deals().size();
+}
+
 TEST_F(FuturesPushTest, RepeatedAndOversizedDealsAndUnknownOrders)
 {
     std::string number = place(5, true);

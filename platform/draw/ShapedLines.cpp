@@ -46,34 +46,39 @@ public:
 
     const ShapedLine* find(const Font& font, int extra, std::string_view gbk)
     {
-        m_key.assign(reinterpret_cast<const char*>(&font.serial), sizeof font.serial);
-        m_key.append(reinterpret_cast<const char*>(&extra), sizeof extra);
-        m_key.append(gbk);
-        auto found = m_lines.find(m_key);
-        if (found != m_lines.end())
-            return &found->second.shaped;
-        PangoContext* context = this->context();
-        if (!context)
+        Entry* entry = findEntry(font, extra, gbk);
+        return entry ? &entry->shaped : nullptr;
+    }
+
+    // The text's line shortened to `width` pixels with an ellipsis at its end or, with `middle`,
+    // in its middle. An entry keeps the one shortening its text was last drawn with (a text stays
+    // in its column); the line itself is usually the one just looked up.
+    const ShapedLine* findShortened(const Font& font, int extra, std::string_view gbk, int width, bool middle)
+    {
+        if (!m_keepShortened)
             return nullptr;
-        if (m_lines.size() >= kMaximumLines)
-            clear();
-        if (m_compose && extra == 0 && !font.logFont.lfUnderline && !font.logFont.lfStrikeOut && composable(gbk))
-            if (const ShapedLine* composed = compose(font, gbk))
-                return composed;
-        PangoLayout* layout = pango_layout_new(context);
-        setLayoutFont(layout, font, extra);
-        pango_layout_set_single_paragraph_mode(layout, TRUE);
-        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-        const std::string utf8 = platform::detail::gbkToUtf8(gbk);
-        pango_layout_set_text(layout, utf8.data(), int(utf8.size()));
-        Entry& entry = m_lines[m_key];
-        entry.layout = layout;
-        entry.shaped.line = pango_layout_get_line_readonly(layout, 0);
-        PangoRectangle logical;
-        pango_layout_line_get_pixel_extents(entry.shaped.line, nullptr, &logical);
-        entry.shaped.width = logical.width;
-        entry.shaped.logicalLeft = logical.x;
-        return &entry.shaped;
+        Entry* entry = nullptr;
+        if (m_last) {
+            makeKey(m_probe, font, extra, gbk);
+            if (m_probe == m_key)
+                entry = m_last;
+        }
+        if (!entry)
+            entry = findEntry(font, extra, gbk);
+        if (!entry)
+            return nullptr;
+        const int shortening = middle ? -width : width;
+        if (entry->shortLayout && entry->shortening == shortening)
+            return &entry->shortShaped;
+        if (entry->shortLayout)
+            g_object_unref(entry->shortLayout);
+        PangoLayout* layout = newLineLayout(font, extra, gbk);
+        pango_layout_set_width(layout, width * PANGO_SCALE);
+        pango_layout_set_ellipsize(layout, middle ? PANGO_ELLIPSIZE_MIDDLE : PANGO_ELLIPSIZE_END);
+        entry->shortLayout = layout;
+        entry->shortening = shortening;
+        entry->shortShaped = shapedOf(layout);
+        return &entry->shortShaped;
     }
 
     void setCompose(bool on)
@@ -82,11 +87,71 @@ public:
         clear();
     }
 
+    void setKeepShortened(bool on)
+    {
+        m_keepShortened = on;
+        clear();
+    }
+
 private:
     struct Entry {
         PangoLayout* layout = nullptr;
         ShapedLine shaped;
+        PangoLayout* shortLayout = nullptr; // the text shortened to |shortening| pixels
+        int shortening = 0;                 // negative: the ellipsis in the middle
+        ShapedLine shortShaped;
     };
+
+    static void makeKey(std::string& key, const Font& font, int extra, std::string_view gbk)
+    {
+        key.assign(reinterpret_cast<const char*>(&font.serial), sizeof font.serial);
+        key.append(reinterpret_cast<const char*>(&extra), sizeof extra);
+        key.append(gbk);
+    }
+
+    Entry* findEntry(const Font& font, int extra, std::string_view gbk)
+    {
+        m_last = nullptr;
+        makeKey(m_key, font, extra, gbk);
+        auto found = m_lines.find(m_key);
+        if (found != m_lines.end())
+            return m_last = &found->second;
+        PangoContext* context = this->context();
+        if (!context)
+            return nullptr;
+        if (m_lines.size() >= kMaximumLines)
+            clear();
+        if (m_compose && extra == 0 && !font.logFont.lfUnderline && !font.logFont.lfStrikeOut && composable(gbk))
+            if (Entry* composed = compose(font, gbk))
+                return m_last = composed;
+        Entry& entry = m_lines[m_key];
+        entry.layout = newLineLayout(font, extra, gbk);
+        entry.shaped = shapedOf(entry.layout);
+        return m_last = &entry;
+    }
+
+    // A one-line layout of the text in the font, as a DC's layout is set for it.
+    PangoLayout* newLineLayout(const Font& font, int extra, std::string_view gbk)
+    {
+        PangoLayout* layout = pango_layout_new(m_context);
+        setLayoutFont(layout, font, extra);
+        pango_layout_set_single_paragraph_mode(layout, TRUE);
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+        const std::string utf8 = platform::detail::gbkToUtf8(gbk);
+        pango_layout_set_text(layout, utf8.data(), int(utf8.size()));
+        return layout;
+    }
+
+    static ShapedLine shapedOf(PangoLayout* layout)
+    {
+        ShapedLine shaped;
+        shaped.line = pango_layout_get_line_readonly(layout, 0);
+        PangoRectangle logical;
+        pango_layout_line_get_pixel_extents(shaped.line, nullptr, &logical);
+        shaped.width = logical.width;
+        shaped.logicalLeft = logical.x;
+        return shaped;
+    }
     // One character's glyph as the layout shapes it alone; font null when it cannot stand in
     // a composed run (several glyphs, offsets, no glyph).
     struct CharGlyph {
@@ -123,7 +188,7 @@ private:
     }
 
     // The run of the characters' glyphs, all of one font; null when one of them has none.
-    const ShapedLine* compose(const Font& font, std::string_view gbk)
+    Entry* compose(const Font& font, std::string_view gbk)
     {
         PangoFont* runFont = nullptr;
         for (char c : gbk) {
@@ -151,7 +216,7 @@ private:
         entry.shaped.glyphs = glyphs;
         entry.shaped.width = (width + PANGO_SCALE - 1) / PANGO_SCALE; // as the logical extents round
         entry.shaped.logicalLeft = 0;
-        return &entry.shaped;
+        return &entry;
     }
 
     // Made as pango_cairo_create_layout makes a DC's context, so lines shape alike.
@@ -176,9 +241,12 @@ private:
 
     void clear()
     {
+        m_last = nullptr;
         for (auto& [key, entry] : m_lines) {
             if (entry.layout)
                 g_object_unref(entry.layout);
+            if (entry.shortLayout)
+                g_object_unref(entry.shortLayout);
             if (entry.shaped.glyphs)
                 pango_glyph_string_free(entry.shaped.glyphs);
         }
@@ -187,9 +255,12 @@ private:
 
     PangoContext* m_context = nullptr;
     bool m_compose = true;
+    bool m_keepShortened = true;
     std::unordered_map<std::string, Entry> m_lines;
     std::map<std::pair<uint64_t, char>, CharGlyph> m_glyphs; // by font serial: never reused
-    std::string m_key;
+    std::string m_key;   // the key of the last look-up
+    std::string m_probe;
+    Entry* m_last = nullptr; // the entry of m_key, while it is kept
 };
 
 } // namespace
@@ -230,12 +301,32 @@ void composeNumbers(bool on)
     threadCache().setCompose(on);
 }
 
+void keepShortenedLines(bool on)
+{
+    threadCache().setKeepShortened(on);
+}
+
+namespace {
+
+bool keepable(const Font& font, std::string_view gbk)
+{
+    return !gbk.empty() && gbk.size() <= kLongestText && font.description &&
+           gbk.find_first_of("\r\n") == std::string_view::npos;
+}
+
+} // namespace
+
 const ShapedLine* shapedLine(const Font& font, int characterExtra, std::string_view gbk)
 {
-    if (gbk.empty() || gbk.size() > kLongestText || !font.description ||
-        gbk.find_first_of("\r\n") != std::string_view::npos)
+    return keepable(font, gbk) ? threadCache().find(font, characterExtra, gbk) : nullptr;
+}
+
+const ShapedLine* shortenedLine(const Font& font, int characterExtra, std::string_view gbk, int width,
+                                bool middle)
+{
+    if (width <= 0 || !keepable(font, gbk))
         return nullptr;
-    return threadCache().find(font, characterExtra, gbk);
+    return threadCache().findShortened(font, characterExtra, gbk, width, middle);
 }
 
 } // namespace platform::draw

@@ -42,4 +42,14 @@ void setLayoutFont(PangoLayout* layout, const Font& font, int characterExtra);
 // kept (too long, or it holds a line break). The font must be prepared (prepareFont).
 const ShapedLine* shapedLine(const Font& font, int characterExtra, std::string_view gbk);
 
+// The same line shortened to `width` pixels with an ellipsis at its end or, with `middle`, in its
+// middle, as a layout of that width shortens it (a table's cells shorten the same texts on every
+// repaint); null when the text is not kept.
+const ShapedLine* shortenedLine(const Font& font, int characterExtra, std::string_view gbk, int width,
+                                bool middle);
+
+// Whether this thread keeps shortened lines (on by default); switching empties the kept lines.
+// Tests compare them with the full layout.
+void keepShortenedLines(bool on);
+
 } // namespace platform::draw

@@ -11,6 +11,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "GdiObjects.h"
 #include "platform/detail/textcodec.h"
@@ -282,8 +283,39 @@ void setLayoutFont(PangoLayout* layout, const Font& font, int characterExtra)
 void showShapedLine(cairo_t* cr, const ShapedLine& shaped, int x, int baseline)
 {
     if (shaped.glyphs) {
-        cairo_move_to(cr, x, baseline);
-        pango_cairo_show_glyph_string(cr, shaped.font, shaped.glyphs);
+        // The run's glyphs go to cairo as the font's renderer would place them (the same
+        // positions, in the run's scaled font, the source left as it is), without setting the
+        // renderer up for every number drawn. The font is installed inside the caller's save.
+        cairo_scaled_font_t* scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(shaped.font));
+        if (!scaled || cairo_scaled_font_status(scaled) != CAIRO_STATUS_SUCCESS) {
+            cairo_move_to(cr, x, baseline);
+            pango_cairo_show_glyph_string(cr, shaped.font, shaped.glyphs);
+            return;
+        }
+        constexpr int kStackGlyphs = 64;
+        cairo_glyph_t stack[kStackGlyphs];
+        std::vector<cairo_glyph_t> heap;
+        cairo_glyph_t* glyphs = stack;
+        if (shaped.glyphs->num_glyphs > kStackGlyphs) {
+            heap.resize(size_t(shaped.glyphs->num_glyphs));
+            glyphs = heap.data();
+        }
+        const double baseX = x, baseY = baseline;
+        int position = 0, count = 0;
+        for (int i = 0; i < shaped.glyphs->num_glyphs; ++i) {
+            const PangoGlyphInfo& info = shaped.glyphs->glyphs[i];
+            if (info.glyph != PANGO_GLYPH_EMPTY) {
+                glyphs[count].index = info.glyph;
+                glyphs[count].x = baseX + double(position + info.geometry.x_offset) / PANGO_SCALE;
+                glyphs[count].y = info.geometry.y_offset == 0
+                                      ? baseY
+                                      : baseY + double(info.geometry.y_offset) / PANGO_SCALE;
+                ++count;
+            }
+            position += info.geometry.width;
+        }
+        cairo_set_scaled_font(cr, scaled);
+        cairo_show_glyphs(cr, glyphs, count);
         return;
     }
     cairo_move_to(cr, x - shaped.logicalLeft, baseline);

@@ -32,7 +32,8 @@ struct ShapedLine {
 // Tests compare the two ways.
 void composeNumbers(bool on);
 
-// Draws the line in the current source with its logical left edge at x on the baseline.
+// Draws the line in the current source with its logical left edge at x on the baseline. It may
+// leave the line's font set on cr: callers draw between cairo_save and cairo_restore.
 void showShapedLine(cairo_t* cr, const ShapedLine& shaped, int x, int baseline);
 
 // Sets the layout to the font: its description, underline, strike-out and extra spacing.

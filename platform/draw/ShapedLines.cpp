@@ -6,7 +6,9 @@
 
 #include <pango/pangocairo.h>
 
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -103,11 +105,29 @@ private:
         ShapedLine shortShaped;
     };
 
-    static void makeKey(std::string& key, const Font& font, int extra, std::string_view gbk)
+    // The font and spacing beside the text: a short text stays inside its key (and so inside
+    // the table's node), which a painted table's cells look up by the thousand.
+    struct Key {
+        uint64_t serial = 0;
+        int extra = 0;
+        std::string text;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& key) const
+        {
+            size_t hash = std::hash<std::string_view>()(key.text);
+            for (const size_t part : {size_t(key.serial), size_t(uint32_t(key.extra))})
+                hash ^= part + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
+            return hash;
+        }
+    };
+
+    static void makeKey(Key& key, const Font& font, int extra, std::string_view gbk)
     {
-        key.assign(reinterpret_cast<const char*>(&font.serial), sizeof font.serial);
-        key.append(reinterpret_cast<const char*>(&extra), sizeof extra);
-        key.append(gbk);
+        key.serial = font.serial;
+        key.extra = extra;
+        key.text.assign(gbk);
     }
 
     Entry* findEntry(const Font& font, int extra, std::string_view gbk)
@@ -257,10 +277,10 @@ private:
     PangoContext* m_context = nullptr;
     bool m_compose = true;
     bool m_keepShortened = true;
-    std::unordered_map<std::string, Entry> m_lines;
+    std::unordered_map<Key, Entry, KeyHash> m_lines;
     std::map<std::pair<uint64_t, char>, CharGlyph> m_glyphs; // by font serial: never reused
-    std::string m_key;   // the key of the last look-up
-    std::string m_probe;
+    Key m_key; // the key of the last look-up
+    Key m_probe;
     Entry* m_last = nullptr; // the entry of m_key, while it is kept
 };
 

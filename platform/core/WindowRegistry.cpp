@@ -46,21 +46,42 @@ constexpr size_t recentSize = 8; // a power of two
 
 std::atomic<uint64_t> tableEpoch{1};
 
-// Set once this thread's entries are destroyed: windows may still be looked up at thread exit
-// (by other thread-local objects and static destructors), and those go to the table alone.
-thread_local bool t_recentGone = false;
-
 struct RecentWindows {
     RecentWindow entries[recentSize];
-    ~RecentWindows() { t_recentGone = true; }
 };
 
-thread_local RecentWindows t_recent;
+// Made at the thread's first look-up and reached through one plain pointer (a look-up costs a
+// few dozen instructions, so reaching the thread's storage once matters). Once the thread's
+// destructors have run it is the gone marker: windows may still be looked up at thread exit (by
+// other thread-local objects and static destructors), and those go to the table alone.
+thread_local RecentWindows* t_recent = nullptr;
+RecentWindows* const recentGone = reinterpret_cast<RecentWindows*>(uintptr_t(1));
 
-RecentWindow& recentEntryOf(uintptr_t value)
+struct RecentWindowsOwner {
+    ~RecentWindowsOwner()
+    {
+        if (t_recent != recentGone)
+            delete t_recent;
+        t_recent = recentGone;
+    }
+};
+
+// This thread's entries; null once they are gone.
+RecentWindows* recentWindows()
+{
+    RecentWindows* recent = t_recent;
+    if (!recent) {
+        thread_local RecentWindowsOwner owner; // frees them when the thread ends
+        (void)owner;
+        recent = t_recent = new RecentWindows;
+    }
+    return recent == recentGone ? nullptr : recent;
+}
+
+RecentWindow& recentEntryOf(RecentWindows& recent, uintptr_t value)
 {
     // The slot index is the low part of the handle: neighbouring slots take different entries.
-    return t_recent.entries[value & (recentSize - 1)];
+    return recent.entries[value & (recentSize - 1)];
 }
 
 struct ClassTable {
@@ -117,8 +138,9 @@ std::shared_ptr<Window> findWindow(HWND handle)
     uintptr_t value = reinterpret_cast<uintptr_t>(handle);
     if (value == 0 || value > 0xFFFFFFFFu)
         return nullptr;
-    if (!t_recentGone) {
-        RecentWindow& entry = recentEntryOf(value);
+    RecentWindows* recent = recentWindows();
+    if (recent) {
+        RecentWindow& entry = recentEntryOf(*recent, value);
         if (entry.handle == handle && entry.epoch == tableEpoch.load(std::memory_order_acquire))
             if (auto window = entry.window.lock())
                 return window;
@@ -131,8 +153,8 @@ std::shared_ptr<Window> findWindow(HWND handle)
         windows.generations[index] != generation)
         return nullptr;
     const std::shared_ptr<Window>& window = windows.slots[index];
-    if (window && !t_recentGone) {
-        RecentWindow& entry = recentEntryOf(value);
+    if (window && recent) {
+        RecentWindow& entry = recentEntryOf(*recent, value);
         entry.handle = handle;
         entry.epoch = tableEpoch.load(std::memory_order_relaxed);
         entry.window = window;

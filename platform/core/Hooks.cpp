@@ -105,11 +105,7 @@ LRESULT callProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         if (!window)
             return 0;
     }
-    WNDPROC procedure = nullptr;
-    {
-        std::lock_guard guard(treeLock());
-        procedure = window->procedure;
-    }
+    const WNDPROC procedure = window->procedure.load(std::memory_order_acquire);
     window.reset();
     if (!procedure)
         return DefWindowProc(handle, message, wParam, lParam);

@@ -29,7 +29,8 @@ struct WindowClass {
 struct Window {
     HWND handle = nullptr;
     std::shared_ptr<WindowClass> windowClass;
-    WNDPROC procedure = nullptr;
+    // Written under the tree lock; atomic so that the call of every message reads it without.
+    std::atomic<WNDPROC> procedure{nullptr};
     DWORD style = 0;
     DWORD exStyle = 0;
     HWND parent = nullptr; // null for top-level and message-only windows

@@ -279,7 +279,7 @@ LONG_PTR platform::real::GetWindowLongPtr(HWND handle, int index)
     std::lock_guard guard(treeLock());
     switch (index) {
     case GWLP_WNDPROC:
-        return LONG_PTR(window->procedure);
+        return LONG_PTR(window->procedure.load());
     case GWLP_HINSTANCE:
         return LONG_PTR(window->instance);
     case GWLP_HWNDPARENT:

@@ -1,6 +1,7 @@
 // The per-thread cache of shaped lines: one pango context set up as a device context's layout
 // is (the image surface's font options merged with the DC's antialiasing and hinting, 96 dpi),
-// and one layout per kept text. When the cache is full it is emptied at once: painting touches
+// and one layout per kept text (with a second for the width it was last shortened to, if it
+// was). When the cache is full it is emptied at once: painting touches
 // a working set far smaller than the bound, so this costs one round of shaping now and then.
 #include "ShapedLines.h"
 

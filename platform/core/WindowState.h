@@ -40,7 +40,7 @@ struct Window {
     RECT windowRect;            // in the parent's client coordinates (screen for top-level)
     RECT clientRect;            // in window coordinates
     std::string text;           // GBK
-    LONG_PTR id = 0;
+    std::atomic<LONG_PTR> id{0}; // written under the tree lock; every notification reads it
     LONG_PTR userData = 0;
     HINSTANCE instance = nullptr;
     std::vector<uint8_t> extraBytes;

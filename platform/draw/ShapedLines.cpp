@@ -7,12 +7,13 @@
 
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -98,31 +99,40 @@ public:
     }
 
 private:
-    struct Entry {
-        PangoLayout* layout = nullptr;
-        ShapedLine shaped;
-        PangoLayout* shortLayout = nullptr; // the text shortened to |shortening| pixels
-        int shortening = 0;                 // negative: the ellipsis in the middle
-        ShapedLine shortShaped;
-    };
-
-    // The font and spacing beside the text: a short text stays inside its key (and so inside
-    // the table's node), which a painted table's cells look up by the thousand.
+    // The font and spacing beside the text: a short text stays inside its key.
     struct Key {
         uint64_t serial = 0;
         int extra = 0;
         std::string text;
         bool operator==(const Key&) const = default;
     };
-    struct KeyHash {
-        size_t operator()(const Key& key) const
-        {
-            size_t hash = std::hash<std::string_view>()(key.text);
-            for (const size_t part : {size_t(key.serial), size_t(uint32_t(key.extra))})
-                hash ^= part + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
-            return hash;
-        }
+
+    struct Entry {
+        Key key;
+        ShapedLine shaped;
+        PangoLayout* layout = nullptr;
+        PangoLayout* shortLayout = nullptr; // the text shortened to |shortening| pixels
+        int shortening = 0;                 // negative: the ellipsis in the middle
+        ShapedLine shortShaped;
     };
+
+    // The index is open-addressed, twice the entries' bound: a painted table's cells look their
+    // texts up by the thousand, and one probe's slot holds the full hash beside the entry, so a
+    // look-up touches little memory besides the entry it finds (a node table also reads the
+    // node before it and the hash at the node's end).
+    struct Slot {
+        uint64_t hash = 0; // never 0 for a used slot
+        Entry* entry = nullptr;
+    };
+    static constexpr size_t kSlots = 2 * kMaximumLines; // a power of two
+
+    static uint64_t hashOf(const Key& key)
+    {
+        uint64_t hash = std::hash<std::string_view>()(key.text);
+        for (const uint64_t part : {key.serial, uint64_t(uint32_t(key.extra))})
+            hash ^= part + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
+        return hash | 1;
+    }
 
     static void makeKey(Key& key, const Font& font, int extra, std::string_view gbk)
     {
@@ -131,22 +141,44 @@ private:
         key.text.assign(gbk);
     }
 
+    // The slot of m_key: its entry's, or the empty one where it goes.
+    Slot& slotOfKey()
+    {
+        if (m_slots.empty())
+            m_slots.resize(kSlots);
+        size_t at = size_t(m_keyHash) & (kSlots - 1);
+        while (m_slots[at].entry && !(m_slots[at].hash == m_keyHash && m_slots[at].entry->key == m_key))
+            at = (at + 1) & (kSlots - 1);
+        return m_slots[at];
+    }
+
+    // A new entry for m_key (the cache has room: findEntry empties it when full).
+    Entry& addEntry()
+    {
+        Slot& slot = slotOfKey();
+        m_entries.push_back(std::make_unique<Entry>());
+        Entry& entry = *m_entries.back();
+        entry.key = m_key;
+        slot = {m_keyHash, &entry};
+        return entry;
+    }
+
     Entry* findEntry(const Font& font, int extra, std::string_view gbk)
     {
         m_last = nullptr;
         makeKey(m_key, font, extra, gbk);
-        auto found = m_lines.find(m_key);
-        if (found != m_lines.end())
-            return m_last = &found->second;
+        m_keyHash = hashOf(m_key);
+        if (Entry* found = slotOfKey().entry)
+            return m_last = found;
         PangoContext* context = this->context();
         if (!context)
             return nullptr;
-        if (m_lines.size() >= kMaximumLines)
+        if (m_entries.size() >= kMaximumLines)
             clear();
         if (m_compose && extra == 0 && !font.logFont.lfUnderline && !font.logFont.lfStrikeOut && composable(gbk))
             if (Entry* composed = compose(font, gbk))
                 return m_last = composed;
-        Entry& entry = m_lines[m_key];
+        Entry& entry = addEntry();
         entry.layout = newLineLayout(font, extra, gbk);
         entry.shaped = shapedOf(entry.layout);
         return m_last = &entry;
@@ -233,7 +265,7 @@ private:
             glyphs->log_clusters[i] = int(i);
             width += glyph.width;
         }
-        Entry& entry = m_lines[m_key];
+        Entry& entry = addEntry();
         entry.shaped.font = runFont;
         entry.shaped.glyphs = glyphs;
         entry.shaped.width = (width + PANGO_SCALE - 1) / PANGO_SCALE; // as the logical extents round
@@ -264,23 +296,26 @@ private:
     void clear()
     {
         m_last = nullptr;
-        for (auto& [key, entry] : m_lines) {
-            if (entry.layout)
-                g_object_unref(entry.layout);
-            if (entry.shortLayout)
-                g_object_unref(entry.shortLayout);
-            if (entry.shaped.glyphs)
-                pango_glyph_string_free(entry.shaped.glyphs);
+        for (const auto& entry : m_entries) {
+            if (entry->layout)
+                g_object_unref(entry->layout);
+            if (entry->shortLayout)
+                g_object_unref(entry->shortLayout);
+            if (entry->shaped.glyphs)
+                pango_glyph_string_free(entry->shaped.glyphs);
         }
-        m_lines.clear();
+        m_entries.clear();
+        std::fill(m_slots.begin(), m_slots.end(), Slot());
     }
 
     PangoContext* m_context = nullptr;
     bool m_compose = true;
     bool m_keepShortened = true;
-    std::unordered_map<Key, Entry, KeyHash> m_lines;
+    std::vector<std::unique_ptr<Entry>> m_entries;
+    std::vector<Slot> m_slots;
     std::map<std::pair<uint64_t, char>, CharGlyph> m_glyphs; // by font serial: never reused
     Key m_key; // the key of the last look-up
+    uint64_t m_keyHash = 0;
     Key m_probe;
     Entry* m_last = nullptr; // the entry of m_key, while it is kept
 };

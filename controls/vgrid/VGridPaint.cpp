@@ -3,6 +3,7 @@
 #include "controls/vgrid/VirtualGrid.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -12,13 +13,27 @@ void Line(CDC& dc, int x0, int y0, int x1, int y1)
     dc.LineTo(x1, y1);
 }
 
+// Filled with the DC's own brush, its colour put back after: a paint fills every cell, and a
+// brush made and deleted for each would cost more than the fill.
 void Fill(CDC& dc, const CRect& rect, COLORREF colour)
 {
     if (rect.IsRectEmpty())
         return;
-    HBRUSH brush = ::CreateSolidBrush(colour);
-    ::FillRect(dc.GetSafeHdc(), &rect, brush);
-    ::DeleteObject(brush);
+    static const HBRUSH dcBrush = static_cast<HBRUSH>(::GetStockObject(DC_BRUSH));
+    const HDC hdc = dc.GetSafeHdc();
+    const COLORREF old = ::SetDCBrushColor(hdc, colour);
+    ::FillRect(hdc, &rect, dcBrush);
+    ::SetDCBrushColor(hdc, old);
+}
+
+// The left and right edges of columns first to end - 1 (a cell's edges are its column's and its
+// row's; found once per paint rather than once per cell).
+std::vector<CRect> ColumnEdges(CVirtualGridCtrl& grid, int first, int end)
+{
+    std::vector<CRect> edges;
+    for (int c = first; c < end; ++c)
+        edges.push_back(grid.GetColumnLeftRight(c));
+    return edges;
 }
 
 // Raised frame on the given sides, as two edges.
@@ -177,12 +192,14 @@ BOOL CVirtualGridCtrl::IsHeaderPressed(CVGridHeaderSection* section) const
 void CVirtualGridCtrl::PaintFixed(CDC& dc)
 {
     const CRect fixed = GetFixedRect();
+    const std::vector<CRect> columns = ColumnEdges(*this, 0, std::min(GetFixedCount(), GetColumnCount()));
     for (int r = 0; r < m_visSize.row; ++r) {
         const int row = m_visOrigin.row + r;
-        for (int c = 0; c < GetFixedCount(); ++c) {
+        const CRect rows = GetRowTopBottom(row);
+        for (int c = 0; c < GetFixedCount() && c < int(columns.size()); ++c) {
             if (m_columns[c]->GetWidth() <= 0)
                 continue;
-            const CRect rect = GetCellRect({c, row});
+            const CRect rect(columns[c].left, rows.top, columns[c].right, rows.bottom);
             if (::RectVisible(dc.GetSafeHdc(), &rect))
                 PaintCell(dc, {c, row}, rect);
         }
@@ -228,12 +245,17 @@ void CVirtualGridCtrl::PaintFixedGrid(CDC& dc)
 
 void CVirtualGridCtrl::PaintCells(CDC& dc)
 {
+    const int first = m_visOrigin.col;
+    const std::vector<CRect> columns =
+        ColumnEdges(*this, first, std::min(m_visOrigin.col + m_visSize.col, GetColumnCount()));
     for (int r = 0; r < m_visSize.row; ++r) {
         const int row = m_visOrigin.row + r;
-        for (int c = m_visOrigin.col; c < m_visOrigin.col + m_visSize.col && c < GetColumnCount(); ++c) {
+        const CRect rows = GetRowTopBottom(row);
+        for (int c = first; c < first + int(columns.size()) && c < GetColumnCount(); ++c) {
             if (m_columns[c]->GetWidth() <= 0)
                 continue;
-            const CRect rect = GetCellRect({c, row});
+            const CRect& edges = columns[size_t(c - first)];
+            const CRect rect(edges.left, rows.top, edges.right, rows.bottom);
             if (::RectVisible(dc.GetSafeHdc(), &rect))
                 PaintCell(dc, {c, row}, rect);
         }

@@ -1,6 +1,7 @@
 // CWnd: the handle maps, the class library's window procedure and the creation hook that
 // subclasses each window as it is created, the dispatch of messages to the virtual handlers,
 // reflection of notifications to controls and the window calls.
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -23,6 +24,28 @@ std::map<HWND, CWnd*>& permanentMap()
 {
     static std::map<HWND, CWnd*> table;
     return table;
+}
+
+// Every message the class library's procedure receives finds its object first, so each thread
+// keeps its last answers with the map's epoch at the time; any change of the map (under its
+// lock) moves the epoch on and retires them all. A hit answers what a locked look-up made just
+// before that change would have answered.
+std::atomic<uint64_t> mapEpoch{1};
+
+struct RecentObject {
+    HWND window = nullptr;
+    uint64_t epoch = 0;
+    CWnd* object = nullptr;
+};
+
+constexpr size_t recentObjectCount = 8; // a power of two
+
+// Plain data: readable to the thread's very end, when destructors may still look windows up.
+thread_local RecentObject t_recentObjects[recentObjectCount];
+
+RecentObject& recentObjectOf(HWND window)
+{
+    return t_recentObjects[reinterpret_cast<uintptr_t>(window) & (recentObjectCount - 1)];
 }
 
 // Temporary wrappers of windows not created by the class library, per thread. A standard
@@ -128,9 +151,14 @@ bool CWnd::UnhookWindowCreate()
 
 CWnd* CWnd::FromHandlePermanent(HWND window)
 {
+    RecentObject& recent = recentObjectOf(window);
+    if (window && recent.window == window && recent.epoch == mapEpoch.load(std::memory_order_acquire))
+        return recent.object;
     std::lock_guard guard(mapLock());
     auto found = permanentMap().find(window);
-    return found == permanentMap().end() ? nullptr : found->second;
+    CWnd* object = found == permanentMap().end() ? nullptr : found->second;
+    recent = {window, mapEpoch.load(std::memory_order_relaxed), object};
+    return object;
 }
 
 CWnd* CWnd::FromHandle(HWND window)
@@ -162,6 +190,7 @@ BOOL CWnd::Attach(HWND window)
         return FALSE;
     m_hWnd = window;
     permanentMap()[window] = this;
+    mapEpoch.fetch_add(1, std::memory_order_release);
     temporaryMap().erase(window);
     return TRUE;
 }
@@ -172,8 +201,10 @@ HWND CWnd::Detach()
     if (window) {
         std::lock_guard guard(mapLock());
         auto found = permanentMap().find(window);
-        if (found != permanentMap().end() && found->second == this)
+        if (found != permanentMap().end() && found->second == this) {
             permanentMap().erase(found);
+            mapEpoch.fetch_add(1, std::memory_order_release);
+        }
     }
     m_hWnd = nullptr;
     return window;

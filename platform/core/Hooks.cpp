@@ -1,6 +1,7 @@
 // Hooks (creation/destruction, procedure calls, retrieved messages, keys leaving the queue,
 // messages of modal loops) and the one path every window procedure call takes.
 #include <algorithm>
+#include <atomic>
 #include <optional>
 
 #include "WindowState.h"
@@ -19,6 +20,9 @@ struct HookTable {
     std::mutex lock;
     std::vector<Hook> hooks; // most recent first
     uintptr_t nextHandle = 1;
+    // Procedure-call hooks installed on any thread: every message a window receives would
+    // otherwise take the lock to find that there are none.
+    std::atomic<int> procedureHooks{0};
 };
 
 HookTable& hooks()
@@ -62,6 +66,8 @@ LRESULT runCbtHook(int code, WPARAM wParam, LPARAM lParam)
 
 void runCallWndProcHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (hooks().procedureHooks.load(std::memory_order_acquire) == 0)
+        return;
     auto chain = chainOf(WH_CALLWNDPROC);
     if (chain.empty())
         return;
@@ -87,19 +93,20 @@ bool runKeyboardHook(const MSG& message)
 
 LRESULT callProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (!findWindow(handle))
+    auto window = findWindow(handle);
+    if (!window)
         return 0;
     // The hooks see the message first; the procedure is read after them, so a hook may put a
-    // procedure of its own on the window for this very message.
-    runCallWndProcHook(handle, message, wParam, lParam);
-    WNDPROC procedure = nullptr;
-    {
-        auto window = findWindow(handle);
+    // procedure of its own on the window for this very message (or destroy it).
+    if (hooks().procedureHooks.load(std::memory_order_acquire) != 0) {
+        window.reset();
+        runCallWndProcHook(handle, message, wParam, lParam);
+        window = findWindow(handle);
         if (!window)
             return 0;
-        std::lock_guard guard(treeLock());
-        procedure = window->procedure;
     }
+    const WNDPROC procedure = window->procedure.load(std::memory_order_acquire);
+    window.reset();
     if (!procedure)
         return DefWindowProc(handle, message, wParam, lParam);
     return procedure(handle, message, wParam, lParam);
@@ -119,6 +126,8 @@ HHOOK SetWindowsHookEx(int hookKind, HOOKPROC procedure, HINSTANCE, DWORD thread
     std::lock_guard guard(table.lock);
     HHOOK handle = reinterpret_cast<HHOOK>(table.nextHandle++);
     table.hooks.insert(table.hooks.begin(), Hook{handle, hookKind, procedure, threadId});
+    if (hookKind == WH_CALLWNDPROC)
+        table.procedureHooks.fetch_add(1, std::memory_order_release);
     return handle;
 }
 
@@ -127,7 +136,13 @@ BOOL UnhookWindowsHookEx(HHOOK hook)
     HookTable& table = hooks();
     std::lock_guard guard(table.lock);
     size_t before = table.hooks.size();
-    std::erase_if(table.hooks, [hook](const Hook& entry) { return entry.handle == hook; });
+    std::erase_if(table.hooks, [hook, &table](const Hook& entry) {
+        if (entry.handle != hook)
+            return false;
+        if (entry.kind == WH_CALLWNDPROC)
+            table.procedureHooks.fetch_sub(1, std::memory_order_release);
+        return true;
+    });
     return table.hooks.size() != before ? TRUE : FALSE;
 }
 

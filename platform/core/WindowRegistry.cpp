@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <unordered_map>
 
@@ -28,6 +29,60 @@ WindowTable& table()
 
 constexpr uint32_t indexBits = 20;
 constexpr uint32_t indexMask = (1u << indexBits) - 1;
+
+// Every message sent looks its window up several times (the send, the procedure call, the
+// sender's own id and parent), so each thread keeps the windows it looked up last, with the
+// table's epoch at the time. Unregistering a window moves the epoch on, which retires every
+// entry of every thread at its next use. An entry keeps its window by a weak reference: it
+// never holds a destroyed window alive. A hit answers what a locked look-up made just before a
+// concurrent unregistering would have answered.
+struct RecentWindow {
+    HWND handle = nullptr;
+    uint64_t epoch = 0;
+    std::weak_ptr<Window> window;
+};
+
+constexpr size_t recentSize = 8; // a power of two
+
+std::atomic<uint64_t> tableEpoch{1};
+
+struct RecentWindows {
+    RecentWindow entries[recentSize];
+};
+
+// Made at the thread's first look-up and reached through one plain pointer (a look-up costs a
+// few dozen instructions, so reaching the thread's storage once matters). Once the thread's
+// destructors have run it is the gone marker: windows may still be looked up at thread exit (by
+// other thread-local objects and static destructors), and those go to the table alone.
+thread_local RecentWindows* t_recent = nullptr;
+RecentWindows* const recentGone = reinterpret_cast<RecentWindows*>(uintptr_t(1));
+
+struct RecentWindowsOwner {
+    ~RecentWindowsOwner()
+    {
+        if (t_recent != recentGone)
+            delete t_recent;
+        t_recent = recentGone;
+    }
+};
+
+// This thread's entries; null once they are gone.
+RecentWindows* recentWindows()
+{
+    RecentWindows* recent = t_recent;
+    if (!recent) {
+        thread_local RecentWindowsOwner owner; // frees them when the thread ends
+        (void)owner;
+        recent = t_recent = new RecentWindows;
+    }
+    return recent == recentGone ? nullptr : recent;
+}
+
+RecentWindow& recentEntryOf(RecentWindows& recent, uintptr_t value)
+{
+    // The slot index is the low part of the handle: neighbouring slots take different entries.
+    return recent.entries[value & (recentSize - 1)];
+}
 
 struct ClassTable {
     std::mutex lock;
@@ -83,6 +138,13 @@ std::shared_ptr<Window> findWindow(HWND handle)
     uintptr_t value = reinterpret_cast<uintptr_t>(handle);
     if (value == 0 || value > 0xFFFFFFFFu)
         return nullptr;
+    RecentWindows* recent = recentWindows();
+    if (recent) {
+        RecentWindow& entry = recentEntryOf(*recent, value);
+        if (entry.handle == handle && entry.epoch == tableEpoch.load(std::memory_order_acquire))
+            if (auto window = entry.window.lock())
+                return window;
+    }
     uint32_t index = uint32_t(value & indexMask) - 1;
     uint32_t generation = uint32_t(value >> indexBits);
     std::lock_guard guard(treeLock());
@@ -90,7 +152,14 @@ std::shared_ptr<Window> findWindow(HWND handle)
     if ((value & indexMask) == 0 || index >= windows.slots.size() ||
         windows.generations[index] != generation)
         return nullptr;
-    return windows.slots[index];
+    const std::shared_ptr<Window>& window = windows.slots[index];
+    if (window && recent) {
+        RecentWindow& entry = recentEntryOf(*recent, value);
+        entry.handle = handle;
+        entry.epoch = tableEpoch.load(std::memory_order_relaxed);
+        entry.window = window;
+    }
+    return window;
 }
 
 void unregisterWindow(HWND handle)
@@ -110,6 +179,7 @@ void unregisterWindow(HWND handle)
             windows.generations[index] = 1;
         windows.freeSlots.push_back(index);
         --windows.live;
+        tableEpoch.fetch_add(1, std::memory_order_release);
     }
 }
 

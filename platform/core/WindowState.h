@@ -29,7 +29,8 @@ struct WindowClass {
 struct Window {
     HWND handle = nullptr;
     std::shared_ptr<WindowClass> windowClass;
-    WNDPROC procedure = nullptr;
+    // Written under the tree lock; atomic so that the call of every message reads it without.
+    std::atomic<WNDPROC> procedure{nullptr};
     DWORD style = 0;
     DWORD exStyle = 0;
     HWND parent = nullptr; // null for top-level and message-only windows
@@ -39,7 +40,7 @@ struct Window {
     RECT windowRect;            // in the parent's client coordinates (screen for top-level)
     RECT clientRect;            // in window coordinates
     std::string text;           // GBK
-    LONG_PTR id = 0;
+    std::atomic<LONG_PTR> id{0}; // written under the tree lock; every notification reads it
     LONG_PTR userData = 0;
     HINSTANCE instance = nullptr;
     std::vector<uint8_t> extraBytes;

@@ -276,16 +276,18 @@ LONG_PTR platform::real::GetWindowLongPtr(HWND handle, int index)
     auto window = findWindow(handle);
     if (!window)
         return 0;
+    // The id (read for every notification a control sends) and the procedure are atomic and
+    // need no lock.
+    if (index == GWLP_WNDPROC)
+        return LONG_PTR(window->procedure.load(std::memory_order_acquire));
+    if (index == GWLP_ID)
+        return window->id.load(std::memory_order_acquire);
     std::lock_guard guard(treeLock());
     switch (index) {
-    case GWLP_WNDPROC:
-        return LONG_PTR(window->procedure);
     case GWLP_HINSTANCE:
         return LONG_PTR(window->instance);
     case GWLP_HWNDPARENT:
         return LONG_PTR(window->parent ? window->parent : window->owner);
-    case GWLP_ID:
-        return window->id;
     case GWL_STYLE:
         return LONG_PTR(window->style);
     case GWL_EXSTYLE:

@@ -62,30 +62,51 @@ struct CachedLookup {
 
 constexpr size_t cacheSize = 8; // a power of two
 
-// Set once this thread's cache is destroyed: drawing objects may still be looked up or deleted
-// at thread exit (by other thread-local objects and static destructors), and those go to the
-// table alone. A plain flag, so it has no destructor of its own and stays readable to the end.
-thread_local bool t_cacheGone = false;
-
 struct LookupCache {
     CachedLookup entries[cacheSize];
-    ~LookupCache() { t_cacheGone = true; }
 };
 
-thread_local LookupCache t_cache;
+// Made at the thread's first lookup and reached through one plain pointer (drawing calls look
+// their DC up by the thousand in a paint). Once the thread's destructors have run it is the gone
+// marker: drawing objects may still be looked up or deleted at thread exit (by other
+// thread-local objects and static destructors), and those go to the table alone.
+thread_local LookupCache* t_cache = nullptr;
+LookupCache* const cacheGone = reinterpret_cast<LookupCache*>(uintptr_t(1));
 
-CachedLookup& cacheEntryOf(HGDIOBJ handle)
+struct LookupCacheOwner {
+    ~LookupCacheOwner()
+    {
+        if (t_cache != cacheGone)
+            delete t_cache;
+        t_cache = cacheGone;
+    }
+};
+
+// This thread's cache; null once it is gone.
+LookupCache* lookupCacheOfThread()
+{
+    LookupCache* cache = t_cache;
+    if (!cache) {
+        thread_local LookupCacheOwner owner; // frees it when the thread ends
+        (void)owner;
+        cache = t_cache = new LookupCache;
+    }
+    return cache == cacheGone ? nullptr : cache;
+}
+
+CachedLookup& cacheEntryOf(LookupCache& cache, HGDIOBJ handle)
 {
     // Slot index + 1 is the low half of the handle; neighbouring slots take different entries.
-    return t_cache.entries[reinterpret_cast<uintptr_t>(handle) & (cacheSize - 1)];
+    return cache.entries[reinterpret_cast<uintptr_t>(handle) & (cacheSize - 1)];
 }
 
 // The cached entry for the handle if it is still valid, else null.
 CachedLookup* cachedLookup(HGDIOBJ handle)
 {
-    if (t_cacheGone)
+    LookupCache* cache = lookupCacheOfThread();
+    if (!cache)
         return nullptr;
-    CachedLookup& entry = cacheEntryOf(handle);
+    CachedLookup& entry = cacheEntryOf(*cache, handle);
     if (entry.handle != handle || entry.handle == nullptr)
         return nullptr;
     if (entry.epoch != table().epoch.load(std::memory_order_acquire))
@@ -101,8 +122,9 @@ std::shared_ptr<GdiObject> lockedLookup(HGDIOBJ handle, uint32_t index, uint32_t
     if (index >= handles.slots.size() || handles.slots[index].generation != generation)
         return nullptr;
     const std::shared_ptr<GdiObject>& object = handles.slots[index].object;
-    if (object && !t_cacheGone) {
-        CachedLookup& entry = cacheEntryOf(handle);
+    LookupCache* cache = object ? lookupCacheOfThread() : nullptr;
+    if (cache) {
+        CachedLookup& entry = cacheEntryOf(*cache, handle);
         entry.handle = handle;
         entry.epoch = handles.epoch.load(std::memory_order_relaxed);
         entry.raw = object.get();

@@ -32,7 +32,8 @@ struct ShapedLine {
 // Tests compare the two ways.
 void composeNumbers(bool on);
 
-// Draws the line in the current source with its logical left edge at x on the baseline.
+// Draws the line in the current source with its logical left edge at x on the baseline. It may
+// leave the line's font set on cr: callers draw between cairo_save and cairo_restore.
 void showShapedLine(cairo_t* cr, const ShapedLine& shaped, int x, int baseline);
 
 // Sets the layout to the font: its description, underline, strike-out and extra spacing.
@@ -41,5 +42,15 @@ void setLayoutFont(PangoLayout* layout, const Font& font, int characterExtra);
 // The shaped line of a one-line text (no line breaks) in the font; null when the text is not
 // kept (too long, or it holds a line break). The font must be prepared (prepareFont).
 const ShapedLine* shapedLine(const Font& font, int characterExtra, std::string_view gbk);
+
+// The same line shortened to `width` pixels with an ellipsis at its end or, with `middle`, in its
+// middle, as a layout of that width shortens it (a table's cells shorten the same texts on every
+// repaint); null when the text is not kept.
+const ShapedLine* shortenedLine(const Font& font, int characterExtra, std::string_view gbk, int width,
+                                bool middle);
+
+// Whether this thread keeps shortened lines (on by default); switching empties the kept lines.
+// Tests compare them with the full layout.
+void keepShortenedLines(bool on);
 
 } // namespace platform::draw

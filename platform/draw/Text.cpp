@@ -537,6 +537,14 @@ int DrawText(HDC handle, LPCSTR text, int length, LPRECT rect, UINT format)
         int height = 0;
         if (drawKeptLine(*dc, *kept, metrics, rect, format, height))
             return height;
+        // Too wide for a rectangle that shortens it on one line: drawn shortened, as kept.
+        const bool wraps = (format & DT_WORDBREAK) && !singleLine;
+        if (!wraps)
+            if (const ShapedLine* shortened =
+                    shortenedLine(*font, dc->state.characterExtra, gbk, rect->right - rect->left,
+                                  (format & DT_PATH_ELLIPSIS) != 0))
+                if (drawKeptLine(*dc, *shortened, metrics, rect, format, height))
+                    return height;
     }
     std::string utf8 = gbkToUtf8(gbk);
     PangoLayout* layout = layoutFor(*dc, *font, utf8, !singleLine);

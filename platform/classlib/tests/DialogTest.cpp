@@ -403,6 +403,28 @@ TEST(WindowObjectTest, AWindowOwnedByAnObjectCannotBeAttachedToASecondOne)
     owner.DestroyWindow();
 }
 
+TEST(WindowObjectTest, AWindowsObjectIsFoundExactlyWhileItIsAttached)
+{
+    // Each answer is asked twice: the second may come from what the first found.
+    HWND free = ::CreateWindowEx(0, "STATIC", "free", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    const auto found = [free] {
+        CWnd* first = CWnd::FromHandlePermanent(free);
+        EXPECT_EQ(CWnd::FromHandlePermanent(free), first);
+        return first;
+    };
+    EXPECT_EQ(found(), nullptr);
+    CWnd first, second;
+    ASSERT_TRUE(first.Attach(free));
+    EXPECT_EQ(found(), &first);
+    first.Detach();
+    EXPECT_EQ(found(), nullptr);
+    ASSERT_TRUE(second.Attach(free));
+    EXPECT_EQ(found(), &second);
+    second.Detach();
+    EXPECT_EQ(found(), nullptr);
+    ::DestroyWindow(free);
+}
+
 TEST(WindowObjectTest, TheWrapperOfAControlNobodyOwnsIsOfItsControlClass)
 {
     // Dialog code takes the wrapper of an item as the control it is; it must be that object.

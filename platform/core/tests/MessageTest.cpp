@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <thread>
 
 #include "TestWindow.h"
@@ -269,6 +270,46 @@ TEST(WindowLifetimeTest, FailedCreateLeavesNoWindowAndStaleHandlesStayDead)
     EXPECT_FALSE(PostMessage(old, WM_APP, 0, 0));
     DestroyWindow(fresh);
     EXPECT_EQ(platform::liveObjectCounts().windows, before);
+}
+
+TEST(WindowLifetimeTest, AHandleLookedUpBeforeStaysDeadWhileItsWindowIsStillHeld)
+{
+    // The main thread looks the window up; a third thread's send keeps the window's record
+    // held while the window's own thread destroys it inside that very send. Until the send
+    // returns, the main thread must already see a dead handle.
+    TestWindow state;
+    std::promise<void> destroyed, checked;
+    std::shared_future<void> checkedSeen = checked.get_future().share();
+    state.handler = [&](HWND window, UINT message, WPARAM, LPARAM, bool& handled) {
+        if (message == WM_APP + 5) {
+            handled = true;
+            DestroyWindow(window);
+            destroyed.set_value();
+            checkedSeen.wait();
+            return LRESULT(9);
+        }
+        if (message == WM_DESTROY)
+            PostQuitMessage(0);
+        return LRESULT(0);
+    };
+    std::promise<HWND> created;
+    std::thread owner([&] {
+        created.set_value(createTestWindow(state, WS_OVERLAPPED, 0, 0, 10, 10));
+        runLoop();
+    });
+    const HWND window = created.get_future().get();
+    ASSERT_TRUE(IsWindow(window));
+    const LONG_PTR record = GetWindowLongPtr(window, GWLP_USERDATA);
+    EXPECT_EQ(record, LONG_PTR(&state));
+    std::atomic<LRESULT> answer{0};
+    std::thread sender([&] { answer = SendMessage(window, WM_APP + 5, 0, 0); });
+    destroyed.get_future().wait();
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(GetWindowLongPtr(window, GWLP_USERDATA), 0);
+    checked.set_value();
+    sender.join();
+    owner.join();
+    EXPECT_EQ(answer.load(), 9);
 }
 
 WNDPROC previousProcedure = nullptr;

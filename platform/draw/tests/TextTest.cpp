@@ -283,3 +283,61 @@ TEST(NumberTextTest, ComposedNumbersDrawAsTheLaidOutLine)
     }
     platform::draw::composeNumbers(true);
 }
+
+// Texts shortened with an ellipsis to fit their cell are kept shortened; they must come out
+// exactly as the full layout shortens them, with DrawText's answer unchanged.
+TEST(ShortenedTextTest, KeptShortenedLinesDrawAsTheFullLayout)
+{
+    const auto draw = [](bool kept, HFONT font, const char* text, int width, UINT format, int mode) {
+        if (!kept)
+            platform::draw::keepShortenedLines(false);
+        HDC dc = CreateCompatibleDC(nullptr);
+        HBITMAP bitmap = CreateCompatibleBitmap(dc, 120, 24);
+        HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+        HGDIOBJ oldFont = SelectObject(dc, font);
+        RECT all{0, 0, 120, 24};
+        FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+        SetTextColor(dc, RGB(0, 0, 160));
+        SetBkColor(dc, RGB(255, 255, 0));
+        SetBkMode(dc, mode);
+        RECT cell{3, 2, 3 + width, 22};
+        std::vector<COLORREF> pixels{COLORREF(DrawText(dc, text, -1, &cell, format))};
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 120; ++x)
+                pixels.push_back(GetPixel(dc, x, y));
+        SelectObject(dc, oldFont);
+        SelectObject(dc, oldBitmap);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+        return pixels;
+    };
+    const struct {
+        UINT format;
+        int mode;
+    } formats[] = {{DT_LEFT | DT_SINGLELINE | DT_END_ELLIPSIS, TRANSPARENT},
+                   {DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS, OPAQUE},
+                   {DT_CENTER | DT_SINGLELINE | DT_PATH_ELLIPSIS, TRANSPARENT},
+                   {DT_LEFT | DT_WORD_ELLIPSIS | DT_NOPREFIX, OPAQUE}};
+    for (const char* face : {"宋体", "Arial"}) {
+        HFONT font = CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, face);
+        for (const char* text : {"名称12345", "1234567.25", "中文ab中文ab中文"}) {
+            // The full layouts first; then the kept lines one after the other, so each drawing
+            // meets the shortenings the ones before it left.
+            std::vector<std::vector<COLORREF>> laidOut;
+            for (int width : {9, 26, 41})
+                for (const auto& f : formats)
+                    laidOut.push_back(draw(false, font, text, width, f.format, f.mode));
+            platform::draw::keepShortenedLines(true);
+            size_t i = 0;
+            for (int width : {9, 26, 41})
+                for (const auto& f : formats) {
+                    const auto kept = draw(true, font, text, width, f.format, f.mode);
+                    EXPECT_EQ(kept.front(), laidOut[i].front()) << face << " " << text << " height";
+                    EXPECT_TRUE(kept == laidOut[i++])
+                        << face << " " << text << " width " << width << " format " << f.format;
+                }
+        }
+        DeleteObject(font);
+    }
+    platform::draw::keepShortenedLines(true);
+}

@@ -10,9 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 #include <list>
-#include <mutex>
 
 namespace Gdiplus::detail {
 
@@ -77,14 +75,26 @@ struct Picture {
     cairo_surface_t* surface = nullptr;
 };
 
-// At most this many pictures and pixels (three full-HD screens of 4-byte pixels, 25 MB); a fill
-// larger than that composites the gradient itself.
+// At most this many pictures and pixels per thread (three full-HD screens of 4-byte pixels,
+// 25 MB); a fill larger than that composites the gradient itself.
 constexpr size_t kMostPictures = 16;
 constexpr long long kMostPixels = 3ll * 1920 * 1080;
 
-std::mutex g_lock;
-std::list<Picture> g_pictures; // the most recently used first
-long long g_pixels = 0;
+// Each thread keeps its own pictures: a picture is a cairo surface, and pixman counts the
+// references of a surface's image without atomics, so two threads must not share one.
+struct Pictures {
+    std::list<Picture> list; // the most recently used first
+    long long pixels = 0;
+    Pictures() = default;
+    Pictures(const Pictures&) = delete;
+    Pictures& operator=(const Pictures&) = delete;
+    ~Pictures()
+    {
+        for (Picture& p : list)
+            cairo_surface_destroy(p.surface);
+    }
+};
+thread_local Pictures t_pictures;
 
 // Paints the gradient over `box` (device pixels) into a new picture, or answers null.
 cairo_surface_t* paintPicture(const cairo_matrix_t& userToDevice, const Box& box, bool vertical,
@@ -135,32 +145,33 @@ cairo_surface_t* pictureFor(const Key& key, const Box& need, const cairo_matrix_
                             const PointF& from, const PointF& to, const Color& first, const Color& second,
                             Box& box)
 {
-    std::lock_guard<std::mutex> guard(g_lock);
-    auto found = std::find_if(g_pictures.begin(), g_pictures.end(), [&](const Picture& p) { return p.key == key; });
-    if (found != g_pictures.end() && found->box.contains(need)) {
-        g_pictures.splice(g_pictures.begin(), g_pictures, found);
+    std::list<Picture>& pictures = t_pictures.list;
+    long long& pixels = t_pictures.pixels;
+    auto found = std::find_if(pictures.begin(), pictures.end(), [&](const Picture& p) { return p.key == key; });
+    if (found != pictures.end() && found->box.contains(need)) {
+        pictures.splice(pictures.begin(), pictures, found);
         box = found->box;
         return cairo_surface_reference(found->surface);
     }
     // A fill of a known gradient that reaches further grows its picture, so a line that moves
     // does not paint a picture per frame.
     box = need;
-    if (found != g_pictures.end() && found->box.join(need).area() <= kMostPixels)
+    if (found != pictures.end() && found->box.join(need).area() <= kMostPixels)
         box = found->box.join(need);
     cairo_surface_t* surface = paintPicture(userToDevice, box, key.vertical, from, to, first, second);
     if (!surface)
         return nullptr;
-    if (found != g_pictures.end()) {
-        g_pixels -= found->box.area();
+    if (found != pictures.end()) {
+        pixels -= found->box.area();
         cairo_surface_destroy(found->surface);
-        g_pictures.erase(found);
+        pictures.erase(found);
     }
-    g_pictures.push_front({key, box, surface});
-    g_pixels += box.area();
-    while (g_pictures.size() > 1 && (g_pictures.size() > kMostPictures || g_pixels > kMostPixels)) {
-        g_pixels -= g_pictures.back().box.area();
-        cairo_surface_destroy(g_pictures.back().surface);
-        g_pictures.pop_back();
+    pictures.push_front({key, box, surface});
+    pixels += box.area();
+    while (pictures.size() > 1 && (pictures.size() > kMostPictures || pixels > kMostPixels)) {
+        pixels -= pictures.back().box.area();
+        cairo_surface_destroy(pictures.back().surface);
+        pictures.pop_back();
     }
     return cairo_surface_reference(surface);
 }

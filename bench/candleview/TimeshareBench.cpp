@@ -235,6 +235,8 @@ void BM_FiveDayChart1920x1080(benchmark::State& state)
         thread->addTask([&] { done.set_value(); });
         done.get_future().wait();
     }
+    if (five->fenshiData.LoadedDays() != 5 || one->fenshiData.LoadedDays() != 1)
+        state.SkipWithError("the charts did not load their days");
     MemoryPicture picture(kWidth, kHeight);
     five->Draw(picture.dc);
     one->Draw(picture.dc);
@@ -248,7 +250,7 @@ void BM_FiveDayChart1920x1080(benchmark::State& state)
         fiveDays += middle - start;
         oneDay += end - middle;
     }
-    state.counters["days"] = five->GetDayCount();
+    state.counters["days"] = five->fenshiData.LoadedDays();
     state.counters["minutes"] = five->dataCount; // what the five-day chart shows
     state.counters["ms"] = Milliseconds(fiveDays, state);
     state.counters["ratio"] = oneDay.count() ? double(fiveDays.count()) / double(oneDay.count()) : 0;

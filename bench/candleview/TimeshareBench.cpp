@@ -2,11 +2,15 @@
 // (counter "ms"), against repainting the same chart unchanged in the same run (counter "ratio";
 // the budget is 2 ms and 1.5 times the unchanged repaint). BM_FourTilesPage: a page of four index
 // tiles (960 x 540 each, a full day of minutes each) painted (counter "ms", the budget 16 ms),
-// against one time-sharing chart of the whole page (counter "ratio").
+// against one time-sharing chart of the whole page (counter "ratio"). BM_FiveDayChart1920x1080:
+// the K-line chart's time-sharing view of five whole days (today and the four days before, added
+// with the Down key) painted at 1,920 x 1,080 (counter "ms", the budget 16 ms), against the same
+// chart of one whole day in the same run (counter "ratio").
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -17,6 +21,9 @@
 #include "DrawFenShi.h"
 #include "FenshiMgr.h"
 #include "RecordingQuoteWrapper.h"
+#include "TechKLineMgr.h"
+#include "common/ThreadPool.h"
+#include "common/TimeHelper.h"
 #include "platform/wingdi.h"
 
 namespace {
@@ -161,6 +168,100 @@ void BM_FourTilesPage(benchmark::State& state)
     state.counters["ratio"] = one.count() ? double(page.count()) / double(one.count()) : 0;
 }
 BENCHMARK(BM_FourTilesPage)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// A whole trading day of minutes (09:30 to 11:30, 13:01 to 15:00) on `date`, its own price wave.
+std::vector<common::TimeShareData> FullDay(uint64_t date, int wave)
+{
+    std::vector<common::TimeShareData> out;
+    for (int i = 0; i < 241; ++i) {
+        const int minutes = i <= 120 ? 9 * 60 + 30 + i : 13 * 60 + (i - 120);
+        common::TimeShareData point;
+        point.time = date * 1000000000ull + uint64_t(minutes / 60 * 10000 + minutes % 60 * 100) * 1000ull;
+        point.price = std::round(10000 + 60 * wave + 80 * std::sin((i + 37 * wave) / 9.0) + i * 0.6);
+        point.volume = 800 + ((i + wave) * 37) % 900;
+        point.averagePrice = point.price - 10;
+        point.amount = point.price * double(point.volume);
+        point.previousClose = 10000 + 60 * wave;
+        out.push_back(point);
+    }
+    return out;
+}
+
+// The K-line chart in its time-sharing view at 1,920 x 1,080 with today's whole day, then as many
+// days more as the user adds with the Down key, answered with whole days.
+candleview::CTechKLineMgr* TrendChart(quotetest::RecordingWrapper& wrapper, Region& region, int days)
+{
+    auto* chart = new candleview::CTechKLineMgr(0, 0, 0);
+    chart->SetRegionNode(&region);
+    chart->Create(nullptr);
+    chart->SetRect(RECT{0, 0, kWidth, kHeight});
+    const common::CodeProperty security = Security("600000");
+    chart->SetCodeProperty(security);
+    common::CodeID id = security.codeId;
+    chart->GetRequestData(nullptr, &id, 1);
+    chart->onHistoryTimeShare(LastRequest(wrapper), common::Result::ok(), FullDay(kDay, 0), {});
+    if (days < 2)
+        return chart;
+    for (int d = 1; d < days; ++d)
+        chart->OnKey(VK_DOWN, 1, 0);
+    int request = -1;
+    std::vector<uint32_t> dates;
+    {
+        std::lock_guard<std::mutex> guard(wrapper.mutex);
+        if (!wrapper.multiDayRequests.empty()) {
+            request = wrapper.multiDayRequests.rbegin()->first;
+            dates = wrapper.multiDayRequests.rbegin()->second.dates;
+        }
+    }
+    for (size_t d = 0; d < dates.size(); ++d)
+        chart->onHistoryTimeShare(request, common::Result::ok(), FullDay(dates[d], int(d)), {});
+    return chart;
+}
+
+void BM_FiveDayChart1920x1080(benchmark::State& state)
+{
+    InitChartColorTable(nullptr, nullptr, nullptr);
+    candleview::CTechKLineMgr::UseInstalledServices(false);
+    auto thread = std::make_shared<CTaskThread>("KLINE-bench");
+    candleview::CTechKLineMgr::SetTaskThread(thread);
+    auto wrapper = std::make_shared<quotetest::RecordingWrapper>();
+    candleview::CTechKLineMgr::SetQuoteRoutersFactory([w = wrapper] { return w; });
+    TimeHelper::initServerTime(TimeHelper::beijingToMilliseconds(uint32_t(kDay), 153000000)); // after the close
+    Region region;
+    auto* five = TrendChart(*wrapper, region, 5);
+    auto* one = TrendChart(*wrapper, region, 1);
+    for (int round = 0; round < 4; ++round) { // the work the answers queued, and what it queued
+        std::promise<void> done;
+        thread->addTask([&] { done.set_value(); });
+        done.get_future().wait();
+    }
+    if (five->fenshiData.LoadedDays() != 5 || one->fenshiData.LoadedDays() != 1)
+        state.SkipWithError("the charts did not load their days");
+    MemoryPicture picture(kWidth, kHeight);
+    five->Draw(picture.dc);
+    one->Draw(picture.dc);
+    Clock::duration fiveDays{}, oneDay{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        five->Draw(picture.dc);
+        const auto middle = Clock::now();
+        one->Draw(picture.dc);
+        const auto end = Clock::now();
+        fiveDays += middle - start;
+        oneDay += end - middle;
+    }
+    state.counters["days"] = five->fenshiData.LoadedDays();
+    state.counters["minutes"] = five->dataCount; // what the five-day chart shows
+    state.counters["ms"] = Milliseconds(fiveDays, state);
+    state.counters["ratio"] = oneDay.count() ? double(fiveDays.count()) / double(oneDay.count()) : 0;
+    five->Release();
+    one->Release();
+    thread->shutdown();
+    candleview::CTechKLineMgr::SetTaskThread(nullptr);
+    candleview::CTechKLineMgr::SetQuoteRoutersFactory(nullptr);
+    TimeHelper::resetServerTime();
+}
+BENCHMARK(BM_FiveDayChart1920x1080)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
 

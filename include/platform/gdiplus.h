@@ -123,6 +123,9 @@ public:
     Status GetLastStatus() const { return m_status; }
     // Sets the cairo source for filling (internal).
     virtual void applyTo(cairo_t* cr) const = 0;
+    // Sets the cairo source for filling the context's current path (internal); a brush may
+    // answer with a picture of its own that gives the same pixels over the path.
+    virtual void applyToFill(cairo_t* cr) const { applyTo(cr); }
 
 protected:
     Status m_status = Ok;
@@ -151,6 +154,7 @@ public:
                         LinearGradientMode mode);
     Status SetLinearColors(const Color& first, const Color& second);
     void applyTo(cairo_t* cr) const override;
+    void applyToFill(cairo_t* cr) const override;
 
 private:
     PointF m_from, m_to;

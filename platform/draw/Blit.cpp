@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "Raster.h"
 
@@ -444,20 +445,29 @@ BOOL GradientFill(HDC dc, TRIVERTEX* vertices, ULONG vertexCount, void* meshes, 
             int span = horizontal ? b.x - a.x : b.y - a.y;
             if (span <= 0)
                 continue;
+            auto colourAt = [&](int64_t step) {
+                auto mix = [&](COLOR16 from, COLOR16 to) {
+                    int64_t f = channel(from), e = channel(to);
+                    return uint32_t(f + (e - f) * step / span);
+                };
+                return (mix(a.Red, b.Red) << 16) | (mix(a.Green, b.Green) << 8) | mix(a.Blue, b.Blue);
+            };
+            // The colour is constant across the gradient: one colour per row of a vertical one,
+            // one line of colours copied to every row of a horizontal one.
+            std::vector<uint32_t> line;
             forEachClipRect(*target, a.x + ox, a.y + oy, b.x + ox, b.y + oy,
                             [&](int l, int t, int r, int bottom) {
+                                if (horizontal) {
+                                    line.resize(size_t(r - l));
+                                    for (int px = l; px < r; ++px)
+                                        line[size_t(px - l)] = colourAt(px - ox - a.x);
+                                }
                                 for (int py = t; py < bottom; ++py) {
                                     uint32_t* row = bitmap->row(py);
-                                    for (int px = l; px < r; ++px) {
-                                        int64_t step = horizontal ? px - ox - a.x : py - oy - a.y;
-                                        auto mix = [&](COLOR16 from, COLOR16 to) {
-                                            int64_t f = channel(from), e = channel(to);
-                                            return uint32_t(f + (e - f) * step / span);
-                                        };
-                                        row[px] = (mix(a.Red, b.Red) << 16) |
-                                                  (mix(a.Green, b.Green) << 8) |
-                                                  mix(a.Blue, b.Blue);
-                                    }
+                                    if (horizontal)
+                                        std::copy(line.begin(), line.end(), row + l);
+                                    else
+                                        std::fill(row + l, row + r, colourAt(py - oy - a.y));
                                 }
                             });
         }

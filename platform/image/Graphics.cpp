@@ -86,7 +86,7 @@ Status Graphics::fill(const Brush* brush, FillMode mode)
 {
     if (!brush)
         return InvalidParameter;
-    brush->applyTo(m_cairo);
+    brush->applyToFill(m_cairo);
     cairo_set_fill_rule(m_cairo, mode == FillModeWinding ? CAIRO_FILL_RULE_WINDING
                                                          : CAIRO_FILL_RULE_EVEN_ODD);
     cairo_fill(m_cairo);

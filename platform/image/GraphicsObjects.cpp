@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Decoders.h"
+#include "GradientPictures.h"
 #include "platform/gdiplus.h"
 
 namespace Gdiplus {
@@ -16,12 +17,6 @@ void setColour(cairo_t* cr, const Color& colour)
 {
     cairo_set_source_rgba(cr, colour.GetR() / 255.0, colour.GetG() / 255.0, colour.GetB() / 255.0,
                           colour.GetA() / 255.0);
-}
-
-void addStop(cairo_pattern_t* pattern, double offset, const Color& colour)
-{
-    cairo_pattern_add_color_stop_rgba(pattern, offset, colour.GetR() / 255.0, colour.GetG() / 255.0,
-                                      colour.GetB() / 255.0, colour.GetA() / 255.0);
 }
 
 } // namespace
@@ -98,12 +93,15 @@ Status LinearGradientBrush::SetLinearColors(const Color& first, const Color& sec
 
 void LinearGradientBrush::applyTo(cairo_t* cr) const
 {
-    cairo_pattern_t* pattern = cairo_pattern_create_linear(m_from.X, m_from.Y, m_to.X, m_to.Y);
-    addStop(pattern, 0, m_first);
-    addStop(pattern, 1, m_second);
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT); // the library's default tiling
+    cairo_pattern_t* pattern = detail::linearGradientPattern(m_from, m_to, m_first, m_second);
     cairo_set_source(cr, pattern);
     cairo_pattern_destroy(pattern);
+}
+
+void LinearGradientBrush::applyToFill(cairo_t* cr) const
+{
+    if (!detail::setAxisGradientPicture(cr, m_from, m_to, m_first, m_second))
+        applyTo(cr);
 }
 
 Status Pen::SetColor(const Color& colour)

@@ -406,12 +406,14 @@ TEST(WindowObjectTest, AWindowOwnedByAnObjectCannotBeAttachedToASecondOne)
 TEST(WindowObjectTest, AWindowsObjectIsFoundExactlyWhileItIsAttached)
 {
     // Each answer is asked twice: the second may come from what the first found.
+    InitCommonControls(); // the control classes, in a process that made no window yet
     HWND free = ::CreateWindowEx(0, "STATIC", "free", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     const auto found = [free] {
         CWnd* first = CWnd::FromHandlePermanent(free);
         EXPECT_EQ(CWnd::FromHandlePermanent(free), first);
         return first;
     };
+    ASSERT_NE(free, nullptr);
     EXPECT_EQ(found(), nullptr);
     CWnd first, second;
     ASSERT_TRUE(first.Attach(free));

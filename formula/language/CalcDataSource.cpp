@@ -66,7 +66,7 @@ CCalcDataSource::CCalcDataSource(std::shared_ptr<CCalcQuoteCache> cache)
     : m_cache(std::move(cache))
 {
     for (uint16_t key = KEY_DATE; key <= KEY_DDZ; ++key)
-        m_series[key];
+        m_barSeries[key] = &m_series[key];
 }
 
 CCalcDataSource::~CCalcDataSource()
@@ -245,6 +245,8 @@ void CCalcDataSource::swapSeries(KeyedSeries& series)
 const CCalcValueArray& CCalcDataSource::GetKeyedData(uint16_t key)
 {
     // Keys 1 to 11 always exist: a lookup never changes the map.
+    if (key >= KEY_DATE && key <= KEY_DDZ)
+        return *m_barSeries[key];
     auto found = m_series.find(key);
     return found != m_series.end() ? found->second : kEmptySeries;
 }

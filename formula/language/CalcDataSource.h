@@ -208,6 +208,8 @@ private:
     // Held by every calculation and by item reset and deletion; guards the bar series.
     std::mutex m_dataLock;
     KeyedSeries m_series;
+    // The bar series of keys 1 to 11, which always exist (map nodes stay where they are).
+    CCalcValueArray* m_barSeries[KEY_DDZ + 1] = {};
     std::atomic<int> m_barCount{0};
     // The series were built by SetBars from m_bars with m_conversion (a push may convert the tail).
     bool m_seriesFromBars = false;

@@ -25,7 +25,7 @@ CFormulaCalcItem::~CFormulaCalcItem()
 {
     if (m_source) {
         std::lock_guard<std::mutex> lock(m_source->DataLock());
-        m_outputs.Clear();
+        dropOutputs();
         delete m_formula;
         return;
     }
@@ -78,9 +78,17 @@ void CFormulaCalcItem::runPass()
     if (!table)
         return;
     m_skip = 0;
-    for (int i = 0; i < table->GetCount(); ++i) {
+    const int count = table->GetCount();
+    if (m_lineTable != table || m_lineOfVariable.size() != static_cast<size_t>(count)) {
+        m_lineOfVariable.clear();
+        m_namedLines.clear();
+        m_lineTable = table;
+        for (int i = 0; i < count; ++i)
+            m_lineOfVariable.push_back(getOutputLine(table->GetAt(i)));
+    }
+    for (int i = 0; i < count; ++i) {
         CVariableExpression* variable = table->GetAt(i);
-        CFormulaOutputEntry* line = getOutputLine(variable);
+        CFormulaOutputEntry* line = m_lineOfVariable[static_cast<size_t>(i)];
         // The former series stays readable until the new one replaces it; the new one
         // refills the cells of the one before.
         CCalcDataInfo* series = line->TakeSpare();
@@ -136,9 +144,17 @@ void CFormulaCalcItem::Reset()
 {
     if (m_source) {
         std::lock_guard<std::mutex> lock(m_source->DataLock());
-        m_outputs.Clear();
+        dropOutputs();
         return;
     }
+    dropOutputs();
+}
+
+void CFormulaCalcItem::dropOutputs()
+{
+    m_lineTable = nullptr;
+    m_lineOfVariable.clear();
+    m_namedLines.clear();
     m_outputs.Clear();
 }
 
@@ -153,6 +169,19 @@ int CFormulaCalcItem::CalcNode(COperateNodeElement* node, CCalcDataInfo* out)
 CCalcDataInfo* CFormulaCalcItem::FindOutputData(const std::string& name) const
 {
     CFormulaOutputEntry* line = m_outputs.Find(name);
+    return line ? line->GetSeries() : nullptr;
+}
+
+CCalcDataInfo* CFormulaCalcItem::FindVariableData(const COperateNodeElement* node)
+{
+    for (const auto& [known, line] : m_namedLines)
+        if (known == node)
+            return line ? line->GetSeries() : nullptr;
+    CFormulaOutputEntry* line = m_outputs.Find(node->m_data->GetText());
+    // Lines are made for the table's variables only, all of them when a pass begins: once
+    // they are, a name without a line stays without one until the outputs are dropped.
+    if (!m_lineOfVariable.empty())
+        m_namedLines.emplace_back(node, line);
     return line ? line->GetSeries() : nullptr;
 }
 

@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "CalcDataInfo.h"
 #include "CalcDataSource.h"
@@ -150,6 +152,9 @@ public:
     // Used by the handlers.
     int CalcNode(COperateNodeElement* node, CCalcDataInfo* out);
     CCalcDataInfo* FindOutputData(const std::string& name) const;
+    // The series of the line a variable node names (FindOutputData of its text), its line
+    // remembered by node until the outputs are dropped.
+    CCalcDataInfo* FindVariableData(const COperateNodeElement* node);
     double GetParamValue(const std::string& name) const;
     int IsDataReady() const;
     int GetIndexData(uint16_t key, CCalcDataInfo* series);
@@ -164,6 +169,7 @@ public:
 private:
     CFormulaOutputEntry* getOutputLine(const CVariableExpression* variable);
     void runPass();
+    void dropOutputs();
 
     const CFunctionTable* m_functions;
     std::shared_ptr<CCalcDataSource> m_source;
@@ -172,6 +178,12 @@ private:
     std::string m_name;
     CIndexFormula* m_formula = nullptr;
     CMapFormulaData<CFormulaOutputEntry> m_outputs;
+    // The output line of each variable of the table, by its index (filled by the first pass
+    // after the outputs were dropped), and the lines that variable nodes named: a pass looks
+    // up no line by its name.
+    const CVariableTable* m_lineTable = nullptr;
+    std::vector<CFormulaOutputEntry*> m_lineOfVariable;
+    std::vector<std::pair<const COperateNodeElement*, CFormulaOutputEntry*>> m_namedLines;
     int m_skip = 0;
 };
 

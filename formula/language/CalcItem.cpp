@@ -11,8 +11,16 @@ namespace formula {
 
 uint64_t CFormulaOutputEntry::NewPassStamp()
 {
-    static std::atomic<uint64_t> last{0};
-    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+    // Each thread takes stamps from a range of its own, so a pass makes no atomic operation
+    // per line (it would wait for the kernels' stores to drain).
+    constexpr uint64_t kRange = uint64_t(1) << 20;
+    static std::atomic<uint64_t> ranges{0};
+    thread_local uint64_t next = 0, end = 0;
+    if (next == end) {
+        next = ranges.fetch_add(1, std::memory_order_relaxed) * kRange + 1;
+        end = next + kRange - 1;
+    }
+    return next++;
 }
 
 CFormulaCalcItem::CFormulaCalcItem(const CFunctionTable* functions,
@@ -79,21 +87,22 @@ void CFormulaCalcItem::runPass()
         return;
     m_skip = 0;
     const int count = table->GetCount();
-    if (m_lineTable != table || m_lineOfVariable.size() != static_cast<size_t>(count)) {
-        m_lineOfVariable.clear();
+    if (m_lineTable != table || m_steps.size() != static_cast<size_t>(count)) {
+        m_steps.clear();
         m_namedLines.clear();
         m_lineTable = table;
-        for (int i = 0; i < count; ++i)
-            m_lineOfVariable.push_back(getOutputLine(table->GetAt(i)));
+        for (int i = 0; i < count; ++i) {
+            CVariableExpression* variable = table->GetAt(i);
+            m_steps.push_back({getOutputLine(variable), variable->GetExpression()});
+        }
     }
-    for (int i = 0; i < count; ++i) {
-        CVariableExpression* variable = table->GetAt(i);
-        CFormulaOutputEntry* line = m_lineOfVariable[static_cast<size_t>(i)];
+    for (const PassStep& step : m_steps) {
+        CFormulaOutputEntry* line = step.line;
         // The former series stays readable until the new one replaces it; the new one
         // refills the cells of the one before.
         CCalcDataInfo* series = line->TakeSpare();
         if (!m_skip)
-            CalcNode(variable->GetExpression(), series);
+            CalcNode(step.expression, series);
         // A line that came out as a view of bar data or of another line gets cells of its
         // own, so it stays valid when that data changes.
         series->Own();
@@ -153,7 +162,7 @@ void CFormulaCalcItem::Reset()
 void CFormulaCalcItem::dropOutputs()
 {
     m_lineTable = nullptr;
-    m_lineOfVariable.clear();
+    m_steps.clear();
     m_namedLines.clear();
     m_outputs.Clear();
 }
@@ -180,7 +189,7 @@ CCalcDataInfo* CFormulaCalcItem::FindVariableData(const COperateNodeElement* nod
     CFormulaOutputEntry* line = m_outputs.Find(node->m_data->GetText());
     // Lines are made for the table's variables only, all of them when a pass begins: once
     // they are, a name without a line stays without one until the outputs are dropped.
-    if (!m_lineOfVariable.empty())
+    if (!m_steps.empty())
         m_namedLines.emplace_back(node, line);
     return line ? line->GetSeries() : nullptr;
 }

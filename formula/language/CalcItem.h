@@ -178,11 +178,15 @@ private:
     std::string m_name;
     CIndexFormula* m_formula = nullptr;
     CMapFormulaData<CFormulaOutputEntry> m_outputs;
-    // The output line of each variable of the table, by its index (filled by the first pass
-    // after the outputs were dropped), and the lines that variable nodes named: a pass looks
-    // up no line by its name.
+    // Each variable of the table in order, its output line and its expression (filled by the
+    // first pass after the outputs were dropped), and the lines that variable nodes named: a
+    // pass looks up no line by its name and walks the table only to count it.
+    struct PassStep {
+        CFormulaOutputEntry* line;
+        COperateNodeElement* expression;
+    };
     const CVariableTable* m_lineTable = nullptr;
-    std::vector<CFormulaOutputEntry*> m_lineOfVariable;
+    std::vector<PassStep> m_steps;
     std::vector<std::pair<const COperateNodeElement*, CFormulaOutputEntry*>> m_namedLines;
     int m_skip = 0;
 };

@@ -51,8 +51,10 @@ public:
         return m_displayText.empty() ? m_name : m_displayText;
     }
     // The line's series becomes the given one; the one it replaces is kept for the next pass
-    // to refill (TakeSpare), so a pass neither builds nor frees the line's cells.
-    void SetSeries(CCalcDataInfo* series)
+    // to refill (TakeSpare), so a pass neither builds nor frees the line's cells. unchanged:
+    // how many leading cells of the new series are known to hold the bits of the one it
+    // replaces (0: none known).
+    void SetSeries(CCalcDataInfo* series, int unchanged = 0)
     {
         if (series == m_series)
             return;
@@ -61,7 +63,11 @@ public:
         m_sparePass = m_seriesPass;
         m_series = series;
         m_seriesPass = series ? NewPassStamp() : 0;
+        m_unchanged = series && m_spare ? unchanged : 0;
     }
+    // The leading cells the series shares with the spare, bit for bit, as the pass that made
+    // it knew them: a reader of both passes need not compare those.
+    int UnchangedCells() const { return m_spare ? m_unchanged : 0; }
     // A series for the next pass to write: the one the pass before last left, back to a fresh
     // series' state but with its cells' array, or a new one.
     CCalcDataInfo* TakeSpare()
@@ -69,6 +75,7 @@ public:
         CCalcDataInfo* spare = m_spare;
         m_spare = nullptr;
         m_sparePass = 0;
+        m_unchanged = 0;
         if (!spare)
             return new CCalcDataInfo(-1);
         spare->Recycle();
@@ -80,6 +87,7 @@ public:
         CCalcDataInfo* series = m_series;
         m_series = nullptr;
         m_seriesPass = 0;
+        m_unchanged = 0;
         return series;
     }
     // Stamps of the pass that made the series and of the one that made the spare (the series
@@ -98,6 +106,7 @@ private:
     CCalcDataInfo* m_spare = nullptr;
     uint64_t m_seriesPass = 0;
     uint64_t m_sparePass = 0;
+    int m_unchanged = 0;
 };
 
 // An output line whose shown name carries a parameter's value ("MA" and N=5 show "MA5").
@@ -170,6 +179,10 @@ private:
     CFormulaOutputEntry* getOutputLine(const CVariableExpression* variable);
     void runPass();
     void dropOutputs();
+    bool readsNoLaterBar();
+    bool nodeReadsNoLaterBar(const COperateNodeElement* node, int variable);
+    int barsUnchangedSinceLastPass() const;
+    void rememberPass();
 
     const CFunctionTable* m_functions;
     std::shared_ptr<CCalcDataSource> m_source;
@@ -184,10 +197,20 @@ private:
     struct PassStep {
         CFormulaOutputEntry* line;
         COperateNodeElement* expression;
+        bool computed; // by the last pass, without a failure
     };
     const CVariableTable* m_lineTable = nullptr;
     std::vector<PassStep> m_steps;
     std::vector<std::pair<const COperateNodeElement*, CFormulaOutputEntry*>> m_namedLines;
+    // Whether every cell of the formula depends on its own and earlier bars only (the bar
+    // data, parameters, earlier variables and functions known to read no later bar): then the
+    // cells before the first bar the source changed since the last pass keep their bits.
+    enum class Reach : uint8_t { Unknown, NoLaterBar, Other };
+    Reach m_reach = Reach::Unknown;
+    // What the last pass read: the source, its change count, the parameters' values.
+    const CCalcDataSource* m_passSource = nullptr;
+    uint64_t m_passChange = 0;
+    std::vector<double> m_passParameters;
     int m_skip = 0;
 };
 

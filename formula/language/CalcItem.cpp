@@ -120,7 +120,8 @@ void CFormulaCalcItem::runPass()
 
 // The functions whose cell at a bar is computed from that bar and earlier ones only, the same
 // bits whatever later bars hold: the bar data, the moving averages and smoothings over
-// earlier bars, shifts back, extremes of earlier windows, and the pointwise MAX, MIN, ABS.
+// earlier bars, shifts back by a number of bars, extremes of earlier windows, and the
+// pointwise MAX, MIN, ABS.
 bool CFormulaCalcItem::nodeReadsNoLaterBar(const COperateNodeElement* node, int variable)
 {
     if (!node)
@@ -173,7 +174,16 @@ bool CFormulaCalcItem::nodeReadsNoLaterBar(const COperateNodeElement* node, int 
         if (std::find(std::begin(kReadNoLaterBar), std::end(kReadNoLaterBar), row->handler) ==
             std::end(kReadNoLaterBar))
             return false;
-        if (const NodeArray* arguments = node->m_data->GetArguments())
+        const NodeArray* arguments = node->m_data->GetArguments();
+        // A negative offset of REF reads a later bar: only a number of at least 0 is taken.
+        if (row->handler == evaluateREF) {
+            const COperateNodeElement* offset =
+                arguments && arguments->size() >= 2 ? (*arguments)[1] : nullptr;
+            if (!offset || offset->m_id != NODE_NUMBER || !offset->m_data ||
+                !(offset->m_data->GetValue() >= 0) || IsInvalid(offset->m_data->GetValue()))
+                return false;
+        }
+        if (arguments)
             for (const COperateNodeElement* argument : *arguments)
                 if (!nodeReadsNoLaterBar(argument, variable))
                     return false;

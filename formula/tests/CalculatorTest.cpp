@@ -365,6 +365,8 @@ TEST_F(CalculatorTest, APassKnowsTheCellsAPushLeftAsTheyWere)
         {"LASTVALUE", "A:CONST(C)", 1, false},
         {"LOOKSAHEAD", "A:BACKSET(C>O,2)", 1, false},
         {"COUNTED", "A:MA(C,3);B:COUNT(C>O,5)", 2, false},
+        {"FORWARD", "A:REF(C,-1)", 1, false},
+        {"SHIFTEDBYLINE", "A:REF(C,O-O)", 1, false},
     };
     for (const auto& c : cases)
         ASSERT_TRUE(core.GetStorage()->AddFormula(definition(c.name, c.text))) << c.name;

@@ -1,6 +1,9 @@
 #include "quoteserver/QuoteCodeLookup.h"
 
+#include <atomic>
 #include <mutex>
+#include <string_view>
+#include <utility>
 
 #include "basedata/CodePropertyMng.h"
 #include "datacenter/ICodePropertyMng.h"
@@ -10,6 +13,8 @@ namespace feedstore {
 
 namespace {
 std::mutex lookupMutex;
+// Counts the replacements; a thread's copy of the lookup is current while it holds the count.
+std::atomic<uint64_t> lookupGeneration{1};
 std::shared_ptr<IQuoteCodeLookup>& lookupSlot()
 {
     static std::shared_ptr<IQuoteCodeLookup> slot = std::make_shared<RuleCodeLookup>();
@@ -66,20 +71,28 @@ bool RuleCodeLookup::codeKey(const common::CodeID& code, std::string& key)
 
 bool RuleCodeLookup::findCodeID(const std::string& key, common::CodeID& code)
 {
+    // A key is known when codeKey gives it back: a code, a dot and the text of one of the four
+    // markets as marketTypeToString writes it, 9 bytes at most. Per record of a table quote,
+    // so no text is built to tell it.
+    static const std::pair<int, std::string> kMarkets[] = {
+        {common::MARKET_SH, util::marketTypeToString(common::MARKET_SH)},
+        {common::MARKET_SZ, util::marketTypeToString(common::MARKET_SZ)},
+        {common::MARKET_BJ, util::marketTypeToString(common::MARKET_BJ)},
+        {common::MARKET_OTHER, util::marketTypeToString(common::MARKET_OTHER)},
+    };
     const size_t dot = key.find('.');
-    if (dot == std::string::npos || dot == 0 || dot + 1 >= key.size())
+    if (dot == std::string::npos || dot == 0 || dot + 1 >= key.size() || key.size() > 9)
         return false;
-    const std::string marketText = key.substr(dot + 1);
-    const int market = util::marketTypeFromString(marketText);
-    if (util::marketTypeToString(market) != marketText)
-        return false;
-    common::CodeID found(0, market, key.substr(0, dot));
-    std::string check;
-    if (!codeKey(found, check))
-        return false;
-    found.kind = kindOfCode(market, found.code);
-    code = std::move(found);
-    return true;
+    const std::string_view marketText = std::string_view(key).substr(dot + 1);
+    for (const auto& [market, text] : kMarkets) {
+        if (marketText != text)
+            continue;
+        code.code.assign(key, 0, dot);
+        code.market = market;
+        code.kind = kindOfCode(market, code.code);
+        return true;
+    }
+    return false;
 }
 
 bool StoreCodeLookup::codeKey(const common::CodeID& code, std::string& key)
@@ -112,12 +125,19 @@ void setQuoteCodeLookup(std::shared_ptr<IQuoteCodeLookup> lookup)
 {
     std::lock_guard<std::mutex> lock(lookupMutex);
     lookupSlot() = lookup ? std::move(lookup) : std::make_shared<RuleCodeLookup>();
+    lookupGeneration.fetch_add(1, std::memory_order_release);
 }
 
-std::shared_ptr<IQuoteCodeLookup> quoteCodeLookup()
+const std::shared_ptr<IQuoteCodeLookup>& quoteCodeLookup()
 {
-    std::lock_guard<std::mutex> lock(lookupMutex);
-    return lookupSlot();
+    thread_local std::shared_ptr<IQuoteCodeLookup> held;
+    thread_local uint64_t heldGeneration = 0;
+    if (heldGeneration != lookupGeneration.load(std::memory_order_acquire)) {
+        std::lock_guard<std::mutex> lock(lookupMutex);
+        held = lookupSlot();
+        heldGeneration = lookupGeneration.load(std::memory_order_relaxed);
+    }
+    return held;
 }
 
 } // namespace feedstore

@@ -47,6 +47,9 @@ public:
 };
 
 void setQuoteCodeLookup(std::shared_ptr<IQuoteCodeLookup> lookup);
-std::shared_ptr<IQuoteCodeLookup> quoteCodeLookup();
+// The lookup set last, as the calling thread holds it: a thread takes the lock only after a
+// replacement, so the per-record readers do not. The reference is the thread's and changes
+// when the thread calls again after a replacement.
+const std::shared_ptr<IQuoteCodeLookup>& quoteCodeLookup();
 
 } // namespace feedstore

@@ -46,9 +46,18 @@ int packageCheckSum(const char* bytes, int length)
     int i = 0;
 #if defined(__SSE2__)
     // Sixteen bytes at a time: the sum of absolute differences against zero adds each half's
-    // eight bytes into a 64-bit lane.
+    // eight bytes into a 64-bit lane; four sums side by side over 64 bytes, so the additions
+    // do not wait for one another.
     const __m128i zero = _mm_setzero_si128();
-    __m128i total = zero;
+    __m128i total = zero, second = zero, third = zero, fourth = zero;
+    for (; i + 64 <= length; i += 64) {
+        const auto* at = reinterpret_cast<const __m128i*>(b + i);
+        total = _mm_add_epi64(total, _mm_sad_epu8(_mm_loadu_si128(at), zero));
+        second = _mm_add_epi64(second, _mm_sad_epu8(_mm_loadu_si128(at + 1), zero));
+        third = _mm_add_epi64(third, _mm_sad_epu8(_mm_loadu_si128(at + 2), zero));
+        fourth = _mm_add_epi64(fourth, _mm_sad_epu8(_mm_loadu_si128(at + 3), zero));
+    }
+    total = _mm_add_epi64(_mm_add_epi64(total, second), _mm_add_epi64(third, fourth));
     for (; i + 16 <= length; i += 16) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
         total = _mm_add_epi64(total, _mm_sad_epu8(chunk, zero));

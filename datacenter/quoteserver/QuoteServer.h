@@ -296,6 +296,11 @@ private:
 
     const int m_supportedDataTypes = 11;
     PacketAssembler m_assembler;
+    // The records of the last history reply, kept for the next one (the receiving thread's
+    // only): a reply fills them again instead of allocating its own.
+    std::vector<common::KlineBar> m_replyBars;
+    std::vector<common::TimeShareData> m_replyPoints;
+    std::vector<common::DealTick> m_replyTicks;
     std::mutex m_connectionMutex;
     std::atomic<bool> m_ready{false};
     common::QuoteServerInfo m_serverInfo;

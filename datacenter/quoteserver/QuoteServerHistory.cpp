@@ -40,6 +40,15 @@ int readRecords(const char* body, int length, int offset, int count, Reader read
     return read;
 }
 
+// A reply's record buffer, emptied for the next reply; one that grew past 4 MiB is let go.
+template <typename Record> std::vector<Record>& reuse(std::vector<Record>& records)
+{
+    if (records.capacity() * sizeof(Record) > (4u << 20))
+        std::vector<Record>().swap(records);
+    records.clear();
+    return records;
+}
+
 // A decimal text of at most nine digits as a number; false for anything else.
 bool decimalText(const std::string& text, uint32_t& value)
 {
@@ -362,7 +371,7 @@ void QuoteServer::onKline(int requestId, const char* body, int length)
     FEEDSTORE_DEBUG("QuoteServer::onKline", "收到Kline数据：ID[%d],buf[%p],nLen[%d]", requestId,
                     static_cast<const void*>(body), length);
     const int count = wire::readU16(body + 9);
-    std::vector<common::KlineBar> bars;
+    std::vector<common::KlineBar>& bars = reuse(m_replyBars);
     bars.reserve(std::min(count, (length - 11) / kKlineRecordSize));
     const int read =
         readRecords<KlineRecord>(body, length, 11, count, readKlineRecord, toKlineBar, bars);
@@ -398,7 +407,7 @@ void QuoteServer::onTimeShare(int requestId, const char* body, int length)
     const float previousClose = wire::readFloat(body + 17);
     const int count = wire::readU16(body + 21);
     FEEDSTORE_DEBUG("QuoteServer::onTimeShare", "onTimeShare：ID[%d],size[%d]", requestId, count);
-    std::vector<common::TimeShareData> points;
+    std::vector<common::TimeShareData>& points = reuse(m_replyPoints);
     const int read = readRecords<TimeShareRecord>(
         body, length, 23, count, readTimeShareRecord,
         [&](const TimeShareRecord& record) { return toTimeShare(record, date, previousClose); },
@@ -436,7 +445,7 @@ void QuoteServer::onDealTick(int requestId, const char* body, int length)
         return;
     }
     const int count = wire::readU16(body + 9);
-    std::vector<common::DealTick> ticks;
+    std::vector<common::DealTick>& ticks = reuse(m_replyTicks);
     const int read = readRecords<DealTickWireRecord>(body, length, 11, count, readDealTickRecord,
                                                      toDealTick, ticks);
     if (read < count) {

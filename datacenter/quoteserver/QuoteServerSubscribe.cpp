@@ -347,7 +347,7 @@ void QuoteServer::onSubscribeData(int requestId, const char* body, int length)
         int used = -1;
         if (dataType <= 3) {
             common::TableQuote quote;
-            used = readTableQuote(dataType, body + offset, length - offset, quote);
+            used = readFreshTableQuote(dataType, body + offset, length - offset, quote);
             record.value = std::move(quote);
         } else if (dataType == 4) {
             TimeShareRecord raw;

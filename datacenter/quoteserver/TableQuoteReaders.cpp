@@ -97,11 +97,11 @@ int tableQuoteRecordSize(int kind)
     }
 }
 
-int readIndexQuote(const char* p, int available, common::TableQuote& q)
+namespace {
+int fillIndexQuote(const char* p, int available, common::TableQuote& q)
 {
     if (available < kIndexSize)
         return -1;
-    q = common::TableQuote{};
     readSecurity(p, "index", q);
     q.previousClose = price(p + 9);
     q.open = price(p + 13);
@@ -132,12 +132,21 @@ int readIndexQuote(const char* p, int available, common::TableQuote& q)
     notePrices(q, 0, 0);
     return kIndexSize;
 }
+} // namespace
 
-int readStockQuote(const char* p, int available, common::TableQuote& q)
+int readIndexQuote(const char* p, int available, common::TableQuote& q)
+{
+    if (available < kIndexSize)
+        return -1;
+    q = common::TableQuote{};
+    return fillIndexQuote(p, available, q);
+}
+
+namespace {
+int fillStockQuote(const char* p, int available, common::TableQuote& q)
 {
     if (available < kStockSize)
         return -1;
-    q = common::TableQuote{};
     readSecurity(p, "stock", q);
     readTradedHead(p, q);
     q.change = price(p + 73);
@@ -154,12 +163,21 @@ int readStockQuote(const char* p, int available, common::TableQuote& q)
     notePrices(q, q.limitUpPrice, q.limitDownPrice);
     return kStockSize;
 }
+} // namespace
 
-int readFundQuote(const char* p, int available, common::TableQuote& q)
+int readStockQuote(const char* p, int available, common::TableQuote& q)
+{
+    if (available < kStockSize)
+        return -1;
+    q = common::TableQuote{};
+    return fillStockQuote(p, available, q);
+}
+
+namespace {
+int fillFundQuote(const char* p, int available, common::TableQuote& q)
 {
     if (available < kFundSize)
         return -1;
-    q = common::TableQuote{};
     readSecurity(p, "fund", q);
     readTradedHead(p, q);
     q.previousNetAssetValue = readFloat(p + 73);
@@ -172,12 +190,21 @@ int readFundQuote(const char* p, int available, common::TableQuote& q)
     notePrices(q, q.limitUpPrice, q.limitDownPrice);
     return kFundSize;
 }
+} // namespace
 
-int readBondQuote(const char* p, int available, common::TableQuote& q)
+int readFundQuote(const char* p, int available, common::TableQuote& q)
+{
+    if (available < kFundSize)
+        return -1;
+    q = common::TableQuote{};
+    return fillFundQuote(p, available, q);
+}
+
+namespace {
+int fillBondQuote(const char* p, int available, common::TableQuote& q)
 {
     if (available < kBondSize)
         return -1;
-    q = common::TableQuote{};
     readSecurity(p, "bond", q);
     q.previousClose = price(p + 9);
     q.currentVolume = readU32(p + 13);
@@ -196,6 +223,31 @@ int readBondQuote(const char* p, int available, common::TableQuote& q)
     q.thirdExtra = readU64(p + 189);
     notePrices(q, 0, 0);
     return kBondSize;
+}
+} // namespace
+
+int readBondQuote(const char* p, int available, common::TableQuote& q)
+{
+    if (available < kBondSize)
+        return -1;
+    q = common::TableQuote{};
+    return fillBondQuote(p, available, q);
+}
+
+int readFreshTableQuote(int kind, const char* bytes, int available, common::TableQuote& quote)
+{
+    switch (kind) {
+    case TableKind_Index:
+        return fillIndexQuote(bytes, available, quote);
+    case TableKind_Stock:
+        return fillStockQuote(bytes, available, quote);
+    case TableKind_Fund:
+        return fillFundQuote(bytes, available, quote);
+    case TableKind_Bond:
+        return fillBondQuote(bytes, available, quote);
+    default:
+        return -1;
+    }
 }
 
 int readTableQuote(int kind, const char* bytes, int available, common::TableQuote& quote)
@@ -252,15 +304,15 @@ bool decodeTableQuote(const char* body, int length, std::vector<common::TableQuo
             problem = text;
             return false;
         }
-        common::TableQuote quote;
-        const int used = readTableQuote(kind, body + offset, length - offset, quote);
+        const int used = readFreshTableQuote(kind, body + offset, length - offset,
+                                             quotes.emplace_back());
         if (used < 0) {
+            quotes.pop_back();
             std::snprintf(text, sizeof text, "item %d of kind %d cut by the body's end", item,
                           kind);
             problem = text;
             return false;
         }
-        quotes.push_back(std::move(quote));
         offset += used;
     }
     return true;
@@ -285,15 +337,15 @@ bool decodeTableQuoteSort(const char* body, int length, std::vector<common::Tabl
     int offset = 4;
     reserveRecords(quotes, count, length - offset);
     for (int item = 0; item < count; ++item) {
-        common::TableQuote quote;
-        const int used = readTableQuote(kind, body + offset, length - offset, quote);
+        const int used = readFreshTableQuote(kind, body + offset, length - offset,
+                                             quotes.emplace_back());
         if (used < 0) {
+            quotes.pop_back();
             std::snprintf(text, sizeof text, "count %d but the body ends after %d records", count,
                           item);
             problem = text;
             return false;
         }
-        quotes.push_back(std::move(quote));
         offset += used;
     }
     return true;

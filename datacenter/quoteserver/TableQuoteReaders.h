@@ -25,6 +25,9 @@ int readStockQuote(const char* bytes, int available, common::TableQuote& quote);
 int readFundQuote(const char* bytes, int available, common::TableQuote& quote);
 int readBondQuote(const char* bytes, int available, common::TableQuote& quote);
 int readTableQuote(int kind, const char* bytes, int available, common::TableQuote& quote);
+// readTableQuote into a quote as it is constructed (the fields the record does not carry are
+// left as they are, not emptied first).
+int readFreshTableQuote(int kind, const char* bytes, int available, common::TableQuote& quote);
 
 // 1001: u16 count, then items of a u16 kind and its record. False (with what was decoded kept)
 // when an unknown kind or a record cut by the body's end stops the walk; problem says which.

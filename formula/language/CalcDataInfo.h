@@ -75,15 +75,33 @@ public:
             m_background[k] = other.m_background[k];
         return *this;
     }
-    ~CCalcDataInfo() { cellpool::release(std::move(m_values)); }
+    // Views and constants (most arguments) have no array to give back.
+    ~CCalcDataInfo()
+    {
+        if (m_values.capacity() != 0)
+            cellpool::release(std::move(m_values));
+    }
 
     // Back to the state of CCalcDataInfo(-1), keeping the cells' array (with its size, which
     // whole-series writes take without initialising it) for the next pass to write.
     void Recycle()
     {
-        CCalcValueArray cells = std::move(m_values);
-        *this = CCalcDataInfo(-1);
-        m_values = std::move(cells);
+        m_wholeCopy = 1;
+        m_form = Form::Owned;
+        m_constantFilled = false;
+        m_size = 0;
+        m_constant = kInvalidValue;
+        m_view = nullptr;
+        m_extras.reset();
+        m_callAttribute = 0;
+        m_doneCount = -1;
+        m_style = 0;
+        m_color = 0;
+        m_thickness = 1;
+        for (int& part : m_gradient)
+            part = 0;
+        for (int& part : m_background)
+            part = 0;
     }
     // Copies every field, the cells deeply.
     void Assign(const CCalcDataInfo& other)

@@ -1,6 +1,7 @@
 #include "CalcDataSource.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <thread>
@@ -66,7 +67,7 @@ CCalcDataSource::CCalcDataSource(std::shared_ptr<CCalcQuoteCache> cache)
     : m_cache(std::move(cache))
 {
     for (uint16_t key = KEY_DATE; key <= KEY_DDZ; ++key)
-        m_series[key];
+        m_barSeries[key] = &m_series[key];
 }
 
 CCalcDataSource::~CCalcDataSource()
@@ -111,6 +112,8 @@ void CCalcDataSource::buildSeries(KeyedSeries& map, const std::vector<common::Kl
     const size_t have = map[KEY_DATE].size();
     // The last converted bar is converted again: it may still be forming.
     const size_t start = n >= have && have > 0 ? have - 1 : 0;
+    if (&map == &m_series)
+        noteSeriesChange(start);
     for (uint16_t key = KEY_DATE; key <= KEY_DDZ; ++key)
         map[key].resize(n);
     const bool intraday = IsIntradayPeriod(m_period);
@@ -142,6 +145,23 @@ void CCalcDataSource::clearBarSeries()
     for (auto& [key, series] : m_series)
         series.clear();
     m_barCount = 0;
+    noteSeriesChange(0);
+}
+
+void CCalcDataSource::noteSeriesChange(size_t firstBar)
+{
+    ++m_changeCount;
+    m_changes[m_changeCount % kKeptChanges] = {m_changeCount, firstBar};
+}
+
+int CCalcDataSource::BarsUnchangedSince(uint64_t count) const
+{
+    if (count > m_changeCount || m_changeCount - count >= kKeptChanges)
+        return 0;
+    size_t first = INT_MAX;
+    for (uint64_t change = count + 1; change <= m_changeCount; ++change)
+        first = std::min(first, m_changes[change % kKeptChanges].second);
+    return static_cast<int>(first);
 }
 
 bool CCalcDataSource::convertTail(const std::vector<common::KlineBar>& bars)
@@ -240,11 +260,14 @@ void CCalcDataSource::swapSeries(KeyedSeries& series)
         if (!series.count(key))
             cells.clear();
     m_barCount = static_cast<int>(m_series[KEY_DATE].size());
+    noteSeriesChange(0);
 }
 
 const CCalcValueArray& CCalcDataSource::GetKeyedData(uint16_t key)
 {
     // Keys 1 to 11 always exist: a lookup never changes the map.
+    if (key >= KEY_DATE && key <= KEY_DDZ)
+        return *m_barSeries[key];
     auto found = m_series.find(key);
     return found != m_series.end() ? found->second : kEmptySeries;
 }
@@ -637,6 +660,7 @@ void CCalcDataSource::ClearData()
         for (auto& [key, series] : m_series)
             series.clear();
         m_barCount = 0;
+        noteSeriesChange(0);
     }
     {
         std::lock_guard<std::mutex> lock(m_indicatorLock);

@@ -143,6 +143,11 @@ public:
     void ClearData();
 
     std::mutex& DataLock() { return m_dataLock; }
+    // Under the data lock: a count of the changes to the bar series, and how many leading bars
+    // every change since the given count left as they were (all of them: INT_MAX; 0 when the
+    // changes are no longer known).
+    uint64_t ChangeCount() const { return m_changeCount; }
+    int BarsUnchangedSince(uint64_t count) const;
 
 private:
     void buildSeries(KeyedSeries& map, const std::vector<common::KlineBar>& bars);
@@ -208,6 +213,14 @@ private:
     // Held by every calculation and by item reset and deletion; guards the bar series.
     std::mutex m_dataLock;
     KeyedSeries m_series;
+    // The bar series of keys 1 to 11, which always exist (map nodes stay where they are).
+    CCalcValueArray* m_barSeries[KEY_DDZ + 1] = {};
+    // The last changes to the bar series (under the data lock): the count after each and the
+    // first bar it rewrote, in a ring.
+    void noteSeriesChange(size_t firstBar);
+    static constexpr size_t kKeptChanges = 16;
+    uint64_t m_changeCount = 0;
+    std::pair<uint64_t, size_t> m_changes[kKeptChanges] = {};
     std::atomic<int> m_barCount{0};
     // The series were built by SetBars from m_bars with m_conversion (a push may convert the tail).
     bool m_seriesFromBars = false;

@@ -3,16 +3,27 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 
 #include "../store/IndexFormula.h"
+#include "FunctionHandlers.h"
 #include "FunctionTable.h"
 
 namespace formula {
 
 uint64_t CFormulaOutputEntry::NewPassStamp()
 {
-    static std::atomic<uint64_t> last{0};
-    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+    // Each thread takes stamps from a range of its own, so a pass makes no atomic operation
+    // per line (it would wait for the kernels' stores to drain).
+    constexpr uint64_t kRange = uint64_t(1) << 20;
+    static std::atomic<uint64_t> ranges{0};
+    thread_local uint64_t next = 0, end = 0;
+    if (next == end) {
+        next = ranges.fetch_add(1, std::memory_order_relaxed) * kRange + 1;
+        end = next + kRange - 1;
+    }
+    return next++;
 }
 
 CFormulaCalcItem::CFormulaCalcItem(const CFunctionTable* functions,
@@ -25,7 +36,7 @@ CFormulaCalcItem::~CFormulaCalcItem()
 {
     if (m_source) {
         std::lock_guard<std::mutex> lock(m_source->DataLock());
-        m_outputs.Clear();
+        dropOutputs();
         delete m_formula;
         return;
     }
@@ -78,20 +89,149 @@ void CFormulaCalcItem::runPass()
     if (!table)
         return;
     m_skip = 0;
-    for (int i = 0; i < table->GetCount(); ++i) {
-        CVariableExpression* variable = table->GetAt(i);
-        CFormulaOutputEntry* line = getOutputLine(variable);
+    const int count = table->GetCount();
+    if (m_lineTable != table || m_steps.size() != static_cast<size_t>(count)) {
+        m_steps.clear();
+        m_namedLines.clear();
+        m_lineTable = table;
+        for (int i = 0; i < count; ++i) {
+            CVariableExpression* variable = table->GetAt(i);
+            m_steps.push_back({getOutputLine(variable), variable->GetExpression(), false});
+        }
+    }
+    const int unchanged = readsNoLaterBar() ? barsUnchangedSinceLastPass() : 0;
+    for (PassStep& step : m_steps) {
+        CFormulaOutputEntry* line = step.line;
         // The former series stays readable until the new one replaces it; the new one
         // refills the cells of the one before.
         CCalcDataInfo* series = line->TakeSpare();
-        if (!m_skip)
-            CalcNode(variable->GetExpression(), series);
+        const bool computed = !m_skip && CalcNode(step.expression, series) != 0;
         // A line that came out as a view of bar data or of another line gets cells of its
         // own, so it stays valid when that data changes.
         series->Own();
         line->AddStyle(series->GetStyle());
-        line->SetSeries(series);
+        // Cells shared with the pass before are known only when both passes computed them.
+        const bool both = computed && step.computed;
+        line->SetSeries(series, both ? std::min(unchanged, series->GetSize()) : 0);
+        step.computed = computed;
     }
+    rememberPass();
+}
+
+// The functions whose cell at a bar is computed from that bar and earlier ones only, the same
+// bits whatever later bars hold: the bar data, the moving averages and smoothings over
+// earlier bars, shifts back by a number of bars, extremes of earlier windows, and the
+// pointwise MAX, MIN, ABS.
+bool CFormulaCalcItem::nodeReadsNoLaterBar(const COperateNodeElement* node, int variable)
+{
+    if (!node)
+        return true;
+    switch (node->m_id) {
+    case NODE_NUMBER:
+    case NODE_PARAMETER:
+        return true;
+    case NODE_VARIABLE: {
+        // An earlier variable of this pass (a later one is read from the pass before).
+        if (!node->m_data)
+            return false;
+        for (int i = 0; i < variable; ++i)
+            if (m_lineTable->GetAt(i)->GetName() == node->m_data->GetText())
+                return true;
+        return false;
+    }
+    case NODE_NOT:
+    case NODE_POWER:
+    case NODE_MULTIPLY:
+    case NODE_DIVIDE:
+    case NODE_ADD:
+    case NODE_SUBTRACT:
+    case NODE_ABSOLUTE:
+    case NODE_LESS:
+    case NODE_GREATER:
+    case NODE_EQUAL:
+    case NODE_LESS_EQUAL:
+    case NODE_GREATER_EQUAL:
+    case NODE_NOT_EQUAL:
+    case NODE_AND:
+    case NODE_OR:
+    case NODE_LIST:
+        return nodeReadsNoLaterBar(node->m_left, variable) &&
+               nodeReadsNoLaterBar(node->m_right, variable);
+    case NODE_STYLE_CALL: {
+        // Line styles and colours without arguments touch no cell.
+        const BuiltinFunction* row = node->m_data ? node->m_data->GetFunction() : nullptr;
+        return row && row->category == CATEGORY_STYLE && row->argumentCount == 0;
+    }
+    case NODE_CALL: {
+        const BuiltinFunction* row = node->m_data ? node->m_data->GetFunction() : nullptr;
+        if (!row)
+            return false;
+        static const FunctionHandler kReadNoLaterBar[] = {
+            evaluateOPEN, evaluateHIGH, evaluateLOW, evaluateCLOSE, evaluateVOL, evaluateAMOUNT,
+            evaluateMA,   evaluateEMA,  evaluateSMA, evaluateREF,   evaluateHHV, evaluateLLV,
+            evaluateMAX,  evaluateMIN,  evaluateABS,
+        };
+        if (std::find(std::begin(kReadNoLaterBar), std::end(kReadNoLaterBar), row->handler) ==
+            std::end(kReadNoLaterBar))
+            return false;
+        const NodeArray* arguments = node->m_data->GetArguments();
+        // A negative offset of REF reads a later bar: only a number of at least 0 is taken.
+        if (row->handler == evaluateREF) {
+            const COperateNodeElement* offset =
+                arguments && arguments->size() >= 2 ? (*arguments)[1] : nullptr;
+            if (!offset || offset->m_id != NODE_NUMBER || !offset->m_data ||
+                !(offset->m_data->GetValue() >= 0) || IsInvalid(offset->m_data->GetValue()))
+                return false;
+        }
+        if (arguments)
+            for (const COperateNodeElement* argument : *arguments)
+                if (!nodeReadsNoLaterBar(argument, variable))
+                    return false;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool CFormulaCalcItem::readsNoLaterBar()
+{
+    if (m_reach == Reach::Unknown) {
+        m_reach = Reach::NoLaterBar;
+        for (int i = 0; i < static_cast<int>(m_steps.size()); ++i)
+            if (!nodeReadsNoLaterBar(m_steps[static_cast<size_t>(i)].expression, i)) {
+                m_reach = Reach::Other;
+                break;
+            }
+    }
+    return m_reach == Reach::NoLaterBar;
+}
+
+// How many leading bars of the source hold what they held at the last pass, with the same
+// parameters; 0 when that is not known.
+int CFormulaCalcItem::barsUnchangedSinceLastPass() const
+{
+    if (!m_source || m_passSource != m_source.get() || !m_formula)
+        return 0;
+    const CFormulaParameterList& parameters = m_formula->m_params;
+    if (static_cast<size_t>(parameters.GetCount()) != m_passParameters.size())
+        return 0;
+    for (int i = 0; i < parameters.GetCount(); ++i) {
+        const double value = parameters.GetAt(i)->value;
+        if (std::memcmp(&value, &m_passParameters[static_cast<size_t>(i)], sizeof value) != 0)
+            return 0;
+    }
+    return m_source->BarsUnchangedSince(m_passChange);
+}
+
+void CFormulaCalcItem::rememberPass()
+{
+    m_passSource = m_source.get();
+    m_passChange = m_source ? m_source->ChangeCount() : 0;
+    m_passParameters.clear();
+    if (m_formula)
+        for (int i = 0; i < m_formula->m_params.GetCount(); ++i)
+            m_passParameters.push_back(m_formula->m_params.GetAt(i)->value);
 }
 
 CFormulaOutputEntry* CFormulaCalcItem::getOutputLine(const CVariableExpression* variable)
@@ -136,9 +276,19 @@ void CFormulaCalcItem::Reset()
 {
     if (m_source) {
         std::lock_guard<std::mutex> lock(m_source->DataLock());
-        m_outputs.Clear();
+        dropOutputs();
         return;
     }
+    dropOutputs();
+}
+
+void CFormulaCalcItem::dropOutputs()
+{
+    m_reach = Reach::Unknown;
+    m_passSource = nullptr;
+    m_lineTable = nullptr;
+    m_steps.clear();
+    m_namedLines.clear();
     m_outputs.Clear();
 }
 
@@ -153,6 +303,19 @@ int CFormulaCalcItem::CalcNode(COperateNodeElement* node, CCalcDataInfo* out)
 CCalcDataInfo* CFormulaCalcItem::FindOutputData(const std::string& name) const
 {
     CFormulaOutputEntry* line = m_outputs.Find(name);
+    return line ? line->GetSeries() : nullptr;
+}
+
+CCalcDataInfo* CFormulaCalcItem::FindVariableData(const COperateNodeElement* node)
+{
+    for (const auto& [known, line] : m_namedLines)
+        if (known == node)
+            return line ? line->GetSeries() : nullptr;
+    CFormulaOutputEntry* line = m_outputs.Find(node->m_data->GetText());
+    // Lines are made for the table's variables only, all of them when a pass begins: once
+    // they are, a name without a line stays without one until the outputs are dropped.
+    if (!m_steps.empty())
+        m_namedLines.emplace_back(node, line);
     return line ? line->GetSeries() : nullptr;
 }
 

@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "CalcDataInfo.h"
 #include "CalcDataSource.h"
@@ -49,8 +51,10 @@ public:
         return m_displayText.empty() ? m_name : m_displayText;
     }
     // The line's series becomes the given one; the one it replaces is kept for the next pass
-    // to refill (TakeSpare), so a pass neither builds nor frees the line's cells.
-    void SetSeries(CCalcDataInfo* series)
+    // to refill (TakeSpare), so a pass neither builds nor frees the line's cells. unchanged:
+    // how many leading cells of the new series are known to hold the bits of the one it
+    // replaces (0: none known).
+    void SetSeries(CCalcDataInfo* series, int unchanged = 0)
     {
         if (series == m_series)
             return;
@@ -59,7 +63,11 @@ public:
         m_sparePass = m_seriesPass;
         m_series = series;
         m_seriesPass = series ? NewPassStamp() : 0;
+        m_unchanged = series && m_spare ? unchanged : 0;
     }
+    // The leading cells the series shares with the spare, bit for bit, as the pass that made
+    // it knew them: a reader of both passes need not compare those.
+    int UnchangedCells() const { return m_spare ? m_unchanged : 0; }
     // A series for the next pass to write: the one the pass before last left, back to a fresh
     // series' state but with its cells' array, or a new one.
     CCalcDataInfo* TakeSpare()
@@ -67,6 +75,7 @@ public:
         CCalcDataInfo* spare = m_spare;
         m_spare = nullptr;
         m_sparePass = 0;
+        m_unchanged = 0;
         if (!spare)
             return new CCalcDataInfo(-1);
         spare->Recycle();
@@ -78,6 +87,7 @@ public:
         CCalcDataInfo* series = m_series;
         m_series = nullptr;
         m_seriesPass = 0;
+        m_unchanged = 0;
         return series;
     }
     // Stamps of the pass that made the series and of the one that made the spare (the series
@@ -96,6 +106,7 @@ private:
     CCalcDataInfo* m_spare = nullptr;
     uint64_t m_seriesPass = 0;
     uint64_t m_sparePass = 0;
+    int m_unchanged = 0;
 };
 
 // An output line whose shown name carries a parameter's value ("MA" and N=5 show "MA5").
@@ -150,6 +161,9 @@ public:
     // Used by the handlers.
     int CalcNode(COperateNodeElement* node, CCalcDataInfo* out);
     CCalcDataInfo* FindOutputData(const std::string& name) const;
+    // The series of the line a variable node names (FindOutputData of its text), its line
+    // remembered by node until the outputs are dropped.
+    CCalcDataInfo* FindVariableData(const COperateNodeElement* node);
     double GetParamValue(const std::string& name) const;
     int IsDataReady() const;
     int GetIndexData(uint16_t key, CCalcDataInfo* series);
@@ -164,6 +178,11 @@ public:
 private:
     CFormulaOutputEntry* getOutputLine(const CVariableExpression* variable);
     void runPass();
+    void dropOutputs();
+    bool readsNoLaterBar();
+    bool nodeReadsNoLaterBar(const COperateNodeElement* node, int variable);
+    int barsUnchangedSinceLastPass() const;
+    void rememberPass();
 
     const CFunctionTable* m_functions;
     std::shared_ptr<CCalcDataSource> m_source;
@@ -172,6 +191,26 @@ private:
     std::string m_name;
     CIndexFormula* m_formula = nullptr;
     CMapFormulaData<CFormulaOutputEntry> m_outputs;
+    // Each variable of the table in order, its output line and its expression (filled by the
+    // first pass after the outputs were dropped), and the lines that variable nodes named: a
+    // pass looks up no line by its name and walks the table only to count it.
+    struct PassStep {
+        CFormulaOutputEntry* line;
+        COperateNodeElement* expression;
+        bool computed; // by the last pass, without a failure
+    };
+    const CVariableTable* m_lineTable = nullptr;
+    std::vector<PassStep> m_steps;
+    std::vector<std::pair<const COperateNodeElement*, CFormulaOutputEntry*>> m_namedLines;
+    // Whether every cell of the formula depends on its own and earlier bars only (the bar
+    // data, parameters, earlier variables and functions known to read no later bar): then the
+    // cells before the first bar the source changed since the last pass keep their bits.
+    enum class Reach : uint8_t { Unknown, NoLaterBar, Other };
+    Reach m_reach = Reach::Unknown;
+    // What the last pass read: the source, its change count, the parameters' values.
+    const CCalcDataSource* m_passSource = nullptr;
+    uint64_t m_passChange = 0;
+    std::vector<double> m_passParameters;
     int m_skip = 0;
 };
 

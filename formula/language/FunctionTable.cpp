@@ -83,11 +83,6 @@ const BuiltinFunction* CFunctionTable::FindFunction(const std::string& name) con
     return m_functions.Find(name);
 }
 
-OperatorHandler CFunctionTable::FindOperator(uint16_t id) const
-{
-    return id < kOperatorIds ? m_operators[id] : nullptr;
-}
-
 bool CFunctionTable::ListFunctionsStartingWith(const std::string& prefix, std::string& text) const
 {
     std::string upper = prefix;

@@ -17,7 +17,10 @@ public:
     CFunctionTable& operator=(const CFunctionTable&) = delete;
 
     const BuiltinFunction* FindFunction(const std::string& name) const;
-    OperatorHandler FindOperator(uint16_t id) const;
+    OperatorHandler FindOperator(uint16_t id) const
+    {
+        return id < kOperatorIds ? m_operators[id] : nullptr;
+    }
     // Every name beginning with the upper-cased prefix, in registration order, blank-separated.
     bool ListFunctionsStartingWith(const std::string& prefix, std::string& text) const;
     const std::string& GetKeywordText() const { return m_keywords; }

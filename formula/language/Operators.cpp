@@ -3,6 +3,9 @@
 #include <atomic>
 #include <cmath>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "FormulaLog.h"
 #include "KernelSupport.h"
@@ -11,6 +14,56 @@
 namespace formula {
 
 namespace {
+
+// Arithmetic that also works on two cells at a time; the lanes compute what the scalar
+// operation does, bit for bit.
+struct AddCells {
+    double operator()(double a, double b) const { return a + b; }
+#if defined(__SSE2__)
+    static __m128d pair(__m128d a, __m128d b) { return _mm_add_pd(a, b); }
+#endif
+};
+struct SubtractCells {
+    double operator()(double a, double b) const { return a - b; }
+#if defined(__SSE2__)
+    static __m128d pair(__m128d a, __m128d b) { return _mm_sub_pd(a, b); }
+#endif
+};
+struct MultiplyCells {
+    double operator()(double a, double b) const { return a * b; }
+#if defined(__SSE2__)
+    static __m128d pair(__m128d a, __m128d b) { return _mm_mul_pd(a, b); }
+#endif
+};
+
+#if defined(__SSE2__)
+template <typename Operation>
+concept PairOperation = requires(__m128d v) { Operation::pair(v, v); };
+
+// r = a op b where both cells have a value, else empty: two cells at a time (a select, no
+// branch), the last odd one alone. The caller's arrays do not overlap.
+template <typename Operation>
+int combinePairs(const CCalcValue* a, const CCalcValue* b, int n, CCalcValue* r)
+{
+    const __m128d empty = _mm_set1_pd(kInvalidValue);
+    const auto* x = reinterpret_cast<const double*>(a);
+    const auto* y = reinterpret_cast<const double*>(b);
+    auto* z = reinterpret_cast<double*>(r);
+    int i = 0;
+    for (; i + 2 <= n; i += 2) {
+        const __m128d p = _mm_loadu_pd(x + i), q = _mm_loadu_pd(y + i);
+        const __m128d none = _mm_or_pd(_mm_cmpeq_pd(p, empty), _mm_cmpeq_pd(q, empty));
+        const __m128d value = Operation::pair(p, q);
+        _mm_storeu_pd(z + i, _mm_or_pd(_mm_and_pd(none, empty), _mm_andnot_pd(none, value)));
+    }
+    return i;
+}
+
+inline bool apart(const CCalcValue* a, const CCalcValue* r, int n)
+{
+    return a + n <= r || r + n <= a;
+}
+#endif
 
 template <typename Operation>
 int binaryOperator(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataInfo* out,
@@ -42,7 +95,24 @@ int binaryOperator(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataI
                 r[i].Clear();
             return 1;
         }
-        for (int i = 0; i < n; ++i) {
+        int i = 0;
+#if defined(__SSE2__)
+        if constexpr (PairOperation<Operation>) {
+            if (apart(a, r, n)) {
+                const __m128d empty = _mm_set1_pd(kInvalidValue), q = _mm_set1_pd(y);
+                const auto* x = reinterpret_cast<const double*>(a);
+                auto* z = reinterpret_cast<double*>(r);
+                for (; i + 2 <= n; i += 2) {
+                    const __m128d p = _mm_loadu_pd(x + i);
+                    const __m128d none = _mm_cmpeq_pd(p, empty);
+                    const __m128d value = Operation::pair(p, q);
+                    _mm_storeu_pd(z + i,
+                                  _mm_or_pd(_mm_and_pd(none, empty), _mm_andnot_pd(none, value)));
+                }
+            }
+        }
+#endif
+        for (; i < n; ++i) {
             double x = a[i].GetValue();
             r[i].SetValue(IsInvalid(x) ? kInvalidValue : operation(x, y));
         }
@@ -57,7 +127,24 @@ int binaryOperator(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataI
                 r[i].Clear();
             return 1;
         }
-        for (int i = 0; i < n; ++i) {
+        int i = 0;
+#if defined(__SSE2__)
+        if constexpr (PairOperation<Operation>) {
+            if (apart(b, r, n)) {
+                const __m128d empty = _mm_set1_pd(kInvalidValue), p = _mm_set1_pd(x);
+                const auto* y = reinterpret_cast<const double*>(b);
+                auto* z = reinterpret_cast<double*>(r);
+                for (; i + 2 <= n; i += 2) {
+                    const __m128d q = _mm_loadu_pd(y + i);
+                    const __m128d none = _mm_cmpeq_pd(q, empty);
+                    const __m128d value = Operation::pair(p, q);
+                    _mm_storeu_pd(z + i,
+                                  _mm_or_pd(_mm_and_pd(none, empty), _mm_andnot_pd(none, value)));
+                }
+            }
+        }
+#endif
+        for (; i < n; ++i) {
             double y = b[i].GetValue();
             r[i].SetValue(IsInvalid(y) ? kInvalidValue : operation(x, y));
         }
@@ -66,7 +153,13 @@ int binaryOperator(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataI
     const CCalcValue* a = std::as_const(left).Cells();
     const CCalcValue* b = std::as_const(right).Cells();
     CCalcValue* r = out->WriteAll(n);
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    if constexpr (PairOperation<Operation>)
+        if (apart(a, r, n) && apart(b, r, n))
+            i = combinePairs<Operation>(a, b, n, r);
+#endif
+    for (; i < n; ++i) {
         double x = a[i].GetValue(), y = b[i].GetValue();
         r[i].SetValue(IsInvalid(x) || IsInvalid(y) ? kInvalidValue : operation(x, y));
     }
@@ -120,7 +213,7 @@ int operateVariable(COperateNodeElement* node, CFormulaCalcItem* item, CCalcData
 {
     if (!node || !item || !out || !node->m_data)
         return 0;
-    CCalcDataInfo* variable = item->FindOutputData(node->m_data->GetText());
+    CCalcDataInfo* variable = item->FindVariableData(node);
     if (!variable)
         return 0;
     CopyVariableValues(*variable, out);
@@ -179,7 +272,7 @@ int operatePower(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataInf
 
 int operateMultiply(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataInfo* out)
 {
-    return binaryOperator(node, item, out, [](double a, double b) { return a * b; });
+    return binaryOperator(node, item, out, MultiplyCells{});
 }
 
 int operateDivide(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataInfo* out)
@@ -190,12 +283,12 @@ int operateDivide(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataIn
 
 int operateAdd(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataInfo* out)
 {
-    return binaryOperator(node, item, out, [](double a, double b) { return a + b; });
+    return binaryOperator(node, item, out, AddCells{});
 }
 
 int operateSubtract(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataInfo* out)
 {
-    return binaryOperator(node, item, out, [](double a, double b) { return a - b; });
+    return binaryOperator(node, item, out, SubtractCells{});
 }
 
 int operateLess(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataInfo* out)

@@ -76,15 +76,17 @@ void writeValues(const CCalcValue* values, int cells, MxDrawData* records)
 
 // The cells of a pass into records that hold the pass before it (as many cells): only the
 // cells where the two passes' bits differ are written, found by blocks, so a push that
-// changed the last bars reads two dense series and leaves the records alone.
+// changed the last bars reads two dense series and leaves the records alone. The first
+// `unchanged` cells are known to be the same (the pass read no later bar and its bars before
+// those did not change) and are not read.
 void writeChangedValues(const CCalcValue* values, const CCalcValue* before, int cells,
-                        MxDrawData* records)
+                        int unchanged, MxDrawData* records)
 {
     auto same = [&](int from, int n) {
         return std::memcmp(values + from, before + from, static_cast<size_t>(n) * sizeof *values) == 0;
     };
     constexpr int kBlock = 1024, kPart = 32;
-    for (int from = 0; from < cells; from += kBlock) {
+    for (int from = std::max(0, unchanged) / kPart * kPart; from < cells; from += kBlock) {
         const int end = std::min(from + kBlock, cells);
         if (same(from, end - from))
             continue;
@@ -485,7 +487,8 @@ int CFormulaCalc::GetResult(const std::string& name, int kind, std::vector<Formu
                               before->GetSize() == cellsOf.GetSize() && !cellsOf.HasExtras();
             if (const CCalcValue* values = cells > 0 ? cellsOf.GetAt(0) : nullptr) {
                 if (held)
-                    writeChangedValues(values, before->GetAt(0), cells, line->values);
+                    writeChangedValues(values, before->GetAt(0), cells, output->UnchangedCells(),
+                                       line->values);
                 else
                     writeValues(values, cells, line->values);
             }

@@ -2,6 +2,7 @@
 // appended and replaced bars, requests that find the calculator busy, notifications to the
 // change window, bars of other periods and the reference index through the quote wrapper, and
 // finance and snapshot values from the shared quote cache with calculators working in parallel.
+#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -270,6 +271,7 @@ TEST_F(CalculatorTest, KeptLinesAfterEachChangeEqualFreshOnes)
     IFormulaCalc* live = chart();
     live->SetCode(stock(), 16, rows, 0);
     const char* names[] = {"MA", "MACD", "KDJ", "TEXTS"};
+    std::vector<std::vector<double>> values(std::size(names));
     std::vector<Lines> kept;
     for (const char* name : names) {
         live->AddFormula(name, 1, {});
@@ -279,7 +281,7 @@ TEST_F(CalculatorTest, KeptLinesAfterEachChangeEqualFreshOnes)
         IFormulaCalc* fresh = chart();
         fresh->SetCode(stock(), 16, rows, 0);
         for (size_t k = 0; k < std::size(names); ++k) {
-            fresh->AddFormula(names[k], 1, {});
+            fresh->AddFormula(names[k], 1, values[k]);
             ASSERT_EQ(live->GetResult(names[k], 1, &kept[k].pointers), 1);
             Lines b = result(fresh, names[k], 4, static_cast<int>(rows.size()));
             for (int i = 0; i < 4; ++i)
@@ -306,6 +308,24 @@ TEST_F(CalculatorTest, KeptLinesAfterEachChangeEqualFreshOnes)
                  live->Recalc(name, 1);
          }},
         {"history changed", [&] { rows[3].close += 400; live->SetCode(stock(), 16, rows, 0); }},
+        // The same bars, other parameters: every cell may differ.
+        {"parameters changed", [&] {
+             values[0] = {7, 12};
+             live->AddFormula("MA", 1, values[0]);
+         }},
+        // More pushes between two reads than the data source remembers.
+        {"twenty pushes between reads", [&] {
+             for (int i = 0; i < 20; ++i) {
+                 form(i % 2 ? -1 : 2);
+                 live->PushBars(stock(), 16, rows, 0, 0);
+             }
+         }},
+        {"history changed, then a push", [&] {
+             rows[5].close -= 300;
+             live->SetCode(stock(), 16, rows, 0);
+             form(1);
+             live->PushBars(stock(), 16, rows, 0, 0);
+         }},
         // The owner wrote a cell of its own and says so.
         {"owner wrote cells", [&] {
              for (Lines& lines : kept) {
@@ -325,6 +345,70 @@ TEST_F(CalculatorTest, KeptLinesAfterEachChangeEqualFreshOnes)
         step.change();
         expectFresh(step.what);
     }
+}
+
+TEST_F(CalculatorTest, APassKnowsTheCellsAPushLeftAsTheyWere)
+{
+    // A formula that reads no later bar keeps, after a push, the bits of every cell before the
+    // first pushed bar, and its lines say so; the chart then compares only the cells after
+    // them. Any other formula says nothing. Holes (a division by zero) are among the cells.
+    const struct {
+        const char* name;
+        const char* text;
+        int outputs;
+        bool known;
+    } cases[] = {
+        {"AVERAGES", "A:MA(C,5)+EMA(H,7)-SMA(L,6,2);B:REF(A,2)*HHV(V,4)/LLV(AMOUNT,3)", 2, true},
+        {"POINTWISE", "A:MAX(O,C)-MIN(O,C);B:ABS(A-0.01)>0.02 AND C>=O,COLORRED;"
+                      "D:MA(1/(C-O),3),LINESTICK",
+         3, true},
+        {"LASTVALUE", "A:CONST(C)", 1, false},
+        {"LOOKSAHEAD", "A:BACKSET(C>O,2)", 1, false},
+        {"COUNTED", "A:MA(C,3);B:COUNT(C>O,5)", 2, false},
+        {"FORWARD", "A:REF(C,-1)", 1, false},
+        {"SHIFTEDBYLINE", "A:REF(C,O-O)", 1, false},
+    };
+    for (const auto& c : cases)
+        ASSERT_TRUE(core.GetStorage()->AddFormula(definition(c.name, c.text))) << c.name;
+    DayBars bars(120);
+    std::vector<common::KlineBar> rows(bars.rows.begin(), bars.rows.end() - 1);
+    auto* live = static_cast<CFormulaCalc*>(chart());
+    live->SetCode(stock(), 16, rows, 0);
+    for (const auto& c : cases) {
+        live->AddFormula(c.name, 1, {});
+        result(live, c.name, c.outputs, static_cast<int>(rows.size()));
+    }
+    auto expectKnown = [&](const char* what, int first) {
+        for (const auto& c : cases) {
+            CFormulaCalcItem* item = live->FindItem(c.name, 1);
+            ASSERT_NE(item, nullptr) << c.name;
+            result(live, c.name, c.outputs, static_cast<int>(rows.size()));
+            for (int i = 0; i < c.outputs; ++i) {
+                const CFormulaOutputEntry* output = item->GetOutput(i);
+                ASSERT_NE(output, nullptr);
+                const int unchanged = output->UnchangedCells();
+                EXPECT_EQ(unchanged, c.known ? first : 0) << what << " " << c.name << " " << i;
+                const CCalcDataInfo* now = output->GetSeries();
+                const CCalcDataInfo* before = output->GetSpare();
+                ASSERT_TRUE(now && before) << c.name;
+                ASSERT_LE(unchanged, std::min(now->GetSize(), before->GetSize()));
+                for (int j = 0; j < unchanged; ++j) {
+                    const double a = now->ValueAt(j), b = before->ValueAt(j);
+                    ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0)
+                        << what << " " << c.name << " line " << i << " bar " << j;
+                }
+            }
+        }
+    };
+    rows.back().close += 70;
+    rows.back().high = std::max(rows.back().high, rows.back().close);
+    live->PushBars(stock(), 16, rows, 0, 0);
+    expectKnown("forming bar pushed", static_cast<int>(rows.size()) - 1);
+    rows.push_back(bars.rows.back());
+    live->PushBars(stock(), 16, rows, 0, 1);
+    expectKnown("bar appended", static_cast<int>(rows.size()) - 2);
+    live->SetCode(stock(), 16, rows, 0);
+    expectKnown("the same bars handed again", static_cast<int>(rows.size()) - 1);
 }
 
 TEST_F(CalculatorTest, AddingAndRemovingFormulasNotifyTheChangeWindow)

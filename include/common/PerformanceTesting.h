@@ -6,11 +6,15 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CPerformanceTesting {
 public:
     explicit CPerformanceTesting(const std::string& name);
+    // A name of up to 63 bytes is kept in the probe itself: a probe on a path taken per packet
+    // allocates nothing.
+    explicit CPerformanceTesting(const char* name);
     ~CPerformanceTesting();
     CPerformanceTesting(const CPerformanceTesting&) = delete;
     CPerformanceTesting& operator=(const CPerformanceTesting&) = delete;
@@ -32,6 +36,15 @@ public:
     static bool generateTestingReport(const std::string& folder, const std::string& fileName);
 
 private:
+    std::string_view name() const
+    {
+        return m_shortLength >= 0 ? std::string_view(m_short, static_cast<size_t>(m_shortLength))
+                                  : std::string_view(m_name);
+    }
+
+    static constexpr int kShortName = 64;
+    char m_short[kShortName];
+    int m_shortLength = -1; // -1: the name is in m_name
     std::string m_name;
     std::chrono::steady_clock::time_point m_start;
     bool m_ended = false;

@@ -3,6 +3,8 @@
 #include "platform/sys/FileSystem.h"
 
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -10,9 +12,12 @@ namespace {
 
 std::mutex g_mutex;
 
-std::map<std::string, CPerformanceTesting::Measure>& collection()
+// Looked up by the probe's name as it is kept (std::less<> compares a view with the keys).
+using Collection = std::map<std::string, CPerformanceTesting::Measure, std::less<>>;
+
+Collection& collection()
 {
-    static auto* measures = new std::map<std::string, CPerformanceTesting::Measure>();
+    static auto* measures = new Collection();
     return *measures;
 }
 
@@ -21,6 +26,19 @@ std::map<std::string, CPerformanceTesting::Measure>& collection()
 CPerformanceTesting::CPerformanceTesting(const std::string& name)
     : m_name(name), m_start(std::chrono::steady_clock::now())
 {
+}
+
+CPerformanceTesting::CPerformanceTesting(const char* name)
+{
+    const size_t length = name ? std::strlen(name) : 0;
+    if (length < static_cast<size_t>(kShortName)) {
+        if (length > 0)
+            std::memcpy(m_short, name, length);
+        m_shortLength = static_cast<int>(length);
+    } else {
+        m_name.assign(name, length);
+    }
+    m_start = std::chrono::steady_clock::now();
 }
 
 CPerformanceTesting::~CPerformanceTesting()
@@ -37,9 +55,15 @@ void CPerformanceTesting::testEnd()
                        std::chrono::steady_clock::now() - m_start)
                        .count();
     uint64_t micro = elapsed < 0 ? 0 : static_cast<uint64_t>(elapsed);
+    const std::string_view key = name();
     std::lock_guard<std::mutex> lock(g_mutex);
-    Measure& measure = collection()[m_name];
-    measure.name = m_name;
+    Collection& measures = collection();
+    auto found = measures.find(key);
+    if (found == measures.end()) {
+        found = measures.emplace(std::string(key), Measure{}).first;
+        found->second.name = found->first;
+    }
+    Measure& measure = found->second;
     ++measure.count;
     measure.totalMicroseconds += micro;
     if (micro > measure.maxMicroseconds)

@@ -66,11 +66,13 @@ TEST(QuotePacketTest, CheckSums)
     const char high[] = {'\x80'};
     EXPECT_EQ(util::packageCheckSumSigned(high, 1), -128);
     EXPECT_EQ(util::packageCheckSum(high, 1), 128);
-    // Lengths around the sixteen bytes summed at a time, bytes up to 0xFF, from an odd start.
+    // Lengths around the sixteen and sixty-four bytes summed at a time, bytes up to 0xFF, from
+    // an odd start.
     std::string bytes;
     for (int i = 0; i < 5000; ++i)
         bytes.push_back(static_cast<char>((i * 131 + i / 7) & 0xFF));
-    for (int length : {0, 1, 15, 16, 17, 31, 32, 33, 255, 4096, 4999}) {
+    for (int length : {0, 1, 15, 16, 17, 31, 32, 33, 63, 64, 65, 79, 80, 127, 128, 129, 255, 4096,
+                       4999}) {
         unsigned plain = 0;
         for (int i = 0; i < length; ++i)
             plain += static_cast<unsigned char>(bytes[static_cast<size_t>(i) + 1]);

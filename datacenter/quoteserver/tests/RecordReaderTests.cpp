@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "quoteserver/QuoteCodeLookup.h"
 #include "quoteserver/QuoteRecordReaders.h"
 #include "quoteserver/WireBytes.h"
 
@@ -209,4 +210,54 @@ TEST(RecordReaderTest, StockListQueryLayout)
     EXPECT_EQ(std::string(buffer + 10, 18), "600000.SH000001.SZ");
     EXPECT_EQ(readU16(buffer + 28), 1);
     EXPECT_EQ(readU16(buffer + 30), 20);
+}
+
+TEST(RuleCodeLookupTest, KnowsTheKeysItWouldWrite)
+{
+    // A key is found exactly when codeKey writes it back: a code, a dot, SH, SZ, BJ or OTHER
+    // as written (not lower case, not another market), 9 bytes at most. A key not found
+    // leaves the security as it was.
+    struct Case {
+        const char* key;
+        bool found;
+        int market;
+        int kind;
+    };
+    const Case cases[] = {
+        {"600000.SH", true, common::MARKET_SH, common::KIND_STOCK},
+        {"000001.SH", true, common::MARKET_SH, common::KIND_INDEX},
+        {"510050.SH", true, common::MARKET_SH, common::KIND_FUND},
+        {"019547.SH", true, common::MARKET_SH, common::KIND_STOCK},
+        {"110030.SH", true, common::MARKET_SH, common::KIND_BOND},
+        {"399001.SZ", true, common::MARKET_SZ, common::KIND_INDEX},
+        {"159915.SZ", true, common::MARKET_SZ, common::KIND_FUND},
+        {"830799.BJ", true, common::MARKET_BJ, common::KIND_STOCK},
+        {"899050.BJ", true, common::MARKET_BJ, common::KIND_INDEX},
+        {"1.OTHER", true, common::MARKET_OTHER, common::KIND_BLOCK},
+        {"600000.sh", false, 0, 0},
+        {"0003.CSI", false, 0, 0},
+        {"000300.CSI", false, 0, 0},
+        {"600000.SHX", false, 0, 0},
+        {"6000000.SH", false, 0, 0},
+        {"600000", false, 0, 0},
+        {".SH", false, 0, 0},
+        {"600000.", false, 0, 0},
+        {"", false, 0, 0},
+    };
+    RuleCodeLookup lookup;
+    for (const Case& c : cases) {
+        common::CodeID code(7, 5, "kept");
+        const std::string key = c.key;
+        ASSERT_EQ(lookup.findCodeID(key, code), c.found) << c.key;
+        if (!c.found) {
+            EXPECT_EQ(code, common::CodeID(7, 5, "kept")) << c.key;
+            continue;
+        }
+        EXPECT_EQ(code.market, c.market) << c.key;
+        EXPECT_EQ(code.kind, c.kind) << c.key;
+        EXPECT_EQ(code.code, key.substr(0, key.find('.'))) << c.key;
+        std::string back;
+        ASSERT_TRUE(lookup.codeKey(code, back)) << c.key;
+        EXPECT_EQ(back, key);
+    }
 }

@@ -30,3 +30,27 @@ TEST(PerformanceTestingTest, ProbesAreCollectedAndReported)
     EXPECT_NE(report.find("加载板块\t3\t"), std::string::npos);
     EXPECT_FALSE(CPerformanceTesting::generateTestingReport("/proc/no/such", "perf.txt"));
 }
+
+TEST(PerformanceTestingTest, ANameCountsAsOneWhicheverWayItIsGiven)
+{
+    // Short names are kept in the probe, long ones (64 bytes and more) and strings beside it:
+    // each form must reach the same measure, and a long name must not be cut.
+    CPerformanceTesting::clearMeasures();
+    const std::string longName(64, 'x');
+    const char* const shortName = "QuoteServer::onTableQuote";
+    {
+        CPerformanceTesting literal(shortName);
+        CPerformanceTesting text{std::string(shortName)};
+        CPerformanceTesting longLiteral(longName.c_str());
+        CPerformanceTesting longText(longName);
+        CPerformanceTesting empty("");
+    }
+    auto measures = CPerformanceTesting::measures();
+    ASSERT_EQ(measures.size(), 3u);
+    EXPECT_EQ(measures[0].name, "");
+    EXPECT_EQ(measures[0].count, 1u);
+    EXPECT_EQ(measures[1].name, shortName);
+    EXPECT_EQ(measures[1].count, 2u);
+    EXPECT_EQ(measures[2].name, longName);
+    EXPECT_EQ(measures[2].count, 2u);
+}

@@ -179,6 +179,14 @@ private:
     PageOptions options_;
     bool loaded_ = false;
     struct _WebKitUserScript* frameScript_ = nullptr;
+    // The last address asked for, until the engine answers for it (commit, finish or failure).
+    std::string asked_;
+    unsigned stallTimer_ = 0; // the source that asks a load again that never got an answer
+    bool askedAgain_ = false;
 };
+
+// A load the engine started without any answer after this long is asked once more (now and
+// then the engine takes a load and never sends its request). Tests set it shorter.
+void setStalledLoadMs(unsigned milliseconds);
 
 } // namespace platform::web

@@ -1,6 +1,8 @@
 // A page in a child window: the web view of the runtime's context shown as a native child of
 // the display over the window, with the engine's signals turned into the client's reactions.
 #include <jsc/jsc.h>
+
+#include <atomic>
 #include <memory>
 
 #include "WebInternal.h"
@@ -19,7 +21,57 @@ struct PageViewAccess {
     static void setOptions(PageView& view, const PageOptions& options) { view.options_ = options; }
     static void setLoaded(PageView& view, bool loaded) { view.loaded_ = loaded; }
     static const PageOptions& options(PageView& view) { return view.options_; }
+    // The engine answered for the load asked (it committed, finished or failed).
+    static void answered(PageView& view)
+    {
+        view.asked_.clear();
+        stopStallTimer(view);
+    }
+    static void stopStallTimer(PageView& view)
+    {
+        if (view.stallTimer_)
+            g_source_remove(view.stallTimer_);
+        view.stallTimer_ = 0;
+    }
+    static void ask(PageView& view, const std::string& address, bool again);
+    static gboolean stalled(gpointer data);
 };
+
+namespace {
+
+std::atomic<unsigned> stalledLoadMs{8000};
+
+} // namespace
+
+void setStalledLoadMs(unsigned milliseconds)
+{
+    stalledLoadMs = milliseconds;
+}
+
+void PageViewAccess::ask(PageView& view, const std::string& address, bool again)
+{
+    stopStallTimer(view);
+    view.asked_ = address;
+    view.askedAgain_ = again;
+    view.stallTimer_ = g_timeout_add(stalledLoadMs.load(), &PageViewAccess::stalled, &view);
+}
+
+gboolean PageViewAccess::stalled(gpointer data)
+{
+    PageView& view = *static_cast<PageView*>(data);
+    view.stallTimer_ = 0;
+    if (view.asked_.empty())
+        return G_SOURCE_REMOVE;
+    if (view.askedAgain_) {
+        log("page load had no answer again, left to the engine: " + view.asked_);
+        return G_SOURCE_REMOVE;
+    }
+    log("page load had no answer in " + std::to_string(stalledLoadMs.load()) + " ms, asked again: " + view.asked_);
+    const std::string address = view.asked_;
+    ask(view, address, true);
+    webkit_web_view_load_uri(view.widget_, address.c_str());
+    return G_SOURCE_REMOVE;
+}
 
 namespace {
 
@@ -88,7 +140,10 @@ void loadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data)
     if (event == WEBKIT_LOAD_STARTED) {
         PageViewAccess::setLoaded(*view, false);
         view->client().onLoadStarted(*view);
+    } else if (event == WEBKIT_LOAD_REDIRECTED || event == WEBKIT_LOAD_COMMITTED) {
+        PageViewAccess::answered(*view);
     } else if (event == WEBKIT_LOAD_FINISHED) {
+        PageViewAccess::answered(*view);
         PageViewAccess::setLoaded(*view, true);
         view->client().onLoadFinished(*view);
     }
@@ -114,6 +169,7 @@ gboolean loadFailed(WebKitWebView*, WebKitLoadEvent, gchar* address, GError* err
     // engine shows no error page for it and the load that replaced it reports on its own.
     if (error && g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED))
         return FALSE;
+    PageViewAccess::answered(*view);
     log(std::string("page failed to load: ") + (address ? address : "") + ": " +
         (error ? error->message : ""));
     view->client().onLoadFailed(*view);
@@ -440,17 +496,20 @@ PageView* PageView::fromWindow(HWND window)
 void PageView::load(const std::string& address)
 {
     loaded_ = false;
+    PageViewAccess::ask(*this, address, false);
     webkit_web_view_load_uri(widget_, address.c_str());
 }
 
 void PageView::reload()
 {
+    PageViewAccess::answered(*this);
     loaded_ = false;
     webkit_web_view_reload(widget_);
 }
 
 void PageView::loadFresh(const std::string& address)
 {
+    PageViewAccess::ask(*this, address, false);
     loaded_ = false;
     WebKitURIRequest* request = webkit_uri_request_new(address.c_str());
     if (SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(request))
@@ -487,6 +546,7 @@ std::string PageView::title() const
 
 void PageView::stopLoading()
 {
+    PageViewAccess::answered(*this);
     webkit_web_view_stop_loading(widget_);
 }
 
@@ -566,6 +626,7 @@ PageView::~PageView()
 {
     client_->onClosing(*this);
     unregisterView(this);
+    PageViewAccess::stopStallTimer(*this);
     detachNativeChild(window_);
     if (frameScript_)
         webkit_user_script_unref(frameScript_);

@@ -40,6 +40,7 @@ public:
 
 // The slow page's answer waits until the case lets it go (5 s at most).
 std::atomic<bool> slowAsked{false}, slowReleased{false};
+std::atomic<int> slowRequests{0};
 
 // A window that takes the focus when clicked, as our controls do.
 LRESULT CALLBACK plainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -79,6 +80,7 @@ protected:
             return reply;
         });
         peer->get("/slow.html", [](const peerkit::HttpRequestView&) {
+            ++slowRequests;
             slowAsked = true;
             for (int waited = 0; waited < 500 && !slowReleased; ++waited)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -349,6 +351,28 @@ TEST_F(WebDisplayTest, ALoadReplacedByAnotherIsNoFailure)
     }
     view->load(closed);
     EXPECT_TRUE(runUntil([&] { return client->failures == 1; }, kPageGuard));
+}
+
+// A load the engine gets no answer for is asked once more, and only once.
+TEST_F(WebDisplayTest, AStalledLoadIsAskedOnceMore)
+{
+    top = CreateWindowEx(0, "WebDisplayTestWindow", "WebDisplayTest", WS_POPUP | WS_VISIBLE, 100, 100, 600,
+                         400, nullptr, nullptr, nullptr, nullptr);
+    auto client = std::make_shared<RecordingClient>();
+    web::PageView* view = web::PageView::create(top, RECT{50, 40, 350, 240}, client, web::PageOptions{});
+    ASSERT_NE(view, nullptr);
+    web::setStalledLoadMs(300);
+    slowRequests = 0;
+    slowReleased = false;
+    view->load(peer->baseUrl() + "/slow.html");
+    const bool askedAgain = runUntil([&] { return slowRequests.load() >= 2; }, kPageGuard);
+    slowReleased = true;
+    web::setStalledLoadMs(8000);
+    ASSERT_TRUE(askedAgain);
+    ASSERT_TRUE(runUntil([&] { return view->loaded() && view->address().find("/slow.html") != std::string::npos; },
+                         kPageGuard));
+    EXPECT_EQ(slowRequests.load(), 2);
+    EXPECT_EQ(client->failures, 0);
 }
 
 } // namespace

@@ -181,6 +181,24 @@ void CFenshiData::ClearCaptions()
     std::fill(std::begin(m_dayDates), std::end(m_dayDates), 0);
     std::fill(std::begin(m_dayPrevCloses), std::end(m_dayPrevCloses), 0);
     std::fill(std::begin(m_dayLoaded), std::end(m_dayLoaded), 0);
+    std::fill(std::begin(m_dayCounts), std::end(m_dayCounts), 0);
+}
+
+int CFenshiData::DayStart(int day) const { return std::max(0, m_capacity - day * PointsPerDay() - 1); }
+
+void CFenshiData::CountLoadedDays()
+{
+    m_loadedDays = static_cast<int>(std::count(std::begin(m_dayLoaded) + 1, std::end(m_dayLoaded), 1));
+}
+
+// The filled count of a multi-day model: the slot after the newest point of any loaded day.
+void CFenshiData::RefreshFilled()
+{
+    int end = 0;
+    for (int d = 1; d <= std::min(m_days, kMaxDays); ++d)
+        if (m_dayCounts[d] > 0)
+            end = std::max(end, std::min(m_capacity, DayStart(d) + m_dayCounts[d]));
+    m_filled = end;
 }
 
 int CFenshiData::SetStock(const common::CodeProperty& security, int points, int force)
@@ -249,9 +267,22 @@ void CFenshiData::ResetPoints()
 int CFenshiData::UpdataTreadEx(const std::vector<common::TimeShareData>& points, int daySlot)
 {
     MXLOG_ENTRY(sharedunit::logger(), "CFenshiData::UpdataTreadEx");
-    ResetPoints();
-    m_selection = 0;
     const int c = PointsPerDay();
+    // Several days: the newest day is replaced and the older ones stay, whatever order the
+    // days' answers come in. One day: every point goes.
+    const bool severalDays = m_days > 1 && daySlot > 0 && c > 0;
+    if (severalDays) {
+        const size_t from = static_cast<size_t>(DayStart(1));
+        std::fill(m_prices.begin() + std::min(from, m_prices.size()), m_prices.end(), TrendPoint());
+        std::fill(m_volumes.begin() + std::min(from, m_volumes.size()), m_volumes.end(), 0);
+        std::fill(m_averages.begin() + std::min(from, m_averages.size()), m_averages.end(), 0);
+        m_counterA = m_counterB = m_counterC = 0;
+        m_dayBase = -1;
+        m_dayDates[1] = m_dayPrevCloses[1] = m_dayLoaded[1] = m_dayCounts[1] = 0;
+    } else {
+        ResetPoints();
+    }
+    m_selection = 0;
     size_t kept = points.size();
     if (static_cast<int>(points.size()) > c) {
         kept = static_cast<size_t>(std::min(c + 1, kMaxDayPoints));
@@ -261,8 +292,9 @@ int CFenshiData::UpdataTreadEx(const std::vector<common::TimeShareData>& points,
     }
     if (!HasArrays())
         return 0;
-    // Never write past the arrays, whatever the day slot asks for.
-    const int base = std::max(0, daySlot) * c;
+    // Never write past the arrays, whatever the day slot asks for; the newest of several days
+    // ends the arrays.
+    const int base = severalDays ? DayStart(1) : std::max(0, daySlot) * c;
     if (base >= m_capacity)
         return 0;
     kept = std::min(kept, static_cast<size_t>(m_capacity - base));
@@ -292,9 +324,20 @@ int CFenshiData::UpdataTreadEx(const std::vector<common::TimeShareData>& points,
         m_averages[slot] = sector ? (m_totalVolume ? toInt(m_totalAmount / m_totalVolume) : 0)
                                   : toInt(point.averagePrice);
     }
-    m_loadedDays = 1;
-    m_filled = static_cast<int>(kept);
-    m_offset = 0;
+    m_dayLoaded[1] = 1;
+    m_dayCounts[1] = static_cast<int>(kept);
+    if (!points.empty()) {
+        m_dayDates[1] = static_cast<int>(points.front().time / 1000000000ULL);
+        m_dayPrevCloses[1] = roundPrice(m_security.preClose);
+    }
+    if (severalDays) {
+        CountLoadedDays();
+        RefreshFilled();
+    } else {
+        m_loadedDays = 1;
+        m_filled = static_cast<int>(kept);
+        m_offset = 0;
+    }
     if (kept > 1)
         RefreshCallAuction();
     return static_cast<int>(kept);
@@ -310,18 +353,28 @@ void CFenshiData::UpdateRealTimePoint(const common::TimeShareData& point)
     // not written and does not count as a minute.
     if (!HasArrays() || m_dayBase < 0 || i < 0 || i > c || m_dayBase + i >= m_capacity)
         return;
-    const int newestSlot = m_dayBase + m_filled - 1;
-    const int newest = m_filled > 0 && newestSlot < m_capacity
+    // The points of the day being built: the filled count counts the older days' slots too.
+    int held = std::max(0, m_filled - m_dayBase);
+    const int newestSlot = m_dayBase + held - 1;
+    const int newest = held > 0 && newestSlot < m_capacity
                            ? m_prices[static_cast<size_t>(newestSlot)].index
                            : -1;
-    if (m_filled == 0 || newest < i) {
+    if (held == 0 || newest < i) {
         m_lastMinuteVolume = 0;
         m_lastMinuteAmount = 0;
         // The new minute fills every slot up to it.
-        m_filled = std::max(m_filled + 1, i + 1);
+        held = std::max(held + 1, i + 1);
     }
-    m_filled = std::min(m_filled, std::min(c + 1, m_capacity - m_dayBase));
-    if (m_filled == i + 1) {
+    held = std::min(held, std::min(c + 1, m_capacity - m_dayBase));
+    m_filled = m_dayBase + held;
+    if (m_days > 1) {
+        m_dayCounts[1] = held;
+        if (!m_dayLoaded[1]) {
+            m_dayLoaded[1] = 1;
+            CountLoadedDays();
+        }
+    }
+    if (held == i + 1) {
         m_totalVolume -= std::min(m_totalVolume, m_lastMinuteVolume);
         m_totalAmount -= m_lastMinuteAmount;
     }
@@ -351,12 +404,11 @@ int CFenshiData::UpdateHisTrend(int dayPosition, int date,
         filled = m_filled - m_offset;
         return m_capacity - m_offset;
     }
-    if (!m_dayLoaded[d])
-        ++m_loadedDays;
     m_dayDates[d] = date;
     m_dayPrevCloses[d] = roundPrice(points.front().previousClose);
     m_dayLoaded[d] = 1;
-    const int base = std::max(0, m_capacity - d * c - 1);
+    CountLoadedDays();
+    const int base = DayStart(d);
     const size_t kept = std::min(points.size(), static_cast<size_t>(c));
     for (size_t i = 0; i < kept && base + static_cast<int>(i) < m_capacity; ++i) {
         const common::TimeShareData& point = points[i];
@@ -371,9 +423,11 @@ int CFenshiData::UpdateHisTrend(int dayPosition, int date,
         m_volumes[static_cast<size_t>(base) + i] = static_cast<uint64_t>(std::max<int64_t>(0, point.volume));
         m_averages[static_cast<size_t>(base) + i] = roundPrice(point.averagePrice);
     }
-    m_filled = std::min(m_capacity, m_filled + static_cast<int>(kept));
+    // A day answered again replaces its points: the filled count is not added to twice.
+    m_dayCounts[d] = static_cast<int>(std::min<size_t>(kept, static_cast<size_t>(m_capacity - base)));
+    RefreshFilled();
     m_offset = std::max(0, m_capacity - c * m_days - 1);
-    filled = m_filled;
+    filled = m_filled - m_offset;
     return m_capacity;
 }
 
@@ -385,12 +439,13 @@ void CFenshiData::RemoveOldestDay()
     const int newCapacity = (m_days - 1) * c + 1;
     if (newCapacity >= m_capacity)
         return;
+    // The oldest day is day number `days`, whether it was loaded or not.
+    if (m_days <= kMaxDays)
+        m_dayDates[m_days] = m_dayPrevCloses[m_days] = m_dayLoaded[m_days] = m_dayCounts[m_days] = 0;
     --m_days;
-    if (m_loadedDays >= 1 && m_loadedDays <= kMaxDays) {
-        m_dayDates[m_loadedDays] = m_dayPrevCloses[m_loadedDays] = m_dayLoaded[m_loadedDays] = 0;
-        if (m_loadedDays > 1)
-            --m_loadedDays;
-    }
+    CountLoadedDays();
+    if (m_loadedDays < 1)
+        m_loadedDays = 1;
     if (m_filled > newCapacity)
         m_filled -= m_capacity - newCapacity;
     const size_t drop = static_cast<size_t>(m_capacity - newCapacity);
@@ -420,6 +475,8 @@ int CFenshiData::ExpandToDays(int& filled)
         m_capacity = n;
         m_dayBase = n - c - 1;
         m_offset = 0;
+        if (m_filled > 0)
+            m_filled += static_cast<int>(grow); // the points moved to the end with their days
     } else {
         m_offset = m_capacity - n;
     }
@@ -436,10 +493,12 @@ bool CFenshiData::IsLastPage(int slotOffset) const
 int CFenshiData::FormatDayTitle(int slotOffset, std::string& text) const
 {
     const int c = PointsPerDay();
-    if (c >= m_capacity - m_offset || c <= 0)
+    if (m_days <= 1 || c >= m_capacity - m_offset || c <= 0)
         return 0;
-    if (c * m_loadedDays >= slotOffset + m_offset) {
-        const int day = m_loadedDays - slotOffset / c;
+    // Slot offsets count from the oldest day in view; the newest day's extra last minute is
+    // still the newest day. A day not loaded yet has no date and so no caption.
+    if (slotOffset >= 0 && c * m_days >= slotOffset) {
+        const int day = std::max(1, m_days - slotOffset / c);
         if (day >= 1 && day <= kMaxDays && m_dayDates[day] > 0) {
             char buffer[24];
             const int date = m_dayDates[day];

@@ -74,6 +74,10 @@ private:
     int m_exRightsMode = 0;
 };
 
+// Several days lie one after another, the oldest first: day number d (1 = the newest) starts at
+// slot capacity - d x per-day count - 1, an older day holds per-day count slots and the newest
+// per-day count + 1, ending the arrays. Each day is loaded on its own and keeps the others; the
+// filled count is the slot after the last point in view, so the newest day's points end it.
 class CFenshiData {
 public:
     static constexpr int kMaxDays = 10;
@@ -117,6 +121,8 @@ public:
     int MinuteCount() const { return m_minuteCount; }
     int Selection() const { return m_selection; }
     int DayDate(int day) const { return day >= 1 && day <= kMaxDays ? m_dayDates[day] : 0; }
+    // Points held by day number `day` (1 = the newest) of a multi-day model.
+    int DayPointCount(int day) const { return day >= 1 && day <= kMaxDays ? m_dayCounts[day] : 0; }
     uint64_t TotalVolume() const { return m_totalVolume; }
     double TotalAmount() const { return m_totalAmount; }
     const std::vector<TrendPoint>& Prices() const { return m_prices; }
@@ -137,6 +143,9 @@ private:
     int AuctionDiff() const;
     void PlaceCallAuctionItem(const common::CallAuctionItem& item, int diff);
     void ClearCaptions();
+    int DayStart(int day) const;
+    void CountLoadedDays();
+    void RefreshFilled();
 
     common::CodeProperty m_security;
     std::vector<TrendPoint> m_prices;
@@ -160,6 +169,7 @@ private:
     int m_dayDates[kMaxDays + 1] = {};
     int m_dayPrevCloses[kMaxDays + 1] = {};
     int m_dayLoaded[kMaxDays + 1] = {};
+    int m_dayCounts[kMaxDays + 1] = {};
     CKLineData m_bars;
     int m_selection = -1;
     int m_perDayCount = 0;

@@ -870,8 +870,9 @@ int CManagerBase::TimeToTrendIndex(int64_t time)
     }
     if (offset < 0)
         return -1;
+    // position counts the shown days from the oldest, at the left: the newest day is the last.
     const int perDay = GetOneDayPointCount();
-    return std::min(offset, perDay) + perDay * (days - position - 1);
+    return std::min(offset, perDay) + perDay * position;
 }
 
 // ---- owner operations of the panes ----

@@ -955,15 +955,25 @@ void CTechKLineMgr::SwitchTechType(int to)
 
 void CTechKLineMgr::SetTimeShareDays(const std::vector<int>& dates)
 {
+    int count = 0;
     {
         std::lock_guard<std::mutex> guard(dataLock);
-        timeShareDates.assign(dates.begin(), dates.begin() + std::min<size_t>(dates.size(), CFenshiData::kMaxDays));
+        // Newest first, whatever order they came in: the first date is the day pushes build.
+        std::vector<int> sorted(dates);
+        std::sort(sorted.begin(), sorted.end(), std::greater<int>());
+        sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+        timeShareDates.assign(sorted.begin(), sorted.begin() + std::min<size_t>(sorted.size(), CFenshiData::kMaxDays));
         const int days = std::max<int>(1, int(timeShareDates.size()));
-        pointCount = days * fenshiData.PointsPerDay() + 1;
+        count = days * fenshiData.PointsPerDay() + 1;
         dataCount = m_nStartPos = m_nEndPos = 0;
         if (!m_codeProperty.codeId.code.empty())
-            fenshiData.SetStock(m_codeProperty, pointCount, 1);
+            fenshiData.SetStock(m_codeProperty, count, 1);
     }
+    // The panes lay their slots out for all the days, as a Down key's days are laid out.
+    if (techType == 1)
+        ApplyPointCount(count, 0);
+    else
+        pointCount = count;
     if (techType == 1)
         GetRequestData(nullptr, nullptr, 1);
 }
@@ -1070,13 +1080,27 @@ void CTechKLineMgr::onHistoryTimeShare(int id, const common::Result& result,
     const int position = int(found - timeShareDates.begin());
     if (!timeShareDates.empty() && found == timeShareDates.end())
         return; // a day nobody asked for
+    if (!timeShareDates.empty()) {
+        // Each answer fills its own day only: one that mixes days cannot be placed, and the
+        // days already shown stay.
+        const auto stray = std::find_if(points.begin(), points.end(), [day](const common::TimeShareData& point) {
+            return int(point.time / 1000000000ull) != day;
+        });
+        if (stray != points.end()) {
+            CV_LOG(40000, "CTechKLineMgr::onHistoryTimeShare",
+                   "time-sharing answer of day %d holds a point of day %d: dropped", day,
+                   int(stray->time / 1000000000ull));
+            return;
+        }
+    }
+    // The first date is the newest day, the day the pushes build; the others are older days.
     if (timeShareDates.empty() || position == 0) {
-        dataCount = fenshiData.UpdataTreadEx(points, timeShareDates.empty() ? 0 : int(timeShareDates.size()) - 1);
+        fenshiData.UpdataTreadEx(points, timeShareDates.empty() ? 0 : int(timeShareDates.size()) - 1);
     } else {
         int filled = 0;
         fenshiData.UpdateHisTrend(position, day, points, filled);
-        dataCount = filled;
     }
+    dataCount = fenshiData.Filled() - fenshiData.Offset();
     m_codeProperty.preClose = fenshiData.PreviousClose();
     m_nEndPos = dataCount;
     m_nStartPos = 0;
@@ -1125,7 +1149,7 @@ void CTechKLineMgr::onRealTimeTimeShare(int id, const common::Result&,
     for (const auto& point : today)
         fenshiData.UpdateRealTimePoint(point);
     m_nStartPos = 0;
-    dataCount = m_nEndPos = fenshiData.Filled();
+    dataCount = m_nEndPos = fenshiData.Filled() - fenshiData.Offset();
     if (today.empty())
         return;
     // The indicators of the time-sharing panes follow the point on the task thread, which
@@ -2296,9 +2320,8 @@ int CTechKLineMgr::UpdateTrendHoverTip(CTechKLineImp* main, int slot, int x, int
     scratchText = text;
     if (infoBox) {
         const int perDay = fenshiData.PointsPerDay() > 0 ? fenshiData.PointsPerDay() : 241;
-        const int fromEnd = std::max(0, filled - 1 - point);
         std::string day;
-        fenshiData.FormatDayTitle(fromEnd, day);
+        fenshiData.FormatDayTitle(point, day);
         const int days = std::max(1, GetDayCount());
         if (day.empty() && (days == 1 || point / perDay >= days - 1)) {
             // The newest day: the chart's first date, or the day its request asked for.
@@ -2314,7 +2337,7 @@ int CTechKLineMgr::UpdateTrendHoverTip(CTechKLineImp* main, int slot, int x, int
         infoBox->SetTitleTexts(day, time);
         const int average = point < int(fenshiData.Averages().size()) ? fenshiData.Averages()[size_t(point)] : 0;
         const uint64_t volume = point < int(fenshiData.Volumes().size()) ? fenshiData.Volumes()[size_t(point)] : 0;
-        infoBox->SetTrendValues(m_codeProperty, &price, &average, &volume, fenshiData.GetDayPrevClose(fromEnd, false),
+        infoBox->SetTrendValues(m_codeProperty, &price, &average, &volume, fenshiData.GetDayPrevClose(point, false),
                                 IsLeadCode(0, nullptr, 0), 0);
     }
     return 1;

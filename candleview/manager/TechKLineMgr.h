@@ -342,9 +342,11 @@ public:
     void ApplyOverlaySettings();
     void UpdateReferencePanes(const common::CodeProperty& security);
     int multiDayType = 0, multiDayValue = 1;
-    // The days (yyyymmdd, newest first) of a multi-day time-sharing view; empty: one day.
+    // The days (yyyymmdd, newest first: the first is the day pushes build) of a multi-day
+    // time-sharing view; empty: one day.
     std::vector<int> timeShareDates;
-    // Shows these days in the time-sharing view and asks for them (one request for all).
+    // Shows these days (in any order) in the time-sharing view, lays the panes out for them
+    // and asks for them (one request for all).
     void SetTimeShareDays(const std::vector<int>& dates);
 
     // Overlaid securities (at most eight).

@@ -551,9 +551,10 @@ void CTechKLineMgr::ReloadLatestDay()
     }
     ApplyPointCount(slots, 0);
     {
+        // The loaded points moved to the end with their days: the view ends after the newest.
         std::lock_guard<std::mutex> guard(dataLock);
         m_nStartPos = 0;
-        m_nEndPos = fenshiData.PointsPerDay() + filled;
+        m_nEndPos = filled;
     }
     auto calendar = common::ITradeCalendar::instance();
     if (!calendar)
@@ -563,7 +564,10 @@ void CTechKLineMgr::ReloadLatestDay()
     // Before the market opens the day to complete is the trading day before the server date.
     if (time < 90000000u)
         date = calendar->getPrevTradingDay(date);
-    const std::vector<uint32_t> dates = calendar->getTradingDays(date, days);
+    // The calendar lists the days oldest first; the chart keeps them newest first (the first
+    // date is the day the pushes build, and the request subscribes to it when it is today).
+    std::vector<uint32_t> dates = calendar->getTradingDays(date, days);
+    std::reverse(dates.begin(), dates.end());
     {
         std::lock_guard<std::mutex> guard(dataLock);
         timeShareDates.assign(dates.begin(), dates.end());

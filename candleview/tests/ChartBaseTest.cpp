@@ -259,6 +259,33 @@ TEST_F(ChartBaseTest, PointCountsAuctionAndCursor)
     EXPECT_EQ(chart.GetFormulaStyle("NOSUCH", 1), 0);
 }
 
+// A time of a several-day view finds its day's part: the oldest day at the left, today last.
+TEST_F(ChartBaseTest, TimesOfSeveralDaysFallInTheirOwnDay)
+{
+    CFenshiData& model = chart.fenshiData;
+    common::CodeProperty code;
+    code.codeId = common::CodeID(0, common::MARKET_SH, "600000");
+    model.SetStock(code, 3 * 240 + 1, 0);
+    std::vector<common::TimeShareData> one(1);
+    for (int position : {1, 2}) {
+        const int date = position == 1 ? 20240604 : 20240603;
+        one[0].time = uint64_t(date) * 1000000000ULL + 93000000ULL;
+        one[0].price = 10000;
+        int filled = 0;
+        model.UpdateHisTrend(position, date, one, filled);
+    }
+    auto at = [](uint32_t date, uint32_t clock) { return TimeHelper::beijingToMilliseconds(date, clock) / 1000; };
+    struct Case {
+        uint32_t date, clock;
+        int index;
+    } cases[] = {
+        {20240603, 93000000, 0}, {20240603, 150000000, 240}, {20240604, 93100000, 241},
+        {kToday, 93000000, 480}, {kToday, 130100000, 480 + 121}, {20240531, 93000000, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(chart.TimeToTrendIndex(at(c.date, c.clock)), c.index) << c.date << " " << c.clock;
+}
+
 TEST(SpecialIndicatorTest, TablesAnswerTheirKeysAndNothingElse)
 {
     EXPECT_EQ(special::NameToId().size(), 15u);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "TestChart.h"
 #include "common/TimeHelper.h"
 
@@ -164,23 +166,58 @@ TEST_F(ChartDataTest, SectorsAverageTheirOwnAmountOthersTakeThePointsAverage)
     }
 }
 
-TEST_F(ChartDataTest, ThreeDaysLayOldestFirstWithTheirCaptions)
+// Three days, answered in every order: each answer fills its own day and keeps the others, the
+// oldest day at the left; today's pushes then extend today's part.
+TEST_F(ChartDataTest, ThreeDaysAnsweredInAnyOrderEachFillTheirOwnDay)
 {
-    CFenshiData& model = chart.fenshiData;
-    model.SetStock(stock(), 3 * 240 + 1, 0);
-    EXPECT_EQ(model.Days(), 3);
-    model.UpdataTreadEx(day(kToday, 241), 2);
-    int filled = 0;
-    model.UpdateHisTrend(1, 20240604, day(20240604, 241), filled);
-    model.UpdateHisTrend(2, 20240603, day(20240603, 241), filled);
-    EXPECT_EQ(model.LoadedDays(), 3);
-    EXPECT_EQ(filled, 241 + 240 + 240);
-    std::string caption;
-    model.FormatDayTitle(0, caption);
-    EXPECT_EQ(caption, "2024 06-03");
-    model.FormatDayTitle(250, caption);
-    EXPECT_EQ(caption, "2024 06-04");
-    EXPECT_DOUBLE_EQ(model.Prices()[0].price, 10000); // slot 0 is the oldest day's 09:30
+    const uint32_t dates[3] = {kToday, 20240604, 20240603}; // newest first, as the chart lists them
+    auto dayOf = [&](int position, int count) {
+        std::vector<common::TimeShareData> points = day(dates[position], count);
+        for (auto& p : points)
+            p.price += 1000 * position; // each day its own price level
+        return points;
+    };
+    int order[3] = {0, 1, 2};
+    do {
+        SCOPED_TRACE(testing::Message() << "answered " << order[0] << order[1] << order[2]);
+        CFenshiData model;
+        model.SetStock(stock(), 3 * 240 + 1, 0);
+        ASSERT_EQ(model.Days(), 3);
+        for (int position : order) {
+            int filled = 0;
+            if (position == 0)
+                model.UpdataTreadEx(dayOf(0, 120), 2);
+            else
+                model.UpdateHisTrend(position, int(dates[position]), dayOf(position, 241), filled);
+        }
+        EXPECT_EQ(model.LoadedDays(), 3);
+        EXPECT_EQ(model.Filled(), 2 * 240 + 120); // the view ends at today's last minute
+        // Slot 0 is the oldest day's 09:30, slot 240 the day before today's, slot 480 today's.
+        EXPECT_DOUBLE_EQ(model.Prices()[0].price, 12000);
+        EXPECT_DOUBLE_EQ(model.Prices()[239].price, 12239);
+        EXPECT_DOUBLE_EQ(model.Prices()[240].price, 11000);
+        EXPECT_DOUBLE_EQ(model.Prices()[480].price, 10000);
+        EXPECT_DOUBLE_EQ(model.Prices()[599].price, 10119);
+        for (auto [slot, caption] : {std::pair{0, "2024 06-03"}, {250, "2024 06-04"}, {480, "2024 06-05"}}) {
+            std::string text;
+            model.FormatDayTitle(slot, text);
+            EXPECT_EQ(text, caption) << slot;
+        }
+        // A push builds today's next minute; a push repeating today's newest minute replaces it.
+        model.UpdateRealTimePoint(point(at(kToday, 1305), 10500, 40));
+        EXPECT_EQ(model.Filled(), 480 + 126);
+        EXPECT_DOUBLE_EQ(model.Prices()[480 + 125].price, 10500);
+        model.UpdateRealTimePoint(point(at(kToday, 1305), 10510, 45));
+        EXPECT_EQ(model.Filled(), 480 + 126);
+        EXPECT_DOUBLE_EQ(model.Prices()[480 + 125].price, 10510);
+        EXPECT_DOUBLE_EQ(model.Prices()[0].price, 12000) << "the older days stay";
+        EXPECT_DOUBLE_EQ(model.Prices()[240].price, 11000);
+        // An older day answered again is not counted twice.
+        int filled = 0;
+        model.UpdateHisTrend(2, int(dates[2]), dayOf(2, 241), filled);
+        EXPECT_EQ(filled, 480 + 126);
+        EXPECT_EQ(model.LoadedDays(), 3);
+    } while (std::next_permutation(order, order + 3));
 
     CFenshiData single;
     single.SetStock(stock(), 241, 0);
@@ -190,10 +227,41 @@ TEST_F(ChartDataTest, ThreeDaysLayOldestFirstWithTheirCaptions)
     EXPECT_TRUE(none.empty());
 
     // A history day with a non-positive price keeps the slot's price.
+    CFenshiData model;
+    model.SetStock(stock(), 3 * 240 + 1, 0);
+    int filled = 0;
+    model.UpdateHisTrend(1, 20240604, day(20240604, 2), filled);
     std::vector<common::TimeShareData> bad = day(20240604, 2);
     bad[1].price = 0;
     model.UpdateHisTrend(1, 20240604, bad, filled);
     EXPECT_DOUBLE_EQ(model.Prices()[240 + 1].price, 10001);
+}
+
+// One day more keeps the loaded days at the end; one day less drops the oldest.
+TEST_F(ChartDataTest, DaysAddedAndDroppedKeepTheLoadedDaysInPlace)
+{
+    CFenshiData model;
+    model.SetStock(stock(), 241, 0);
+    model.UpdataTreadEx(day(kToday, 100), 0);
+    model.SetDays(3);
+    int filled = 0;
+    EXPECT_EQ(model.ExpandToDays(filled), 3 * 240 + 1);
+    EXPECT_EQ(filled, 480 + 100);
+    EXPECT_DOUBLE_EQ(model.Prices()[480].price, 10000);
+    model.UpdateHisTrend(2, 20240603, day(20240603, 241), filled);
+    EXPECT_EQ(model.LoadedDays(), 2);
+    model.UpdataTreadEx(day(kToday, 110), 2); // today asked again with the days
+    EXPECT_EQ(model.Filled(), 480 + 110);
+    EXPECT_DOUBLE_EQ(model.Prices()[0].price, 10000) << "the oldest day stays";
+    EXPECT_EQ(model.LoadedDays(), 2);
+    model.RemoveOldestDay();
+    EXPECT_EQ(model.Days(), 2);
+    EXPECT_EQ(model.LoadedDays(), 1);
+    EXPECT_EQ(model.Filled(), 240 + 110);
+    EXPECT_DOUBLE_EQ(model.Prices()[240].price, 10000);
+    std::string caption;
+    model.FormatDayTitle(0, caption);
+    EXPECT_TRUE(caption.empty()) << "the day before today was never loaded: " << caption;
 }
 
 TEST_F(ChartDataTest, ACallAuctionItemFillsTheGapsBeforeIt)

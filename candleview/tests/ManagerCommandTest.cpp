@@ -1011,13 +1011,14 @@ TEST_F(CommandFixture, MultiDayCompletionBeforeNineAsksUpToThePreviousTradingDay
     ASSERT_EQ(chart->fenshiData.Days(), 3);
     chart->ReloadLatestDay();
     ASSERT_EQ(wrapper->dates.size(), 1u);
-    EXPECT_EQ(wrapper->dates.begin()->second, (std::vector<uint32_t>{20240531, 20240603, 20240604}));
+    EXPECT_EQ(wrapper->dates.begin()->second, (std::vector<uint32_t>{20240604, 20240603, 20240531})); // newest first
     EXPECT_EQ(chart->m_nStartPos, 0);
     // After nine the days end on the server date.
     TimeHelper::initServerTime(TimeHelper::beijingToMilliseconds(20240605, 93000000));
     chart->ReloadLatestDay();
     ASSERT_EQ(wrapper->dates.size(), 2u);
-    EXPECT_EQ(wrapper->dates.rbegin()->second, (std::vector<uint32_t>{20240603, 20240604, 20240605}));
+    EXPECT_EQ(wrapper->dates.rbegin()->second, (std::vector<uint32_t>{20240605, 20240604, 20240603}));
+    EXPECT_EQ(chart->timeShareDates, (std::vector<int>{20240605, 20240604, 20240603}));
     TimeHelper::resetServerTime();
     calendar->setTradingDays({});
 }

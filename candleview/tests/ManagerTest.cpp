@@ -2,7 +2,9 @@
 // rows, the requests and the answers on the task thread, and the chart's end with tasks queued.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <future>
 #include <limits>
 #include <thread>
@@ -1034,59 +1036,110 @@ TEST_F(ChartFixture, AChartReleasedWhileItsMemoBrowserRunsIsNotTouchedAfterwards
     DestroyWindow(closer);
 }
 
-TEST_F(ChartFixture, MultiDayTimeSharingAsksAllDaysAtOnceAndPlacesEachAnswer)
+namespace {
+// Minute i of a trading day (09:30 to 11:30, 13:01 to 15:00) on `date`, each day its own level.
+std::vector<common::TimeShareData> TrendDay(int date, int n, double level)
 {
-    auto* chart = NewChart(0, 640, 360);
+    std::vector<common::TimeShareData> points;
+    for (int i = 0; i < n; ++i) {
+        const int minutes = i <= 120 ? 9 * 60 + 30 + i : 13 * 60 + (i - 120);
+        common::TimeShareData p;
+        p.time = (uint64_t(date) * 1000000ull + uint64_t(minutes / 60 * 10000 + minutes % 60 * 100)) * 1000ull;
+        p.price = std::round(level + 60 * std::sin(i / 11.0) + i * 0.2);
+        p.averagePrice = level;
+        p.volume = 100 + (i * 37) % 300;
+        p.amount = p.price * double(p.volume);
+        p.previousClose = level - 20;
+        points.push_back(p);
+    }
+    return points;
+}
+
+common::TimeShareData TrendPush(int date, int hhmm, double price)
+{
+    common::TimeShareData p;
+    p.time = (uint64_t(date) * 1000000ull + uint64_t(hhmm) * 100ull) * 1000ull;
+    p.price = price;
+    p.averagePrice = price - 50;
+    p.volume = 50;
+    return p;
+}
+} // namespace
+
+// Five days asked at once and answered in no order: each answer fills its own day, the oldest
+// at the left and today at the right; today's pushes extend today's part.
+TEST_F(ChartFixture, FiveDaysAnsweredInAnyOrderKeepEveryDayInItsPlace)
+{
+    InitChartColorTable(nullptr, nullptr, nullptr);
+    auto* chart = NewChart(0, 800, 400);
     ASSERT_EQ(chart->techType, 1);
     common::CodeProperty code;
     code.codeId = Code600000();
+    code.priceScale = 1000;
+    code.priceDecimals = 2;
+    code.preClose = 10000;
+    code.shortName = "TEST";
     chart->SetCodeProperty(code);
     common::CodeID id = code.codeId;
     chart->GetRequestData(nullptr, &id, 1);
     EXPECT_EQ(wrapper->auctionRequests, 1); // one day of a stock: its call auction too
-    chart->SetTimeShareDays({20240105, 20240104, 20240103});
+    const int days[5] = {20240102, 20240103, 20240104, 20240105, 20240108}; // oldest first
+    chart->SetTimeShareDays({days, days + 5});
+    EXPECT_EQ(chart->timeShareDates, (std::vector<int>{20240108, 20240105, 20240104, 20240103, 20240102}));
     ASSERT_EQ(wrapper->multiDayRequests.size(), 1u);
     const auto& [requestId, request] = *wrapper->multiDayRequests.begin();
-    EXPECT_EQ(request.dates, (std::vector<uint32_t>{20240105, 20240104, 20240103}));
+    EXPECT_EQ(request.dates, (std::vector<uint32_t>{20240108, 20240105, 20240104, 20240103, 20240102}))
+        << "newest first: the first day is the one subscribed to";
     EXPECT_EQ(request.code.code, "600000");
     EXPECT_EQ(wrapper->auctionRequests, 1); // no call auction for several days
-    auto day = [](int date, int n) {
-        std::vector<common::TimeShareData> points;
-        for (int i = 0; i < n; ++i) {
-            common::TimeShareData p;
-            p.time = (uint64_t(date) * 1000000ull + uint64_t(93000 + i)) * 1000ull;
-            p.price = 10000 + i;
-            p.averagePrice = 10000;
-            p.volume = 100;
-            p.previousClose = 9990;
-            points.push_back(p);
-        }
-        return points;
-    };
-    chart->onHistoryTimeShare(requestId, RecordingWrapper::ok(), day(20240110, 241), {}); // not asked
+    const int perDay = chart->fenshiData.PointsPerDay();
+    ASSERT_EQ(perDay, 240);
+    EXPECT_EQ(chart->GetMainPane()->GetSlotCount(), 5 * perDay + 1) << "the panes are laid out for five days";
+
+    // Day k (0 the oldest) trades around 10.00 + k x 0.30; today has 120 minutes so far.
+    auto level = [](int k) { return 10000.0 + 300 * k; };
+    chart->onHistoryTimeShare(requestId, RecordingWrapper::ok(), TrendDay(20240110, 241, 9000), {}); // not asked
     EXPECT_EQ(chart->dataCount, 0);
-    chart->onHistoryTimeShare(requestId, RecordingWrapper::ok(), day(20240104, 241), {}); // an older day
-    EXPECT_GT(chart->dataCount, 0);
-    EXPECT_EQ(chart->fenshiData.LoadedDays(), 1);
-    chart->onHistoryTimeShare(requestId, RecordingWrapper::ok(), day(20240105, 120), {}); // the newest
-    EXPECT_EQ(chart->fenshiData.LoadedDays(), 1); // the newest day is the model's live day
-    EXPECT_EQ(chart->dataCount, 120);
+    for (int k : {2, 4, 0, 3, 1})
+        chart->onHistoryTimeShare(requestId, RecordingWrapper::ok(), TrendDay(days[k], k == 4 ? 120 : 241, level(k)),
+                                  {});
+    EXPECT_EQ(chart->fenshiData.LoadedDays(), 5);
+    EXPECT_EQ(chart->dataCount, 4 * perDay + 120);
     EXPECT_EQ(chart->m_nEndPos, chart->dataCount);
-    // Pushes build the newest day only: a late point of an older day at 13:05 is not written
-    // over the newest day's 13:05.
-    auto at1305 = [](int date) {
-        common::TimeShareData p;
-        p.time = (uint64_t(date) * 1000000ull + 130500ull) * 1000ull;
-        p.price = 10100;
-        p.averagePrice = 10050;
-        p.volume = 50;
-        return p;
-    };
-    chart->onRealTimeTimeShare(requestId, RecordingWrapper::ok(), {at1305(20240104)}, {});
-    EXPECT_EQ(chart->dataCount, 120);
-    chart->onRealTimeTimeShare(requestId, RecordingWrapper::ok(), {at1305(20240105)}, {});
-    EXPECT_EQ(chart->dataCount, 126);
+    const std::vector<TrendPoint>& prices = chart->fenshiData.Prices();
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_DOUBLE_EQ(prices[size_t(k * perDay)].price, TrendDay(days[k], 1, level(k))[0].price) << "day " << k;
+        std::string caption;
+        chart->fenshiData.FormatDayTitle(k * perDay + 10, caption);
+        char expected[16];
+        std::snprintf(expected, sizeof expected, "%04d %02d-%02d", days[k] / 10000, days[k] / 100 % 100, days[k] % 100);
+        EXPECT_EQ(caption, expected) << "the axis names day " << k << " at its place";
+    }
+    // An answer mixing two days cannot be placed: the day shown stays.
+    std::vector<common::TimeShareData> mixed = TrendDay(days[2], 241, 5000);
+    mixed[7].time = TrendDay(days[3], 8, 5000)[7].time;
+    chart->onHistoryTimeShare(requestId, RecordingWrapper::ok(), mixed, {});
+    EXPECT_DOUBLE_EQ(prices[size_t(2 * perDay)].price, TrendDay(days[2], 1, level(2))[0].price);
+    EXPECT_EQ(chart->dataCount, 4 * perDay + 120);
+
+    // Today's next minute (11:30, minute 120) reaches today's part and moves the chart; a late
+    // point of an older day is not written over today's same minute.
+    chart->onRealTimeTimeShare(requestId, RecordingWrapper::ok(), {TrendPush(days[3], 1130, 20000)}, {});
+    EXPECT_EQ(chart->dataCount, 4 * perDay + 120);
+    chart->onRealTimeTimeShare(requestId, RecordingWrapper::ok(), {TrendPush(days[4], 1130, 11300)}, {});
+    EXPECT_EQ(chart->dataCount, 4 * perDay + 121);
+    EXPECT_EQ(chart->m_nEndPos, chart->dataCount);
+    EXPECT_DOUBLE_EQ(prices[size_t(4 * perDay + 120)].price, 11300);
+    EXPECT_DOUBLE_EQ(prices[size_t(3 * perDay + 120)].price, TrendDay(days[3], 121, level(3))[120].price);
     Drain();
+
+    HBITMAP picture = quorvin_test::paintCase(800, 400, [&](HDC dc) {
+        RECT all{0, 0, 800, 400};
+        FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+        EXPECT_TRUE(chart->Draw(dc));
+    });
+    EXPECT_TRUE(quorvin_test::matchesGolden(picture, "manager_five_days"));
+    DeleteObject(picture);
     chart->Release();
 }
 

@@ -48,6 +48,15 @@ void setStalledLoadMs(unsigned milliseconds)
     stalledLoadMs = milliseconds;
 }
 
+void loadRequest(WebKitWebView* widget, const std::string& address, bool fresh)
+{
+    WebKitURIRequest* request = webkit_uri_request_new(address.c_str());
+    if (SoupMessageHeaders* headers = fresh ? webkit_uri_request_get_http_headers(request) : nullptr)
+        soup_message_headers_replace(headers, "Cache-Control", "no-cache");
+    webkit_web_view_load_request(widget, request);
+    g_object_unref(request);
+}
+
 void PageViewAccess::ask(PageView& view, const std::string& address, bool again)
 {
     stopStallTimer(view);
@@ -69,7 +78,8 @@ gboolean PageViewAccess::stalled(gpointer data)
     log("page load had no answer in " + std::to_string(stalledLoadMs.load()) + " ms, asked again: " + view.asked_);
     const std::string address = view.asked_;
     ask(view, address, true);
-    webkit_web_view_load_uri(view.widget_, address.c_str());
+    // Fresh: the engine's network side would join a request of the same address still open.
+    loadRequest(view.widget_, address, true);
     return G_SOURCE_REMOVE;
 }
 
@@ -511,11 +521,7 @@ void PageView::loadFresh(const std::string& address)
 {
     PageViewAccess::ask(*this, address, false);
     loaded_ = false;
-    WebKitURIRequest* request = webkit_uri_request_new(address.c_str());
-    if (SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(request))
-        soup_message_headers_replace(headers, "Cache-Control", "no-cache");
-    webkit_web_view_load_request(widget_, request);
-    g_object_unref(request);
+    loadRequest(widget_, address, true);
 }
 
 void PageView::goBack()

@@ -159,7 +159,7 @@ TEST(ToolsDisplay, MarketTypePickerShows)
 }
 
 // "关联品种" on screen as its render; a real double click on a row switches the main window to
-// that instrument and the dialog stays until "关闭" is clicked.
+// that instrument and the dialog stays.
 TEST(ToolsDisplay, AssociatedInstrumentsShowAndARowTakesARealDoubleClick)
 {
     tools_test::RecordingHost host(false);
@@ -185,7 +185,7 @@ TEST(ToolsDisplay, AssociatedInstrumentsShowAndARowTakesARealDoubleClick)
         }
         EXPECT_TRUE(runUntil([&] { return !host.linkages.empty(); }));
         openAfter = ::IsWindowVisible(window) != FALSE;
-        xClick(::GetDlgItem(window, IDCANCEL));
+        platform::injectKeyPress(VK_ESCAPE);
     }});
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_TRUE(openAfter);

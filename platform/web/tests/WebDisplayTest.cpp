@@ -40,7 +40,10 @@ public:
 
 // The slow page's answer waits until the case lets it go (5 s at most).
 std::atomic<bool> slowAsked{false}, slowReleased{false};
-std::atomic<int> slowRequests{0};
+// The stalling page answers a request only when it asks for a fresh copy; any other waits
+// until the case lets it go (30 s at most).
+std::atomic<bool> stallReleased{false};
+std::atomic<int> freshStallRequests{0};
 
 // A window that takes the focus when clicked, as our controls do.
 LRESULT CALLBACK plainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -79,8 +82,21 @@ protected:
             reply.body = kBlockPage;
             return reply;
         });
+        peer->get("/stall.html", [](const peerkit::HttpRequestView& request) {
+            bool fresh = false;
+            for (const auto& [name, value] : request.headers)
+                fresh = fresh || ((name == "Cache-Control" || name == "cache-control") &&
+                                  value.find("no-cache") != std::string::npos);
+            if (fresh)
+                ++freshStallRequests;
+            for (int waited = 0; !fresh && waited < 3000 && !stallReleased; ++waited)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            peerkit::HttpReply reply;
+            reply.contentType = "text/html; charset=utf-8";
+            reply.body = kBlockPage;
+            return reply;
+        });
         peer->get("/slow.html", [](const peerkit::HttpRequestView&) {
-            ++slowRequests;
             slowAsked = true;
             for (int waited = 0; waited < 500 && !slowReleased; ++waited)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -353,7 +369,7 @@ TEST_F(WebDisplayTest, ALoadReplacedByAnotherIsNoFailure)
     EXPECT_TRUE(runUntil([&] { return client->failures == 1; }, kPageGuard));
 }
 
-// A load the engine gets no answer for is asked once more, and only once.
+// A load the engine gets no answer for is asked once more, fresh, and then shows.
 TEST_F(WebDisplayTest, AStalledLoadIsAskedOnceMore)
 {
     top = CreateWindowEx(0, "WebDisplayTestWindow", "WebDisplayTest", WS_POPUP | WS_VISIBLE, 100, 100, 600,
@@ -362,16 +378,15 @@ TEST_F(WebDisplayTest, AStalledLoadIsAskedOnceMore)
     web::PageView* view = web::PageView::create(top, RECT{50, 40, 350, 240}, client, web::PageOptions{});
     ASSERT_NE(view, nullptr);
     web::setStalledLoadMs(300);
-    slowRequests = 0;
-    slowReleased = false;
-    view->load(peer->baseUrl() + "/slow.html");
-    const bool askedAgain = runUntil([&] { return slowRequests.load() >= 2; }, kPageGuard);
-    slowReleased = true;
+    freshStallRequests = 0;
+    stallReleased = false;
+    view->load(peer->baseUrl() + "/stall.html");
+    const bool shown =
+        runUntil([&] { return view->loaded() && screenPixel(top, 55, 45) == RGB(255, 0, 0); }, kPageGuard);
+    stallReleased = true;
     web::setStalledLoadMs(8000);
-    ASSERT_TRUE(askedAgain);
-    ASSERT_TRUE(runUntil([&] { return view->loaded() && view->address().find("/slow.html") != std::string::npos; },
-                         kPageGuard));
-    EXPECT_EQ(slowRequests.load(), 2);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(freshStallRequests.load(), 1);
     EXPECT_EQ(client->failures, 0);
 }
 

@@ -72,10 +72,11 @@ gboolean PageViewAccess::stalled(gpointer data)
     if (view.asked_.empty())
         return G_SOURCE_REMOVE;
     if (view.askedAgain_) {
-        log("page load had no answer again, left to the engine: " + view.asked_);
+        log("page load had no answer in twice " + std::to_string(stalledLoadMs.load()) +
+            " ms, left to the engine: " + view.asked_);
         return G_SOURCE_REMOVE;
     }
-    log("page load had no answer in " + std::to_string(stalledLoadMs.load()) + " ms, asked again: " + view.asked_);
+    // Asked again without a word: the engine's quirk is mended here; a second silence is told.
     const std::string address = view.asked_;
     ask(view, address, true);
     // Fresh: the engine's network side would join a request of the same address still open.

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "WindowState.h"
+#include "platform/detail/threadcache.h"
 
 namespace platform::core {
 namespace {
@@ -50,32 +51,11 @@ struct RecentWindows {
     RecentWindow entries[recentSize];
 };
 
-// Made at the thread's first look-up and reached through one plain pointer (a look-up costs a
-// few dozen instructions, so reaching the thread's storage once matters). Once the thread's
-// destructors have run it is the gone marker: windows may still be looked up at thread exit (by
-// other thread-local objects and static destructors), and those go to the table alone.
-thread_local RecentWindows* t_recent = nullptr;
-RecentWindows* const recentGone = reinterpret_cast<RecentWindows*>(uintptr_t(1));
-
-struct RecentWindowsOwner {
-    ~RecentWindowsOwner()
-    {
-        if (t_recent != recentGone)
-            delete t_recent;
-        t_recent = recentGone;
-    }
-};
-
-// This thread's entries; null once they are gone.
+// This thread's entries; null once they are gone (windows may still be looked up at thread
+// exit, and those go to the table alone).
 RecentWindows* recentWindows()
 {
-    RecentWindows* recent = t_recent;
-    if (!recent) {
-        thread_local RecentWindowsOwner owner; // frees them when the thread ends
-        (void)owner;
-        recent = t_recent = new RecentWindows;
-    }
-    return recent == recentGone ? nullptr : recent;
+    return platform::detail::ThreadCache<RecentWindows>::get();
 }
 
 RecentWindow& recentEntryOf(RecentWindows& recent, uintptr_t value)

@@ -7,6 +7,7 @@
 
 #include "DeviceContext.h"
 #include "platform/detail/drawbackend.h"
+#include "platform/detail/threadcache.h"
 
 namespace platform::draw {
 namespace {
@@ -66,32 +67,11 @@ struct LookupCache {
     CachedLookup entries[cacheSize];
 };
 
-// Made at the thread's first lookup and reached through one plain pointer (drawing calls look
-// their DC up by the thousand in a paint). Once the thread's destructors have run it is the gone
-// marker: drawing objects may still be looked up or deleted at thread exit (by other
-// thread-local objects and static destructors), and those go to the table alone.
-thread_local LookupCache* t_cache = nullptr;
-LookupCache* const cacheGone = reinterpret_cast<LookupCache*>(uintptr_t(1));
-
-struct LookupCacheOwner {
-    ~LookupCacheOwner()
-    {
-        if (t_cache != cacheGone)
-            delete t_cache;
-        t_cache = cacheGone;
-    }
-};
-
-// This thread's cache; null once it is gone.
+// This thread's cache; null once it is gone (drawing objects may still be looked up or deleted
+// at thread exit, and those go to the table alone).
 LookupCache* lookupCacheOfThread()
 {
-    LookupCache* cache = t_cache;
-    if (!cache) {
-        thread_local LookupCacheOwner owner; // frees it when the thread ends
-        (void)owner;
-        cache = t_cache = new LookupCache;
-    }
-    return cache == cacheGone ? nullptr : cache;
+    return platform::detail::ThreadCache<LookupCache>::get();
 }
 
 CachedLookup& cacheEntryOf(LookupCache& cache, HGDIOBJ handle)

@@ -7,6 +7,7 @@
 
 #include "platform/afxframe.h"
 #include "platform/headless.h"
+#include "SquareIcon.h"
 #include "platform/winicon.h"
 #include "skin/SkinEngine.h"
 #include "skin/SkinFramePainters.h"
@@ -35,32 +36,6 @@ public:
     }
 };
 
-// 16 x 16: a coloured square with a white middle.
-inline HICON squareIcon(COLORREF colour)
-{
-    HDC screen = GetDC(nullptr);
-    HBITMAP face = CreateCompatibleBitmap(screen, 16, 16);
-    HBITMAP mask = CreateBitmap(16, 16, 1, 1, nullptr);
-    ReleaseDC(nullptr, screen);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, face);
-    RECT all{0, 0, 16, 16}, inner{4, 4, 12, 12};
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &all, brush);
-    FillRect(dc, &inner, HBRUSH(GetStockObject(WHITE_BRUSH)));
-    DeleteObject(brush);
-    SelectObject(dc, mask);
-    FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    ICONINFO info;
-    info.hbmColor = face;
-    info.hbmMask = mask;
-    HICON icon = CreateIconIndirect(&info);
-    DeleteObject(face);
-    DeleteObject(mask);
-    return icon;
-}
 
 // One skinned MDI frame: the menu 文件 视图 帮助 交易 (disabled) and the extra captions, a child
 // "分时" maximised in it.
@@ -98,7 +73,7 @@ struct MdiMenuFrame {
             return false;
         ShowWindow(window, SW_SHOW);
         frame.RecalcLayout();
-        icon = squareIcon(RGB(200, 60, 30));
+        icon = quorvin_test::squareIcon(RGB(200, 60, 30));
         child = new MdiIconChild;
         child->icon = icon;
         child->commands = &commands;

@@ -10,6 +10,7 @@
 #include "FrameFixtures.h"
 #include "GoldenImage.h"
 #include "Scripted.h"
+#include "SquareIcon.h"
 #include "TestFolder.h"
 #include "platform/sys/Registry.h"
 
@@ -168,32 +169,6 @@ public:
     }
 };
 
-HICON squareIcon(COLORREF colour)
-{
-    HDC screen = GetDC(nullptr);
-    HBITMAP face = CreateCompatibleBitmap(screen, 16, 16);
-    HBITMAP mask = CreateBitmap(16, 16, 1, 1, nullptr);
-    ReleaseDC(nullptr, screen);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, face);
-    RECT all{0, 0, 16, 16}, inner{4, 4, 12, 12};
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &all, brush);
-    FillRect(dc, &inner, HBRUSH(GetStockObject(WHITE_BRUSH)));
-    DeleteObject(brush);
-    SelectObject(dc, mask);
-    FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    ICONINFO info;
-    info.hbmColor = face;
-    info.hbmMask = mask;
-    HICON icon = CreateIconIndirect(&info);
-    DeleteObject(face);
-    DeleteObject(mask);
-    return icon;
-}
-
 struct MdiBarFixture : ::testing::Test {
     void SetUp() override
     {
@@ -208,7 +183,7 @@ struct MdiBarFixture : ::testing::Test {
         ASSERT_TRUE(::SetMenu(frame.GetSafeHwnd(), bar));
         frame.RecalcLayout();
         for (int i = 0; i < 2; ++i) {
-            icons[i] = squareIcon(i ? RGB(30, 120, 40) : RGB(200, 40, 30));
+            icons[i] = quorvin_test::squareIcon(i ? RGB(30, 120, 40) : RGB(200, 40, 30));
             children[i] = new IconChild;
             children[i]->icon = icons[i];
             ASSERT_TRUE(children[i]->Create(nullptr, i ? "B" : "A", WS_CHILD | WS_OVERLAPPEDWINDOW,

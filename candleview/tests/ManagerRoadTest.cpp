@@ -6,6 +6,7 @@
 #include <condition_variable>
 
 #include "../../platform/draw/tests/GoldenImage.h"
+#include "../../tests/support/RegionNodeBase.h"
 #include "ChartColors.h"
 #include "QuoteRoadFixture.h"
 #include "QuoteWrapper.h"
@@ -257,5 +258,74 @@ TEST_F(ManagerRoad, MinuteAndDayChartsFollowThreePushedMinutes)
     for (auto& c : charts)
         c.chart->Release();
     SetIndicatorPaneMaker(nullptr);
+    TimeHelper::resetServerTime();
+}
+
+// The Down key's five-day view on the whole road: four presses ask the calendar's five days,
+// newest first, and every day fills with its own minutes from the peer, today's so far and the
+// four before it whole (before, the peer answered every earlier day empty).
+TEST_F(ManagerRoad, FourDownKeysFillFiveDaysOf600000EachWithItsOwnMinutes)
+{
+    TimeHelper::initServerTime(quotetest::kClockMs); // as the peer's time answer sets it
+    quorvin_test::CRegionNodeBase region; // the completion needs a host region
+    auto* chart = new RoadChart(0);       // the time-sharing view
+    chart->SetRegionNode(&region);
+    chart->Create(nullptr);
+    chart->SetRect(RECT{0, 0, 800, 480});
+    common::CodeProperty code;
+    code.codeId = quotetest::stock("600000");
+    code.priceScale = 1000;
+    code.priceDecimals = 2;
+    chart->SetCodeProperty(code);
+    common::CodeID id = code.codeId;
+    ASSERT_TRUE(chart->GetRequestData(nullptr, &id, 1));
+    ASSERT_TRUE(chart->waitUntil([&] {
+        std::unique_lock<std::mutex> data(chart->DataLock(), std::try_to_lock);
+        return data.owns_lock() && chart->dataCount > 0;
+    })) << "no minutes of today";
+    for (int press = 0; press < 4; ++press)
+        chart->OnKey(VK_DOWN, 1, 0);
+    const std::vector<int> dates = {20240605, 20240604, 20240603, 20240531, 20240530};
+    {
+        std::lock_guard<std::mutex> data(chart->DataLock());
+        ASSERT_EQ(chart->timeShareDates, dates);
+        ASSERT_EQ(chart->fenshiData.Days(), 5);
+    }
+    // Day 1 is the newest (today to 10:30 from 09:30); an older day fills all its slots.
+    auto counts = [&] {
+        std::string text;
+        for (int day = 1; day <= 5; ++day)
+            text += std::to_string(chart->fenshiData.DayPointCount(day)) + " ";
+        return text;
+    };
+    ASSERT_TRUE(chart->waitUntil([&] {
+        std::unique_lock<std::mutex> data(chart->DataLock(), std::try_to_lock);
+        if (!data.owns_lock() || chart->fenshiData.DayPointCount(1) < 61)
+            return false;
+        for (int day = 2; day <= 5; ++day)
+            if (chart->fenshiData.DayPointCount(day) != chart->fenshiData.PointsPerDay())
+                return false;
+        return true;
+    })) << "points of the days, newest first: " << counts();
+    std::lock_guard<std::mutex> data(chart->DataLock());
+    const auto& stock = security("600000.SH");
+    const auto& prices = chart->fenshiData.Prices();
+    const int per = chart->fenshiData.PointsPerDay();
+    for (int day = 2; day <= 5; ++day) {
+        const uint32_t date = uint32_t(dates[size_t(day - 1)]);
+        SCOPED_TRACE(date);
+        EXPECT_EQ(chart->fenshiData.DayDate(day), int(date));
+        // The day's slots hold the market's minutes of that day: 09:30 (the first minute's
+        // price, as the wrapper completes the day), then 09:31 on.
+        const std::vector<peermarket::Bar> minutes = market().historyMinuteBars(stock, date);
+        ASSERT_EQ(minutes.size(), 240u);
+        const int base = chart->fenshiData.Capacity() - day * per - 1;
+        ASSERT_GE(base, 0);
+        ASSERT_LE(size_t(base + per), prices.size());
+        for (int slot = 0; slot < per; ++slot)
+            ASSERT_NEAR(prices[size_t(base + slot)].price, minutes[size_t(std::max(0, slot - 1))].close * 1000.0, 0.5)
+                << "slot " << slot;
+    }
+    chart->Release();
     TimeHelper::resetServerTime();
 }

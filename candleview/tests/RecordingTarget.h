@@ -19,6 +19,7 @@ public:
         int requestId = -1;
         bool success = false;
         std::vector<uint64_t> times;
+        std::vector<common::TimeShareData> points; // of the time-sharing deliveries
         std::thread::id thread;
     };
 
@@ -36,7 +37,7 @@ public:
                             const std::vector<common::TimeShareData>& points,
                             const feedstore::IndicatorSeriesMap&) override
     {
-        add("historyTimeShare", id, r, points);
+        add("historyTimeShare", id, r, points, &points);
     }
     void onRealTimeTimeShare(int id, const common::Result& r,
                              const std::vector<common::TimeShareData>& points,
@@ -92,9 +93,12 @@ public:
 
 private:
     template <class T>
-    void add(const char* kind, int id, const common::Result& r, const std::vector<T>& items)
+    void add(const char* kind, int id, const common::Result& r, const std::vector<T>& items,
+             const std::vector<common::TimeShareData>* points = nullptr)
     {
         Delivery d;
+        if (points)
+            d.points = *points;
         d.kind = kind;
         d.requestId = id;
         d.success = r.success;

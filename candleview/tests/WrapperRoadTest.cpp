@@ -3,6 +3,9 @@
 // loopback socket and the quote server peer (2024-06-05 10:30 Beijing).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "QuoteRoadFixture.h"
 #include "QuoteWrapper.h"
 #include "RecordingTarget.h"
@@ -108,8 +111,9 @@ TEST_F(WrapperRoad, AnEarlierDayMakesOnlyAHistoryRequest)
     EXPECT_EQ(service->subscriptionCount(), 0u);
 }
 
-TEST_F(WrapperRoad, ThreeDaysOfTimeSharesArriveInAscendingDateOrder)
+TEST_F(WrapperRoad, ThreeDaysOfTimeSharesArriveInAscendingDateOrderEachFilled)
 {
+    // Newest first, as the chart's Down key asks: today so far and two whole days before it.
     TimeShareDatesRequest r;
     r.code = quotetest::stock("600000");
     r.dates = {quotetest::kTradingDate, 20240604, 20240603};
@@ -125,16 +129,36 @@ TEST_F(WrapperRoad, ThreeDaysOfTimeSharesArriveInAscendingDateOrder)
     EXPECT_EQ(peer->receivedCount(2050), 1u);
     const auto days = target->of("historyTimeShare");
     ASSERT_EQ(days.size(), 3u);
-    uint32_t previous = 0;
-    for (const auto& d : days) {
-        if (d.times.empty())
+    const auto& stock = security("600000.SH");
+    const auto& bars = market().dailyBars(stock);
+    const uint32_t expected[] = {20240603, 20240604, quotetest::kTradingDate};
+    for (size_t k = 0; k < days.size(); ++k) {
+        const auto& d = days[k];
+        SCOPED_TRACE(expected[k]);
+        EXPECT_TRUE(d.success);
+        ASSERT_FALSE(d.points.empty()) << "a day came without minutes";
+        // Every point is of its own day, in the trading minutes from the open.
+        for (const auto& point : d.points)
+            ASSERT_EQ(point.time / 1000000000ULL, expected[k]);
+        for (size_t i = 1; i < d.points.size(); ++i)
+            EXPECT_LT(d.points[i - 1].time, d.points[i].time);
+        EXPECT_EQ(d.points.front().time % 1000000000ULL, 93000000ULL);
+        if (expected[k] == quotetest::kTradingDate) {
+            // Today up to 10:30, against the security's previous close.
+            EXPECT_EQ(d.points.back().time % 1000000000ULL, 103000000ULL);
+            EXPECT_NEAR(d.points.front().previousClose, stock.previousClose * 1000.0, 0.5);
             continue;
-        const uint32_t date = static_cast<uint32_t>(d.times.front() / 1000000000ULL);
-        EXPECT_GT(date, previous);
-        previous = date;
-        // Every delivered day follows the trading minutes.
-        for (size_t i = 1; i < d.times.size(); ++i)
-            EXPECT_LT(d.times[i - 1], d.times[i]);
+        }
+        // A whole day of the history: its open at 09:30, its close at 15:00, against the close
+        // of the day before it.
+        const auto day = std::find_if(bars.begin(), bars.end(), [&](const auto& b) { return b.date == expected[k]; });
+        ASSERT_NE(day, bars.end());
+        ASSERT_NE(day, bars.begin());
+        EXPECT_EQ(d.points.size(), 241u);
+        EXPECT_EQ(d.points.back().time % 1000000000ULL, 150000000ULL);
+        EXPECT_NEAR(d.points.back().price, day->close * 1000.0, 0.5);
+        for (const auto& point : d.points)
+            ASSERT_NEAR(point.previousClose, std::prev(day)->close * 1000.0, 0.5);
     }
     // Destroying the wrapper ends the subscription with the request.
     wrapper.reset();

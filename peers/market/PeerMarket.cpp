@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <mutex>
 
 namespace peermarket {
@@ -472,6 +473,18 @@ std::vector<Bar> PeerMarket::historyMinuteBars(const Security& security, uint32_
         bars.push_back(bar);
     }
     return bars;
+}
+
+double PeerMarket::previousCloseOf(const Security& security, uint32_t date) const
+{
+    if (date == m_tradingDate)
+        return security.previousClose;
+    const std::vector<Bar>& days = dailyBars(security);
+    auto found = std::lower_bound(days.begin(), days.end(), date,
+                                  [](const Bar& bar, uint32_t d) { return bar.date < d; });
+    if (found == days.end() || found->date != date)
+        return 0;
+    return found == days.begin() ? found->open : std::prev(found)->close;
 }
 
 std::vector<Bar> PeerMarket::klineBars(const Security& security, int level, int minutes,

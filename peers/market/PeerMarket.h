@@ -121,6 +121,10 @@ public:
     // The 240 one-minute bars of a day of the history: they open, close, reach the high and the
     // low and trade the volume of that day's daily bar. Empty for a date without a daily bar.
     std::vector<Bar> historyMinuteBars(const Security& security, uint32_t date) const;
+    // The close a day is measured against: the security's previous close for the trading date,
+    // the close of the daily bar before for a day of the history (the oldest day's own open);
+    // 0 for a date without a daily bar.
+    double previousCloseOf(const Security& security, uint32_t date) const;
     // Bars of a K-line level (1 one minute ... 11 120 minutes as the server numbers them) up to
     // the elapsed minutes of today, at most count of the newest (0: all). Minute levels reach
     // back into the history as far as count needs (at most kMinuteHistoryDays days); their bars

@@ -387,13 +387,19 @@ std::string encodeTimeSharePoint(const Bar& minute, double averagePrice)
 
 std::vector<double> timeShareSecondLine(const Security& security, const std::vector<Bar>& minutes)
 {
+    return timeShareSecondLine(security, minutes, security.previousClose);
+}
+
+std::vector<double> timeShareSecondLine(const Security& security, const std::vector<Bar>& minutes,
+                                        double previousClose)
+{
     std::vector<double> line;
     line.reserve(minutes.size());
     uint64_t volume = 0;
     double amount = 0;
     for (const auto& minute : minutes) {
         if (security.kind == peermarket::Index) {
-            const double base = security.previousClose;
+            const double base = previousClose;
             line.push_back(std::round((base + (minute.close - base) * 1.25) * 100) / 100);
             continue;
         }
@@ -612,19 +618,28 @@ void QuotePeerService::onTrendRequest(TcpPeer& peer, uint64_t client, const Peer
         return;
     }
     const uint32_t date = request.number(2) ? request.number(2) : m_market->tradingDate();
+    // Today's minutes so far; a day of the history whole, measured against the close of the
+    // day before it. A day without trading (a weekend, a day to come) has no minutes.
     std::vector<Bar> minutes;
-    if (date == m_market->tradingDate())
+    double previousClose = security->previousClose;
+    if (date == m_market->tradingDate()) {
         minutes = m_market->minuteBars(*security, sessionMinutes());
-    const std::vector<double> second = timeShareSecondLine(*security, minutes);
+    } else if (date < m_market->tradingDate()) {
+        minutes = m_market->historyMinuteBars(*security, date);
+        if (!minutes.empty())
+            previousClose = m_market->previousCloseOf(*security, date);
+    }
+    const std::vector<double> second = timeShareSecondLine(*security, minutes, previousClose);
     if (request.number(3) != 0) {
         reply(peer, client, 2041, message.requestId,
-              writeTrendIndexReply(0, "", minutes, second, security->previousClose, true));
+              writeTrendIndexReply(0, "", minutes, second, static_cast<float>(previousClose),
+                                   true));
         return;
     }
     std::string body;
     putText(body, security->key(), 9);
     putU64(body, date);
-    putFloat(body, security->previousClose);
+    putFloat(body, previousClose);
     putU16(body, static_cast<uint32_t>(minutes.size()));
     for (size_t i = 0; i < minutes.size(); ++i)
         body += encodeTimeSharePoint(minutes[i], second[i]);

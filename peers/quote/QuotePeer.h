@@ -127,9 +127,13 @@ std::string encodeTimeSharePoint(const peermarket::Bar& minute, double averagePr
 // What the time-sharing points carry as their average price, one value a minute: a share's
 // running average (amount / volume so far); an index has no average price and carries its lead
 // line there, the level its members would stand at weighted equally, whose small caps move a
-// quarter more than the weighted index.
+// quarter more than the weighted index. The lead moves from the day's previous close (the
+// security's own, of today, when none is given).
 std::vector<double> timeShareSecondLine(const peermarket::Security& security,
                                         const std::vector<peermarket::Bar>& minutes);
+std::vector<double> timeShareSecondLine(const peermarket::Security& security,
+                                        const std::vector<peermarket::Bar>& minutes,
+                                        double previousClose);
 std::string encodeDealTick(uint32_t date, const peermarket::Tick& tick);
 std::string encodeAfterHours(const peermarket::Security& security, const peermarket::AfterHours& a);
 

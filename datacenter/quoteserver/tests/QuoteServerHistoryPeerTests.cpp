@@ -1,6 +1,7 @@
 // History requests of QuoteServer answered by the quote server peer: values as the generated
 // market has them, cancels, refusals, split and compressed replies.
 #include <algorithm>
+#include <iterator>
 
 #include "QuotePeerFixture.h"
 
@@ -114,6 +115,76 @@ TEST_F(QuotePeerFixture, TimeShareDealTicksAuctionAndShortTermAreAnswered)
     EXPECT_EQ(events[0].eventType, 1);
     EXPECT_TRUE(events[0].valueIsInteger);
     EXPECT_FALSE(events[2].hasValue); // type 9 carries no value
+}
+
+// The multi-day time-sharing chart asks for each earlier day on its own: a day of the history
+// comes whole (240 minutes of that date) against the close of the day before it, in the binary
+// reply and in the indicator reply (which carries prices in thousandths); a day without
+// trading comes empty.
+TEST_F(QuotePeerFixture, TimeSharesOfEarlierDaysAreThatDaysMinutes)
+{
+    connectReady();
+    auto recorder = std::make_shared<DataRecorder>();
+    const struct {
+        common::CodeKind kind;
+        const char* code;
+        uint32_t date;
+        bool attachIndex;
+        bool traded;
+    } cases[] = {
+        {common::KIND_STOCK, "600000", 20240604, false, true},
+        {common::KIND_STOCK, "600000", 20240604, true, true},
+        {common::KIND_STOCK, "600000", 20240531, false, true}, // back past a weekend
+        {common::KIND_INDEX, "000001", 20240603, true, true},  // 上证指数
+        {common::KIND_STOCK, "600000", 20240601, false, false}, // a Saturday
+        {common::KIND_STOCK, "600000", 20240606, true, false},  // a day to come
+    };
+    int id = 100;
+    for (const auto& c : cases) {
+        common::TimeShareRequest request;
+        request.code = common::CodeID(c.kind, common::MARKET_SH, c.code);
+        request.date = c.date;
+        if (c.attachIndex)
+            request.attachIndex = {"BS"};
+        request.callBacker = recorder;
+        ASSERT_TRUE(server->requestTimeShareData(id++, request).success) << c.date;
+    }
+    ASSERT_TRUE(recorder->waitFor([&] { return recorder->historyTimeShares.size() == std::size(cases); }));
+    std::lock_guard<std::mutex> lock(recorder->mutex);
+    for (const auto& delivery : recorder->historyTimeShares) {
+        const auto& c = cases[delivery.id - 100];
+        SCOPED_TRACE(std::string(c.code) + " " + std::to_string(c.date) + (c.attachIndex ? " 2041" : " 1023"));
+        ASSERT_TRUE(delivery.result.success);
+        if (!c.traded) {
+            EXPECT_TRUE(delivery.data.empty());
+            continue;
+        }
+        const auto& held = security((std::string(c.code) + ".SH").c_str());
+        const auto& days = market().dailyBars(held);
+        const auto day = std::find_if(days.begin(), days.end(), [&](const auto& bar) { return bar.date == c.date; });
+        ASSERT_NE(day, days.end());
+        ASSERT_NE(day, days.begin());
+        const auto minutes = market().historyMinuteBars(held, c.date);
+        ASSERT_EQ(delivery.data.size(), 240u);
+        uint64_t volume = 0;
+        for (size_t i = 0; i < minutes.size(); ++i) {
+            const auto& point = delivery.data[i];
+            ASSERT_EQ(point.time, c.date * 1000000000ull + minutes[i].time * 100000ull) << i;
+            EXPECT_NEAR(point.price, minutes[i].close * 1000.0, 0.5) << i;
+            EXPECT_NEAR(point.previousClose, std::prev(day)->close * 1000.0, 0.5) << i;
+            volume += static_cast<uint64_t>(point.volume);
+        }
+        EXPECT_EQ(delivery.data.front().time % 1000000000ull, 93100000ull);
+        EXPECT_EQ(delivery.data.back().time % 1000000000ull, 150000000ull);
+        EXPECT_NEAR(delivery.data.back().price, day->close * 1000.0, 0.5);
+        EXPECT_EQ(volume, day->volume);
+        if (held.kind == peermarket::Index) {
+            // The lead stands by the day's level, a quarter further from the day's previous close.
+            const double base = std::prev(day)->close;
+            for (size_t i = 0; i < minutes.size(); i += 60)
+                EXPECT_NEAR(delivery.data[i].averagePrice / 1000.0 - base, (minutes[i].close - base) * 1.25, 0.006) << i;
+        }
+    }
 }
 
 TEST_F(QuotePeerFixture, DealTicksOfAnotherDayAreRefusedAtOnce)

@@ -247,6 +247,12 @@ TEST(PeerMarketTest, MinuteLevelsReachBackIntoTheHistoryAsFarAsAsked)
     EXPECT_EQ(volume, days.back().volume);
     EXPECT_EQ(minutes.back().time, 1500u);
     EXPECT_TRUE(market().historyMinuteBars(stock, 20240605).empty()); // today is no history
+    // What each day is measured against: today the security's previous close, a day of the
+    // history the close before it (the oldest its own open), a day without a bar nothing.
+    EXPECT_EQ(market().previousCloseOf(stock, 20240605), stock.previousClose);
+    EXPECT_EQ(market().previousCloseOf(stock, days.back().date), days[days.size() - 2].close);
+    EXPECT_EQ(market().previousCloseOf(stock, days.front().date), days.front().open);
+    EXPECT_EQ(market().previousCloseOf(stock, 20240601), 0.0); // a Saturday
 
     // level, minutes a bar, bars asked, elapsed minutes today
     const struct {

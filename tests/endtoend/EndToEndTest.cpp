@@ -73,6 +73,12 @@ TEST(EndToEnd, AUserLogsInBrowsesQuotesAndChartsAndClosesTheClient)
         std::string text = logText("Quoteboard.log");
         size_t first = text.find("SortType="), last = text.rfind("SortType=");
         EXPECT_NE(text.substr(first, 10), text.substr(last, 10)) << text;
+        // The sorted rows arrive before the next click: rows that come after it lay the table
+        // out anew, and the click's selection goes with the old rows.
+        const size_t id = text.rfind("[nReqID=") + 8;
+        const std::string answered = "[requestID=" + text.substr(id, text.find(',', id) - id) + ",";
+        ASSERT_TRUE(waitUntil(15, [&] { return logText("Quoteboard.log").find(answered) != std::string::npos; }))
+            << answered;
     }
     shot("sorted");
 

@@ -113,6 +113,10 @@ CRegionNode::~CRegionNode()
         if (!info->diagram)
             continue;
         createdDiagrams().erase(info->diagram);
+        // A shared diagram outlives the region when another region holds it or while private
+        // diagrams remain: it must not keep this region for its pushes to invalidate.
+        if (info->diagram->GetRegionNode() == this)
+            info->diagram->SetRegionNode(nullptr);
         if (diagramFactory().ReleaseDiagram(info->diagram))
             info->diagram = nullptr;
     }

@@ -1,5 +1,5 @@
-// The region tree: layout vectors, zoom, the separator's drag and click by injected mouse, and
-// golden pictures of the built-in "FenShiChart" page with the test module's diagrams.
+// The region tree: layout vectors, zoom, a region's release of a shared diagram that outlives
+// it, the separator's drag and click by injected mouse, and golden pictures of the built-in "FenShiChart" page with the test module's diagrams.
 #include "GoldenImage.h"
 #include "HolderTestSupport.h"
 #include "platform/headless.h"
@@ -95,6 +95,38 @@ TEST(HolderRegionLayoutTest, LetterRulesCollapseAndZoom)
         LayoutNode(&split.root, 0, 0, 0, 50); // an empty rectangle
         EXPECT_TRUE(::IsRectEmpty(&split.root.m_separator));
     }
+}
+
+// A shared diagram outlives the region that goes while another region holds it or private
+// diagrams remain; its pushes then must not find the freed region. The region that goes clears
+// the diagram's region only when it is its own.
+TEST(HolderRegionReleaseTest, ARegionThatGoesLeavesNoSharedDiagramPointingAtIt)
+{
+    FakeMainWnd mainWnd;
+    installTestServices(&mainWnd);
+    int created = 0;
+    IDrawBase* alone = diagramFactory().CreateDiagram("Quoteboard.DiagramDetachPrivate", 0, &created);
+    IDrawBase* shared = diagramFactory().CreateDiagram("Quoteboard.DiagramDetachShared", 1, &created);
+    ASSERT_TRUE(alone && shared);
+    ASSERT_EQ(diagramFactory().CreateDiagram("Quoteboard.DiagramDetachShared", 1, &created), shared);
+    auto holding = [shared] {
+        auto* region = new CRegionNode(nullptr);
+        auto info = std::make_unique<CDiagramInfo>();
+        info->diagram = shared;
+        region->m_diagrams.push_back(std::move(info));
+        return region;
+    };
+    CRegionNode* first = holding();
+    CRegionNode* second = holding();
+    shared->SetRegionNode(first);
+    delete second; // not the diagram's region: left as it is
+    EXPECT_EQ(shared->GetRegionNode(), first);
+    delete first; // no holder left, but a private diagram remains: the shared one lives on
+    ASSERT_EQ(diagramFactory().SharedCount(), 1u);
+    EXPECT_EQ(shared->GetRegionNode(), nullptr);
+    diagramFactory().ReleaseDiagram(alone); // the last private one: the shared one goes too
+    EXPECT_EQ(diagramFactory().SharedCount(), 0u);
+    resetServices();
 }
 
 const char* kSplitPages = R"(<root><default><Public>

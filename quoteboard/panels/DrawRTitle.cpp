@@ -80,9 +80,18 @@ void CDrawRTitle::ReadColours()
 
 BOOL CDrawRTitle::SetRect(RECT rect)
 {
+    // Under the lock the pushes take: they read the rectangle to invalidate it.
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
     const RECT old = GetRect();
     CDrawBase::SetRect(rect);
     return std::memcmp(&old, &rect, sizeof rect) != 0;
+}
+
+void CDrawRTitle::SetRegionNode(IRegionNode* node)
+{
+    // A push invalidates the region under the lock: once this returns, none reaches the old one.
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    CDrawBase::SetRegionNode(node);
 }
 
 void CDrawRTitle::SetStyle(DWORD style)

@@ -3,7 +3,8 @@
 // the industry sector and that sector's change rate, all live.
 //
 // Threads: pushes of the two subscriptions come on the data centre's threads through two
-// relays and store the values under the lock; Draw reads them under it on the UI thread.
+// relays and store the values under the lock; Draw reads them under it on the UI thread. The
+// rectangle and the region, which a push reads to invalidate, are set under it too.
 #pragma once
 
 #include <atomic>
@@ -28,6 +29,7 @@ public:
     ~CDrawRTitle() override;
 
     BOOL SetRect(RECT rect) override;
+    void SetRegionNode(IRegionNode* node) override;
     void SetStyle(DWORD style) override;
     BOOL MouseDBDown(UINT flags, POINT point, mxRefMouseMsg* message) override;
     BOOL Draw(HDC dc) override;

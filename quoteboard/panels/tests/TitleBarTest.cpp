@@ -1,5 +1,8 @@
 // The title bar: the sector by business block or the first sector, resubscription rules,
-// pushes, the sector double click, and golden pictures wide and narrow.
+// pushes, layout and a change of region while pushes arrive, the sector double click, and
+// golden pictures wide and narrow.
+#include <thread>
+
 #include "DrawRTitle.h"
 #include "PanelTestSupport.h"
 #include "util/CodeText.h"
@@ -70,6 +73,34 @@ TEST_F(TitleBarTest, OnlyForceResubscribesTheSameSecurity)
     EXPECT_EQ(title->SectorRequestId(), -1);
     title->OnLayoutNotify(1027, nullptr);
     EXPECT_GT(title->RequestId(), 0);
+}
+
+// Pushes come on a data thread while the UI thread lays the bar out and moves it to another
+// region (a region that goes detaches its diagrams first): no push reaches the old region once
+// the move is made, and none reads the rectangle while it is written.
+TEST_F(TitleBarTest, PushesDuringLayoutAndARegionChangeReachOnlyTheCurrentRegion)
+{
+    auto title = makeTitle(RECT{0, 0, 300, 98});
+    common::CodeID pufa = stock("600000");
+    title->GetRequestData(nullptr, &pufa, 0);
+    const int id = title->RequestId();
+    ASSERT_GT(id, 0);
+    TestRegion next;
+    std::thread feed([&] {
+        for (int i = 0; i < 100; ++i)
+            pushQuote(id, 10.5 + i, 10, 5);
+    });
+    for (int i = 0; i < 200; ++i)
+        title->SetRect(RECT{0, 0, 300 + i % 7, 98});
+    title->SetRegionNode(&next);
+    const int before = region.invalidations();
+    feed.join();
+    EXPECT_EQ(region.invalidations(), before);
+    pushQuote(id, 11, 10, 10);
+    EXPECT_GT(next.invalidations(), 0);
+    title->SetRegionNode(nullptr);
+    pushQuote(id, 12, 10, 20); // with no region: stored, nothing invalidated
+    EXPECT_EQ(region.invalidations(), before);
 }
 
 TEST_F(TitleBarTest, ADoubleClickOnTheSectorStripOpensTheSector)

@@ -255,6 +255,9 @@ BOOL CDrawQuoteReportSTARMarketEx::SetRect(RECT rect)
 {
     if (empty(rect) || (!m_bNoTabLeft && !m_pageTabs))
         return 0;
+    // The whole layout under the table mutex: the table task reads the rectangle the two
+    // settings below write.
+    std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
     CDrawBase::SetRect(rect);
     const int band = CDrawQuoteTabCtrlEx::BackgroundHeight();
     if (rect.bottom - rect.top < band) {
@@ -264,7 +267,6 @@ BOOL CDrawQuoteReportSTARMarketEx::SetRect(RECT rect)
             m_pageTabs->SetRect(RECT{0, 0, 0, 0});
             m_pageTabs->ReCalTabItemSize();
         }
-        std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
         CDrawTableBase::SetRect(RECT{0, 0, 0, 0});
         return 1;
     }
@@ -279,7 +281,6 @@ BOOL CDrawQuoteReportSTARMarketEx::SetRect(RECT rect)
             area.left += size;
         }
     }
-    std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
     CDrawTableBase::SetRect(area);
     return 1;
 }

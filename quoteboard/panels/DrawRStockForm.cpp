@@ -134,6 +134,12 @@ BOOL CDrawRStockForm::RButtonDown(UINT flags, POINT point, HWND host, mxRefMouse
     return handled;
 }
 
+BOOL CDrawRStockForm::SetRect(RECT rect)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    return CDrawTableBase::SetRect(rect);
+}
+
 BOOL CDrawRStockForm::Draw(HDC dc)
 {
     std::lock_guard<std::recursive_mutex> lock(m_lock);

@@ -39,6 +39,8 @@ public:
 
     BOOL Create(IDrawBaseParam* param) override;
     BOOL UpdateParam(IDrawBaseParam* param) override;
+    // The table's layout under the panel mutex: a push invalidates the rectangles it lays out.
+    BOOL SetRect(RECT rect) override;
     void SetStyle(DWORD style) override;
     common::CodeProperty& SetCodeProperty(const common::CodeProperty& property) override;
     BOOL MouseDBDown(UINT flags, POINT point, mxRefMouseMsg* message) override;

@@ -111,8 +111,9 @@ void CDrawRStockForm::SetStyle(DWORD style)
 
 common::CodeProperty& CDrawRStockForm::SetCodeProperty(const common::CodeProperty& property)
 {
-    common::CodeProperty& kept = CDrawBase::SetCodeProperty(property);
+    // Both copies under the panel mutex: a push formats its cells from the base's copy.
     std::lock_guard<std::recursive_mutex> lock(m_lock);
+    common::CodeProperty& kept = CDrawBase::SetCodeProperty(property);
     m_property = property;
     m_bAfterHours = hasAfterHoursSession(property);
     return kept;

@@ -1,6 +1,8 @@
 // The quote form: forms by kind, the field texts and colours of one quote, trend arrows,
-// the after-hours row, placeholders, dropped answers and subscriptions, golden pictures of the
+// layout and the holder's property while pushes arrive, the after-hours row, placeholders, dropped answers and subscriptions, golden pictures of the
 // stock, index, sector, fund, ETF, bond and after-hours forms.
+#include <thread>
+
 #include "DrawRStockForm.h"
 #include "PanelTestSupport.h"
 #include "TestQuoteSys.h"
@@ -134,6 +136,30 @@ TEST_F(StockFormTest, BidAndAskKeysTurnTheTrendArrows)
     q.bidPrices[0] = 10100;
     pushQuote(*form, q);
     EXPECT_EQ(trendOf(*form, 10101), 5); // compared with the stored key 0
+}
+
+// The holder lays the form out and gives it the security's property again on the UI thread
+// while pushes format the cells on a data thread (from the property and the rectangles).
+TEST_F(StockFormTest, LayoutAndThePropertyWhilePushesArrive)
+{
+    auto form = makeForm();
+    choose(*form, stock("600000"));
+    ASSERT_GT(form->QuoteRequestId(), 0);
+    const common::CodeProperty pufa = property(stock("600000"));
+    std::thread feed([&] {
+        common::TableQuote q = quoteOf600000();
+        for (int i = 0; i < 100; ++i) {
+            q.bidPrices[0] += 10 * (i % 2 == 0 ? 1 : -1);
+            pushQuote(*form, q);
+        }
+    });
+    for (int i = 0; i < 200; ++i) {
+        form->SetRect(RECT{0, 0, 300 + i % 5, 400});
+        form->SetCodeProperty(pufa);
+    }
+    feed.join();
+    pushQuote(*form, quoteOf600000());
+    EXPECT_EQ(shown(*form, 10101).text, " 10.19");
 }
 
 TEST_F(StockFormTest, TheAfterHoursRowOnlyForTheTwoBoards)

@@ -2,6 +2,8 @@
 // and arrows, page menus with extra items and 25-item columns, selection by block name and by
 // securities, caption cutting, and the report following the strip's pages with its left
 // column-page tabs.
+#include <thread>
+
 #include "DrawQuoteReportSTARMarketEx.h"
 #include "DrawQuoteTabCtrlEx.h"
 #include "QuoteColumnSetting.h"
@@ -393,6 +395,26 @@ TEST_F(TabbedReportTest, NoticesSelectPagesAndSort)
     EXPECT_EQ(codes[0], market("999012"));
     EXPECT_EQ(CDrawQuoteReportSTARMarketEx::IndexCodeById(5, flag, codes), -1);
     EXPECT_EQ(flag, 0);
+}
+
+// The UI thread lays the report out while the table task writes a page on the pool (the page's
+// new rows are sized from the rectangle the layout sets); the page lands whole.
+TEST_F(TabbedReportTest, ALayoutWhileTheTableTaskWritesAPage)
+{
+    CDrawQuoteReportSTARMarketEx& r = make();
+    r.GetRequestData(nullptr, nullptr, 0);
+    const int id = r.GetWantedRequest().requestId;
+    ASSERT_GT(id, 0);
+    const std::vector<common::CodeID> members = {stock("600000"), stock("600001"), stock("600002")};
+    const int before = r.WrittenPages();
+    std::thread feed([&] { r.onQuoteRTableQuoteEx(id, common::Result::ok(), page(members)); });
+    for (int i = 0; i < 200; ++i)
+        r.SetRect(RECT{0, 0, 640 + i % 5, 320});
+    feed.join();
+    ASSERT_TRUE(r.WaitForWrittenPages(before + 1, 5000));
+    common::CodeID first;
+    ASSERT_TRUE(r.GetRowCodeID(1, first));
+    EXPECT_EQ(first, members.front());
 }
 
 TEST_F(TabbedReportTest, GoldenReportWithStripAndLeftTabs)

@@ -1,6 +1,8 @@
 // Colour and font caches of the drawn widgets.
 #include "chartbase/DrawTool.h"
 
+#include <mutex>
+
 #include "chartbase/ChartbaseApp.h"
 #include "config/IColorCfg.h"
 #include "config/IFontCfg.h"
@@ -114,11 +116,24 @@ int DrawTool::MakeColorInCfg(WORD id)
     }
 }
 
+namespace {
+// The colour cache is asked from the UI thread and from answers applied on the data centre's
+// delivery and pool threads. The configuration is asked outside the lock; a colour read from
+// the scheme before an EmptyCache is not cached after it.
+std::mutex g_colourLock;
+unsigned g_colourGeneration = 0;
+} // namespace
+
 COLORREF DrawTool::GetColor(WORD id)
 {
-    auto cached = m_mapColor.find(id);
-    if (cached != m_mapColor.end())
-        return cached->second;
+    unsigned generation = 0;
+    {
+        std::lock_guard<std::mutex> guard(g_colourLock);
+        auto cached = m_mapColor.find(id);
+        if (cached != m_mapColor.end())
+            return cached->second;
+        generation = g_colourGeneration;
+    }
     COLORREF colour = 0;
     if (!GetBuiltInColor(id, colour)) {
         IMxColor* section = CChartbaseApp::Get().GetColorSection();
@@ -129,7 +144,9 @@ COLORREF DrawTool::GetColor(WORD id)
             colour = property != nullptr ? property->colour : 0;
         }
     }
-    m_mapColor.emplace(id, colour);
+    std::lock_guard<std::mutex> guard(g_colourLock);
+    if (generation == g_colourGeneration)
+        m_mapColor.emplace(id, colour); // a colour cached meanwhile stays
     return colour;
 }
 
@@ -183,7 +200,9 @@ HFONT DrawTool::GetFont(WORD id, bool alternative)
 
 void DrawTool::EmptyCache()
 {
+    std::lock_guard<std::mutex> guard(g_colourLock);
     m_mapColor.clear();
+    ++g_colourGeneration;
 }
 
 void DrawTool::EmptyFontCache()

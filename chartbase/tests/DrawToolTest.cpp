@@ -2,6 +2,9 @@
 // colours are cached until EmptyCache, unknown ids stay black, fonts follow their entries.
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "ChartbaseTestSupport.h"
 
 using namespace chartbase_test;
@@ -74,6 +77,64 @@ TEST_F(DrawToolFixture, FontsFollowTheirEntriesAndTheAlternativeFlag)
     }
     DrawTool::EmptyFontCache();
     EXPECT_EQ(fonts.clearCount, 1);
+}
+
+// The scheme changes (EmptyCache) while a colour is read from the configuration: the colour
+// read is answered once, the next ask reads the new scheme.
+TEST_F(DrawToolFixture, ColourReadBeforeEmptyCacheIsNotCachedAfterIt)
+{
+    struct SwitchingSection : TestColorSection {
+        bool switched = false;
+        ColorProperty before{};
+        ColorProperty* GetColorProperty(WORD id, std::string scheme) override
+        {
+            ColorProperty* read = TestColorSection::GetColorProperty(id, scheme);
+            if (switched || read == nullptr)
+                return read;
+            switched = true;
+            before = *read;
+            set(id, RGB(1, 2, 3));
+            DrawTool::EmptyCache();
+            return &before;
+        }
+    } switching;
+    CChartbaseApp::Get().SetSections(&switching, &fonts);
+    DrawTool::EmptyCache();
+    EXPECT_EQ(DrawTool::GetColor(1), RGB(0, 0, 0));
+    EXPECT_EQ(DrawTool::GetColor(1), RGB(1, 2, 3));
+    EXPECT_EQ(DrawTool::GetColor(1), RGB(1, 2, 3));
+    EXPECT_EQ(switching.asked(3), 2);
+    CChartbaseApp::Get().SetSections(&colours, &fonts);
+}
+
+// Diagrams ask colours on the UI thread and on the threads that apply the data centre's
+// answers; the cache is emptied meanwhile by a scheme change.
+TEST(DrawToolThreadsTest, ColoursAskedFromSeveralThreadsWhileTheCacheEmpties)
+{
+    CChartbaseApp::Get().SetSections(nullptr, nullptr); // built-in colours and black only
+    DrawTool::EmptyCache();
+    std::vector<COLORREF> expected(300);
+    for (int i = 0; i < 300; ++i)
+        expected[size_t(i)] = DrawTool::GetColor(WORD(0x0400 + i * 0xC0));
+    DrawTool::EmptyCache();
+    std::vector<std::thread> askers;
+    std::vector<int> wrong(4, 0);
+    for (int t = 0; t < 4; ++t)
+        askers.emplace_back([t, &wrong, &expected] {
+            for (int i = 0; i < 2000; ++i) {
+                const int at = (i * 7 + t) % 300;
+                if (DrawTool::GetColor(WORD(0x0400 + at * 0xC0)) != expected[size_t(at)])
+                    ++wrong[size_t(t)];
+            }
+        });
+    for (int i = 0; i < 500; ++i)
+        DrawTool::EmptyCache();
+    for (std::thread& asker : askers)
+        asker.join();
+    for (int t = 0; t < 4; ++t)
+        EXPECT_EQ(wrong[size_t(t)], 0) << t;
+    DrawTool::EmptyCache();
+    InstallTestSections();
 }
 
 TEST(DrawToolWithoutConfigurationTest, BuiltInColoursOnlyAndNoFonts)

@@ -1,6 +1,7 @@
 // Process-wide colour and font access of every drawn widget. Colours are asked by 16-bit
 // colour id and cached; fonts by font id 1 to 15, each bound to one font of the configuration.
-// UI thread only: the caches have no lock.
+// The colour cache is locked (GetColor and EmptyCache may be called from any thread); the font
+// cache is UI thread only.
 #pragma once
 
 #include <unordered_map>

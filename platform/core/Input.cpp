@@ -123,9 +123,11 @@ void postMouse(HWND target, LRESULT hit, UINT clientMessage, POINT screen, WPARA
 
 } // namespace
 
-POINT& cursorPosition()
+POINT cursorPosition()
 {
-    return input().cursorPosition;
+    InputState& state = input();
+    std::lock_guard guard(state.lock);
+    return state.cursorPosition;
 }
 
 void releaseInputOf(HWND window)

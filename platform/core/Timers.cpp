@@ -42,6 +42,8 @@ DWORD tickNow()
 
 bool takeDueTimer(DWORD threadId, HWND filter, MSG& message, bool remove)
 {
+    // Read before the table lock: TrackMouseEvent sets a timer under the input lock.
+    const POINT cursor = cursorPosition();
     TimerTable& table = timers();
     std::lock_guard guard(table.lock);
     auto now = std::chrono::steady_clock::now();
@@ -54,7 +56,7 @@ bool takeDueTimer(DWORD threadId, HWND filter, MSG& message, bool remove)
         message.wParam = timer.id;
         message.lParam = LPARAM(timer.procedure);
         message.time = tickNow();
-        message.pt = cursorPosition();
+        message.pt = cursor;
         if (remove)
             timer.due = now + std::chrono::milliseconds(timer.interval);
         return true;

@@ -154,6 +154,6 @@ HBITMAP ensureSurface(HWND topLevel);
 
 DWORD tickNow();
 POINT confineCursor(POINT point); // ClipCursor's rectangle
-POINT& cursorPosition();
+POINT cursorPosition(); // every message stamps it, on any thread
 
 } // namespace platform::core

@@ -170,24 +170,45 @@ void CDrawShortTermWizard::RequestAlerts(const common::CodeID* security)
 {
     if (m_bMini && (security == nullptr || security->code.empty()))
         return; // the mini list asks only while its page shows a security
-    std::lock_guard<std::mutex> guard(m_requestLock);
     if (!m_wrapper)
         return;
-    if (m_nRequestId != -1)
-        m_wrapper->cancelShortTermDataRequest(m_nRequestId);
-    m_nRequestId = m_wrapper->generateRequestID();
+    // The data centre is called without the request lock: its delivery thread holds the data
+    // centre's locks while an answer takes the request lock. The id is made current before the
+    // request goes out, so an answer that comes at once is applied.
+    const int id = m_wrapper->generateRequestID();
+    int previous = -1;
+    {
+        std::lock_guard<std::mutex> guard(m_requestLock);
+        previous = m_nRequestId;
+        m_nRequestId = id;
+    }
+    if (previous != -1)
+        m_wrapper->cancelShortTermDataRequest(previous);
     common::ShortTermRequest request;
     request.callBacker = m_relay;
-    if (!m_wrapper->requestShortTermData(m_nRequestId, request).success)
-        m_nRequestId = -1;
+    const bool asked = m_wrapper->requestShortTermData(id, request).success;
+    bool stale = false;
+    {
+        std::lock_guard<std::mutex> guard(m_requestLock);
+        if (m_nRequestId == id && !asked)
+            m_nRequestId = -1;
+        stale = m_nRequestId != id;
+    }
+    // A newer request or a cancel came meanwhile and did not see this one go out.
+    if (asked && stale)
+        m_wrapper->cancelShortTermDataRequest(id);
 }
 
 void CDrawShortTermWizard::CancelAlerts()
 {
-    std::lock_guard<std::mutex> guard(m_requestLock);
-    if (m_nRequestId != -1 && m_wrapper)
-        m_wrapper->cancelShortTermDataRequest(m_nRequestId);
-    m_nRequestId = -1;
+    int previous = -1;
+    {
+        std::lock_guard<std::mutex> guard(m_requestLock);
+        previous = m_nRequestId;
+        m_nRequestId = -1; // an answer in flight is dropped from here on
+    }
+    if (previous != -1 && m_wrapper)
+        m_wrapper->cancelShortTermDataRequest(previous);
 }
 
 int CDrawShortTermWizard::RequestId()

@@ -11,7 +11,9 @@
 // Threads: the data centre answers on its delivery thread through a relay that the destructor
 // detaches first (waiting for a call in flight). An answer is applied only for the current
 // request id, under the request lock, then the rows are rebuilt under the paint lock that
-// Draw takes; a pushed alert appends its one row instead of rebuilding the list.
+// Draw takes; a pushed alert appends its one row instead of rebuilding the list. The request
+// lock is never held while the data centre is called (lock order: data centre, then request
+// lock, then paint lock, then list lock).
 #pragma once
 
 #include <atomic>

@@ -25,6 +25,9 @@ public:
             prctl(PR_SET_PDEATHSIG, SIGTERM); // never outlives the test program
             close(pipeFds[0]);
             std::string fd = std::to_string(pipeFds[1]);
+            // A sanitizer runtime preloaded for the test program's own children is not the X
+            // server's: under ThreadSanitizer's its keymap compiler fails.
+            unsetenv("LD_PRELOAD");
             if (const char* fixed = std::getenv("QUORVIN_XVFB_DISPLAY"); fixed && *fixed == ':')
                 execlp("Xvfb", "Xvfb", fixed, "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten",
                        "tcp", "-noreset", static_cast<char*>(nullptr));

@@ -177,6 +177,37 @@ TEST_F(ShortTermWizardTest, DayListAndPushesForTheCurrentRequestOnly)
     EXPECT_EQ(wizard.GetRowCount(), 1);
 }
 
+// The data centre waits for a push in flight (past its routing, on its delivery thread) while
+// it ends a route: neither a cancel nor a new request may hold what the push needs, and the
+// push of the route being ended is not applied.
+TEST_F(ShortTermWizardTest, EndingWhileAPushIsInFlightNeitherDeadlocksNorTakesIt)
+{
+    CDrawShortTermWizard wizard(&colours, &filter, nullptr);
+    place(wizard);
+    wizard.SetStyle(1);
+    day(dayOfEveryKind());
+    ASSERT_EQ(wizard.GetRowCount(), 9);
+    std::vector<int> inFlight; // the wizard's ids current when each route began to end
+    int current = wizard.RequestId();
+    routers->beforeEnd = [&](int) {
+        const std::vector<ShortTermAlertItem> late{alert(110000, "600000", "浦发银行", 1, 3000)};
+        const int id = current;
+        inFlight.push_back(id);
+        std::thread([&] {
+            wizard.onHistoryShortTerm(id, common::Result::ok(), late);
+            wizard.onRealTimeShortTerm(id, common::Result::ok(), late);
+        }).join();
+    };
+    wizard.SetStyle(1); // a new request ends the open one
+    EXPECT_EQ(wizard.GetRowCount(), 9);
+    current = wizard.RequestId();
+    wizard.SetStyle(0); // the cancel ends the new one
+    routers->beforeEnd = nullptr;
+    EXPECT_FALSE(inFlight.empty());
+    EXPECT_EQ(wizard.RequestId(), -1);
+    EXPECT_EQ(wizard.GetRowCount(), 9);
+}
+
 TEST_F(ShortTermWizardTest, FilterHidesKindsInTheFullListOnly)
 {
     CDrawShortTermWizard full(&colours, &filter, nullptr);

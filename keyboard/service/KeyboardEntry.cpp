@@ -1,4 +1,5 @@
 // The plug-in entry of KeyBoard: binds the services it reads and hands out the wizard service.
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -21,8 +22,11 @@ CMxLoggerWrapper& Log()
     return logger;
 }
 
+// g_lock guards binding and making the service; the service is published once it is made, so
+// that the frame's notice, which comes while the wizard may hold its own lock (a key it handles
+// closes the frame), reaches it without g_lock: making it takes g_lock, then the wizard's lock.
 std::mutex g_lock;
-keyboard::CKeyboardWizardImpl* g_service = nullptr;
+std::atomic<keyboard::CKeyboardWizardImpl*> g_service{nullptr};
 keyboard::KeyboardServices g_services;
 IMainWnd* g_mainWnd = nullptr;
 int g_bound = 0;
@@ -73,8 +77,7 @@ QUORVIN_PLUGIN_EXPORT int UninitEntity()
 {
     MXLOG_ENTRY(Log(), "UninitEntity");
     std::lock_guard<std::mutex> guard(g_lock);
-    delete g_service;
-    g_service = nullptr;
+    delete g_service.exchange(nullptr);
     return 1;
 }
 
@@ -86,17 +89,19 @@ QUORVIN_PLUGIN_EXPORT void* GetServiceObject(const char* name, void*)
     std::lock_guard<std::mutex> guard(g_lock);
     if (!g_bound)
         InitInterface();
-    if (!g_service) {
-        g_service = new keyboard::CKeyboardWizardImpl(g_services, g_mainWnd);
-        g_service->Create();
+    keyboard::CKeyboardWizardImpl* service = g_service.load();
+    if (!service) {
+        service = new keyboard::CKeyboardWizardImpl(g_services, g_mainWnd);
+        service->Create();
+        g_service = service;
     }
-    return static_cast<IKeyboard*>(g_service);
+    return static_cast<IKeyboard*>(service);
 }
 
 QUORVIN_PLUGIN_EXPORT int OnFrameNotify(int code)
 {
-    std::lock_guard<std::mutex> guard(g_lock);
-    if (code == 1 && g_service)
-        g_service->Destroy();
+    if (code == 1)
+        if (keyboard::CKeyboardWizardImpl* service = g_service.load())
+            service->Destroy();
     return 1;
 }

@@ -85,6 +85,12 @@ BOOL CDrawRTick::SetRect(RECT rect)
     return CDrawTableBase::SetRect(rect);
 }
 
+void CDrawRTick::SetRegionNode(IRegionNode* node)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    CDrawTableBase::SetRegionNode(node);
+}
+
 void CDrawRTick::SetStyle(DWORD style)
 {
     CDrawBase::SetStyle(style);

@@ -33,6 +33,8 @@ public:
     BOOL Create(IDrawBaseParam* param) override;
     BOOL UpdateParam(IDrawBaseParam* param) override;
     BOOL SetRect(RECT rect) override;
+    // Under the panel mutex: the deals arriving on the data centre's threads invalidate the region.
+    void SetRegionNode(IRegionNode* node) override;
     void SetStyle(DWORD style) override;
     BOOL MouseDown(UINT flags, POINT point, mxRefMouseMsg* message) override;
     BOOL Draw(HDC dc) override;

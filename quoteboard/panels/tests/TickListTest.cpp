@@ -4,6 +4,8 @@
 #include "PanelSupport.h"
 #include "PanelTestSupport.h"
 
+#include <thread>
+
 namespace {
 
 using namespace paneltest;
@@ -84,6 +86,26 @@ TEST_F(TickListTest, DealsFillRowsShortenMinutesAndScroll)
     EXPECT_EQ(row(*list, 0)[0], "10:00:03");
     EXPECT_EQ(row(*list, 4)[0], "         :04");
     EXPECT_EQ(list->GetLastActiveRow(), 1); // the last row of the first batch, scrolled up with it
+}
+
+// Deals pushed while the layout gives the list another region reach only the region it has.
+TEST_F(TickListTest, DealsPushedWhileTheRegionChangesReachOnlyTheCurrentRegion)
+{
+    auto list = makeList(stock("600000"));
+    history({deal(100000, 10100, 5)});
+    TestRegion next;
+    std::thread feed([&] {
+        for (int s = 1; s < 60; ++s)
+            live(deal(100100 + s, 10000, 1));
+    });
+    for (int i = 0; i < 100; ++i)
+        list->SetRegionNode(i % 2 ? &next : &region);
+    list->SetRegionNode(&next);
+    const int before = region.invalidations();
+    feed.join();
+    EXPECT_EQ(region.invalidations(), before);
+    live(deal(100200, 10000, 1));
+    EXPECT_GT(next.invalidations(), 0);
 }
 
 TEST_F(TickListTest, RowsItemsAndClicksByMarketAndHeight)

@@ -78,8 +78,12 @@ gboolean PageViewAccess::stalled(gpointer data)
     }
     // Asked again without a word: the engine's quirk is mended here; a second silence is told.
     const std::string address = view.asked_;
+    // The load under way is stopped first (its request may be open at the server, and the new
+    // one would wait behind it), then asked fresh: the engine's network side would join a
+    // request of the same address still open.
+    view.asked_.clear();
+    webkit_web_view_stop_loading(view.widget_);
     ask(view, address, true);
-    // Fresh: the engine's network side would join a request of the same address still open.
     loadRequest(view.widget_, address, true);
     return G_SOURCE_REMOVE;
 }

@@ -2,6 +2,9 @@
 // activation, followers, WM_COPYDATA and the channel for other programs, and its picture.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "host/IFrameWidget.h"
 #include "host/IToolBar.h"
 #include "platform/winicon.h"
@@ -266,9 +269,16 @@ void exerciseSlots(CMainFrame& frame, std::vector<std::string>& menuCommands)
     ASSERT_NE(frame.GuideWindow(), nullptr);
     EXPECT_EQ(frame.GuideWindow()->PageCount(), 2);
     EXPECT_TRUE(IsWindowVisible(frame.GuideWindow()->m_hWnd));
-    RECT guide, whole;
-    GetWindowRect(frame.GuideWindow()->m_hWnd, &guide);
-    GetWindowRect(frame.Hwnd(), &whole);
+    // Called from a worker, the guide is placed on the UI thread: its place is waited for.
+    RECT guide{}, whole{};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+        GetWindowRect(frame.GuideWindow()->m_hWnd, &guide);
+        GetWindowRect(frame.Hwnd(), &whole);
+        if (EqualRect(&guide, &whole) || std::chrono::steady_clock::now() > deadline)
+            break;
+        std::this_thread::yield();
+    } while (true);
     EXPECT_TRUE(EqualRect(&guide, &whole));
     ShowWindow(frame.GuideWindow()->m_hWnd, SW_HIDE);
     // IDockablePaneMng

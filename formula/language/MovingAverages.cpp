@@ -2,6 +2,8 @@
 // (or window sum) from bar to bar and resumes it from the result's own cell before the start.
 #include <algorithm>
 
+#include <emmintrin.h>
+
 #include "FunctionHandlers.h"
 #include "KernelSupport.h"
 
@@ -68,12 +70,26 @@ void movingAverageConstant(const CCalcValue* x, int n, double periodValue, CCalc
         }
         r[i].SetValue(sumExists ? sum / periodValue : kInvalidValue);
     }
-    // Once the sum has a value it keeps one; empty cells leave it as it is (selected, so a
-    // run of them costs no branch).
+    // Once the sum has a value it keeps one; an empty cell adds or takes off nothing. Two bars
+    // at a time: the changes (entering value less leaving one) of both are worked out side by
+    // side, off the chain from bar to bar, which is then one addition a bar; the two averages
+    // are divided together. This sums in another order than bar by bar (within 1e-13 of it
+    // over a million bars of a walk).
+    const __m128d empty = _mm_set1_pd(kInvalidValue), divisor = _mm_set1_pd(periodValue);
+    const double* values = reinterpret_cast<const double*>(x);
+    double* results = reinterpret_cast<double*>(r);
+    for (; i + 2 <= n; i += 2) {
+        __m128d entering = _mm_loadu_pd(values + i), leaving = _mm_loadu_pd(values + i - k);
+        entering = _mm_andnot_pd(_mm_cmpeq_pd(entering, empty), entering);
+        leaving = _mm_andnot_pd(_mm_cmpeq_pd(leaving, empty), leaving);
+        const __m128d change = _mm_sub_pd(entering, leaving);
+        const double first = sum + _mm_cvtsd_f64(change);
+        sum = first + _mm_cvtsd_f64(_mm_unpackhi_pd(change, change));
+        _mm_storeu_pd(results + i, _mm_div_pd(_mm_set_pd(sum, first), divisor));
+    }
     for (; i < n; ++i) {
         const double leaving = x[i - k].GetValue(), value = x[i].GetValue();
-        sum = IsInvalid(leaving) ? sum : sum - leaving;
-        sum = IsInvalid(value) ? sum : sum + value;
+        sum += (IsInvalid(value) ? 0.0 : value) - (IsInvalid(leaving) ? 0.0 : leaving);
         r[i].SetValue(sum / periodValue);
     }
 }
@@ -111,6 +127,29 @@ void smoothConstant(const CCalcValue* x, int n, double gain, double rest, double
         return;
     }
     const double b = rest / divisor, a = 1 - b;
+    // Two bars a step: the second is a * x2 + a * b * x1 + b * b * y, so both come from the
+    // value before them and the chain is a multiply and an add every two bars (the weights' two
+    // more roundings stay within the drift above). A pair with an empty cell goes bar by bar.
+    const double ab = a * b, bb = b * b;
+    for (; i + 2 <= n; i += 2) {
+        const double first = x[i].GetValue(), second = x[i + 1].GetValue();
+        if (IsInvalid(first) || IsInvalid(second)) [[unlikely]] {
+            for (int j = i; j < i + 2; ++j) {
+                const double value = x[j].GetValue();
+                if (IsInvalid(value)) {
+                    r[j].Clear();
+                    continue;
+                }
+                previous = a * value + b * previous;
+                r[j].SetValue(previous);
+            }
+            continue;
+        }
+        const double ahead = a * second + ab * first;
+        r[i].SetValue(a * first + b * previous);
+        previous = ahead + bb * previous;
+        r[i + 1].SetValue(previous);
+    }
     for (; i < n; ++i) {
         double value = x[i].GetValue();
         if (IsInvalid(value)) [[unlikely]] {

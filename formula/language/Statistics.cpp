@@ -2,7 +2,10 @@
 // is the last lround(N) bars; divisions use the period value N itself.
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <vector>
+
+#include <emmintrin.h>
 
 #include "FunctionHandlers.h"
 #include "KernelSupport.h"
@@ -39,7 +42,9 @@ template <bool Masked>
     squares += value * value;
 }
 
-template <bool Masked> void sumWindowsSideBySide(const CCalcValue* x, long k, WindowSums* sums)
+// The sums of the windows ending at bars k - 1 + 2p and k + 2p in totals[p] and squares[p].
+template <bool Masked>
+void sumWindowsSideBySide(const CCalcValue* x, long k, Doubles* totals, Doubles* squares)
 {
     // Pairs of doubles (every 64-bit target adds two at a time), in named variables so that
     // they stay in registers.
@@ -51,11 +56,48 @@ template <bool Masked> void sumWindowsSideBySide(const CCalcValue* x, long k, Wi
         addPair<Masked>(x + j + 4, s2, q2);
         addPair<Masked>(x + j + 6, s3, q3);
     }
-    const Doubles totals[4] = {s0, s1, s2, s3}, squares[4] = {q0, q1, q2, q3};
-    for (int lane = 0; lane < kSideBySide; ++lane) {
-        sums[lane].sum = totals[lane / 2][lane % 2];
-        sums[lane].squares = squares[lane / 2][lane % 2];
+    totals[0] = s0, totals[1] = s1, totals[2] = s2, totals[3] = s3;
+    squares[0] = q0, squares[1] = q1, squares[2] = q2, squares[3] = q3;
+}
+
+// Formulas without a form for two windows at once.
+struct NoPairs {};
+
+// The variance family over two whole windows at once: the scalar formula's operations lane by
+// lane (a lane's square root and division are the same correctly rounded operations), so the
+// same bits.
+template <bool Sample, bool Root> struct VariancePairs {
+    Doubles operator()(Doubles sum, Doubles squares, double g) const
+    {
+        const Doubles period = {g, g};
+        Doubles spread = period * squares - sum * sum;
+        if constexpr (Root) {
+            const Masks magnitude = {0x7fffffffffffffffLL, 0x7fffffffffffffffLL};
+            spread = reinterpret_cast<Doubles>(reinterpret_cast<Masks>(spread) & magnitude);
+        }
+        const double divisor = Sample ? (g - 1) * g : g * g;
+        spread = spread / Doubles{divisor, divisor};
+        if constexpr (Root)
+            return reinterpret_cast<Doubles>(_mm_sqrt_pd(reinterpret_cast<__m128d>(spread)));
+        return spread;
     }
+};
+
+// Whether any of the n cells is empty, four at a time.
+bool anyEmptyCell(const CCalcValue* x, int n)
+{
+    const double* values = reinterpret_cast<const double*>(x);
+    const __m128d empty = _mm_set1_pd(kInvalidValue);
+    __m128d found = _mm_setzero_pd(), alsoFound = _mm_setzero_pd();
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        found = _mm_or_pd(found, _mm_cmpeq_pd(_mm_loadu_pd(values + i), empty));
+        alsoFound = _mm_or_pd(alsoFound, _mm_cmpeq_pd(_mm_loadu_pd(values + i + 2), empty));
+    }
+    bool any = _mm_movemask_pd(_mm_or_pd(found, alsoFound)) != 0;
+    for (; i < n; ++i)
+        any = any || !x[i].IsValid();
+    return any;
 }
 
 // The number of empty cells before each bar, n + 1 entries.
@@ -75,9 +117,9 @@ const std::vector<int>& emptyCellsBefore(const CCalcValue* x, int n)
 // Runs the shared window rule and hands each bar's window to the formula. The period is read
 // and rounded once when it is the same on every bar; the position sums are summed only for
 // the formulas that read them.
-template <bool Positions, typename Formula>
+template <bool Positions, typename Formula, typename Pairs = NoPairs>
 int windowStatistic(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out,
-                    long smallestWindow, Formula formula)
+                    long smallestWindow, Formula formula, Pairs pairs = {})
 {
     HandlerArguments a(item, arguments, out);
     if (!a.evaluate({true, false}))
@@ -98,25 +140,42 @@ int windowStatistic(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDat
             // from the number of empty cells (a count of ones added in bar order is that
             // number exactly).
             const long k = constantWindow;
-            const std::vector<int>& empty = emptyCellsBefore(x, n);
+            // Without empty cells every window is whole and no count is needed.
+            const std::vector<int>* empty = anyEmptyCell(x, n) ? &emptyCellsBefore(x, n) : nullptr;
             i = static_cast<int>(k - 1);
             for (; i + kSideBySide <= n; i += kSideBySide) {
                 const CCalcValue* first = x + (i - k + 1);
-                WindowSums sums[kSideBySide];
-                if (empty[static_cast<size_t>(i + kSideBySide)] ==
-                    empty[static_cast<size_t>(i - k + 1)])
-                    sumWindowsSideBySide<false>(first, k, sums);
+                Doubles totals[kSideBySide / 2], squares[kSideBySide / 2];
+                const bool whole = !empty || (*empty)[static_cast<size_t>(i + kSideBySide)] ==
+                                                 (*empty)[static_cast<size_t>(i - k + 1)];
+                if (whole)
+                    sumWindowsSideBySide<false>(first, k, totals, squares);
                 else
-                    sumWindowsSideBySide<true>(first, k, sums);
+                    sumWindowsSideBySide<true>(first, k, totals, squares);
+                if constexpr (!std::is_same_v<Pairs, NoPairs>) {
+                    if (whole) {
+                        for (int pair = 0; pair < kSideBySide / 2; ++pair) {
+                            const Doubles result =
+                                pairs(totals[pair], squares[pair], constantPeriod);
+                            for (int lane = 0; lane < 2; ++lane)
+                                if (!std::isnan(result[lane]) && !IsInvalid(result[lane]))
+                                    r[i + 2 * pair + lane].SetValue(result[lane]);
+                        }
+                        continue;
+                    }
+                }
                 for (int lane = 0; lane < kSideBySide; ++lane) {
                     const int bar = i + lane;
-                    sums[lane].count = static_cast<double>(
-                        k - (empty[static_cast<size_t>(bar) + 1] -
-                             empty[static_cast<size_t>(bar - k + 1)]));
-                    if (sums[lane].count == 0)
+                    WindowSums sums;
+                    sums.count = static_cast<double>(
+                        empty ? k - ((*empty)[static_cast<size_t>(bar) + 1] -
+                                     (*empty)[static_cast<size_t>(bar - k + 1)])
+                              : k);
+                    if (sums.count == 0)
                         continue;
-                    double result =
-                        formula(sums[lane], constantPeriod, bar, x + (bar - k + 1), k);
+                    sums.sum = totals[lane / 2][lane % 2];
+                    sums.squares = squares[lane / 2][lane % 2];
+                    double result = formula(sums, constantPeriod, bar, x + (bar - k + 1), k);
                     if (!std::isnan(result) && !IsInvalid(result))
                         r[bar].SetValue(result);
                 }
@@ -188,7 +247,8 @@ int evaluateSTD(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInf
     return windowStatistic<false>(
         item, arguments, out, 2, [](const WindowSums& w, double g, int, const CCalcValue*, long) {
             return std::sqrt(std::fabs(g * w.squares - w.sum * w.sum) / ((g - 1) * g));
-        });
+        },
+        VariancePairs<true, true>{});
 }
 
 int evaluateSTDP(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
@@ -196,7 +256,8 @@ int evaluateSTDP(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataIn
     return windowStatistic<false>(item, arguments, out, 1,
                            [](const WindowSums& w, double g, int, const CCalcValue*, long) {
                                return std::sqrt(std::fabs(g * w.squares - w.sum * w.sum) / (g * g));
-                           });
+                           },
+                           VariancePairs<false, true>{});
 }
 
 int evaluateVAR(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
@@ -204,7 +265,8 @@ int evaluateVAR(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInf
     return windowStatistic<false>(item, arguments, out, 2,
                            [](const WindowSums& w, double g, int, const CCalcValue*, long) {
                                return (g * w.squares - w.sum * w.sum) / ((g - 1) * g);
-                           });
+                           },
+                           VariancePairs<true, false>{});
 }
 
 // The population variance, the counterpart of VAR as STDP is of STD.
@@ -213,7 +275,8 @@ int evaluateVARP(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataIn
     return windowStatistic<false>(item, arguments, out, 1,
                            [](const WindowSums& w, double g, int, const CCalcValue*, long) {
                                return (g * w.squares - w.sum * w.sum) / (g * g);
-                           });
+                           },
+                           VariancePairs<false, false>{});
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // of every line and the drawing extra attached to it), and the engine's fast kernels stay
 // within 1e-12 of them. QUORVIN_WRITE_GOLDEN=1 rewrites the list instead.
 #include <algorithm>
+#include <cctype>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -201,11 +202,18 @@ std::string goldenPath()
     return testpaths::testData("/golden/differential.txt");
 }
 
-// Functions whose fast kernels re-associate the arithmetic: their cells (and what is computed
-// from them) may move within the bound; every other formula keeps its cells bit for bit.
+// Functions whose fast kernels re-associate the arithmetic (the smoothings and MA's sliding
+// sum): their cells (and what is computed from them) may move within the bound; every other
+// formula keeps its cells bit for bit.
 bool reassociates(const std::string& text)
 {
-    return text.find("EMA(") != std::string::npos || text.find("SMA(") != std::string::npos;
+    if (text.find("EMA(") != std::string::npos || text.find("SMA(") != std::string::npos)
+        return true;
+    // MA itself, not WMA, DMA, XMA, TMA or MEMA.
+    for (size_t at = text.find("MA("); at != std::string::npos; at = text.find("MA(", at + 1))
+        if (at == 0 || !std::isalpha(static_cast<unsigned char>(text[at - 1])))
+            return true;
+    return false;
 }
 
 // How far the engine's lines are from the reference's: the largest distance of a cell over

@@ -264,11 +264,14 @@ std::string BaseDataService::tradingDaysJson(int year) const
     reply["code"] = 0;
     reply["data"] = Json::Value(Json::arrayValue);
     if (year >= 1990) {
+        // Weekdays, and the demo market's own trading day even on a weekend: it trades then
+        // (the market clock's date), so the client must take it for a trading day as well.
+        const uint32_t marketDay = m_market->tradingDate();
         for (int month = 1; month <= 12; ++month) {
             for (int day = 1; day <= 31; ++day) {
                 const uint32_t date = static_cast<uint32_t>(year * 10000 + month * 100 + day);
                 const int weekday = TimeHelper::weekday(date);
-                if (weekday < 1 || weekday > 5)
+                if ((weekday < 1 || weekday > 5) && date != marketDay)
                     continue;
                 char text[32];
                 std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);

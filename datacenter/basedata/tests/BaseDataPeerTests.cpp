@@ -415,6 +415,26 @@ TEST_F(BaseDataPeerTest, ServerTimeIsReadAsBeijingTimeInAnyZone)
     EXPECT_NEAR(static_cast<double>(time), 93015000.0, 3000.0);
 }
 
+// The demo market trades on its clock's date, a Saturday too (the market opened for a demo at
+// the weekend): the calendar counts that day, so the client's timed table queries run as on a
+// weekday, and no other weekend day.
+TEST_F(BaseDataPeerTest, TheMarketsOwnTradingDayIsATradingDayOnAWeekend)
+{
+    peerkit::HttpPeer saturdayPeer;
+    const uint64_t saturday = TimeHelper::beijingToMilliseconds(20261219, 103000000);
+    peerbasedata::BaseDataPeerOptions options;
+    options.clock = [saturday] { return saturday; };
+    peerbasedata::setupBaseDataPeer(saturdayPeer, options);
+    ASSERT_TRUE(saturdayPeer.start().success);
+    TimeHelper::initServerTime(saturday);
+    auto timed = harness.makeStore(saturdayPeer.baseUrl());
+    timed->initTradeDays();
+    EXPECT_TRUE(harness.tradingDays.count(20261219)); // the market's Saturday
+    EXPECT_TRUE(harness.tradingDays.count(20261218)); // Friday
+    EXPECT_FALSE(harness.tradingDays.count(20261220)); // Sunday
+    EXPECT_FALSE(harness.tradingDays.count(20261212)); // the Saturday before
+}
+
 TEST_F(BaseDataPeerTest, TradingDaysCompleteTheCacheAndAFailedYearIsAskedAgain)
 {
     TimeHelper::initServerTime(TimeHelper::beijingToMilliseconds(20240605, 100000000));

@@ -101,8 +101,10 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& create)
     if (!CMDIFrameWndEx::PreCreateWindow(create))
         return FALSE;
     // The frame draws its own chrome: popup with system menu, sizing frame, minimise and
-    // maximise boxes, no caption.
-    create.style = 0x800F0000;
+    // maximise boxes, no caption. Its bars and panes cover the client, so it clips them out
+    // of its own painting: a repaint of the frame after a bar painted itself (the tool bar
+    // repaints at once when its marks arrive) would cover the bar with the frame's background.
+    create.style = 0x800F0000 | WS_CLIPCHILDREN;
     return TRUE;
 }
 

@@ -852,3 +852,52 @@ TEST_F(FrameTest, AnAcceptedCloseMakesTheUsageTimesFinalReport)
 }
 
 } // namespace
+
+namespace {
+
+// A bar that painted itself at once (as the tool bar does when its marks arrive) while the
+// frame still had a repaint due keeps its picture when the frame's repaint comes after it.
+TEST_F(FrameTest, ABarThatPaintedAtOnceIsNotCoveredByTheFramesLaterRepaint)
+{
+    static const char* const kBarClass = "QuorvinTestRedBar";
+    WNDCLASS barClass{};
+    if (!GetClassInfo(nullptr, kBarClass, &barClass)) {
+        barClass.lpfnWndProc = +[](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+            if (m != WM_PAINT)
+                return DefWindowProc(w, m, wp, lp);
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(w, &paint);
+            HBRUSH red = CreateSolidBrush(RGB(200, 0, 0));
+            RECT client;
+            GetClientRect(w, &client);
+            FillRect(dc, &client, red);
+            DeleteObject(red);
+            EndPaint(w, &paint);
+            return 0;
+        };
+        barClass.lpszClassName = kBarClass;
+        RegisterClass(&barClass);
+    }
+    MoveWindow(frame.Hwnd(), 0, 0, 480, 200, TRUE);
+    // The band above the documents, as the frame lays out its bars; it clips its rows, as the
+    // tool bar's carrier does, and the row lies inside it.
+    MoveWindow(frame.m_hWndMDIClient, 0, 50, 480, 140, TRUE);
+    HWND band = CreateWindowEx(0, kBarClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 300, 40,
+                               frame.Hwnd(), nullptr, nullptr, nullptr);
+    HWND row = CreateWindowEx(0, kBarClass, "", WS_CHILD | WS_VISIBLE, 10, 5, 100, 30, band, nullptr,
+                              nullptr, nullptr);
+    ASSERT_NE(row, nullptr);
+    platform::pumpMessages();
+    // The whole frame is due a repaint (a frame change does this); the row paints first.
+    RedrawWindow(frame.Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    RedrawWindow(row, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    platform::pumpMessages();
+    // What the row's own picture holds now (read without painting anything again).
+    HDC dc = GetDC(row);
+    const COLORREF shown = GetPixel(dc, 50, 15);
+    ReleaseDC(row, dc);
+    EXPECT_EQ(shown, RGB(200, 0, 0));
+    DestroyWindow(band);
+}
+
+} // namespace

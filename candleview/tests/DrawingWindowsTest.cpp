@@ -336,8 +336,9 @@ TEST_F(DrawingWindowsTest, PropertyDialogRefusesATakenNameAndStoresScaledPrices)
         dialog.SetDlgItemText(CDrawToolPropertyDlg::kNameId, c.name);
         dialog.SendMessage(WM_COMMAND, IDOK, 0);
         EXPECT_EQ(warnings, c.accepted ? 0 : 1) << c.name;
-        if (!c.accepted)
+        if (!c.accepted) {
             EXPECT_EQ(warned, "名称已存在，请重新输入！");
+        }
         dialog.DestroyWindow();
     }
 

@@ -579,8 +579,9 @@ TEST_F(ChartFixture, StockMarksSetEditAndRemove)
         EXPECT_EQ(chart->MarkStock(c.type, "600000", c.current ? &current : nullptr), c.result) << c.what;
         MxCodeMark* mark = marks.FindMark("600000");
         EXPECT_EQ(mark ? mark->type : 99, c.markType) << c.what;
-        if (mark)
+        if (mark) {
             EXPECT_EQ(mark->text, c.text) << c.what;
+        }
     }
     const int before = marks.changes;
     typed.clear();
@@ -1210,13 +1211,16 @@ TEST_F(ChartFixture, LayoutNotificationsTable)
         EXPECT_EQ(chart->KlineRequestIds().empty(), c.cancelsAll) << c.what;
         EXPECT_EQ(chart->techType, c.techTypeAfter) << c.what;
         EXPECT_EQ(chart->periodCode, c.periodAfter) << c.what;
-        if (c.message == 1009)
+        if (c.message == 1009) {
             EXPECT_EQ(chart->cursorListenerId, std::string(c.what).find("registered") != std::string::npos ? listenerId : 0)
                 << c.what;
-        if (c.message == 1024)
+        }
+        if (c.message == 1024) {
             EXPECT_EQ(chart->watchListUpdates, 1) << c.what;
-        if (c.message == 40004)
+        }
+        if (c.message == 40004) {
             EXPECT_EQ(chart->GetCodeRecord()->codeId.code.empty(), c.cancelsAll) << c.what;
+        }
         chart->Release();
     }
     EXPECT_EQ(listener.period, 16);

@@ -424,8 +424,9 @@ TEST_F(CostData, DefaultsOverlayAndWritesIntoTheOverlayOnly)
         ASSERT_EQ(flame.size(), c.flame);
         EXPECT_EQ(activity.size(), c.activity);
         EXPECT_EQ(flame[0], c.firstDay);
-        if (c.flame == 2)
+        if (c.flame == 2) {
             EXPECT_EQ(flame[1], 0); // "abc" reads as 0, the empty value is skipped
+        }
         storage.Close(0);
     }
 
@@ -1515,9 +1516,10 @@ TEST(RightForm, Document3163HasItsTwentySixForms)
         for (int row = 0; row < form->GetRowCount(); ++row) {
             rows.push_back(rowText(form, row));
             for (int column = 0; column < form->GetColumnCount(); ++column)
-                if (IMxQuoteRightFormCell* cell = form->GetColumn(column)->GetCell(row); cell && cell->GetFieldId() > 0)
+                if (IMxQuoteRightFormCell* cell = form->GetColumn(column)->GetCell(row); cell && cell->GetFieldId() > 0) {
                     EXPECT_TRUE(fields.insert(cell->GetFieldId()).second)
                         << f.name << ": field " << cell->GetFieldId() << " twice";
+                }
         }
         EXPECT_EQ(rows.size() >= 10 && rows[0] == "卖五 10405 10505 10605" && rows[9] == "买五 10105 10205 10305",
                   f.book)
@@ -1543,12 +1545,15 @@ TEST(RightForm, Document3163HasItsTwentySixForms)
                 const std::string caption = Convert::utf8_2_gbk(label->GetCaption());
                 if (caption.empty())
                     continue; // the empty cells before a single value
-                if (value->GetFieldId() == 20090)
+                if (value->GetFieldId() == 20090) {
                     EXPECT_EQ(caption, "涨幅") << f.name << " row " << row;
-                if (value->GetFieldId() == 20091)
+                }
+                if (value->GetFieldId() == 20091) {
                     EXPECT_EQ(caption, "涨跌") << f.name << " row " << row;
-                if (value->GetFieldId() == 20097)
+                }
+                if (value->GetFieldId() == 20097) {
                     EXPECT_EQ(caption, "上涨家数") << f.name << " row " << row;
+                }
             }
     }
     EXPECT_TRUE(section.IsItemTextSelect(10109));

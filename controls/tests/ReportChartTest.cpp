@@ -88,8 +88,9 @@ TEST(ReportCharts, BarWidthsAndCurveOrderAndDefaultColours)
     } bars[] = {{320, 10, 20, 41}, {310, 1, 155, 0}, {100, 3, 20, 40}};
     for (const auto& c : bars) {
         EXPECT_EQ(BarChartBarWidth(c.floor, c.bars), c.width) << c.floor << "/" << c.bars;
-        if (c.bars > 1)
+        if (c.bars > 1) {
             EXPECT_EQ(BarChartBarLeft(0, c.floor, c.bars, 1), c.secondLeft);
+        }
     }
     EXPECT_EQ(ComplexCurveBarWidth(320, 10), 18) << "2 x 320 / 32 - 2";
     EXPECT_EQ(ComplexCurveBarWidth(10, 50), 1) << "never below one pixel";

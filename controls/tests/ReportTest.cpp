@@ -264,11 +264,13 @@ TEST(ReportGrid, SortPredicatesCompareNumbersAndTextsInTheGridsDirection)
             texts.push_back(cell ? cell->GetText() : "");
         }
         EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 2), c.firstTwo);
-        if (c.less == _NumberLessThan && c.state == SortAscending)
+        if (c.less == _NumberLessThan && c.state == SortAscending) {
             EXPECT_EQ(texts.back(), "10") << "9 before 10 by number";
-        if (c.less == _StringLessThan && c.state == SortAscending)
+        }
+        if (c.less == _StringLessThan && c.state == SortAscending) {
             EXPECT_LT(std::find(texts.begin(), texts.end(), "10"), std::find(texts.begin(), texts.end(), "9"))
                 << "10 before 9 as text";
+        }
     }
 }
 

@@ -142,8 +142,9 @@ TEST(ChipsTest, WinnerInOneSweepKeepsTheBarByBarShares)
                 EXPECT_EQ(IsInvalid(swept[i]), IsInvalid(expected[i])) << "bar " << i;
                 continue;
             }
-            if (c.special != 0)
+            if (c.special != 0) {
                 EXPECT_EQ(swept[i], expected[i]) << "bar " << i;
+            }
             worst = std::max(worst, std::fabs(swept[i] - expected[i]));
         }
         // The shares lie in [0, 1]: the bound is taken against 1.

@@ -349,8 +349,9 @@ TEST_F(HolderPageCommandTest, EachMissingServiceSwitchesOffOnlyTheStepsThatNeedI
             with[0] ? std::vector<std::string>{"related 600000", "blocks 600000", "preview", "direct"}
                     : std::vector<std::string>{};
         EXPECT_EQ(tools.calls, toolCalls) << what;
-        if (with[0])
+        if (with[0]) {
             EXPECT_EQ(tools.printed, static_cast<IPrintFrameNotify*>(view)) << what;
+        }
         // The page's back and home buttons follow the shown layer.
         if (with[1]) {
             ASSERT_GE(bar.calls.size(), 2u) << what;

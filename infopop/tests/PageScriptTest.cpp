@@ -246,8 +246,9 @@ TEST(PdfFileName, TheLastPartOfTheAddressUnlessItLeavesTheFolder)
     for (const Case& c : cases) {
         std::string name;
         EXPECT_EQ(infopop::pdfFileName(c.address, name), c.ok) << c.address;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(name, c.name) << c.address;
+        }
     }
     infopop::PdfServer server;
     ASSERT_TRUE(infopop::parsePdfServer("ftp://ftp:7%3A9@10.1.2.3:2121/", server));

@@ -355,8 +355,9 @@ TEST_F(SelfBlockTest, TheContextMenuGreysWhatSeveralRowsOrNoMarkCannotDo)
     select(r, {1});
     menu = r.BuildContextMenu(true);
     for (const Item& item : items(menu))
-        if (item.id == 4843 || item.id == 4807)
+        if (item.id == 4843 || item.id == 4807) {
             EXPECT_FALSE(item.grey) << item.id;
+        }
     DestroyMenu(menu);
     menu = r.BuildContextMenu(false);
     ASSERT_EQ(GetMenuItemCount(menu), 1);
@@ -488,8 +489,9 @@ TEST_F(SelfBlockTest, LocalColumnsAreComputedFromThePropertiesFinanceAndSamples)
         ASSERT_GE(r.ColumnPosition(c.id), 0) << c.id;
         const Cell got = cell(c.id, c.row);
         EXPECT_EQ(got.text, c.text) << c.id << " row " << c.row;
-        if (c.colour != 0)
+        if (c.colour != 0) {
             EXPECT_EQ(got.colour, c.colour) << c.id;
+        }
         EXPECT_EQ(got.value, c.value) << c.id << " row " << c.row;
     }
     // The quote columns only lose their quick-order flag.

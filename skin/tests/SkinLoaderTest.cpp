@@ -268,9 +268,10 @@ TEST_F(SkinLoaderTest, ShippedSkinHasEveryItemAndRecord)
                 EXPECT_NE(store->SpinButtonSkins().Find(value), nullptr) << context;
             else if (name.find("pic") == 0 || name.find("bmp") == 0 || name.find("image") == 0 ||
                      name.find("Image") != std::string::npos || name.find("channel") == 0 ||
-                     name.find("thumb") == 0 || name == "imagelogo")
+                     name.find("thumb") == 0 || name == "imagelogo") {
                 EXPECT_TRUE(store->GetImage(value) != nullptr || store->GetGifPlayer(value) != nullptr)
                     << context;
+            }
         }
         for (const TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement())
             walk(child, where);

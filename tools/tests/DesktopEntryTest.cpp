@@ -44,8 +44,9 @@ TEST(DesktopEntry, TheWineEntryOfAnInstalledProgrammeGivesItsPathAndPrefix)
         ASSERT_TRUE(readDesktopEntry(std::string("[Desktop Entry]\nExec=") + c.exec + "\n", one)) << c.exec;
         EXPECT_EQ(wineProgramOfEntry(one, path, prefix), c.wine) << c.exec;
         EXPECT_EQ(path, c.path) << c.exec;
-        if (c.wine)
+        if (c.wine) {
             EXPECT_EQ(prefix, c.prefix) << c.exec;
+        }
     }
 }
 

@@ -50,8 +50,9 @@ TEST(DownloadSchedule, StartRefusalsAndTheDayCount)
         schedule.synchronise = c.synchronise;
         EXPECT_EQ(schedule.Start(c.connected, c.periods, c.days), c.refusal);
         EXPECT_EQ(schedule.Downloading(), c.refusal == StartRefusal::None);
-        if (c.refusal == StartRefusal::None)
+        if (c.refusal == StartRefusal::None) {
             EXPECT_EQ(schedule.days, c.daysAfter);
+        }
     }
     DownloadSchedule empty = listOf(0);
     EXPECT_EQ(empty.Start(true, daily, ""), StartRefusal::None);

@@ -127,8 +127,9 @@ TEST_F(InfoFixture, SoundQueryAndSwitch)
         EXPECT_EQ(host.queries[0], "http://user.centre/companyMessage/getIsOpenMusic?clientId=8001");
         EXPECT_EQ(host.timeouts.back(), 3000);
         EXPECT_EQ(host.sounds.size(), c.plays ? 1u : 0u) << c.reply;
-        if (c.plays)
+        if (c.plays) {
             EXPECT_EQ(host.sounds[0], "/settings/message.wav wait");
+        }
         EXPECT_TRUE(centre->Current()->IsWindowVisible()) << "shown with or without sound";
     }
 }

@@ -164,8 +164,9 @@ TEST_F(ParamPageFixture, TheInformationTreeAloneIsWrittenWithoutANoticeAndHidden
                   click(page.m_hWnd, kFastTradingId);
               }),
               IDOK);
-    if (system->IsSupportTrade() == 0)
+    if (system->IsSupportTrade() == 0) {
         EXPECT_FALSE(fastShown);
+    }
     EXPECT_EQ(system->IsSellBuyQuickly(), fastAtStart ? 0 : 1);
     EXPECT_EQ(int(host->linkages.size()), 1);
 }

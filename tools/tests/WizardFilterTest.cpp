@@ -60,8 +60,9 @@ struct WizardFilter : tools_test::OwnerFixture {
             ::SendMessage(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         }});
         const bool ok = dialog.DoModal() == IDOK;
-        if (ok)
+        if (ok) {
             EXPECT_EQ(dialog.Filtered(), section.filtered);
+        }
         return ok;
     }
     static std::vector<bool> checks(CListCtrl& list)

@@ -40,8 +40,9 @@ TEST(MenuBarLayout, TitlesTakeTheirPaddingFromTheFreeWidth)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.right);
         const RECT client{0, 0, 1280, 31};
-        if (c.right > 0)
+        if (c.right > 0) {
             EXPECT_EQ(TitlePadding(c.right, 0, 400, 10), c.widths.size() == 10 ? c.padding : 5);
+        }
         std::vector<RECT> titles = LayoutTitles(client, c.right, 27, c.widths);
         size_t placed = 0;
         int x = 0;

@@ -88,8 +88,9 @@ TEST(ToolBarGeometry, EdgesAndCentringOfEachMode)
                                         cell(5, 40, 40), cell(6, 40, 40)};
     const ToolLayout crowded = layout(five, kRowsFromRight, spacing, {0, 0, 304, 57});
     for (const ToolPlace& place : crowded.places)
-        if (!empty(place.button))
+        if (!empty(place.button)) {
             EXPECT_GE(place.button.left, 0);
+        }
     EXPECT_GE(crowded.pages.size(), 2u);
     // A stacked pair taller than the tallest cell moves up, by half the excess.
     const std::vector<ToolCell> tall = {cell(1, 40, 24), cell(1, 40, 24), cell(2, 40, 30)};

@@ -97,8 +97,9 @@ TEST_F(FundBusinessLogicTest, OrdersReachTheCounterWithTheAccountAtTheirCompany)
         if (auto at = message.find('#'); at != std::string::npos)
             message.replace(at, 1, request->GetSerialNo());
         EXPECT_EQ(request->GetMessageText(), message);
-        if (row.result)
+        if (row.result) {
             EXPECT_FALSE(request->GetSerialNo().empty());
+        }
         request->DestroySelf(1);
     }
     EXPECT_EQ(counter.requestCount(7414), 1u) << "the fund accounts are asked once and kept";

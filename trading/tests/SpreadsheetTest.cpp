@@ -273,8 +273,9 @@ TEST(WorkbookReaderOutput, OnlyAWholeWellFormedOutputGivesCells)
     for (const auto& c : cases) {
         std::vector<std::vector<std::string>> grid{{"stale"}};
         EXPECT_EQ(CellsOfReaderOutput(c.output, grid), c.read) << testing::PrintToString(c.output);
-        if (c.read)
+        if (c.read) {
             EXPECT_EQ(grid, c.grid);
+        }
     }
 }
 

@@ -196,8 +196,9 @@ TEST(AnalysisPacketTest, SplitsAtEveryByteAndTwoPacketsInOneChunk)
                     break;
                 const char* body = package.body;
                 uint32_t length = package.bodyLength;
-                if (package.compressed)
+                if (package.compressed) {
                     ASSERT_TRUE(receiver.inflate(package, body, length, reason)) << reason;
+                }
                 bodies.emplace_back(body, length);
                 receiver.reset();
             }

@@ -65,8 +65,9 @@ TEST_F(QuotePeerFixture, KlinesOfEveryPeriodAreAnswered)
         EXPECT_DOUBLE_EQ(delivery.data.back().close, scaled(expected.back().close)) << delivery.id;
     }
     for (const auto& delivery : recorder->historyKlines)
-        if (delivery.id <= 10)
+        if (delivery.id <= 10) {
             EXPECT_EQ(delivery.data.size(), 50u) << "period " << delivery.id;
+        }
 }
 
 TEST_F(QuotePeerFixture, TimeShareDealTicksAuctionAndShortTermAreAnswered)

@@ -221,8 +221,9 @@ TEST(MxDSEngineTest, CodeLookupByTextAndMarketMask)
         StockUserInfo info;
         EXPECT_EQ(engine.LookupStockInfo(c.code, 6, c.market, &info, 0), c.found)
             << c.code << " " << c.market;
-        if (c.found)
+        if (c.found) {
             EXPECT_EQ(info.code.marketType, std::string(c.code) == "600000" ? 0x1101 : 0x4301);
+        }
     }
 }
 

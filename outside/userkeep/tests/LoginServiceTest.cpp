@@ -62,8 +62,9 @@ TEST_F(LoginServiceTest, AccountAndCodeLoginsAnswerAsThePeerDecides)
         const common::Result result =
             ILoginAccount::instance()->Login(c.first, c.second, c.mode, info);
         EXPECT_EQ(result.success, c.success);
-        if (!c.success)
+        if (!c.success) {
             EXPECT_EQ(result.message, c.message);
+        }
         EXPECT_EQ(result.code, c.code);
         EXPECT_EQ(ILoginAccount::instance()->getAccountInfo().userId, c.userId);
         LoginUserInfo held;

@@ -482,8 +482,9 @@ TEST_F(Docked, PanesDockedBesideAnotherShareItsBand)
         platform::pumpMessages();
         SCOPED_TRACE(step.operation);
         EXPECT_EQ(placeOf(a, *frame), step.a);
-        if (b.IsWindowVisible())
+        if (b.IsWindowVisible()) {
             EXPECT_EQ(placeOf(b, *frame), step.b);
+        }
         EXPECT_EQ(placeOf(c, *frame), step.c);
     }
     // A divider drag on a band makes every pane of it as wide.

@@ -157,8 +157,9 @@ TEST_F(KeyFiguresTest, PanelsDestroyedWithTasksQueuedAndRunning)
         choose(*panel, stock("600000"));
         CStockDepthData::OnTimer(nullptr, WM_TIMER, panel->TimerId(), 0);
         CStockDepthData::OnTimer(nullptr, WM_TIMER, panel->TimerId(), 0);
-        if (round == 0)
+        if (round == 0) {
             ASSERT_TRUE(depthStores.waitAsked(1)); // one running, the others queued behind it
+        }
         const UINT_PTR timer = panel->TimerId();
         panel.reset();
         CStockDepthData::OnTimer(nullptr, WM_TIMER, timer, 0); // a tick due for a freed panel

@@ -304,8 +304,9 @@ TEST_F(PatchInstallerTest, TheOldLayoutMovesOnlyWhereItIsAndKeepsTheUsersFolders
             EXPECT_EQ(readAll(root() / folder / "kept.txt"), "mine") << folder;
         EXPECT_EQ(fs::exists(root() / "layout/kept.txt"), !oldLayout);
         EXPECT_EQ(fs::exists(root() / "config"), false);
-        if (oldLayout)
+        if (oldLayout) {
             EXPECT_EQ(readAll(root() / "system/kwoconfig/ZelSystem.xml"), "<old/>");
+        }
     }
 }
 

@@ -38,19 +38,41 @@ TEST(FileChooserTest, AFileChosenInGtksChooserComesBackAsTheDialogsAnswer)
     request.lpstrTitle = "打开行情文件"; // GBK here; the chooser's title is its UTF-8 form
     request.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
 
-    // The user: once the chooser is up, Ctrl+L, the relative path, Enter.
+    // The user: once the chooser is up, Ctrl+L; once its location entry has the focus, the
+    // relative path; once the entry holds it, Enter. (Typed before the entry is there, the keys
+    // reach the file list's search instead.)
     bool typed = false;
+    int stage = 0;
+    const std::string path = "data/quotes.txt";
+    auto focusedEntry = []() -> GtkEntry* {
+        GList* windows = gtk_window_list_toplevels();
+        GtkEntry* entry = nullptr;
+        for (GList* at = windows; at; at = at->next)
+            if (GTK_IS_FILE_CHOOSER(at->data) && gtk_widget_get_visible(GTK_WIDGET(at->data)))
+                if (GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(at->data)); focus && GTK_IS_ENTRY(focus))
+                    entry = GTK_ENTRY(focus);
+        g_list_free(windows);
+        return entry;
+    };
     const std::function<void()> step = [&] {
-        if (typed || !xFocusWindowNamed(reinterpret_cast<const char*>(u8"打开行情文件")))
-            return;
-        typed = true;
-        xKey("Control_L", true);
-        xKey("l", true);
-        xKey("l", false);
-        xKey("Control_L", false);
-        xType("data/quotes.txt");
-        xKey("Return", true);
-        xKey("Return", false);
+        if (stage == 0 && xFocusWindowNamed(reinterpret_cast<const char*>(u8"打开行情文件"))) {
+            stage = 1;
+            xKey("Control_L", true);
+            xKey("l", true);
+            xKey("l", false);
+            xKey("Control_L", false);
+        } else if (stage == 1 && focusedEntry()) {
+            stage = 2;
+            xType(path.c_str());
+        } else if (stage == 2) {
+            GtkEntry* entry = focusedEntry();
+            if (entry && gtk_entry_get_text(entry) == path) {
+                stage = 3;
+                typed = true;
+                xKey("Return", true);
+                xKey("Return", false);
+            }
+        }
     };
     BOOL chosen = FALSE;
     withTimerSteps(step, [&] { chosen = GetOpenFileName(&request); });

@@ -618,14 +618,8 @@ void CDrawTableBase::AutoChangeWidth(HDC dc)
     CalCulateSize();
 }
 
-void CDrawTableBase::InValidate(const RECT* rect, int erase, int)
+RECT CDrawTableBase::WholeArea() const
 {
-    if (m_pRegionNode == nullptr)
-        return;
-    if (rect != nullptr) {
-        m_pRegionNode->InvalidateRegion(rect, erase);
-        return;
-    }
     RECT all = m_rect;
     if (m_pVerScroll != nullptr)
         all = Union(all, m_pVerScroll->GetRect());
@@ -635,6 +629,18 @@ void CDrawTableBase::InValidate(const RECT* rect, int erase, int)
         all = Union(all, m_pHorArrowScroll->GetLeftRect());
         all = Union(all, m_pHorArrowScroll->GetRightRect());
     }
+    return all;
+}
+
+void CDrawTableBase::InValidate(const RECT* rect, int erase, int)
+{
+    if (m_pRegionNode == nullptr)
+        return;
+    if (rect != nullptr) {
+        m_pRegionNode->InvalidateRegion(rect, erase);
+        return;
+    }
+    const RECT all = WholeArea();
     m_pRegionNode->InvalidateRegion(&all, erase);
 }
 

@@ -304,6 +304,8 @@ public:
     int DrawPrintCell(HDC dc, POINT screen);
     int DrawTip(HDC dc, const std::string& text);
     void InValidate(const RECT* rect, int erase, int unused = 0);
+    // What InValidate without a rectangle repaints: the table with its scroll bars.
+    RECT WholeArea() const;
     void RedrawTable(const RECT* rect);
     void KillInvalidateTimer();
     static void CALLBACK InvalidateProc(HWND window, UINT message, UINT_PTR id, DWORD time);

@@ -9,6 +9,7 @@
 #include "QuoteboardModule.h"
 #include "common/PerformanceTesting.h"
 #include "datacenter/ISelfBlockManager.h"
+#include "holder/IRegionNode.h"
 #include "journaler/MxLogger.h"
 
 using quoteboard::Logger;
@@ -394,7 +395,15 @@ void CDrawMiniQuoteReport::handleTableQuote(int stop)
             else
                 RemoveAllActiveRow();
         }
-        InValidate(nullptr, 1);
+        // The repaint is asked for once the rows are free: asked for while this pass holds
+        // them, the paint could come at once, find the table busy and skip it, and the table
+        // would stay blank until the next page. (The table lives on: its task's detach waits
+        // for this pass.)
+        const RECT area = WholeArea();
+        IRegionNode* region = m_pRegionNode;
+        table.unlock();
+        if (region != nullptr)
+            region->InvalidateRegion(&area, 1);
         {
             std::lock_guard<std::mutex> push(m_pushMutex);
             ++m_nWrittenPages;

@@ -1,5 +1,6 @@
 // The quote report against scripted routers: creation and columns, server paging, sorting,
 // pushed pages and the selection, stopping, keys and double clicks.
+#include <atomic>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -293,6 +294,29 @@ TEST_F(QuoteReportTest, PushedPagesFillTheRowsSelectRowOneAndKeepTheSelectedSecu
     push(*table, page(slice(20, 70)));
     EXPECT_EQ(table->WrittenPages(), pages + 1);
     EXPECT_EQ(cellText(*table, 3, 1), "600020");
+}
+
+// A written page asks for its repaint once its rows are free: the host's paint, coming at once
+// on the UI thread, draws the table instead of finding it busy and leaving it blank.
+TEST_F(QuoteReportTest, TheRepaintAskedForByAWrittenPageFindsTheRowsFree)
+{
+    auto table = sectorTable(100);
+    table->GetRequestData(nullptr, nullptr, 0);
+    push(*table, page(slice(0, 50)));
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, 600, 720);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    std::atomic<int> drawn{0}, skipped{0};
+    region.onInvalidate = [&] {
+        std::thread([&] { (table->Draw(dc) ? drawn : skipped)++; }).join();
+    };
+    push(*table, page(slice(10, 50)));
+    region.onInvalidate = nullptr;
+    EXPECT_GE(drawn.load(), 1);
+    EXPECT_EQ(skipped.load(), 0);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
 }
 
 TEST_F(QuoteReportTest, PagesPushedWhileRowsAreWrittenEndWithTheLastOneShown)

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <list>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -503,12 +504,20 @@ public:
     std::vector<int> zooms;
     int InvalidateRegion(const RECT* rect, int) override
     {
-        std::lock_guard<std::mutex> guard(m_lock);
-        ++m_invalidations;
-        if (rect != nullptr)
-            m_dirty.push_back(*rect);
+        std::function<void()> paint;
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            ++m_invalidations;
+            if (rect != nullptr)
+                m_dirty.push_back(*rect);
+            paint = onInvalidate;
+        }
+        if (paint)
+            paint();
         return 1;
     }
+    // Runs at every invalidation, as a host that paints at once would (set before the work).
+    std::function<void()> onInvalidate;
     // The rectangles asked to be repainted since the last call.
     std::vector<RECT> takeDirty()
     {

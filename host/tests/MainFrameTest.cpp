@@ -27,6 +27,7 @@
 #include "HostServices.h"
 #include "HostTestSupport.h"
 #include "MainFrame.h"
+#include "SolidPaint.h"
 #include "platform/headless.h"
 #include "platform/winmonitor.h"
 #include "common/FilePath.h"
@@ -863,17 +864,7 @@ TEST_F(FrameTest, ABarThatPaintedAtOnceIsNotCoveredByTheFramesLaterRepaint)
     WNDCLASS barClass{};
     if (!GetClassInfo(nullptr, kBarClass, &barClass)) {
         barClass.lpfnWndProc = +[](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-            if (m != WM_PAINT)
-                return DefWindowProc(w, m, wp, lp);
-            PAINTSTRUCT paint;
-            HDC dc = BeginPaint(w, &paint);
-            HBRUSH red = CreateSolidBrush(RGB(200, 0, 0));
-            RECT client;
-            GetClientRect(w, &client);
-            FillRect(dc, &client, red);
-            DeleteObject(red);
-            EndPaint(w, &paint);
-            return 0;
+            return m == WM_PAINT ? paintSolid(w, RGB(200, 0, 0)) : DefWindowProc(w, m, wp, lp);
         };
         barClass.lpszClassName = kBarClass;
         RegisterClass(&barClass);

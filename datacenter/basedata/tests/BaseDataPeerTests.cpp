@@ -46,6 +46,16 @@ protected:
         TimeHelper::resetServerTime();
     }
     std::string cachePath(const char* name) const { return (harness.folder / name).string(); }
+    // A started peer of its own whose clock stands at that moment.
+    static std::unique_ptr<peerkit::HttpPeer> peerAt(uint64_t moment)
+    {
+        auto clocked = std::make_unique<peerkit::HttpPeer>();
+        peerbasedata::BaseDataPeerOptions options;
+        options.clock = [moment] { return moment; };
+        peerbasedata::setupBaseDataPeer(*clocked, options);
+        EXPECT_TRUE(clocked->start().success);
+        return clocked;
+    }
 
     std::unique_ptr<peerkit::HttpPeer> peer;
     std::shared_ptr<peerbasedata::BaseDataService> service;
@@ -391,17 +401,12 @@ TEST_F(BaseDataPeerTest, DepthChipAndSearch)
 
 TEST_F(BaseDataPeerTest, ServerTimeIsReadAsBeijingTimeInAnyZone)
 {
-    peerkit::HttpPeer clockPeer;
-    const uint64_t serverMs = TimeHelper::beijingToMilliseconds(20240605, 93015000);
-    peerbasedata::BaseDataPeerOptions options;
-    options.clock = [serverMs] { return serverMs; };
-    peerbasedata::setupBaseDataPeer(clockPeer, options);
-    ASSERT_TRUE(clockPeer.start().success);
+    const auto clockPeer = peerAt(TimeHelper::beijingToMilliseconds(20240605, 93015000));
     const char* zone = std::getenv("TZ");
     const std::string savedZone = zone ? zone : "";
     setenv("TZ", "America/New_York", 1);
     tzset();
-    auto timed = harness.makeStore(clockPeer.baseUrl());
+    auto timed = harness.makeStore(clockPeer->baseUrl());
     const common::Result result = timed->getServerTime();
     if (savedZone.empty())
         unsetenv("TZ");
@@ -420,14 +425,10 @@ TEST_F(BaseDataPeerTest, ServerTimeIsReadAsBeijingTimeInAnyZone)
 // weekday, and no other weekend day.
 TEST_F(BaseDataPeerTest, TheMarketsOwnTradingDayIsATradingDayOnAWeekend)
 {
-    peerkit::HttpPeer saturdayPeer;
     const uint64_t saturday = TimeHelper::beijingToMilliseconds(20261219, 103000000);
-    peerbasedata::BaseDataPeerOptions options;
-    options.clock = [saturday] { return saturday; };
-    peerbasedata::setupBaseDataPeer(saturdayPeer, options);
-    ASSERT_TRUE(saturdayPeer.start().success);
+    const auto saturdayPeer = peerAt(saturday);
     TimeHelper::initServerTime(saturday);
-    auto timed = harness.makeStore(saturdayPeer.baseUrl());
+    auto timed = harness.makeStore(saturdayPeer->baseUrl());
     timed->initTradeDays();
     EXPECT_TRUE(harness.tradingDays.count(20261219)); // the market's Saturday
     EXPECT_TRUE(harness.tradingDays.count(20261218)); // Friday

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "../../draw/tests/GoldenImage.h"
+#include "SolidPaint.h"
 #include "TestPaths.h"
 #include "TestWindow.h"
 
@@ -28,20 +29,6 @@ COLORREF pixelOf(HBITMAP bitmap, int x, int y)
     return colour;
 }
 
-LRESULT paintSolid(HWND window, COLORREF colour, RECT* paintedArea = nullptr)
-{
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window, &paint);
-    if (paintedArea)
-        *paintedArea = paint.rcPaint;
-    HBRUSH brush = CreateSolidBrush(colour);
-    RECT client;
-    GetClientRect(window, &client);
-    FillRect(dc, &client, brush);
-    DeleteObject(brush);
-    EndPaint(window, &paint);
-    return 0;
-}
 
 TEST(PaintTest, PaintArrivesAfterPostedMessagesAndStopsOnceValidated)
 {

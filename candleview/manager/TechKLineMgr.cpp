@@ -1112,8 +1112,11 @@ void CTechKLineMgr::onHistoryCallaction(int id, const common::Result& result,
 {
     if (!idIn(callAuctionRequestIds, id) || !result.success)
         return;
-    std::lock_guard<std::mutex> guard(dataLock);
-    fenshiData.LoadCallAuction(items);
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        fenshiData.LoadCallAuction(items);
+    }
+    // Asked for with the data free, so that the paint it brings is not skipped.
     Invalidate(RECT{});
 }
 
@@ -1122,9 +1125,11 @@ void CTechKLineMgr::onRealTimeCallAuction(int id, const common::Result&,
 {
     if (!idIn(callAuctionRequestIds, id))
         return;
-    std::lock_guard<std::mutex> guard(dataLock);
-    for (const auto& item : items)
-        fenshiData.UpdateCallAuctionPoint(item);
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        for (const auto& item : items)
+            fenshiData.UpdateCallAuctionPoint(item);
+    }
     Invalidate(RECT{});
 }
 

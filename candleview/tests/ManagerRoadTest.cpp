@@ -156,20 +156,38 @@ TEST_F(ManagerRoad, TheTimeSharingDayOf600000ArrivesWithItsCallAuction)
     auto* price = dynamic_cast<CDrawTStockTrend*>(chart->GetMainPane());
     ASSERT_NE(price, nullptr);
     ASSERT_GT(price->AuctionSlots().size(), 5u) << "no call-auction strip";
-    HBITMAP picture = quorvin_test::paintCase(800, 480, [&](HDC dc) {
-        RECT all{0, 0, 800, 480};
-        FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
-        EXPECT_TRUE(chart->Draw(dc));
-        // The auction's price line runs through the strip left of the first minute.
-        const int x = int(price->AuctionSlots()[5].x);
-        const RECT plot = price->Scale()->PlotRect(); // below the title line
-        bool line = false;
-        for (int y = plot.top + 1; y < plot.bottom && !line; ++y) {
-            const COLORREF c = GetPixel(dc, x, y);
-            line = GetRValue(c) > 120 && GetGValue(c) > 120 && GetBValue(c) > 120;
+    // Painted as the host paints it: a paint that finds the data taken by a push is skipped and
+    // the push's own repaint follows, so a skipped paint waits for the chart's next repaint.
+    HBITMAP picture = nullptr;
+    bool drawn = false;
+    for (int paint = 0; paint < 20 && !drawn; ++paint) {
+        int repaints = 0;
+        {
+            std::lock_guard<std::mutex> guard(chart->mutex);
+            repaints = chart->count;
         }
-        EXPECT_TRUE(line) << "no auction line at x " << x;
-    });
+        if (picture)
+            DeleteObject(picture);
+        picture = quorvin_test::paintCase(800, 480, [&](HDC dc) {
+            RECT all{0, 0, 800, 480};
+            FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+            drawn = chart->Draw(dc);
+            if (!drawn)
+                return;
+            // The auction's price line runs through the strip left of the first minute.
+            const int x = int(price->AuctionSlots()[5].x);
+            const RECT plot = price->Scale()->PlotRect(); // below the title line
+            bool line = false;
+            for (int y = plot.top + 1; y < plot.bottom && !line; ++y) {
+                const COLORREF c = GetPixel(dc, x, y);
+                line = GetRValue(c) > 120 && GetGValue(c) > 120 && GetBValue(c) > 120;
+            }
+            EXPECT_TRUE(line) << "no auction line at x " << x;
+        });
+        if (!drawn)
+            ASSERT_TRUE(chart->waitUntil([&] { return chart->count > repaints; })) << "no repaint after a skipped one";
+    }
+    EXPECT_TRUE(drawn) << "every paint found the data taken";
     platform::saveBitmapPng(picture, testpaths::installFolder("/../manager_road_trend.png"));
     DeleteObject(picture);
     chart->Release();

@@ -325,24 +325,28 @@ TEST_F(ManagerRoad, FourDownKeysFillFiveDaysOf600000EachWithItsOwnMinutes)
                 return false;
         return true;
     })) << "points of the days, newest first: " << counts();
-    std::lock_guard<std::mutex> data(chart->DataLock());
-    const auto& stock = security("600000.SH");
-    const auto& prices = chart->fenshiData.Prices();
-    const int per = chart->fenshiData.PointsPerDay();
-    for (int day = 2; day <= 5; ++day) {
-        const uint32_t date = uint32_t(dates[size_t(day - 1)]);
-        SCOPED_TRACE(date);
-        EXPECT_EQ(chart->fenshiData.DayDate(day), int(date));
-        // The day's slots hold the market's minutes of that day: 09:30 (the first minute's
-        // price, as the wrapper completes the day), then 09:31 on.
-        const std::vector<peermarket::Bar> minutes = market().historyMinuteBars(stock, date);
-        ASSERT_EQ(minutes.size(), 240u);
-        const int base = chart->fenshiData.Capacity() - day * per - 1;
-        ASSERT_GE(base, 0);
-        ASSERT_LE(size_t(base + per), prices.size());
-        for (int slot = 0; slot < per; ++slot)
-            ASSERT_NEAR(prices[size_t(base + slot)].price, minutes[size_t(std::max(0, slot - 1))].close * 1000.0, 0.5)
-                << "slot " << slot;
+    // The checks hold the data; it is let go before the chart goes (its task thread may be
+    // finishing a push's task that waits for it).
+    {
+        std::lock_guard<std::mutex> data(chart->DataLock());
+        const auto& stock = security("600000.SH");
+        const auto& prices = chart->fenshiData.Prices();
+        const int per = chart->fenshiData.PointsPerDay();
+        for (int day = 2; day <= 5; ++day) {
+            const uint32_t date = uint32_t(dates[size_t(day - 1)]);
+            SCOPED_TRACE(date);
+            EXPECT_EQ(chart->fenshiData.DayDate(day), int(date));
+            // The day's slots hold the market's minutes of that day: 09:30 (the first minute's
+            // price, as the wrapper completes the day), then 09:31 on.
+            const std::vector<peermarket::Bar> minutes = market().historyMinuteBars(stock, date);
+            ASSERT_EQ(minutes.size(), 240u);
+            const int base = chart->fenshiData.Capacity() - day * per - 1;
+            ASSERT_GE(base, 0);
+            ASSERT_LE(size_t(base + per), prices.size());
+            for (int slot = 0; slot < per; ++slot)
+                ASSERT_NEAR(prices[size_t(base + slot)].price, minutes[size_t(std::max(0, slot - 1))].close * 1000.0, 0.5)
+                    << "slot " << slot;
+        }
     }
     chart->Release();
     TimeHelper::resetServerTime();

@@ -351,8 +351,16 @@ TEST_F(FuturesPositionsTest, QuotesMoveTheLastPriceAndTheProfitOfEachPosition)
 TEST_F(FuturesPositionsTest, ANewQuoteConnectionHasThePositionsSubscribedAgain)
 {
     CFuturesAutoPushLogic* push = logic->autoPushLogic();
+    // The counts before: the start's own push request reaches the peer after the snapshots'
+    // answers the set-up waits for, so it is waited for first.
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (quotes.requests(kQuotePushType) == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     const size_t snapshots = quotes.requests(kQuoteSnapshotType);
     const size_t pushes = quotes.requests(kQuotePushType);
+    ASSERT_GT(pushes, 0u) << "the start subscribed no pushes";
     TickwellStatus status;
     status.state = TickwellStatus::SecuritiesTaken;
     EXPECT_EQ(push->IsAlive(&status), 1);

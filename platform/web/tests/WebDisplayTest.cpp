@@ -377,7 +377,10 @@ TEST_F(WebDisplayTest, AStalledLoadIsAskedOnceMore)
     auto client = std::make_shared<RecordingClient>();
     web::PageView* view = web::PageView::create(top, RECT{50, 40, 350, 240}, client, web::PageOptions{});
     ASSERT_NE(view, nullptr);
-    web::setStalledLoadMs(300);
+    // Two seconds of silence make a stall here (eight in the client): the fresh request must
+    // reach the peer within as long again, which a loaded machine's page process can take
+    // more than a fraction of a second for.
+    web::setStalledLoadMs(2000);
     freshStallRequests = 0;
     stallReleased = false;
     view->load(peer->baseUrl() + "/stall.html");

@@ -8,6 +8,7 @@
 #include <X11/extensions/shape.h>
 
 #include <algorithm>
+#include <deque>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -42,6 +43,8 @@ struct Shown {
     HWND window = nullptr;
     GtkWidget* widget = nullptr;
     RECT placed{};                      // screen rectangle last given to GTK
+    // Our placements of the last two seconds, with the tick they were made at.
+    std::deque<std::pair<RECT, uint64_t>> recent;
     cairo_region_t* damage = nullptr;   // window coordinates still to present
     cairo_surface_t* target = nullptr;  // the X window as a cairo surface
     bool popup = false;
@@ -437,6 +440,21 @@ gboolean onConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer)
     if (!entry)
         return FALSE;
     RECT now{event->x, event->y, event->x + event->width, event->y + event->height};
+    // The server answering our own placements: nobody else moved the window. Quick placements
+    // come back one after the other, and GTK applies a window's size after its place (one
+    // placement's place with another's size comes back in between); taken for a desktop's
+    // move, such an answer put the window back where it had just been moved from.
+    const uint64_t tick = GetTickCount64();
+    while (!entry->recent.empty() && tick - entry->recent.front().second > 2000)
+        entry->recent.pop_front();
+    bool ownPlace = false, ownSize = false;
+    for (const auto& [placed, at] : entry->recent) {
+        ownPlace = ownPlace || (placed.left == now.left && placed.top == now.top);
+        ownSize = ownSize || (placed.right - placed.left == now.right - now.left &&
+                              placed.bottom - placed.top == now.bottom - now.top);
+    }
+    if (ownPlace && ownSize)
+        return FALSE;
     if (EqualRect(&now, &entry->placed))
         return FALSE;
     RECT ours{};
@@ -745,6 +763,9 @@ void Backend::place(Shown& entry)
     bool sized = rect.right - rect.left != entry.placed.right - entry.placed.left ||
                  rect.bottom - rect.top != entry.placed.bottom - entry.placed.top;
     entry.placed = rect;
+    entry.recent.emplace_back(rect, GetTickCount64());
+    if (entry.recent.size() > 16)
+        entry.recent.pop_front();
     int width = std::max(1, int(rect.right - rect.left));
     int height = std::max(1, int(rect.bottom - rect.top));
     gtk_window_move(GTK_WINDOW(entry.widget), rect.left, rect.top);

@@ -5,6 +5,8 @@
 #include <thread>
 
 #include "DisplayTestSupport.h"
+
+#include <gdk/gdk.h>
 #include "TestWindow.h"
 #include "platform/wingdi.h"
 #include "platform/winmonitor.h"
@@ -311,6 +313,44 @@ TEST(DisplayTest, WindowMovesAndHidesOnScreen)
     DeleteObject(screen);
     ShowWindow(shown.handle(), SW_HIDE);
     EXPECT_EQ(platform::captureScreenshot(shown.handle()), nullptr);
+}
+
+// Two placements in a row, the second before the server has answered the first: the answers
+// are ours, not a desktop's moves, so the window never goes back to the first place (it did,
+// for a moment: a guide placed then over the frame stayed on the frame's old place).
+TEST(DisplayTest, TwoQuickPlacementsEndWhereTheLastPutTheWindow)
+{
+    TestWindow window;
+    std::vector<RECT> places;
+    bool recording = false;
+    window.handler = [&](HWND handle, UINT message, WPARAM, LPARAM, bool&) {
+        if (message == WM_WINDOWPOSCHANGED && recording) {
+            RECT now{};
+            GetWindowRect(handle, &now);
+            places.push_back(now);
+        }
+        return LRESULT(0);
+    };
+    createTestWindow(window, WS_POPUP | WS_THICKFRAME | WS_SYSMENU, 10, 10, 200, 150);
+    ShowWindow(window.handle, SW_SHOW);
+    platform::pumpMessages();
+    recording = true;
+    MoveWindow(window.handle, 0, 0, 640, 480, TRUE);     // full screen, say
+    MoveWindow(window.handle, 300, 200, 200, 150, TRUE); // and back
+    const RECT last{300, 200, 500, 350};
+    // Both answers come back from the server.
+    for (int round = 0; round < 20; ++round) {
+        gdk_display_sync(gdk_display_get_default());
+        platform::pumpMessages();
+    }
+    RECT now{};
+    GetWindowRect(window.handle, &now);
+    EXPECT_TRUE(EqualRect(&now, &last)) << now.left << "," << now.top << " " << now.right << "," << now.bottom;
+    ASSERT_GE(places.size(), 2u);
+    for (size_t i = 2; i < places.size(); ++i)
+        EXPECT_TRUE(EqualRect(&places[i], &last)) << "moved again to " << places[i].left << "," << places[i].top
+                                                   << " " << places[i].right << "," << places[i].bottom << " (" << i << " of " << places.size() << ")";
+    DestroyWindow(window.handle);
 }
 
 // A box shown over a larger window of ours (a message box over its owner) shows its picture

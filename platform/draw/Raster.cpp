@@ -3,6 +3,7 @@
 #include "Raster.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace platform::draw {
@@ -167,10 +168,50 @@ CosmeticLines::CosmeticLines(DeviceContext& dc)
     m_height = m_target->height;
 }
 
+void ClipTester::extents(int& left, int& top, int& right, int& bottom) const
+{
+    if (m_simple) {
+        left = m_left, top = m_top, right = m_right, bottom = m_bottom;
+        return;
+    }
+    cairo_rectangle_int_t box;
+    cairo_region_get_extents(m_region, &box);
+    left = box.x, top = box.y, right = box.x + box.width, bottom = box.y + box.height;
+}
+
 void CosmeticLines::line(int x0, int y0, int x1, int y1)
 {
     if (m_off)
         return;
+    // A line far longer than any surface (coordinates of a broken input): walked pixel by
+    // pixel it took seconds. Only its piece near the clip is walked, cut out along the line
+    // with a margin; the pattern's phase moves on by the whole line.
+    constexpr int64_t kLongestWalked = int64_t(1) << 22;
+    const int64_t wideX = std::llabs(int64_t(x1) - x0), wideY = std::llabs(int64_t(y1) - y0);
+    if (std::max(wideX, wideY) > kLongestWalked) {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        m_clip.extents(left, top, right, bottom);
+        const double fx = double(x1) - x0, fy = double(y1) - y0, margin = 2;
+        double from = 0, to = 1;
+        // Liang-Barsky: the part of the line with p * u <= q on every side.
+        auto keep = [&](double p, double q) {
+            if (p == 0)
+                return q >= 0;
+            const double u = q / p;
+            if (p < 0)
+                from = std::max(from, u);
+            else
+                to = std::min(to, u);
+            return from <= to;
+        };
+        const int phase = m_dc.dashPosition;
+        if (keep(-fx, x0 - (left - margin)) && keep(fx, right + margin - x0) && keep(-fy, y0 - (top - margin)) &&
+            keep(fy, bottom + margin - y0))
+            line(int(std::lround(x0 + from * fx)), int(std::lround(y0 + from * fy)), int(std::lround(x0 + to * fx)),
+                 int(std::lround(y0 + to * fy)));
+        m_dc.dashPosition = int((int64_t(phase) + std::max(wideX, wideY)) % (int64_t(1) << 30));
+        return;
+    }
     int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     const int stepX = x0 < x1 ? 1 : -1, stepY = y0 < y1 ? 1 : -1;
     int error = dx + dy;

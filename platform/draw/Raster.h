@@ -69,6 +69,8 @@ public:
     {
         return m_simple && left >= m_left && right < m_right && top >= m_top && bottom < m_bottom;
     }
+    // The smallest rectangle holding the clip (right and bottom out).
+    void extents(int& left, int& top, int& right, int& bottom) const;
 
 private:
     const cairo_region_t* m_region;

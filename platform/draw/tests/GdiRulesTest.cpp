@@ -79,6 +79,33 @@ TEST_F(CanvasFixture, LineToLeavesOutItsEndAndMovesTheCurrentPosition)
     EXPECT_EQ(at(5, 4), white);
 }
 
+// Lines whose ends lie billions of pixels away (coordinates of a broken input) take no longer
+// than a line across the picture and draw the same pixels inside it; a dashed one too.
+TEST_F(CanvasFixture, LinesFromFarOutsideDrawTheirPieceInsideAtOnce)
+{
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    MoveToEx(dc, -2000000000, 7, nullptr);
+    LineTo(dc, 2000000000, 7);
+    MoveToEx(dc, 12, -2000000000, nullptr);
+    LineTo(dc, 12, 2000000000);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(at(i, 7), black) << i;
+        EXPECT_EQ(at(12, i), black) << i;
+    }
+    EXPECT_EQ(at(3, 3), white);
+    HPEN dashed = CreatePen(PS_DOT, 1, black);
+    HGDIOBJ previous = SelectObject(dc, dashed);
+    MoveToEx(dc, -2100000000, -2100000000, nullptr);
+    LineTo(dc, 2100000000, 2100000000);
+    int drawn = 0;
+    for (int i = 0; i < 20; ++i)
+        drawn += at(i, i) == black;
+    EXPECT_GT(drawn, 0);
+    EXPECT_LT(drawn, 20);
+    SelectObject(dc, previous);
+    DeleteObject(dashed);
+}
+
 // One-pixel lines against a plain Bresenham walk with the last pixel left out: lines wholly
 // inside a one-rectangle clip take the rasteriser's fast path, lines across the clip's edge or
 // in a clip of several rectangles the tested one; a bottom-up DIB and a compatible bitmap wide

@@ -41,6 +41,14 @@ public:
         std::unique_lock<std::mutex> guard(mutex);
         return wake.wait_for(guard, std::chrono::seconds(10), [&] { return done(); });
     }
+    // Until the chart holds data and no thread is writing it.
+    bool waitForData()
+    {
+        return waitUntil([&] {
+            std::unique_lock<std::mutex> data(DataLock(), std::try_to_lock);
+            return data.owns_lock() && dataCount > 0;
+        });
+    }
     std::mutex mutex;
     std::condition_variable wake;
     int count = 0;
@@ -105,10 +113,7 @@ TEST_F(ManagerRoad, DayBarsOf600000ArriveAndPaint)
     chart->SetCodeProperty(code);
     common::CodeID id = code.codeId;
     ASSERT_TRUE(chart->GetRequestData(nullptr, &id, 1));
-    ASSERT_TRUE(chart->waitUntil([&] {
-        std::unique_lock<std::mutex> data(chart->DataLock(), std::try_to_lock);
-        return data.owns_lock() && chart->dataCount > 0;
-    })) << "no day bars of 600000";
+    ASSERT_TRUE(chart->waitForData()) << "no day bars of 600000";
     // Drain what the answer queued.
     for (int round = 0; round < 3; ++round) {
         std::promise<void> done;
@@ -297,10 +302,7 @@ TEST_F(ManagerRoad, FourDownKeysFillFiveDaysOf600000EachWithItsOwnMinutes)
     chart->SetCodeProperty(code);
     common::CodeID id = code.codeId;
     ASSERT_TRUE(chart->GetRequestData(nullptr, &id, 1));
-    ASSERT_TRUE(chart->waitUntil([&] {
-        std::unique_lock<std::mutex> data(chart->DataLock(), std::try_to_lock);
-        return data.owns_lock() && chart->dataCount > 0;
-    })) << "no minutes of today";
+    ASSERT_TRUE(chart->waitForData()) << "no minutes of today";
     for (int press = 0; press < 4; ++press)
         chart->OnKey(VK_DOWN, 1, 0);
     const std::vector<int> dates = {20240605, 20240604, 20240603, 20240531, 20240530};

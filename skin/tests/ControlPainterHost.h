@@ -3,6 +3,8 @@
 // its painter where it stands on the host.
 #pragma once
 
+#include "SquareIcon.h"
+
 #include <functional>
 #include <string>
 
@@ -58,29 +60,7 @@ inline RECT clientInWindow(HWND window)
 // A 16 x 16 icon of our own (not one of the system's): blue, inside a white ring `ring` pixels wide.
 inline HICON blueSquareIcon(int ring)
 {
-    HDC screen = GetDC(nullptr);
-    HBITMAP colour = CreateCompatibleBitmap(screen, 16, 16);
-    HBITMAP mask = CreateCompatibleBitmap(screen, 16, 16);
-    ReleaseDC(nullptr, screen);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, colour);
-    RECT all{0, 0, 16, 16}, inner{ring, ring, 16 - ring, 16 - ring};
-    FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
-    HBRUSH blue = CreateSolidBrush(RGB(30, 90, 180));
-    FillRect(dc, &inner, blue);
-    DeleteObject(blue);
-    SelectObject(dc, mask);
-    FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    ICONINFO info{};
-    info.fIcon = TRUE;
-    info.hbmColor = colour;
-    info.hbmMask = mask;
-    HICON icon = CreateIconIndirect(&info);
-    DeleteObject(colour);
-    DeleteObject(mask);
-    return icon;
+    return quorvin_test::squareIcon(RGB(255, 255, 255), RGB(30, 90, 180), ring);
 }
 
 // WM_PAINT of a stand-in control: the client filled with the colour (what the painter must cover).

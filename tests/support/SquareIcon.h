@@ -2,11 +2,13 @@
 #pragma once
 
 #include "platform/wingdi.h"
+#include "platform/winuser.h"
 #include "platform/winicon.h"
 
 namespace quorvin_test {
 
-inline HICON squareIcon(COLORREF colour)
+// A 16 x 16 icon: `outside` with a square of `inside` that leaves a border of `border` pixels.
+inline HICON squareIcon(COLORREF outside, COLORREF inside, int border)
 {
     HDC screen = GetDC(nullptr);
     HBITMAP face = CreateCompatibleBitmap(screen, 16, 16);
@@ -14,22 +16,29 @@ inline HICON squareIcon(COLORREF colour)
     ReleaseDC(nullptr, screen);
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, face);
-    RECT all{0, 0, 16, 16}, inner{4, 4, 12, 12};
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &all, brush);
-    FillRect(dc, &inner, HBRUSH(GetStockObject(WHITE_BRUSH)));
-    DeleteObject(brush);
+    RECT all{0, 0, 16, 16}, inner{border, border, 16 - border, 16 - border};
+    HBRUSH outer = CreateSolidBrush(outside), middle = CreateSolidBrush(inside);
+    FillRect(dc, &all, outer);
+    FillRect(dc, &inner, middle);
+    DeleteObject(outer);
+    DeleteObject(middle);
     SelectObject(dc, mask);
     FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
     SelectObject(dc, old);
     DeleteDC(dc);
-    ICONINFO info;
+    ICONINFO info{};
+    info.fIcon = TRUE;
     info.hbmColor = face;
     info.hbmMask = mask;
     HICON icon = CreateIconIndirect(&info);
     DeleteObject(face);
     DeleteObject(mask);
     return icon;
+}
+
+inline HICON squareIcon(COLORREF colour)
+{
+    return squareIcon(colour, RGB(255, 255, 255), 4);
 }
 
 } // namespace quorvin_test

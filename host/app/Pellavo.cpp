@@ -19,6 +19,7 @@
 
 #include "CommandLineArgs.h"
 #include "FrameChannel.h"
+#include "GuideDialogs.h"
 #include "HostLog.h"
 #include "HostObjects.h"
 #include "MainFrame.h"
@@ -52,6 +53,7 @@ namespace {
 struct ScreenshotTimer {
     std::string path;
     HWND frame = nullptr;
+    HWND guide = nullptr; // the first-use guide over the frame (paged through by the user)
     int ticks = 0;
     bool settling = false; // the tables hold quotes: one more tick to paint them
 };
@@ -82,6 +84,14 @@ void CALLBACK screenshotTick(HWND, UINT, UINT_PTR id, DWORD)
     // Wait for the data centre's first connections (at most 10 s) and then for the page's quote
     // tables to show their first quotes (at most 20 s in all), then save and close.
     ++g_screenshot.ticks;
+    // The picture is the main window as the user sees it: while the first-use guide covers the
+    // frame (a first start: the user pages through it), wait for it (at most a minute).
+    if (g_screenshot.guide != nullptr && IsWindowVisible(g_screenshot.guide)) {
+        if (g_screenshot.ticks < 120)
+            return;
+        if (g_screenshot.ticks == 120)
+            std::fprintf(stderr, "Pellavo: the first-use guide is still shown after a minute; the screenshot shows it\n");
+    }
     const bool connected = host::quoteServerConnected();
     if (!connected && g_screenshot.ticks < 20)
         return;
@@ -207,6 +217,7 @@ int main(int argc, char** argv)
     if (!screenshot.empty()) {
         g_screenshot.path = screenshot;
         g_screenshot.frame = frame->Hwnd();
+        g_screenshot.guide = frame->GuideWindow() != nullptr ? frame->GuideWindow()->m_hWnd : nullptr;
         // A timer of the frame with a procedure of its own (the platform layer's DispatchMessage
         // does not run the procedures of thread timers).
         SetTimer(frame->Hwnd(), kScreenshotTimer, 500, screenshotTick);

@@ -136,6 +136,25 @@ inline bool portAnswers(int port)
 
 using PortMap = std::vector<std::pair<std::string, std::string>>; // shipped port, chosen port
 
+// Free ports in place of the shipped peer ports (`chosen` gets them, the server-login channel's
+// last); empty when too few are free.
+inline PortMap movedPorts(std::vector<int>& chosen)
+{
+    const std::vector<std::string> shipped = {"28101", "28102", "28103", "28104", "28105", "28180"};
+    chosen = freePorts(shipped.size() + 1);
+    if (chosen.size() != shipped.size() + 1)
+        return {};
+    PortMap ports;
+    for (size_t i = 0; i < shipped.size(); ++i)
+        ports.emplace_back(shipped[i], std::to_string(chosen[i]));
+    // The server-login channel too, so runs side by side (and a scripts/run of the shipped
+    // ports) do not meet on it; only where it is a port (28106 is a code elsewhere).
+    const std::string channel = std::to_string(chosen.back());
+    ports.emplace_back("channel = 28106", "channel = " + channel);
+    ports.emplace_back("127.0.0.1, 28106", "127.0.0.1, " + channel);
+    return ports;
+}
+
 // An install folder of the run's own: the programs and read-only parts are links to the built
 // install folder; what the client or the peers write (configuration, user data, logs) are
 // copies, with the shipped peer ports replaced by the chosen ones.
@@ -495,17 +514,9 @@ public:
     {
         ASSERT_FALSE(xvfb.name().empty()) << "no Xvfb";
         ASSERT_TRUE(user.ok());
-        const std::vector<std::string> shipped = {"28101", "28102", "28103", "28104", "28105", "28180"};
-        const std::vector<int> chosen = freePorts(shipped.size() + 1);
-        ASSERT_EQ(chosen.size(), shipped.size() + 1);
-        PortMap ports;
-        for (size_t i = 0; i < shipped.size(); ++i)
-            ports.emplace_back(shipped[i], std::to_string(chosen[i]));
-        // The server-login channel too, so runs side by side (and a scripts/run of the shipped
-        // ports) do not meet on it; only where it is a port (28106 is a code elsewhere).
-        const std::string channel = std::to_string(chosen.back());
-        ports.emplace_back("channel = 28106", "channel = " + channel);
-        ports.emplace_back("127.0.0.1, 28106", "127.0.0.1, " + channel);
+        std::vector<int> chosen;
+        const PortMap ports = movedPorts(chosen);
+        ASSERT_FALSE(ports.empty());
         makeInstallFolder(home, ports);
         if (prepare)
             prepare(ports);

@@ -12,6 +12,7 @@
 #include "journaler/MxLogger.h"
 #include "modhost/IModulePluginMgr.h"
 #include "modhost/PluginEntry.h"
+#include "platform/afxwin.h"
 #include "tools/ISundry.h"
 
 namespace {
@@ -104,4 +105,15 @@ QUORVIN_PLUGIN_EXPORT int OnFrameNotify(int code)
         if (keyboard::CKeyboardWizardImpl* service = g_service.load())
             service->Destroy();
     return 1;
+}
+
+QUORVIN_PLUGIN_EXPORT int DLLPreTranslateMsg(MSG* message)
+{
+    // The library's standard pre-translation, for the wizard's own windows (the pop-up and what
+    // it holds) only: the host's windows get theirs from the host's loop, once.
+    keyboard::CKeyboardWizardImpl* service = g_service.load();
+    HWND wizard = service && service->Window() ? service->Window()->Hwnd() : nullptr;
+    if (!message || !message->hwnd || !wizard || (message->hwnd != wizard && !::IsChild(wizard, message->hwnd)))
+        return 0;
+    return AfxPreTranslateMessage(message) ? 1 : 0;
 }

@@ -5,6 +5,7 @@
 #include "RecordingMainWnd.h"
 #include "keyboard/IKeyboard.h"
 #include "modhost/IModulePluginMgr.h"
+#include "platform/afxwin.h"
 #include "platform/commctrl.h"
 #include "platform/headless.h"
 #include "platform/winuser.h"
@@ -73,5 +74,64 @@ TEST(KeyboardPluginTest, TheLoadedServiceShowsHidesAndReports)
     platform::pumpMessages();
     EXPECT_FALSE(IsWindow(wizard));
     DestroyWindow(owner);
+    manager->RegisterMainWnd(nullptr);
+}
+
+namespace {
+
+// A window object of the class library inside the wizard that counts its pre-translations.
+class CountingWnd : public CWnd {
+public:
+    BOOL PreTranslateMessage(MSG* message) override
+    {
+        if (message->message == WM_KEYDOWN)
+            ++keys;
+        return message->wParam == VK_F12;
+    }
+    int keys = 0;
+};
+
+} // namespace
+
+// The host's loop hands every message to the plug-in manager first: the library's own
+// pre-translation runs for the wizard's windows, and leaves the host's windows to the host.
+TEST(KeyboardPluginTest, PreTranslationRunsForTheWizardsOwnWindows)
+{
+    InitCommonControls();
+    IModulePluginMgr* manager = IModulePluginMgr::getInstance();
+    RecordingMainWnd mainWnd;
+    manager->RegisterMainWnd(&mainWnd);
+    auto* service = static_cast<IKeyboard*>(manager->GetServiceObject(keyboard::kServiceId, nullptr));
+    ASSERT_NE(service, nullptr);
+    if (!FindWindow("QuorvinKeyboardWizard", nullptr))
+        service->Create(); // destroyed by an earlier case of this process
+    HWND wizard = FindWindow("QuorvinKeyboardWizard", nullptr);
+    ASSERT_NE(wizard, nullptr);
+    CountingWnd inside, outside;
+    ASSERT_TRUE(inside.Create("STATIC", "", WS_CHILD, CRect(0, 0, 10, 10), CWnd::FromHandle(wizard), 77));
+    ASSERT_TRUE(outside.CreateEx(0, "STATIC", "", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+
+    struct Case {
+        CountingWnd* target;
+        WPARAM key;
+        int consumed, keys;
+    } cases[] = {
+        {&inside, 'A', 0, 1},        // asked, not taken
+        {&inside, VK_F12, 1, 1},     // asked and taken: the host's loop goes no further
+        {&outside, 'A', 0, 0},       // a host window: not the library's to translate
+    };
+    for (const Case& c : cases) {
+        c.target->keys = 0;
+        MSG message{};
+        message.hwnd = c.target->m_hWnd;
+        message.message = WM_KEYDOWN;
+        message.wParam = c.key;
+        EXPECT_EQ(manager->PreTranslateMessage(&message) != 0, c.consumed != 0) << c.key;
+        EXPECT_EQ(c.target->keys, c.keys) << c.key;
+    }
+    inside.DestroyWindow();
+    outside.DestroyWindow();
+    service->Destroy();
+    platform::pumpMessages();
     manager->RegisterMainWnd(nullptr);
 }

@@ -11,6 +11,7 @@
 #include "LayoutTree.h"
 #include "MxParam.h"
 #include "PanelInfo.h"
+#include "util/ChineseText.h"
 
 namespace fs = std::filesystem;
 
@@ -382,6 +383,32 @@ TEST(PanelInfoManager, ReadsPanelsAndReplacesByName)
         m.Load(&d);
         EXPECT_EQ(m.Count(), 0u) << text;
     }
+}
+
+// On a Traditional Chinese system a panel's caption is shown in Big5 with Traditional
+// characters; elsewhere it stays the GBK text of the description.
+TEST(PanelInfoManager, CaptionsAreBig5OnATraditionalSystem)
+{
+    struct Case {
+        bool traditional;
+        std::string caption;
+    } cases[] = {
+        {false, "行情报价"},
+        {true, "\xA6\xE6\xB1\xA1\xB3\xF8\xBB\xF9"}, // 行情報價
+    };
+    for (const Case& c : cases) {
+        util::overrideTraditionalChineseSystem(c.traditional);
+        TiXmlDocument document;
+        document.Parse(R"(<SysConfig><Panels><Panel name="q" position="M" caption="行情报价"/>)"
+                       R"(<Panel name="plain" position="M"/></Panels></SysConfig>)",
+                       nullptr, TIXML_ENCODING_LEGACY);
+        CPanelInfoManager manager;
+        manager.Load(&document);
+        ASSERT_NE(manager.Lookup("q"), nullptr);
+        EXPECT_EQ(manager.Lookup("q")->caption, c.caption) << c.traditional;
+        EXPECT_EQ(manager.Lookup("plain")->caption, "") << c.traditional;
+    }
+    util::overrideTraditionalChineseSystem(std::nullopt);
 }
 
 } // namespace

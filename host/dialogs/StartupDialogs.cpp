@@ -6,6 +6,7 @@
 #include "HostLog.h"
 #include "VersionCheck.h"
 #include "platform/dialogtemplate.h"
+#include "platform/web.h"
 #include "platform/sys/FileSystem.h"
 #include "util/AppFolder.h"
 
@@ -195,9 +196,28 @@ BOOL CDlgAdvertising::CreateAndShow(const std::string& url)
 BOOL CDlgAdvertising::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    // The page fills the client area, over the built-in grey page; without a running browser
+    // (headless, or no engine) the built-in page stays.
+    RECT client{};
+    ::GetClientRect(m_hWnd, &client);
+    platform::web::PageOptions options;
+    options.backgroundArgb = 0xFF000000 | kPageGrey;
+    m_page = platform::web::PageView::create(m_hWnd, client, std::make_shared<platform::web::PageClient>(), options);
     if (!m_strUrl.empty())
         Navigate(m_strUrl);
     return TRUE;
+}
+
+LRESULT CDlgAdvertising::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = CDialog::WindowProc(message, wParam, lParam);
+    if (message == WM_SIZE && m_page) {
+        ::MoveWindow(m_page->window(), 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+        ::ShowWindow(m_page->window(), SW_SHOW);
+    }
+    else if (message == WM_DESTROY)
+        m_page = nullptr; // the page goes with its window
+    return result;
 }
 
 void CDlgAdvertising::Navigate(const std::string& url)
@@ -208,8 +228,12 @@ void CDlgAdvertising::Navigate(const std::string& url)
         host::hostLog(host::LOG_LEVEL_ERROR, "CDlgAdvertising", "not a web address, not shown: " + url);
         return;
     }
-    // Without an embedded browser the built-in page stays; the address is only recorded.
     m_navigated = url;
+    if (m_page) {
+        m_page->load(url);
+        return;
+    }
+    // Without an embedded browser the built-in page stays; the address is only recorded.
     host::hostLog(host::LOG_LEVEL_INFO, "CDlgAdvertising", "advertising page (built-in page shown): " + url);
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }

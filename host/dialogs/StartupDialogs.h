@@ -58,6 +58,10 @@ private:
 
 // The advertising page. The embedded browser is not part of this client: the window shows its
 // built-in light-grey page, and an address is logged and never run.
+namespace platform::web {
+class PageView;
+}
+
 class CDlgAdvertising : public CDialog {
 public:
     explicit CDlgAdvertising(CWnd* parent = nullptr);
@@ -72,12 +76,16 @@ public:
     static bool IsWebAddress(const std::string& url);
     // The address navigated to last (empty: the built-in page).
     const std::string& NavigatedAddress() const { return m_navigated; }
+    // The embedded browser's page over the built-in one (null without a running browser).
+    platform::web::PageView* Page() const { return m_page; }
 
 protected:
     BOOL OnInitDialog() override;
     BOOL OnEraseBkgnd(CDC* dc) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void Navigate(const std::string& url);
 
 private:
     std::string m_navigated;
+    platform::web::PageView* m_page = nullptr; // owned by its child window
 };

@@ -451,6 +451,14 @@ common::Result SystemBlockServer::queryBlockComponent(int id,
     request.set_sorttype(sortTypeConvertByConstituent(subscribe.sortField));
     fillPage(request.mutable_page(), subscribe);
     const uint32_t requestId = static_cast<uint32_t>(generateRequestID());
+    // As a ranking: sent once by itself, then once more at once by the stored query, which
+    // repeats it every 3 seconds.
+    const common::Result sent = sendPackage(blockhqtcp::MSGID_CONSTITUENT_STOCKS_REQ, requestId, request);
+    if (!sent.success)
+        FEEDSTORE_ERROR("SystemBlockServer::queryBlockComponent", "查询板块信息请求发送失败：ErrorInfo[%s].",
+                        sent.message.c_str());
+    FEEDSTORE_DEBUG("SystemBlockServer::queryBlockComponent", "板块信息查询请求已发送:nRequestID[%d]",
+                    requestId);
     return insertTimingQuery(id, makeDataPackage(blockhqtcp::MSGID_CONSTITUENT_STOCKS_REQ,
                                                  requestId, request));
 }

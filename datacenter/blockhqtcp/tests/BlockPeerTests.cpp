@@ -229,6 +229,14 @@ TEST_F(BlockPeerTest, ConstituentsOfASectorArriveAsTablePagesUntilUnsubscribed)
         lastReceived<blockhqtcp::ConstituentStocksReq>(*peer, blockhqtcp::MSGID_CONSTITUENT_STOCKS_REQ);
     EXPECT_EQ(sent.code(), "880001.BK");
     EXPECT_EQ(sent.sorttype(), blockhqtcp::STOCK_ZHANGDIEFU);
+    // Sent twice at once (by itself and by the stored query), the same packet both times.
+    ASSERT_TRUE(peer->waitForReceived(blockhqtcp::MSGID_CONSTITUENT_STOCKS_REQ, 2, 5000));
+    {
+        const auto packets = peer->received(blockhqtcp::MSGID_CONSTITUENT_STOCKS_REQ);
+        ASSERT_EQ(packets.size(), 2u);
+        EXPECT_EQ(packets[0].message.body, packets[1].message.body);
+        EXPECT_EQ(packets[0].message.requestId, packets[1].message.requestId);
+    }
     const auto& market = service->market();
     const auto& members = market.constituents(market.indexOf("880001.BK"));
     ASSERT_FALSE(members.empty());

@@ -168,6 +168,10 @@ DownloadServices DownloadServices::dataCentre()
 {
     DownloadServices services;
     services.configured = [](int kind) {
+        // A market the data centre has no server road for could never connect: the window
+        // neither shows it nor waits for it (the shipped settings name every kind).
+        if (directoryType(kind) < 0)
+            return false;
         IMxInterfaceMng* config = configuration();
         IMxQuoteSys* system = config ? config->GetQuoteSys() : nullptr;
         if (!system)

@@ -254,3 +254,15 @@ TEST(DownloadWindowLogin, DestructionStopsAWaitingLogin)
 }
 
 } // namespace
+
+// The markets of the status line are those the data centre can reach: the shipped settings
+// name a server of every kind, but only the main quote servers carry K-lines here, so the line
+// reads "行情已连接" and not eight markets, seven of them never connecting.
+TEST(DownloadServicesTest, OnlyMarketsTheDataCentreServesAreConfigured)
+{
+    const DownloadServices services = DownloadServices::dataCentre();
+    const std::pair<int, bool> kinds[] = {{1, true},   {5, false},  {6, false},  {9, false},
+                                          {15, false}, {16, false}, {17, false}, {10, false}};
+    for (const auto& [kind, configured] : kinds)
+        EXPECT_EQ(services.configured(kind), configured) << kind;
+}

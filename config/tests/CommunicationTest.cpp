@@ -258,6 +258,29 @@ TEST_F(CommunicationTest, DefaultFileReplacesTheBuiltInDocumentAndTheOverlayWins
     EXPECT_EQ(section->GetDynamicKeyValidate(), 14400);
 }
 
+// The install folder names its servers in its own default file, the information server among
+// them: the section finds every kind's sites there without the language library's document, so
+// an installation on other addresses or ports changes its file and nothing else.
+TEST_F(CommunicationTest, TheInstallFolderNamesItsServers)
+{
+    const fs::path shipped = testpaths::installFolder("/system/kwoconfig/Server.xml");
+    ASSERT_TRUE(fs::exists(shipped));
+    fs::copy_file(shipped, defaultPath(), fs::copy_options::overwrite_existing);
+    language.documents.erase(3027);
+    open();
+    struct Case {
+        int kind;
+        const char* ip;
+        int port;
+    } cases[] = {{1, "127.0.0.1", 28101}, {3, "127.0.0.1", 28180}, {1000 + 1, "127.0.0.1", 28105}};
+    for (const Case& c : cases) {
+        CommInfoList sites;
+        ASSERT_GE(section->GetServerList(c.kind, sites), 1) << c.kind;
+        EXPECT_STREQ(sites[0]->ip, c.ip) << c.kind;
+        EXPECT_EQ(sites[0]->port, c.port) << c.kind;
+    }
+}
+
 TEST_F(CommunicationTest, ServerListsOfTheBuiltInSites)
 {
     open();

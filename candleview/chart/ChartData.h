@@ -110,6 +110,11 @@ public:
 
     const common::CodeProperty& Security() const { return m_security; }
     double PreviousClose() const { return m_security.preClose; }
+    // A preset price range (stored prices; 0, 0: none): when either bound is set, it is the
+    // range of the model's price scale instead of its points' prices.
+    void SetPresetRange(double high, double low) { m_presetHigh = high, m_presetLow = low; }
+    double PresetHigh() const { return m_presetHigh; }
+    double PresetLow() const { return m_presetLow; }
     int Capacity() const { return m_capacity; }
     int Days() const { return m_days; }
     int LoadedDays() const { return m_loadedDays; }
@@ -155,6 +160,7 @@ private:
     std::vector<int> m_extraMinutes;
     uint64_t m_totalVolume = 0;
     double m_totalAmount = 0;
+    double m_presetHigh = 0, m_presetLow = 0;
     int m_counterA = 0, m_counterB = 0, m_counterC = 0;
     CManagerBase* m_owner = nullptr;
     uint64_t m_lastMinuteVolume = 0;

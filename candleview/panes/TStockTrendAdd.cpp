@@ -244,24 +244,39 @@ bool CDrawTStockTrendAdd::sameAsChart()
            (chart->codeId.code == m_stock.codeId.code && chart->codeId.market == m_stock.codeId.market);
 }
 
+void CDrawTStockTrendAdd::SetPresetRange(double high, double low)
+{
+    std::lock_guard<std::mutex> lock(m_dataLock);
+    m_model.SetPresetRange(high, low);
+}
+
 int CDrawTStockTrendAdd::CalcValueRange(formula::MxDrawData* maxCell, formula::MxDrawData* minCell,
                                         formula::MxDrawData* refCell)
 {
     std::lock_guard<std::mutex> lock(m_dataLock);
     // Symmetric by the line's own distance from its reference (no minimum half range).
     const double ref = std::trunc(m_model.PreviousClose());
-    const auto& prices = m_model.Prices();
-    const int n = std::min<int>(int(prices.size()), m_model.Filled());
-    double high = -2147483648.0, low = 2147483647.0;
-    for (int i = std::max(0, m_firstPoint); i < n; ++i) {
-        const double p = prices[size_t(i)].price;
-        if (p > 0) {
-            high = std::max(high, p);
-            low = std::min(low, p);
+    double high = m_model.PresetHigh(), low = m_model.PresetLow();
+    if (high == 0 && low == 0) {
+        // No preset range: the points' prices give it. A price of 0 or below is no trade, except
+        // on a chart whose own security (not an index) has both limit prices known and equal,
+        // where every point is a price.
+        const common::CodeProperty* chart = m_owner ? m_owner->GetCodeRecord() : nullptr;
+        const bool everyPrice = chart && !chart->codeId.code.empty() && chart->codeId.kind != 2 &&
+                                chart->limitUpPrice != 0 && chart->limitUpPrice == chart->limitDownPrice;
+        const auto& prices = m_model.Prices();
+        const int n = std::min<int>(int(prices.size()), m_model.Filled());
+        high = -2147483648.0, low = 2147483647.0;
+        for (int i = std::max(0, m_firstPoint); i < n; ++i) {
+            const double p = prices[size_t(i)].price;
+            if (p > 0 || everyPrice) {
+                high = std::max(high, p);
+                low = std::min(low, p);
+            }
         }
+        if (high < low)
+            high = low = ref;
     }
-    if (high < low)
-        high = low = ref;
     const double d = std::max(std::fabs(high - ref), std::fabs(ref - low));
     TrendFraction fraction{m_upperMargin, m_upperOn, m_riseRatio, false, 0};
     double maximum = ref + d, minimum = ref - d;

@@ -40,6 +40,8 @@ public:
     std::vector<uint32_t> TradingDates();
     const common::CodeProperty& Stock() const { return m_stock; }
     int ModelPointCount();
+    // The overlaid model's preset range (stored prices; 0, 0: the points give the range).
+    void SetPresetRange(double high, double low);
 
 private:
     bool sameAsChart();

@@ -184,3 +184,44 @@ TEST_F(OverlayTrendTest, MultiDayRequestBeforeNineEndsWithThePreviousTradingDay)
         EXPECT_GT(pane.GetSlotCount(), 241) << c.time;
     }
 }
+
+// The overlaid line's range: a preset range of the model is the range; without one the points'
+// prices give it, a price of 0 or below counting only on a chart whose own security (not an
+// index) has equal known limit prices; either way symmetric around the reference price.
+TEST_F(OverlayTrendTest, RangeFromThePresetElseFromThePrices)
+{
+    struct Case {
+        const char* name;
+        double presetHigh, presetLow;
+        int ownerKind;
+        double limitUp, limitDown;
+        double maximum, minimum;
+    } cases[] = {
+        // prices 2956, 3026, 0, 3004 around 3000; the 0 is no trade: d = 44
+        {"prices, limits unknown", 0, 0, 0, 0, 0, 3044, 2956},
+        {"preset high and low", 3300, 2900, 0, 0, 0, 3300, 2700}, // d = max(300, 100)
+        {"preset low only", 0, 2990, 0, 0, 0, 6000, 0},           // the preset high is 0: d = 3000
+        {"every point a price, equal limits", 0, 0, 0, 11000, 11000, 6000, 0},
+        {"an index chart skips it", 0, 0, 2, 11000, 11000, 3044, 2956},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        owner.code.codeId.kind = c.ownerKind;
+        owner.code.limitUpPrice = c.limitUp;
+        owner.code.limitDownPrice = c.limitDown;
+        other.preClose = 3000;
+        CDrawTStockTrendAdd pane(&owner, nullptr, 2, wrapper);
+        pane.SetRect(RECT{0, 0, 480, 220});
+        pane.RequestTrendData(other, {}, 0);
+        std::vector<common::TimeShareData> points = Minutes(20240105, 4, 3000, 3000);
+        points[3].price = points[2].price; // 3004 last
+        points[2].price = 0;               // a minute without a trade
+        Deliver(points);
+        pane.SetPresetRange(c.presetHigh, c.presetLow);
+        formula::MxDrawData maximum, minimum, reference;
+        ASSERT_EQ(pane.CalcValueRange(&maximum, &minimum, &reference), 1);
+        EXPECT_EQ(reference.value, 3000);
+        EXPECT_EQ(maximum.value, c.maximum);
+        EXPECT_EQ(minimum.value, c.minimum);
+    }
+}

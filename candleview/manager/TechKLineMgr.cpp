@@ -30,6 +30,7 @@
 #include "formula/IIndicalcMng.h"
 #include "formula/IIndexNotify.h"
 #include "holder/IRegionNode.h"
+#include "BarTime.h"
 #include "host/IMainWnd.h"
 #include "common/LinkageParam.h"
 #include "config/IUserDataCfg.h"
@@ -1637,15 +1638,34 @@ int CTechKLineMgr::NextAxisLabel(int start, std::string& buffer, int period)
         kind = GetUserPeriodUnit() == 1 ? 2 : GetUserPeriodUnit() == 2 ? 1 : 0;
     if (!kind)
         return -1;
+    // Minute bars are labelled by their packed key YYMMDDhhmm (the quote server's bars carry
+    // the full time yyyymmddhhmmssmmm, packed the same way): a bar whose clock time differs from
+    // the bar before gets that time, and the first bar of a day the day itself ("12-29"), so
+    // that a chart of several days shows where each begins.
+    auto minuteKey = [&](int i) { return MinuteKeyOf(bars[size_t(i)].time); };
+    uint64_t referenceKey = start > 0 && kind == 1 ? minuteKey(start - 1) : 65;
     int reference = start > 0 ? int(bars[size_t(start - 1)].time / 1000000000ull) : 19800165;
     for (int i = start; i < int(bars.size()) && i < dataCount; ++i) {
+        char text[32];
+        if (kind == 1) {
+            const uint64_t key = minuteKey(i);
+            if (key / 10000 < 101) // no date
+                continue;
+            if (key % 10000 == referenceKey % 10000 && key / 10000 == referenceKey / 10000) {
+                referenceKey = key;
+                continue;
+            }
+            if (key / 10000 != referenceKey / 10000)
+                std::snprintf(text, sizeof text, "%02d-%02d", int(key / 10000 % 10000 / 100), int(key / 10000 % 100));
+            else
+                std::snprintf(text, sizeof text, "%02d:%02d", int(key % 10000 / 100), int(key % 100));
+            buffer = text;
+            return i;
+        }
         const int d = int(bars[size_t(i)].time / 1000000000ull);
         if (d < 19000101)
             continue;
-        char text[32];
-        if (kind == 1 && d % 10000 != reference % 10000) {
-            std::snprintf(text, sizeof text, "%02d:%02d", d % 10000 / 100, d % 100);
-        } else if (kind == 2 && d / 100 != reference / 100) {
+        if (kind == 2 && d / 100 != reference / 100) {
             std::snprintf(text, sizeof text, "%04d/%02d", d / 10000, d / 100 % 100);
         } else if (kind == 3 && d / 10000 != reference / 10000) {
             std::snprintf(text, sizeof text, "%04d", d / 10000);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 #include <mutex>
 
 #include "ChartColors.h"
@@ -345,7 +348,44 @@ BOOL CDrawBottom::Draw(HDC dc)
     const int count = m_indexMode ? int(m_indices.size()) : last;
     const int step = (m_indexMode || m_captionMode != 0) ? 1 : 4;
     const int rightLimit = (!m_indexMode && m_axisSide == 0) ? int(m_captionRect.left) : int(r.right);
-    int previousX = 0;
+    // Labels keep at least twice their width and 4 pixels from each other.
+    std::vector<int> placed;
+    auto fits = [&](int x, int w) {
+        for (int other : placed)
+            if (std::abs(x - other) < 2 * w + 4)
+                return false;
+        return x + w + 2 <= rightLimit;
+    };
+    auto place = [&](int x, int w, const std::string& label) {
+        if (!m_indexMode) {
+            MoveToEx(dc, x, r.top, nullptr);
+            LineTo(dc, x, r.top + 5);
+            x += 2;
+        }
+        RECT box{x, r.top, x + w, r.bottom};
+        DrawText(dc, label.c_str(), int(label.size()), &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        placed.push_back(x);
+    };
+    // A minute chart of several days labels the first bar of each day with the day ("12-29"):
+    // those labels are placed first, bar by bar, so that every day shows where it begins; the
+    // clock times then fill the room between them.
+    auto dayMark = [](const std::string& label) { return label.size() == 5 && label[2] == '-'; };
+    if (!m_indexMode) {
+        int previousAt = -3;
+        for (int bar = first; bar < count; ++bar) {
+            std::string label;
+            const int at = m_owner->NextAxisLabel(bar, label, m_period);
+            if (at == -1)
+                break;
+            if (at == -2 || at == previousAt || !dayMark(label))
+                continue;
+            previousAt = at;
+            const int w = int(MeasureChartText(dc, label).cx);
+            const int x = m_owner->GetBarX(at - first);
+            if (fits(x + 2, w))
+                place(x, w, label);
+        }
+    }
     int previousAt = -3;
     for (int i = m_indexMode ? 0 : first; i < count; i += step) {
         const int bar = m_indexMode ? m_indices[size_t(i)] : i;
@@ -355,23 +395,16 @@ BOOL CDrawBottom::Draw(HDC dc)
             break;
         // The same label again (every bar up to the next change answers it) is placed or
         // refused as it was the first time: it is not measured again.
-        if (at == -2 || at == previousAt)
+        if (at == -2 || at == previousAt || (!m_indexMode && dayMark(label)))
             continue;
         previousAt = at;
         const int w = int(MeasureChartText(dc, label).cx);
         int x = m_owner->GetBarX(at - first);
         if (m_indexMode)
             x -= w / 2;
-        if (!(previousX <= 0 || x >= previousX + 2 * w + 4) || x + w + 2 > rightLimit)
+        if (!fits(m_indexMode ? x : x + 2, w))
             continue;
-        if (!m_indexMode) {
-            MoveToEx(dc, x, r.top, nullptr);
-            LineTo(dc, x, r.top + 5);
-            x += 2;
-        }
-        RECT box{x, r.top, x + w, r.bottom};
-        DrawText(dc, label.c_str(), int(label.size()), &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-        previousX = x;
+        place(x, w, label);
     }
     if (m_captionMode != 0 && !IsRectEmpty(&m_captionRect)) {
         HGDIOBJ captionFont = nullptr;

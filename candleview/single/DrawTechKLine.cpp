@@ -1007,7 +1007,14 @@ int CDrawTechKLine::NextAxisLabel(int index, std::string& buffer, int period)
         if (date == 0)
             continue;
         if (minute) {
+            // Another clock time is labelled with the time; the first bar of a day with the
+            // day itself, so that the bars of several days show where each begins.
             const int value = int(key % 10000);
+            if (date != refDate) {
+                std::snprintf(text, sizeof text, "%02d-%02d", date / 100 % 100, date % 100);
+                buffer = text;
+                return i;
+            }
             if (value != refMinute) {
                 std::snprintf(text, sizeof text, "%02d:%02d", value / 100, value % 100);
                 buffer = text;

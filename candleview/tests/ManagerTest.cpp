@@ -1561,6 +1561,25 @@ TEST(ChartTexts, AxisLabelsAndBarTimes)
     EXPECT_EQ(chart->NextAxisLabel(3, label, 128), 4);
     EXPECT_EQ(label, "2025");
     EXPECT_EQ(chart->NextAxisLabel(5, label, 16), -1);
+    // Minute bars: a bar of another clock time is labelled with its time, the first bar of a
+    // day with the day (month and day; not "12:27" for December 27). Bars carry the full time
+    // or a key YYMMDDhhmm.
+    chart->klineData.Bars() = {at(20241227, 1455), at(20241227, 1500), at(20241230, 935), at(20241230, 940)};
+    chart->dataCount = 4;
+    const struct {
+        int from, at;
+        const char* label;
+    } minutes[] = {{0, 0, "12-27"}, {1, 1, "15:00"}, {2, 2, "12-30"}, {3, 3, "09:40"}};
+    for (const auto& m : minutes) {
+        EXPECT_EQ(chart->NextAxisLabel(m.from, label, 48), m.at) << m.from;
+        EXPECT_EQ(label, m.label) << m.from;
+    }
+    chart->klineData.Bars() = {at(503011455, 0), at(503011500, 0), at(503021500, 0)};
+    chart->dataCount = 3;
+    EXPECT_EQ(chart->NextAxisLabel(1, label, 48), 1);
+    EXPECT_EQ(label, "15:00");
+    EXPECT_EQ(chart->NextAxisLabel(2, label, 48), 2);
+    EXPECT_EQ(label, "03-02") << "the same time of the next day";
 
     chart->klineData.Bars() = {at(20240305, 1035)};
     chart->dataCount = 1;

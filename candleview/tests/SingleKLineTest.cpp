@@ -475,6 +475,13 @@ TEST_F(SingleKLineTest, ManagerOperations)
     EXPECT_EQ(chart->GetCursorTimeText(0, 48).substr(0, 17), "2024/01/02/10:30,");
     EXPECT_EQ(chart->NextAxisLabel(1, label, 48), 1);
     EXPECT_EQ(label, "10:35");
+    // The first bar of the next day is labelled with the day, the bars after it with their time.
+    chart->klineData.Bars()[2].time = 20240103093500000ull;
+    chart->klineData.Bars()[3].time = 20240103094000000ull;
+    EXPECT_EQ(chart->NextAxisLabel(2, label, 48), 2);
+    EXPECT_EQ(label, "01-03");
+    EXPECT_EQ(chart->NextAxisLabel(3, label, 48), 3);
+    EXPECT_EQ(label, "09:40");
     // Open the full chart: Enter and a double click post the same message.
     chart->OnKey(13, 1, 0);
     ASSERT_EQ(region.posted.size(), 1u);

@@ -1029,7 +1029,9 @@ int CDrawMiniQuoteReport::SetActiveRow(int row)
             NotifyLayer(kMsgBlockChange, &param);
         }
     }
-    if (found && (m_nPageType == PAGE_SECTOR_MEMBERS || IsSelfBlockReport()) && GetStyle() != 0) {
+    // The page's charts follow a list of securities: a sector's or a market's members and a
+    // watch list (the 行情 page's time-sharing chart shows the row chosen in its table).
+    if (found && (m_nPageType == PAGE_SECTOR_MEMBERS || m_nPageType == PAGE_SECTOR_OR_SELF) && GetStyle() != 0) {
         CDrawBaseParam param;
         param.SetCode(m_currentCode);
         NotifyLayer(kMsgChartFollows, &param);

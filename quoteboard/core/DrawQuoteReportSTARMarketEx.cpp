@@ -338,9 +338,25 @@ BOOL CDrawQuoteReportSTARMarketEx::OnDiagramMsg(UINT message, LPARAM data)
         return 0;
     int flag = 1;
     std::vector<common::CodeID> codes;
-    if (IndexCodeById(int(data), flag, codes) == 1 && m_strip)
-        m_strip->SelectByCodes(codes.data(), 1);
+    if (IndexCodeById(int(data), flag, codes) != 1 || !m_strip)
+        return 1;
+    m_strip->SelectByCodes(codes.data(), 1);
+    // The rise lists ("Ａ股涨幅" 133, "创业板涨幅" 132, "上Ａ涨幅" 135 to "中小板涨幅" 143) show
+    // their market ranked by rise, highest first, as the tool bar's ranking entries do; the
+    // quote lists (113 to 125, 131, 158) keep the page's order.
+    if (IsRiseRankingCommand(int(data))) {
+        EnsureColumn(25);
+        if (SortByColumn(25, 1, true)) {
+            std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
+            ResetRowTexts();
+        }
+    }
     return 1;
+}
+
+bool CDrawQuoteReportSTARMarketEx::IsRiseRankingCommand(int command)
+{
+    return command == 132 || command == 133 || (command >= 135 && command <= 143);
 }
 
 BOOL CDrawQuoteReportSTARMarketEx::MouseMove(UINT flags, POINT point, mxRefMouseMsg* message)

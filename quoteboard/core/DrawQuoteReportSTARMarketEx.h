@@ -62,6 +62,9 @@ public:
     // The index security of an index id (kind 4, market 6), appended; the count, or -1 for an
     // unknown id (the flag is then 0).
     static int IndexCodeById(int id, int& flag, std::vector<common::CodeID>& out);
+    // Whether a keyboard command is one of the rise lists ("Ａ股涨幅" and its kin), which show
+    // their market ranked by rise.
+    static bool IsRiseRankingCommand(int command);
 
     CDrawQuoteTabCtrlEx* Strip() { return m_strip.get(); }
     CDiagramTab* PageTabs() { return m_pageTabs.get(); }

@@ -1004,8 +1004,16 @@ void CDrawQuoteReportSelfBlock::ExportShownRows()
     {
         std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
         const int rows = GetRowCount(), columns = GetColCount();
-        std::string text;
+        // The watch-alert column (10039) shows a button ("+添加盯盘", "编辑盯盘"), not a value of
+        // the security: the file leaves it out.
+        std::vector<int> exported;
         for (int c = 0; c < columns; ++c) {
+            const ColInfoStruct* info = GetColInfo(c);
+            if (info == nullptr || info->nID != 10039)
+                exported.push_back(c);
+        }
+        std::string text;
+        for (int c : exported) {
             GetCellText(rows * c, 0, text);
             head.push_back(text);
         }
@@ -1015,7 +1023,7 @@ void CDrawQuoteReportSelfBlock::ExportShownRows()
         const int last = std::min(rows, GetShowRowCount() + offset);
         for (int r = m_nFirstDataRow + offset; r < last; ++r) {
             row.clear();
-            for (int c = 0; c < columns; ++c) {
+            for (int c : exported) {
                 GetCellText(rows * c + r, 0, text);
                 row.push_back(text);
             }

@@ -323,7 +323,10 @@ void CDrawShortTermWizard::AppendRow(const ShortTermAlertItem& alert)
         item.dwType = align;
         item.dRatio = share;
     };
-    set(items[0], texts.time, 4, 2, m_bMini ? 0.20 : 0.15);
+    // The time is centred in its own share (0x10000): as the row's first item, the half item a
+    // centred text may run into its neighbours reaches only to the right, which put the time
+    // against the name ("09:53汇金建设") in a narrow list.
+    set(items[0], texts.time, 4, 0x10002, m_bMini ? 0.20 : 0.15);
     set(items[1], texts.name, 1, 2, m_bMini ? 0.26 : 0.25);
     set(items[2], texts.kind, 1, 2, m_bMini ? 0.26 : 0.25);
     set(items[3], texts.value, m_bMini ? 15 : 2, m_bMini ? 4 : 1, m_bMini ? 0.28 : 0.35);

@@ -7,6 +7,7 @@
 
 #include "QuoteboardModule.h"
 #include "config/IColorCfg.h"
+#include "holder/IRegionNode.h"
 
 CStockDepthData::CStockDepthData(IMxColor* colours) : CTimedRefreshPanel("DepthData", kRepeatMilliseconds)
 {
@@ -22,6 +23,7 @@ CStockDepthData::CStockDepthData(IMxColor* colours) : CTimedRefreshPanel("DepthD
 
 CStockDepthData::~CStockDepthData()
 {
+    m_captionTip.reset();
     DetachRefresh();
     if (m_hLabelFont != nullptr)
         DeleteObject(m_hLabelFont);
@@ -101,13 +103,22 @@ BOOL CStockDepthData::Draw(HDC dc)
     auto write = [dc](const std::string& text, RECT box, UINT align) {
         DrawText(dc, text.c_str(), int(text.size()), &box, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     };
+    std::string cut;
+    RECT cutBox{0, 0, 0, 0};
     for (int row = 0; row < 8; ++row) {
         const int top = all.top + (row == 0 ? 5 : 32 + (row - 1) * 30);
         const int bottom = top + (row == 0 ? 22 : 25);
         for (int side = 0; side < 2; ++side) {
             SelectObject(dc, m_hLabelFont);
-            write(labels[side][row], RECT{all.left + labelLeft[side], top, all.left + labelLeft[side] + 53, bottom},
-                  DT_LEFT);
+            const RECT labelBox{all.left + labelLeft[side], top, all.left + labelLeft[side] + 53, bottom};
+            write(labels[side][row], labelBox, DT_LEFT);
+            SIZE extent{0, 0};
+            const std::string& label = labels[side][row];
+            if (cut.empty() && GetTextExtentPoint32(dc, label.c_str(), int(label.size()), &extent) &&
+                extent.cx > labelBox.right - labelBox.left) {
+                cut = label;
+                cutBox = labelBox;
+            }
             const RECT value{all.left + valueLeft[side], top, all.left + valueLeft[side] + 70, bottom};
             const auto [number, format] = values[side][row];
             if (side == 1 && row == 0 && number < 0) {
@@ -121,5 +132,38 @@ BOOL CStockDepthData::Draw(HDC dc)
     SetBkMode(dc, oldMode);
     SetTextColor(dc, oldColour);
     SelectObject(dc, valueFont);
+    // A caption cut to its box (the report period of 收益 is long) gets a tip with the whole
+    // caption over its box.
+    if (cut != m_cutCaption || !EqualRect(&cutBox, &m_cutBox)) {
+        m_cutCaption = cut;
+        m_cutBox = cutBox;
+        if (!m_captionTip) {
+            m_captionTip = std::make_unique<CMxDrawTip>(this);
+            m_captionTip->SetSpecialExplanationTip(1);
+        }
+        m_captionTip->RemoveAll();
+        if (!cut.empty())
+            m_captionTip->AddData(0, cutBox, {CDrawTipData(0, cut)}, 16, 8, "");
+    }
     return 1;
+}
+
+BOOL CStockDepthData::DrawOverlay(HDC dc)
+{
+    if (!m_captionTip || dc == nullptr)
+        return 0;
+    m_captionTip->Draw(dc);
+    return 1;
+}
+
+BOOL CStockDepthData::MouseMove(UINT flags, POINT point, mxRefMouseMsg* message)
+{
+    if (m_captionTip && !m_cutCaption.empty())
+        m_captionTip->MouseMove(flags, point);
+    return CTimedRefreshPanel::MouseMove(flags, point, message);
+}
+
+HWND CStockDepthData::IDrawTipNotify_GetHandle()
+{
+    return m_pRegionNode != nullptr ? m_pRegionNode->GetHostWnd() : nullptr;
 }

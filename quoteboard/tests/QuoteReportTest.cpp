@@ -474,6 +474,28 @@ TEST_F(QuoteReportTest, SelectingARowTellsThePageAndOtherTablesClearTheirsUnless
     EXPECT_EQ(first->GetLastActiveRow(), 4) << "its own notice";
 }
 
+// A table of a market or a sector's members has the page's charts follow the row the user
+// selects (the 行情 page's time-sharing chart beside its 沪深A股 table).
+TEST_F(QuoteReportTest, TheChartsOfThePageFollowTheSelectedRowOfAMemberList)
+{
+    const struct {
+        const char* pageType;
+        bool follows;
+    } cases[] = {{"", true}, {"1536", true}};
+    for (const auto& c : cases) {
+        auto table = sectorTable(10, c.pageType);
+        region.layer.clear();
+        ASSERT_TRUE(table->SetActiveRow(3)) << c.pageType;
+        std::vector<std::string> followed;
+        for (const auto& notice : region.layer)
+            if (notice.message == 1020)
+                followed.push_back(notice.values.count("code") ? notice.values.at("code") : "");
+        EXPECT_EQ(followed, c.follows ? std::vector<std::string>{CodeIdToString(members_[2])}
+                                      : std::vector<std::string>{})
+            << "page type '" << c.pageType << "'";
+    }
+}
+
 TEST_F(QuoteReportTest, ASectorChangeRetitlesAndReloadsOnlyForANewName)
 {
     addSector("880005", 3);

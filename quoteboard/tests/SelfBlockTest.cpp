@@ -397,6 +397,28 @@ TEST_F(SelfBlockTest, TheExportTakesTheHeaderAndOnlyTheRowsOnScreen)
     EXPECT_EQ(out.rows[1][1], codes[2].code);
 }
 
+// The watch-alert column holds a button ("+添加盯盘", "编辑盯盘"), not a value: the export leaves
+// it out, header and cells, and keeps the code column.
+TEST_F(SelfBlockTest, TheExportLeavesOutTheWatchAlertButtons)
+{
+    paged.pages["default"] = {{"行情", {1, 60, 3, 60, 4, 80, 10039, 108, 9, 64}}};
+    KeyedReport& r = make();
+    ASSERT_EQ(columnIds(r), (std::vector<int>{1, 3, 4, 10039, 9}));
+    std::string button;
+    r.GetCellText(r.GetRowCount() * 3 + 1, 0, button);
+    ASSERT_FALSE(button.empty()) << "the first row shows its watch-alert button";
+    r.RunMenuCommand(4850);
+    const TestExporter& out = tools.exporter;
+    EXPECT_EQ(out.head, (std::vector<std::string>{"序", "代码", "名称", "现价"}));
+    ASSERT_FALSE(out.rows.empty());
+    for (const auto& row : out.rows) {
+        EXPECT_EQ(row.size(), 4u);
+        for (const std::string& cell : row)
+            EXPECT_EQ(cell.find("盯盘"), std::string::npos) << cell;
+    }
+    EXPECT_EQ(out.rows[0][1], codes[0].code);
+}
+
 TEST_F(SelfBlockTest, GroupSwitchesAndNotices)
 {
     CDrawBaseParam sorted; // a sorted report subscribes its page

@@ -397,6 +397,30 @@ TEST_F(TabbedReportTest, NoticesSelectPagesAndSort)
     EXPECT_EQ(flag, 0);
 }
 
+// The wizard's rise lists ("Ａ股涨幅" 133, "上Ａ涨幅" 135) show their market ranked by rise,
+// highest first, whatever order the table had; a quote list ("上Ａ报价" 113) selects its market
+// and keeps the order.
+TEST_F(TabbedReportTest, ARiseListCommandShowsItsMarketRankedByRise)
+{
+    section.groups.push_back({TestReportTabs::item("沪深A股", "", market("999001")),
+                              TestReportTabs::item("上证Ａ股", "", market("999006"))});
+    CDrawQuoteReportSTARMarketEx& r = make();
+    const int rise = r.GetSortTypeByColumn(25), price = r.GetSortTypeByColumn(9);
+    ASSERT_NE(rise, price);
+    const struct {
+        LPARAM command;
+        const char* page;
+        bool ranked;
+    } cases[] = {{133, "沪深A股", true}, {135, "上证Ａ股", true}, {113, "上证Ａ股", false}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(r.SortByColumn(9, 0, true)); // the user's own order: by price, rising
+        EXPECT_EQ(r.OnDiagramMsg(4114, c.command), 1) << c.command;
+        EXPECT_EQ(r.GetMarketInfo().name, c.page) << c.command;
+        EXPECT_EQ(r.GetWantedRequest().sortField, c.ranked ? rise : price) << c.command;
+        EXPECT_EQ(r.GetWantedRequest().sortDirection, c.ranked ? 1 : 0) << c.command;
+    }
+}
+
 // The UI thread lays the report out while the table task writes a page on the pool (the page's
 // new rows are sized from the rectangle the layout sets); the page lands whole.
 TEST_F(TabbedReportTest, ALayoutWhileTheTableTaskWritesAPage)

@@ -15,7 +15,7 @@ struct Offset {
     int x, y;
 };
 constexpr Offset kHomeButton{90, 53}, kNewsTab{1481, 98}, kAssistantButton{771, 53}, kWatchListButton{190, 53};
-constexpr Offset kStockGroup{83, 158}, kSecondRowWatchCell{828, 140};
+constexpr Offset kStockGroup{83, 158}, kSecondRowWatchCell{908, 140};
 constexpr int kPanel = 520; // the assistant's panel, docked on the left, moves the page view
 
 } // namespace

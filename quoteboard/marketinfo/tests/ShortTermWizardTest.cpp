@@ -312,6 +312,56 @@ TEST_F(ShortTermWizardTest, MiniListsAskOnceInTwoSecondsAndOnlyForASecurity)
     EXPECT_EQ(routers->idsOf("requestShortTermData").size(), 1u);
 }
 
+// The time of day is the row's first item: a narrow list (the mini list beside a chart) keeps
+// room between it and the name; before, the centred time ran up against the name
+// ("09:31浦发银行"). The name's pixels are those that differ from the same row without a name.
+TEST_F(ShortTermWizardTest, TheTimeKeepsRoomBeforeTheNameInANarrowList)
+{
+    constexpr int width = 240, height = 120;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    auto rowPicture = [&](const std::string& name) {
+        CDrawShortTermWizardMini mini(&colours, nullptr);
+        place(mini, height);
+        mini.SetRect(RECT{0, 0, width, height});
+        mini.SetCodeProperty(property(stock("600000")));
+        mini.SetStyle(1);
+        day({alert(93100, "600000", name.c_str(), 1, 1500)});
+        RECT all{0, 0, width, height};
+        FillRect(dc, &all, (HBRUSH)GetStockObject(BLACK_BRUSH));
+        mini.Draw(dc);
+        std::vector<COLORREF> pixels(size_t(width) * height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                pixels[size_t(y) * width + size_t(x)] = GetPixel(dc, x, y);
+        return pixels;
+    };
+    const std::vector<COLORREF> named = rowPicture("浦发银行"), unnamed = rowPicture("");
+    // The first data row: below the title bar, where the two pictures differ (the name).
+    int nameLeft = width, rowTop = height, rowBottom = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width / 2; ++x)
+            if (named[size_t(y) * width + size_t(x)] != unnamed[size_t(y) * width + size_t(x)]) {
+                nameLeft = std::min(nameLeft, x);
+                rowTop = std::min(rowTop, y);
+                rowBottom = std::max(rowBottom, y);
+            }
+    ASSERT_LT(nameLeft, width / 2) << "no name drawn";
+    // The time: the lit pixels of that row left of the name, in the picture without a name.
+    const COLORREF background = unnamed[size_t(rowTop) * width + size_t(width - 30)];
+    int timeRight = -1;
+    for (int y = rowTop; y <= rowBottom; ++y)
+        for (int x = 0; x < nameLeft; ++x)
+            if (unnamed[size_t(y) * width + size_t(x)] != background)
+                timeRight = std::max(timeRight, x);
+    ASSERT_GE(timeRight, 0) << "no time drawn";
+    EXPECT_GE(nameLeft - timeRight - 1, 6) << "time ends at " << timeRight << ", name begins at " << nameLeft;
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+}
+
 TEST_F(ShortTermWizardTest, GoldenFullAndMiniLists)
 {
     CDrawShortTermWizard full(&colours, &filter, nullptr);

@@ -172,6 +172,42 @@ TEST_F(KeyFiguresTest, PanelsDestroyedWithTasksQueuedAndRunning)
     EXPECT_EQ(panel->Figures().net_profit, 98700000000);
 }
 
+// A caption cut to its box (收益 with a long report period) gets a tip over its box with the
+// whole caption; a caption that fits has none.
+TEST_F(KeyFiguresTest, ACutCaptionHasATipWithTheWholeCaption)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, 280, 270);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const struct {
+        const char* period;
+        bool cut;
+    } cases[] = {{"2024年三季报", true}, {"", false}};
+    for (const auto& c : cases) {
+        DepthData figures = figuresOf600000();
+        figures.report_num = c.period;
+        depthStores.depth["600000"] = figures;
+        auto panel = makePanel();
+        choose(*panel, stock("600000"));
+        ASSERT_TRUE(panel->WaitRefreshes(1, 10000));
+        SelectObject(dc, DrawTool::GetFont(2, false));
+        panel->Draw(dc);
+        const std::string caption = std::string("收益(") + c.period + ")";
+        EXPECT_EQ(panel->CutCaption(), c.cut ? caption : std::string()) << c.period;
+        if (!c.cut)
+            continue;
+        const RECT box = panel->CutCaptionBox();
+        EXPECT_LT(box.left, box.right);
+        panel->MouseMove(0, POINT{box.left + 5, (box.top + box.bottom) / 2}, nullptr);
+        EXPECT_EQ(panel->CaptionTip().CurrentItem(), 0) << "the mouse on the caption brings its tip";
+        panel->MouseMove(0, POINT{box.right + 150, box.bottom + 100}, nullptr);
+        EXPECT_EQ(panel->CaptionTip().CurrentItem(), -1);
+    }
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+}
+
 TEST_F(KeyFiguresTest, GoldenGrid)
 {
     auto panel = makePanel();

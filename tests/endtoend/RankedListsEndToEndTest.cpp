@@ -1,0 +1,222 @@
+// The ranked market lists and the 行情 page in the installed client, as a user reaches them:
+// the keyboard wizard's "60" (Ａ股涨幅) and "61" (上Ａ涨幅) open the list ranked by rise, highest
+// first, which the table's own export ("导出文件" of its context menu, a CSV file) shows row by
+// row; the tool bar's 行情 opens the page of the 沪深A股 table and its time-sharing chart, which
+// draws the line of the row the user selects. Each step's screenshot is kept in
+// <build>/endtoend/ranked/.
+#include "ClientSession.h"
+
+#include <cmath>
+
+using namespace endtoend;
+
+namespace {
+
+// Places on the screen (1600 x 900, the main window maximised), as the shipped pages lay out.
+struct Offset {
+    int x, y;
+};
+constexpr Offset kQuotesButton{139, 52}, kTableCell{400, 300};
+// The 行情 page: two rows of its table (22 pixels apart) and the time-sharing chart of the
+// right column.
+constexpr Offset kThirdRow{300, 188}, kSixthRow{300, 254};
+struct Area {
+    int left, top, right, bottom;
+};
+constexpr Area kMiniChart{1270, 105, 1565, 440};
+
+// The fields of a CSV line.
+std::vector<std::string> fields(const std::string& line)
+{
+    std::vector<std::string> out;
+    std::string field;
+    for (char c : line) {
+        if (c == ',') {
+            out.push_back(field);
+            field.clear();
+        } else if (c != '\r') {
+            field += c;
+        }
+    }
+    out.push_back(field);
+    return out;
+}
+
+struct Row {
+    std::string code;
+    double rise = NAN;
+};
+
+// The data rows of an export: the code (the first field of six digits) and the rise (the first
+// field that ends in "%", the rise column coming before every other percentage of the page).
+std::vector<Row> exportedRows(const std::string& text)
+{
+    std::vector<Row> rows;
+    std::istringstream lines(text);
+    std::string line;
+    bool head = true;
+    while (std::getline(lines, line)) {
+        if (head) { // the header line
+            head = false;
+            continue;
+        }
+        Row row;
+        for (const std::string& raw : fields(line)) {
+            std::string field = raw;
+            field.erase(0, field.find_first_not_of(' '));
+            if (row.code.empty() && field.size() == 6 && field.find_first_not_of("0123456789") == std::string::npos)
+                row.code = field;
+            else if (std::isnan(row.rise) && !field.empty() && field.back() == '%')
+                row.rise = std::atof(field.c_str());
+        }
+        if (!row.code.empty())
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+} // namespace
+
+TEST(EndToEnd, RankedListsFromTheWizardAndTheQuotesPageChartFollowingItsTable)
+{
+    ClientRun run("/endtoend/ranked");
+    // The save dialog keeps its settings (last folder, sizes) in the desktop's settings store,
+    // which a test's X server has no session bus for: they stay in memory, instead of warnings
+    // on the error output.
+    run.clientEnvironment = {{"GSETTINGS_BACKEND", "memory"}};
+    run.launchAndLogIn();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    User& user = run.user;
+    const pid_t client = run.client;
+    const Window main = run.main;
+    auto logText = [&](const char* file) { return run.logText(file); };
+    const std::string subscribe = "subscribeData [nReqID=";
+
+    // The wizard's code typed into the page and Enter once its list is drawn; then the table's
+    // new subscription and its first answer.
+    auto wizard = [&](const std::string& text, const std::string& name) {
+        const size_t subscriptions = countOf(logText("Quoteboard.log"), subscribe);
+        user.type(text);
+        Window list = 0;
+        ASSERT_TRUE(waitUntil(10, [&] { return (list = user.windowOf(client, "", main)) != 0; })) << text;
+        int lx = 0, ly = 0, width = 0, height = 0;
+        user.place(list, lx, ly, width, height);
+        ASSERT_TRUE(waitUntil(10, [&] { // the first line found is highlighted
+            return countPixels(user.screenshot(run.probe), lx, ly, lx + width, ly + height,
+                               [](int r, int, int b) { return b > 90 && b > r + 30; }) > 200;
+        })) << text;
+        run.shot(name);
+        user.key("Return");
+        ASSERT_TRUE(waitUntil(15, [&] { return countOf(logText("Quoteboard.log"), subscribe) > subscriptions; }))
+            << text << ": no new subscription";
+        const std::string text2 = logText("Quoteboard.log");
+        const size_t id = text2.rfind(subscribe) + subscribe.size();
+        const std::string answered = "[requestID=" + text2.substr(id, text2.find(',', id) - id) + ",";
+        ASSERT_TRUE(waitUntil(15, [&] { return logText("Quoteboard.log").find(answered) != std::string::npos; }))
+            << answered;
+    };
+    // The table's rows as its export writes them: the context menu's last entry "导出文件", the
+    // save dialog's name, and yes to the question.
+    int exports = 0;
+    auto exported = [&](const std::string& name) {
+        const fs::path file = run.folder.path() / ("export-" + std::to_string(++exports) + ".csv");
+        user.rightClick(kTableCell.x, kTableCell.y);
+        // The menu drawn at the click: a light box where the table is dark.
+        EXPECT_TRUE(waitUntil(5, [&] {
+            return countPixels(user.screenshot(run.probe), kTableCell.x + 5, kTableCell.y + 5, kTableCell.x + 120,
+                               kTableCell.y + 120, light) > 3000;
+        })) << "no context menu";
+        user.key("Up"); // from no entry to the last one
+        user.key("Return");
+        Window save = 0;
+        if (!waitUntil(10, [&] { return (save = user.windowOf(client, utf8(u8"另存为"))) != 0; })) {
+            ADD_FAILURE() << "no save dialog";
+            return std::vector<Row>{};
+        }
+        // Typed once the dialog is drawn (its light face), its name field holding the default
+        // name, selected: the path replaces it.
+        int sx = 0, sy = 0, swidth = 0, sheight = 0;
+        user.place(save, sx, sy, swidth, sheight);
+        EXPECT_TRUE(waitUntil(10, [&] {
+            return countPixels(user.screenshot(run.probe), sx, sy, sx + swidth, sy + sheight, light) >
+                   swidth * sheight / 3;
+        }));
+        run.shot(name + "-save");
+        user.typeText(file.string());
+        user.key("Return");
+        Window question = 0;
+        if (!waitUntil(10, [&] { return (question = user.windowOf(client, utf8(u8"提示"))) != 0; })) {
+            run.shot(name + "-no-question");
+            ADD_FAILURE() << "no question before the export";
+            return std::vector<Row>{};
+        }
+        run.shot(name + "-question");
+        user.focus(question);
+        user.key("Return");
+        EXPECT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"提示")) == 0; }));
+        EXPECT_TRUE(waitUntil(10, [&] { return fs::exists(file) && fs::file_size(file) > 0; })) << "nothing written";
+        return exportedRows(readFile(file));
+    };
+    auto rankedByRise = [](const std::vector<Row>& rows) {
+        for (size_t i = 1; i < rows.size(); ++i)
+            if (!(rows[i - 1].rise >= rows[i].rise))
+                return false;
+        return rows.size() >= 2;
+    };
+
+    // 1. "60" Ａ股涨幅: the 沪深A股 list, ranked by rise (the first row's rise at least the
+    //    second's, and so on down the rows on screen), codes of both exchanges.
+    wizard("60", "wizard-60");
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    run.shot("a-shares-by-rise");
+    const std::vector<Row> shares = exported("a-shares");
+    ASSERT_GE(shares.size(), 2u);
+    EXPECT_GE(shares[0].rise, shares[1].rise) << shares[0].code << " " << shares[1].code;
+    EXPECT_TRUE(rankedByRise(shares));
+    bool shanghai = false, shenzhen = false;
+    for (const Row& row : shares)
+        (row.code[0] == '6' ? shanghai : shenzhen) = true;
+    EXPECT_TRUE(shanghai && shenzhen) << "沪深A股 holds both exchanges";
+
+    // 2. "61" 上Ａ涨幅: the 上证A股 list (Shanghai codes only), ranked by rise.
+    wizard("61", "wizard-61");
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    run.shot("shanghai-a-by-rise");
+    const std::vector<Row> shanghaiShares = exported("shanghai-a");
+    ASSERT_GE(shanghaiShares.size(), 2u);
+    EXPECT_GE(shanghaiShares[0].rise, shanghaiShares[1].rise);
+    EXPECT_TRUE(rankedByRise(shanghaiShares));
+    for (const Row& row : shanghaiShares)
+        EXPECT_EQ(row.code[0], '6') << row.code;
+
+    // 3. The tool bar's 行情: the 沪深A股 table and the time-sharing chart beside it. A click on a
+    //    row draws that stock's line in the chart (its light price line and the shaded area
+    //    below it); another row draws another line.
+    User::Picture before = user.screenshot(run.probe);
+    user.click(kQuotesButton.x, kQuotesButton.y);
+    ASSERT_TRUE(waitUntil(15, [&] {
+        return changedPixels(user.screenshot(run.probe), before, 0, 80, kScreenWidth, 800) > kScreenWidth * 200;
+    })) << "no 行情 page";
+    run.shot("quotes-page");
+    auto lineDrawn = [&](const User::Picture& picture) {
+        return countPixels(picture, kMiniChart.left, kMiniChart.top, kMiniChart.right, kMiniChart.bottom, light) > 150;
+    };
+    before = user.screenshot(run.probe);
+    user.click(kThirdRow.x, kThirdRow.y);
+    User::Picture third;
+    EXPECT_TRUE(waitUntil(15, [&] {
+        third = user.screenshot(run.probe);
+        return lineDrawn(third) && changedPixels(third, before, kMiniChart.left, kMiniChart.top, kMiniChart.right,
+                                                 kMiniChart.bottom) > 500;
+    })) << "the chart draws no line for the selected row";
+    run.shot("quotes-page-third-row");
+    user.click(kSixthRow.x, kSixthRow.y);
+    EXPECT_TRUE(waitUntil(15, [&] {
+        const User::Picture now = user.screenshot(run.probe);
+        return lineDrawn(now) &&
+               changedPixels(now, third, kMiniChart.left, kMiniChart.top, kMiniChart.right, kMiniChart.bottom) > 500;
+    })) << "the chart did not follow the selection to another row";
+    run.shot("quotes-page-sixth-row");
+
+    run.closeClient();
+}

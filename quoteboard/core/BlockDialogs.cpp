@@ -1,4 +1,5 @@
 #include "BlockDialogs.h"
+#include "util/ImageListBitmap.h"
 
 #include <atomic>
 #include <list>
@@ -430,9 +431,21 @@ HMENU CBulkOperationDlg::BuildMarkMenu()
         char text[64];
         std::snprintf(text, sizeof text, "%s-%d", "标记类型", n);
         AppendMenu(menu, MF_STRING, UINT(4808 + n), text);
+        // Its mark's picture beside it (image n - 1), kept until the menu goes.
+        if (HBITMAP picture = ImageListToBitmap(m_markImages, n - 1)) {
+            SetMenuItemBitmaps(menu, UINT(n), MF_BYPOSITION, picture, picture);
+            m_markPictures.push_back(picture);
+        }
     }
     AppendMenu(menu, MF_STRING, 4806, "标记文本");
     return menu;
+}
+
+void CBulkOperationDlg::FreeMarkPictures()
+{
+    for (HBITMAP picture : m_markPictures)
+        DeleteObject(picture);
+    m_markPictures.clear();
 }
 
 BOOL CBulkOperationDlg::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -503,6 +516,7 @@ BOOL CBulkOperationDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         const UINT command = UINT(TrackPopupMenu(menu, TPM_VERPOSANIMATION | TPM_RETURNCMD | TPM_RIGHTBUTTON,
                                                  button.left, button.bottom, 0, m_hWnd, nullptr));
         DestroyMenu(menu);
+        FreeMarkPictures();
         if (m_pOwner == nullptr || command == 0)
             return TRUE;
         if (command == 4807)

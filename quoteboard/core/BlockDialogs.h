@@ -87,10 +87,13 @@ public:
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-    // The mark menu as the button opens it; the caller destroys it.
+    ~CBulkOperationDlg() override { FreeMarkPictures(); }
+    // The mark menu as the button opens it, each mark type with its picture; the caller
+    // destroys it, then frees the pictures (FreeMarkPictures).
     HMENU BuildMarkMenu();
+    void FreeMarkPictures();
 
-    HIMAGELIST m_markImages = nullptr;
+    HIMAGELIST m_markImages = nullptr; // the reports' code-mark pictures (not owned)
     int m_bDeleteEnabled = 1;
     int m_nClickedRow = -1;
     int m_bCheckClick = 0;
@@ -105,6 +108,7 @@ private:
     bool Nothing(const char* message);
     int m_nLanguage;
     bool m_bSettingChecks = false;
+    std::vector<HBITMAP> m_markPictures; // of the menu built last
 };
 
 // "输入标记文本内容" (resource 2007): edits the mark text of securities, opened at a screen

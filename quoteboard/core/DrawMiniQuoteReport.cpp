@@ -582,6 +582,8 @@ const platform::CImage* CDrawMiniQuoteReport::SortArrow(int direction)
     return direction == 0 ? g_arrowUp : direction == 1 ? g_arrowDown : nullptr;
 }
 
+HIMAGELIST CDrawMiniQuoteReport::MarkImages() { return g_markImages; }
+
 void CDrawMiniQuoteReport::NotifyLayer(UINT message, IDrawBaseParam* param)
 {
     if (m_pRegionNode != nullptr)

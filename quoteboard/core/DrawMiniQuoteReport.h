@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "IQuoteWrapper.h"
+#include "platform/commctrl.h"
 #include "ReportPageInfo.h"
 #include "chartbase/DrawTableBase.h"
 #include "common/CodeID.h"
@@ -162,6 +163,9 @@ protected:
     void NotifyLayer(UINT message, IDrawBaseParam* param);
     // The sort arrow of the header (0 up, 1 down; null for any other or before the first table).
     static const platform::CImage* SortArrow(int direction);
+    // The ten code-mark pictures shared by the reports (null before the first table, or without
+    // the language library's picture).
+    static HIMAGELIST MarkImages();
     void SetPageCodeList();
     void ClearMovableMark();
     bool IsHosted() const { return m_pRegionNode != nullptr; }

@@ -850,6 +850,7 @@ void CDrawQuoteReportSelfBlock::OpenBulkOperation()
     std::vector<common::CodeID> codes;
     quoteboard::WatchLists()->getGroupStocks(m_strSelfGroup, codes);
     CBulkOperationDlg dialog(this, m_strSelfGroup, codes);
+    dialog.m_markImages = MarkImages();
     dialog.m_bDeleteEnabled = 1;
     dialog.DoModal();
 }

@@ -328,6 +328,53 @@ TEST_F(BulkDialogTest, RowsKeepTheirSecuritiesAndTicksKeepTheirOrder)
     EXPECT_EQ(afterInvert, (std::vector<common::CodeID>{codes[2]}));
 }
 
+// Each mark type of the mark menu shows its picture (mark type n: image n - 1 of the reports'
+// mark images); 取消标记 and 标记文本 have none.
+TEST_F(BulkDialogTest, TheMarkMenuShowsEachTypesPicture)
+{
+    HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR32, 10, 0);
+    for (int n = 0; n < 10; ++n) {
+        HDC screen = GetDC(nullptr);
+        HBITMAP picture = CreateCompatibleBitmap(screen, 16, 16);
+        ReleaseDC(nullptr, screen);
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, picture);
+        const RECT all{0, 0, 16, 16};
+        HBRUSH colour = CreateSolidBrush(RGB(20 * n, 200 - 10 * n, 40));
+        FillRect(dc, &all, colour);
+        DeleteObject(colour);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        ImageList_Add(images, picture, nullptr);
+        DeleteObject(picture);
+    }
+    CBulkOperationDlg dialog(&owner, "A", codes);
+    dialog.m_markImages = images;
+    HMENU menu = dialog.BuildMarkMenu();
+    ASSERT_EQ(GetMenuItemCount(menu), 12);
+    for (int position = 0; position < 12; ++position) {
+        MENUITEMINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_CHECKMARKS | MIIM_ID;
+        ASSERT_TRUE(GetMenuItemInfo(menu, UINT(position), TRUE, &info));
+        if (position == 0 || position == 11) {
+            EXPECT_EQ(info.hbmpUnchecked, nullptr) << position;
+            continue;
+        }
+        EXPECT_EQ(info.wID, UINT(4808 + position));
+        ASSERT_NE(info.hbmpUnchecked, nullptr) << position;
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, info.hbmpUnchecked);
+        const int n = position - 1;
+        EXPECT_EQ(GetPixel(dc, 8, 8), RGB(20 * n, 200 - 10 * n, 40)) << position;
+        SelectObject(dc, old);
+        DeleteDC(dc);
+    }
+    DestroyMenu(menu);
+    dialog.FreeMarkPictures();
+    ImageList_Destroy(images);
+}
+
 TEST_F(BulkDialogTest, EmptyTicksAreToldAndMarksDeleteAndMoveGoToTheOwner)
 {
     CBulkOperationDlg first(&owner, "A", codes);

@@ -101,6 +101,15 @@ void writeChangedValues(const CCalcValue* values, const CCalcValue* before, int 
     }
 }
 
+// Records from the given cell on become empty, as a fresh line's are.
+void clearRecords(FormulaLine* line, int from)
+{
+    for (int j = std::max(from, 0); j < line->count; ++j) {
+        line->values[j].value = kChartEmptyValue;
+        line->values[j].FreeOther();
+    }
+}
+
 } // namespace
 
 void SetLineColourSource(LineColourSource source)
@@ -461,8 +470,10 @@ int CFormulaCalc::GetResult(const std::string& name, int kind, std::vector<Formu
                     ++defaultColours;
                 }
             }
-            if (!series)
+            if (!series) {
+                clearRecords(line, 0);
                 continue;
+            }
             if (output->HasStyle(SERIES_BACKGROUND)) {
                 line->background[0] = series->m_background[0];
                 line->background[1] = series->m_background[3];
@@ -492,6 +503,9 @@ int CFormulaCalc::GetResult(const std::string& name, int kind, std::vector<Formu
                 else
                     writeValues(values, cells, line->values);
             }
+            // Records past the pass's cells (a line the pass did not compute, as after
+            // TESTSKIP, is empty) read as a fresh line's: no value, no extra.
+            clearRecords(line, cells);
             line->filledPass = cellsOf.HasExtras() ? 0 : output->SeriesPass();
             line->filledCells = line->values;
             line->filledCount = line->count;

@@ -730,3 +730,73 @@ TEST_F(CalculatorTest, DrawingTextsReachTheChartAsCellExtras)
         }
     }
 }
+
+// A pass that stops at TESTSKIP leaves the later lines empty; the lines a chart keeps, and the
+// calculator item reused from push to push, read after every push exactly as a fresh chart's:
+// appended and replaced bars, the skip turning on and off, a line that reads a skipped one.
+TEST_F(CalculatorTest, ASkippedPassLeavesTheKeptLinesAsAFreshChartsLines)
+{
+    ASSERT_TRUE(core.GetStorage()->AddFormula(
+        definition("SKIP", "X:C;Y:TESTSKIP(C<99);Z:C+1;W:REF(Z,1)+X;")));
+    DayBars bars(60);
+    std::vector<common::KlineBar> rows(bars.rows.begin(), bars.rows.end() - 8);
+    IFormulaCalc* live = chart();
+    live->SetCode(stock(), 16, rows, 0);
+    live->AddFormula("SKIP", 1, {});
+    Lines kept = result(live, "SKIP", 4, static_cast<int>(rows.size()));
+    int appended = 0;
+    auto lift = [&](common::KlineBar& bar, bool high) {
+        bar.close = high ? 120000 : bars.rows[rows.size() - 1].close;
+        bar.high = std::max(bar.high, bar.close);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"forming bar pushed, no skip", [&] { rows.back().close += 10;
+             live->PushBars(stock(), 16, rows, 0, 0); }},
+        {"forming bar lifted: skip", [&] { lift(rows.back(), true);
+             live->PushBars(stock(), 16, rows, 0, 0); }},
+        {"forming bar back: no skip", [&] { lift(rows.back(), false);
+             live->PushBars(stock(), 16, rows, 0, 0); }},
+        {"bar appended, no skip", [&] {
+             rows.push_back(bars.rows[rows.size()]);
+             appended = 1;
+             live->PushBars(stock(), 16, rows, 0, appended); }},
+        {"bar appended lifted: skip", [&] {
+             rows.push_back(bars.rows[rows.size()]);
+             lift(rows.back(), true);
+             live->PushBars(stock(), 16, rows, 0, 1); }},
+        {"skip again on the next push", [&] { rows.back().close += 10;
+             live->PushBars(stock(), 16, rows, 0, 0); }},
+        {"bar appended: skip stays from the lifted bar", [&] {
+             rows.push_back(bars.rows[rows.size()]);
+             live->PushBars(stock(), 16, rows, 0, 1); }},
+        {"history mended: no skip", [&] {
+             rows[rows.size() - 2].close = rows[rows.size() - 3].close;
+             rows[rows.size() - 2].high = rows[rows.size() - 3].high;
+             live->SetCode(stock(), 16, rows, 0); }},
+        {"bar appended lifted, then replaced plain", [&] {
+             rows.push_back(bars.rows[rows.size()]);
+             lift(rows.back(), true);
+             live->PushBars(stock(), 16, rows, 0, 1);
+             Lines between(4, static_cast<int>(rows.size()));
+             live->GetResult("SKIP", 1, &between.pointers);
+             lift(rows.back(), false);
+             live->PushBars(stock(), 16, rows, 0, 0); }},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        for (auto& line : kept.owned)
+            if (line->count != static_cast<int>(rows.size()))
+                line->Resize(static_cast<int>(rows.size()));
+        ASSERT_EQ(live->GetResult("SKIP", 1, &kept.pointers), 1) << step.what;
+        IFormulaCalc* fresh = chart();
+        fresh->SetCode(stock(), 16, rows, 0);
+        fresh->AddFormula("SKIP", 1, {});
+        Lines b = result(fresh, "SKIP", 4, static_cast<int>(rows.size()));
+        for (int i = 0; i < 4; ++i)
+            ExpectSeries(kept.Values(i), b.Values(i),
+                         std::string(step.what) + " line " + std::to_string(i), 0);
+    }
+}

@@ -129,6 +129,35 @@ Series plainCOUNT(const Series& x, const Series& period)
     return r;
 }
 
+Series plainEXIST(const Series& x, const Series& period)
+{
+    Series r(x.size(), X);
+    long last = -1;
+    for (long i = 0; i < long(x.size()); ++i) {
+        if (holdsAt(x[size_t(i)]))
+            last = i;
+        const double n = period[size_t(i)];
+        if (valid(n) && periodOf(n) > 0)
+            r[size_t(i)] = last >= 0 && last >= i - periodOf(n) + 1 ? 1 : 0;
+    }
+    return r;
+}
+
+Series plainEVERY(const Series& x, const Series& period)
+{
+    Series r(x.size(), X);
+    for (long i = 0; i < long(x.size()); ++i) {
+        const double n = period[size_t(i)];
+        if (!valid(n) || periodOf(n) <= 0)
+            continue;
+        bool all = true;
+        for (long j = i; j >= std::max(i - periodOf(n) + 1, 0L); --j)
+            all = all && holdsAt(x[size_t(j)]);
+        r[size_t(i)] = all ? 1 : 0;
+    }
+    return r;
+}
+
 template <typename Better> Series plainExtreme(const Series& x, const Series& period, Better better)
 {
     const int size = static_cast<int>(x.size());
@@ -364,6 +393,8 @@ TEST(ExactKernelsTest, KernelsGiveThePlainStepsBitsAtTies)
         {"SUM", "C", true, plainSUM},
         {"SUM", "V", true, plainSUM},
         {"COUNT", "C>O", true, plainCOUNT},
+        {"EXIST", "C>O", true, plainEXIST},
+        {"EVERY", "C>=O", true, plainEVERY},
         {"HHV", "C", true, [](const Series& x, const Series& n) {
              return plainExtreme(x, n, [](double a, double b) { return a > b; }); }},
         {"LLV", "C", true, [](const Series& x, const Series& n) {

@@ -307,6 +307,7 @@ void Editor::redo()
 
 void Editor::selectAll()
 {
+    m_completion.clear();
     m_anchor = 0;
     m_caret = text().size();
     keepCaretVisible();
@@ -325,6 +326,7 @@ void Editor::cut()
     if (m_readOnly || selectionStart() == selectionEnd())
         return;
     copy();
+    m_completion.clear();
     replaceSelection("");
 }
 

@@ -2,21 +2,32 @@
 // process, on a seeded random walk of 1,000,000 bars (a walk, not a smooth curve, so that
 // branchy kernels meet the data they meet in a market).
 //
-// The plain loops work on plain doubles with no empty cells, one loop per function of the
-// formula, each writing its own series (nothing is fused across functions):
+// The plain loops work on plain doubles with no empty cells, written as a fast indicator
+// library writes them, one loop per function:
 // - MA: a running window sum, added and trimmed per bar, divided by the period;
-// - EMA and SMA: the multiply-add recurrence y += (x - y) * alpha;
-// - STD: the window's sum and sum of squares re-added per bar (a running sum of squares would
-//   leave the engine's bound of 1e-12, so a library that keeps it computes other cells);
-// - HHV and LLV: the index of the extreme, rescanned only when it leaves the window;
-// - SAR: its window of 11 bars rescanned with min and max on every bar (quicker at that length
-//   than the index of the extreme, whose branches a walk defeats);
-// - operators (MACD's and RSI's differences, MAX, ABS, the division, the scaling): one pass each.
+// - EMA and SMA: the multiply-add recurrence y += (x - y) * alpha; MACD: its three averages
+//   and two differences, each a loop of its own;
+// - RSI: one loop over the closes, the gain or the loss of each bar (a branch) smoothed as
+//   y = (y * (n - 1) + x) / n, and 100 * gain / (gain + loss);
+// - STD: running sums of the window and of its squares, added and trimmed per bar. Over
+//   doubles such sums drift from the window's own sums without bound; the walk's prices are
+//   ticks of 0.01, so the loop keeps them in ticks, whole numbers whose sums are exact. Its
+//   cells are then the exact deviations, and the engine's (the window summed in bar order,
+//   as the function states, then g * squares - sum * sum) are as far from them as that
+//   difference of two large sums rounds: they are compared within 1e-9, not 1e-12;
+// - HHV and LLV: the index and value of the extreme, rescanned only when it leaves the window;
+// - SAR: the same index of the extreme for the window's lowest low and highest high.
 //
 // Per case and size (1,000, 100,000 and 1,000,000 bars) it prints the engine's and the plain
-// loop's nanoseconds per bar and their ratio; a ratio over its bound (1.1 for MA, EMA and MACD,
-// 1.2 for the others) is marked, and so are cells further than 1e-12 (relative to the line's
-// largest magnitude) from the plain loop's. The 1,000-bar size runs its passes in turn over the
+// loop's nanoseconds per bar and their ratio; a ratio over its bound (1.0 for MA and SAR, 0.8
+// for RSI, STD, HHV and LLV, 1.1 for EMA and MACD, 1.2 for SMA) is marked, and so are cells
+// further than 1e-12 (relative to the line's largest magnitude; 1e-9 for STD, above) from the
+// plain loop's. The last columns give the plain loop at 1,000,000 bars against the figure such
+// a library takes on the development machines (ns per bar: SMA 1.85, EMA 2.8, MACD 10, RSI
+// 7.5, STDDEV 5.6, MAX and MIN 4.5, SAR 6.9), so that the loop is seen to be at the library's
+// speed and the engine's ratio to it a ratio to that limit. SAR's loop computes the function's
+// own line, which needs the lowest low and highest high of an 11-bar window at every bar; the
+// library's SAR has no window, so that loop stays above its figure. The 1,000-bar size runs its passes in turn over the
 // first 100,000 bars cut into pieces, one calculator per piece, so that no pass meets bars the
 // branch predictor has just learnt. Timings are the fastest of interleaved rounds. The exit
 // status is 1 when a figure is over its bound or cells differ.
@@ -144,22 +155,29 @@ void plainSMA(const Column& xs, double p, double m, Column& rs)
     plainSmooth(xs, m / p, rs);
 }
 
-// The window's sum and sum of squares, re-added per bar.
-void plainSTD(const Column& xs, int k, Column& rs)
+// Running sums of the window and its squares in ticks of 0.01 (whole numbers: every sum is
+// exact), added and trimmed per bar; the deviation is scaled back once.
+void plainSTD(const Column& xs, int k, Column& rs, Column& ticks)
 {
     const double* __restrict x = xs.data();
+    double* __restrict t = ticks.data();
     double* __restrict r = rs.data();
     const int n = static_cast<int>(xs.size());
-    const double g = k;
-    for (int i = 0; i < n && i < k - 1; ++i)
-        r[i] = kInvalidValue;
-    for (int i = k - 1; i < n; ++i) {
-        double sum = 0, squares = 0;
-        for (int j = i - k + 1; j <= i; ++j) {
-            sum += x[j];
-            squares += x[j] * x[j];
+    const double g = k, scale = 1.0 / (100.0 * std::sqrt((g - 1) * g));
+    double sum = 0, squares = 0;
+    for (int i = 0; i < n; ++i) {
+        const double tick = std::nearbyint(x[i] * 100.0);
+        t[i] = tick;
+        sum += tick;
+        squares += tick * tick;
+        if (i < k - 1) {
+            r[i] = kInvalidValue;
+            continue;
         }
-        r[i] = std::sqrt(std::fabs(g * squares - sum * sum) / ((g - 1) * g));
+        r[i] = std::sqrt(std::fabs(g * squares - sum * sum)) * scale;
+        const double leaving = t[i - k + 1];
+        sum -= leaving;
+        squares -= leaving * leaving;
     }
 }
 
@@ -170,23 +188,53 @@ template <typename Better> void plainExtreme(const Column& xs, int k, Column& rs
     const double* __restrict x = xs.data();
     double* __restrict r = rs.data();
     const int n = static_cast<int>(xs.size());
-    int best = 0;
-    for (int i = 0; i < n; ++i) {
-        const int first = std::max(0, i - k + 1);
-        if (best < first) {
-            best = first;
-            for (int j = first + 1; j <= i; ++j)
-                if (!better(x[best], x[j]))
-                    best = j;
-        } else if (!better(x[best], x[i])) {
-            best = i;
+    if (n == 0)
+        return;
+    int at = 0;
+    double best = x[0];
+    r[0] = best;
+    for (int i = 1, first = 2 - k; i < n; ++i, ++first) {
+        const double value = x[i];
+        if (at < first) {
+            at = std::max(first, 0);
+            best = x[at];
+            for (int j = at + 1; j <= i; ++j)
+                if (!better(best, x[j])) {
+                    at = j;
+                    best = x[j];
+                }
+        } else if (!better(best, value)) {
+            at = i;
+            best = value;
         }
-        r[i] = x[best];
+        r[i] = best;
     }
 }
 
-// SAR(n, step, limit) over the lows and highs of the last n + 1 bars; a window this short is
-// quickest rescanned with min and max (no branch) on every bar.
+// The lowest low and highest high of the windows of n + 1 bars ending at each bar, each
+// through the index and value of its extreme.
+struct WindowExtreme {
+    int at = -1;
+    double best = 0;
+    template <typename Better> double next(const double* x, int i, int first, Better better)
+    {
+        if (at < first) {
+            at = first;
+            best = x[at];
+            for (int j = at + 1; j <= i; ++j)
+                if (!better(best, x[j])) {
+                    at = j;
+                    best = x[j];
+                }
+        } else if (!better(best, x[i])) {
+            at = i;
+            best = x[i];
+        }
+        return best;
+    }
+};
+
+// SAR(n, step, limit) over the lows and highs of the last n + 1 bars.
 void plainSAR(const Bars& bars, int n, double step, double limit, Column& r)
 {
     const int length = static_cast<int>(bars.size());
@@ -195,12 +243,14 @@ void plainSAR(const Bars& bars, int n, double step, double limit, Column& r)
     std::fill(r.begin(), r.end(), kInvalidValue);
     bool up = false, started = false;
     double extreme = 0, factor = step / 100.0;
+    WindowExtreme lows, highs;
+    for (int j = 0; j < n && j < length; ++j) {
+        lows.next(low, j, 0, [](double p, double q) { return p < q; });
+        highs.next(high, j, 0, [](double p, double q) { return p > q; });
+    }
     for (int j = n; j < length; ++j) {
-        double lowest = low[j - n], highest = high[j - n];
-        for (int w = j - n + 1; w <= j; ++w) {
-            lowest = std::min(lowest, low[w]);
-            highest = std::max(highest, high[w]);
-        }
+        const double lowest = lows.next(low, j, j - n, [](double p, double q) { return p < q; });
+        const double highest = highs.next(high, j, j - n, [](double p, double q) { return p > q; });
         if (!started) {
             started = true;
             up = !(bars.close[0] <= bars.close[static_cast<size_t>(j - 1)]);
@@ -229,6 +279,37 @@ void plainSAR(const Bars& bars, int n, double step, double limit, Column& r)
     }
 }
 
+// RSI over the closes in one loop: each bar's gain or loss (a branch), both smoothed as
+// y = (y * (n - 1) + x) / n from the first change on, and 100 * gain / (gain + loss).
+void plainRSI(const Column& closes, int period, Column& rs)
+{
+    const double* __restrict c = closes.data();
+    double* __restrict r = rs.data();
+    const int n = static_cast<int>(closes.size());
+    if (n == 0)
+        return;
+    r[0] = kInvalidValue;
+    const double keep = period - 1, divisor = period;
+    double gain = 0, loss = 0;
+    for (int i = 1; i < n; ++i) {
+        const double change = c[i] - c[i - 1];
+        double up = 0, down = 0;
+        if (change < 0)
+            down = -change;
+        else
+            up = change;
+        if (i == 1) {
+            gain = up;
+            loss = down;
+        } else {
+            gain = (gain * keep + up) / divisor;
+            loss = (loss * keep + down) / divisor;
+        }
+        const double total = gain + loss;
+        r[i] = total != 0 ? 100 * (gain / total) : kInvalidValue;
+    }
+}
+
 template <typename Operation>
 void plainBinary(const Column& as, const Column& bs, Column& rs, Operation operation)
 {
@@ -249,14 +330,6 @@ template <typename Operation> void plainUnary(const Column& as, Column& rs, Oper
         r[i] = operation(a[i]);
 }
 
-void plainREF(const Column& xs, size_t shift, Column& rs)
-{
-    std::fill(rs.begin(), rs.begin() + static_cast<long>(std::min(shift, rs.size())),
-              kInvalidValue);
-    std::copy(xs.begin(), xs.end() - static_cast<long>(std::min(shift, xs.size())),
-              rs.begin() + static_cast<long>(std::min(shift, rs.size())));
-}
-
 // The series of the plain loops, allocated once, as a hand-written indicator would keep them.
 struct Scratch {
     std::vector<Column> columns;
@@ -268,23 +341,25 @@ struct Case {
     const char* name;
     const char* text;
     double bound;
+    double library; // ns per bar of a fast library's loop on the development machines
     std::function<void(const Bars&, Scratch&)> plain;
     const char* checkLine; // the engine line compared with the plain loop's last output
     size_t plainOut;       // the scratch column holding it
     int firstCompared;     // the plain loop's cells before it are not the function's
+    double cellBound = 1e-12;
 };
 
 std::vector<Case> cases()
 {
     auto subtract = [](double a, double b) { return a - b; };
     return {
-        {"MA(C,20)", "A:MA(C,20);", 1.1,
+        {"MA(C,20)", "A:MA(C,20);", 1.0, 1.85,
          [](const Bars& b, Scratch& s) { plainMA(b.close, 20, s[0]); }, "A", 0, 19},
-        {"EMA(C,20)", "A:EMA(C,20);", 1.1,
+        {"EMA(C,20)", "A:EMA(C,20);", 1.1, 2.8,
          [](const Bars& b, Scratch& s) { plainEMA(b.close, 20, s[0]); }, "A", 0, 0},
-        {"SMA(C,20,1)", "A:SMA(C,20,1);", 1.2,
+        {"SMA(C,20,1)", "A:SMA(C,20,1);", 1.2, 2.8,
          [](const Bars& b, Scratch& s) { plainSMA(b.close, 20, 1, s[0]); }, "A", 0, 0},
-        {"MACD", "DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;", 1.1,
+        {"MACD", "DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;", 1.1, 10,
          [subtract](const Bars& b, Scratch& s) {
              plainEMA(b.close, 12, s[0]);
              plainEMA(b.close, 26, s[1]);
@@ -294,42 +369,21 @@ std::vector<Case> cases()
              plainUnary(s[4], s[5], [](double x) { return x * 2; }); // MACD
          },
          "MACD", 5, 0},
-        {"RSI", "LC:=REF(CLOSE,1);RSI1:SMA(MAX(CLOSE-LC,0),6,1)/SMA(ABS(CLOSE-LC),6,1)*100;", 1.2,
-         [subtract](const Bars& b, Scratch& s) {
-             const size_t n = b.size();
-             plainREF(b.close, 1, s[0]); // LC
-             // From the second bar on, where LC has a value.
-             Column& up = s[1];
-             Column& moved = s[2];
-             for (size_t i = 1; i < n; ++i)
-                 moved[i - 1] = b.close[i] - s[0][i];
-             moved.resize(n - 1);
-             plainUnary(moved, up, [](double x) { return std::max(x, 0.0); });
-             plainSMA(up, 6, 1, s[3]);
-             plainBinary(b.close, s[0], s[4], subtract);
-             plainUnary(moved, s[5], [](double x) { return std::fabs(x); });
-             plainSMA(s[5], 6, 1, s[6]);
-             plainBinary(s[3], s[6], s[7], [](double a, double c) { return a / c; });
-             Column& rsi = s[8];
-             rsi[0] = kInvalidValue;
-             for (size_t i = 0; i + 1 < n; ++i)
-                 rsi[i + 1] = s[7][i] * 100;
-             moved.resize(n);
-         },
-         "RSI1", 8, 1},
-        {"STD(C,20)", "A:STD(C,20);", 1.2,
-         [](const Bars& b, Scratch& s) { plainSTD(b.close, 20, s[0]); }, "A", 0, 19},
-        {"HHV(H,20)", "A:HHV(H,20);", 1.2,
+        {"RSI", "LC:=REF(CLOSE,1);RSI1:SMA(MAX(CLOSE-LC,0),6,1)/SMA(ABS(CLOSE-LC),6,1)*100;", 0.8, 7.5,
+         [](const Bars& b, Scratch& s) { plainRSI(b.close, 6, s[0]); }, "RSI1", 0, 1},
+        {"STD(C,20)", "A:STD(C,20);", 0.8, 5.6,
+         [](const Bars& b, Scratch& s) { plainSTD(b.close, 20, s[0], s[1]); }, "A", 0, 19, 1e-9},
+        {"HHV(H,20)", "A:HHV(H,20);", 0.8, 4.5,
          [](const Bars& b, Scratch& s) {
              plainExtreme(b.high, 20, s[0], [](double p, double q) { return p > q; });
          },
          "A", 0, 0},
-        {"LLV(L,20)", "A:LLV(L,20);", 1.2,
+        {"LLV(L,20)", "A:LLV(L,20);", 0.8, 4.5,
          [](const Bars& b, Scratch& s) {
              plainExtreme(b.low, 20, s[0], [](double p, double q) { return p < q; });
          },
          "A", 0, 0},
-        {"SAR(10,2,20)", "A:SAR(10,2,20);", 1.2,
+        {"SAR(10,2,20)", "A:SAR(10,2,20);", 1.0, 6.9,
          [](const Bars& b, Scratch& s) { plainSAR(b, 10, 2, 20, s[0]); }, "A", 0, 10},
     };
 }
@@ -396,14 +450,15 @@ int main(int argc, char** argv)
     bool over = false;
 
     std::printf("Full pass on a random walk: engine and plain loop in ns per bar, their ratio\n");
-    std::printf("%-13s %6s | %8s %8s %6s | %8s %8s %6s | %8s %8s %6s\n", "case", "bound",
+    std::printf("%-13s %6s | %8s %8s %6s | %8s %8s %6s | %8s %8s %6s | %7s %6s\n", "case", "bound",
                 "1k eng", "plain", "ratio", "100k eng", "plain", "ratio", "1M eng", "plain",
-                "ratio");
+                "ratio", "library", "plain/");
     for (const Case& c : cases()) {
         if (std::string(c.name).find(only) == std::string::npos)
             continue;
         std::printf("%-13s %6.2f", c.name, c.bound);
         std::string notes;
+        double plainLongest = 0;
         for (int size : {kPiece, kPieced, kLongest}) {
             if (onlySize && size != onlySize)
                 continue;
@@ -436,17 +491,21 @@ int main(int argc, char** argv)
             double apart = distance(*items.back(), c, scratches.back()[c.plainOut]);
             double ratio = engine / plain;
             std::printf(" | %8.2f %8.2f %6.2f", engine / span * 1e9, plain / span * 1e9, ratio);
+            if (size == kLongest)
+                plainLongest = plain / span * 1e9;
             if (ratio > c.bound) {
                 over = true;
                 notes += " OVER@" + std::to_string(size);
             }
-            if (apart > 1e-12) {
+            if (apart > c.cellBound) {
                 over = true;
                 char text[64];
                 std::snprintf(text, sizeof text, " CELLS %.1e@%d", apart, size);
                 notes += text;
             }
         }
+        if (plainLongest > 0)
+            std::printf(" | %7.2f %6.2f", c.library, plainLongest / c.library);
         std::printf("%s\n", notes.c_str());
     }
     return over ? 1 : 0;

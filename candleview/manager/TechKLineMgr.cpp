@@ -1324,7 +1324,8 @@ void CTechKLineMgr::doUpdateFormula(const PaneList& panes, const std::atomic<boo
             entry->pane->SetSignalResults(A[k], B[k]);
         }
     }
-    // The new lines are in: the repaint is asked for before the old lines are freed.
+    // The new lines are in: the repaint is asked for before the old lines are freed (the
+    // indicator panes keep theirs for the next pass and hand none back).
     Invalidate(RECT{});
     for (auto& a : A) FreeLines(a);
     for (auto& b : B) FreeLines(b);

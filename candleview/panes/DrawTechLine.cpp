@@ -141,6 +141,7 @@ CDrawTechLine::~CDrawTechLine()
         std::lock_guard<std::mutex> lock(m_resultLock);
         freeResults(m_tradeResults);
         freeResults(m_colourResults);
+        freeResults(m_spareResults);
         m_slots.clear();
     }
     if (m_owner && !m_name.empty())
@@ -158,8 +159,13 @@ void CDrawTechLine::ClearSignalResults()
     std::lock_guard<std::mutex> lock(m_resultLock);
     freeResults(m_tradeResults);
     freeResults(m_colourResults);
+    freeResults(m_spareResults);
 }
 
+// The lines of the pass before the shown one are filled again in place: first brought to the
+// shown pass (its changed cells copied; the paint reads the shown lines, which nothing writes
+// meanwhile), then written by the calculator where the new pass differs. Lines are made only
+// when the formula has more outputs than before, cells only when the bars outgrow them.
 int CDrawTechLine::CalcSignalFormulas(std::vector<FormulaLine*>& lines, std::vector<FormulaLine*>&)
 {
     UpdateCaption();
@@ -169,17 +175,34 @@ int CDrawTechLine::CalcSignalFormulas(std::vector<FormulaLine*>& lines, std::vec
     const int n = m_calc->GetLineCount(m_name, 1);
     const auto* all = bars();
     const int count = all ? int(all->size()) : 0;
-    if (n > 0 && count > 0) {
-        for (int i = 0; i < n; ++i) {
-            auto* line = new FormulaLine();
-            line->Resize(count);
-            lines.push_back(line);
-        }
-        m_calc->GetResult(m_name, 1, &lines);
+    if (n <= 0 || count <= 0)
+        return 0;
+    {
+        std::lock_guard<std::mutex> lock(m_resultLock);
+        lines.swap(m_spareResults);
+        for (size_t i = 0; i < lines.size() && i < m_tradeResults.size(); ++i)
+            if (lines[i] && m_tradeResults[i])
+                lines[i]->SyncFrom(*m_tradeResults[i]);
     }
+    while (int(lines.size()) > n) {
+        delete lines.back();
+        lines.pop_back();
+    }
+    for (FormulaLine*& line : lines) {
+        if (!line)
+            line = new FormulaLine();
+        line->SetCount(count);
+    }
+    while (int(lines.size()) < n) {
+        lines.push_back(new FormulaLine());
+        lines.back()->Resize(count);
+    }
+    m_calc->GetResult(m_name, 1, &lines);
     return 0;
 }
 
+// The new lines are shown; the ones they replace are kept for the next calculation, so the
+// caller gets none back to free.
 void CDrawTechLine::SetSignalResults(std::vector<FormulaLine*>& lines, std::vector<FormulaLine*>& second)
 {
     const auto* all = bars();
@@ -187,6 +210,8 @@ void CDrawTechLine::SetSignalResults(std::vector<FormulaLine*>& lines, std::vect
     std::lock_guard<std::mutex> lock(m_resultLock);
     m_tradeResults.swap(lines);
     m_colourResults.swap(second);
+    freeResults(m_spareResults);
+    m_spareResults.swap(lines);
 }
 
 void CDrawTechLine::UpdateCaption()

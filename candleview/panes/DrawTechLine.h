@@ -86,6 +86,9 @@ protected:
     bool visibleLines(int& a, int& b, int& offset);
     int layoutPoints(RECT rect);
 
+    // The result lines of the pass before the shown one, kept for the next calculation to fill
+    // in place (the shown and these swap under m_resultLock): no push allocates or frees lines.
+    std::vector<formula::FormulaLine*> m_spareResults;
     // Written by the calculation on the task thread, read while painting on the UI thread.
     std::atomic<int> m_lineCount{0};
     int m_pointGeometry = 0;

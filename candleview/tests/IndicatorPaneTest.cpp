@@ -232,6 +232,45 @@ TEST_F(IndicatorPaneTest, FormulaBindingFetchesLinesAndCountsUses)
     EXPECT_EQ(calc.removed["DDY"], 1);
 }
 
+// A pane keeps two sets of result lines: each calculation fills the set the one before last
+// showed, in place (no line or cell array made or freed while the bars and lines stay the
+// same), the shown set stays untouched until the swap, and the caller gets nothing back to free.
+TEST_F(IndicatorPaneTest, PushesRefillTheLinesOfThePassBeforeInPlace)
+{
+    auto pane = MakePane("TWO", RECT{0, 0, 400, 150});
+    std::vector<std::vector<formula::FormulaLine*>> sets;
+    std::vector<std::vector<formula::MxDrawData*>> cells;
+    for (int push = 0; push < 6; ++push) {
+        std::vector<formula::FormulaLine*> lines, second;
+        pane->CalcSignalFormulas(lines, second);
+        ASSERT_EQ(lines.size(), 2u);
+        for (const formula::FormulaLine* line : lines)
+            for (const formula::FormulaLine* shown : pane->TradeResults())
+                EXPECT_NE(line, shown) << "push " << push << ": the shown lines are not refilled";
+        sets.push_back(lines);
+        cells.push_back({lines[0]->values, lines[1]->values});
+        pane->SetSignalResults(lines, second);
+        EXPECT_TRUE(lines.empty()) << "push " << push;
+        EXPECT_EQ(pane->TradeResults(), sets.back());
+        EXPECT_EQ(pane->TradeResults()[1]->values[39].value, 39);
+        if (push >= 2) {
+            EXPECT_EQ(sets[size_t(push)], sets[size_t(push) - 2]) << "push " << push;
+            EXPECT_EQ(cells[size_t(push)], cells[size_t(push) - 2]) << "push " << push;
+        }
+    }
+    // A bar appended: the kept lines grow to it.
+    std::vector<common::KlineBar> more = owner.klineData.Bars();
+    more.push_back(Bar(41, 10000, 10100, 9900, 10000));
+    owner.SetBars(more);
+    std::vector<formula::FormulaLine*> lines, second;
+    pane->CalcSignalFormulas(lines, second);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], sets[4][0]);
+    EXPECT_EQ(lines[0]->count, 41);
+    EXPECT_EQ(lines[1]->values[40].value, 40);
+    pane->SetSignalResults(lines, second);
+}
+
 TEST_F(IndicatorPaneTest, CloseButtonRemovesThePaneOnlyWhenShown)
 {
     auto pane = MakePane("TWO", RECT{0, 100, 400, 250});

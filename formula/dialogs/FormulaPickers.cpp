@@ -1,5 +1,6 @@
 #include "FormulaPickers.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "FormulaEditorRules.h"
@@ -61,7 +62,7 @@ const platform::DialogTemplate& InsertIndexTemplate()
             {kIdFirstTree + 1, "SysTreeView32", "", 11, 24, 266, 128, tree, 0},
             {kIdFirstTree + 2, "SysTreeView32", "", 11, 24, 266, 128, tree, 0},
             {kIdTabs, "SysTabControl32", "", 7, 7, 274, 149, WS_TABSTOP, 0},
-            {kIdPreview, kFormulaEditorClass, "", 7, 161, 274, 68, WS_BORDER, 0},
+            {kIdPreview, kFormulaEditorClass, "", 7, 161, 274, 68, WS_BORDER | WS_VSCROLL | WS_HSCROLL, 0},
             {1, "Button", "确定", 173, 236, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP, 0},
             {2, "Button", "取消", 231, 236, 50, 14, BS_PUSHBUTTON | WS_TABSTOP, 0},
         };
@@ -190,6 +191,20 @@ BOOL CInsertFunDlg::OnInitDialog()
         const CFunTypeItem* type = m_helper->GetTypeAt(i);
         const int at = m_types.InsertItem(i, type->name.c_str(), -1);
         m_types.SetItemData(at, DWORD_PTR(type));
+    }
+    // The name column as wide as the longest name (its icon and margins too), so that no
+    // name is cut short; the description column keeps the rest.
+    if (const CFunTypeItem* all = m_helper->GetAllFunctions()) {
+        CClientDC dc(&m_functions);
+        CFont* font = m_functions.GetFont();
+        CFont* old = font ? dc.SelectObject(font) : nullptr;
+        int widest = 0;
+        for (int i = 0; i < all->GetFunCount(); ++i)
+            for (const CFunHelperItem& item : all->GetFunAt(i)->items)
+                widest = std::max<int>(widest, dc.GetTextExtent(item.name).cx);
+        if (old)
+            dc.SelectObject(old);
+        m_functions.SetColumnWidth(0, std::max(100, widest + 16 + 14));
     }
     SelectType(0);
     return TRUE;

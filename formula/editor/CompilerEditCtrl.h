@@ -9,10 +9,18 @@ namespace formula {
 
 class CCompilerEditCtrl : public CRichEditCtrl {
 public:
+    CCompilerEditCtrl() = default;
+    CCompilerEditCtrl(const CCompilerEditCtrl&) = delete;
+    CCompilerEditCtrl& operator=(const CCompilerEditCtrl&) = delete;
+    ~CCompilerEditCtrl() override;
     // Courier New, 10 points (200 twips), black, marked protected; also asks for the change,
     // selection-change and protected notifications. Nothing answers the protected one, so the
-    // pane stays editable.
+    // pane stays editable. The pane's own font becomes the same face and size, so its lines
+    // stand apart at that font's height (Chinese text included) instead of the dialog font's.
     void SetPaneCharFormat();
+
+private:
+    HFONT m_font = nullptr;
 };
 
 } // namespace formula

@@ -59,16 +59,41 @@ private:
     size_t boundaryBefore(size_t position) const;
     size_t boundaryAfter(size_t position) const;
     size_t clampToBoundary(size_t position) const;
-    void replaceSelection(const std::string& inserted);
+    void replaceSelection(const std::string& inserted) { replaceSelection(inserted, false); }
     void setCaret(size_t position, bool extend);
     size_t wordStart(size_t position) const;
     size_t wordEnd(size_t position) const;
+    std::pair<size_t, size_t> wordAround(size_t position) const;
+
+    // Editing with undo: one replacement of the text, what it took out and put in.
+    struct Change {
+        size_t position = 0;
+        std::string removed, inserted;
+        size_t caretBefore = 0, anchorBefore = 0;
+        bool typed = false;
+    };
+    void replaceRange(size_t start, size_t length, const std::string& inserted);
+    void replaceSelection(const std::string& inserted, bool typed);
+    void undo();
+    void redo();
+    void selectAll();
+    void copy();
+    void cut();
+    void paste();
 
     // Drawing.
     HFONT font();
     int lineHeight();
     int textWidth(HDC dc, const char* bytes, size_t length);
     int textLeft() const { return m_margin + kTextInset; }
+    // Where the text of a line starts, scrolled.
+    int textOrigin() const { return textLeft() - m_scrollX; }
+    int visibleLines();
+    int textAreaWidth();
+    int widestLine();
+    void scrollTo(int firstLine, int scrollX);
+    void updateScrollBars();
+    void onScroll(int bar, WORD code);
     POINT pointOf(size_t position);
     size_t positionAt(int x, int y);
     void paint(HDC dc, const RECT& client);
@@ -92,6 +117,11 @@ private:
     int m_lineHeight = 0;
     size_t m_caret = 0, m_anchor = 0;
     int m_firstLine = 0;
+    int m_scrollX = 0;
+    int m_widest = -1; // the widest line's pixels, -1 until measured after an edit
+    int m_wheelRest = 0;
+    bool m_dragging = false;
+    std::vector<Change> m_undo, m_redo;
     int m_margin = 0;
     bool m_readOnly = false;
     int m_lexerNumber = 0;
@@ -167,10 +197,42 @@ size_t Editor::wordEnd(size_t position) const
     return position;
 }
 
-void Editor::replaceSelection(const std::string& inserted)
+// The run of characters around the position that a double click selects: a word (letters,
+// digits, "_" and double-byte characters), blanks, or one other character; whole characters.
+std::pair<size_t, size_t> Editor::wordAround(size_t position) const
 {
-    const size_t start = selectionStart(), end = selectionEnd();
-    m_lexer.Replace(start, end - start, inserted);
+    const int line = m_lexer.LineOf(std::min(position, text().size()));
+    const size_t start = m_lexer.LineStart(line), end = m_lexer.LineEnd(line);
+    if (start == end)
+        return {start, start};
+    std::vector<size_t> characters;
+    for (size_t i = start; i < end; i += FormulaCharacterLength(text(), i))
+        characters.push_back(i);
+    characters.push_back(end);
+    auto kind = [&](size_t c) {
+        const unsigned char byte = static_cast<unsigned char>(text()[characters[c]]);
+        return wordByte(byte) ? 1 : (byte == ' ' || byte == '\t') ? 2 : 3;
+    };
+    // The character at the position, or the last one at the line's end.
+    size_t c = 0;
+    while (c + 1 < characters.size() - 1 && characters[c + 1] <= position)
+        ++c;
+    const int wanted = kind(c);
+    size_t first = c, last = c + 1;
+    if (wanted != 3) {
+        while (first > 0 && kind(first - 1) == wanted)
+            --first;
+        while (last < characters.size() - 1 && kind(last) == wanted)
+            ++last;
+    }
+    return {characters[first], characters[last]};
+}
+
+void Editor::replaceRange(size_t start, size_t length, const std::string& inserted)
+{
+    const size_t end = start + length;
+    m_lexer.Replace(start, length, inserted);
+    m_widest = -1;
     // The error marks after the edit move with it; those inside it are gone.
     std::vector<std::pair<size_t, size_t>> kept;
     const long shift = long(inserted.size()) - long(end - start);
@@ -181,9 +243,120 @@ void Editor::replaceSelection(const std::string& inserted)
             kept.push_back({size_t(long(from) + shift), size_t(long(to) + shift)});
     }
     m_indicator.swap(kept);
+}
+
+void Editor::replaceSelection(const std::string& inserted, bool typed)
+{
+    const size_t start = selectionStart(), end = selectionEnd();
+    if (start == end && inserted.empty())
+        return;
+    // Characters typed one after another undo together, up to a line break.
+    Change* last = m_undo.empty() ? nullptr : &m_undo.back();
+    if (typed && last && last->typed && start == end && last->removed.empty() &&
+        last->position + last->inserted.size() == start && inserted.find('\n') == std::string::npos) {
+        last->inserted += inserted;
+    } else {
+        Change change;
+        change.position = start;
+        change.removed = text().substr(start, end - start);
+        change.inserted = inserted;
+        change.caretBefore = m_caret;
+        change.anchorBefore = m_anchor;
+        change.typed = typed && start == end;
+        m_undo.push_back(std::move(change));
+    }
+    m_redo.clear();
+    replaceRange(start, end - start, inserted);
     m_caret = m_anchor = start + inserted.size();
     keepCaretVisible();
     InvalidateRect(m_window, nullptr, FALSE);
+}
+
+// Undo puts back what the change took out and selects as before it; redo makes it again.
+void Editor::undo()
+{
+    if (m_undo.empty() || m_readOnly)
+        return;
+    Change change = std::move(m_undo.back());
+    m_undo.pop_back();
+    replaceRange(change.position, change.inserted.size(), change.removed);
+    m_anchor = clampToBoundary(change.anchorBefore);
+    m_caret = clampToBoundary(change.caretBefore);
+    m_redo.push_back(std::move(change));
+    m_completion.clear();
+    m_tip.clear();
+    keepCaretVisible();
+    InvalidateRect(m_window, nullptr, FALSE);
+}
+
+void Editor::redo()
+{
+    if (m_redo.empty() || m_readOnly)
+        return;
+    Change change = std::move(m_redo.back());
+    m_redo.pop_back();
+    replaceRange(change.position, change.removed.size(), change.inserted);
+    m_caret = m_anchor = change.position + change.inserted.size();
+    change.typed = false;
+    m_undo.push_back(std::move(change));
+    m_completion.clear();
+    m_tip.clear();
+    keepCaretVisible();
+    InvalidateRect(m_window, nullptr, FALSE);
+}
+
+void Editor::selectAll()
+{
+    m_completion.clear();
+    m_anchor = 0;
+    m_caret = text().size();
+    keepCaretVisible();
+    InvalidateRect(m_window, nullptr, FALSE);
+}
+
+// The clipboard holds the selection's GBK bytes (the display takes them to and from UTF-8).
+void Editor::copy()
+{
+    if (selectionStart() < selectionEnd())
+        platform::setClipboardText(text().substr(selectionStart(), selectionEnd() - selectionStart()));
+}
+
+void Editor::cut()
+{
+    if (m_readOnly || selectionStart() == selectionEnd())
+        return;
+    copy();
+    m_completion.clear();
+    replaceSelection("");
+}
+
+// Pasted line breaks of any form become the text's CR LF; other control bytes but the tab
+// are left out, and a lead byte without its trail byte at the end is dropped.
+void Editor::paste()
+{
+    std::string pasted;
+    if (m_readOnly || !platform::clipboardText(pasted))
+        return;
+    std::string inserted;
+    inserted.reserve(pasted.size());
+    for (size_t i = 0; i < pasted.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(pasted[i]);
+        if (isLead(c)) {
+            if (i + 1 < pasted.size()) {
+                inserted += pasted[i];
+                inserted += pasted[++i];
+            }
+        } else if (c == '\r' || c == '\n') {
+            inserted += "\r\n";
+            if (c == '\r' && i + 1 < pasted.size() && pasted[i + 1] == '\n')
+                ++i;
+        } else if (c == '\t' || c >= 32) {
+            inserted += char(c);
+        }
+    }
+    m_completion.clear();
+    m_tip.clear();
+    replaceSelection(inserted);
 }
 
 void Editor::setCaret(size_t position, bool extend)
@@ -232,7 +405,7 @@ POINT Editor::pointOf(size_t position)
     const size_t start = m_lexer.LineStart(line);
     HDC dc = GetDC(m_window);
     HGDIOBJ old = SelectObject(dc, font());
-    const int x = textLeft() + textWidth(dc, text().data() + start, position - start);
+    const int x = textOrigin() + textWidth(dc, text().data() + start, position - start);
     SelectObject(dc, old);
     ReleaseDC(m_window, dc);
     return POINT{x, (line - m_firstLine) * lineHeight()};
@@ -240,15 +413,16 @@ POINT Editor::pointOf(size_t position)
 
 size_t Editor::positionAt(int x, int y)
 {
-    const int line = std::clamp(m_firstLine + y / std::max(1, lineHeight()), 0, m_lexer.LineCount() - 1);
+    const int row = y < 0 ? -1 - (-y - 1) / std::max(1, lineHeight()) : y / std::max(1, lineHeight());
+    const int line = std::clamp(m_firstLine + row, 0, m_lexer.LineCount() - 1);
     const size_t start = m_lexer.LineStart(line), end = m_lexer.LineEnd(line);
     HDC dc = GetDC(m_window);
     HGDIOBJ old = SelectObject(dc, font());
     size_t at = start;
     while (at < end) {
         const size_t next = boundaryAfter(at);
-        const int left = textLeft() + textWidth(dc, text().data() + start, at - start);
-        const int right = textLeft() + textWidth(dc, text().data() + start, next - start);
+        const int left = textOrigin() + textWidth(dc, text().data() + start, at - start);
+        const int right = textOrigin() + textWidth(dc, text().data() + start, next - start);
         if (x < (left + right) / 2)
             break;
         at = next;
@@ -258,17 +432,125 @@ size_t Editor::positionAt(int x, int y)
     return std::min(at, end);
 }
 
-void Editor::keepCaretVisible()
+int Editor::visibleLines()
 {
     RECT client;
     GetClientRect(m_window, &client);
-    const int visible = std::max(1, int(client.bottom - client.top) / lineHeight());
-    const int line = m_lexer.LineOf(m_caret);
-    if (line < m_firstLine)
-        m_firstLine = line;
-    else if (line >= m_firstLine + visible)
-        m_firstLine = line - visible + 1;
+    return std::max(1, int(client.bottom - client.top) / lineHeight());
+}
+
+int Editor::textAreaWidth()
+{
+    RECT client;
+    GetClientRect(m_window, &client);
+    return std::max(1, int(client.right - client.left) - textLeft());
+}
+
+int Editor::widestLine()
+{
+    if (m_widest < 0) {
+        HDC dc = GetDC(m_window);
+        HGDIOBJ old = SelectObject(dc, font());
+        m_widest = 0;
+        for (int line = 0; line < m_lexer.LineCount(); ++line) {
+            const size_t start = m_lexer.LineStart(line);
+            m_widest = std::max(m_widest, textWidth(dc, text().data() + start, m_lexer.LineEnd(line) - start));
+        }
+        SelectObject(dc, old);
+        ReleaseDC(m_window, dc);
+    }
+    return m_widest;
+}
+
+// The view moves within the text: the last line may come to the top, and the widest line's
+// end (with room for the caret) to the right edge.
+void Editor::scrollTo(int firstLine, int scrollX)
+{
+    firstLine = std::clamp(firstLine, 0, std::max(0, m_lexer.LineCount() - 1));
+    scrollX = std::clamp(scrollX, 0, std::max(0, widestLine() + 2 - textAreaWidth() + 2 * kTextInset));
+    if (firstLine != m_firstLine || scrollX != m_scrollX) {
+        m_firstLine = firstLine;
+        m_scrollX = scrollX;
+        InvalidateRect(m_window, nullptr, FALSE);
+    }
+    updateScrollBars();
     updateCaret();
+}
+
+void Editor::updateScrollBars()
+{
+    const LONG_PTR style = GetWindowLongPtr(m_window, GWL_STYLE);
+    if (style & WS_VSCROLL) {
+        SCROLLINFO info;
+        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+        info.nMin = 0;
+        // The last line may be scrolled to the top: a page below it is empty.
+        info.nMax = std::max(0, m_lexer.LineCount() - 1 + visibleLines() - 1);
+        info.nPage = UINT(visibleLines());
+        info.nPos = m_firstLine;
+        SetScrollInfo(m_window, SB_VERT, &info, TRUE);
+    }
+    if (style & WS_HSCROLL) {
+        SCROLLINFO info;
+        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+        info.nMin = 0;
+        info.nMax = std::max(0, std::max(widestLine() + 2 + 2 * kTextInset, m_scrollX + textAreaWidth()) - 1);
+        info.nPage = UINT(textAreaWidth());
+        info.nPos = m_scrollX;
+        SetScrollInfo(m_window, SB_HORZ, &info, TRUE);
+    }
+}
+
+void Editor::onScroll(int bar, WORD code)
+{
+    SCROLLINFO info;
+    info.fMask = SIF_ALL;
+    GetScrollInfo(m_window, bar, &info);
+    const bool vertical = bar == SB_VERT;
+    const int position = vertical ? m_firstLine : m_scrollX;
+    const int line = vertical ? 1 : std::max(8, lineHeight());
+    const int page = vertical ? std::max(1, visibleLines() - 1) : std::max(1, textAreaWidth() * 3 / 4);
+    int next = position;
+    switch (code) {
+    case SB_LINEUP: next = position - line; break;
+    case SB_LINEDOWN: next = position + line; break;
+    case SB_PAGEUP: next = position - page; break;
+    case SB_PAGEDOWN: next = position + page; break;
+    case SB_THUMBTRACK: next = info.nTrackPos; break;
+    case SB_THUMBPOSITION: next = info.nPos; break;
+    case SB_TOP: next = 0; break;
+    case SB_BOTTOM: next = vertical ? m_lexer.LineCount() - 1 : widestLine(); break;
+    default: return;
+    }
+    if (vertical)
+        scrollTo(next, m_scrollX);
+    else
+        scrollTo(m_firstLine, next);
+}
+
+void Editor::keepCaretVisible()
+{
+    const int visible = visibleLines();
+    const int line = m_lexer.LineOf(m_caret);
+    int first = m_firstLine;
+    if (line < first)
+        first = line;
+    else if (line >= first + visible)
+        first = line - visible + 1;
+    // Sideways: the caret a little inside the text area, a quarter of it shown ahead.
+    int scrollX = m_scrollX;
+    const size_t start = m_lexer.LineStart(line);
+    HDC dc = GetDC(m_window);
+    HGDIOBJ old = SelectObject(dc, font());
+    const int caretX = textWidth(dc, text().data() + start, m_caret - start);
+    SelectObject(dc, old);
+    ReleaseDC(m_window, dc);
+    const int width = textAreaWidth();
+    if (caretX < scrollX)
+        scrollX = std::max(0, caretX - width / 4);
+    else if (caretX + 2 > scrollX + width)
+        scrollX = caretX + 2 - width + width / 4;
+    scrollTo(first, scrollX);
 }
 
 void Editor::updateCaret()
@@ -294,25 +576,13 @@ void Editor::paint(HDC dc, const RECT& client)
     FillRect(memory, &all, background);
     DeleteObject(background);
     const Style& numbers = m_styles[STYLE_EDITOR_LINE_NUMBER];
-    if (m_margin > 0) {
-        HBRUSH brush = CreateSolidBrush(numbers.back);
-        RECT margin{0, 0, m_margin, height};
-        FillRect(memory, &margin, brush);
-        DeleteObject(brush);
-    }
     const int rowHeight = lineHeight();
     const size_t selStart = selectionStart(), selEnd = selectionEnd();
     const auto& styles = m_lexer.Styles();
     for (int line = m_firstLine, row = 0; line < m_lexer.LineCount() && row * rowHeight < height; ++line, ++row) {
         const int top = row * rowHeight;
-        if (m_margin > 0) {
-            const std::string number = std::to_string(line + 1);
-            SetTextColor(memory, numbers.fore);
-            const int w = textWidth(memory, number.data(), number.size());
-            TextOut(memory, m_margin - 2 - w, top, number.data(), int(number.size()));
-        }
         const size_t start = m_lexer.LineStart(line), end = m_lexer.LineEnd(line);
-        int x = textLeft();
+        int x = textOrigin();
         size_t at = start;
         while (at < end) {
             // A run of one style and one selection state.
@@ -341,8 +611,8 @@ void Editor::paint(HDC dc, const RECT& client)
             const size_t a = std::max(from, start), b = std::min(to, end);
             if (a >= b)
                 continue;
-            const int left = textLeft() + textWidth(memory, text().data() + start, a - start);
-            const int right = textLeft() + textWidth(memory, text().data() + start, b - start);
+            const int left = textOrigin() + textWidth(memory, text().data() + start, a - start);
+            const int right = textOrigin() + textWidth(memory, text().data() + start, b - start);
             HPEN pen = CreatePen(PS_SOLID, 1, 0x0000FF);
             HGDIOBJ oldPen = SelectObject(memory, pen);
             const int base_y = top + rowHeight - 2;
@@ -351,6 +621,27 @@ void Editor::paint(HDC dc, const RECT& client)
                 LineTo(memory, std::min(px + 2, right), base_y - (up ? 2 : 0));
             SelectObject(memory, oldPen);
             DeleteObject(pen);
+        }
+    }
+    // The margin over text scrolled to its left, then the line numbers.
+    if (m_scrollX > 0) {
+        HBRUSH blank = CreateSolidBrush(base.back);
+        RECT inset{m_margin, 0, textLeft(), height};
+        FillRect(memory, &inset, blank);
+        DeleteObject(blank);
+    }
+    if (m_margin > 0) {
+        HBRUSH brush = CreateSolidBrush(numbers.back);
+        RECT margin{0, 0, m_margin, height};
+        FillRect(memory, &margin, brush);
+        DeleteObject(brush);
+    }
+    if (m_margin > 0) {
+        SetTextColor(memory, numbers.fore);
+        for (int line = m_firstLine, row = 0; line < m_lexer.LineCount() && row * rowHeight < height; ++line, ++row) {
+            const std::string number = std::to_string(line + 1);
+            const int w = textWidth(memory, number.data(), number.size());
+            TextOut(memory, m_margin - 2 - w, row * rowHeight, number.data(), int(number.size()));
         }
     }
     if (!m_tip.empty())
@@ -458,6 +749,22 @@ void Editor::acceptCompletion()
 
 void Editor::onChar(unsigned char byte)
 {
+    // The control characters of Ctrl with a letter.
+    switch (byte) {
+    case 0x01: selectAll(); return;
+    case 0x03: copy(); return;
+    case 0x16: paste(); return;
+    case 0x18: cut(); return;
+    case 0x19: redo(); return;
+    case 0x1A:
+        if (GetKeyState(VK_SHIFT) < 0)
+            redo();
+        else
+            undo();
+        return;
+    default:
+        break;
+    }
     if (m_readOnly)
         return;
     std::string inserted;
@@ -477,7 +784,7 @@ void Editor::onChar(unsigned char byte)
     if (!m_tip.empty() && byte != '(') {
         m_tip.clear();
     }
-    replaceSelection(inserted);
+    replaceSelection(inserted, true);
     if (!m_completion.empty()) {
         // The list follows what is typed: the first entry that begins with the word.
         const std::string word = text().substr(m_completionStart, m_caret - m_completionStart);
@@ -503,7 +810,16 @@ void Editor::onChar(unsigned char byte)
 
 bool Editor::onKey(int key)
 {
-    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    const bool shift = GetKeyState(VK_SHIFT) < 0, control = GetKeyState(VK_CONTROL) < 0;
+    // The older clipboard keys: Ctrl+Insert, Shift+Insert, Shift+Delete.
+    if (key == VK_INSERT && (control || shift)) {
+        control ? copy() : paste();
+        return true;
+    }
+    if (key == VK_DELETE && shift && !control) {
+        cut();
+        return true;
+    }
     if (!m_completion.empty()) {
         switch (key) {
         case VK_UP:
@@ -535,11 +851,36 @@ bool Editor::onKey(int key)
         }
         return true;
     case VK_LEFT:
+        if (control) {
+            // To the start of the word (or blanks, or sign) before the caret.
+            const size_t before = m_caret > 0 ? boundaryBefore(m_caret) : 0;
+            size_t at = wordAround(before).first;
+            if (m_caret > 0 && at == m_caret)
+                at = before;
+            setCaret(at, shift);
+            return true;
+        }
         setCaret(m_caret > 0 ? boundaryBefore(m_caret) : 0, shift);
         return true;
     case VK_RIGHT:
+        if (control) {
+            size_t at = wordAround(m_caret).second;
+            if (at <= m_caret)
+                at = boundaryAfter(m_caret);
+            setCaret(at, shift);
+            return true;
+        }
         setCaret(boundaryAfter(m_caret), shift);
         return true;
+    case VK_PRIOR:
+    case VK_NEXT: {
+        const POINT p = pointOf(m_caret);
+        const int page = std::max(1, visibleLines() - 1) * (key == VK_PRIOR ? -1 : 1);
+        const int line = std::clamp(m_lexer.LineOf(m_caret) + page, 0, m_lexer.LineCount() - 1);
+        scrollTo(m_firstLine + page, m_scrollX);
+        setCaret(positionAt(p.x, (line - m_firstLine) * lineHeight()), shift);
+        return true;
+    }
     case VK_UP:
     case VK_DOWN: {
         const POINT p = pointOf(m_caret);
@@ -549,10 +890,10 @@ bool Editor::onKey(int key)
         return true;
     }
     case VK_HOME:
-        setCaret(m_lexer.LineStart(m_lexer.LineOf(m_caret)), shift);
+        setCaret(control ? 0 : m_lexer.LineStart(m_lexer.LineOf(m_caret)), shift);
         return true;
     case VK_END:
-        setCaret(m_lexer.LineEnd(m_lexer.LineOf(m_caret)), shift);
+        setCaret(control ? text().size() : m_lexer.LineEnd(m_lexer.LineOf(m_caret)), shift);
         return true;
     case VK_BACK:
     case VK_DELETE:
@@ -618,13 +959,54 @@ LRESULT Editor::handle(UINT message, WPARAM wParam, LPARAM lParam)
         SetFocus(m_window);
         m_completion.clear();
         setCaret(positionAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)), (wParam & MK_SHIFT) != 0);
+        // A drag from here selects; the window keeps the mouse until the button comes up.
+        m_dragging = true;
+        SetCapture(m_window);
         return 0;
     }
+    case WM_LBUTTONDBLCLK: {
+        SetFocus(m_window);
+        m_completion.clear();
+        const auto [from, to] = wordAround(positionAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+        m_anchor = from;
+        setCaret(to, true);
+        return 0;
+    }
+    case WM_LBUTTONUP:
+        if (m_dragging) {
+            m_dragging = false;
+            ReleaseCapture();
+        }
+        return 0;
+    case WM_CAPTURECHANGED:
+        m_dragging = false;
+        return 0;
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL: {
+        // Three lines a notch; sideways with Shift or a sideways wheel. Parts of a notch add up.
+        m_wheelRest += GET_WHEEL_DELTA_WPARAM(wParam);
+        const int notches = m_wheelRest / WHEEL_DELTA;
+        m_wheelRest -= notches * WHEEL_DELTA;
+        const bool sideways = message == WM_MOUSEHWHEEL || (GET_KEYSTATE_WPARAM(wParam) & MK_SHIFT);
+        if (notches == 0)
+            return 0;
+        if (sideways)
+            scrollTo(m_firstLine, m_scrollX + (message == WM_MOUSEHWHEEL ? 1 : -1) * notches * 3 * std::max(8, lineHeight()));
+        else
+            scrollTo(m_firstLine - notches * 3, m_scrollX);
+        return 0;
+    }
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+        onScroll(message == WM_VSCROLL ? SB_VERT : SB_HORZ, LOWORD(wParam));
+        return 0;
     case WM_MOUSEMOVE: {
         const POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         if (p.x == m_mouse.x && p.y == m_mouse.y)
             return 0;
         m_mouse = p;
+        if (m_dragging && (wParam & MK_LBUTTON))
+            setCaret(positionAt(p.x, p.y), true);
         if (m_dwelling) {
             m_dwelling = false;
             notify(MXN_DWELLEND, int(positionAt(p.x, p.y)), 0, p);
@@ -667,6 +1049,11 @@ LRESULT Editor::handle(UINT message, WPARAM wParam, LPARAM lParam)
         m_lexer.SetText(value ? value : "");
         m_caret = m_anchor = 0;
         m_firstLine = 0;
+        m_scrollX = 0;
+        m_widest = -1;
+        m_undo.clear();
+        m_redo.clear();
+        updateScrollBars();
         m_indicator.clear();
         m_completion.clear();
         m_tip.clear();
@@ -727,6 +1114,52 @@ LRESULT Editor::handle(UINT message, WPARAM wParam, LPARAM lParam)
         if (lParam)
             replaceSelection(reinterpret_cast<const char*>(lParam));
         return 0;
+    case MXE_SELECTALL:
+        selectAll();
+        return 0;
+    case WM_COPY:
+    case MXE_COPY:
+        copy();
+        return 0;
+    case WM_CUT:
+    case MXE_CUT:
+        cut();
+        return 0;
+    case WM_PASTE:
+    case MXE_PASTE:
+        paste();
+        return 0;
+    case WM_CLEAR:
+    case MXE_CLEAR:
+        if (!m_readOnly)
+            replaceSelection("");
+        return 0;
+    case WM_UNDO:
+    case EM_UNDO:
+    case MXE_UNDO:
+        undo();
+        return !m_readOnly;
+    case MXE_REDO:
+        redo();
+        return 0;
+    case MXE_CANUNDO:
+        return !m_readOnly && !m_undo.empty();
+    case MXE_CANREDO:
+        return !m_readOnly && !m_redo.empty();
+    case MXE_EMPTYUNDOBUFFER:
+        m_undo.clear();
+        m_redo.clear();
+        return 0;
+    case MXE_GETFIRSTVISIBLELINE:
+        return m_firstLine;
+    case MXE_LINESCROLL:
+        scrollTo(m_firstLine + int(LONG_PTR(lParam)), m_scrollX + int(LONG_PTR(wParam)) * std::max(8, lineHeight()));
+        return 0;
+    case MXE_GETXOFFSET:
+        return m_scrollX;
+    case MXE_SETXOFFSET:
+        scrollTo(m_firstLine, int(wParam));
+        return 0;
     case MXE_SETREADONLY:
         m_readOnly = wParam != 0;
         return 0;
@@ -763,6 +1196,8 @@ LRESULT Editor::handle(UINT message, WPARAM wParam, LPARAM lParam)
         ReleaseDC(m_window, dc);
         return width;
     }
+    case MXE_TEXTHEIGHT:
+        return lineHeight();
     case MXE_SETMARGINWIDTHN:
         if (wParam == 0) {
             m_margin = std::max(0, int(lParam));

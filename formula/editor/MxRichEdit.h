@@ -2,7 +2,10 @@
 // component's message numbers (text, selection, styles 0 to 33 with colours, font and size,
 // keyword sets 0 and 1 of the formula lexer, margins, call tips, a completion list, mouse
 // dwell, an error indicator) and tells its parent of a character typed (2001) and of the mouse
-// resting (2016) and moving on (2017). Positions are byte offsets of the GBK text.
+// resting (2016) and moving on (2017). Positions are byte offsets of the GBK text. It edits as
+// a text editor does: select all, cut, copy and paste through the clipboard, undo and redo,
+// selection by mouse drag, shift with the caret keys and a double click on a word, and scrolls
+// by its scroll bars (when its window has them), the wheel and the caret.
 #pragma once
 
 #include "platform/winctrl.h"
@@ -16,6 +19,9 @@ enum MxRichEditMessage : UINT {
     MXE_GETLENGTH = 2006,
     MXE_GETCURRENTPOS = 2008,
     MXE_GETSTYLEAT = 2010,
+    MXE_REDO = 2011,
+    MXE_SELECTALL = 2013,
+    MXE_CANREDO = 2016,
     MXE_GOTOPOS = 2025,
     MXE_STYLESETFORE = 2051,
     MXE_STYLESETBACK = 2052,
@@ -29,8 +35,17 @@ enum MxRichEditMessage : UINT {
     MXE_GETLINECOUNT = 2154,
     MXE_SETSEL = 2160,
     MXE_GETTEXTRANGE = 2162,
+    MXE_GETFIRSTVISIBLELINE = 2152,
+    MXE_LINESCROLL = 2168,
     MXE_REPLACESEL = 2170,
     MXE_SETREADONLY = 2171,
+    MXE_CANUNDO = 2174,
+    MXE_EMPTYUNDOBUFFER = 2175,
+    MXE_UNDO = 2176,
+    MXE_CUT = 2177,
+    MXE_COPY = 2178,
+    MXE_PASTE = 2179,
+    MXE_CLEAR = 2180,
     MXE_SETTEXT = 2181,
     MXE_GETTEXT = 2182,
     MXE_CALLTIPSHOW = 2200,
@@ -44,6 +59,9 @@ enum MxRichEditMessage : UINT {
     MXE_WORDSTARTPOSITION = 2266,
     MXE_WORDENDPOSITION = 2267,
     MXE_TEXTWIDTH = 2276,
+    MXE_TEXTHEIGHT = 2279,
+    MXE_SETXOFFSET = 2397,
+    MXE_GETXOFFSET = 2398,
     MXE_SETINDICATORCURRENT = 2500,
     MXE_INDICATORFILLRANGE = 2504,
     MXE_INDICATORCLEARRANGE = 2505,

@@ -65,6 +65,60 @@ void queuedWindowExtreme(const CCalcValue* x, int from, int n, long k, CCalcValu
     }
 }
 
+std::vector<double>& blockTails()
+{
+    static thread_local std::vector<double> tails;
+    return tails;
+}
+
+// True when every cell holds a number (none empty, none NaN).
+bool allNumbers(const CCalcValue* x, int n)
+{
+    bool numbers = true;
+    for (int i = 0; i < n; ++i) {
+        const double v = x[i].GetValue();
+        numbers &= v == v && !IsInvalid(v);
+    }
+    return numbers;
+}
+
+// The window extreme over cells that all hold numbers, without a branch on the data: the bars
+// are cut into blocks of k from bar 0; each bar gets the best of its block up to it (the head)
+// and the best of its block from it on (the tail), and the window ending at bar i, which
+// reaches from the tail of one block into the head of the next, is the better of the tail at
+// its first bar and the head at i. Every best takes the newer bar among equals, as a scan of
+// the window does; before the first whole window the head is the best of the bars so far.
+template <typename Better>
+void blockWindowExtreme(const CCalcValue* x, int n, long k, CCalcValue* r, Better better)
+{
+    std::vector<double>& tails = blockTails();
+    tails.resize(static_cast<size_t>(n));
+    double* tail = tails.data();
+    const double* values = reinterpret_cast<const double*>(x);
+    double* heads = reinterpret_cast<double*>(r);
+    for (long start = 0; start < n; start += k) {
+        const long end = std::min<long>(start + k, n);
+        double head = values[start];
+        heads[start] = head;
+        for (long i = start + 1; i < end; ++i) {
+            const double v = values[i];
+            head = better(head, v) ? head : v;
+            heads[i] = head;
+        }
+        double best = values[end - 1];
+        tail[end - 1] = best;
+        for (long i = end - 2; i >= start; --i) {
+            const double v = values[i];
+            best = better(v, best) ? v : best;
+            tail[i] = best;
+        }
+    }
+    for (long i = k; i < n; ++i) {
+        const double fromTail = tail[i - k + 1], head = heads[i];
+        heads[i] = better(fromTail, head) ? fromTail : head;
+    }
+}
+
 // HHV/LLV with the same window of k >= 2 bars on every bar, every cell written once: the
 // cumulative extreme until the first whole window, then the window's best valid value. The
 // window's best is kept by its bar number and looked for again only when it leaves the window
@@ -73,6 +127,8 @@ void queuedWindowExtreme(const CCalcValue* x, int from, int n, long k, CCalcValu
 template <typename Better>
 void constantWindowExtreme(const CCalcValue* x, int n, long k, CCalcValue* r, Better better)
 {
+    if (allNumbers(x, n))
+        return blockWindowExtreme(x, n, k, r, better);
     double extreme = kInvalidValue;
     int i = 0;
     for (; i < n && i - k < 0; ++i) {

@@ -70,26 +70,29 @@ void movingAverageConstant(const CCalcValue* x, int n, double periodValue, CCalc
         }
         r[i].SetValue(sumExists ? sum / periodValue : kInvalidValue);
     }
-    // Once the sum has a value it keeps one; an empty cell adds or takes off nothing. Two bars
-    // at a time: the changes (entering value less leaving one) of both are worked out side by
-    // side, off the chain from bar to bar, which is then one addition a bar; the two averages
-    // are divided together. This sums in another order than bar by bar (within 1e-13 of it
-    // over a million bars of a walk).
+    // Once the sum has a value it keeps one. Every bar first takes the leaving value off, then
+    // adds the entering one, each rounded in turn: averages that meet (two lines crossing at a
+    // tie) meet to the bit whatever else computed them. An empty cell takes off +0 and adds -0,
+    // both of which leave every sum, a sum of -0 too, exactly as it was. The cells are read and
+    // masked two at a time and the two averages divided together, off the chain of sums.
     const __m128d empty = _mm_set1_pd(kInvalidValue), divisor = _mm_set1_pd(periodValue);
+    const __m128d negativeZero = _mm_set1_pd(-0.0);
     const double* values = reinterpret_cast<const double*>(x);
     double* results = reinterpret_cast<double*>(r);
     for (; i + 2 <= n; i += 2) {
         __m128d entering = _mm_loadu_pd(values + i), leaving = _mm_loadu_pd(values + i - k);
-        entering = _mm_andnot_pd(_mm_cmpeq_pd(entering, empty), entering);
+        const __m128d enteringEmpty = _mm_cmpeq_pd(entering, empty);
+        entering = _mm_or_pd(_mm_andnot_pd(enteringEmpty, entering),
+                             _mm_and_pd(enteringEmpty, negativeZero));
         leaving = _mm_andnot_pd(_mm_cmpeq_pd(leaving, empty), leaving);
-        const __m128d change = _mm_sub_pd(entering, leaving);
-        const double first = sum + _mm_cvtsd_f64(change);
-        sum = first + _mm_cvtsd_f64(_mm_unpackhi_pd(change, change));
+        const double first = (sum - _mm_cvtsd_f64(leaving)) + _mm_cvtsd_f64(entering);
+        sum = (first - _mm_cvtsd_f64(_mm_unpackhi_pd(leaving, leaving))) +
+              _mm_cvtsd_f64(_mm_unpackhi_pd(entering, entering));
         _mm_storeu_pd(results + i, _mm_div_pd(_mm_set_pd(sum, first), divisor));
     }
     for (; i < n; ++i) {
         const double leaving = x[i - k].GetValue(), value = x[i].GetValue();
-        sum += (IsInvalid(value) ? 0.0 : value) - (IsInvalid(leaving) ? 0.0 : leaving);
+        sum = (sum - (IsInvalid(leaving) ? 0.0 : leaving)) + (IsInvalid(value) ? -0.0 : value);
         r[i].SetValue(sum / periodValue);
     }
 }

@@ -60,6 +60,59 @@ void sumWindowsSideBySide(const CCalcValue* x, long k, Doubles* totals, Doubles*
     squares[0] = q0, squares[1] = q1, squares[2] = q2, squares[3] = q3;
 }
 
+// The same sums for the sixteen windows ending at bars k - 1 .. k + 14, four to a register,
+// on a processor with 256-bit registers: twice the windows per addition, and eight chains of
+// additions side by side. Each lane adds the same values in the same order, so the same bits.
+constexpr int kSideBySideWide = 16;
+using Doubles4 = double __attribute__((vector_size(32)));
+using Masks4 = long long __attribute__((vector_size(32)));
+
+template <bool Masked>
+[[gnu::always_inline, gnu::target("avx")]] inline Doubles4 wideCells(const CCalcValue* cells)
+{
+    Doubles4 value;
+    std::memcpy(&value, cells, sizeof value);
+    if constexpr (Masked) {
+        const Doubles4 empty = {kInvalidValue, kInvalidValue, kInvalidValue, kInvalidValue};
+        const Masks4 valid = value != empty;
+        value = reinterpret_cast<Doubles4>(reinterpret_cast<Masks4>(value) & valid);
+    }
+    return value;
+}
+
+template <bool Masked>
+[[gnu::target("avx")]] void sumSixteenWindows(const CCalcValue* x, long k, Doubles* totals,
+                                              Doubles* squares)
+{
+    Doubles4 s0 = {}, s1 = {}, s2 = {}, s3 = {}, q0 = {}, q1 = {}, q2 = {}, q3 = {};
+    for (long j = 0; j < k; ++j) {
+        const Doubles4 v0 = wideCells<Masked>(x + j), v1 = wideCells<Masked>(x + j + 4),
+                       v2 = wideCells<Masked>(x + j + 8), v3 = wideCells<Masked>(x + j + 12);
+        s0 += v0;
+        q0 += v0 * v0;
+        s1 += v1;
+        q1 += v1 * v1;
+        s2 += v2;
+        q2 += v2 * v2;
+        s3 += v3;
+        q3 += v3 * v3;
+    }
+    std::memcpy(totals, &s0, sizeof s0);
+    std::memcpy(totals + 2, &s1, sizeof s1);
+    std::memcpy(totals + 4, &s2, sizeof s2);
+    std::memcpy(totals + 6, &s3, sizeof s3);
+    std::memcpy(squares, &q0, sizeof q0);
+    std::memcpy(squares + 2, &q1, sizeof q1);
+    std::memcpy(squares + 4, &q2, sizeof q2);
+    std::memcpy(squares + 6, &q3, sizeof q3);
+}
+
+bool hasWideRegisters()
+{
+    static const bool wide = __builtin_cpu_supports("avx");
+    return wide;
+}
+
 // Formulas without a form for two windows at once.
 struct NoPairs {};
 
@@ -143,18 +196,22 @@ int windowStatistic(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDat
             // Without empty cells every window is whole and no count is needed.
             const std::vector<int>* empty = anyEmptyCell(x, n) ? &emptyCellsBefore(x, n) : nullptr;
             i = static_cast<int>(k - 1);
-            for (; i + kSideBySide <= n; i += kSideBySide) {
+            const int block = hasWideRegisters() ? kSideBySideWide : kSideBySide;
+            for (; i + block <= n; i += block) {
                 const CCalcValue* first = x + (i - k + 1);
-                Doubles totals[kSideBySide / 2], squares[kSideBySide / 2];
-                const bool whole = !empty || (*empty)[static_cast<size_t>(i + kSideBySide)] ==
+                Doubles totals[kSideBySideWide / 2], squares[kSideBySideWide / 2];
+                const bool whole = !empty || (*empty)[static_cast<size_t>(i + block)] ==
                                                  (*empty)[static_cast<size_t>(i - k + 1)];
-                if (whole)
+                if (block == kSideBySideWide)
+                    (whole ? sumSixteenWindows<false> : sumSixteenWindows<true>)(first, k, totals,
+                                                                               squares);
+                else if (whole)
                     sumWindowsSideBySide<false>(first, k, totals, squares);
                 else
                     sumWindowsSideBySide<true>(first, k, totals, squares);
                 if constexpr (!std::is_same_v<Pairs, NoPairs>) {
                     if (whole) {
-                        for (int pair = 0; pair < kSideBySide / 2; ++pair) {
+                        for (int pair = 0; pair < block / 2; ++pair) {
                             const Doubles result =
                                 pairs(totals[pair], squares[pair], constantPeriod);
                             for (int lane = 0; lane < 2; ++lane)
@@ -164,7 +221,7 @@ int windowStatistic(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDat
                         continue;
                     }
                 }
-                for (int lane = 0; lane < kSideBySide; ++lane) {
+                for (int lane = 0; lane < block; ++lane) {
                     const int bar = i + lane;
                     WindowSums sums;
                     sums.count = static_cast<double>(

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -79,9 +80,11 @@ void writeValues(const CCalcValue* values, int cells, MxDrawData* records)
 // changed the last bars reads two dense series and leaves the records alone. The first
 // `unchanged` cells are known to be the same (the pass read no later bar and its bars before
 // those did not change) and are not read.
-void writeChangedValues(const CCalcValue* values, const CCalcValue* before, int cells,
-                        int unchanged, MxDrawData* records)
+// Answers the first cell written (cells when none).
+int writeChangedValues(const CCalcValue* values, const CCalcValue* before, int cells,
+                       int unchanged, MxDrawData* records)
 {
+    int first = cells;
     auto same = [&](int from, int n) {
         return std::memcmp(values + from, before + from, static_cast<size_t>(n) * sizeof *values) == 0;
     };
@@ -95,9 +98,21 @@ void writeChangedValues(const CCalcValue* values, const CCalcValue* before, int 
             if (same(part, last - part))
                 continue;
             for (int j = part; j < last; ++j)
-                if (!same(j, 1))
+                if (!same(j, 1)) {
                     records[j].value = chartValue(values[j].GetValue());
+                    first = std::min(first, j);
+                }
         }
+    }
+    return first;
+}
+
+// Records from the given cell on become empty, as a fresh line's are.
+void clearRecords(FormulaLine* line, int from)
+{
+    for (int j = std::max(from, 0); j < line->count; ++j) {
+        line->values[j].value = kChartEmptyValue;
+        line->values[j].FreeOther();
     }
 }
 
@@ -461,8 +476,11 @@ int CFormulaCalc::GetResult(const std::string& name, int kind, std::vector<Formu
                     ++defaultColours;
                 }
             }
-            if (!series)
+            if (!series) {
+                clearRecords(line, 0);
+                line->filledPass = line->filledFrom = 0;
                 continue;
+            }
             if (output->HasStyle(SERIES_BACKGROUND)) {
                 line->background[0] = series->m_background[0];
                 line->background[1] = series->m_background[3];
@@ -485,13 +503,23 @@ int CFormulaCalc::GetResult(const std::string& name, int kind, std::vector<Formu
                               line->filledCells == line->values &&
                               line->filledCount == line->count && before &&
                               before->GetSize() == cellsOf.GetSize() && !cellsOf.HasExtras();
+            // What changed, for an owner that keeps a second set of these records.
+            line->filledFrom = held ? line->filledPass : 0;
+            line->firstChanged = 0;
             if (const CCalcValue* values = cells > 0 ? cellsOf.GetAt(0) : nullptr) {
                 if (held)
-                    writeChangedValues(values, before->GetAt(0), cells, output->UnchangedCells(),
-                                       line->values);
+                    line->firstChanged = writeChangedValues(values, before->GetAt(0), cells,
+                                                            output->UnchangedCells(), line->values);
                 else
                     writeValues(values, cells, line->values);
+            } else if (held) {
+                line->firstChanged = cells;
             }
+            if (cells < line->count)
+                line->firstChanged = std::min(line->firstChanged, cells);
+            // Records past the pass's cells (a line the pass did not compute, as after
+            // TESTSKIP, is empty) read as a fresh line's: no value, no extra.
+            clearRecords(line, cells);
             line->filledPass = cellsOf.HasExtras() ? 0 : output->SeriesPass();
             line->filledCells = line->values;
             line->filledCount = line->count;

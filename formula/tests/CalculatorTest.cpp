@@ -730,3 +730,143 @@ TEST_F(CalculatorTest, DrawingTextsReachTheChartAsCellExtras)
         }
     }
 }
+
+// A pass that stops at TESTSKIP leaves the later lines empty; the lines a chart keeps, and the
+// calculator item reused from push to push, read after every push exactly as a fresh chart's:
+// appended and replaced bars, the skip turning on and off, a line that reads a skipped one.
+TEST_F(CalculatorTest, ASkippedPassLeavesTheKeptLinesAsAFreshChartsLines)
+{
+    ASSERT_TRUE(core.GetStorage()->AddFormula(
+        definition("SKIP", "X:C;Y:TESTSKIP(C<99);Z:C+1;W:REF(Z,1)+X;")));
+    DayBars bars(60);
+    std::vector<common::KlineBar> rows(bars.rows.begin(), bars.rows.end() - 8);
+    IFormulaCalc* live = chart();
+    live->SetCode(stock(), 16, rows, 0);
+    live->AddFormula("SKIP", 1, {});
+    Lines kept = result(live, "SKIP", 4, static_cast<int>(rows.size()));
+    int appended = 0;
+    auto lift = [&](common::KlineBar& bar, bool high) {
+        bar.close = high ? 120000 : bars.rows[rows.size() - 1].close;
+        bar.high = std::max(bar.high, bar.close);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"forming bar pushed, no skip", [&] { rows.back().close += 10;
+             live->PushBars(stock(), 16, rows, 0, 0); }},
+        {"forming bar lifted: skip", [&] { lift(rows.back(), true);
+             live->PushBars(stock(), 16, rows, 0, 0); }},
+        {"forming bar back: no skip", [&] { lift(rows.back(), false);
+             live->PushBars(stock(), 16, rows, 0, 0); }},
+        {"bar appended, no skip", [&] {
+             rows.push_back(bars.rows[rows.size()]);
+             appended = 1;
+             live->PushBars(stock(), 16, rows, 0, appended); }},
+        {"bar appended lifted: skip", [&] {
+             rows.push_back(bars.rows[rows.size()]);
+             lift(rows.back(), true);
+             live->PushBars(stock(), 16, rows, 0, 1); }},
+        {"skip again on the next push", [&] { rows.back().close += 10;
+             live->PushBars(stock(), 16, rows, 0, 0); }},
+        {"bar appended: skip stays from the lifted bar", [&] {
+             rows.push_back(bars.rows[rows.size()]);
+             live->PushBars(stock(), 16, rows, 0, 1); }},
+        {"history mended: no skip", [&] {
+             rows[rows.size() - 2].close = rows[rows.size() - 3].close;
+             rows[rows.size() - 2].high = rows[rows.size() - 3].high;
+             live->SetCode(stock(), 16, rows, 0); }},
+        {"bar appended lifted, then replaced plain", [&] {
+             rows.push_back(bars.rows[rows.size()]);
+             lift(rows.back(), true);
+             live->PushBars(stock(), 16, rows, 0, 1);
+             Lines between(4, static_cast<int>(rows.size()));
+             live->GetResult("SKIP", 1, &between.pointers);
+             lift(rows.back(), false);
+             live->PushBars(stock(), 16, rows, 0, 0); }},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        for (auto& line : kept.owned)
+            if (line->count != static_cast<int>(rows.size()))
+                line->Resize(static_cast<int>(rows.size()));
+        ASSERT_EQ(live->GetResult("SKIP", 1, &kept.pointers), 1) << step.what;
+        IFormulaCalc* fresh = chart();
+        fresh->SetCode(stock(), 16, rows, 0);
+        fresh->AddFormula("SKIP", 1, {});
+        Lines b = result(fresh, "SKIP", 4, static_cast<int>(rows.size()));
+        for (int i = 0; i < 4; ++i)
+            ExpectSeries(kept.Values(i), b.Values(i),
+                         std::string(step.what) + " line " + std::to_string(i), 0);
+    }
+}
+
+// A chart that keeps two sets of result records and fills them in turn (the shown set stays
+// readable while the other is filled): the other set is first brought to the shown pass by its
+// changed cells (SyncFrom), then takes only what the new pass changed. After every kind of
+// push both read as a fresh chart's lines, and a push of the forming bar writes no more than
+// the last cells.
+TEST_F(CalculatorTest, TwoRecordSetsFilledInTurnReadAsFreshLines)
+{
+    ASSERT_TRUE(core.GetStorage()->AddFormula(
+        definition("SKIP", "X:C;Y:TESTSKIP(C<99);Z:MA(C,3);W:REF(Z,1)+X;")));
+    DayBars bars(400);
+    std::vector<common::KlineBar> rows(bars.rows.begin(), bars.rows.end() - 20);
+    IFormulaCalc* live = chart();
+    live->SetCode(stock(), 16, rows, 0);
+    const char* names[] = {"MA", "MACD", "KDJ", "SKIP"};
+    for (const char* name : names)
+        live->AddFormula(name, 1, {});
+    std::vector<Lines> shown, other;
+    for (const char* name : names) {
+        shown.push_back(result(live, name, 4, static_cast<int>(rows.size())));
+        other.emplace_back(4, static_cast<int>(rows.size()));
+    }
+    size_t next = rows.size();
+    auto form = [&](int ticks) {
+        rows.back().close += 10 * ticks;
+        rows.back().high = std::max(rows.back().high, rows.back().close);
+        rows.back().low = std::min(rows.back().low, rows.back().close);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool formingOnly; // only the forming bar's cells may change
+    } steps[] = {
+        {"forming bar", [&] { form(2); live->PushBars(stock(), 16, rows, 0, 0); }, true},
+        {"forming bar again", [&] { form(-1); live->PushBars(stock(), 16, rows, 0, 0); }, true},
+        {"forming bar, third", [&] { form(3); live->PushBars(stock(), 16, rows, 0, 0); }, true},
+        {"bar appended", [&] { rows.push_back(bars.rows[next++]); live->PushBars(stock(), 16, rows, 0, 1); }, false},
+        {"forming bar after it", [&] { form(1); live->PushBars(stock(), 16, rows, 0, 0); }, true},
+        {"skip on", [&] { rows.back().close = 120000; live->PushBars(stock(), 16, rows, 0, 0); }, false},
+        {"skip still on", [&] { form(1); live->PushBars(stock(), 16, rows, 0, 0); }, false},
+        {"skip off", [&] { rows.back().close = rows[rows.size() - 2].close; live->PushBars(stock(), 16, rows, 0, 0); }, false},
+        {"forming bar once more", [&] { form(2); live->PushBars(stock(), 16, rows, 0, 0); }, true},
+        {"history changed", [&] { rows[10].close += 300; live->SetCode(stock(), 16, rows, 0); }, false},
+        {"forming bar at last", [&] { form(-2); live->PushBars(stock(), 16, rows, 0, 0); }, true},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        IFormulaCalc* fresh = chart();
+        fresh->SetCode(stock(), 16, rows, 0);
+        for (size_t k = 0; k < std::size(names); ++k) {
+            for (int i = 0; i < 4; ++i) {
+                FormulaLine& line = *other[k].owned[static_cast<size_t>(i)];
+                line.SyncFrom(*shown[k].owned[static_cast<size_t>(i)]);
+                line.SetCount(static_cast<int>(rows.size()));
+            }
+            ASSERT_EQ(live->GetResult(names[k], 1, &other[k].pointers), 1);
+            fresh->AddFormula(names[k], 1, {});
+            Lines b = result(fresh, names[k], 4, static_cast<int>(rows.size()));
+            for (int i = 0; i < 4; ++i) {
+                const FormulaLine& line = *other[k].owned[static_cast<size_t>(i)];
+                ExpectSeries(other[k].Values(i), b.Values(i),
+                             std::string(step.what) + " " + names[k] + " line " + std::to_string(i), 0);
+                if (step.formingOnly)
+                    EXPECT_GE(line.firstChanged, line.count - 1)
+                        << step.what << " " << names[k] << " line " << i;
+            }
+        }
+        std::swap(shown, other);
+    }
+}

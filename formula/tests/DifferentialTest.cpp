@@ -202,18 +202,12 @@ std::string goldenPath()
     return testpaths::testData("/golden/differential.txt");
 }
 
-// Functions whose fast kernels re-associate the arithmetic (the smoothings and MA's sliding
-// sum): their cells (and what is computed from them) may move within the bound; every other
-// formula keeps its cells bit for bit.
+// Functions whose fast kernels re-associate the arithmetic (the smoothings): their cells (and
+// what is computed from them) may move within the bound; every other formula, MA's sliding
+// sum too, keeps its cells bit for bit.
 bool reassociates(const std::string& text)
 {
-    if (text.find("EMA(") != std::string::npos || text.find("SMA(") != std::string::npos)
-        return true;
-    // MA itself, not WMA, DMA, XMA, TMA or MEMA.
-    for (size_t at = text.find("MA("); at != std::string::npos; at = text.find("MA(", at + 1))
-        if (at == 0 || !std::isalpha(static_cast<unsigned char>(text[at - 1])))
-            return true;
-    return false;
+    return text.find("EMA(") != std::string::npos || text.find("SMA(") != std::string::npos;
 }
 
 // How far the engine's lines are from the reference's: the largest distance of a cell over

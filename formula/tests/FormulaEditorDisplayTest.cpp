@@ -145,3 +145,94 @@ TEST(FormulaDialogsOnTheDisplay, EachDialogOnScreenIsItsHeadlessRender)
     }
     noneLeft("formula_adjust_screen");
 }
+
+namespace {
+
+std::string editorText(CScintillaEdit& editor)
+{
+    std::string text;
+    editor.GetText(text);
+    return text;
+}
+
+void chord(const char* modifier, const char* key)
+{
+    xKey(modifier, true);
+    xKey(key, true);
+    xKey(key, false);
+    xKey(modifier, false);
+}
+
+void press(const char* key)
+{
+    xKey(key, true);
+    xKey(key, false);
+}
+
+} // namespace
+
+// The editor dialog on the display, edited with real keys and the wheel: Ctrl+A and Delete
+// clear the formula, Ctrl+Z brings it back, a selection made with Shift and the arrows is
+// copied and pasted at the end, and the wheel scrolls a long formula; a test of a broken
+// formula shows its Chinese error lines apart and whole in the message pane.
+TEST(FormulaDialogsOnTheDisplay, TheEditorClearsUndoesPastesAndScrolls)
+{
+    CFormulaCore core;
+    ASSERT_GT(core.LoadSystemFormulas(), 100);
+    ASSERT_TRUE(RegisterFormulaEditorClass());
+    CFormulaEditerDlg dialog(&core, nullptr);
+    ASSERT_TRUE(dialog.CreateModeless());
+    dialog.SetWindowText("formula-editor-dialog");
+    dialog.ShowWindow(SW_SHOW);
+    platform::flushDisplay();
+    ASSERT_TRUE(runUntil([] { return xFocusWindowNamed("formula-editor-dialog"); }));
+    CScintillaEdit& editor = dialog.Editor();
+    std::string formula = "{均线}\r\nA:MA(C,5);";
+    for (int i = 0; i < 30; ++i)
+        formula += "\r\nL" + std::to_string(i) + ":MA(C," + std::to_string(i + 2) + ");";
+    editor.SetText(formula.c_str());
+    editor.SetFocus();
+    editor.SendMessage(MXE_GOTOPOS, 0, 0);
+    platform::flushDisplay();
+
+    chord("Control_L", "a");
+    press("Delete");
+    ASSERT_TRUE(runUntil([&] { return editorText(editor).empty(); })) << editorText(editor);
+    expectScreenIsTheRender(dialog.m_hWnd, "formula_editor_cleared");
+    chord("Control_L", "z");
+    ASSERT_TRUE(runUntil([&] { return editorText(editor) == formula; })) << editorText(editor);
+
+    // "{均线}" selected with Shift and Right (four characters), copied, pasted at the end.
+    editor.SendMessage(MXE_GOTOPOS, 0, 0);
+    xKey("Shift_L", true);
+    for (int i = 0; i < 4; ++i)
+        press("Right");
+    xKey("Shift_L", false);
+    ASSERT_TRUE(runUntil([&] { return editor.SendMessage(MXE_GETSELECTIONEND, 0, 0) == 6; }));
+    chord("Control_L", "c");
+    chord("Control_L", "End");
+    chord("Control_L", "v");
+    ASSERT_TRUE(runUntil([&] { return editorText(editor) == formula + "{均线}"; }))
+        << editorText(editor);
+
+    // The wheel over the editor: three lines a notch.
+    editor.SendMessage(MXE_GOTOPOS, 0, 0);
+    ASSERT_TRUE(runUntil([&] { return editor.SendMessage(MXE_GETFIRSTVISIBLELINE, 0, 0) == 0; }));
+    RECT placed;
+    editor.GetWindowRect(&placed);
+    xMove((placed.left + placed.right) / 2, (placed.top + placed.bottom) / 2);
+    xButton(5, true);
+    xButton(5, false);
+    xButton(5, true);
+    xButton(5, false);
+    ASSERT_TRUE(runUntil([&] { return editor.SendMessage(MXE_GETFIRSTVISIBLELINE, 0, 0) == 6; }))
+        << editor.SendMessage(MXE_GETFIRSTVISIBLELINE, 0, 0);
+    expectScreenIsTheRender(dialog.m_hWnd, "formula_editor_wheeled");
+
+    // Two broken lines: the message pane's Chinese lines on the screen.
+    editor.SetText("{我的均线}\r\nA:MA(C,N);\r\nB:MA(C,,N);");
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(1004, BN_CLICKED), 0);
+    ASSERT_TRUE(runUntil([&] { return dialog.PaneText(0).find("错误句") != std::string::npos; }));
+    expectScreenIsTheRender(dialog.m_hWnd, "formula_editor_errors");
+    dialog.DestroyWindow();
+}

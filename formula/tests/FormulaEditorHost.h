@@ -12,7 +12,8 @@ namespace formula::test {
 // A top-level window holding the editor; it hands the editor's notifications on as the editor
 // dialog does and records them.
 struct EditorHost {
-    EditorHost()
+    // style: more window styles of the editor (its scroll bars).
+    explicit EditorHost(DWORD style = 0)
     {
         static const char* name = [] {
             WNDCLASS description{};
@@ -24,7 +25,7 @@ struct EditorHost {
         window = CreateWindowEx(0, name, "formula-editor", WS_POPUP | WS_VISIBLE, 50, 50, 440, 220, nullptr,
                                 nullptr, nullptr, this);
         RECT rect{0, 0, 440, 220};
-        editor.Create("", WS_CHILD | WS_VISIBLE, rect, CWnd::FromHandle(window), 1001);
+        editor.Create("", WS_CHILD | WS_VISIBLE | style, rect, CWnd::FromHandle(window), 1001);
     }
     ~EditorHost()
     {

@@ -211,3 +211,208 @@ TEST_F(FormulaEditorTest, TypedTextOffersCompletionsAndADwellShowsTheTip)
     EXPECT_EQ(dwell.front(), UINT(MXN_DWELLSTART));
     EXPECT_EQ(dwell.back(), UINT(MXN_DWELLEND));
 }
+
+namespace {
+
+std::string editorText(CScintillaEdit& editor)
+{
+    std::string text;
+    editor.GetText(text);
+    return text;
+}
+
+std::pair<LRESULT, LRESULT> selection(CScintillaEdit& editor)
+{
+    return {editor.SendMessage(MXE_GETSELECTIONSTART, 0, 0), editor.SendMessage(MXE_GETSELECTIONEND, 0, 0)};
+}
+
+void pressWith(int modifier, int key)
+{
+    platform::injectKey(modifier, true);
+    platform::injectKeyPress(key);
+    platform::injectKey(modifier, false);
+    platform::pumpMessages();
+}
+
+// The client point of a byte position on the editor's first lines.
+POINT clientPointOf(CScintillaEdit& editor, const std::string& line, size_t bytes, int row)
+{
+    const int left = int(editor.SendMessage(MXE_GETMARGINWIDTHN, 0, 0)) + 2;
+    const int height = int(editor.SendMessage(MXE_TEXTHEIGHT, 0, 0));
+    return {left + int(editor.SendMessage(MXE_TEXTWIDTH, 0, LPARAM(line.substr(0, bytes).c_str()))),
+            row * height + height / 2};
+}
+
+// The picture with the frame: the scroll bars.
+::testing::AssertionResult looksLike(HWND window, const std::string& golden)
+{
+    platform::pumpMessages();
+    HBITMAP picture = platform::renderWindow(window, true);
+    auto result = matchesGolden(picture, golden);
+    DeleteObject(picture);
+    return result;
+}
+
+POINT screenPoint(CScintillaEdit& editor, POINT client)
+{
+    ClientToScreen(editor.m_hWnd, &client);
+    return client;
+}
+
+} // namespace
+
+// The keys of a text editor, pressed for real: Ctrl+A and Delete clear a formula, Ctrl+Z and
+// Ctrl+Y undo and redo it, typed characters undo as one, Shift with the arrows selects whole
+// characters, and the clipboard takes and gives the GBK bytes (line breaks of any form pasted as
+// the text's CR LF).
+TEST_F(FormulaEditorTest, KeysSelectClearUndoAndUseTheClipboard)
+{
+    CScintillaEdit& editor = host->editor;
+    const std::string sample = kSample;
+    editor.SetText(sample.c_str());
+    SetFocus(editor.m_hWnd);
+    EXPECT_FALSE(editor.SendMessage(MXE_CANUNDO, 0, 0)) << "setting the text is no edit";
+
+    pressWith(VK_CONTROL, 'A');
+    EXPECT_EQ(selection(editor), std::make_pair(LRESULT(0), LRESULT(sample.size())));
+    platform::injectKeyPress(VK_DELETE);
+    platform::pumpMessages();
+    EXPECT_EQ(editorText(editor), "");
+    pressWith(VK_CONTROL, 'Z');
+    EXPECT_EQ(editorText(editor), sample);
+    EXPECT_EQ(selection(editor), std::make_pair(LRESULT(0), LRESULT(sample.size())))
+        << "undo selects as before the change";
+    pressWith(VK_CONTROL, 'Y');
+    EXPECT_EQ(editorText(editor), "");
+    pressWith(VK_CONTROL, 'Z');
+    EXPECT_EQ(editorText(editor), sample);
+
+    // Typing undoes as one change, up to the line break.
+    editor.SendMessage(MXE_GOTOPOS, 0, 0);
+    platform::injectText("12");
+    platform::injectKeyPress(VK_RETURN);
+    platform::pumpMessages();
+    EXPECT_EQ(editorText(editor), "12\r\n" + sample);
+    pressWith(VK_CONTROL, 'Z');
+    EXPECT_EQ(editorText(editor), "12" + sample);
+    pressWith(VK_CONTROL, 'Z');
+    EXPECT_EQ(editorText(editor), sample);
+
+    // Shift with the arrows: a double-byte character is one step.
+    const size_t chinese = sample.find("涨幅");
+    editor.SendMessage(MXE_GOTOPOS, chinese, 0);
+    platform::injectKey(VK_SHIFT, true);
+    platform::injectKeyPress(VK_RIGHT);
+    platform::injectKeyPress(VK_RIGHT);
+    platform::injectKey(VK_SHIFT, false);
+    platform::pumpMessages();
+    EXPECT_EQ(selection(editor), std::make_pair(LRESULT(chinese), LRESULT(chinese + 4)));
+    pressWith(VK_CONTROL, 'C');
+    std::string copied;
+    ASSERT_TRUE(platform::clipboardText(copied));
+    EXPECT_EQ(copied, "涨幅");
+    pressWith(VK_CONTROL, VK_END);
+    pressWith(VK_CONTROL, 'V');
+    EXPECT_EQ(editorText(editor), sample + "涨幅");
+    pressWith(VK_CONTROL, 'Z');
+    EXPECT_EQ(editorText(editor), sample);
+
+    // Cut takes the selection to the clipboard; a paste of lines of other breaks.
+    editor.SendMessage(MXE_SETSEL, 0, 12);
+    pressWith(VK_CONTROL, 'X');
+    ASSERT_TRUE(platform::clipboardText(copied));
+    EXPECT_EQ(copied, sample.substr(0, 12));
+    EXPECT_EQ(editorText(editor), sample.substr(12));
+    platform::setClipboardText("A:1;\nB:2;\rC:3;\r\n");
+    editor.SendMessage(MXE_SETSEL, 0, 0);
+    editor.SendMessage(WM_PASTE, 0, 0);
+    EXPECT_EQ(editorText(editor), "A:1;\r\nB:2;\r\nC:3;\r\n" + sample.substr(12));
+
+    // Read only: copying works, nothing changes the text.
+    editor.SetReadOnly(TRUE);
+    editor.SendMessage(MXE_SETSEL, 0, 4);
+    pressWith(VK_CONTROL, 'X');
+    pressWith(VK_CONTROL, 'Z');
+    platform::injectKeyPress(VK_DELETE);
+    pressWith(VK_CONTROL, 'C');
+    EXPECT_EQ(editorText(editor), "A:1;\r\nB:2;\r\nC:3;\r\n" + sample.substr(12));
+    ASSERT_TRUE(platform::clipboardText(copied));
+    EXPECT_EQ(copied, "A:1;");
+}
+
+// The mouse: a drag selects from the press to the release, a double click selects the word
+// under it (a Chinese name whole), and the wheel scrolls three lines a notch with the
+// scroll bar following; the caret keys scroll a long line sideways.
+TEST(FormulaEditorMouse, DragDoubleClickWheelAndScrollBars)
+{
+    CFormulaCore core;
+    EditorHost host(WS_VSCROLL | WS_HSCROLL);
+    CScintillaEdit& editor = host.editor;
+    editor.SetFormulaService(&core);
+    editor.InitEditor();
+    std::string text = "DIF:EMA(CLOSE,SHORT)-EMA(CLOSE,LONG);\r\n涨幅:=(C-REF(C,1))/REF(C,1)*100;";
+    for (int i = 0; i < 40; ++i)
+        text += "\r\nL" + std::to_string(i) + ":MA(C," + std::to_string(i + 2) + ");";
+    editor.SetText(text.c_str());
+    SetFocus(editor.m_hWnd);
+    platform::pumpMessages();
+
+    const std::string first = "DIF:EMA(CLOSE,SHORT)";
+    POINT from = screenPoint(editor, clientPointOf(editor, first, 4, 0));
+    POINT to = screenPoint(editor, clientPointOf(editor, first, 13, 0));
+    platform::injectMouseButton(platform::MouseButton::Left, true, from.x + 1, from.y);
+    platform::injectMouseMove(to.x + 1, to.y);
+    platform::injectMouseButton(platform::MouseButton::Left, false, to.x + 1, to.y);
+    platform::pumpMessages();
+    EXPECT_EQ(selection(editor), std::make_pair(LRESULT(4), LRESULT(13))) << "EMA(CLOSE";
+
+    POINT word = clientPointOf(editor, first, 16, 0); // inside SHORT
+    editor.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(word.x + 1, word.y));
+    EXPECT_EQ(selection(editor), std::make_pair(LRESULT(14), LRESULT(19))) << "SHORT";
+    const std::string second = "涨幅:=";
+    POINT name = clientPointOf(editor, second, 2, 1); // inside 涨幅
+    editor.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(name.x + 1, name.y));
+    const LRESULT line = LRESULT(text.find("涨幅"));
+    EXPECT_EQ(selection(editor), std::make_pair(line, line + 4)) << "涨幅";
+
+    SCROLLINFO info;
+    info.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(editor.m_hWnd, SB_VERT, &info));
+    EXPECT_EQ(info.nPos, 0);
+    EXPECT_GT(info.nMax, 40);
+    POINT middle = screenPoint(editor, {100, 60});
+    platform::injectMouseWheel(-WHEEL_DELTA, middle.x, middle.y);
+    platform::pumpMessages();
+    EXPECT_EQ(editor.SendMessage(MXE_GETFIRSTVISIBLELINE, 0, 0), 3);
+    platform::injectMouseWheel(-2 * WHEEL_DELTA, middle.x, middle.y);
+    platform::pumpMessages();
+    EXPECT_EQ(editor.SendMessage(MXE_GETFIRSTVISIBLELINE, 0, 0), 9);
+    ASSERT_TRUE(GetScrollInfo(editor.m_hWnd, SB_VERT, &info));
+    EXPECT_EQ(info.nPos, 9);
+    EXPECT_TRUE(looksLike(editor.m_hWnd, "editor_scrolled"));
+    platform::injectMouseWheel(5 * WHEEL_DELTA, middle.x, middle.y);
+    platform::pumpMessages();
+    EXPECT_EQ(editor.SendMessage(MXE_GETFIRSTVISIBLELINE, 0, 0), 0) << "not above the first line";
+    editor.SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+    EXPECT_GT(editor.SendMessage(MXE_GETFIRSTVISIBLELINE, 0, 0), 5);
+    editor.SendMessage(WM_VSCROLL, SB_TOP, 0);
+    EXPECT_EQ(editor.SendMessage(MXE_GETFIRSTVISIBLELINE, 0, 0), 0);
+
+    // A line longer than the window: End scrolls it into view, Home back.
+    const std::string longLine = "LONG:" + std::string(120, 'C') + ";";
+    editor.SetText(longLine.c_str());
+    editor.SendMessage(MXE_GOTOPOS, 0, 0);
+    platform::injectKeyPress(VK_END);
+    platform::pumpMessages();
+    const LRESULT offset = editor.SendMessage(MXE_GETXOFFSET, 0, 0);
+    RECT client;
+    GetClientRect(editor.m_hWnd, &client);
+    const LRESULT caretX = editor.SendMessage(MXE_TEXTWIDTH, 0, LPARAM(longLine.c_str()));
+    EXPECT_GT(offset, 0);
+    EXPECT_LE(caretX - offset, client.right) << "the caret shows";
+    ASSERT_TRUE(GetScrollInfo(editor.m_hWnd, SB_HORZ, &info));
+    EXPECT_EQ(info.nPos, offset);
+    platform::injectKeyPress(VK_HOME);
+    platform::pumpMessages();
+    EXPECT_EQ(editor.SendMessage(MXE_GETXOFFSET, 0, 0), 0);
+}

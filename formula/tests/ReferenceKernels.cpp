@@ -221,29 +221,39 @@ int referenceAVEDEV(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDat
                            });
 }
 
-// MA over a constant period: the general loop's sliding sum, bar by bar.
-void slidingAverage(const CCalcValue* x, int n, double periodValue, CCalcValue* r)
+// MA bar by bar, in the steps' own order, over any period series: a window slid from bar to
+// bar takes the leaving value off the sum, then adds the new one; a new window length sums
+// the window afresh.
+int referenceMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
-    const long k = roundPeriod(periodValue);
-    if (IsInvalid(periodValue) || k < 1) {
-        for (int i = 0; i < n; ++i)
-            r[i].Clear();
-        return;
-    }
-    int i = 0;
-    // Nothing before the first valid value.
-    for (; i < n && !x[i].IsValid(); ++i)
-        r[i].Clear();
+    HandlerArguments a(item, arguments, out);
+    if (!a.evaluate({true, true}))
+        return 0;
+    const int n = a.length();
+    const CCalcValue *x = a.cells(0), *period = a.cells(1);
+    beginResult(out, n);
+    CCalcValue* r = out->Cells();
     double sum = 0.0;
-    bool sumExists = false;
+    bool sumExists = false, started = false;
     long previousLength = 0;
-    for (; i < n; ++i) {
-        double value = x[i].GetValue();
+    for (int i = 0; i < n; ++i) {
+        const double value = x[i].GetValue(), periodValue = period[i].GetValue();
+        const long k = roundPeriod(periodValue);
+        if (!started) {
+            if (IsInvalid(value))
+                continue;
+            started = true;
+        }
+        if (IsInvalid(periodValue) || k < 1) {
+            sum = 0.0;
+            previousLength = k;
+            continue;
+        }
         double newSum;
         if (k == previousLength && i - k >= 0) {
-            double leaving = x[i - k].GetValue();
+            const double leaving = x[i - k].GetValue();
             if (sumExists && !IsInvalid(leaving))
-                sum -= leaving;
+                sum = sum - leaving;
             if (!IsInvalid(value)) {
                 sumExists = true;
                 newSum = sum + value;
@@ -256,27 +266,16 @@ void slidingAverage(const CCalcValue* x, int n, double periodValue, CCalcValue* 
             if (i - k + 1 >= 0)
                 for (long j = i - k + 1; j <= i; ++j)
                     if (x[j].IsValid()) {
-                        newSum += x[j].GetValue();
+                        newSum = newSum + x[j].GetValue();
                         sumExists = true;
                     }
         }
-        r[i].SetValue(sumExists ? newSum / periodValue : kInvalidValue);
+        if (sumExists)
+            r[i].SetValue(newSum / periodValue);
         sum = newSum;
         previousLength = k;
     }
-}
-
-int referenceMA(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
-{
-    HandlerArguments a(item, arguments, out);
-    if (!a.evaluate({true, true}))
-        return 0;
-    int n = a.length();
-    if (a.constant(1) && n > 0) {
-        slidingAverage(a.cells(0), n, a.series(1).ConstantValue(), out->WriteAll(n));
-        return 1;
-    }
-    return Functions().FindFunction("MA")->Invoke(item, arguments, out);
+    return 1;
 }
 
 class ReferenceTable : public CFunctionTable {

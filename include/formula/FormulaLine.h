@@ -2,6 +2,7 @@
 // not the engine's largest double.
 #pragma once
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstddef>
 #include <cstdint>
@@ -83,6 +84,14 @@ struct FormulaLine {
     uint64_t filledPass = 0;
     const MxDrawData* filledCells = nullptr;
     int32_t filledCount = 0;
+    // What the last GetResult changed: the cells before firstChanged kept the values of the
+    // pass filledFrom (0: the fill rewrote every cell, or is unknown). An owner that keeps a
+    // second set of records of the pass filledFrom brings it to this one by copying the cells
+    // from firstChanged on (SyncFrom).
+    uint64_t filledFrom = 0;
+    int32_t firstChanged = 0;
+    // Cells allocated; count of them are the line's.
+    int32_t capacity = 0;
 
     FormulaLine() = default;
     FormulaLine(const FormulaLine&) = delete;
@@ -93,9 +102,63 @@ struct FormulaLine {
     void Resize(int n)
     {
         filledPass = 0;
+        filledFrom = 0;
         delete[] values;
         values = n > 0 ? new MxDrawData[n] : nullptr;
         count = n > 0 ? n : 0;
+        capacity = count;
+    }
+    // n cells, the first ones keeping their values and extras, new ones empty; the cells are
+    // allocated again only when n outgrows them (with room for more), so a line that grows a
+    // bar at a time is not copied at every bar. Cells dropped at the end lose their extras.
+    void SetCount(int n)
+    {
+        n = n > 0 ? n : 0;
+        if (n > capacity) {
+            const int grown = n + n / 8 + 64;
+            auto* cells = new MxDrawData[grown];
+            for (int i = 0; i < count; ++i) {
+                cells[i].value = values[i].value;
+                cells[i].other = values[i].other;
+                values[i].other = nullptr;
+            }
+            delete[] values;
+            values = cells;
+            capacity = grown;
+        }
+        for (int i = n; i < count; ++i) {
+            values[i].value = kChartEmptyValue;
+            values[i].FreeOther();
+        }
+        for (int i = count; i < n; ++i)
+            values[i].value = kChartEmptyValue;
+        if (n != count)
+            filledPass = 0;
+        count = n;
+    }
+    // This line's cells become those of `shown`, a line of the same formula output that was
+    // filled from the pass these cells hold: only its changed cells are copied, unless these
+    // cells hold another pass, have another count, or either line has extras (then all are).
+    // The line then counts as filled with `shown`'s pass.
+    void SyncFrom(const FormulaLine& shown)
+    {
+        SetCount(shown.count);
+        const bool known = shown.filledPass != 0 && shown.filledFrom != 0 &&
+                           shown.filledFrom == filledPass && filledCount == count &&
+                           filledCells == values;
+        for (int i = known ? std::max(0, shown.firstChanged) : 0; i < count; ++i) {
+            values[i].value = shown.values[i].value;
+            if (values[i].other != nullptr || shown.values[i].other != nullptr) {
+                values[i].FreeOther();
+                if (shown.values[i].other != nullptr)
+                    values[i].other = new MxDrawDataOther(*shown.values[i].other);
+            }
+        }
+        filledPass = shown.filledPass;
+        filledFrom = 0;
+        filledCells = values;
+        filledCount = count;
+        firstChanged = count;
     }
     void AddStyle(uint32_t bits) { style |= bits; }
 
@@ -104,6 +167,7 @@ struct FormulaLine {
     void resizeValues(int newCount, int currentCount)
     {
         filledPass = 0;
+        filledFrom = 0;
         if (newCount <= 0) {
             delete[] values;
             values = nullptr;
@@ -118,6 +182,7 @@ struct FormulaLine {
             if (values == nullptr)
                 return;
             count = newCount;
+            capacity = newCount;
         }
         for (int i = 0; i < count; ++i)
             values[i].value = kChartEmptyValue;
@@ -270,7 +335,7 @@ static_assert(offsetof(FormulaLine, chartInt5) == 132);
 static_assert(offsetof(FormulaLine, valueFormat) == 136);
 static_assert(offsetof(FormulaLine, klineColours) == 200);
 static_assert(offsetof(FormulaLine, filledPass) == 200 + sizeof(std::vector<int32_t>));
-static_assert(sizeof(FormulaLine) == 224 + sizeof(std::vector<int32_t>));
+static_assert(sizeof(FormulaLine) == 240 + sizeof(std::vector<int32_t>));
 static_assert(alignof(FormulaLine) == 8 && alignof(MxDrawDataOther) == 8);
 
 } // namespace formula

@@ -222,6 +222,10 @@ private:
 
     // Stored table queries.
     common::Result insertTimingQuery(int id, DataPackage package);
+    // A table query sent once by itself, then once more at once by the stored query, which
+    // repeats it every 3 seconds; the stored query's result (`function` names the log lines).
+    common::Result sendAndKeepQuery(int id, uint16_t messageId, uint32_t requestId,
+                                    const google::protobuf::MessageLite& request, const char* function);
     void eraseTimeingQuery(int id);
     int timingQuerySubscriber(int requestId);
 

@@ -404,17 +404,20 @@ common::Result SystemBlockServer::queryBlock(int id, const common::RTableQuoteSu
         request.set_sortupdown(sortDirection(subscribe.sortOrder));
         request.set_sorttype(sortTypeConvert(subscribe.sortField));
         fillPage(request.mutable_page(), subscribe);
-        // Sent once by itself, then once more at once by the stored query, which repeats it
-        // every 3 seconds.
-        const common::Result sent = sendPackage(blockhqtcp::MSGID_SORT_REQ, requestId, request);
-        if (!sent.success)
-            FEEDSTORE_ERROR("SystemBlockServer::queryBlock", "查询板块信息请求发送失败：ErrorInfo[%s].",
-                            sent.message.c_str());
-        FEEDSTORE_DEBUG("SystemBlockServer::queryBlock", "板块信息查询请求已发送:nRequestID[%d]",
-                        requestId);
-        result = insertTimingQuery(id, makeDataPackage(blockhqtcp::MSGID_SORT_REQ, requestId, request));
+        result = sendAndKeepQuery(id, blockhqtcp::MSGID_SORT_REQ, requestId, request, "SystemBlockServer::queryBlock");
     }
     return result;
+}
+
+common::Result SystemBlockServer::sendAndKeepQuery(int id, uint16_t messageId, uint32_t requestId,
+                                                   const google::protobuf::MessageLite& request,
+                                                   const char* function)
+{
+    const common::Result sent = sendPackage(messageId, requestId, request);
+    if (!sent.success)
+        FEEDSTORE_ERROR(function, "查询板块信息请求发送失败：ErrorInfo[%s].", sent.message.c_str());
+    FEEDSTORE_DEBUG(function, "板块信息查询请求已发送:nRequestID[%d]", requestId);
+    return insertTimingQuery(id, makeDataPackage(messageId, requestId, request));
 }
 
 common::Result SystemBlockServer::queryBlockPK(int id, const common::RTableQuoteSubscribe& subscribe,
@@ -451,16 +454,8 @@ common::Result SystemBlockServer::queryBlockComponent(int id,
     request.set_sorttype(sortTypeConvertByConstituent(subscribe.sortField));
     fillPage(request.mutable_page(), subscribe);
     const uint32_t requestId = static_cast<uint32_t>(generateRequestID());
-    // As a ranking: sent once by itself, then once more at once by the stored query, which
-    // repeats it every 3 seconds.
-    const common::Result sent = sendPackage(blockhqtcp::MSGID_CONSTITUENT_STOCKS_REQ, requestId, request);
-    if (!sent.success)
-        FEEDSTORE_ERROR("SystemBlockServer::queryBlockComponent", "查询板块信息请求发送失败：ErrorInfo[%s].",
-                        sent.message.c_str());
-    FEEDSTORE_DEBUG("SystemBlockServer::queryBlockComponent", "板块信息查询请求已发送:nRequestID[%d]",
-                    requestId);
-    return insertTimingQuery(id, makeDataPackage(blockhqtcp::MSGID_CONSTITUENT_STOCKS_REQ,
-                                                 requestId, request));
+    return sendAndKeepQuery(id, blockhqtcp::MSGID_CONSTITUENT_STOCKS_REQ, requestId, request,
+                            "SystemBlockServer::queryBlockComponent");
 }
 
 std::vector<common::TableQuote> SystemBlockServer::parsePKData(

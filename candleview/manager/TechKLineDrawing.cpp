@@ -147,6 +147,17 @@ public:
         return drawing::CodeKey{id.kind, id.market, id.code};
     }
     int PriceScale() override { return std::max(1, int(m_chart.GetCodeRecord()->priceScale)); }
+    int PriceScaleOf(const drawing::CodeKey& code) override
+    {
+        ICodePropertyMng* properties = ICodePropertyMng::instance();
+        common::PtrCodeProperty found;
+        if (!properties || !properties->getCodeProperty(common::CodeID(code.category, code.exchange, code.code), found)
+                                .success ||
+            !found)
+            return 0;
+        return int(found->priceScale);
+    }
+    int BottomBarHeight() override { return m_chart.tabBarHeight; }
     int PeriodType() override { return m_chart.GetPeriodCode(); }
     bool ShowsKLines() override { return m_chart.GetTechType() == 2; }
     RECT ChartRect() override { return m_chart.GetRect(); }
@@ -205,7 +216,8 @@ void CTechKLineMgr::DrawMemoMarks(HDC dc)
     std::vector<drawing::MEMO_MARK> drawn;
     for (const drawing::DrawingPane& pane : drawingView->Panes())
         if (pane.main && pane.shown)
-            drawn = drawing::DrawMemoMarks(dc, *drawingView, pane, GetPeriodCode(), memoIcons, memos);
+            drawn = drawing::DrawMemoMarks(dc, *drawingView, pane, GetPeriodCode(), memoIcons, memos,
+                                           GetUserPeriodUnit());
     const bool same = drawn.size() == memoMarks.size() &&
                       std::equal(drawn.begin(), drawn.end(), memoMarks.begin(), [](const auto& a, const auto& b) {
                           return a.x == b.x && a.y == b.y && a.text == b.text;

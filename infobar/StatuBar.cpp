@@ -863,9 +863,17 @@ void CStatuBar::OnLButtonDblClk(UINT, CPoint point)
     auto* record = new CLinkageParam(0);
     record->SetRelease(1);
     record->addParamCodeID(code);
-    if (PostLinkageHook(record, 10001) < 0)
+    IMainWnd* main = MainWnd() ? MainWnd() : mainWindow();
+    if (main) {
+        // Through the main window, for every page: the bar's own layout holds no chart, and a
+        // record of that layout would reach only its windows.
+        record->SetMsgType(10001);
+        main->SendLinkage(10001, record, 0, 1);
+        record->Release();
+    } else if (PostLinkageHook(record, 10001) < 0) {
         delete record;
-    if (IMainWnd* main = MainWnd() ? MainWnd() : mainWindow())
+    }
+    if (main)
         main->ShowPanel("quote_f10_browse", 3, "public_owner");
 }
 

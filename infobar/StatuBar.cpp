@@ -923,8 +923,14 @@ void CStatuBar::OnMouseMove(UINT, CPoint point)
     const POINT at{point.x, point.y};
     const int over = inside(m_areas.alert, at) ? 1 : inside(m_areas.connection, at) ? 2 : 0;
     if (over == 2) {
-        // Shown once the cursor rests over the icon; a move that stays there re-arms it.
+        // Shown once the cursor rests over the icon; a move that stays there re-arms it. The
+        // bar hears when the pointer leaves it, so that the tip goes then too.
         m_tip.Show(this, 0);
+        TRACKMOUSEEVENT track{};
+        track.cbSize = sizeof track;
+        track.dwFlags = TME_LEAVE;
+        track.hwndTrack = m_hWnd;
+        TrackMouseEvent(&track);
     } else {
         m_tip.Hide();
     }
@@ -965,6 +971,15 @@ LRESULT CStatuBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == kQuotesArrived) {
         TakeArrivedQuotes();
+        return 0;
+    }
+    if (message == WM_MOUSELEAVE) {
+        m_tip.HideAndForget();
+        if (m_over != 0) {
+            m_over = 0;
+            InvalidateRect(&m_areas.alert, FALSE);
+            InvalidateRect(&m_areas.connection, FALSE);
+        }
         return 0;
     }
     return CMxBizDialog::WindowProc(message, wParam, lParam);

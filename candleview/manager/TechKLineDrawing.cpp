@@ -390,9 +390,20 @@ int ShowDrawingPalette(CTechKLineMgr& chart)
         palette->confirmDeleteAll = [&chart] { return confirmDeleteAll(chart.GetHostWnd()); };
     }
     if (!palette->IsWindowVisible()) {
-        // At the chart's top-left corner, below its tool bar.
+        // At the top-left corner of the price pane's drawing area (below its title, right of
+        // its axis), so that it covers no axis; the chart's corner below its tool bar without
+        // one.
         const RECT r = chart.GetRect();
         POINT corner{r.left, r.top + chart.toolBarHeight + 2};
+        {
+            std::lock_guard<std::mutex> guard(chart.dataLock);
+            if (chart.drawingView)
+                for (const drawing::DrawingPane& pane : chart.drawingView->Panes())
+                    if (pane.main && pane.shown) {
+                        corner = POINT{pane.rect.left + pane.insets.left + 2, pane.rect.top + pane.insets.top + 2};
+                        break;
+                    }
+        }
         if (HWND host = chart.GetHostWnd())
             ClientToScreen(host, &corner);
         palette->SetWindowPos(nullptr, corner.x, corner.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

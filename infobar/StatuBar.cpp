@@ -561,16 +561,25 @@ void CStatuBar::DrawIndexStrip(HDC dc, const RECT& strip)
     SetBkMode(dc, TRANSPARENT);
     const int height = strip.bottom - strip.top;
     int x = strip.left + unit;
+    // What does not fit whole before the strip's right edge (the frame's menu button lies
+    // beyond it) is not drawn, nor anything after it.
+    bool full = false;
     auto put = [&](const std::string& value, COLORREF colour) {
-        if (value.empty())
+        if (value.empty() || full)
             return;
         SIZE size{};
         GetTextExtentPoint32(dc, value.c_str(), int(value.size()), &size);
+        if (x + size.cx > strip.right) {
+            full = true;
+            return;
+        }
         SetTextColor(dc, colour);
         TextOut(dc, x, strip.top + (height - 2 - size.cy) / 2, value.c_str(), int(value.size()));
         x += size.cx;
     };
-    for (int column = 0; column < kColumnCount && x < strip.right; ++column) {
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, strip.left, strip.top, strip.right, strip.bottom);
+    for (int column = 0; column < kColumnCount && x < strip.right && !full; ++column) {
         const IndexRecord& record = m_records[column];
         if (record.direction == -2)
             continue; // no data yet
@@ -582,7 +591,7 @@ void CStatuBar::DrawIndexStrip(HDC dc, const RECT& strip)
         }
         if (m_switches.change) {
             x += unit;
-            if (record.direction != 0) {
+            if (record.direction != 0 && !full) {
                 const bool up = record.direction == 1;
                 HPEN pen = CreatePen(PS_SOLID, 1, up ? rise : fall);
                 HGDIOBJ oldPen = SelectObject(dc, pen);
@@ -603,10 +612,13 @@ void CStatuBar::DrawIndexStrip(HDC dc, const RECT& strip)
         x += unit;
         put(record.texts[SLOT_AMOUNT], nameColour);
         x += unit;
+        if (full)
+            break;
         line(dc, x, strip.top + 3, x, strip.bottom - 3, RGB(85, 85, 85));
         line(dc, x + 1, strip.top + 3, x + 1, strip.bottom - 3, RGB(0, 0, 0));
         x += 2 + unit;
     }
+    RestoreDC(dc, saved);
     if (old)
         SelectObject(dc, old);
 }

@@ -347,3 +347,28 @@ TEST_F(DrawingGeometryTest, ALoadedObjectTakesItsOwnSecuritysPriceScale)
         EXPECT_DOUBLE_EQ(object->m_price1, 1500 + k.scale * 0.01) << k.code;
     }
 }
+
+TEST_F(DrawingGeometryTest, ASelectedLineMovesByItsBodyDraggedPixelByPixel)
+{
+    CGraphController c(&chart, &store);
+    c.SetTool(4);
+    drag(c, {100, 100}, {200, 60});
+    ASSERT_EQ(c.Objects().size(), 1u);
+    CGraphBase& line = *c.Objects().front();
+    paint(c);
+    const POINT body{(line.m_x1 + line.m_x2) / 2, (line.m_y1 + line.m_y2) / 2};
+    click(c, body);
+    ASSERT_TRUE(line.m_selected);
+    const int cell1 = line.m_cell1, cell2 = line.m_cell2;
+    const double price1 = line.m_price1;
+    // A slow hand: one pixel a move, 24 to the right and 10 down. Rightwards the anchors go to
+    // the bar before the first one whose pixel reaches the target: three bars' width, two bars.
+    c.MouseDown(MK_LBUTTON, body.x, body.y);
+    for (int step = 1; step <= 24; ++step)
+        c.MouseMove(body.x + step, body.y + step * 10 / 24);
+    c.MouseUp(body.x + 24, body.y + 10);
+    EXPECT_EQ(line.m_cell1, cell1 + 2);
+    EXPECT_EQ(line.m_cell2, cell2 + 2);
+    EXPECT_DOUBLE_EQ(line.m_price1, price1 - 10 * 1000);
+    EXPECT_TRUE(line.m_selected);
+}

@@ -186,8 +186,32 @@ void CDialogCommStatus::OnSize(UINT type, int cx, int cy)
                       client.bottom - client.top - 43, TRUE);
 }
 
+bool CDialogCommStatus::closeDroppedList(bool accept)
+{
+    CComboBox* combo = m_grid.DroppedCombo();
+    if (!combo)
+        return false;
+    const int highlighted = combo->GetCurSel();
+    combo->ShowDropDown(FALSE); // closes as Escape does: the selection of the drop comes back
+    std::string option;
+    if (accept && highlighted >= 0 && combo->GetLBText(highlighted, option) >= 0) {
+        combo->SetCurSel(highlighted);
+        combo->SetWindowText(option);
+    }
+    return true;
+}
+
+void CDialogCommStatus::OnCancel()
+{
+    if (closeDroppedList(false))
+        return;
+    CDialog::OnCancel();
+}
+
 void CDialogCommStatus::OnOK()
 {
+    if (closeDroppedList(true))
+        return;
     UpdateData(TRUE);
     m_grid.EndEditing(); // an open drop-down's choice becomes the cell's text
     for (int row = 0; row < int(m_rows.size()); ++row) {

@@ -59,9 +59,13 @@ protected:
     BOOL OnInitDialog() override;
     void OnSize(UINT type, int cx, int cy) override;
     void OnOK() override;
+    void OnCancel() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // Enter and Escape on a dropped server list close the list, not the dialog: Enter keeps the
+    // highlighted server as the cell's choice, Escape the one chosen before.
+    bool closeDroppedList(bool accept);
     IConnectServer* m_directory;
     int m_displayMode = 1;
     std::vector<StatusRow> m_rows;

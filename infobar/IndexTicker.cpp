@@ -53,14 +53,6 @@ std::string formatted(double value, int64_t divisor, int decimals, int flags)
     return text;
 }
 
-// The formatter's sign column holds a blank or a sign; the records keep the number alone.
-std::string withoutSignColumn(std::string text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '-' || text.front() == '+'))
-        text.erase(text.begin());
-    return text;
-}
-
 } // namespace
 
 void FillRecordTexts(IndexRecord& record, const common::TableQuote& quote, const std::string& name, int decimals,
@@ -68,16 +60,19 @@ void FillRecordTexts(IndexRecord& record, const common::TableQuote& quote, const
 {
     const int64_t scale = priceScale >= 1 ? priceScale : 1;
     record.texts[SLOT_NAME] = name;
-    record.texts[SLOT_PRICE] = withoutSignColumn(formatted(quote.latest, scale, decimals, FORMAT_ZERO_DASH));
-    if (record.texts[SLOT_PRICE].empty())
-        record.texts[SLOT_PRICE] = "-";
-    record.texts[SLOT_CHANGE] = withoutSignColumn(formatted(std::fabs(quote.change), scale, decimals, FORMAT_ZERO_DECIMALS));
+    // The values as the formatter gives them, its sign column included; the change alone is
+    // kept as its absolute value (the direction gives the sign when it is drawn).
+    record.texts[SLOT_PRICE] = formatted(quote.latest, scale, decimals, FORMAT_ZERO_DASH);
+    std::string change = formatted(quote.change, scale, decimals, 0);
+    if (!change.empty() && change.front() == ' ')
+        change.erase(change.begin());
+    if (quote.change < 0 && !change.empty() && change.front() == '-')
+        change.erase(change.begin());
+    record.texts[SLOT_CHANGE] = change;
     record.direction = quote.change > 0 ? 1 : quote.change < 0 ? -1 : 0;
-    record.texts[SLOT_RATE] = withoutSignColumn(formatted(quote.changeRatio, 1, decimals, FORMAT_PERCENT));
-    if (quote.changeRatio < 0)
-        record.texts[SLOT_RATE] = "-" + record.texts[SLOT_RATE];
-    record.texts[SLOT_AMOUNT] = withoutSignColumn(formatted(quote.amount, 1, 2, FORMAT_UNIT_AUTO));
-    record.texts[SLOT_VOLUME] = withoutSignColumn(formatted(static_cast<double>(quote.volume), 1, 2, FORMAT_UNIT_AUTO));
+    record.texts[SLOT_RATE] = formatted(quote.changeRatio, 1, decimals, FORMAT_PERCENT);
+    record.texts[SLOT_AMOUNT] = formatted(quote.amount, 1, 2, FORMAT_UNIT_AUTO);
+    record.texts[SLOT_VOLUME] = formatted(static_cast<double>(quote.volume), 1, 2, FORMAT_UNIT_AUTO);
 }
 
 int CountColumns(const IndexLists& lists, const ItemSwitches& switches)
@@ -112,14 +107,21 @@ PanelPlan PlanPanel(int panelWidth, const IndexLists& lists, const ItemSwitches&
     static constexpr Item sequence[] = {ITEM_NAME, ITEM_PLATE, ITEM_PRICE, ITEM_SEPARATOR, ITEM_CHANGE, ITEM_SEPARATOR,
                                         ITEM_RATE, ITEM_SEPARATOR, ITEM_VOLUME, ITEM_SEPARATOR, ITEM_AMOUNT};
     auto isValue = [](Item item) { return item != ITEM_NAME && item != ITEM_PLATE && item != ITEM_SEPARATOR; };
+    // Hidden by the settings; a shown item without data yet keeps its place (width 0).
+    bool hidden[8] = {};
+    hidden[ITEM_PRICE] = !switches.price;
+    hidden[ITEM_CHANGE] = !switches.change;
+    hidden[ITEM_RATE] = !switches.rate;
+    hidden[ITEM_VOLUME] = !switches.volume;
+    hidden[ITEM_AMOUNT] = !switches.amount;
     int sum = 0;
     Item previous = ITEM_NAME;
     for (Item item : sequence) {
         sum += width[item] + 2;
         if (sum >= plan.columnWidth)
             break;
-        const bool hiddenValue = isValue(item) && width[item] == 0;
-        const bool orphanSeparator = item == ITEM_SEPARATOR && isValue(previous) && width[previous] == 0;
+        const bool hiddenValue = isValue(item) && hidden[item];
+        const bool orphanSeparator = item == ITEM_SEPARATOR && isValue(previous) && hidden[previous];
         previous = item;
         if (hiddenValue || orphanSeparator)
             continue;

@@ -561,16 +561,25 @@ void CStatuBar::DrawIndexStrip(HDC dc, const RECT& strip)
     SetBkMode(dc, TRANSPARENT);
     const int height = strip.bottom - strip.top;
     int x = strip.left + unit;
+    // What does not fit whole before the strip's right edge (the frame's menu button lies
+    // beyond it) is not drawn, nor anything after it.
+    bool full = false;
     auto put = [&](const std::string& value, COLORREF colour) {
-        if (value.empty())
+        if (value.empty() || full)
             return;
         SIZE size{};
         GetTextExtentPoint32(dc, value.c_str(), int(value.size()), &size);
+        if (x + size.cx > strip.right) {
+            full = true;
+            return;
+        }
         SetTextColor(dc, colour);
         TextOut(dc, x, strip.top + (height - 2 - size.cy) / 2, value.c_str(), int(value.size()));
         x += size.cx;
     };
-    for (int column = 0; column < kColumnCount && x < strip.right; ++column) {
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, strip.left, strip.top, strip.right, strip.bottom);
+    for (int column = 0; column < kColumnCount && x < strip.right && !full; ++column) {
         const IndexRecord& record = m_records[column];
         if (record.direction == -2)
             continue; // no data yet
@@ -582,7 +591,7 @@ void CStatuBar::DrawIndexStrip(HDC dc, const RECT& strip)
         }
         if (m_switches.change) {
             x += unit;
-            if (record.direction != 0) {
+            if (record.direction != 0 && !full) {
                 const bool up = record.direction == 1;
                 HPEN pen = CreatePen(PS_SOLID, 1, up ? rise : fall);
                 HGDIOBJ oldPen = SelectObject(dc, pen);
@@ -603,10 +612,13 @@ void CStatuBar::DrawIndexStrip(HDC dc, const RECT& strip)
         x += unit;
         put(record.texts[SLOT_AMOUNT], nameColour);
         x += unit;
+        if (full)
+            break;
         line(dc, x, strip.top + 3, x, strip.bottom - 3, RGB(85, 85, 85));
         line(dc, x + 1, strip.top + 3, x + 1, strip.bottom - 3, RGB(0, 0, 0));
         x += 2 + unit;
     }
+    RestoreDC(dc, saved);
     if (old)
         SelectObject(dc, old);
 }
@@ -863,9 +875,17 @@ void CStatuBar::OnLButtonDblClk(UINT, CPoint point)
     auto* record = new CLinkageParam(0);
     record->SetRelease(1);
     record->addParamCodeID(code);
-    if (PostLinkageHook(record, 10001) < 0)
+    IMainWnd* main = MainWnd() ? MainWnd() : mainWindow();
+    if (main) {
+        // Through the main window, for every page: the bar's own layout holds no chart, and a
+        // record of that layout would reach only its windows.
+        record->SetMsgType(10001);
+        main->SendLinkage(10001, record, 0, 1);
+        record->Release();
+    } else if (PostLinkageHook(record, 10001) < 0) {
         delete record;
-    if (IMainWnd* main = MainWnd() ? MainWnd() : mainWindow())
+    }
+    if (main)
         main->ShowPanel("quote_f10_browse", 3, "public_owner");
 }
 
@@ -915,8 +935,14 @@ void CStatuBar::OnMouseMove(UINT, CPoint point)
     const POINT at{point.x, point.y};
     const int over = inside(m_areas.alert, at) ? 1 : inside(m_areas.connection, at) ? 2 : 0;
     if (over == 2) {
-        // Shown once the cursor rests over the icon; a move that stays there re-arms it.
+        // Shown once the cursor rests over the icon; a move that stays there re-arms it. The
+        // bar hears when the pointer leaves it, so that the tip goes then too.
         m_tip.Show(this, 0);
+        TRACKMOUSEEVENT track{};
+        track.cbSize = sizeof track;
+        track.dwFlags = TME_LEAVE;
+        track.hwndTrack = m_hWnd;
+        TrackMouseEvent(&track);
     } else {
         m_tip.Hide();
     }
@@ -957,6 +983,15 @@ LRESULT CStatuBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == kQuotesArrived) {
         TakeArrivedQuotes();
+        return 0;
+    }
+    if (message == WM_MOUSELEAVE) {
+        m_tip.HideAndForget();
+        if (m_over != 0) {
+            m_over = 0;
+            InvalidateRect(&m_areas.alert, FALSE);
+            InvalidateRect(&m_areas.connection, FALSE);
+        }
         return 0;
     }
     return CMxBizDialog::WindowProc(message, wParam, lParam);

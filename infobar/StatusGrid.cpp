@@ -96,4 +96,12 @@ CComboBox* StatusGrid::Combo(int row)
     return dynamic_cast<CComboBox*>(Editor());
 }
 
+CComboBox* StatusGrid::DroppedCombo()
+{
+    if (!IsEditing())
+        return nullptr;
+    auto* combo = dynamic_cast<CComboBox*>(Editor());
+    return combo && combo->m_hWnd && combo->GetDroppedState() ? combo : nullptr;
+}
+
 } // namespace infobar

@@ -28,6 +28,8 @@ public:
     // Opens the drop-down list of a server row's value cell, as a click does, and answers it;
     // null for other rows.
     CComboBox* Combo(int row);
+    // The drop-down list open in a cell now, when its list is dropped; null otherwise.
+    CComboBox* DroppedCombo();
     int TopRow() const { return GetTopleftNonFixedCell().row; }
 
 protected:

@@ -209,10 +209,16 @@ void CDlgSelfBlockList::Rebuild()
         bar->RepaintNow();
     }
     ApplyExpanded();
+    // The report is switched when the current group changes here (none yet, or removed); a
+    // rebuild that keeps it leaves the report on whatever group it shows, which may have been
+    // chosen elsewhere since (the menu's or the tool bar's group entries).
+    const std::string before = m_currentGroup;
     if (!groups.empty() && std::find(groups.begin(), groups.end(), m_currentGroup) == groups.end())
         m_currentGroup = groups[0];
-    if (!m_currentGroup.empty())
+    if (!m_currentGroup.empty() && (m_currentGroup != before || !m_reportSwitched)) {
         SwitchReport();
+        m_reportSwitched = true;
+    }
 }
 
 void CDlgSelfBlockList::SwitchReport()

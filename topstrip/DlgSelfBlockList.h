@@ -70,6 +70,7 @@ private:
 
     bool m_fontScale = false;
     std::string m_currentGroup;
+    bool m_reportSwitched = false; // the report was given a group by this list once
     bool m_expanded = true;
     bool m_registered = false;
     std::unique_ptr<CDlgToolBar> m_groupBar;

@@ -239,6 +239,7 @@ void CDlgToolBar::Relayout()
         cell.group = button->getGroup();
         cell.dropDown = button->getStyle() == CToolBarButton::BTN_DROPDOWN;
         cell.dropWidth = button->getDropDownImageWidth();
+        cell.heading = button->getStyle() == CToolBarButton::BTN_SEPARATOR && !button->getCaption().empty();
         cells.push_back(cell);
     }
     if (m_sizes.cells.size() != cells.size())

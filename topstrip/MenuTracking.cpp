@@ -64,6 +64,11 @@ UINT CDlgMenuBar::TrackPopup()
                 m_topPopup = true;
             }
             m_openMenu = m_hotMenu;
+            // The watch-list groups may have come since the last rebuild (they load after the
+            // band): the quote menu's submenu is made current before its popup shows, so the
+            // first opening lists them too (the rebuild leaves equal names alone).
+            if (m_hotMenu == 1)
+                RebuildDynamicMenus(kWatchListCaption);
             MXLOG_DEBUG(logger(), "安装菜单钩子");
             g_filterHook = ::SetWindowsHookEx(WH_MSGFILTER, menuInputFilter, nullptr, ::GetCurrentThreadId());
             command = ::TrackPopupMenu(menu->menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN,

@@ -49,8 +49,20 @@ public:
         for (size_t g = 0; g < groups.size(); ++g) {
             const Group& group = groups[g];
             // Rows keep the first group on the first page; columns test it too.
-            if ((g > 0 || !horizontal(mode)) && overflows(position, group.first))
+            if ((g > 0 || !horizontal(mode)) && overflows(position, group.first)) {
                 position = startPage(group.first);
+            } else if (cells[size_t(group.first)].heading && g + 1 < groups.size() &&
+                       out.pages.back().first != group.first) {
+                // A caption and the buttons under it stay on one page: when its buttons do not
+                // fit after it, the page ends before the caption.
+                POINT after = position;
+                if (horizontal(mode))
+                    after.x += spacing.groupGap + cell(group.first).cx;
+                else
+                    after.y += spacing.groupGap + cell(group.first).cy;
+                if (overflows(after, groups[g + 1].first))
+                    position = startPage(group.first);
+            }
             if (horizontal(mode))
                 placeRow(position, group);
             else

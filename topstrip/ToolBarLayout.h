@@ -31,6 +31,7 @@ struct ToolCell {
     SIZE image{0, 0};      // normal picture (0 when it did not load)
     int dropWidth = 0;     // arrow picture width
     bool captioned = false;
+    bool heading = false;  // a group's caption (a separator with a text): it keeps its buttons
 };
 
 struct ToolSizes {

@@ -32,8 +32,12 @@ std::vector<std::pair<POINT, POINT>> CFanLines::Rays()
     rays.push_back(scratch.Clip(origin, POINT{R, int(m_y1 + d * 33.3 / 100)}));
     rays.push_back(scratch.Clip(origin, POINT{R, m_y1 + d * 25 / 100}));
     rays.push_back(scratch.Clip(origin, POINT{R, int(m_y1 + d * 12.5 / 100)}));
-    if (m_y2 == m_y1)
+    if (m_y2 == m_y1) {
+        // Level anchors: the steep rays lie on the main ray too.
+        for (int k = 0; k < 4; ++k)
+            rays.push_back(rays.front());
         return rays;
+    }
     const int E = m_y2 < m_y1 ? pane.top : pane.bottom;
     const int xE = m_x1 + (E - m_y1) * (m_x2 - m_x1) / (m_y2 - m_y1);
     rays.push_back(scratch.Clip(origin, POINT{m_x1 + (xE - m_x1) * 50 / 100, E}));

@@ -103,14 +103,16 @@ void CGraphBase::UpdateAnchors(int barCount, int64_t firstBarTime)
         return;
     auto lookUp = [&] {
         m_cell1 = m_chart->BarIndexOfTime(m_time1);
-        m_cell2 = m_chart->BarIndexOfTime(m_time2);
+        if (m_twoAnchors)
+            m_cell2 = m_chart->BarIndexOfTime(m_time2);
     };
     if (barCount != m_frame->barCount) {
         lookUp();
         m_frame->barCount = barCount;
     } else if (m_firstBarKey == 0 || m_firstBarKey == firstBarTime) {
         m_time1 = m_chart->BarTime(m_cell1);
-        m_time2 = m_chart->BarTime(m_cell2);
+        if (m_twoAnchors) // a one-anchor object keeps no second anchor
+            m_time2 = m_chart->BarTime(m_cell2);
     } else {
         lookUp();
     }
@@ -154,11 +156,13 @@ int CGraphBase::MouseDown(UINT, int x, int y, int creating)
         if (!AttachToPane(x, y))
             return 0;
         setAnchor(0, x, y);
-        m_cell2 = m_cell1;
-        m_price2 = m_price1;
-        m_time2 = m_time1;
-        m_x2 = m_x1;
-        m_y2 = m_y1;
+        if (m_twoAnchors) {
+            m_cell2 = m_cell1;
+            m_price2 = m_price1;
+            m_time2 = m_time1;
+            m_x2 = m_x1;
+            m_y2 = m_y1;
+        }
         m_gesture = Gesture::Create;
         m_moved = m_twoAnchors ? 0 : 1; // a one-anchor object is placed by the click itself
         return 1;
@@ -171,6 +175,19 @@ int CGraphBase::MouseDown(UINT, int x, int y, int creating)
         }
     };
     const POINT at{x, y};
+    if (!selectsByHandles()) {
+        // A marker or a text is one box: a press in it moves the whole object.
+        if (HitTest(x, y)) {
+            select();
+            m_gesture = Gesture::Whole;
+            return 1;
+        }
+        if (m_selected) {
+            m_selected = 0;
+            m_chart->Repaint(PaneArea());
+        }
+        return 0;
+    }
     if (PtInRect(&m_handle1, at) || (m_twoAnchors && PtInRect(&m_handle2, at))) {
         select();
         m_gesture = PtInRect(&m_handle1, at) ? Gesture::Anchor1 : Gesture::Anchor2;
@@ -376,7 +393,10 @@ int CGraphBase::ClipRayToPane(POINT& out, int x, int y)
     const int edge = ry < f.area.top ? f.area.top : f.area.bottom;
     if (y1r == ry)
         return 0;
-    const int xr = x1r == rx ? x1r : x1r + (edge - y1r) * (rx - x1r) / (ry - y1r);
+    // Where the line through anchor 1 and the point reaches the edge, in integer steps: the
+    // slope's offset at x = 0 first, then the edge's x from it.
+    const int run = x1r - rx, rise = y1r - ry;
+    const int xr = run == 0 ? x1r : (rise * x1r / run - y1r + edge) * run / rise;
     out = POINT{xr + f.originX, edge + f.originY};
     if (xr < 0 || xr > f.area.right)
         out = POINT{0, 0};
@@ -420,11 +440,23 @@ void CGraphBase::PlaceParallel(int x1, int y1, int x2, int y2, int x, int y)
 {
     AttachToPane(x, y);
     const int dx = x2 - x1, dy = y2 - y1;
-    int ax = x - dx / 2, ay = y - dy / 2, bx = x + dx - dx / 2, by = y + dy - dy / 2;
+    int ax = x, ay = y, bx = x, by = y;
     if (dx == 0) {
-        ax = bx = x;
+        ay = y - dy / 2;
+        by = y + dy / 2;
     } else if (dy == 0) {
-        ay = by = y;
+        ax = x - dx / 2;
+        bx = x + dx / 2;
+    } else {
+        // Half the length along the source's slope, in single precision.
+        const float slope = float(dy) / float(dx);
+        const float half = std::sqrt(float(dx) * float(dx) + float(dy) * float(dy)) / 2;
+        const float hx = (dx < 0 ? -half : half) / std::sqrt(1 + slope * slope);
+        const float hy = hx * slope;
+        ax = int(float(x) - hx);
+        ay = int(float(y) - hy);
+        bx = int(float(x) + hx);
+        by = int(float(y) + hy);
     }
     setAnchor(0, ax, ay);
     setAnchor(1, bx, by);
@@ -442,22 +474,24 @@ bool CGraphBase::ClipSegmentToPane(POINT& from, POINT& to)
     }
     const int lowX = std::min(m_x1, m_x2), highX = std::max(m_x1, m_x2);
     const int lowY = std::min(m_y1, m_y2), highY = std::max(m_y1, m_y2);
+    const bool vertical = m_x1 == m_x2;
+    // The crossings with the left, right, top and bottom edges that lie on the pane's edge and
+    // within the anchors' box, in that order (a vertical segment meets only top and bottom). The
+    // box also keeps out a crossing of the line beyond an anchor that truncation put on its x.
     std::vector<POINT> crossings;
     for (int edge : {1, 2, 4, 8}) {
         POINT p{};
-        if (m_x1 == m_x2 && (edge == 1 || edge == 2))
+        const bool side = edge == 1 || edge == 2;
+        if (vertical && side)
             continue;
         if (!f.EdgeIntersection(m_x1, m_y1, m_x2, m_y2, edge, p))
             continue;
-        const bool side = edge == 1 || edge == 2;
-        const bool ok = side ? (p.y >= pane.top && p.y <= pane.bottom && p.x >= lowX && p.x <= highX)
-                             : (p.x >= pane.left && p.x <= pane.right && p.x >= lowX && p.x <= highX &&
-                                p.y >= lowY && p.y <= highY);
-        if (ok)
+        const bool onEdge = side ? p.y >= pane.top && p.y <= pane.bottom : p.x >= pane.left && p.x <= pane.right;
+        if (onEdge && p.x >= lowX && p.x <= highX && p.y >= lowY && p.y <= highY)
             crossings.push_back(p);
     }
     if (c1 && c2) {
-        if (crossings.size() != 2 || m_x1 == m_x2)
+        if (crossings.size() != 2 || vertical)
             return false;
         // Oriented from anchor 1's side.
         const auto d0 = std::abs(crossings[0].x - m_x1) + std::abs(crossings[0].y - m_y1);
@@ -466,11 +500,26 @@ bool CGraphBase::ClipSegmentToPane(POINT& from, POINT& to)
         to = d0 <= d1 ? crossings[1] : crossings[0];
         return true;
     }
-    if (crossings.empty())
-        return false;
-    const POINT cut = crossings.front();
-    from = c1 ? cut : POINT{m_x1, m_y1};
-    to = c1 ? POINT{m_x2, m_y2} : cut;
+    const POINT inside = c1 ? POINT{m_x2, m_y2} : POINT{m_x1, m_y1};
+    POINT cut{};
+    if (vertical) {
+        // The top edge when it lies between the anchors' heights, else the bottom edge.
+        const bool topBetween = pane.top >= lowY && pane.top <= highY && inside.y != pane.top;
+        cut = POINT{m_x1, topBetween ? pane.top : pane.bottom};
+    } else {
+        if (crossings.empty())
+            return false;
+        // The first crossing, unless it is the inside anchor itself (an anchor exactly on an
+        // edge) and a later one qualifies: the segment leaves the pane there.
+        cut = crossings.front();
+        for (const POINT& p : crossings)
+            if (p.x != inside.x || p.y != inside.y) {
+                cut = p;
+                break;
+            }
+    }
+    from = c1 ? cut : inside;
+    to = c1 ? inside : cut;
     return true;
 }
 

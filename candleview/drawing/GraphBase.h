@@ -91,6 +91,9 @@ public:
     std::string m_text;
 
 protected:
+    // False for the objects that show their selection by a frame of their own (markers, texts):
+    // they have no anchor handles to press.
+    virtual bool selectsByHandles() const { return true; }
     // After a gesture moved an anchor (regressions refit here).
     virtual void anchorsMoved() {}
     virtual void gestureEnded() {}

@@ -13,6 +13,7 @@ namespace drawing {
 
 CGraphController::CGraphController(IDrawingChart* chart, IMxKLineDrawToolGraph* store) : m_chart(chart)
 {
+    m_createArea = chart->ChartRect();
     SharedGraphRecords& shared = SharedGraphRecords::Instance();
     shared.Attach(store);
     for (const GraphRecord& record : shared.Records()) {
@@ -107,8 +108,7 @@ int CGraphController::Draw(HDC dc)
 
 HCURSOR CGraphController::CursorAt(int x, int y)
 {
-    const RECT chart = m_chart->ChartRect();
-    if (!m_chart->ShowsKLines() || !PtInRect(&chart, POINT{x, y}))
+    if (!m_chart->ShowsKLines() || !PtInRect(&m_createArea, POINT{x, y}))
         return nullptr;
     if (m_toolActive) {
         switch (m_toolType) {
@@ -159,6 +159,25 @@ void CGraphController::SetTool(int type)
     m_toolActive = type != 0;
     if (!type)
         m_newObject.reset();
+    // A new object starts only where the bars are drawn: the regressions in the price pane's
+    // drawing area, the other tools below the chart's top line and above its bottom bars.
+    const RECT chart = m_chart->ChartRect();
+    const DrawingPane* main = nullptr;
+    const std::vector<DrawingPane> panes = m_chart->Panes();
+    for (const DrawingPane& pane : panes)
+        if (pane.main) {
+            main = &pane;
+            break;
+        }
+    const int drawLeft = main ? int(main->rect.left + main->insets.left) : int(chart.left);
+    if (!type) {
+        m_createArea = chart;
+    } else if (type >= 10 && type <= 12) {
+        m_createArea = main ? main->rect : chart;
+        m_createArea.left = drawLeft;
+    } else {
+        m_createArea = RECT{drawLeft, chart.top + 30, chart.right, chart.bottom - 20 - m_chart->BottomBarHeight()};
+    }
 }
 
 int CGraphController::MouseDown(UINT flags, int x, int y)
@@ -170,8 +189,7 @@ int CGraphController::MouseDown(UINT flags, int x, int y)
         endEditing();
         return 1;
     }
-    const RECT chart = m_chart->ChartRect();
-    if (m_toolActive && m_toolType >= 1 && m_toolType <= 22 && PtInRect(&chart, POINT{x, y})) {
+    if (m_toolActive && m_toolType >= 1 && m_toolType <= 22 && PtInRect(&m_createArea, POINT{x, y})) {
         m_newObject.reset();
         int type = m_toolType;
         if (type == 6) {

@@ -58,6 +58,8 @@ public:
 
     void SetTool(int type);
     int ToolType() const { return m_toolType; }
+    // Where a press starts the chosen tool's object (window pixels).
+    RECT CreateArea() const { return m_createArea; }
     // Removes the selected object, or, when the question is answered yes, every object of the
     // shown security.
     int DeleteSelectedOrAll(const std::function<bool()>& confirmAll);
@@ -93,6 +95,7 @@ private:
     IDrawingChart* m_chart;
     int m_toolType = 0;
     int m_toolActive = 0;
+    RECT m_createArea{};
     std::list<std::unique_ptr<CGraphBase>> m_objects;
     std::unique_ptr<CGraphBase> m_newObject;
     CGraphBase* m_gestureObject = nullptr;

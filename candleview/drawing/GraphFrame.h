@@ -69,6 +69,10 @@ public:
     virtual std::vector<DrawingPane> Panes() = 0;
     virtual CodeKey Security() = 0;
     virtual int PriceScale() = 0;                  // chart value per displayed price unit
+    // The price multiplier of any security, from its code properties; 0 when it is unknown.
+    virtual int PriceScaleOf(const CodeKey&) { return 0; }
+    // The pixels along the chart's bottom edge kept out of drawing (its bottom bar).
+    virtual int BottomBarHeight() { return 0; }
     virtual int PeriodType() = 0;
     virtual bool ShowsKLines() = 0;
     virtual RECT ChartRect() = 0;

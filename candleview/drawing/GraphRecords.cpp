@@ -78,8 +78,9 @@ std::unique_ptr<CGraphBase> BuildFromRecord(const GraphRecord& record, IDrawingC
     object->m_time1 = ParseBarTime(v[3]);
     object->m_time2 = ParseBarTime(v[4]);
     object->m_frame->barCount = 0;
-    object->m_code = CodeKey{int(leadingInteger(v[6])), int(leadingInteger(v[7])), v[8]};
-    object->SetPriceScale(chart ? chart->PriceScale() : 1000);
+    // The object's own security gives the price scale, whatever the chart shows now.
+    const CodeKey code{int(leadingInteger(v[6])), int(leadingInteger(v[7])), v[8]};
+    object->SetCode(code, chart ? chart->PriceScaleOf(code) : 0);
     object->m_periodType = int16_t(leadingInteger(v[9]));
     object->m_paneName = v[10];
     if (v.size() > 11)
@@ -179,8 +180,9 @@ void SharedGraphRecords::ReleaseNumber(int n)
 void SharedGraphRecords::ReserveNumber(int n)
 {
     if (n > m_lastNumber) {
-        for (int k = n - 1; k > m_lastNumber; --k)
-            ReleaseNumber(k);
+        // The skipped numbers are appended in ascending order (the last is handed out first).
+        for (int k = m_lastNumber + 1; k < n; ++k)
+            m_freeNumbers.push_back(k);
         m_lastNumber = n;
         return;
     }

@@ -39,11 +39,11 @@ struct ObjectPen {
     HGDIOBJ old;
 };
 
-void drawLabel(HDC dc, const std::string& text, RECT box, COLORREF colour)
+void drawLabel(HDC dc, const std::string& text, RECT box, COLORREF colour, UINT format = 0)
 {
     const COLORREF old = SetTextColor(dc, colour);
     const int mode = SetBkMode(dc, TRANSPARENT);
-    DrawText(dc, text.c_str(), int(text.size()), &box, 0);
+    DrawText(dc, text.c_str(), int(text.size()), &box, format);
     SetBkMode(dc, mode);
     SetTextColor(dc, old);
 }
@@ -499,34 +499,97 @@ void CTextTool::CloseEditor(bool takeText)
     RepaintPane();
 }
 
+SIZE CTextTool::extent(HDC dc, const std::string& text) const
+{
+    if (measure)
+        return measure(dc, text);
+    SIZE size{};
+    GetTextExtentPoint32(dc, text.c_str(), int(text.size()), &size);
+    return size;
+}
+
+namespace {
+// The byte lengths of the text's characters (GBK: a lead byte from 0x81 takes two).
+std::vector<size_t> characterEnds(const std::string& text)
+{
+    std::vector<size_t> ends;
+    for (size_t i = 0; i < text.size();) {
+        i += (static_cast<unsigned char>(text[i]) >= 0x81 && i + 1 < text.size()) ? 2 : 1;
+        ends.push_back(i);
+    }
+    return ends;
+}
+} // namespace
+
 int CTextTool::Draw(HDC dc)
 {
     mapAnchors();
     m_textRect = RECT{};
+    m_shownText.clear();
+    m_leftCut = m_rightCut = false;
     if (m_text.empty() || m_edit)
         return 0; // while it is edited the editor shows the text
-    SIZE size{};
-    GetTextExtentPoint32(dc, m_text.c_str(), int(m_text.size()), &size);
+    const SIZE size = extent(dc, m_text);
     m_textWidth = size.cx;
-    const RECT box{m_x1, m_y1, m_x1 + size.cx + 2, m_y1 + size.cy + 2};
+    const int x = m_x1, y = m_y1;
+    const RECT box{x, y, x + size.cx + 2, y + size.cy + 2};
     const RECT pane = PaneArea();
-    if (!IntersectRect(&m_textRect, &box, &pane))
+    RECT common{};
+    if (!IntersectRect(&common, &box, &pane))
         return 0;
-    const int saved = SaveDC(dc);
-    IntersectClipRect(dc, pane.left, pane.top, pane.right, pane.bottom);
-    RECT shown = box;
-    drawLabel(dc, m_text, shown, m_color);
-    RestoreDC(dc, saved);
+    // Cut at the sides; above or below the pane the whole line moves inside.
+    RECT r = box;
+    if (box.left < pane.left) {
+        r.left = pane.left;
+        m_leftCut = true;
+    }
+    if (box.right > pane.right) {
+        r.right = pane.right;
+        m_rightCut = true;
+    }
+    if (box.top < pane.top) {
+        r.top = pane.top;
+        r.bottom = pane.top + size.cy + 2;
+    } else if (box.bottom > pane.bottom) {
+        r.top = pane.bottom - size.cy - 2;
+        r.bottom = pane.bottom;
+    }
+    m_textRect = r;
+    // The characters that do not fit at a cut side are dropped, whole.
+    std::string shown = m_text;
+    if (m_leftCut) {
+        const int hidden = r.left - x;
+        for (size_t end : characterEnds(shown))
+            if (extent(dc, shown.substr(0, end)).cx >= hidden) {
+                shown.erase(0, end);
+                break;
+            }
+    }
+    if (m_rightCut && !shown.empty()) {
+        const int hidden = box.right - r.right;
+        const std::vector<size_t> ends = characterEnds(shown);
+        for (size_t k = ends.size(); k-- > 0;) {
+            const size_t from = k == 0 ? 0 : ends[k - 1];
+            if (extent(dc, shown.substr(from)).cx >= hidden) {
+                shown.erase(from);
+                break;
+            }
+        }
+    }
+    m_shownText = shown;
+    RECT place = r;
+    drawLabel(dc, shown, place, m_color, DT_CENTER);
     DrawName(dc);
     if (m_selected) {
-        HPEN white = CreatePen(m_penStyle, 1, 0xFFFFFF);
+        // The frame has no edge on a cut side.
+        HPEN white = CreatePen(m_penStyle, std::max(1, m_penWidth), 0xFFFFFF);
         HGDIOBJ old = SelectObject(dc, white);
-        const RECT& r = m_textRect;
-        MoveToEx(dc, r.left, r.top, nullptr);
-        LineTo(dc, r.right - 1, r.top);
-        LineTo(dc, r.right - 1, r.bottom - 1);
-        LineTo(dc, r.left, r.bottom - 1);
-        LineTo(dc, r.left, r.top);
+        DrawSegment(dc, POINT{r.left, r.top}, POINT{r.right - 1, r.top});
+        DrawSegment(dc, POINT{r.left, r.bottom - 1}, POINT{r.right - 1, r.bottom - 1});
+        if (!m_leftCut)
+            DrawSegment(dc, POINT{r.left, r.top}, POINT{r.left, r.bottom - 1});
+        if (!m_rightCut)
+            DrawSegment(dc, POINT{r.right - 1, r.top}, POINT{r.right - 1, r.bottom});
         SelectObject(dc, old);
         DeleteObject(white);
     }

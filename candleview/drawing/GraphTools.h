@@ -92,6 +92,9 @@ public:
     int Draw(HDC dc) override;
     int HitTest(int x, int y) override;
     RECT m_markerRect{};
+
+protected:
+    bool selectsByHandles() const override { return false; }
 };
 
 // A text at anchor 1, cut at the pane's edges; an empty text is discarded.
@@ -111,11 +114,22 @@ public:
     // Keys Tab, Return and Escape typed in the editor (the controller ends the edit).
     std::function<void(UINT key, UINT repeat, UINT flags)> editorKey;
 
+    // Measures a text in the device context (its font); the tests give their own.
+    std::function<SIZE(HDC, const std::string&)> measure;
+
     static constexpr int kEditorId = 2000;
     std::unique_ptr<CStringEdit> m_edit;
     RECT m_textRect{};
     int m_textWidth = 0;
+    std::string m_shownText; // what the last Draw showed, after the cuts at the pane's sides
+    bool m_leftCut = false, m_rightCut = false;
     std::string m_defaultText = "文本编辑框";
+
+protected:
+    bool selectsByHandles() const override { return false; }
+
+private:
+    SIZE extent(HDC dc, const std::string& text) const;
 };
 
 } // namespace drawing

@@ -236,8 +236,10 @@ const MemoGroup* SharedMemos::CodeGroupOf(const common::CodeID& code) const
 
 // ---- marks ----
 
-int LocateMemoBar(int64_t memoTime, IDrawingChart& chart, int first, int last, int period)
+int LocateMemoBar(int64_t memoTime, IDrawingChart& chart, int first, int last, int period, int dayCount)
 {
+    if (int16_t(period) == -1)
+        period = dayCount == 1 ? 16 : dayCount == 2 ? 192 : -1;
     if (chart.BarCount() <= 0 || period == 0)
         return -1;
     const bool minutes = IsMinutePeriod(period);
@@ -275,7 +277,7 @@ int LocateMemoBar(int64_t memoTime, IDrawingChart& chart, int first, int last, i
 }
 
 std::vector<MEMO_MARK> DrawMemoMarks(HDC dc, IDrawingChart& chart, const DrawingPane& pane, int period,
-                                     HIMAGELIST icons, const SharedMemos& memos)
+                                     HIMAGELIST icons, const SharedMemos& memos, int dayCount)
 {
     std::vector<MEMO_MARK> marks;
     const CodeKey security = chart.Security();
@@ -293,7 +295,7 @@ std::vector<MEMO_MARK> DrawMemoMarks(HDC dc, IDrawingChart& chart, const Drawing
     for (const MEMO_RECORD* record : group->records) {
         const double value = double(std::max(1, record->priceScale)) * record->price;
         const int y = int(frame.YOfValue(value)) - 8;
-        const int bar = LocateMemoBar(record->time, chart, frame.firstBar, frame.lastBar + 1, period);
+        const int bar = LocateMemoBar(record->time, chart, frame.firstBar, frame.lastBar + 1, period, dayCount);
         if (bar < 0)
             continue;
         const int x = int(float(frame.XOfCell(bar)) - 0.5f * frame.barWidth);

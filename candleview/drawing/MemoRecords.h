@@ -89,13 +89,14 @@ private:
 // The bar a memo's time falls on among the visible bars [first, last); -1 when none. Bar
 // times are yyyymmdd * 10^9 + hhmmssmmm; day and longer periods compare the bar's date with
 // the memo's time of day; a memo on a day without a bar goes to the bar before it within the
-// month.
-int LocateMemoBar(int64_t memoTime, IDrawingChart& chart, int first, int last, int period);
+// month. The user's n-bar period (-1, also as 0xFFFF) counts as the day period when its unit
+// (dayCount) is 1 and as the one-minute period when it is 2; any other unit places nothing.
+int LocateMemoBar(int64_t memoTime, IDrawingChart& chart, int first, int last, int period, int dayCount = 1);
 
 // Draws the marks of the chart's security on its price pane and answers them (icons of the
 // strip, transparent); a null list draws nothing but still answers the marks.
 std::vector<MEMO_MARK> DrawMemoMarks(HDC dc, IDrawingChart& chart, const DrawingPane& pane, int period,
-                                     HIMAGELIST icons, const SharedMemos& memos);
+                                     HIMAGELIST icons, const SharedMemos& memos, int dayCount = 1);
 // The tip lines of the marks at the hovered mark's spot: each memo's lines, at most six, then
 // "……" when six were reached.
 std::vector<std::string> GetMemoTips(const std::vector<MEMO_MARK>& marks, int hovered);

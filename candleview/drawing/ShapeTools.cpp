@@ -43,14 +43,42 @@ double CCurveShape::distance() const
     return std::sqrt(dx * dx + dy * dy);
 }
 
+RECT CCurveShape::CircleBox(double r) const
+{
+    return RECT{int(m_x1 - r), int(m_y1 - r), int(m_x1 + r), int(m_y1 + r)};
+}
+
+RECT CCurveShape::HalfCircleBox(double r) const
+{
+    RECT box = CircleBox(r);
+    // The lower half when anchor 2 lies below anchor 1, else the upper one.
+    if (m_y1 < m_y2)
+        box.top = m_y1;
+    else
+        box.bottom = m_y1;
+    return box;
+}
+
+RECT CCurveShape::HalfEllipseBox() const
+{
+    // Anchor 1, its mirror through the centre, and anchor 2 (the apex) span the drawn half.
+    const RECT box = ellipseBox();
+    const int cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
+    const int ex = 2 * cx - m_x1, ey = 2 * cy - m_y1;
+    return RECT{std::min({m_x1, ex, m_x2}), std::min({m_y1, ey, m_y2}), std::max({m_x1, ex, m_x2}),
+                std::max({m_y1, ey, m_y2})};
+}
+
 bool CCurveShape::OnCircle(double r, int x, int y) const
 {
     if (r <= 0)
         return false;
-    const int R = int(r);
-    const float left = float(m_x1 - R), right = float(m_x1 + R);
-    const double q = double((float(x - m_x1) * float(x - m_x1) + float(y - m_y1) * float(y - m_y1)) /
-                            ((right - left) * (right - left) / 4));
+    const RECT box = CircleBox(r);
+    const float w = float(box.right - box.left);
+    if (w == 0)
+        return false;
+    const float cx = float(box.left + box.right) / 2, cy = float(box.top + box.bottom) / 2;
+    const double q = double((((float(x) - cx) * (float(x) - cx)) + (float(y) - cy) * (float(y) - cy)) / (w * w / 4));
     return q >= 0.9 && q <= 1.1;
 }
 
@@ -65,18 +93,21 @@ int CCurveShape::Draw(HDC dc)
     HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
     const double d = distance();
     auto halfCircle = [&](double ratio) {
-        const int R = int(ratio * d);
-        if (R == 0)
+        const double R = ratio * d;
+        if (R <= 0)
             return;
+        const RECT box = CircleBox(R);
         const bool lower = m_y1 < m_y2;
-        const POINT start = lower ? POINT{m_x1 - R, m_y1} : POINT{m_x1 + R, m_y1};
-        const POINT end{2 * m_x1 - start.x, m_y1};
-        Arc(dc, m_x1 - R, m_y1 - R, m_x1 + R, m_y1 + R, start.x, start.y, end.x, end.y);
+        const POINT start = lower ? POINT{box.left, m_y1} : POINT{box.right, m_y1};
+        const POINT end{lower ? box.right : box.left, m_y1};
+        Arc(dc, box.left, box.top, box.right, box.bottom, start.x, start.y, end.x, end.y);
     };
     if (m_type == 19) {
-        const int R = int(kArcRatios[0] * d);
-        if (R > 0)
-            Ellipse(dc, m_x1 - R, m_y1 - R, m_x1 + R, m_y1 + R);
+        const double R = kArcRatios[0] * d;
+        if (R > 0) {
+            const RECT box = CircleBox(R);
+            Ellipse(dc, box.left, box.top, box.right, box.bottom);
+        }
     } else if (m_type == 18) {
         HPEN dotted = CreatePen(PS_DOT, 1, m_color);
         HGDIOBJ previous = SelectObject(dc, dotted);
@@ -107,22 +138,26 @@ int CCurveShape::HitTest(int x, int y)
     const RECT pane = PaneArea();
     if (x < pane.left || x > pane.right || y < pane.top || y > pane.bottom)
         return 0;
+    auto within = [&](const RECT& box) {
+        return x >= box.left && x <= box.right && y >= box.top && y <= box.bottom;
+    };
     const double d = distance();
+    if (m_type == 18 || m_type == 19) {
+        // The band of the anchor segment's visible part counts for both (the circle does not
+        // draw it).
+        POINT from, to;
+        if (ClipSegmentToPane(from, to) && InHitBand(from.x, from.y, to.x, to.y, x, y))
+            return 1;
+    }
     if (m_type == 19)
         return OnCircle(kArcRatios[0] * d, x, y);
     if (m_type == 18) {
-        if (InHitBand(m_x1, m_y1, m_x2, m_y2, x, y))
-            return 1;
-        const bool lower = m_y1 < m_y2;
-        if (lower ? y < m_y1 : y > m_y1)
-            return 0; // the other half is not drawn
         for (double ratio : kArcRatios)
-            if (OnCircle(ratio * d, x, y))
+            if (OnCircle(ratio * d, x, y) && within(HalfCircleBox(ratio * d)))
                 return 1;
         return 0;
     }
-    const RECT box = ellipseBox();
-    return onEllipse(box, x, y);
+    return onEllipse(ellipseBox(), x, y) && within(HalfEllipseBox());
 }
 
 } // namespace drawing

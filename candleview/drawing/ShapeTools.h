@@ -13,6 +13,12 @@ public:
     int HitTest(int x, int y) override;
     // Whether a point lies on the circle of radius r round anchor 1 (q within 0.9 .. 1.1).
     bool OnCircle(double r, int x, int y) const;
+    // The square round anchor 1 of a radius, its corners truncated.
+    RECT CircleBox(double r) const;
+    // The box of the half drawn of that circle (towards anchor 2's side) and of the half ellipse.
+    RECT HalfCircleBox(double r) const;
+    RECT HalfEllipseBox() const;
+    RECT EllipseBox() const { return ellipseBox(); }
 
 private:
     double distance() const;

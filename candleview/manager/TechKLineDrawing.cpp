@@ -147,6 +147,17 @@ public:
         return drawing::CodeKey{id.kind, id.market, id.code};
     }
     int PriceScale() override { return std::max(1, int(m_chart.GetCodeRecord()->priceScale)); }
+    int PriceScaleOf(const drawing::CodeKey& code) override
+    {
+        ICodePropertyMng* properties = ICodePropertyMng::instance();
+        common::PtrCodeProperty found;
+        if (!properties || !properties->getCodeProperty(common::CodeID(code.category, code.exchange, code.code), found)
+                                .success ||
+            !found)
+            return 0;
+        return int(found->priceScale);
+    }
+    int BottomBarHeight() override { return m_chart.tabBarHeight; }
     int PeriodType() override { return m_chart.GetPeriodCode(); }
     bool ShowsKLines() override { return m_chart.GetTechType() == 2; }
     RECT ChartRect() override { return m_chart.GetRect(); }
@@ -205,7 +216,8 @@ void CTechKLineMgr::DrawMemoMarks(HDC dc)
     std::vector<drawing::MEMO_MARK> drawn;
     for (const drawing::DrawingPane& pane : drawingView->Panes())
         if (pane.main && pane.shown)
-            drawn = drawing::DrawMemoMarks(dc, *drawingView, pane, GetPeriodCode(), memoIcons, memos);
+            drawn = drawing::DrawMemoMarks(dc, *drawingView, pane, GetPeriodCode(), memoIcons, memos,
+                                           GetUserPeriodUnit());
     const bool same = drawn.size() == memoMarks.size() &&
                       std::equal(drawn.begin(), drawn.end(), memoMarks.begin(), [](const auto& a, const auto& b) {
                           return a.x == b.x && a.y == b.y && a.text == b.text;
@@ -378,9 +390,20 @@ int ShowDrawingPalette(CTechKLineMgr& chart)
         palette->confirmDeleteAll = [&chart] { return confirmDeleteAll(chart.GetHostWnd()); };
     }
     if (!palette->IsWindowVisible()) {
-        // At the chart's top-left corner, below its tool bar.
+        // At the top-left corner of the price pane's drawing area (below its title, right of
+        // its axis), so that it covers no axis; the chart's corner below its tool bar without
+        // one.
         const RECT r = chart.GetRect();
         POINT corner{r.left, r.top + chart.toolBarHeight + 2};
+        {
+            std::lock_guard<std::mutex> guard(chart.dataLock);
+            if (chart.drawingView)
+                for (const drawing::DrawingPane& pane : chart.drawingView->Panes())
+                    if (pane.main && pane.shown) {
+                        corner = POINT{pane.rect.left + pane.insets.left + 2, pane.rect.top + pane.insets.top + 2};
+                        break;
+                    }
+        }
         if (HWND host = chart.GetHostWnd())
             ClientToScreen(host, &corner);
         palette->SetWindowPos(nullptr, corner.x, corner.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

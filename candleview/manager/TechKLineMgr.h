@@ -543,7 +543,7 @@ public:
     void UpdateStallisStyle();
     // The date service of new Stallis panes (tests); empty takes the data centre's.
     static void SetStallisQuoteFactory(std::function<ISTLSQuote*()> factory);
-    int memoMark = 0;
+    int memoMark = 1; // memo marks show from the start
     int klineShape = 1011;
     int gapDisplay[3] = {0, 0, 0};
     // The day (yyyymmdd) the history trend dialog was last asked for.

@@ -588,6 +588,18 @@ TEST_F(ChartCommandsTest, DrawLineAndCallAuctionFileNotifications)
     EXPECT_TRUE(kline->drawToolPalette->IsWindowVisible());
     EXPECT_EQ(kline->drawToolPalette->Shown(), 1);
     EXPECT_EQ(kline->drawToolPalette->Controller(), kline->drawingController.get());
+    // It opens over the price pane's drawing area, on no axis.
+    ASSERT_NE(kline->drawingView, nullptr);
+    RECT placed{};
+    kline->drawToolPalette->GetWindowRect(&placed);
+    for (const drawing::DrawingPane& pane : kline->drawingView->Panes())
+        if (pane.main) {
+            POINT plot{pane.rect.left + pane.insets.left, pane.rect.top + pane.insets.top};
+            ClientToScreen(kline->GetHostWnd(), &plot);
+            EXPECT_GE(placed.left, plot.x);
+            EXPECT_GE(placed.top, plot.y);
+            EXPECT_GT(pane.insets.left, 0) << "the price pane has its axis on the left";
+        }
     kline->drawToolPalette->SendMessage(WM_CLOSE);
     EXPECT_FALSE(kline->drawToolPalette->IsWindowVisible()) << "closing hides it";
     kline->OnLayoutNotify(1013, &draw);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GraphFrame.h"
@@ -34,6 +35,14 @@ public:
     std::vector<DrawingPane> Panes() override { return panes; }
     CodeKey Security() override { return security; }
     int PriceScale() override { return 1000; }
+    int PriceScaleOf(const CodeKey& code) override
+    {
+        for (const auto& [known, scale] : scales)
+            if (known == code)
+                return scale;
+        return 0;
+    }
+    int BottomBarHeight() override { return bottomBar; }
     int PeriodType() override { return period; }
     bool ShowsKLines() override { return kLines; }
     RECT ChartRect() override { return chartRect; }
@@ -60,6 +69,8 @@ public:
     bool kLines = true;
     int repaints = 0;
     RECT chartRect{0, 0, 400, 320};
+    std::vector<std::pair<CodeKey, int>> scales; // price multipliers of known securities
+    int bottomBar = 0;
     HWND window = nullptr;
 };
 

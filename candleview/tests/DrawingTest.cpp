@@ -117,8 +117,9 @@ TEST_F(DrawingTest, NumbersComeBackSmallestFirst)
     EXPECT_EQ(numbers.NextNumber(), 6001);
     EXPECT_EQ(numbers.NextNumber(), 6003);
     EXPECT_EQ(numbers.NextNumber(), 6004);
-    numbers.ReserveNumber(6008); // a loaded record: 6005..6007 stay free
-    EXPECT_EQ(numbers.NextNumber(), 6005);
+    numbers.ReserveNumber(6008); // a loaded record: 6005..6007 stay free, appended in order
+    EXPECT_EQ(numbers.NextNumber(), 6007); // the last one first
+    EXPECT_EQ(numbers.NextNumber(), 6006);
 }
 
 TEST_F(DrawingTest, RecordValuesReadByPosition)
@@ -387,10 +388,11 @@ TEST_F(DrawingTest, CircleHitsNearItsRadiusOnly)
     drag(c, {200, 100}, {260, 100});
     ASSERT_EQ(c.Objects().size(), 1u);
     auto& circle = dynamic_cast<CCurveShape&>(*c.Objects().front());
-    const double r = int(0.666666 * (circle.m_x2 - circle.m_x1));
-    EXPECT_TRUE(circle.HitTest(circle.m_x1 + int(0.97 * r), circle.m_y1));
-    EXPECT_FALSE(circle.HitTest(circle.m_x1 + int(0.9 * r), circle.m_y1));
-    EXPECT_FALSE(circle.HitTest(circle.m_x1, circle.m_y1));
+    const double r = 0.666666 * (circle.m_x2 - circle.m_x1);
+    // Straight up from the centre, away from the anchors' band.
+    EXPECT_TRUE(circle.HitTest(circle.m_x1, circle.m_y1 - int(0.97 * r)));
+    EXPECT_FALSE(circle.HitTest(circle.m_x1, circle.m_y1 - int(0.9 * r)));
+    EXPECT_FALSE(circle.HitTest(circle.m_x1 - int(0.5 * r), circle.m_y1));
 }
 
 TEST_F(DrawingTest, ShapesAndRegressionsGolden)
@@ -401,7 +403,7 @@ TEST_F(DrawingTest, ShapesAndRegressionsGolden)
         int type;
         POINT from, to;
     } tools[] = {{12, {40, 150}, {200, 60}}, {19, {300, 60}, {330, 80}}, {18, {250, 150}, {300, 190}},
-                 {17, {60, 40}, {140, 90}}, {19, {360, 12}, {390, 40}}, {3, {20, 200}, {60, 170}},
+                 {17, {60, 40}, {140, 90}}, {19, {360, 31}, {390, 60}}, {3, {20, 200}, {60, 170}},
                  {2, {200, 200}, {240, 180}}};
     for (const Tool& t : tools) {
         c.SetTool(t.type);

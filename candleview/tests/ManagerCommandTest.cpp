@@ -1290,3 +1290,17 @@ TEST_F(CommandFixture, OverlaidTrendsFollowTheDaysOfTheTrend)
     TimeHelper::resetServerTime();
     calendar->setTradingDays({});
 }
+
+TEST_F(CommandFixture, MemoMarksAreOnAtTheFirstStart)
+{
+    MakeChart();
+    auto marked = [&] {
+        HMENU menu = CreatePopupMenu();
+        AppendMenu(menu, MF_STRING, 32853, "memo");
+        chart->PrepareContextMenu(menu, 0, nullptr);
+        const bool checked = (GetMenuState(menu, 32853, MF_BYCOMMAND) & MF_CHECKED) != 0;
+        DestroyMenu(menu);
+        return checked;
+    };
+    EXPECT_TRUE(marked());
+}

@@ -211,6 +211,24 @@ TEST_F(MemoRecordsTest, MemosFallOnTheirBarOrTheBarBeforeWithinTheMonth)
     // A minute period compares the bars' own times of day; period 0 has no bars to mark.
     MEMO_RECORD record = memoAt("2024-06-05 10:00:00", kPufa, 10, "");
     EXPECT_EQ(LocateMemoBar(record.time, chart, 0, chart.BarCount(), 0), -1);
+
+    // The user's n-bar period (-1, kept as 0xFFFF by the chart) takes the day period for a unit
+    // of days, the one-minute period for minutes; another unit marks nothing.
+    struct Period {
+        int period, unit;
+        const char* when;
+        int date;
+    } periods[] = {
+        {-1, 1, "2024-06-08 10:00:00", 20240607},     {0xFFFF, 1, "2024-06-08 10:00:00", 20240607},
+        // After the month's last bar closed: the day's bar by days, the next month's by minutes.
+        {0xFFFF, 1, "2024-06-28 16:00:00", 20240628}, {0xFFFF, 2, "2024-06-28 16:00:00", 20240701},
+        {16, 2, "2024-06-28 16:00:00", 20240628},     {0xFFFF, 3, "2024-06-05 10:00:00", -1},
+    };
+    for (const Period& p : periods) {
+        MEMO_RECORD at = memoAt(p.when, kPufa, 10, "");
+        EXPECT_EQ(dateOf(LocateMemoBar(at.time, chart, 0, chart.BarCount(), p.period, p.unit)), p.date)
+            << p.period << " unit " << p.unit << " " << p.when;
+    }
 }
 
 TEST_F(MemoRecordsTest, MarksOnThePricePaneAndTheirTipOfSixLines)

@@ -56,26 +56,36 @@ TEST(IndexTicker, ListsKeepUnparsableEntriesForTheSubscription)
 
 TEST(IndexTicker, RecordHoldsAbsoluteChangeAndDirection)
 {
+    // The formatter's texts as they come (its sign column a blank), but the change without its
+    // blank and sign: "0" unchanged, the absolute value otherwise.
     struct Case {
         double change;
         int16_t direction;
-    } cases[] = {{12.5, 1}, {-7.25, -1}, {0, 0}};
+        const char* changeText;
+        const char* rateText;
+    } cases[] = {{12.5, 1, "12.50", " 0.42%"}, {-7.25, -1, "7.25", " -0.24%"}, {0, 0, "0", " 0.00%"}};
     for (const Case& c : cases) {
         common::TableQuote quote = quoteOf("000001", common::MARKET_SH);
         quote.latest = 3050120; // stored times 1000
         quote.change = c.change * 1000;
         quote.changeRatio = c.change / 30.0;
         quote.amount = 3.2e11;
+        quote.volume = 12345;
         IndexRecord record;
         FillRecordTexts(record, quote, "上证指数", 2, 1000);
         EXPECT_EQ(record.direction, c.direction);
         EXPECT_EQ(record.texts[SLOT_NAME], "上证指数");
-        EXPECT_EQ(record.texts[SLOT_PRICE], "3050.12");
-        EXPECT_NE(record.texts[SLOT_CHANGE].front(), '-') << c.change;
-        EXPECT_NE(record.texts[SLOT_CHANGE].front(), ' ') << c.change;
-        EXPECT_EQ(std::stod(record.texts[SLOT_CHANGE]), std::abs(c.change)) << record.texts[SLOT_CHANGE];
-        EXPECT_EQ(record.texts[SLOT_AMOUNT].rfind("3200", 0), 0u) << record.texts[SLOT_AMOUNT]; // scaled to 亿
+        EXPECT_EQ(record.texts[SLOT_PRICE], " 3050.12");
+        EXPECT_EQ(record.texts[SLOT_CHANGE], c.changeText) << c.change;
+        EXPECT_EQ(record.texts[SLOT_RATE], c.rateText) << c.change;
+        EXPECT_EQ(record.texts[SLOT_AMOUNT].rfind(" 3200", 0), 0u) << record.texts[SLOT_AMOUNT]; // scaled to 亿
+        EXPECT_EQ(record.texts[SLOT_VOLUME].rfind(" 1.23", 0), 0u) << record.texts[SLOT_VOLUME]; // scaled to 万
     }
+    // No price yet: the dash.
+    common::TableQuote empty = quoteOf("000001", common::MARKET_SH);
+    IndexRecord record;
+    FillRecordTexts(record, empty, "上证指数", 2, 1000);
+    EXPECT_EQ(record.texts[SLOT_PRICE], " -");
 }
 
 TEST(IndexTicker, ColumnsCountOnlyShownListsWithEntries)
@@ -112,6 +122,15 @@ TEST(IndexTicker, ColumnWalkDropsHiddenItemsAndWhatDoesNotFit)
     EXPECT_EQ(items(PlanPanel(4 * 350, lists, switches, records)), "NLP|C|R|A");
     // Narrow: the walk ends early and trailing separators go.
     EXPECT_EQ(items(PlanPanel(4 * 190, lists, switches, records)), "NLP|C");
+    // Shown items without data yet keep their places and separators; only trailing empty
+    // ones go.
+    std::array<IndexRecord, kColumnCount> waiting;
+    for (auto& record : waiting)
+        record.widths = {56, 0, 0, 0, 0, 0};
+    EXPECT_EQ(items(PlanPanel(4 * 350, lists, switches, waiting)), "NLP|C");
+    for (auto& record : waiting)
+        record.widths[SLOT_AMOUNT] = 60; // the amount came first
+    EXPECT_EQ(items(PlanPanel(4 * 350, lists, switches, waiting)), "NLP|C|R|A");
     switches.price = switches.change = switches.rate = switches.amount = false;
     EXPECT_EQ(items(PlanPanel(4 * 350, lists, switches, records)), "");
 }

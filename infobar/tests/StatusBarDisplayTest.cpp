@@ -199,26 +199,65 @@ TEST_F(StatusOnScreen, TheFloatingFrameMovesByItsGripAndAOneLineFrameKeepsItsHei
     EXPECT_TRUE(news->Fixed());
 }
 
-TEST_F(StatusOnScreen, TheStateTipShowsOverTheIcon)
+TEST_F(StatusOnScreen, TheStateTipShowsOutOfThePointersWay)
 {
+    // The bar at the foot of a main window (the host's 100 pixels above it stand for the
+    // page), as shipped: room for the tip above it.
+    MoveWindow(host, 0, 300, 1200, 156, TRUE);
+    bar->MoveWindow(0, 100, 1200, 56, TRUE);
+    ASSERT_TRUE(runUntil([&] {
+        RECT r{};
+        GetWindowRect(bar->m_hWnd, &r);
+        return r.top == 400;
+    }));
+    platform::flushDisplay();
     const RECT icon = bar->Areas().connection;
     POINT at{(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2};
     ClientToScreen(bar->m_hWnd, &at);
     xMove(at.x, at.y);
     ASSERT_TRUE(runUntil([&] { return bar->Tip().Shown(); }));
     EXPECT_EQ(bar->Tip().Title(), "连接\\断开");
-    // The bar's directory here has no servers: the tip has its title band only and, as the
-    // plain tip is, is as wide as its (empty) text; it stands centred 10 pixels above the
-    // resting cursor. The common tips' screen pictures are checked by Widgetry's own tests.
-    RECT placed{};
+    // The bar's directory here has no servers: the tip has its title band only. It stands
+    // above the bar and left of the pointer, on the screen, out of the pointer's way.
+    RECT placed{}, strip{};
     GetWindowRect(bar->Tip().m_hWnd, &placed);
-    EXPECT_EQ(placed.bottom, at.y - 10);
-    EXPECT_LE(std::abs((placed.left + placed.right) / 2 - at.x), 1);
+    GetWindowRect(bar->m_hWnd, &strip);
+    EXPECT_EQ(placed.bottom, strip.top - 2);
+    EXPECT_EQ(placed.right, at.x - 8);
+    EXPECT_GE(placed.left, 0);
+    EXPECT_GE(placed.top, 0);
     EXPECT_GT(placed.bottom - placed.top, 0);
-    // Away in steps, as a hand moves.
+    // Straight up and out of the bar onto the page in one quick move (no move over the bar on
+    // the way): the tip goes, and nothing of it was in the way.
+    xMove(at.x, strip.top - 30);
+    EXPECT_TRUE(runUntil([&] { return !bar->Tip().Shown(); }));
+    // Back on the icon it comes again; away sideways it goes.
+    xMove(at.x, at.y);
+    ASSERT_TRUE(runUntil([&] { return bar->Tip().Shown(); }));
     for (int dx = 100; dx <= 400; dx += 100)
         xMove(at.x - dx, at.y);
     EXPECT_TRUE(runUntil([&] { return !bar->Tip().Shown(); }));
+}
+
+TEST(StateTipPlacement, AboveTheBarBesideThePointerInsideTheWorkArea)
+{
+    const RECT bar{0, 1050, 1920, 1080}, screen{0, 0, 1920, 1080};
+    struct Case {
+        const char* what;
+        POINT pointer;
+        RECT work;
+        RECT at;
+    } cases[] = {
+        {"left of the pointer, above the bar", {1900, 1060}, screen, {1692, 988, 1892, 1048}},
+        {"no room on the left: right of the arrow", {150, 1060}, screen, {170, 988, 370, 1048}},
+        {"right of the arrow, kept on the screen", {150, 1060}, {0, 0, 300, 1080}, {100, 988, 300, 1048}},
+        {"no room above: below the bar", {1900, 1060}, {0, 1000, 1920, 1200}, {1692, 1082, 1892, 1142}},
+    };
+    for (const Case& c : cases) {
+        const RECT at = StateTip::Placement(SIZE{200, 60}, c.pointer, bar, c.work);
+        EXPECT_TRUE(EqualRect(&at, &c.at)) << c.what << ": " << at.left << "," << at.top << "," << at.right << ","
+                                           << at.bottom;
+    }
 }
 
 TEST_F(StatusOnScreen, ASpeedChangedOnTheSheetAndCancelledLeavesTheTicker)

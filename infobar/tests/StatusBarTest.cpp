@@ -57,7 +57,7 @@ TEST_F(StatusBar, SubscribesTheFourListsAndRoutesArrivingQuotes)
     EXPECT_EQ(router.subscription.pageSize, 100);
     PushThree();
     EXPECT_EQ(bar->Record(0).direction, 1);
-    EXPECT_EQ(bar->Record(0).texts[SLOT_PRICE], "3062.96");
+    EXPECT_EQ(bar->Record(0).texts[SLOT_PRICE], " 3062.96");
     EXPECT_EQ(bar->Record(0).texts[SLOT_CHANGE], "12.96"); // not the Shenzhen stock's 0.30
     EXPECT_EQ(bar->Record(1).direction, -1);
     EXPECT_EQ(bar->Record(1).texts[SLOT_CHANGE], "85.31");
@@ -168,6 +168,18 @@ TEST_F(StatusBar, TwoColumnsShareThePanel)
     common::CodeID opened;
     EXPECT_TRUE(bar->SecurityAt(POINT{1590, 10}, opened));
     EXPECT_EQ(opened.code, "399001");
+    // A double click on the first column: its index goes to every page through the main
+    // window (no layout of the bar's own), and the F10 panel closes.
+    main.sent.clear();
+    main.shows.clear();
+    ::SendMessage(bar->m_hWnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, 10));
+    ASSERT_EQ(main.sent.size(), 1u);
+    EXPECT_EQ(main.sent[0].msgId, 10001);
+    common::CodeID sentCode;
+    main.sent[0].record.GetCodeID(sentCode);
+    EXPECT_EQ(sentCode.code, "000001");
+    EXPECT_EQ(main.sent[0].record.GetOwner(), "");
+    EXPECT_EQ(main.shows, (std::vector<std::string>{"quote_f10_browse/3/public_owner"}));
     news->SetShowThirdIndex(1);
     news->SetShowFourthIndex(1);
 }

@@ -329,6 +329,8 @@ TEST_F(StatusWindows, TheStatusDialogConnectsThePickedServerOnOkAndNothingOnCanc
         ASSERT_NE(quotes, nullptr);
         EXPECT_EQ(quotes->GetCount(), 3);
         quotes->SetCurSel(2);
+        // Enter takes the highlighted server and closes the list; the second Enter is the OK.
+        PostMessage(dialog, WM_COMMAND, IDOK, 0);
         PostMessage(dialog, WM_COMMAND, IDOK, 0);
     });
     CDialogCommStatus dialog(nullptr, &directory);
@@ -340,10 +342,45 @@ TEST_F(StatusWindows, TheStatusDialogConnectsThePickedServerOnOkAndNothingOnCanc
         auto* status = static_cast<CDialogCommStatus*>(CWnd::FromHandlePermanent(dialog));
         status->Grid().Combo(4)->SetCurSel(1);
         PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+        PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
     });
     CDialogCommStatus cancelled(nullptr, &directory);
     EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
     EXPECT_EQ(directory.connected, std::vector<int>{3});
+}
+
+TEST_F(StatusWindows, EnterAndEscapeOnADroppedServerListCloseTheListOnly)
+{
+    HeldDirectory directory;
+    directory.groups = twoGroups();
+    struct Case {
+        UINT first, second; // the dialog's commands: the first with the list dropped
+        int answer;
+        std::vector<int> connected;
+    } cases[] = {
+        {IDCANCEL, IDOK, IDOK, {}},     // Escape: the list closes without the highlighted server
+        {IDOK, IDOK, IDOK, {3}},        // Enter: the list closes with it; OK connects it
+        {IDOK, IDCANCEL, IDCANCEL, {}}, // Enter, then Escape: the dialog closes, nothing connects
+    };
+    for (const Case& c : cases) {
+        directory.connected.clear();
+        bool closed = false;
+        g_steps.push_back([&](HWND dialog, UINT) {
+            auto* status = static_cast<CDialogCommStatus*>(CWnd::FromHandlePermanent(dialog));
+            CComboBox* quotes = status->Grid().Combo(3);
+            ASSERT_NE(quotes, nullptr);
+            quotes->SetCurSel(2);
+            quotes->ShowDropDown(TRUE);
+            ASSERT_TRUE(quotes->GetDroppedState());
+            SendMessage(dialog, WM_COMMAND, c.first, 0);
+            closed = !quotes->GetDroppedState() && IsWindow(dialog);
+            PostMessage(dialog, WM_COMMAND, c.second, 0);
+        });
+        CDialogCommStatus dialog(nullptr, &directory);
+        EXPECT_EQ(dialog.DoModal(), c.answer) << c.first;
+        EXPECT_TRUE(closed) << c.first;
+        EXPECT_EQ(directory.connected, c.connected) << c.first;
+    }
 }
 
 TEST_F(StatusWindows, TheStatusDialogLooksRightWithTwoGroupsAndWithTwenty)

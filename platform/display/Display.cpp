@@ -43,7 +43,7 @@ struct Shown {
     HWND window = nullptr;
     GtkWidget* widget = nullptr;
     RECT placed{};                      // screen rectangle last given to GTK
-    // Our placements of the last two seconds, with the tick they were made at.
+    // Our placements of the last two seconds (the last two at least), with their ticks.
     std::deque<std::pair<RECT, uint64_t>> recent;
     cairo_region_t* damage = nullptr;   // window coordinates still to present
     cairo_surface_t* target = nullptr;  // the X window as a cairo surface
@@ -445,7 +445,9 @@ gboolean onConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer)
     // placement's place with another's size comes back in between); taken for a desktop's
     // move, such an answer put the window back where it had just been moved from.
     const uint64_t tick = GetTickCount64();
-    while (!entry->recent.empty() && tick - entry->recent.front().second > 2000)
+    // The last two placements stay whatever their age: the size in force when the newest was
+    // made comes back with its place (a frame restored long after it was maximised).
+    while (entry->recent.size() > 2 && tick - entry->recent.front().second > 2000)
         entry->recent.pop_front();
     bool ownPlace = false, ownSize = false;
     for (const auto& [placed, at] : entry->recent) {

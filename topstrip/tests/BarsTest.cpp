@@ -564,6 +564,27 @@ TEST_F(Bars, WatchListGroupsCollapseSwitchAndFollowTheManager)
     EXPECT_EQ(groups.listener, nullptr);
 }
 
+TEST_F(Bars, AGroupChosenElsewhereStaysThroughARebuild)
+{
+    Groups groups;
+    groups.groups = {{"默认分组", 12}, {"沪深精选", 150}};
+    Report report;
+    CDlgSelfBlockList::SetServices(&groups, &report, nullptr);
+    Host host(150, 400);
+    CDlgSelfBlockList list(false);
+    ASSERT_TRUE(list.CreateList(host.Wnd()));
+    platform::pumpMessages();
+    EXPECT_EQ(report.shown, std::vector<std::string>{"默认分组"});
+    // The menu's (or the tool bar's) group entry switched the report; then the manager tells
+    // of a change (the groups loaded, a count changed): the report keeps the chosen group.
+    report.SetCurBlock("沪深精选");
+    const int before = groups.lists;
+    list.onSelfBlockChanged();
+    ASSERT_TRUE(pumpUntil([&] { return groups.lists > before; }));
+    EXPECT_EQ(report.shown.back(), "沪深精选");
+    list.DestroyWindow();
+}
+
 namespace {
 
 class HostNode : public quorvin_test::CRegionNodeBase {

@@ -509,6 +509,43 @@ public:
 
 } // namespace
 
+TEST_F(MenuBand, TheQuoteMenuListsWatchListGroupsThatCameAfterTheBand)
+{
+    // The groups load after the band was made (no change notice yet): the first opening of the
+    // quote menu shows them under "自选报价".
+    auto sources = std::make_shared<DynamicSources>();
+    std::vector<std::string> groups;
+    sources->watchListGroups = [&](std::vector<std::string>& names) {
+        names = groups;
+        return !groups.empty();
+    };
+    bar->SetDynamicSources(sources);
+    groups = {"默认分组", "沪深精选"};
+    const int quote = Title("报价(&Q)");
+    ASSERT_EQ(quote, 1);
+    std::vector<std::string> shown;
+    platform::setPopupMenuTracker([&](const platform::PopupMenuRequest& request) {
+        for (int i = 0; i < GetMenuItemCount(request.menu); ++i) {
+            char text[256] = {};
+            GetMenuString(request.menu, UINT(i), text, sizeof text, MF_BYPOSITION);
+            if (std::string(text) != "自选报价")
+                continue;
+            HMENU groupsMenu = GetSubMenu(request.menu, i);
+            for (int k = 0; groupsMenu && k < GetMenuItemCount(groupsMenu); ++k) {
+                char group[256] = {};
+                GetMenuString(groupsMenu, UINT(k), group, sizeof group, MF_BYPOSITION);
+                shown.push_back(group);
+            }
+        }
+        return UINT(0);
+    });
+    const POINT at = TitleCentre(quote);
+    SendMessage(bar->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    SendMessage(bar->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    platform::pumpMessages();
+    EXPECT_EQ(shown, groups);
+}
+
 TEST_F(MenuBand, HostedBandListensToItsLinkageAndAsksForItsHeight)
 {
     RecordingLayout layout;

@@ -75,6 +75,33 @@ TEST(ToolBarGeometry, PagesCutWhereGroupsNoLongerFit)
     EXPECT_TRUE(empty(shallow.places[0].button));
 }
 
+TEST(ToolBarGeometry, ACaptionStaysOnThePageOfItsButtons)
+{
+    // The vertical bar: three captions, each over a group of buttons.
+    std::vector<ToolCell> cells;
+    for (int g = 0; g < 3; ++g) {
+        ToolCell heading = cell(2 * g, 60, 16);
+        heading.heading = true;
+        cells.push_back(heading);
+        cells.push_back(cell(2 * g + 1, 40, 40));
+    }
+    ToolBarSpacing spacing;
+    const ToolLayout tall = layout(cells, kColumnsFromTop, spacing, {0, 0, 80, 2000});
+    ASSERT_EQ(tall.pages.size(), 1u);
+    // Room for the third caption but not for its buttons: both go to the next page.
+    const int bottom = int(tall.places[5].button.top) + 20;
+    ASSERT_LE(tall.places[4].button.bottom + spacing.bottom, bottom);
+    const ToolLayout cut = layout(cells, kColumnsFromTop, spacing, {0, 0, 80, bottom});
+    ASSERT_EQ(cut.pages.size(), 2u);
+    EXPECT_EQ(cut.pages[0].last, 3);
+    EXPECT_EQ(cut.pages[1].first, 4);
+    EXPECT_EQ(cut.places[4].button.top, tall.places[0].button.top); // at the top of its page
+    // A caption whose buttons never fit stays where it is (no empty pages).
+    const ToolLayout tiny = layout(cells, kColumnsFromTop, spacing, {0, 0, 80, 30});
+    for (const auto& page : tiny.pages)
+        EXPECT_LE(page.first, page.last);
+}
+
 TEST(ToolBarGeometry, EdgesAndCentringOfEachMode)
 {
     ToolBarSpacing spacing;

@@ -353,6 +353,48 @@ TEST(DisplayTest, TwoQuickPlacementsEndWhereTheLastPutTheWindow)
     DestroyWindow(window.handle);
 }
 
+// A placement long after the one before it (a frame restored minutes after it was maximised):
+// GTK answers with the new place and the old size first; that size is ours too, whatever its
+// age (taken for a desktop's resize, the restored frame was laid out for its maximised size).
+TEST(DisplayTest, APlacementLongAfterTheLastEndsWhereItPutTheWindow)
+{
+    TestWindow window;
+    std::vector<RECT> places;
+    bool recording = false;
+    window.handler = [&](HWND handle, UINT message, WPARAM, LPARAM, bool&) {
+        if (message == WM_WINDOWPOSCHANGED && recording) {
+            RECT now{};
+            GetWindowRect(handle, &now);
+            places.push_back(now);
+        }
+        return LRESULT(0);
+    };
+    createTestWindow(window, WS_POPUP | WS_THICKFRAME | WS_SYSMENU, 10, 10, 200, 150);
+    ShowWindow(window.handle, SW_SHOW);
+    platform::pumpMessages();
+    MoveWindow(window.handle, -4, -4, 648, 488, TRUE); // maximised, borders outside the screen
+    auto settle = [] {
+        for (int round = 0; round < 20; ++round) {
+            gdk_display_sync(gdk_display_get_default());
+            platform::pumpMessages();
+        }
+    };
+    settle();
+    // Time passes: the first placement is old by the next one (the age is the point here).
+    std::this_thread::sleep_for(std::chrono::milliseconds(2200));
+    recording = true;
+    MoveWindow(window.handle, 0, 0, 200, 150, TRUE); // restored
+    const RECT last{0, 0, 200, 150};
+    settle();
+    RECT now{};
+    GetWindowRect(window.handle, &now);
+    EXPECT_TRUE(EqualRect(&now, &last)) << now.left << "," << now.top << " " << now.right << "," << now.bottom;
+    for (size_t i = 1; i < places.size(); ++i)
+        EXPECT_TRUE(EqualRect(&places[i], &last)) << "moved again to " << places[i].left << "," << places[i].top
+                                                   << " " << places[i].right << "," << places[i].bottom;
+    DestroyWindow(window.handle);
+}
+
 // A box shown over a larger window of ours (a message box over its owner) shows its picture
 // wherever it lies, and our windows take the server's own visual: one of GDK's GL visuals
 // showed a message box over its owner as a black rectangle in the running client.

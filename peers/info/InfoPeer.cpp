@@ -1,5 +1,6 @@
 #include "InfoPeer.h"
 #include "common/JsonText.h"
+#include "LoginPeer.h"
 
 #include <json/json.h>
 
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <random>
 #include <vector>
 
 namespace peerinfo {
@@ -440,71 +442,152 @@ peerkit::HttpReply InfoService::stls(const peerkit::HttpRequestView& request) co
 
 namespace {
 
-// The unsigned orders (two paid in the same second) and the agreement texts.
-Json::Value agreementFrame()
+// The demo account's paid orders (two paid in the same second).
+struct DemoOrder {
+    const char* number;
+    const char* sku;
+    int duration;
+    const char* paid;
+};
+constexpr DemoOrder kOrders[] = {{"QV2024060502", "Level-2 行情", 12, "2024-06-05 10:00:01"},
+                                 {"QV2024060501", "Level-2 行情", 3, "2024-06-05 10:00:01"},
+                                 {"QV2024060401", "\"智能\"选股", 1, "2024-06-04 09:15:00"}};
+
+bool knownOrder(const std::string& number)
 {
-    Json::Value data(Json::objectValue);
-    Json::Value orders(Json::arrayValue);
+    for (const auto& o : kOrders)
+        if (number == o.number)
+            return true;
+    return false;
+}
+
+// The three documents the reminder links to, in its order: risk disclosure, advisory service
+// agreement, unsuitability warning.
+Json::Value agreementList()
+{
     const struct {
-        const char* number;
-        const char* sku;
-        int duration;
-        const char* paid;
-    } kOrders[] = {{"QV2024060502", "Level-2 行情", 12, "2024-06-05 10:00:01"},
-                   {"QV2024060501", "Level-2 行情", 3, "2024-06-05 10:00:01"},
-                   {"QV2024060401", "\"智能\"选股", 1, "2024-06-04 09:15:00"}};
-    for (const auto& o : kOrders) {
-        Json::Value order(Json::objectValue);
-        order["orderNo"] = o.number;
-        order["skuName"] = Convert::gbk_2_utf8(o.sku);
-        order["serviceDuration"] = o.duration;
-        order["payTime"] = o.paid;
-        orders.append(order);
-    }
+        int id;
+        const char* title;
+        const char* content;
+    } kDocuments[] = {
+        {7, "业务风险揭示书",
+         "尊敬的Quorvin用户：证券投资有风险，行情与资讯仅供参考，不构成投资建议。"
+         "您应根据自身的风险承受能力审慎决策，自行承担投资风险。"},
+        {3, "投顾服务协议",
+         "本协议由您与Quorvin服务提供方订立。服务期内，Quorvin为您提供Level-2 行情与选股工具；"
+         "服务期满自动终止，已付费用不予退还。"},
+        {9, "金融产品或服务不适当警示函",
+         "经评估，您所购买的Quorvin增值服务的风险等级可能高于您的风险承受能力。"
+         "如您坚持购买，请确认已知悉并自愿承担相应风险。"},
+    };
     Json::Value agreements(Json::arrayValue);
-    // Three documents, as the client's agreement reminder needs them.
-    for (int id : {7, 3, 9}) {
+    for (const auto& d : kDocuments) {
         Json::Value item(Json::objectValue);
-        item["id"] = id;
-        item["title"] = Convert::gbk_2_utf8("服务协议" + std::to_string(id));
-        item["content"] = Convert::gbk_2_utf8("第" + std::to_string(id) + "条：风险提示。");
+        item["id"] = d.id;
+        item["title"] = Convert::gbk_2_utf8(d.title);
+        item["content"] = Convert::gbk_2_utf8(d.content);
         agreements.append(item);
     }
-    data["orderInfoUnsignedDTOList"] = orders;
-    data["agreementList"] = agreements;
-    return data;
+    return agreements;
+}
+
+std::string hexOf(uint64_t value)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+    return text;
 }
 
 } // namespace
 
-peerkit::HttpReply InfoService::userBusiness(const std::string& path, const std::string& body,
-                                             const std::string& host)
+std::string InfoService::userOf(const peerkit::HttpRequestView& request)
+{
+    auto token = request.headers.find("X-User-Token");
+    const std::string user =
+        token == request.headers.end() ? std::string() : peerlogin::userOfSessionToken(token->second);
+    return user.empty() ? std::string("-") : user;
+}
+
+std::string InfoService::sheetOf(const std::string& user)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& [sheet, owner] : m_sheets)
+        if (owner == user)
+            return sheet;
+    // An address that names no account: a number of this run's own per account.
+    static std::random_device device;
+    std::string sheet = hexOf((uint64_t(device()) << 32) ^ device());
+    m_sheets[sheet] = user;
+    return sheet;
+}
+
+bool InfoService::surveyDone(const std::string& user) const
+{
+    const std::string prefix = "survey " + user + " " + std::to_string(kSurveyPaper) + " ";
+    return m_submitted.contains(prefix + "answered") || m_submitted.contains(prefix + "closed");
+}
+
+peerkit::HttpReply InfoService::userBusiness(const std::string& path, const peerkit::HttpRequestView& request)
 {
     IndicatorFault fault = faultOf(path);
     if (fault == IndicatorFault::ErrorObject)
         return peerkit::HttpReply::json(R"({"code":500,"msg":")" +
                                         Convert::gbk_2_utf8("服务暂不可用") + "\"}");
+    const std::string user = userOf(request);
+    Json::Value body;
+    const bool parsed = parseBody(request.body, body);
     Json::Value reply(Json::objectValue);
     reply["code"] = fault == IndicatorFault::CodeAsText ? Json::Value("0") : Json::Value(0);
     reply["msg"] = "success";
     if (path == kSurveyFramePath) {
-        reply["data"]["isFrameState"] = 1;
+        // Asked until the account answered or closed it.
+        auto host = request.headers.find("Host");
+        reply["data"]["isFrameState"] = surveyDone(user) ? 0 : 1;
         // The questionnaire page lives on this peer, at the address the client used.
         reply["data"]["frameUrlPC"] =
-            "http://" + (host.empty() ? std::string("127.0.0.1:28180") : host) + "/web/survey.html?paper=21";
+            "http://" + (host == request.headers.end() ? std::string("127.0.0.1:28180") : host->second) +
+            "/web/survey.html?paper=" + std::to_string(kSurveyPaper) + "&sheet=" + sheetOf(user);
         reply["data"]["frameCloseable"] = 1;
+    } else if (path == kSurveyClosePath) {
+        m_submitted.insert("survey " + user + " " + std::to_string(kSurveyPaper) + " closed");
+    } else if (path == kSurveyAnswerPath) {
+        auto sheet = request.query.find("sheet");
+        std::string owner;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            auto found = sheet == request.query.end() ? m_sheets.end() : m_sheets.find(sheet->second);
+            if (found != m_sheets.end())
+                owner = found->second;
+        }
+        if (owner.empty()) {
+            reply["code"] = 404;
+            reply["msg"] = Convert::gbk_2_utf8("问卷不存在");
+        } else {
+            m_submitted.insert("survey " + owner + " " + std::to_string(kSurveyPaper) + " answered");
+        }
     } else if (path == kAgreementFramePath) {
-        reply["data"] = agreementFrame();
+        // The account's orders it has not signed yet, with the documents to sign.
+        Json::Value orders(Json::arrayValue);
+        for (const auto& o : kOrders) {
+            if (m_submitted.contains("agreement " + user + " " + o.number))
+                continue;
+            Json::Value order(Json::objectValue);
+            order["orderNo"] = o.number;
+            order["skuName"] = fault == IndicatorFault::GbkBytes ? std::string(o.sku) : Convert::gbk_2_utf8(o.sku);
+            order["serviceDuration"] = o.duration;
+            order["payTime"] = o.paid;
+            orders.append(order);
+        }
+        reply["data"]["orderInfoUnsignedDTOList"] = orders;
+        reply["data"]["agreementList"] = agreementList();
         if (fault == IndicatorFault::NotObjects)
             reply["data"]["agreementList"].append(5);
-        if (fault == IndicatorFault::GbkBytes)
-            for (Json::Value& order : reply["data"]["orderInfoUnsignedDTOList"])
-                order["skuName"] = Convert::utf8_2_gbk(order["skuName"].asString());
     } else if (path == kAgreementSubmitPath) {
-        Json::Value request;
-        std::string order = parseBody(body, request) ? request["orderNo"].asString() : std::string();
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_signedOrders.insert(order).second) {
+        const std::string order = parsed && body["orderNo"].isString() ? body["orderNo"].asString() : std::string();
+        if (!knownOrder(order)) {
+            reply["code"] = 10002;
+            reply["msg"] = Convert::gbk_2_utf8("订单不存在");
+        } else if (!m_submitted.insert("agreement " + user + " " + order)) {
             reply["code"] = 10001;
             reply["msg"] = Convert::gbk_2_utf8("协议已签订");
         }
@@ -586,11 +669,9 @@ void InfoService::install(peerkit::HttpPeer& peer)
     peer.get(kStlsPath, [service](const HttpRequestView& request) { return service->stls(request); });
     std::shared_ptr<InfoService> writable = shared_from_this();
     for (const char* path :
-         {kSurveyFramePath, kSurveyClosePath, kAgreementFramePath, kAgreementSubmitPath})
+         {kSurveyFramePath, kSurveyClosePath, kSurveyAnswerPath, kAgreementFramePath, kAgreementSubmitPath})
         peer.post(path, [writable, path](const HttpRequestView& request) {
-            auto host = request.headers.find("Host");
-            return writable->userBusiness(path, request.body,
-                                          host == request.headers.end() ? std::string() : host->second);
+            return writable->userBusiness(path, request);
         });
     for (const char* path : {kHotspotPath, kBriefPath})
         peer.get(path, [service, path](const HttpRequestView& request) {

@@ -18,6 +18,7 @@
 #include "PeerMarket.h"
 #include "peerkit/HttpPeer.h"
 #include "peerkit/PeerRegistry.h"
+#include "peerkit/PeerState.h"
 
 namespace peerinfo {
 
@@ -77,7 +78,12 @@ private:
     peerkit::HttpReply valuation(const std::string& body) const;
     peerkit::HttpReply profitRatio(const std::string& body) const;
     peerkit::HttpReply stls(const peerkit::HttpRequestView& request) const;
-    peerkit::HttpReply userBusiness(const std::string& path, const std::string& body, const std::string& host);
+    peerkit::HttpReply userBusiness(const std::string& path, const peerkit::HttpRequestView& request);
+    // The account a request acts for (the user id of its session token; "-" without one) and
+    // the questionnaire sheet the page of that account submits to.
+    static std::string userOf(const peerkit::HttpRequestView& request);
+    std::string sheetOf(const std::string& user);
+    bool surveyDone(const std::string& user) const;
     peerkit::HttpReply news(const std::string& path, const peerkit::HttpRequestView& request) const;
     peerkit::HttpReply fundFlow(const std::string& path, const peerkit::HttpRequestView& request) const;
     peerkit::HttpReply fundAnalysis(const peerkit::HttpRequestView& request) const;
@@ -87,7 +93,10 @@ private:
     InfoPeerOptions m_options;
     std::shared_ptr<const peermarket::PeerMarket> m_market;
     std::atomic<bool> m_newerStlsDate{false};
-    std::set<std::string> m_signedOrders;
+    // What the accounts submitted: "survey <user> <paper> answered|closed" and
+    // "agreement <user> <order>" lines, kept in the peers' state folder.
+    peerkit::PeerStateSet m_submitted{"info-submitted"};
+    std::map<std::string, std::string> m_sheets; // sheet -> user, of this run
     mutable std::mutex m_mutex;
     std::map<std::string, IndicatorFault> m_faults;
 };
@@ -107,6 +116,10 @@ inline constexpr const char* kSurveyFramePath = "/bussuser/vipActivity/survey/fr
 inline constexpr const char* kSurveyClosePath = "/bussuser/vipActivity/survey/frameClose";
 inline constexpr const char* kAgreementFramePath = "/bussuser/vipActivity/agreementFrame";
 inline constexpr const char* kAgreementSubmitPath = "/bussuser/vipActivity/agreementSubmit";
+// The questionnaire page's answers ("?sheet=" of its address; POST).
+inline constexpr const char* kSurveyAnswerPath = "/bussuser/vipActivity/survey/answer";
+// The questionnaire the client asks for.
+inline constexpr int kSurveyPaper = 21;
 inline constexpr const char* kStlsPath = "/quant/stls/getKespByDate";
 inline constexpr const char* kHotspotPath = "/news/stockNewsNoticeReport/getReDianZs";
 inline constexpr const char* kBriefPath = "/news/stockNewsNoticeReport/getKuaiXunZs";

@@ -189,6 +189,14 @@ void setDemoAccounts(std::vector<DemoAccount> accounts)
     demoAccounts = std::move(converted);
 }
 
+std::string userOfSessionToken(const std::string& token)
+{
+    for (const auto& a : accounts())
+        if (!token.empty() && token == sessionToken(a))
+            return a.userId;
+    return {};
+}
+
 void LoginPeerState::setSwitches(const LoginPeerSwitches& switches)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

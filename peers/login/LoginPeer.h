@@ -48,6 +48,9 @@ common::Result parseDemoAccounts(const std::string& text, std::vector<DemoAccoun
 common::Result readDemoAccounts(const std::string& path, std::vector<DemoAccount>& out);
 // Accounts the peers of this process accept from now on (quorvin-peers sets them at start).
 void setDemoAccounts(std::vector<DemoAccount> accounts);
+// The user id of the account whose session token this is (the other services of the peer know
+// the user by it); empty for a token no account has.
+std::string userOfSessionToken(const std::string& token);
 
 class LoginPeerState {
 public:

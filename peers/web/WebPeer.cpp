@@ -88,11 +88,22 @@ void setupWebPeer(peerkit::HttpPeer& peer)
         return html("7*24小时", "<h1>7*24小时快讯</h1><ul><li>10:30 沪指震荡走高</li>"
                                    "<li>10:12 两市成交额突破三千亿</li><li>09:45 新能源板块活跃</li></ul>");
     });
-    peer.get("/web/survey.html", [](const HttpRequestView&) {
+    // The questionnaire: its answers go to the sheet of the address (the account's), then the
+    // page closes itself.
+    peer.get("/web/survey.html", [](const HttpRequestView& request) {
+        auto sheet = request.query.find("sheet");
+        std::string name = sheet == request.query.end() ? std::string() : sheet->second;
+        if (name.size() > 32 || name.find_first_not_of("0123456789abcdef") != std::string::npos)
+            name.clear();
         return html("问卷", "<h1>用户问卷</h1><p>您的投资经验：</p>"
-                             "<p><label><input type=\"radio\" name=\"e\"> 1 年以下</label> "
-                             "<label><input type=\"radio\" name=\"e\"> 1 到 5 年</label></p>"
-                             "<button onclick=\"CloseCefDlg()\">提交</button>");
+                             "<p><label><input type=\"radio\" name=\"e\" value=\"1\"> 1 年以下</label> "
+                             "<label><input type=\"radio\" name=\"e\" value=\"2\"> 1 到 5 年</label></p>"
+                             "<button id=\"submit\" onclick=\"submitSheet()\">提交</button>"
+                             "<script>function submitSheet() {"
+                             "var e = document.querySelector('input[name=e]:checked');"
+                             "fetch('/bussuser/vipActivity/survey/answer?sheet=" + name + "', {method: 'POST', "
+                             "headers: {'Content-Type': 'application/json'}, body: JSON.stringify({paperId: 21, "
+                             "experience: e ? e.value : ''})}).finally(function () { CloseCefDlg(); }); }</script>");
     });
     // The tool bar's module pages (its "openQuoteBrowser" buttons: the address is the web "Base"
     // entry, "/" and the button's option). The live page lists a room, opened by the page

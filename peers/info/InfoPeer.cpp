@@ -1,6 +1,7 @@
 #include "InfoPeer.h"
 #include "common/JsonText.h"
 #include "LoginPeer.h"
+#include "peerkit/MarketClock.h"
 
 #include <json/json.h>
 
@@ -8,6 +9,7 @@
 #include "common/Convert.h"
 
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <random>
@@ -70,6 +72,16 @@ std::vector<int> weekdays(int start, int end)
         ++day.tm_mday;
     }
     return days;
+}
+
+// Beijing date yyyymmdd and time HHMMSS of milliseconds since 1970 UTC.
+void beijingOf(uint64_t ms, uint32_t& date, uint32_t& time)
+{
+    const std::time_t seconds = static_cast<std::time_t>(ms / 1000) + 8 * 3600;
+    std::tm parts{};
+    gmtime_r(&seconds, &parts);
+    date = static_cast<uint32_t>((parts.tm_year + 1900) * 10000 + (parts.tm_mon + 1) * 100 + parts.tm_mday);
+    time = static_cast<uint32_t>(parts.tm_hour * 10000 + parts.tm_min * 100 + parts.tm_sec);
 }
 
 double seeded(const Security& security, int date, int field)
@@ -173,16 +185,95 @@ std::vector<const Security*> InfoService::watchList(const peermarket::PeerMarket
     return list;
 }
 
-double InfoService::flowValue(const Security& security, int field)
+int InfoService::sessionMinutes() const
 {
-    if (field == 0)
-        return security.previousClose;
-    double value = seeded(security, 0, 300 + field) * 2 - 1;
-    if (field == 3)
-        value = (value + 1) / 2; // a turnover rate is never negative
-    if (field == 5 || field == 7)
-        return static_cast<double>(static_cast<int64_t>(value * 1000)) / 10000; // position changes are shares: -0.1..0.1
-    return static_cast<double>(static_cast<int64_t>(value * (field <= 3 ? 1000 : 1e8))) / 100;
+    uint32_t date = 0, time = 0;
+    beijingOf(m_options.clock ? m_options.clock() : peerkit::marketNowMs(), date, time);
+    if (date != m_market->tradingDate())
+        return date > m_market->tradingDate() ? peermarket::kSessionMinutes : 0;
+    return peermarket::sessionMinutesAt(time);
+}
+
+FlowPeriod InfoService::flowPeriod(int dateType, const std::string& begin, const std::string& end) const
+{
+    FlowPeriod period;
+    const uint32_t today = m_market->tradingDate();
+    static const int kDays[] = {0, 1, 3, 5, 10};
+    if (dateType >= 1 && dateType <= 4) {
+        period.days = m_market->historyDates(kDays[dateType] - 1);
+        period.days.push_back(today);
+        return period;
+    }
+    const int first = dateNumber(begin), last = dateNumber(end);
+    if (first <= 0 || last < first)
+        return period;
+    for (uint32_t day : m_market->historyDates(400))
+        if (int(day) >= first && int(day) <= last)
+            period.days.push_back(day);
+    if (int(today) >= first && int(today) <= last)
+        period.days.push_back(today);
+    return period;
+}
+
+InfoService::FlowRow InfoService::flowRow(const Security& security, const FlowPeriod& period) const
+{
+    const int minutes = sessionMinutes();
+    const auto key = std::make_tuple(period.days.empty() ? 0u : period.days.front(), period.days.size(),
+                                     minutes, &security);
+    {
+        std::lock_guard<std::mutex> lock(m_flowMutex);
+        if (!m_flowRows.empty() && std::get<2>(m_flowRows.begin()->first) != minutes)
+            m_flowRows.clear(); // a minute later: the rows of the minute before are done with
+        auto found = m_flowRows.find(key);
+        if (found != m_flowRows.end())
+            return found->second;
+    }
+    FlowRow row;
+    const peermarket::Snapshot now = m_market->snapshot(security, minutes);
+    row.price = now.latest;
+    row.currentRate = now.previousClose > 0 ? (now.latest / now.previousClose - 1) * 100 : 0;
+    const auto& bars = m_market->dailyBars(security);
+    auto dayBar = [&](uint32_t date) -> const peermarket::Bar* {
+        auto found = std::lower_bound(bars.begin(), bars.end(), date,
+                                      [](const peermarket::Bar& bar, uint32_t d) { return bar.date < d; });
+        return found != bars.end() && found->date == date ? &*found : nullptr;
+    };
+    double amount = 0, before = m_market->previousCloseOf(security, period.days.front());
+    double last = before;
+    for (uint32_t date : period.days) {
+        double dayAmount = 0, change = 0;
+        if (date == m_market->tradingDate()) {
+            dayAmount = now.amount;
+            change = now.previousClose > 0 ? now.latest / now.previousClose - 1 : 0;
+            row.turnover += now.turnoverRate;
+            last = now.latest;
+        } else if (const peermarket::Bar* bar = dayBar(date)) {
+            const double previous = m_market->previousCloseOf(security, date);
+            dayAmount = bar->amount;
+            change = previous > 0 ? bar->close / previous - 1 : 0;
+            row.turnover += bar->turnoverRate;
+            last = bar->close;
+        } else {
+            continue;
+        }
+        // The large orders lean the way the day went, a share of what it traded; the small
+        // ones take most of the other side.
+        const double lean = 0.25 * std::tanh(change * 30) + 0.12 * (seeded(security, int(date), 500) - 0.5);
+        const double main = dayAmount * lean;
+        row.mainFlow += main;
+        row.retailFlow -= main * (0.55 + 0.35 * seeded(security, int(date), 501));
+        amount += dayAmount;
+    }
+    row.periodChange = before > 0 ? (last / before - 1) * 100 : 0;
+    row.mainFlow = std::round(row.mainFlow * 100) / 100;
+    row.retailFlow = std::round(row.retailFlow * 100) / 100;
+    if (amount > 0) {
+        row.mainChange = row.mainFlow / amount;
+        row.retailChange = row.retailFlow / amount;
+    }
+    std::lock_guard<std::mutex> lock(m_flowMutex);
+    m_flowRows.emplace(key, row);
+    return row;
 }
 
 peerkit::HttpReply InfoService::fundFlow(const std::string& path,
@@ -209,13 +300,37 @@ peerkit::HttpReply InfoService::fundFlow(const std::string& path,
     } else {
         rows = watchList(*m_market);
     }
+    const FlowPeriod period =
+        flowPeriod(std::atoi(query("date_type").c_str()), query("begin_date"), query("end_date"));
+    std::vector<FlowRow> values;
+    values.reserve(rows.size());
+    for (const Security* security : rows)
+        values.push_back(flowRow(*security, period));
+    // Sort fields: 1 price, 2 turnover, 3 the period's change, 4 main flow, 5 its position
+    // change, 6 retail flow, 7 its position change; order 1 rising, 2 falling, 0 the server's
+    // own (main flow, falling).
     int field = std::atoi(query("field").c_str());
-    bool ascending = std::atoi(query("order").c_str()) == 1;
-    if (field >= 0 && field < 8)
-        std::stable_sort(rows.begin(), rows.end(), [&](const Security* a, const Security* b) {
-            double x = flowValue(*a, field), y = flowValue(*b, field);
-            return ascending ? x < y : x > y;
-        });
+    const int order = std::atoi(query("order").c_str());
+    if (field < 1 || field > 7 || order == 0)
+        field = 4;
+    const bool ascending = order == 1;
+    auto key = [field](const FlowRow& row) {
+        switch (field) {
+        case 1: return row.price;
+        case 2: return row.turnover;
+        case 3: return row.periodChange;
+        case 5: return row.mainChange;
+        case 6: return row.retailFlow;
+        case 7: return row.retailChange;
+        default: return row.mainFlow;
+        }
+    };
+    std::vector<size_t> ranked(rows.size());
+    for (size_t i = 0; i < ranked.size(); ++i)
+        ranked[i] = i;
+    std::stable_sort(ranked.begin(), ranked.end(), [&](size_t a, size_t b) {
+        return ascending ? key(values[a]) < key(values[b]) : key(values[a]) > key(values[b]);
+    });
     int size = std::max(1, std::atoi(query("page_size").c_str()));
     int index = std::max(1, std::atoi(query("page_index").c_str()));
     IndicatorFault fault = faultOf(path);
@@ -232,14 +347,17 @@ peerkit::HttpReply InfoService::fundFlow(const std::string& path,
             list.append(static_cast<int>(i));
             continue;
         }
-        const Security& security = *rows[i];
+        const Security& security = *rows[ranked[i]];
+        const FlowRow& v = values[ranked[i]];
+        const double numbers[8] = {v.price,    v.currentRate, v.periodChange, v.turnover,
+                                   v.mainFlow, v.mainChange,  v.retailFlow,   v.retailChange};
         Json::Value row(Json::objectValue);
         row["code"] = security.key();
         row["name"] = fault == IndicatorFault::GbkBytes ? security.name
                                                         : Convert::gbk_2_utf8(security.name);
         for (int k = 0; k < 8; ++k)
-            row[kKeys[k]] = fault == IndicatorFault::WrongTypes ? Json::Value(amountText(flowValue(security, k)))
-                                                                : Json::Value(flowValue(security, k));
+            row[kKeys[k]] = fault == IndicatorFault::WrongTypes ? Json::Value(amountText(numbers[k]))
+                                                                : Json::Value(numbers[k]);
         list.append(row);
     }
     if (fault == IndicatorFault::EmptyArray)
@@ -689,7 +807,9 @@ void InfoService::install(peerkit::HttpPeer& peer)
 
 std::shared_ptr<InfoService> setupInfoPeer(peerkit::HttpPeer& peer, InfoPeerOptions options)
 {
-    auto market = std::make_shared<const peermarket::PeerMarket>(options.seed, 20240605);
+    uint32_t date = 0, time = 0;
+    beijingOf(options.clock ? options.clock() : peerkit::marketNowMs(), date, time);
+    auto market = std::make_shared<const peermarket::PeerMarket>(options.seed, date);
     auto service = std::make_shared<InfoService>(options, std::move(market));
     service->install(peer);
     return service;

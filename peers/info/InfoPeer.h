@@ -12,8 +12,10 @@
 #include <mutex>
 #include <vector>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "PeerMarket.h"
 #include "peerkit/HttpPeer.h"
@@ -37,6 +39,15 @@ enum class IndicatorFault : int {
 
 struct InfoPeerOptions {
     uint64_t seed = 20240605; // of the generated market (the quote server peer's default)
+    // Milliseconds since 1970 UTC; empty: the demo market's clock. The market's trading day is
+    // the Beijing date of this clock when the peer is set up, as for the quote peer.
+    std::function<uint64_t()> clock;
+};
+
+// The days a capital-flow ranking adds up: date_type 1 today, 2 three, 3 five, 4 ten trading
+// days up to today, 0 (or 5) the trading days from begin_date to end_date ("YYYY-MM-DD").
+struct FlowPeriod {
+    std::vector<uint32_t> days; // oldest first
 };
 
 class InfoService : public std::enable_shared_from_this<InfoService> {
@@ -51,8 +62,18 @@ public:
     void setFault(const std::string& path, IndicatorFault fault);
     // The watch list the capital-flow route of the logged-in user serves.
     static std::vector<const peermarket::Security*> watchList(const peermarket::PeerMarket& market);
-    // The capital-flow row values of a security (field 0 price ... 7 retail position change).
-    static double flowValue(const peermarket::Security& security, int field);
+    // The capital-flow row of a security over the period: price and today's change ("price",
+    // "current_rate", as the quote peer has them), the period's change, turnover (percent),
+    // main-force and retail net flows (yuan) and their position changes (the flows against the
+    // amount traded, a fraction).
+    struct FlowRow {
+        double price = 0, currentRate = 0, periodChange = 0, turnover = 0;
+        double mainFlow = 0, mainChange = 0, retailFlow = 0, retailChange = 0;
+    };
+    FlowRow flowRow(const peermarket::Security& security, const FlowPeriod& period) const;
+    FlowPeriod flowPeriod(int dateType, const std::string& begin, const std::string& end) const;
+    // Minutes of today's session elapsed on the peer's clock.
+    int sessionMinutes() const;
     // The day's flow of a security by order size (field 0 super-large inflow, 1 its outflow,
     // ... 7 small-order outflow), in ten-thousands of yuan, as "/zjlx" serves it.
     static double fundAnalysisValue(const peermarket::Security& security, int field);
@@ -97,6 +118,9 @@ private:
     // "agreement <user> <order>" lines, kept in the peers' state folder.
     peerkit::PeerStateSet m_submitted{"info-submitted"};
     std::map<std::string, std::string> m_sheets; // sheet -> user, of this run
+    // Capital-flow rows of a period and elapsed minute: (first day, days, minutes, security).
+    mutable std::mutex m_flowMutex;
+    mutable std::map<std::tuple<uint32_t, size_t, int, const peermarket::Security*>, FlowRow> m_flowRows;
     mutable std::mutex m_mutex;
     std::map<std::string, IndicatorFault> m_faults;
 };

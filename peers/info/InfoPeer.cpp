@@ -443,30 +443,114 @@ peerkit::HttpReply InfoService::profitRatio(const std::string& body) const
     return rowsReply(rows, fault, true);
 }
 
+namespace {
+
+std::string figure(double value, int decimals)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+// A news item about a security on the market's day, from its figures: the day before's move,
+// what it traded, its sector. `n` picks the kind of item.
+void writeNews(const peermarket::PeerMarket& market, const Security& security, size_t n,
+               InfoService::NewsEntry& entry, std::string& text)
+{
+    const auto& days = market.dailyBars(security);
+    const peermarket::Bar last = days.empty() ? peermarket::Bar{} : days.back();
+    const double previous = days.size() > 1 ? days[days.size() - 2].close : last.open;
+    const double change = previous > 0 ? (last.close / previous - 1) * 100 : 0;
+    const std::string sector =
+        security.sectors.empty() ? std::string("沪深") : market.securities()[size_t(security.sectors.front())].name;
+    const std::string year = std::to_string(market.tradingDate() / 10000 - 1);
+    const std::string& name = security.name;
+    const std::string moved = std::string(change >= 0 ? "涨" : "跌") + figure(std::fabs(change), 2) + "%";
+    const std::string amount = figure(last.amount / 1e8, 2) + "亿元";
+    switch (n % 8) {
+    case 0:
+        entry.title = name + "：上一交易日收" + moved + "，成交" + amount;
+        text = name + "（" + security.code + "）上一交易日收于" + figure(last.close, 2) + "元，" + moved +
+               "，成交额" + amount + "，换手率" + figure(last.turnoverRate, 2) + "%。";
+        break;
+    case 1:
+        entry.title = sector + "板块异动，" + name + (change >= 0 ? "领涨" : "走弱");
+        text = sector + "板块盘中波动加大，" + name + "上一交易日" + moved + "，板块内个股表现分化。";
+        break;
+    case 2:
+        entry.title = name + "发布" + year + "年年度报告";
+        text = name + "披露" + year + "年年度报告，公司全年经营稳健，详见公告全文。";
+        break;
+    case 3:
+        entry.title = name + "：关于\"提质增效重回报\"行动方案的公告";
+        text = name + "董事会审议通过\"提质增效重回报\"行动方案，将持续提升经营质量与投资者回报。";
+        break;
+    case 4:
+        entry.title = name + "获" + std::to_string(3 + n % 9) + "家机构调研";
+        text = std::to_string(3 + n % 9) + "家机构近日调研" + name + "，关注" + sector + "业务进展。";
+        break;
+    case 5:
+        entry.title = name + "：关于召开" + std::to_string(market.tradingDate() / 10000) + "年第" +
+                      std::to_string(1 + n % 3) + "次临时股东大会的通知";
+        text = name + "定于近期召开临时股东大会，审议董事会提交的议案。";
+        break;
+    case 6:
+        entry.title = name + "融资余额" + (change >= 0 ? "增加" : "减少") + figure(last.amount / 1e9, 2) + "亿元";
+        text = "上一交易日" + name + "融资买入额占成交额的" + figure(5 + n % 10, 1) + "%，融资余额" +
+               (change >= 0 ? "增加" : "减少") + "。";
+        break;
+    default:
+        entry.title = name + "股东减持计划实施完毕";
+        text = name + "公告，持股5%以上股东的减持计划已实施完毕，合计减持不超过总股本的1%。";
+        break;
+    }
+}
+
+} // namespace
+
 std::vector<InfoService::NewsEntry> InfoService::newsEntries(const peermarket::PeerMarket& market,
                                                              const std::string& path, const std::string& host)
 {
     std::vector<NewsEntry> entries;
-    const char* kind = path == kHotspotPath ? "热点" : path == kBriefPath ? "快讯"
-                       : path == kHotNewsPath ? "热闻" : "自选";
-    size_t step = path == kBriefPath ? 3 : path == kWatchNewsPath ? 5 : 2;
-    size_t i = 0;
-    for (const Security& security : market.securities()) {
-        if (security.kind != peermarket::Stock || i++ % step != 0)
-            continue;
+    // The watch list's news are of its stocks; the others of stocks across the market.
+    const bool watch = path == kWatchNewsPath;
+    const size_t step = path == kBriefPath ? 3 : path == kHotNewsPath ? 5 : 2;
+    const size_t kindOffset = path == kHotspotPath ? 0 : path == kBriefPath ? 3 : path == kHotNewsPath ? 5 : 1;
+    std::vector<const Security*> stocks = watchList(market);
+    if (!watch) {
+        stocks.clear();
+        size_t i = 0;
+        for (const Security& security : market.securities())
+            if (security.kind == peermarket::Stock && i++ % step == 0 && stocks.size() < 12)
+                stocks.push_back(&security);
+    }
+    const uint32_t date = market.tradingDate();
+    for (size_t n = 0; n < 12 && !stocks.empty(); ++n) {
+        const Security& security = *stocks[n % stocks.size()];
         NewsEntry entry;
         entry.secCode = security.code;
-        entry.title = security.name + kind + "：\"公告\"第" + std::to_string(entries.size() + 1) + "条";
-        entry.link = "http://" + host + "/news/" + security.code + "?id=" + std::to_string(i);
+        std::string text;
+        writeNews(market, security, n * 3 + kindOffset, entry, text);
+        entry.link = "http://" + host + "/news/" + security.code + "?id=" + std::to_string(n * 3 + kindOffset);
         char time[32];
-        std::snprintf(time, sizeof time, "2024-06-05 %02zu:%02zu:00", 9 + entries.size() % 6,
-                      entries.size() * 7 % 60);
+        std::snprintf(time, sizeof time, "%04u-%02u-%02u %02zu:%02zu:00", date / 10000, date / 100 % 100, date % 100,
+                      15 - n % 6, (59 - n * 7) % 60);
         entry.releaseTime = time;
         entries.push_back(entry);
-        if (entries.size() == 12)
-            break;
     }
     return entries;
+}
+
+bool InfoService::newsArticle(const peermarket::PeerMarket& market, const std::string& code, size_t id,
+                              NewsEntry& entry, std::string& text)
+{
+    for (const Security& security : market.securities())
+        if (security.kind == peermarket::Stock && security.code == code) {
+            entry.secCode = code;
+            writeNews(market, security, id, entry, text);
+            return true;
+        }
+    return false;
 }
 
 peerkit::HttpReply InfoService::news(const std::string& path,

@@ -87,6 +87,10 @@ public:
     static std::vector<NewsEntry> newsEntries(const peermarket::PeerMarket& market,
                                               const std::string& path,
                                               const std::string& host = "127.0.0.1");
+    // The article of a news link ("/news/<code>?id=<id>"): its title and text (GBK); false for
+    // a code that is no stock of the market.
+    static bool newsArticle(const peermarket::PeerMarket& market, const std::string& code, size_t id,
+                            NewsEntry& entry, std::string& text);
     const peermarket::PeerMarket& market() const { return *m_market; }
 
     // The STLS dates of a security, newest first (yyyymmdd); with the switch on, one later

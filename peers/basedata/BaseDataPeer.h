@@ -59,13 +59,23 @@ public:
     std::string mainForceInformation(const std::string& key) const;
     // The news (type 1), announcements (2) or research reports (3) of a security: POST body
     // {"stockCode": "600000.SH", "type": "2", ...}.
-    std::string securityNews(const std::string& body) const;
+    // The links are pages of this peer, on the host the client asked.
+    std::string securityNews(const std::string& body, const std::string& host = "") const;
     // The ten largest holders of the tradable shares of a stock: POST body
     // {"secCode": "600000", "holderRankType": 2} (the code alone, without market).
     std::string shareholders(const std::string& body) const;
     // One value of that reply in yuan: field 0..7 the buys then the sells of super-large,
     // large, medium and small orders.
     static double mainForceValue(const peermarket::Security& security, int period, int field);
+
+    // A stock's reported figures, the same in every answer that carries them (and on its F10
+    // page): ratios as fractions, per-share figures and amounts in yuan.
+    struct Figures {
+        double pe = 0, pb = 0, roe = 0, eps = 0, bookValue = 0;
+        double revenue = 0, netProfit = 0, totalAssets = 0;
+        double debtRatio = 0, grossMargin = 0, netMargin = 0, revenueGrowth = 0, profitGrowth = 0;
+    };
+    static Figures figures(const peermarket::Security& security);
 
     void install(peerkit::HttpPeer& peer);
     void setFaults(const BaseDataFaults& faults);

@@ -1,5 +1,6 @@
 #include "WebPeer.h"
 
+#include "BaseDataPeer.h"
 #include "InfoPeer.h"
 #include "common/Convert.h"
 #include "peerkit/HttpPeer.h"
@@ -128,8 +129,10 @@ std::string f10Page(const peermarket::PeerMarket& market, int minutes, const std
         return "<h1 id=\"code\">" + code + " 个股资料 F10</h1><p>本演示市场没有收录这只证券。</p>" + keys;
     const peermarket::Snapshot quote = market.snapshot(*security, minutes);
     const auto& days = market.dailyBars(*security);
-    const double eps = quote.peRatio > 0 ? quote.latest / quote.peRatio : 0;
-    const double bookValue = quote.pbRatio > 0 ? quote.latest / quote.pbRatio : 0;
+    // The reported figures, as the base-data service answers them (the stock page's 深度数据).
+    const peerbasedata::BaseDataService::Figures figures = peerbasedata::BaseDataService::figures(*security);
+    const bool stock = security->kind == peermarket::Stock;
+    auto figure = [stock](double value, const std::string& unit) { return stock ? fixed(value, 2) + unit : std::string("-"); };
     std::string page = "<h1 id=\"code\">" + code + " " + security->name + " 个股资料 F10</h1>"
         "<h2>公司概况</h2><table>" +
         row({"证券代码", code}) + row({"证券简称", security->name}) +
@@ -141,12 +144,15 @@ std::string f10Page(const peermarket::PeerMarket& market, int minutes, const std
         row({"最新价", "<span id=\"price\">" + fixed(quote.latest, 2) + "</span> 元"}) +
         row({"昨收", fixed(quote.previousClose, 2) + " 元"}) +
         row({"涨跌幅", coloured(quote.changeRatio, signedPercent(quote.changeRatio))}) +
-        row({"市盈率", fixed(quote.peRatio, 2)}) + row({"市净率", fixed(quote.pbRatio, 2)}) +
+        row({"市盈率", figure(figures.pe, "")}) + row({"市净率", figure(figures.pb, "")}) +
         row({"总市值", fixed(quote.totalMarketValue / 1e8, 2) + " 亿元"}) +
         row({"流通市值", fixed(quote.circulatingMarketValue / 1e8, 2) + " 亿元"}) + "</table>"
-        "<h2>财务摘要</h2><table>" +
-        row({"每股收益", fixed(eps, 2) + " 元"}) + row({"每股净资产", fixed(bookValue, 2) + " 元"}) +
-        row({"净资产收益率", bookValue > 0 ? fixed(eps / bookValue * 100, 2) + "%" : std::string("-")}) +
+        "<h2>财务摘要（2024Q1）</h2><table>" +
+        row({"每股收益", figure(figures.eps, " 元")}) + row({"每股净资产", figure(figures.bookValue, " 元")}) +
+        row({"净资产收益率", figure(figures.roe * 100, "%")}) +
+        row({"营业总收入", figure(figures.revenue / 1e8, " 亿元")}) +
+        row({"净利润", figure(figures.netProfit / 1e8, " 亿元")}) +
+        row({"资产负债率", figure(figures.debtRatio * 100, "%")}) +
         "</table><h2>最新公告</h2><ul>";
     for (size_t id : {2u, 5u, 3u}) {
         peerinfo::InfoService::NewsEntry entry;

@@ -310,32 +310,12 @@ std::string BaseDataService::exRights(const std::string& key) const
     return success(rows);
 }
 
-BaseDataService::Figures BaseDataService::figures(const Security& security)
-{
-    peermarket::Random random(security.seed ^ 0xD3);
-    Figures f;
-    f.pe = random.range(50, 900) / 10.0;
-    f.pb = random.range(5, 90) / 10.0;
-    f.roe = random.range(1, 250) / 1000.0;
-    f.debtRatio = random.range(100, 900) / 1000.0;
-    f.grossMargin = random.range(50, 700) / 1000.0;
-    f.netMargin = random.range(10, 300) / 1000.0;
-    f.eps = random.range(1, 300) / 100.0;
-    f.bookValue = random.range(100, 2000) / 100.0;
-    f.revenue = random.range(1, 5000) * 1.0e6;
-    f.netProfit = random.range(1, 800) * 1.0e6;
-    f.revenueGrowth = random.range(-300, 600) / 1000.0;
-    f.profitGrowth = random.range(-500, 800) / 1000.0;
-    f.totalAssets = random.range(1, 9000) * 1.0e7;
-    return f;
-}
-
 std::string BaseDataService::finance(const std::string& key) const
 {
     const Security* security = m_market->find(key);
     if (!security || security->kind != peermarket::Stock)
         return failure(2, "no finance figures for " + key);
-    const Figures f = figures(*security);
+    const peermarket::ReportedFigures f = peermarket::reportedFigures(*security);
     Json::Value data(Json::objectValue);
     data["sec_code"] = key;
     data["sec_name"] = utf8(security->name);
@@ -359,10 +339,11 @@ std::string BaseDataService::depth(const std::string& key) const
     const Security* security = m_market->find(key);
     if (!security || security->kind != peermarket::Stock)
         return failure(3, "no depth figures for " + key);
-    const Figures f = figures(*security);
+    const peermarket::ReportedFigures f = peermarket::reportedFigures(*security);
     Json::Value data(Json::objectValue);
-    data["pe"] = f.pe;
-    data["pb"] = f.pb;
+    // At the previous close, as the quote's own ratios are at the latest price.
+    data["pe"] = security->previousClose / f.eps;
+    data["pb"] = security->previousClose / f.bookValue;
     data["roe"] = f.roe; // ratios, as the client shows them in percent
     data["report_num"] = "2024Q1";
     data["total_shares"] = static_cast<double>(security->totalShares);

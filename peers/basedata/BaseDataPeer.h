@@ -68,14 +68,7 @@ public:
     // large, medium and small orders.
     static double mainForceValue(const peermarket::Security& security, int period, int field);
 
-    // A stock's reported figures, the same in every answer that carries them (and on its F10
-    // page): ratios as fractions, per-share figures and amounts in yuan.
-    struct Figures {
-        double pe = 0, pb = 0, roe = 0, eps = 0, bookValue = 0;
-        double revenue = 0, netProfit = 0, totalAssets = 0;
-        double debtRatio = 0, grossMargin = 0, netMargin = 0, revenueGrowth = 0, profitGrowth = 0;
-    };
-    static Figures figures(const peermarket::Security& security);
+
 
     void install(peerkit::HttpPeer& peer);
     void setFaults(const BaseDataFaults& faults);

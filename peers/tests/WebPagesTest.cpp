@@ -1,6 +1,5 @@
 // The web peer's pages name, price and classify securities as the quote peer does: F10, the
 // home page, 研报分析 and 龙虎榜 tables and the news articles, all from the one generated market.
-#include "BaseDataPeer.h"
 #include "InfoPeer.h"
 #include "WebPeer.h"
 #include "common/Convert.h"
@@ -66,9 +65,10 @@ TEST(WebPagesTest, F10AndTheHomePageUseTheMarketsNamesIndustriesAndFigures)
         EXPECT_EQ(f10.find("演示行业"), std::string::npos);
         const auto quote = run.market.snapshot(security, 60);
         EXPECT_NE(f10.find("<span id=\"price\">" + fixed(quote.latest) + "</span>"), std::string::npos) << key;
-        // The figures the stock page's 深度数据 shows (the base-data service's).
-        const auto figures = peerbasedata::BaseDataService::figures(security);
-        EXPECT_NE(f10.find("<td>市盈率</td><td>" + fixed(figures.pe) + "</td>"), std::string::npos) << key;
+        // The quote's ratios and the reported figures the stock page's 深度数据 shows.
+        const auto figures = peermarket::reportedFigures(security);
+        EXPECT_NEAR(quote.peRatio, quote.latest / figures.eps, 1e-9);
+        EXPECT_NE(f10.find("<td>市盈率</td><td>" + fixed(quote.peRatio) + "</td>"), std::string::npos) << key;
         EXPECT_NE(f10.find("<td>每股收益</td><td>" + fixed(figures.eps) + " 元</td>"), std::string::npos) << key;
     }
     // A code the market lacks: the page says so, under the code.

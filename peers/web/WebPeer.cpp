@@ -1,6 +1,5 @@
 #include "WebPeer.h"
 
-#include "BaseDataPeer.h"
 #include "InfoPeer.h"
 #include "common/Convert.h"
 #include "peerkit/HttpPeer.h"
@@ -129,8 +128,9 @@ std::string f10Page(const peermarket::PeerMarket& market, int minutes, const std
         return "<h1 id=\"code\">" + code + " 个股资料 F10</h1><p>本演示市场没有收录这只证券。</p>" + keys;
     const peermarket::Snapshot quote = market.snapshot(*security, minutes);
     const auto& days = market.dailyBars(*security);
-    // The reported figures, as the base-data service answers them (the stock page's 深度数据).
-    const peerbasedata::BaseDataService::Figures figures = peerbasedata::BaseDataService::figures(*security);
+    // The reported figures, as the base-data service answers them (the stock page's 深度数据),
+    // and the ratios of the quote.
+    const peermarket::ReportedFigures figures = peermarket::reportedFigures(*security);
     const bool stock = security->kind == peermarket::Stock;
     auto figure = [stock](double value, const std::string& unit) { return stock ? fixed(value, 2) + unit : std::string("-"); };
     std::string page = "<h1 id=\"code\">" + code + " " + security->name + " 个股资料 F10</h1>"
@@ -144,7 +144,7 @@ std::string f10Page(const peermarket::PeerMarket& market, int minutes, const std
         row({"最新价", "<span id=\"price\">" + fixed(quote.latest, 2) + "</span> 元"}) +
         row({"昨收", fixed(quote.previousClose, 2) + " 元"}) +
         row({"涨跌幅", coloured(quote.changeRatio, signedPercent(quote.changeRatio))}) +
-        row({"市盈率", figure(figures.pe, "")}) + row({"市净率", figure(figures.pb, "")}) +
+        row({"市盈率", figure(quote.peRatio, "")}) + row({"市净率", figure(quote.pbRatio, "")}) +
         row({"总市值", fixed(quote.totalMarketValue / 1e8, 2) + " 亿元"}) +
         row({"流通市值", fixed(quote.circulatingMarketValue / 1e8, 2) + " 亿元"}) + "</table>"
         "<h2>财务摘要（2024Q1）</h2><table>" +

@@ -3,6 +3,8 @@
 // some with "extendJson"; switches for the bodies a server can get wrong.
 #pragma once
 
+#include "PeerMarket.h"
+
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -20,6 +22,17 @@ struct PushPeerOptions {
 };
 
 enum class NoticeForm { Good, NotJson, DataArray, NotUtf8 };
+
+// The texts of notice n (GBK): its column, title and content, the security it names and
+// whether it has a page ("/notice/<n>" of the HTTP peer).
+struct PushNotice {
+    int column = 0;
+    std::string columnName, title, content;
+    bool page = false;
+    std::string security;
+    int titleType = 0;
+};
+PushNotice pushNotice(int n);
 
 class PushPeerService {
 public:

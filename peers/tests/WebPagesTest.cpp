@@ -80,7 +80,12 @@ TEST(WebPagesTest, F10AndTheHomePageUseTheMarketsNamesIndustriesAndFigures)
     const std::string home = run.page("/web/kwohomePage3");
     EXPECT_NE(home.find(run.market.find("600000.SH")->name + " 600000"), std::string::npos);
     EXPECT_NE(home.find(run.market.find("000001.SZ")->name + " 000001"), std::string::npos);
-    for (const char* path : {"/web/kwohomePage3", "/web/sse.html", "/web/tools.html"})
+    // The push server's notices name the market's securities; their pages are here.
+    const std::string notice = run.page("/notice/4");
+    EXPECT_NE(notice.find("<h1>盯盘：" + run.market.find("600000.SH")->name + " 快速拉升</h1>"), std::string::npos) << notice;
+    EXPECT_NE(run.page("/notice/3").find(run.market.find("600519.SH")->name + "(600519)"), std::string::npos);
+    EXPECT_TRUE(run.page("/notice/x").empty());
+    for (const char* path : {"/web/kwohomePage3", "/web/sse.html", "/web/tools.html", "/notice/3", "/notice/4"})
         EXPECT_EQ(run.page(path).find("浦发银行"), std::string::npos) << path << ": a name the market does not have";
 }
 

@@ -1,6 +1,7 @@
 #include "WebPeer.h"
 
 #include "InfoPeer.h"
+#include "PushPeer.h"
 #include "common/Convert.h"
 #include "peerkit/HttpPeer.h"
 #include "peerkit/MarketClock.h"
@@ -376,6 +377,17 @@ void setupWebPeer(peerkit::HttpPeer& peer, WebPeerOptions options)
             return missing;
         }
         return html("公告", "<h1>" + entry.title + "</h1><p id=\"code\">" + code + "</p><p>" + text + "</p>");
+    });
+    // The pages of the push server's notices ("/notice/<n>").
+    peer.getUnder("/notice/", [](const HttpRequestView& request) {
+        const std::string number = request.path.substr(8);
+        if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos) {
+            peerkit::HttpReply missing = html("公告", "<h1>没有这条通知</h1>");
+            missing.status = 404;
+            return missing;
+        }
+        const peerpush::PushNotice notice = peerpush::pushNotice(std::atoi(number.c_str()));
+        return html(notice.columnName, "<h1>" + notice.title + "</h1><p>" + notice.content + "</p>");
     });
     // The exchanges' sites of the 资讯 menu (the site browser's tabs); a link asks for a new
     // window, which opens as a tab of its own.

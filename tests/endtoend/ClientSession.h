@@ -238,8 +238,9 @@ public:
     bool ok() const { return m_display != nullptr; }
 
     // A shown top-level window of a process (_NET_WM_PID) with that UTF-8 title ("" any),
-    // other than `besides`.
-    Window windowOf(pid_t pid, const std::string& title = "", Window besides = 0)
+    // other than `besides`, at least that large.
+    Window windowOf(pid_t pid, const std::string& title = "", Window besides = 0, int minWidth = 0,
+                    int minHeight = 0)
     {
         Window root = DefaultRootWindow(m_display), parent, *children = nullptr;
         unsigned count = 0;
@@ -248,7 +249,8 @@ public:
         Window found = 0;
         for (unsigned i = 0; i < count && !found; ++i) {
             XWindowAttributes attributes;
-            if (!XGetWindowAttributes(m_display, children[i], &attributes) || attributes.map_state != IsViewable)
+            if (!XGetWindowAttributes(m_display, children[i], &attributes) || attributes.map_state != IsViewable ||
+                attributes.width < minWidth || attributes.height < minHeight)
                 continue;
             if (property(children[i], "_NET_WM_PID", XA_CARDINAL) != std::to_string(pid))
                 continue;
@@ -688,9 +690,12 @@ public:
     // 2. The default page's quote table shows the first quotes (rows in the reply).
     ASSERT_TRUE(waitUntil(20, [&] { return aReplyWithRows(logText("Quoteboard.log")); })) << logText("Quoteboard.log");
     // A first start of the account on this computer: the first-use guide over the frame (shown
-    // before the main window is up, so there by now), a page a click, and gone after its last
-    // page.
-    Window guide = user.windowOf(client, "", main);
+    // before the main window is up, so there by now; a window of the frame's size, where a
+    // pushed notice's pop-up is a small one), a page a click, and gone after its last page.
+    int mx = 0, my = 0, mwidth = 0, mheight = 0;
+    user.place(main, mx, my, mwidth, mheight);
+    auto guideWindow = [&] { return user.windowOf(client, "", main, mwidth / 2, mheight / 2); };
+    Window guide = guideWindow();
     if (!guide)
         return;
     guideShown = true;
@@ -705,10 +710,10 @@ public:
         const User::Picture before = user.screenshot(probe);
         user.click(gx + gwidth / 2, gy + gheight / 2);
         ASSERT_TRUE(waitUntil(10, [&] {
-            return user.windowOf(client, "", main) == 0 || differing(user.screenshot(probe), before) > 1000;
+            return guideWindow() == 0 || differing(user.screenshot(probe), before) > 1000;
         })) << "guide page " << page + 1;
     }
-    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, "", main) == 0; })) << "the guide stays";
+    ASSERT_TRUE(waitUntil(10, [&] { return guideWindow() == 0; })) << "the guide stays";
     }
 
     // The main window closed as a user does, the exit question answered yes: the client ends

@@ -640,12 +640,23 @@ public:
     auto answerQuestionnaire = [&](Window questionnaire) {
         int qx = 0, qy = 0, qwidth = 0, qheight = 0;
         user.place(questionnaire, qx, qy, qwidth, qheight);
-        ASSERT_TRUE(waitUntil(20, [&] { // the page painted: its dark heading on the light page
-            return countPixels(user.screenshot(probe), qx, qy + 30, qx + qwidth, qy + qheight,
-                               [](int r, int g, int b) { return r < 60 && g < 60 && b < 60; }) > 100;
+        ASSERT_TRUE(waitUntil(20, [&] { // the page painted: its dark heading on its light page
+            const User::Picture page = user.screenshot(probe);
+            return countPixels(page, qx, qy + 30, qx + qwidth, qy + qheight,
+                               [](int r, int g, int b) { return r < 60 && g < 60 && b < 60; }) > 100 &&
+                   countPixels(page, qx, qy + 30, qx + qwidth, qy + qheight, light) > qwidth * (qheight - 30) / 2;
         })) << logText("Infopop.log");
         if (++questionnairesShown == 1)
             shot("questionnaire");
+        if (answerQuestionnaires) {
+            // Answered on its page: "1 到 5 年" (110, 113 in the window), then "提交" (56, 151);
+            // the page sends the answers and closes itself.
+            user.click(qx + 110, qy + 113);
+            user.click(qx + 56, qy + 151);
+            ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"问卷")) == 0; }))
+                << "the answered questionnaire stays";
+            return;
+        }
         user.click(qx + qwidth - 8, qy + 8);
         // Closed by the user, the questionnaire says where to find it later; OK ends both.
         Window hint = 0;
@@ -752,11 +763,12 @@ public:
     Window main = 0;
     int step = 0;
 
-    // What the last logIn() was shown: the questionnaire page (0 or 1), agreement reminders
-    // (each accepted when acceptAgreements, else ended by Escape), the first-use guide.
+    // What the last logIn() was shown: the questionnaire page (0 or 1; answered on the page
+    // when answerQuestionnaires, else closed), agreement reminders (each accepted when
+    // acceptAgreements, else ended by Escape), the first-use guide.
     int questionnairesShown = 0, remindersShown = 0;
     bool guideShown = false;
-    bool acceptAgreements = false;
+    bool acceptAgreements = false, answerQuestionnaires = false;
 
 private:
     std::vector<std::pair<std::string, std::string>> environment() const

@@ -1,7 +1,7 @@
 // What a first login is asked is asked once: the demo account logs in, closes the questionnaire
 // and accepts each agreement reminder; logged in again with the same peers it is asked nothing
 // (no questionnaire, no reminder, no guide); after the peers were started with --reset the
-// servers ask again. Each step's screenshot is kept in <build>/endtoend/firststart/.
+// servers ask again (and the questionnaire answered on its page is kept as answered). Each step's screenshot is kept in <build>/endtoend/firststart/.
 #include "ClientSession.h"
 
 using namespace endtoend;
@@ -45,11 +45,17 @@ TEST(EndToEnd, TheServersAskAFirstLoginOnlyAndAskAgainAfterAReset)
     run.startClient();
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     run.acceptAgreements = false;
+    run.answerQuestionnaires = true;
     run.logIn();
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     EXPECT_EQ(run.questionnairesShown, 1);
     EXPECT_EQ(run.remindersShown, 3);
     run.closeClient();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    // This time the questionnaire was answered on its page, and no agreement accepted.
+    const std::string answered = readFile(run.home / "bin" / "peers-state" / "info-submitted.txt");
+    EXPECT_NE(answered.find("survey 20001 21 answered"), std::string::npos) << answered;
+    EXPECT_EQ(countOf(answered, "agreement "), 0u) << answered;
 }
 
 // The QR tab: the code the dialog shows is one a phone's reader decodes (zbarimg reads it off the

@@ -39,6 +39,23 @@ bool numericUserId(const std::string& json)
 
 } // namespace
 
+namespace {
+std::mutex g_baseLock;
+std::string g_noticePageBase = "http://127.0.0.1:28180";
+} // namespace
+
+void setNoticePageBase(const std::string& base)
+{
+    std::lock_guard<std::mutex> lock(g_baseLock);
+    g_noticePageBase = base;
+}
+
+std::string noticePageBase()
+{
+    std::lock_guard<std::mutex> lock(g_baseLock);
+    return g_noticePageBase;
+}
+
 PushNotice pushNotice(int n)
 {
     // Notices 0-2 of every six: "公告" (notice) with "行情提醒" (quote reminder) in columns 7, 5,
@@ -99,7 +116,7 @@ std::string PushPeerService::noticeBody(int n) const
 {
     // UTF-8 texts.
     const PushNotice notice = pushNotice(n);
-    const std::string url = notice.page ? "http://127.0.0.1:28180/notice/" + std::to_string(n) : "";
+    const std::string url = notice.page ? noticePageBase() + "/notice/" + std::to_string(n) : "";
     std::string body = std::string("{\"data\":{\"columnName\":\"") + Convert::gbk_2_utf8(notice.columnName) +
                        "\",\"title\":\"" + Convert::gbk_2_utf8(notice.title) + "\",\"content\":\"" +
                        Convert::gbk_2_utf8(notice.content) + "\",\"columnId\":" + std::to_string(notice.column) +

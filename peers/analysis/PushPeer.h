@@ -33,6 +33,10 @@ struct PushNotice {
     int titleType = 0;
 };
 PushNotice pushNotice(int n);
+// The address of the HTTP peer that serves the notices' pages ("http://127.0.0.1:28180", the
+// shipped port, until quorvin-peers sets the one it started).
+void setNoticePageBase(const std::string& base);
+std::string noticePageBase();
 
 class PushPeerService {
 public:

@@ -2,6 +2,7 @@
 // SIGINT or SIGTERM, or until their lifetime is over.
 #include "CounterPeer.h"
 #include "LoginPeer.h"
+#include "PushPeer.h"
 #include "UpdatePeer.h"
 #include "peerkit/MarketClock.h"
 #include "peerkit/PeerState.h"
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -129,6 +131,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "quorvin-peers: %s\n", started.message.c_str());
         return 1;
     }
+    // The push server's notices link their pages on the HTTP peer that runs.
+    const std::map<std::string, int> startedPorts = peers.ports();
+    if (auto http = startedPorts.find("http"); http != startedPorts.end())
+        peerpush::setNoticePageBase("http://127.0.0.1:" + std::to_string(http->second));
     for (const auto& kind : peerkit::peerKinds()) {
         auto ports = peers.ports();
         auto port = ports.find(kind.key);

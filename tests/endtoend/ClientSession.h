@@ -175,9 +175,11 @@ inline void makeInstallFolder(const fs::path& home, const PortMap& ports)
             fs::remove(entry.path());
     }
     fs::create_directories(home / "bin" / "log");
+    // What the peers of a run in the built folder kept of its clients (peers-state) is theirs:
+    // this run's peers start knowing nobody.
     for (const auto& entry : fs::directory_iterator(kDist / "bin")) {
         const std::string name = entry.path().filename().string();
-        if (name != "log" && name != "peers.conf" && name != "PT")
+        if (name != "log" && name != "peers.conf" && name != "PT" && name != "peers-state")
             fs::create_symlink(entry.path(), home / "bin" / name);
     }
     auto rewrite = [&](const fs::path& from, const fs::path& to) {

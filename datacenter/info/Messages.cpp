@@ -84,10 +84,15 @@ std::string escapedJson(const std::string& utf8)
     return out;
 }
 
-bool post(const std::string& address, const std::string& body, std::string& reply)
+// The account's own questionnaire and agreements: the service knows the logged-in user by the
+// user headers the HTTP client adds for the service at serviceUrl.
+bool post(const std::string& address, const std::string& body, std::string& reply,
+          const std::string& serviceUrl)
 {
     std::shared_ptr<HttpHelper> http = HttpHelper::getInstance();
-    return http && http->post(address, body, reply);
+    HttpHelper::Request request;
+    request.userService = serviceUrl;
+    return http && http->post(address, body, reply, request);
 }
 
 std::string where(const std::string& address)
@@ -272,7 +277,7 @@ common::Result CMessages::getQuestionnaire(bool& frameState, std::string& pageAd
         return common::Result::fail("请求失败,无配置实例!");
     const std::string address = m_wiring.base + "/bussuser/vipActivity/survey/frame";
     std::string reply;
-    if (!post(address, kSurveyBody, reply))
+    if (!post(address, kSurveyBody, reply, m_wiring.base))
         return common::Result::fail("获取问卷调查请求失败！ULR=" + where(address));
     common::Result result = readQuestionnaireReply(reply, frameState, pageAddress, closeable);
     if (!result)
@@ -287,7 +292,7 @@ common::Result CMessages::postCloseQuestionnaireSyncToServer()
         return common::Result::fail("请求失败,无配置实例!");
     const std::string address = m_wiring.base + "/bussuser/vipActivity/survey/frameClose";
     std::string reply;
-    if (!post(address, kSurveyBody, reply))
+    if (!post(address, kSurveyBody, reply, m_wiring.base))
         return common::Result::fail("问卷调查弹窗关闭同步后台请求失败！ULR=" + where(address));
     common::Result result = readCloseReply(reply);
     if (!result)
@@ -303,7 +308,7 @@ AgreementFrameData CMessages::getAgreementFrame()
         return data;
     const std::string address = m_wiring.bussUser + "/vipActivity/agreementFrame";
     std::string reply;
-    if (!post(address, "", reply)) {
+    if (!post(address, "", reply, m_wiring.bussUser)) {
         FEEDSTORE_ERROR("CMessages::getAgreementFrame", "获取CCM协议签订请求失败！ULR=%s",
                         where(address).c_str());
         return data;
@@ -324,7 +329,7 @@ common::Result CMessages::postAgreementSubmit(const std::string& orderNo)
     if (!Convert::gbk_2_utf8(orderNo, utf8))
         return common::Result::fail("CCM协议同意并提交请求失败！ULR=" + where(address));
     std::string reply;
-    if (!post(address, "{\"orderNo\":\"" + escapedJson(utf8) + "\"}", reply)) {
+    if (!post(address, "{\"orderNo\":\"" + escapedJson(utf8) + "\"}", reply, m_wiring.bussUser)) {
         FEEDSTORE_ERROR("CMessages::postAgreementSubmit", "CCM协议同意并提交请求失败！ULR=%s",
                         where(address).c_str());
         return common::Result::fail("CCM协议同意并提交请求失败！ULR=" + where(address));

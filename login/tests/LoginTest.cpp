@@ -108,6 +108,8 @@ protected:
     {
         ASSERT_TRUE(peer().running());
         peerState()->reset();
+        // The scripted dialog polls the QR state by hand: each poll is one step of the road.
+        peerState()->setQrScanAtOnce(true);
         peer().clearRequests();
         peer().setFaults({});
         ILoginAccount::instance()->Logout();

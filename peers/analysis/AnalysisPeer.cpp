@@ -2,6 +2,7 @@
 #include "peerkit/MarketClock.h"
 
 #include <chrono>
+#include <algorithm>
 #include <cmath>
 
 namespace peeranalysis {
@@ -11,9 +12,10 @@ using peerkit::TcpPeer;
 
 namespace {
 
-// Bands of change in percent, bounds between them: below -7, -7..-5, ... above 7 (11 bands).
-const double kBandBounds[] = {-7, -5, -3, -1, -0.000001, 0.000001, 1, 3, 5, 7};
-constexpr int kBands = 11;
+// Bands of change as the distribution diagram reads them, from the rises down to the falls:
+// above 9 %, 8..9 %, ... 0..1 %, then -1..0 %, ... below -9 % (20 bands of one percent, the
+// outer two open). An unchanged security is in no band, as it is in neither total.
+constexpr int kBands = 20;
 
 void putU16(std::string& out, uint32_t v)
 {
@@ -76,12 +78,16 @@ uint64_t nowMs(const AnalysisPeerOptions& options)
     return peerkit::marketNowMs();
 }
 
+constexpr double kFlat = 0.000001;
+
+// The band of a change in percent; -1 for an unchanged one.
 int bandOf(double change)
 {
-    int band = 0;
-    while (band < kBands - 1 && change > kBandBounds[band])
-        ++band;
-    return band;
+    if (change > kFlat)
+        return std::clamp(9 - static_cast<int>(std::ceil(change - kFlat)) + 1, 0, 9);
+    if (change < -kFlat)
+        return std::clamp(10 + static_cast<int>(std::ceil(-change - kFlat)) - 1, 10, 19);
+    return -1;
 }
 
 bool atLimit(double price, double limit)
@@ -142,9 +148,10 @@ std::string AnalysisPeerService::computeDistribution(uint32_t date) const
         changes = dailyChanges(date);
     }
     for (double change : changes) {
-        rising += change > 0.000001;
-        falling += change < -0.000001;
-        ++bands[static_cast<size_t>(bandOf(change))];
+        rising += change > kFlat;
+        falling += change < -kFlat;
+        if (const int band = bandOf(change); band >= 0)
+            ++bands[static_cast<size_t>(band)];
     }
     std::string body;
     if (changes.empty() && date != today())
@@ -160,52 +167,60 @@ std::string AnalysisPeerService::computeDistribution(uint32_t date) const
 
 std::string AnalysisPeerService::computeTrend(uint32_t date) const
 {
-    struct Entry {
-        int64_t time;
-        int32_t up, down, notOneWord;
-    };
+    // One entry a minute of the day, as the trend diagram's axis has them: 09:30 (the open),
+    // then the end of each minute traded so far (all 240 of a day of the history).
+    const bool live = date == today();
+    const int minutes = live ? sessionMinutes() : peermarket::kSessionMinutes;
     std::vector<Entry> entries;
-    if (date == today()) {
-        // The limit counts at each of the last three elapsed minutes.
-        const int minutes = sessionMinutes();
-        for (int m = std::max(1, minutes - 2); m <= minutes; ++m) {
-            Entry entry{timeValue(date, peermarket::sessionMinuteTime(m - 1) * 100), 0, 0, 0};
-            for (const auto& security : m_market->securities()) {
-                if (security.kind != peermarket::Stock)
-                    continue;
-                const peermarket::Snapshot snap = m_market->snapshot(security, m);
-                if (atLimit(snap.latest, snap.limitUp)) {
-                    ++entry.up;
-                    entry.notOneWord += snap.low < snap.limitUp - 0.0005;
-                }
-                entry.down += snap.limitDown > 0 && snap.latest <= snap.limitDown + 0.0005;
-            }
-            entries.push_back(entry);
-        }
-    } else {
-        Entry entry{timeValue(date, 150000), 0, 0, 0};
-        bool found = false;
-        for (const auto& security : m_market->securities()) {
-            if (security.kind != peermarket::Stock)
+    if (live && minutes == 0)
+        return limitCounts(entries);
+    bool found = live;
+    entries.resize(static_cast<size_t>(minutes) + 1);
+    for (int m = 0; m <= minutes; ++m)
+        entries[static_cast<size_t>(m)].time =
+            timeValue(date, m == 0 ? 93000 : peermarket::sessionMinuteTime(m - 1) * 100);
+    for (const auto& security : m_market->securities()) {
+        if (security.kind != peermarket::Stock)
+            continue;
+        double up = 0, down = 0;
+        std::vector<peermarket::Bar> bars;
+        if (live) {
+            const peermarket::Snapshot limits = m_market->snapshot(security, 0);
+            up = limits.limitUp;
+            down = limits.limitDown;
+            bars = m_market->minuteBars(security, minutes);
+        } else {
+            const double previous = m_market->previousCloseOf(security, date);
+            bars = m_market->historyMinuteBars(security, date);
+            if (bars.empty() || previous <= 0)
                 continue;
-            const auto& bars = m_market->dailyBars(security);
-            for (size_t i = 1; i < bars.size(); ++i)
-                if (bars[i].date == date) {
-                    found = true;
-                    const double limit = security.limitPercent() / 100.0;
-                    const double up = bars[i - 1].close * (1 + limit);
-                    const double down = bars[i - 1].close * (1 - limit);
-                    if (bars[i].close >= up - 0.005) {
-                        ++entry.up;
-                        entry.notOneWord += bars[i].low < up - 0.005;
-                    }
-                    entry.down += bars[i].close <= down + 0.005;
-                    break;
-                }
+            const double limit = security.limitPercent() / 100.0;
+            up = previous * (1 + limit);
+            down = previous * (1 - limit);
         }
-        if (found)
-            entries.push_back(entry);
+        if (bars.empty() || up <= 0)
+            continue;
+        found = true;
+        double low = bars.front().open;
+        for (int m = 0; m <= minutes && static_cast<size_t>(m) <= bars.size(); ++m) {
+            const double latest = m == 0 ? bars.front().open : bars[static_cast<size_t>(m) - 1].close;
+            if (m > 0)
+                low = std::min(low, static_cast<double>(bars[static_cast<size_t>(m) - 1].low));
+            Entry& entry = entries[static_cast<size_t>(m)];
+            if (latest >= up - 0.005) {
+                ++entry.up;
+                entry.notOneWord += low < up - 0.005;
+            }
+            entry.down += latest <= down + 0.005;
+        }
     }
+    if (!found)
+        entries.clear();
+    return limitCounts(entries);
+}
+
+std::string AnalysisPeerService::limitCounts(const std::vector<Entry>& entries)
+{
     std::string body;
     putU16(body, static_cast<uint32_t>(entries.size()));
     for (const auto& entry : entries) {
@@ -217,6 +232,30 @@ std::string AnalysisPeerService::computeTrend(uint32_t date) const
     return body;
 }
 
+AnalysisPeerService::Entry AnalysisPeerService::closingLimits(uint32_t date) const
+{
+    // The limit counts at the close of a day of the history, from its daily bars.
+    Entry entry{timeValue(date, 150000), 0, 0, 0};
+    for (const auto& security : m_market->securities()) {
+        if (security.kind != peermarket::Stock)
+            continue;
+        const auto& bars = m_market->dailyBars(security);
+        for (size_t i = 1; i < bars.size(); ++i)
+            if (bars[i].date == date) {
+                const double limit = security.limitPercent() / 100.0;
+                const double up = bars[i - 1].close * (1 + limit);
+                const double down = bars[i - 1].close * (1 - limit);
+                if (bars[i].close >= up - 0.005) {
+                    ++entry.up;
+                    entry.notOneWord += bars[i].low < up - 0.005;
+                }
+                entry.down += bars[i].close <= down + 0.005;
+                break;
+            }
+    }
+    return entry;
+}
+
 std::string AnalysisPeerService::computeStrength(uint32_t begin, uint32_t end) const
 {
     std::vector<uint32_t> days = m_market->historyDates(1000);
@@ -226,17 +265,29 @@ std::string AnalysisPeerService::computeStrength(uint32_t begin, uint32_t end) c
     for (size_t i = 2; i < days.size(); ++i) {
         if (days[i] < begin || days[i] > end)
             continue;
-        // Limit-ups and limit-downs of the day and the two trading days before it.
-        std::string trend[3];
+        // Limit-ups and limit-downs at the close of the day and the two trading days before it
+        // (today: as the session stands).
         int32_t up = 0, down = 0;
         for (int back = 0; back < 3; ++back) {
-            const std::string body =
-                cached('t', days[i - back], 0, [&] { return computeTrend(days[i - back]); });
-            if (body.size() >= 2 + 20) {
-                const size_t last = body.size() - 20;
-                up += static_cast<int32_t>(readI64(body, last + 8) >> 32);
-                down += static_cast<int32_t>(readI64(body, last + 12) >> 32);
+            const uint32_t day = days[i - back];
+            if (day == today()) {
+                const std::string body = cached('t', day, 0, [&] { return computeTrend(day); });
+                if (body.size() >= 2 + 20) {
+                    const size_t last = body.size() - 20;
+                    up += static_cast<int32_t>(readI64(body, last + 8) >> 32);
+                    down += static_cast<int32_t>(readI64(body, last + 12) >> 32);
+                }
+                continue;
             }
+            const std::string closing = cached('c', day, 0, [&] {
+                const Entry entry = closingLimits(day);
+                std::string text;
+                putI32(text, entry.up);
+                putI32(text, entry.down);
+                return text;
+            });
+            up += static_cast<int32_t>(readI64(closing, 0) >> 32);
+            down += static_cast<int32_t>(readI64(closing, 0) & 0xFFFFFFFFu);
         }
         putI64(entries, timeValue(days[i], 150000));
         putI32(entries, up);

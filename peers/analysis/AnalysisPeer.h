@@ -67,7 +67,13 @@ private:
     // Daily change in percent of each stock on a history date (empty when it is no history day).
     std::vector<double> dailyChanges(uint32_t date) const;
     std::string computeDistribution(uint32_t date) const;
+    struct Entry {
+        int64_t time = 0;
+        int32_t up = 0, down = 0, notOneWord = 0;
+    };
     std::string computeTrend(uint32_t date) const;
+    static std::string limitCounts(const std::vector<Entry>& entries);
+    Entry closingLimits(uint32_t date) const;
     std::string computeStrength(uint32_t begin, uint32_t end) const;
     // Bodies are computed once per day (and elapsed minute for today).
     std::string cached(char kind, uint32_t first, uint32_t second,

@@ -1,4 +1,5 @@
 #include "PushPeer.h"
+#include "common/Convert.h"
 
 #include <algorithm>
 #include <cctype>
@@ -38,52 +39,87 @@ bool numericUserId(const std::string& json)
 
 } // namespace
 
+namespace {
+std::mutex g_baseLock;
+std::string g_noticePageBase = "http://127.0.0.1:28180";
+} // namespace
+
+void setNoticePageBase(const std::string& base)
+{
+    std::lock_guard<std::mutex> lock(g_baseLock);
+    g_noticePageBase = base;
+}
+
+std::string noticePageBase()
+{
+    std::lock_guard<std::mutex> lock(g_baseLock);
+    return g_noticePageBase;
+}
+
+PushNotice pushNotice(int n)
+{
+    // Notices 0-2 of every six: "公告" (notice) with "行情提醒" (quote reminder) in columns 7, 5,
+    // 1. Then the kinds the client shows differently: a decision warning (column 29) of
+    // 600519.SH with no page, so the pop-up offers the security; a watch notice (column 15) of
+    // 600000.SH captioned by its title; a research report (title type 100077) that marks its
+    // tool-bar button. Securities are named as the demo market names them. Texts in GBK.
+    static const peermarket::PeerMarket market(peermarket::kDemoMarketSeed, 20240605); // names only
+    auto name = [](const char* key) {
+        const peermarket::Security* security = market.find(key);
+        return security ? security->name : std::string(key);
+    };
+    auto sector = [](const char* key) {
+        const peermarket::Security* security = market.find(key);
+        return security && !security->sectors.empty() ? market.securities()[size_t(security->sectors.front())].name
+                                                      : std::string("行业");
+    };
+    PushNotice notice;
+    notice.page = true;
+    notice.security = "600000.SH";
+    notice.titleType = 2;
+    switch (n % 6) {
+    case 0:
+    case 1:
+    case 2:
+        notice.column = n % 6 == 0 ? 7 : n % 6 == 1 ? 5 : 1;
+        notice.columnName = "公告";
+        notice.title = "notice " + std::to_string(n);
+        notice.content = "行情提醒";
+        break;
+    case 3:
+        notice.column = 29;
+        notice.columnName = "决策预警";
+        notice.title = name("600519.SH") + " 放量突破";
+        notice.content = name("600519.SH") + "(600519) 成交放大，突破前高";
+        notice.page = false;
+        notice.security = "600519.SH";
+        break;
+    case 4:
+        notice.column = 15;
+        notice.columnName = "盯盘";
+        notice.title = "盯盘：" + name("600000.SH") + " 快速拉升";
+        notice.content = name("600000.SH") + "(600000) 5 分钟涨幅 2.1%";
+        break;
+    default:
+        notice.column = 1;
+        notice.columnName = "研报分析";
+        notice.title = "新研报：" + sector("600036.SH") + "季度展望";
+        notice.content = "3 家机构更新了" + sector("600036.SH") + "评级";
+        notice.security = "600036.SH";
+        notice.titleType = 100077;
+        break;
+    }
+    return notice;
+}
+
 std::string PushPeerService::noticeBody(int n) const
 {
-    // UTF-8 texts. Notices 0-2 of every six: "公告" (notice) with "行情提醒" (quote reminder) in
-    // columns 7, 5, 1. Then the kinds the client shows differently: a decision warning (column
-    // 29) of "600519.SH" with no page, so the pop-up offers the security; a watch notice (column
-    // 15) captioned by its title; a research report (title type 100077) that marks its tool-bar
-    // button.
-    struct Notice {
-        int column;
-        const char* columnName;
-        const char* title; // null: "notice <n>"
-        const char* content;
-        bool page;
-        const char* security;
-        int titleType;
-    };
-    static const Notice notices[] = {
-        {7, "\xE5\x85\xAC\xE5\x91\x8A", nullptr, "\xE8\xA1\x8C\xE6\x83\x85\xE6\x8F\x90\xE9\x86\x92", true,
-         "600000.SH", 2},
-        {5, "\xE5\x85\xAC\xE5\x91\x8A", nullptr, "\xE8\xA1\x8C\xE6\x83\x85\xE6\x8F\x90\xE9\x86\x92", true,
-         "600000.SH", 2},
-        {1, "\xE5\x85\xAC\xE5\x91\x8A", nullptr, "\xE8\xA1\x8C\xE6\x83\x85\xE6\x8F\x90\xE9\x86\x92", true,
-         "600000.SH", 2},
-        {29, "\xE5\x86\xB3\xE7\xAD\x96\xE9\xA2\x84\xE8\xAD\xA6",
-         "\xE8\xB4\xB5\xE5\xB7\x9E\xE8\x8C\x85\xE5\x8F\xB0 \xE6\x94\xBE\xE9\x87\x8F\xE7\xAA\x81\xE7\xA0\xB4",
-         "\xE8\xB4\xB5\xE5\xB7\x9E\xE8\x8C\x85\xE5\x8F\xB0(600519) \xE6\x88\x90\xE4\xBA\xA4\xE6\x94\xBE\xE5\xA4\xA7"
-         "\xEF\xBC\x8C\xE7\xAA\x81\xE7\xA0\xB4\xE5\x89\x8D\xE9\xAB\x98",
-         false, "600519.SH", 2},
-        {15, "\xE7\x9B\xAF\xE7\x9B\x98",
-         "\xE7\x9B\xAF\xE7\x9B\x98\xEF\xBC\x9A\xE6\xB5\xA6\xE5\x8F\x91\xE9\x93\xB6\xE8\xA1\x8C "
-         "\xE5\xBF\xAB\xE9\x80\x9F\xE6\x8B\x89\xE5\x8D\x87",
-         "\xE6\xB5\xA6\xE5\x8F\x91\xE9\x93\xB6\xE8\xA1\x8C(600000) 5 \xE5\x88\x86\xE9\x92\x9F\xE6\xB6\xA8\xE5\xB9\x85"
-         " 2.1%",
-         true, "600000.SH", 2},
-        {1, "\xE7\xA0\x94\xE6\x8A\xA5\xE5\x88\x86\xE6\x9E\x90",
-         "\xE6\x96\xB0\xE7\xA0\x94\xE6\x8A\xA5\xEF\xBC\x9A\xE9\x93\xB6\xE8\xA1\x8C\xE4\xB8\x9A\xE5\xAD\xA3\xE5\xBA\xA6"
-         "\xE5\xB1\x95\xE6\x9C\x9B",
-         "3 \xE5\xAE\xB6\xE6\x9C\xBA\xE6\x9E\x84\xE6\x9B\xB4\xE6\x96\xB0\xE4\xBA\x86\xE9\x93\xB6\xE8\xA1\x8C\xE4\xB8\x9A"
-         "\xE8\xAF\x84\xE7\xBA\xA7",
-         true, "601398.SH", 100077},
-    };
-    const Notice& notice = notices[n % 6];
-    const std::string title = notice.title ? notice.title : "notice " + std::to_string(n);
-    const std::string url = notice.page ? "http://127.0.0.1:28180/notice/" + std::to_string(n) : "";
-    std::string body = std::string("{\"data\":{\"columnName\":\"") + notice.columnName + "\",\"title\":\"" + title +
-                       "\",\"content\":\"" + notice.content + "\",\"columnId\":" + std::to_string(notice.column) +
+    // UTF-8 texts.
+    const PushNotice notice = pushNotice(n);
+    const std::string url = notice.page ? noticePageBase() + "/notice/" + std::to_string(n) : "";
+    std::string body = std::string("{\"data\":{\"columnName\":\"") + Convert::gbk_2_utf8(notice.columnName) +
+                       "\",\"title\":\"" + Convert::gbk_2_utf8(notice.title) + "\",\"content\":\"" +
+                       Convert::gbk_2_utf8(notice.content) + "\",\"columnId\":" + std::to_string(notice.column) +
                        ",\"url\":\"" + url + "\",\"stockExchangeCode\":\"" + notice.security +
                        "\",\"titleType\":" + std::to_string(notice.titleType);
     if (n % 3 == 2)

@@ -3,6 +3,8 @@
 // some with "extendJson"; switches for the bodies a server can get wrong.
 #pragma once
 
+#include "PeerMarket.h"
+
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -20,6 +22,21 @@ struct PushPeerOptions {
 };
 
 enum class NoticeForm { Good, NotJson, DataArray, NotUtf8 };
+
+// The texts of notice n (GBK): its column, title and content, the security it names and
+// whether it has a page ("/notice/<n>" of the HTTP peer).
+struct PushNotice {
+    int column = 0;
+    std::string columnName, title, content;
+    bool page = false;
+    std::string security;
+    int titleType = 0;
+};
+PushNotice pushNotice(int n);
+// The address of the HTTP peer that serves the notices' pages ("http://127.0.0.1:28180", the
+// shipped port, until quorvin-peers sets the one it started).
+void setNoticePageBase(const std::string& base);
+std::string noticePageBase();
 
 class PushPeerService {
 public:

@@ -2,8 +2,10 @@
 // SIGINT or SIGTERM, or until their lifetime is over.
 #include "CounterPeer.h"
 #include "LoginPeer.h"
+#include "PushPeer.h"
 #include "UpdatePeer.h"
 #include "peerkit/MarketClock.h"
+#include "peerkit/PeerState.h"
 #include "handlers/Registrations.h"
 #include "journaler/MxLogger.h"
 
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -36,12 +39,14 @@ std::string programFolder()
 
 int usage()
 {
-    std::fprintf(stderr, "usage: quorvin-peers [--config FILE] [--lifetime-seconds N] [--market-open] [--offer-update | --offer-forced-update]\n"
+    std::fprintf(stderr, "usage: quorvin-peers [--config FILE] [--lifetime-seconds N] [--market-open] [--offer-update | --offer-forced-update] [--reset]\n"
                          "Starts the demo peers on 127.0.0.1; the default config is peers.conf\n"
                          "beside the program. The demo market follows Beijing trading hours;\n"
                          "--market-open runs it as if it were 10:30 Beijing time now.\n"
                          "--offer-update: the update server offers a version one up;\n"
-                         "--offer-forced-update: the same as a compulsory update.\n");
+                         "--offer-forced-update: the same as a compulsory update.\n"
+                         "What clients submitted (questionnaires, agreements) is kept in\n"
+                         "peers-state beside the config; --reset forgets it before the start.\n");
     return 2;
 }
 
@@ -52,6 +57,7 @@ int main(int argc, char** argv)
     std::string configPath = programFolder() + "/peers.conf";
     int lifetimeSeconds = 0;
     bool marketOpen = false;
+    bool reset = false;
     for (int i = 1; i < argc; ++i) {
         std::string argument = argv[i];
         if (argument == "--config" && i + 1 < argc) {
@@ -60,6 +66,8 @@ int main(int argc, char** argv)
             lifetimeSeconds = std::atoi(argv[++i]);
             if (lifetimeSeconds <= 0)
                 return usage();
+        } else if (argument == "--reset") {
+            reset = true;
         } else if (argument == "--market-open") {
             marketOpen = true;
         } else if (argument == "--offer-update") {
@@ -101,6 +109,18 @@ int main(int argc, char** argv)
     if (marketOpen)
         peerkit::openMarket();
 
+    // What clients submitted outlives the peers: the state folder beside the config.
+    const std::string stateFolder =
+        std::filesystem::path(configPath).parent_path().append("peers-state").string();
+    if (reset) {
+        common::Result forgot = peerkit::resetStateFolder(stateFolder);
+        if (!forgot) {
+            std::fprintf(stderr, "quorvin-peers: %s\n", forgot.message.c_str());
+            return 1;
+        }
+        std::printf("quorvin-peers: forgot what clients submitted (%s)\n", stateFolder.c_str());
+    }
+    peerkit::setStateFolder(stateFolder);
     // The counter's conditional orders outlive the peers: their file lies beside the config.
     counterpeer::setCounterDataFolder(std::filesystem::path(configPath).parent_path().string());
     peerkit::PeerRegistry registry;
@@ -111,6 +131,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "quorvin-peers: %s\n", started.message.c_str());
         return 1;
     }
+    // The push server's notices link their pages on the HTTP peer that runs.
+    const std::map<std::string, int> startedPorts = peers.ports();
+    if (auto http = startedPorts.find("http"); http != startedPorts.end())
+        peerpush::setNoticePageBase("http://127.0.0.1:" + std::to_string(http->second));
     for (const auto& kind : peerkit::peerKinds()) {
         auto ports = peers.ports();
         auto port = ports.find(kind.key);

@@ -1,4 +1,6 @@
 #include "BaseDataPeer.h"
+#include "IndicatorReplies.h"
+#include "InfoPeer.h"
 #include "common/JsonText.h"
 
 #include <json/json.h>
@@ -313,7 +315,7 @@ std::string BaseDataService::finance(const std::string& key) const
     const Security* security = m_market->find(key);
     if (!security || security->kind != peermarket::Stock)
         return failure(2, "no finance figures for " + key);
-    peermarket::Random random(security->seed ^ 0xF1);
+    const peermarket::ReportedFigures f = peermarket::reportedFigures(*security);
     Json::Value data(Json::objectValue);
     data["sec_code"] = key;
     data["sec_name"] = utf8(security->name);
@@ -323,12 +325,12 @@ std::string BaseDataService::finance(const std::string& key) const
     data["float_shares_A"] = static_cast<double>(security->floatShares);
     data["float_shares_B"] = 0.0;
     data["float_shares_H"] = 0.0;
-    data["roe"] = random.range(1, 250) / 1000.0; // ratios, as the client shows them in percent
-    data["total_revenue"] = random.range(1, 5000) * 1.0e6;
-    data["net_profit"] = random.range(1, 800) * 1.0e6;
-    data["f001n"] = random.range(1, 300) / 100.0;
-    data["np_per_share"] = random.range(100, 2000) / 100.0;
-    data["total_assets"] = random.range(1, 9000) * 1.0e7;
+    data["roe"] = f.roe; // ratios, as the client shows them in percent
+    data["total_revenue"] = f.revenue;
+    data["net_profit"] = f.netProfit;
+    data["f001n"] = f.eps;
+    data["np_per_share"] = f.bookValue;
+    data["total_assets"] = f.totalAssets;
     return success(data);
 }
 
@@ -337,23 +339,24 @@ std::string BaseDataService::depth(const std::string& key) const
     const Security* security = m_market->find(key);
     if (!security || security->kind != peermarket::Stock)
         return failure(3, "no depth figures for " + key);
-    peermarket::Random random(security->seed ^ 0xD3);
+    const peermarket::ReportedFigures f = peermarket::reportedFigures(*security);
     Json::Value data(Json::objectValue);
-    data["pe"] = random.range(50, 900) / 10.0;
-    data["pb"] = random.range(5, 90) / 10.0;
-    data["roe"] = random.range(1, 250) / 1000.0; // ratios, as the client shows them in percent
+    // At the previous close, as the quote's own ratios are at the latest price.
+    data["pe"] = security->previousClose / f.eps;
+    data["pb"] = security->previousClose / f.bookValue;
+    data["roe"] = f.roe; // ratios, as the client shows them in percent
     data["report_num"] = "2024Q1";
     data["total_shares"] = static_cast<double>(security->totalShares);
     data["float_shares"] = static_cast<double>(security->floatShares);
-    data["asset_liab_ratio"] = random.range(100, 900) / 1000.0;
-    data["gross_selling_rate"] = random.range(50, 700) / 1000.0;
-    data["net_selling_rate"] = random.range(10, 300) / 1000.0;
-    data["f001n"] = random.range(1, 300) / 100.0;
-    data["np_per_share"] = random.range(100, 2000) / 100.0;
-    data["total_revenue"] = random.range(1, 5000) * 1.0e6;
-    data["net_profit"] = random.range(1, 800) * 1.0e6;
-    data["operating_income_yoy"] = random.range(-300, 600) / 1000.0;
-    data["np_growth"] = random.range(-500, 800) / 1000.0;
+    data["asset_liab_ratio"] = f.debtRatio;
+    data["gross_selling_rate"] = f.grossMargin;
+    data["net_selling_rate"] = f.netMargin;
+    data["f001n"] = f.eps;
+    data["np_per_share"] = f.bookValue;
+    data["total_revenue"] = f.revenue;
+    data["net_profit"] = f.netProfit;
+    data["operating_income_yoy"] = f.revenueGrowth;
+    data["np_growth"] = f.profitGrowth;
     data["total_shares_z"] = static_cast<double>(security->totalShares) * security->previousClose;
     data["float_shares_z"] = static_cast<double>(security->floatShares) * security->previousClose;
     return success(data);
@@ -431,7 +434,7 @@ std::string BaseDataService::mainForceInformation(const std::string& key) const
     return withFault(fault, reply, lacking);
 }
 
-std::string BaseDataService::securityNews(const std::string& body) const
+std::string BaseDataService::securityNews(const std::string& body, const std::string& host) const
 {
     Json::Value request;
     if (!common::parseJsonText(body, request) || !request.isObject() || !request["stockCode"].isString())
@@ -444,21 +447,43 @@ std::string BaseDataService::securityNews(const std::string& body) const
     const BaseDataFaults::Company fault = faults().news;
     if (fault == BaseDataFaults::Company::NonZeroCode)
         return failure(1, "security news unavailable");
-    static const char* const kKinds[] = {"新闻", "公告", "研报"};
+    // The news and announcements are the information service's items of the stock (their
+    // links its articles on this peer); the reports are analysts' ratings of it.
+    static const size_t kNewsKinds[] = {0, 1, 4, 6}, kNoticeKinds[] = {2, 3, 5, 7};
     static const char* const kMedia[] = {"证券时报", "上交所", "中证网", "研究所"};
+    static const char* const kHouses[] = {"明远证券研究所", "恒信研究", "北辰证券", "长河资本研究部"};
+    static const char* const kRatings[] = {"买入", "增持", "中性"};
+    const std::string base = "http://" + (host.empty() ? std::string("127.0.0.1") : host);
     Json::Value result(Json::arrayValue);
     const int count = 6 + int(security->seed % 5) + kind;
     for (int i = 0; i < count; ++i) {
         uint32_t date = 0, time = 0; // three items a day, going back
         TimeHelper::splitBeijing(nowMs() - uint64_t(i / 3) * 86400000ULL, date, time);
         Json::Value item(Json::objectValue);
-        item["title"] = Convert::gbk_2_utf8(security->name + kKinds[kind - 1] + "：第" + std::to_string(i + 1) +
-                                            "条 关于公司经营情况与未来发展规划的说明");
+        std::string title, url;
+        if (kind == 3) {
+            peermarket::Random random(security->seed ^ (uint64_t(i) << 12) ^ 0x3E);
+            const double target = security->previousClose * (1.05 + random.uniform() * 0.3);
+            char price[32];
+            std::snprintf(price, sizeof price, "%.2f", target);
+            title = std::string(kHouses[size_t(i) % 4]) + "：" + security->name + "（" + security->code + "）" +
+                    (i % 4 == 0 ? "首次覆盖，" : "维持") + kRatings[random.range(0, 2)] + "评级，目标价" + price + "元";
+            url = base + "/web/report";
+        } else {
+            const size_t id = (kind == 1 ? kNewsKinds : kNoticeKinds)[size_t(i) % 4] + 8 * size_t(i / 4);
+            peerinfo::InfoService::NewsEntry entry;
+            std::string text;
+            if (!peerinfo::InfoService::newsArticle(*m_market, security->code, id, entry, text))
+                continue; // not a stock: none
+            title = entry.title;
+            url = base + "/news/" + security->code + "?id=" + std::to_string(id);
+        }
+        item["title"] = Convert::gbk_2_utf8(title);
         char day[32];
         std::snprintf(day, sizeof day, "%04u-%02u-%02u 09:%02d:00", date / 10000, date / 100 % 100, date % 100,
                       i % 60);
         item["info_publ_date"] = day;
-        item["url"] = "https://news.example.invalid/" + key + "/" + std::to_string(kind) + "/" + std::to_string(i);
+        item["url"] = url;
         if (kind != 1)
             item["media"] = Convert::gbk_2_utf8(kMedia[(i + kind) % 4]);
         result.append(item);
@@ -525,33 +550,43 @@ std::string BaseDataService::chipDistribution(const std::string& body) const
     const Security* security = m_market->find(request["secCode"].asString());
     if (!security)
         return failure(5, "unknown security");
-    const double close = security->previousClose;
+    // The quote server's chip distribution of the same days: the 60 days up to the asked one.
+    int year = 0, month = 0, day = 0;
+    const std::string asked = request["tdDate"].isString() ? request["tdDate"].asString() : "";
+    uint32_t date = m_market->tradingDate();
+    if (std::sscanf(asked.c_str(), "%d-%d-%d", &year, &month, &day) == 3)
+        date = static_cast<uint32_t>(year * 10000 + month * 100 + day);
+    const std::vector<peermarket::Bar> days =
+        m_market->klineBars(*security, 6, peermarket::kSessionMinutes, 60, 0, date);
+    if (days.empty())
+        return failure(6, "no trading days up to " + asked);
+    const peerquote::ChipDistribution chips = peerquote::chipDistribution(days);
     Json::Value data(Json::objectValue);
     data["secCode"] = security->key();
     data["secName"] = utf8(security->name);
-    data["tdDate"] = request["tdDate"].isString() ? request["tdDate"].asString() : "";
+    data["tdDate"] = asked;
     data["minTime"] = request["minTime"].isString() ? request["minTime"].asString() : "";
-    data["avgCost"] = close;
-    data["closeRatio"] = 55.5;
-    data["closeTrans"] = 1.2;
-    data["concentration90"] = 12.5;
-    data["concentration70"] = 8.25;
+    data["avgCost"] = chips.averageCost;
+    data["closeRatio"] = chips.profitPercent;
+    data["closeTrans"] = days.back().turnoverRate;
+    data["concentration90"] = chips.concentration90;
+    data["concentration70"] = chips.concentration70;
     char text[32];
-    std::snprintf(text, sizeof text, "%.2f", close * 0.9);
+    std::snprintf(text, sizeof text, "%.2f", chips.low90);
     data["min90"] = text;
-    std::snprintf(text, sizeof text, "%.2f", close * 1.1);
+    std::snprintf(text, sizeof text, "%.2f", chips.high90);
     data["max90"] = text;
-    std::snprintf(text, sizeof text, "%.2f", close * 0.95);
+    std::snprintf(text, sizeof text, "%.2f", chips.low70);
     data["min70"] = text;
-    std::snprintf(text, sizeof text, "%.2f", close * 1.05);
+    std::snprintf(text, sizeof text, "%.2f", chips.high70);
     data["max70"] = text;
     data["cost90"] = "0.90";
     data["cost70"] = "0.70";
     Json::Value list(Json::arrayValue);
-    for (int step = -2; step <= 2; ++step) {
+    for (const auto& chip : chips.entries) {
         Json::Value point(Json::objectValue);
-        point["price"] = close * (1 + step / 100.0);
-        point["volume"] = 1000.0 * (3 - (step < 0 ? -step : step));
+        point["price"] = chip.price;
+        point["volume"] = chip.volume;
         list.append(point);
     }
     data["list"] = list;
@@ -633,7 +668,9 @@ void BaseDataService::install(peerkit::HttpPeer& peer)
         return HttpReply::json(service->companyInformation(firstQuery(request, "code")));
     });
     peer.post(root + "/stockNewsNoticeReport/list", [service](const HttpRequestView& request) {
-        return HttpReply::json(service->securityNews(request.body));
+        auto host = request.headers.find("Host");
+        return HttpReply::json(
+            service->securityNews(request.body, host == request.headers.end() ? std::string() : host->second));
     });
     peer.get(root + "/sjzData/getMainInformation", [service](const HttpRequestView& request) {
         return HttpReply::json(service->mainForceInformation(firstQuery(request, "code")));

@@ -59,13 +59,16 @@ public:
     std::string mainForceInformation(const std::string& key) const;
     // The news (type 1), announcements (2) or research reports (3) of a security: POST body
     // {"stockCode": "600000.SH", "type": "2", ...}.
-    std::string securityNews(const std::string& body) const;
+    // The links are pages of this peer, on the host the client asked.
+    std::string securityNews(const std::string& body, const std::string& host = "") const;
     // The ten largest holders of the tradable shares of a stock: POST body
     // {"secCode": "600000", "holderRankType": 2} (the code alone, without market).
     std::string shareholders(const std::string& body) const;
     // One value of that reply in yuan: field 0..7 the buys then the sells of super-large,
     // large, medium and small orders.
     static double mainForceValue(const peermarket::Security& security, int period, int field);
+
+
 
     void install(peerkit::HttpPeer& peer);
     void setFaults(const BaseDataFaults& faults);

@@ -1,5 +1,7 @@
 #include "InfoPeer.h"
 #include "common/JsonText.h"
+#include "LoginPeer.h"
+#include "peerkit/MarketClock.h"
 
 #include <json/json.h>
 
@@ -7,8 +9,10 @@
 #include "common/Convert.h"
 
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <random>
 #include <vector>
 
 namespace peerinfo {
@@ -68,6 +72,16 @@ std::vector<int> weekdays(int start, int end)
         ++day.tm_mday;
     }
     return days;
+}
+
+// Beijing date yyyymmdd and time HHMMSS of milliseconds since 1970 UTC.
+void beijingOf(uint64_t ms, uint32_t& date, uint32_t& time)
+{
+    const std::time_t seconds = static_cast<std::time_t>(ms / 1000) + 8 * 3600;
+    std::tm parts{};
+    gmtime_r(&seconds, &parts);
+    date = static_cast<uint32_t>((parts.tm_year + 1900) * 10000 + (parts.tm_mon + 1) * 100 + parts.tm_mday);
+    time = static_cast<uint32_t>(parts.tm_hour * 10000 + parts.tm_min * 100 + parts.tm_sec);
 }
 
 double seeded(const Security& security, int date, int field)
@@ -171,16 +185,95 @@ std::vector<const Security*> InfoService::watchList(const peermarket::PeerMarket
     return list;
 }
 
-double InfoService::flowValue(const Security& security, int field)
+int InfoService::sessionMinutes() const
 {
-    if (field == 0)
-        return security.previousClose;
-    double value = seeded(security, 0, 300 + field) * 2 - 1;
-    if (field == 3)
-        value = (value + 1) / 2; // a turnover rate is never negative
-    if (field == 5 || field == 7)
-        return static_cast<double>(static_cast<int64_t>(value * 1000)) / 10000; // position changes are shares: -0.1..0.1
-    return static_cast<double>(static_cast<int64_t>(value * (field <= 3 ? 1000 : 1e8))) / 100;
+    uint32_t date = 0, time = 0;
+    beijingOf(m_options.clock ? m_options.clock() : peerkit::marketNowMs(), date, time);
+    if (date != m_market->tradingDate())
+        return date > m_market->tradingDate() ? peermarket::kSessionMinutes : 0;
+    return peermarket::sessionMinutesAt(time);
+}
+
+FlowPeriod InfoService::flowPeriod(int dateType, const std::string& begin, const std::string& end) const
+{
+    FlowPeriod period;
+    const uint32_t today = m_market->tradingDate();
+    static const int kDays[] = {0, 1, 3, 5, 10};
+    if (dateType >= 1 && dateType <= 4) {
+        period.days = m_market->historyDates(kDays[dateType] - 1);
+        period.days.push_back(today);
+        return period;
+    }
+    const int first = dateNumber(begin), last = dateNumber(end);
+    if (first <= 0 || last < first)
+        return period;
+    for (uint32_t day : m_market->historyDates(400))
+        if (int(day) >= first && int(day) <= last)
+            period.days.push_back(day);
+    if (int(today) >= first && int(today) <= last)
+        period.days.push_back(today);
+    return period;
+}
+
+InfoService::FlowRow InfoService::flowRow(const Security& security, const FlowPeriod& period) const
+{
+    const int minutes = sessionMinutes();
+    const auto key = std::make_tuple(period.days.empty() ? 0u : period.days.front(), period.days.size(),
+                                     minutes, &security);
+    {
+        std::lock_guard<std::mutex> lock(m_flowMutex);
+        if (!m_flowRows.empty() && std::get<2>(m_flowRows.begin()->first) != minutes)
+            m_flowRows.clear(); // a minute later: the rows of the minute before are done with
+        auto found = m_flowRows.find(key);
+        if (found != m_flowRows.end())
+            return found->second;
+    }
+    FlowRow row;
+    const peermarket::Snapshot now = m_market->snapshot(security, minutes);
+    row.price = now.latest;
+    row.currentRate = now.previousClose > 0 ? (now.latest / now.previousClose - 1) * 100 : 0;
+    const auto& bars = m_market->dailyBars(security);
+    auto dayBar = [&](uint32_t date) -> const peermarket::Bar* {
+        auto found = std::lower_bound(bars.begin(), bars.end(), date,
+                                      [](const peermarket::Bar& bar, uint32_t d) { return bar.date < d; });
+        return found != bars.end() && found->date == date ? &*found : nullptr;
+    };
+    double amount = 0, before = m_market->previousCloseOf(security, period.days.front());
+    double last = before;
+    for (uint32_t date : period.days) {
+        double dayAmount = 0, change = 0;
+        if (date == m_market->tradingDate()) {
+            dayAmount = now.amount;
+            change = now.previousClose > 0 ? now.latest / now.previousClose - 1 : 0;
+            row.turnover += now.turnoverRate;
+            last = now.latest;
+        } else if (const peermarket::Bar* bar = dayBar(date)) {
+            const double previous = m_market->previousCloseOf(security, date);
+            dayAmount = bar->amount;
+            change = previous > 0 ? bar->close / previous - 1 : 0;
+            row.turnover += bar->turnoverRate;
+            last = bar->close;
+        } else {
+            continue;
+        }
+        // The large orders lean the way the day went, a share of what it traded; the small
+        // ones take most of the other side.
+        const double lean = 0.25 * std::tanh(change * 30) + 0.12 * (seeded(security, int(date), 500) - 0.5);
+        const double main = dayAmount * lean;
+        row.mainFlow += main;
+        row.retailFlow -= main * (0.55 + 0.35 * seeded(security, int(date), 501));
+        amount += dayAmount;
+    }
+    row.periodChange = before > 0 ? (last / before - 1) * 100 : 0;
+    row.mainFlow = std::round(row.mainFlow * 100) / 100;
+    row.retailFlow = std::round(row.retailFlow * 100) / 100;
+    if (amount > 0) {
+        row.mainChange = row.mainFlow / amount;
+        row.retailChange = row.retailFlow / amount;
+    }
+    std::lock_guard<std::mutex> lock(m_flowMutex);
+    m_flowRows.emplace(key, row);
+    return row;
 }
 
 peerkit::HttpReply InfoService::fundFlow(const std::string& path,
@@ -207,13 +300,37 @@ peerkit::HttpReply InfoService::fundFlow(const std::string& path,
     } else {
         rows = watchList(*m_market);
     }
+    const FlowPeriod period =
+        flowPeriod(std::atoi(query("date_type").c_str()), query("begin_date"), query("end_date"));
+    std::vector<FlowRow> values;
+    values.reserve(rows.size());
+    for (const Security* security : rows)
+        values.push_back(flowRow(*security, period));
+    // Sort fields: 1 price, 2 turnover, 3 the period's change, 4 main flow, 5 its position
+    // change, 6 retail flow, 7 its position change; order 1 rising, 2 falling, 0 the server's
+    // own (main flow, falling).
     int field = std::atoi(query("field").c_str());
-    bool ascending = std::atoi(query("order").c_str()) == 1;
-    if (field >= 0 && field < 8)
-        std::stable_sort(rows.begin(), rows.end(), [&](const Security* a, const Security* b) {
-            double x = flowValue(*a, field), y = flowValue(*b, field);
-            return ascending ? x < y : x > y;
-        });
+    const int order = std::atoi(query("order").c_str());
+    if (field < 1 || field > 7 || order == 0)
+        field = 4;
+    const bool ascending = order == 1;
+    auto key = [field](const FlowRow& row) {
+        switch (field) {
+        case 1: return row.price;
+        case 2: return row.turnover;
+        case 3: return row.periodChange;
+        case 5: return row.mainChange;
+        case 6: return row.retailFlow;
+        case 7: return row.retailChange;
+        default: return row.mainFlow;
+        }
+    };
+    std::vector<size_t> ranked(rows.size());
+    for (size_t i = 0; i < ranked.size(); ++i)
+        ranked[i] = i;
+    std::stable_sort(ranked.begin(), ranked.end(), [&](size_t a, size_t b) {
+        return ascending ? key(values[a]) < key(values[b]) : key(values[a]) > key(values[b]);
+    });
     int size = std::max(1, std::atoi(query("page_size").c_str()));
     int index = std::max(1, std::atoi(query("page_index").c_str()));
     IndicatorFault fault = faultOf(path);
@@ -230,14 +347,17 @@ peerkit::HttpReply InfoService::fundFlow(const std::string& path,
             list.append(static_cast<int>(i));
             continue;
         }
-        const Security& security = *rows[i];
+        const Security& security = *rows[ranked[i]];
+        const FlowRow& v = values[ranked[i]];
+        const double numbers[8] = {v.price,    v.currentRate, v.periodChange, v.turnover,
+                                   v.mainFlow, v.mainChange,  v.retailFlow,   v.retailChange};
         Json::Value row(Json::objectValue);
         row["code"] = security.key();
         row["name"] = fault == IndicatorFault::GbkBytes ? security.name
                                                         : Convert::gbk_2_utf8(security.name);
         for (int k = 0; k < 8; ++k)
-            row[kKeys[k]] = fault == IndicatorFault::WrongTypes ? Json::Value(amountText(flowValue(security, k)))
-                                                                : Json::Value(flowValue(security, k));
+            row[kKeys[k]] = fault == IndicatorFault::WrongTypes ? Json::Value(amountText(numbers[k]))
+                                                                : Json::Value(numbers[k]);
         list.append(row);
     }
     if (fault == IndicatorFault::EmptyArray)
@@ -323,30 +443,114 @@ peerkit::HttpReply InfoService::profitRatio(const std::string& body) const
     return rowsReply(rows, fault, true);
 }
 
+namespace {
+
+std::string figure(double value, int decimals)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+// A news item about a security on the market's day, from its figures: the day before's move,
+// what it traded, its sector. `n` picks the kind of item.
+void writeNews(const peermarket::PeerMarket& market, const Security& security, size_t n,
+               InfoService::NewsEntry& entry, std::string& text)
+{
+    const auto& days = market.dailyBars(security);
+    const peermarket::Bar last = days.empty() ? peermarket::Bar{} : days.back();
+    const double previous = days.size() > 1 ? days[days.size() - 2].close : last.open;
+    const double change = previous > 0 ? (last.close / previous - 1) * 100 : 0;
+    const std::string sector =
+        security.sectors.empty() ? std::string("沪深") : market.securities()[size_t(security.sectors.front())].name;
+    const std::string year = std::to_string(market.tradingDate() / 10000 - 1);
+    const std::string& name = security.name;
+    const std::string moved = std::string(change >= 0 ? "涨" : "跌") + figure(std::fabs(change), 2) + "%";
+    const std::string amount = figure(last.amount / 1e8, 2) + "亿元";
+    switch (n % 8) {
+    case 0:
+        entry.title = name + "：上一交易日收" + moved + "，成交" + amount;
+        text = name + "（" + security.code + "）上一交易日收于" + figure(last.close, 2) + "元，" + moved +
+               "，成交额" + amount + "，换手率" + figure(last.turnoverRate, 2) + "%。";
+        break;
+    case 1:
+        entry.title = sector + "板块异动，" + name + (change >= 0 ? "领涨" : "走弱");
+        text = sector + "板块盘中波动加大，" + name + "上一交易日" + moved + "，板块内个股表现分化。";
+        break;
+    case 2:
+        entry.title = name + "发布" + year + "年年度报告";
+        text = name + "披露" + year + "年年度报告，公司全年经营稳健，详见公告全文。";
+        break;
+    case 3:
+        entry.title = name + "：关于\"提质增效重回报\"行动方案的公告";
+        text = name + "董事会审议通过\"提质增效重回报\"行动方案，将持续提升经营质量与投资者回报。";
+        break;
+    case 4:
+        entry.title = name + "获" + std::to_string(3 + n % 9) + "家机构调研";
+        text = std::to_string(3 + n % 9) + "家机构近日调研" + name + "，关注" + sector + "业务进展。";
+        break;
+    case 5:
+        entry.title = name + "：关于召开" + std::to_string(market.tradingDate() / 10000) + "年第" +
+                      std::to_string(1 + n % 3) + "次临时股东大会的通知";
+        text = name + "定于近期召开临时股东大会，审议董事会提交的议案。";
+        break;
+    case 6:
+        entry.title = name + "融资余额" + (change >= 0 ? "增加" : "减少") + figure(last.amount / 1e9, 2) + "亿元";
+        text = "上一交易日" + name + "融资买入额占成交额的" + figure(5 + n % 10, 1) + "%，融资余额" +
+               (change >= 0 ? "增加" : "减少") + "。";
+        break;
+    default:
+        entry.title = name + "股东减持计划实施完毕";
+        text = name + "公告，持股5%以上股东的减持计划已实施完毕，合计减持不超过总股本的1%。";
+        break;
+    }
+}
+
+} // namespace
+
 std::vector<InfoService::NewsEntry> InfoService::newsEntries(const peermarket::PeerMarket& market,
                                                              const std::string& path, const std::string& host)
 {
     std::vector<NewsEntry> entries;
-    const char* kind = path == kHotspotPath ? "热点" : path == kBriefPath ? "快讯"
-                       : path == kHotNewsPath ? "热闻" : "自选";
-    size_t step = path == kBriefPath ? 3 : path == kWatchNewsPath ? 5 : 2;
-    size_t i = 0;
-    for (const Security& security : market.securities()) {
-        if (security.kind != peermarket::Stock || i++ % step != 0)
-            continue;
+    // The watch list's news are of its stocks; the others of stocks across the market.
+    const bool watch = path == kWatchNewsPath;
+    const size_t step = path == kBriefPath ? 3 : path == kHotNewsPath ? 5 : 2;
+    const size_t kindOffset = path == kHotspotPath ? 0 : path == kBriefPath ? 3 : path == kHotNewsPath ? 5 : 1;
+    std::vector<const Security*> stocks = watchList(market);
+    if (!watch) {
+        stocks.clear();
+        size_t i = 0;
+        for (const Security& security : market.securities())
+            if (security.kind == peermarket::Stock && i++ % step == 0 && stocks.size() < 12)
+                stocks.push_back(&security);
+    }
+    const uint32_t date = market.tradingDate();
+    for (size_t n = 0; n < 12 && !stocks.empty(); ++n) {
+        const Security& security = *stocks[n % stocks.size()];
         NewsEntry entry;
         entry.secCode = security.code;
-        entry.title = security.name + kind + "：\"公告\"第" + std::to_string(entries.size() + 1) + "条";
-        entry.link = "http://" + host + "/news/" + security.code + "?id=" + std::to_string(i);
+        std::string text;
+        writeNews(market, security, n * 3 + kindOffset, entry, text);
+        entry.link = "http://" + host + "/news/" + security.code + "?id=" + std::to_string(n * 3 + kindOffset);
         char time[32];
-        std::snprintf(time, sizeof time, "2024-06-05 %02zu:%02zu:00", 9 + entries.size() % 6,
-                      entries.size() * 7 % 60);
+        std::snprintf(time, sizeof time, "%04u-%02u-%02u %02zu:%02zu:00", date / 10000, date / 100 % 100, date % 100,
+                      15 - n % 6, (59 - n * 7) % 60);
         entry.releaseTime = time;
         entries.push_back(entry);
-        if (entries.size() == 12)
-            break;
     }
     return entries;
+}
+
+bool InfoService::newsArticle(const peermarket::PeerMarket& market, const std::string& code, size_t id,
+                              NewsEntry& entry, std::string& text)
+{
+    for (const Security& security : market.securities())
+        if (security.kind == peermarket::Stock && security.code == code) {
+            entry.secCode = code;
+            writeNews(market, security, id, entry, text);
+            return true;
+        }
+    return false;
 }
 
 peerkit::HttpReply InfoService::news(const std::string& path,
@@ -440,71 +644,152 @@ peerkit::HttpReply InfoService::stls(const peerkit::HttpRequestView& request) co
 
 namespace {
 
-// The unsigned orders (two paid in the same second) and the agreement texts.
-Json::Value agreementFrame()
+// The demo account's paid orders (two paid in the same second).
+struct DemoOrder {
+    const char* number;
+    const char* sku;
+    int duration;
+    const char* paid;
+};
+constexpr DemoOrder kOrders[] = {{"QV2024060502", "Level-2 行情", 12, "2024-06-05 10:00:01"},
+                                 {"QV2024060501", "Level-2 行情", 3, "2024-06-05 10:00:01"},
+                                 {"QV2024060401", "\"智能\"选股", 1, "2024-06-04 09:15:00"}};
+
+bool knownOrder(const std::string& number)
 {
-    Json::Value data(Json::objectValue);
-    Json::Value orders(Json::arrayValue);
+    for (const auto& o : kOrders)
+        if (number == o.number)
+            return true;
+    return false;
+}
+
+// The three documents the reminder links to, in its order: risk disclosure, advisory service
+// agreement, unsuitability warning.
+Json::Value agreementList()
+{
     const struct {
-        const char* number;
-        const char* sku;
-        int duration;
-        const char* paid;
-    } kOrders[] = {{"QV2024060502", "Level-2 行情", 12, "2024-06-05 10:00:01"},
-                   {"QV2024060501", "Level-2 行情", 3, "2024-06-05 10:00:01"},
-                   {"QV2024060401", "\"智能\"选股", 1, "2024-06-04 09:15:00"}};
-    for (const auto& o : kOrders) {
-        Json::Value order(Json::objectValue);
-        order["orderNo"] = o.number;
-        order["skuName"] = Convert::gbk_2_utf8(o.sku);
-        order["serviceDuration"] = o.duration;
-        order["payTime"] = o.paid;
-        orders.append(order);
-    }
+        int id;
+        const char* title;
+        const char* content;
+    } kDocuments[] = {
+        {7, "业务风险揭示书",
+         "尊敬的Quorvin用户：证券投资有风险，行情与资讯仅供参考，不构成投资建议。"
+         "您应根据自身的风险承受能力审慎决策，自行承担投资风险。"},
+        {3, "投顾服务协议",
+         "本协议由您与Quorvin服务提供方订立。服务期内，Quorvin为您提供Level-2 行情与选股工具；"
+         "服务期满自动终止，已付费用不予退还。"},
+        {9, "金融产品或服务不适当警示函",
+         "经评估，您所购买的Quorvin增值服务的风险等级可能高于您的风险承受能力。"
+         "如您坚持购买，请确认已知悉并自愿承担相应风险。"},
+    };
     Json::Value agreements(Json::arrayValue);
-    // Three documents, as the client's agreement reminder needs them.
-    for (int id : {7, 3, 9}) {
+    for (const auto& d : kDocuments) {
         Json::Value item(Json::objectValue);
-        item["id"] = id;
-        item["title"] = Convert::gbk_2_utf8("服务协议" + std::to_string(id));
-        item["content"] = Convert::gbk_2_utf8("第" + std::to_string(id) + "条：风险提示。");
+        item["id"] = d.id;
+        item["title"] = Convert::gbk_2_utf8(d.title);
+        item["content"] = Convert::gbk_2_utf8(d.content);
         agreements.append(item);
     }
-    data["orderInfoUnsignedDTOList"] = orders;
-    data["agreementList"] = agreements;
-    return data;
+    return agreements;
+}
+
+std::string hexOf(uint64_t value)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+    return text;
 }
 
 } // namespace
 
-peerkit::HttpReply InfoService::userBusiness(const std::string& path, const std::string& body,
-                                             const std::string& host)
+std::string InfoService::userOf(const peerkit::HttpRequestView& request)
+{
+    auto token = request.headers.find("X-User-Token");
+    const std::string user =
+        token == request.headers.end() ? std::string() : peerlogin::userOfSessionToken(token->second);
+    return user.empty() ? std::string("-") : user;
+}
+
+std::string InfoService::sheetOf(const std::string& user)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& [sheet, owner] : m_sheets)
+        if (owner == user)
+            return sheet;
+    // An address that names no account: a number of this run's own per account.
+    static std::random_device device;
+    std::string sheet = hexOf((uint64_t(device()) << 32) ^ device());
+    m_sheets[sheet] = user;
+    return sheet;
+}
+
+bool InfoService::surveyDone(const std::string& user) const
+{
+    const std::string prefix = "survey " + user + " " + std::to_string(kSurveyPaper) + " ";
+    return m_submitted.contains(prefix + "answered") || m_submitted.contains(prefix + "closed");
+}
+
+peerkit::HttpReply InfoService::userBusiness(const std::string& path, const peerkit::HttpRequestView& request)
 {
     IndicatorFault fault = faultOf(path);
     if (fault == IndicatorFault::ErrorObject)
         return peerkit::HttpReply::json(R"({"code":500,"msg":")" +
                                         Convert::gbk_2_utf8("服务暂不可用") + "\"}");
+    const std::string user = userOf(request);
+    Json::Value body;
+    const bool parsed = parseBody(request.body, body);
     Json::Value reply(Json::objectValue);
     reply["code"] = fault == IndicatorFault::CodeAsText ? Json::Value("0") : Json::Value(0);
     reply["msg"] = "success";
     if (path == kSurveyFramePath) {
-        reply["data"]["isFrameState"] = 1;
+        // Asked until the account answered or closed it.
+        auto host = request.headers.find("Host");
+        reply["data"]["isFrameState"] = surveyDone(user) ? 0 : 1;
         // The questionnaire page lives on this peer, at the address the client used.
         reply["data"]["frameUrlPC"] =
-            "http://" + (host.empty() ? std::string("127.0.0.1:28180") : host) + "/web/survey.html?paper=21";
+            "http://" + (host == request.headers.end() ? std::string("127.0.0.1:28180") : host->second) +
+            "/web/survey.html?paper=" + std::to_string(kSurveyPaper) + "&sheet=" + sheetOf(user);
         reply["data"]["frameCloseable"] = 1;
+    } else if (path == kSurveyClosePath) {
+        m_submitted.insert("survey " + user + " " + std::to_string(kSurveyPaper) + " closed");
+    } else if (path == kSurveyAnswerPath) {
+        auto sheet = request.query.find("sheet");
+        std::string owner;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            auto found = sheet == request.query.end() ? m_sheets.end() : m_sheets.find(sheet->second);
+            if (found != m_sheets.end())
+                owner = found->second;
+        }
+        if (owner.empty()) {
+            reply["code"] = 404;
+            reply["msg"] = Convert::gbk_2_utf8("问卷不存在");
+        } else {
+            m_submitted.insert("survey " + owner + " " + std::to_string(kSurveyPaper) + " answered");
+        }
     } else if (path == kAgreementFramePath) {
-        reply["data"] = agreementFrame();
+        // The account's orders it has not signed yet, with the documents to sign.
+        Json::Value orders(Json::arrayValue);
+        for (const auto& o : kOrders) {
+            if (m_submitted.contains("agreement " + user + " " + o.number))
+                continue;
+            Json::Value order(Json::objectValue);
+            order["orderNo"] = o.number;
+            order["skuName"] = fault == IndicatorFault::GbkBytes ? std::string(o.sku) : Convert::gbk_2_utf8(o.sku);
+            order["serviceDuration"] = o.duration;
+            order["payTime"] = o.paid;
+            orders.append(order);
+        }
+        reply["data"]["orderInfoUnsignedDTOList"] = orders;
+        reply["data"]["agreementList"] = agreementList();
         if (fault == IndicatorFault::NotObjects)
             reply["data"]["agreementList"].append(5);
-        if (fault == IndicatorFault::GbkBytes)
-            for (Json::Value& order : reply["data"]["orderInfoUnsignedDTOList"])
-                order["skuName"] = Convert::utf8_2_gbk(order["skuName"].asString());
     } else if (path == kAgreementSubmitPath) {
-        Json::Value request;
-        std::string order = parseBody(body, request) ? request["orderNo"].asString() : std::string();
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_signedOrders.insert(order).second) {
+        const std::string order = parsed && body["orderNo"].isString() ? body["orderNo"].asString() : std::string();
+        if (!knownOrder(order)) {
+            reply["code"] = 10002;
+            reply["msg"] = Convert::gbk_2_utf8("订单不存在");
+        } else if (!m_submitted.insert("agreement " + user + " " + order)) {
             reply["code"] = 10001;
             reply["msg"] = Convert::gbk_2_utf8("协议已签订");
         }
@@ -586,11 +871,9 @@ void InfoService::install(peerkit::HttpPeer& peer)
     peer.get(kStlsPath, [service](const HttpRequestView& request) { return service->stls(request); });
     std::shared_ptr<InfoService> writable = shared_from_this();
     for (const char* path :
-         {kSurveyFramePath, kSurveyClosePath, kAgreementFramePath, kAgreementSubmitPath})
+         {kSurveyFramePath, kSurveyClosePath, kSurveyAnswerPath, kAgreementFramePath, kAgreementSubmitPath})
         peer.post(path, [writable, path](const HttpRequestView& request) {
-            auto host = request.headers.find("Host");
-            return writable->userBusiness(path, request.body,
-                                          host == request.headers.end() ? std::string() : host->second);
+            return writable->userBusiness(path, request);
         });
     for (const char* path : {kHotspotPath, kBriefPath})
         peer.get(path, [service, path](const HttpRequestView& request) {
@@ -608,7 +891,9 @@ void InfoService::install(peerkit::HttpPeer& peer)
 
 std::shared_ptr<InfoService> setupInfoPeer(peerkit::HttpPeer& peer, InfoPeerOptions options)
 {
-    auto market = std::make_shared<const peermarket::PeerMarket>(options.seed, 20240605);
+    uint32_t date = 0, time = 0;
+    beijingOf(options.clock ? options.clock() : peerkit::marketNowMs(), date, time);
+    auto market = std::make_shared<const peermarket::PeerMarket>(options.seed, date);
     auto service = std::make_shared<InfoService>(options, std::move(market));
     service->install(peer);
     return service;

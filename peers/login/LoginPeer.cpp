@@ -4,6 +4,10 @@
 
 #include <json/json.h>
 
+#include <qrencode.h>
+#include <zlib.h>
+
+#include <chrono>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -189,6 +193,14 @@ void setDemoAccounts(std::vector<DemoAccount> accounts)
     demoAccounts = std::move(converted);
 }
 
+std::string userOfSessionToken(const std::string& token)
+{
+    for (const auto& a : accounts())
+        if (!token.empty() && token == sessionToken(a))
+            return a.userId;
+    return {};
+}
+
 void LoginPeerState::setSwitches(const LoginPeerSwitches& switches)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -200,7 +212,7 @@ void LoginPeerState::reset()
     std::lock_guard<std::mutex> lock(m_mutex);
     m_switches = {};
     m_nextQr = 1;
-    m_qrSteps.clear();
+    m_qrCodes.clear();
 }
 
 LoginPeerSwitches LoginPeerState::switches() const
@@ -209,23 +221,118 @@ LoginPeerSwitches LoginPeerState::switches() const
     return m_switches;
 }
 
+void LoginPeerState::setQrScanAtOnce(bool atOnce)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_qrScanAtOnce = atOnce;
+}
+
+void LoginPeerState::setClock(std::function<uint64_t()> nowMs)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_clock = std::move(nowMs);
+}
+
+uint64_t LoginPeerState::now() const
+{
+    if (m_clock)
+        return m_clock();
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+}
+
 std::string LoginPeerState::newQrCode()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     std::string uuid = "qr-" + std::to_string(m_nextQr++);
-    m_qrSteps[uuid] = 0;
+    m_qrCodes[uuid] = QrCode{0, now(), 0};
     return uuid;
 }
 
 std::string LoginPeerState::qrStep(const std::string& uuid)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = m_qrSteps.find(uuid);
-    if (it == m_qrSteps.end() || m_switches.qrExpire)
+    auto it = m_qrCodes.find(uuid);
+    if (it == m_qrCodes.end() || m_switches.qrExpire)
         return "EXPIRE";
     static const char* const road[] = {"NOSCAN", "SCAN", "LOGIN"};
-    const int step = it->second < 2 ? it->second++ : 2;
-    return road[step];
+    QrCode& code = it->second;
+    if (m_qrScanAtOnce) {
+        const int step = code.step < 2 ? code.step++ : 2;
+        return road[step];
+    }
+    const uint64_t at = now();
+    if (code.step == 0 && at >= code.issuedMs + kQrScanAfterMs) {
+        code.step = 1;
+        code.scannedMs = at;
+    } else if (code.step == 1 && at >= code.scannedMs + kQrConfirmAfterMs) {
+        code.step = 2;
+    }
+    return road[code.step];
+}
+
+std::string LoginPeerState::qrText(const std::string& uuid) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_qrCodes.count(uuid) ? uuid : std::string();
+}
+
+namespace {
+
+void putU32(std::string& out, uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<char>(value >> shift));
+}
+
+void pngChunk(std::string& png, const char* type, const std::string& data)
+{
+    putU32(png, static_cast<uint32_t>(data.size()));
+    const std::string typed = std::string(type, 4) + data;
+    png += typed;
+    putU32(png, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()),
+                                            static_cast<uInt>(typed.size()))));
+}
+
+} // namespace
+
+std::string qrCodePng(const std::string& text, int scale)
+{
+    QRcode* code = QRcode_encodeString8bit(text.c_str(), 0, QR_ECLEVEL_M);
+    if (!code)
+        return {};
+    const int quiet = 4, modules = code->width + 2 * quiet;
+    const int side = modules * scale;
+    // Rows of 8-bit grey pixels, each behind its filter byte 0.
+    std::string rows;
+    rows.reserve(size_t(side) * size_t(side + 1));
+    for (int y = 0; y < side; ++y) {
+        rows.push_back('\0');
+        const int my = y / scale - quiet;
+        for (int x = 0; x < side; ++x) {
+            const int mx = x / scale - quiet;
+            const bool dark = mx >= 0 && my >= 0 && mx < code->width && my < code->width &&
+                              (code->data[my * code->width + mx] & 1);
+            rows.push_back(dark ? '\0' : '\xff');
+        }
+    }
+    QRcode_free(code);
+    uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
+    std::string packed(packedSize, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+                  reinterpret_cast<const Bytef*>(rows.data()), static_cast<uLong>(rows.size()), 9) != Z_OK)
+        return {};
+    packed.resize(packedSize);
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    std::string header;
+    putU32(header, static_cast<uint32_t>(side));
+    putU32(header, static_cast<uint32_t>(side));
+    header += std::string("\x08\x00\x00\x00\x00", 5); // 8-bit grey, no interlace
+    pngChunk(png, "IHDR", header);
+    pngChunk(png, "IDAT", packed);
+    pngChunk(png, "IEND", "");
+    return png;
 }
 
 namespace {
@@ -386,7 +493,7 @@ std::shared_ptr<LoginPeerState> setupLoginPeer(peerkit::HttpPeer& peer)
         Json::Value reply;
         reply["code"] = 0;
         reply["data"]["uuid"] = uuid;
-        reply["data"]["image"] = base + "/qrcode/image.png";
+        reply["data"]["image"] = base + "/qrcode/image.png?uuid=" + uuid;
         return peerkit::HttpReply::json(write(reply));
     });
 
@@ -400,7 +507,10 @@ std::shared_ptr<LoginPeerState> setupLoginPeer(peerkit::HttpPeer& peer)
         reply["code"] = 0;
         reply["data"]["state"] = step;
         if (step == "LOGIN") {
-            const Account& a = builtInAccounts()[0];
+            // The phone that scanned it holds the demo account (the first of the settings
+            // file, else the first built-in one).
+            std::vector<Account> all = accounts();
+            const Account& a = all.size() > builtInAccounts().size() ? all[builtInAccounts().size()] : all[0];
             Json::Value& user = reply["data"]["userResponse"];
             user["token"] = sessionToken(a);
             user["userid"] = a.userId;
@@ -412,16 +522,17 @@ std::shared_ptr<LoginPeerState> setupLoginPeer(peerkit::HttpPeer& peer)
         return peerkit::HttpReply::json(write(reply));
     });
 
-    peer.get("/qrcode/image.png", [](const peerkit::HttpRequestView&) {
-        // A 1x1 PNG stands for the code picture.
-        static const unsigned char png[] = {
-            0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
-            0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00,
-            0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x44, 0x41, 0x54, 0x78,
-            0x9C, 0x63, 0x60, 0x60, 0x60, 0xF8, 0x0F, 0x00, 0x01, 0x04, 0x01, 0x00, 0x5F, 0xE5,
-            0xC3, 0x4B, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+    peer.get("/qrcode/image.png", [state](const peerkit::HttpRequestView& request) {
+        // The picture of the code: a QR code of its uuid, as a phone reads it.
+        auto uuid = request.query.find("uuid");
+        const std::string text = uuid == request.query.end() ? std::string() : state->qrText(uuid->second);
         peerkit::HttpReply reply;
-        reply.body.assign(reinterpret_cast<const char*>(png), sizeof png);
+        if (text.empty()) {
+            reply.status = 404;
+            reply.body = write(Json::Value("no such code"));
+            return reply;
+        }
+        reply.body = qrCodePng(text);
         reply.contentType = "image/png";
         return reply;
     });
@@ -447,7 +558,8 @@ std::shared_ptr<LoginPeerState> setupLoginPeer(peerkit::HttpPeer& peer)
         });
     }
 
-    // Test switches for the program's peer: {"sms":500,"qrExpire":true,"distributing":true}.
+    // Test switches for the program's peer: {"sms":500,"qrExpire":true,"distributing":true,
+    // "qrScanAtOnce":true}.
     peer.post("/login-test/switches", [state](const peerkit::HttpRequestView& request) {
         Json::Value body;
         if (!parseBody(request.body, body))
@@ -457,6 +569,7 @@ std::shared_ptr<LoginPeerState> setupLoginPeer(peerkit::HttpPeer& peer)
         s.qrExpire = body["qrExpire"].isBool() && body["qrExpire"].asBool();
         s.announceDistributing = body["distributing"].isBool() && body["distributing"].asBool();
         state->setSwitches(s);
+        state->setQrScanAtOnce(body["qrScanAtOnce"].isBool() && body["qrScanAtOnce"].asBool());
         return fail(0, "");
     });
     return state;

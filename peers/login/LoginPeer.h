@@ -6,6 +6,8 @@
 #include "peerkit/HttpPeer.h"
 #include "peerkit/PeerRegistry.h"
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -48,23 +50,49 @@ common::Result parseDemoAccounts(const std::string& text, std::vector<DemoAccoun
 common::Result readDemoAccounts(const std::string& path, std::vector<DemoAccount>& out);
 // Accounts the peers of this process accept from now on (quorvin-peers sets them at start).
 void setDemoAccounts(std::vector<DemoAccount> accounts);
+// The user id of the account whose session token this is (the other services of the peer know
+// the user by it); empty for a token no account has.
+std::string userOfSessionToken(const std::string& token);
+
+// A QR code's road: NOSCAN until the phone scans it, a pause a user sees (kQrScanAfterMs after
+// the code was issued), then SCAN until the phone confirms (kQrConfirmAfterMs after the scan),
+// then LOGIN of the demo account. With the scan at once (tests) each state request moves the
+// code one step.
+constexpr int kQrScanAfterMs = 3000;
+constexpr int kQrConfirmAfterMs = 1500;
 
 class LoginPeerState {
 public:
     void setSwitches(const LoginPeerSwitches& switches);
-    // Switches off, no QR codes issued yet (the next one is "qr-1" again).
+    // Switches off, no QR codes issued yet (the next one is "qr-1" again); the scan pause stays.
     void reset();
     LoginPeerSwitches switches() const;
-    // QR codes: each state request moves a code one step NOSCAN -> SCAN -> LOGIN.
+    void setQrScanAtOnce(bool atOnce);
+    // Milliseconds of a steady clock (tests step their own).
+    void setClock(std::function<uint64_t()> nowMs);
     std::string newQrCode();
     std::string qrStep(const std::string& uuid);
+    // The text a code's picture holds: its uuid (the login token of the QR road); empty for a
+    // code never issued.
+    std::string qrText(const std::string& uuid) const;
 
 private:
+    uint64_t now() const;
+    struct QrCode {
+        int step = 0;
+        uint64_t issuedMs = 0, scannedMs = 0;
+    };
     mutable std::mutex m_mutex;
     LoginPeerSwitches m_switches;
+    bool m_qrScanAtOnce = false;
+    std::function<uint64_t()> m_clock;
     int m_nextQr = 1;
-    std::map<std::string, int> m_qrSteps;
+    std::map<std::string, QrCode> m_qrCodes;
 };
+
+// The PNG picture of a QR code of the text (black modules on white, 4 modules of quiet zone,
+// `scale` pixels a module); empty when the text does not fit a code.
+std::string qrCodePng(const std::string& text, int scale = 5);
 
 // Installs the routes on peer; the returned state drives the test switches.
 std::shared_ptr<LoginPeerState> setupLoginPeer(peerkit::HttpPeer& peer);

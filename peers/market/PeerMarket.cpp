@@ -657,8 +657,9 @@ Snapshot PeerMarket::snapshot(const Security& security, int minutes) const
     s.orderDifference = static_cast<int32_t>(bids - offers);
     s.orderRatio = static_cast<double>(bids - offers) * 100.0 / static_cast<double>(bids + offers);
     if (s.latest > 0 && security.kind == Stock) {
-        s.pbRatio = 2.5;
-        s.peRatio = s.latest / 0.45;
+        const ReportedFigures reported = reportedFigures(security);
+        s.peRatio = s.latest / reported.eps;
+        s.pbRatio = s.latest / reported.bookValue;
     }
     s.totalMarketValue = s.latest * static_cast<double>(security.totalShares);
     s.circulatingMarketValue = s.latest * static_cast<double>(security.floatShares);
@@ -677,6 +678,24 @@ Snapshot PeerMarket::snapshot(const Security& security, int minutes) const
         }
     }
     return s;
+}
+
+ReportedFigures reportedFigures(const Security& security)
+{
+    Random random(security.seed ^ 0xD3);
+    ReportedFigures f;
+    f.roe = random.range(1, 250) / 1000.0;
+    f.debtRatio = random.range(100, 900) / 1000.0;
+    f.grossMargin = random.range(50, 700) / 1000.0;
+    f.netMargin = random.range(10, 300) / 1000.0;
+    f.eps = random.range(1, 300) / 100.0;
+    f.bookValue = random.range(100, 2000) / 100.0;
+    f.revenue = random.range(1, 5000) * 1.0e6;
+    f.netProfit = random.range(1, 800) * 1.0e6;
+    f.revenueGrowth = random.range(-300, 600) / 1000.0;
+    f.profitGrowth = random.range(-500, 800) / 1000.0;
+    f.totalAssets = random.range(1, 9000) * 1.0e7;
+    return f;
 }
 
 AfterHours PeerMarket::afterHours(const Security& security) const

@@ -34,6 +34,15 @@ struct Security {
     double limitPercent() const;
 };
 
+// A stock's reported figures (the latest quarter's): ratios as fractions, per-share figures and
+// amounts in yuan. Every peer that answers them, and the quote's P/E and P/B, use these.
+struct ReportedFigures {
+    double eps = 0, bookValue = 0, roe = 0;
+    double revenue = 0, netProfit = 0, totalAssets = 0;
+    double debtRatio = 0, grossMargin = 0, netMargin = 0, revenueGrowth = 0, profitGrowth = 0;
+};
+ReportedFigures reportedFigures(const Security& security);
+
 struct Bar {
     uint32_t date = 0; // yyyymmdd
     uint32_t time = 0; // HHMM of the bar's end; 0 for daily and longer bars

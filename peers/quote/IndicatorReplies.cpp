@@ -1,6 +1,9 @@
 // The peer's hqtcp replies on the protobuf wire.
 #include "IndicatorReplies.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -207,6 +210,95 @@ std::string writeStatusReply(int code, const std::string& message)
     return reply.text();
 }
 
+ChipDistribution chipDistribution(const std::vector<peermarket::Bar>& days)
+{
+    ChipDistribution chips;
+    if (days.empty())
+        return chips;
+    // Price levels: about 120 of them over the days' range, each a whole number of cents.
+    float low = days.front().low, high = days.front().high;
+    for (const auto& day : days) {
+        low = std::min(low, day.low);
+        high = std::max(high, day.high);
+    }
+    const int64_t lowCents = std::llround(low * 100.0), highCents = std::llround(high * 100.0);
+    const int64_t step = std::max<int64_t>(1, (highCents - lowCents) / 120);
+    const size_t levels = static_cast<size_t>((highCents - lowCents) / step) + 1;
+    std::vector<double> volume(levels, 0.0);
+    for (const auto& day : days) {
+        // What changed hands leaves the old holdings in proportion (the day's turnover) and
+        // lies anew over the day's range, most of it near the day's average price.
+        const double turnover = std::clamp(day.turnoverRate / 100.0, 0.0, 1.0);
+        for (double& v : volume)
+            v *= 1.0 - turnover;
+        const double average = day.volume ? day.amount / static_cast<double>(day.volume) : day.close;
+        const size_t from = static_cast<size_t>((std::llround(day.low * 100.0) - lowCents) / step);
+        const size_t to = std::min(levels - 1, static_cast<size_t>((std::llround(day.high * 100.0) - lowCents) / step));
+        const double halfRange = std::max(0.005, (day.high - day.low) / 2.0);
+        double weights = 0;
+        std::vector<double> weight(to - from + 1);
+        for (size_t level = from; level <= to; ++level) {
+            const double price = static_cast<double>(lowCents + static_cast<int64_t>(level) * step) / 100.0;
+            weights += weight[level - from] = std::max(0.05, 1.0 - std::fabs(price - average) / (2 * halfRange));
+        }
+        for (size_t level = from; level <= to; ++level)
+            volume[level] += static_cast<double>(day.volume) * weight[level - from] / weights;
+    }
+    double total = 0, weighted = 0;
+    for (size_t level = 0; level < levels; ++level) {
+        const double shares = std::floor(volume[level]);
+        if (shares < 1)
+            continue;
+        const double price = static_cast<double>(lowCents + static_cast<int64_t>(level) * step) / 100.0;
+        chips.entries.push_back({price, shares, 0});
+        total += shares;
+        weighted += shares * price;
+    }
+    chips.close = days.back().close;
+    if (total <= 0)
+        return chips;
+    // Held at or below a price: what is in profit there.
+    double below = 0;
+    for (auto& entry : chips.entries) {
+        below += entry.volume;
+        entry.profitPercent = below * 100.0 / total;
+    }
+    double inProfit = 0;
+    for (const auto& entry : chips.entries)
+        if (entry.price <= chips.close + 1e-9)
+            inProfit += entry.volume;
+    chips.profitPercent = inProfit * 100.0 / total;
+    chips.averageCost = weighted / total;
+    // A band holding that share of the volume, the rest cut evenly off both ends.
+    auto band = [&](double share, double& bandLow, double& bandHigh) {
+        const double cut = total * (1.0 - share) / 2.0;
+        double seen = 0;
+        bandLow = chips.entries.front().price;
+        bandHigh = chips.entries.back().price;
+        bool lowFound = false;
+        for (const auto& entry : chips.entries) {
+            seen += entry.volume;
+            if (!lowFound && seen > cut) {
+                bandLow = entry.price;
+                lowFound = true;
+            }
+            if (seen >= total - cut) {
+                bandHigh = entry.price;
+                break;
+            }
+        }
+    };
+    band(0.9, chips.low90, chips.high90);
+    band(0.7, chips.low70, chips.high70);
+    // Concentration: the band's width against its middle, in percent (small: concentrated).
+    auto concentration = [](double bandLow, double bandHigh) {
+        return bandLow + bandHigh > 0 ? (bandHigh - bandLow) / (bandHigh + bandLow) * 100.0 : 0.0;
+    };
+    chips.concentration90 = concentration(chips.low90, chips.high90);
+    chips.concentration70 = concentration(chips.low70, chips.high70);
+    return chips;
+}
+
 std::string writeCostDistributionReply(int code, const std::string& message,
                                        const std::vector<peermarket::Bar>& days, uint32_t date,
                                        uint32_t time)
@@ -216,34 +308,25 @@ std::string writeCostDistributionReply(int code, const std::string& message,
     reply.bytes(2, message);
     if (days.empty())
         return reply.text();
-    std::map<int64_t, double> chips; // price in cents -> volume
-    double total = 0, weighted = 0;
-    for (const auto& day : days) {
-        chips[std::llround(day.close * 100.0)] += static_cast<double>(day.volume);
-        total += static_cast<double>(day.volume);
-        weighted += static_cast<double>(day.volume) * day.close;
-    }
-    const double close = days.back().close;
-    double below = 0;
+    const ChipDistribution chips = chipDistribution(days);
     ProtoWriter result;
     result.varint(1, date);
-    for (const auto& [cents, volume] : chips) {
-        const double price = static_cast<double>(cents) / 100.0;
-        if (price <= close)
-            below += volume;
+    for (const auto& chip : chips.entries) {
         ProtoWriter entry;
-        entry.fixed64(1, price);
-        entry.fixed64(2, volume);
-        entry.fixed64(3, price <= close ? 1.0 : 0.0);
+        entry.fixed64(1, chip.price);
+        entry.fixed64(2, chip.volume);
+        entry.fixed64(3, chip.profitPercent);
         result.bytes(2, entry.text(), true);
     }
-    result.fixed64(3, close);
-    result.fixed64(4, total > 0 ? below / total : 0);
-    result.fixed64(5, chips.rbegin()->first / 100.0);
-    result.fixed64(6, chips.begin()->first / 100.0);
-    result.fixed64(7, chips.rbegin()->first / 100.0);
-    result.fixed64(8, chips.begin()->first / 100.0);
-    result.fixed64(11, total > 0 ? weighted / total : 0);
+    result.fixed64(3, chips.close);
+    result.fixed64(4, chips.profitPercent);
+    result.fixed64(5, chips.high90);
+    result.fixed64(6, chips.low90);
+    result.fixed64(7, chips.high70);
+    result.fixed64(8, chips.low70);
+    result.fixed64(9, chips.concentration90);
+    result.fixed64(10, chips.concentration70);
+    result.fixed64(11, chips.averageCost);
     result.varint(12, time);
     reply.bytes(3, result.text(), true);
     return reply.text();

@@ -31,7 +31,21 @@ std::string writeTrendIndexReply(int code, const std::string& message,
                                  bool withIndicators);
 // The status replies (SubscribeKlineIndexRsp and the like).
 std::string writeStatusReply(int code, const std::string& message);
-// CmfbByDateRsp: the chip distribution of the daily bars up to the day, closes binned by cent.
+// The chip distribution of the daily bars up to a day: each day's volume laid over its range
+// (most near its average price) while the day's turnover leaves the older holdings. Prices in
+// currency at levels of whole cents from low to high; ratios and concentrations in percent.
+struct ChipDistribution {
+    struct Entry {
+        double price = 0, volume = 0;
+        double profitPercent = 0; // share of the volume held at or below the price
+    };
+    std::vector<Entry> entries;
+    double close = 0, profitPercent = 0, averageCost = 0;
+    double low90 = 0, high90 = 0, low70 = 0, high70 = 0; // bands of 90 % and 70 % of the volume
+    double concentration90 = 0, concentration70 = 0;       // (high - low) / (high + low), percent
+};
+ChipDistribution chipDistribution(const std::vector<peermarket::Bar>& days);
+// CmfbByDateRsp of that distribution.
 std::string writeCostDistributionReply(int code, const std::string& message,
                                        const std::vector<peermarket::Bar>& days, uint32_t date,
                                        uint32_t time);

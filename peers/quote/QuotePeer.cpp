@@ -702,42 +702,90 @@ void QuotePeerService::onCallAuction(TcpPeer& peer, uint64_t client, const PeerM
     reply(peer, client, 1131, message.requestId, body);
 }
 
+std::vector<QuotePeerService::ShortTermAlert> QuotePeerService::shortTermAlerts(int minutes) const
+{
+    std::lock_guard<std::mutex> lock(m_alertMutex);
+    if (minutes != m_alertMinutes) {
+        m_alerts = computeShortTermAlerts(minutes);
+        m_alertMinutes = minutes;
+    }
+    return m_alerts;
+}
+
+std::vector<QuotePeerService::ShortTermAlert> QuotePeerService::computeShortTermAlerts(int minutes) const
+{
+    std::vector<ShortTermAlert> alerts;
+    if (minutes <= 0)
+        return alerts;
+    // The first stocks of the list (the wizard is a sample of the market, not all of it).
+    int watched = 0;
+    for (const Security& security : m_market->securities()) {
+        if (security.kind != peermarket::Stock)
+            continue;
+        if (++watched > 400)
+            break;
+        const Snapshot limits = m_market->snapshot(security, 0);
+        const std::vector<Bar> bars = m_market->minuteBars(security, minutes);
+        double volumes = 0, before = security.previousClose;
+        bool sealedUp = false, sealedDown = false;
+        for (size_t m = 0; m < bars.size(); ++m) {
+            const Bar& bar = bars[m];
+            auto alert = [&](int kind, double value) { alerts.push_back({bar.time, &security, kind, value}); };
+            if (limits.limitUp > 0) {
+                const bool up = bar.close >= limits.limitUp - 0.0005, down = bar.close <= limits.limitDown + 0.0005;
+                if (up != sealedUp)
+                    alert(up ? 3 : 4, up ? limits.limitUp : bar.close);
+                if (down != sealedDown)
+                    alert(down ? 5 : 6, down ? limits.limitDown : bar.close);
+                sealedUp = up;
+                sealedDown = down;
+            }
+            const double change = before > 0 ? bar.close / before - 1 : 0;
+            if (change >= 0.006)
+                alert(7, change);
+            else if (change <= -0.006)
+                alert(8, change);
+            if (m >= 5 && static_cast<double>(bar.volume) > 3.0 * volumes / static_cast<double>(m))
+                alert(bar.close >= bar.open ? 1 : 2, static_cast<double>(bar.volume / 100));
+            volumes += static_cast<double>(bar.volume);
+            before = bar.close;
+        }
+    }
+    std::stable_sort(alerts.begin(), alerts.end(),
+                     [](const ShortTermAlert& a, const ShortTermAlert& b) { return a.time < b.time; });
+    return alerts;
+}
+
+namespace {
+
+void putShortTermAlert(std::string& out, const QuotePeerService::ShortTermAlert& alert)
+{
+    char time[16];
+    std::snprintf(time, sizeof time, "%02u:%02u:%02u", alert.time / 100, alert.time % 100, 0u);
+    putText(out, time, 8);
+    putText(out, alert.security->key(), 9);
+    putText(out, Convert::gbk_2_utf8(alert.security->name), 16);
+    putU16(out, static_cast<uint32_t>(alert.kind));
+    if (alert.kind == 1 || alert.kind == 2)
+        putU32(out, static_cast<uint32_t>(alert.value));
+    else
+        putFloat(out, static_cast<float>(alert.value));
+}
+
+} // namespace
+
 void QuotePeerService::onShortTerm(TcpPeer& peer, uint64_t client, const PeerMessage& message)
 {
     if (!admit(peer, client, message))
         return;
-    // Events of the first stocks of the list, each at a minute of the session so far, named by
-    // the stock: every kind of alert in turn (large buys and sells 1 and 2 with a volume, limit
-    // boards 3 to 6 with a price, sharp rises and falls 7 and 8 with a ratio) and a note
-    // without value (type 9) third of every nine.
-    static const int kCycle[9] = {1, 3, 9, 2, 7, 5, 8, 4, 6};
-    const int minutes = sessionMinutes();
-    std::string records;
-    int count = 0;
-    for (int i = 0; i < static_cast<int>(m_market->securities().size()) && count < 30; ++i) {
-        const Security& security = m_market->securities()[i];
-        if (security.kind != peermarket::Stock)
-            continue;
-        const int minute = minutes > 0 ? (i * 7) % minutes : 0;
-        const uint32_t hhmm = peermarket::sessionMinuteTime(minute);
-        char time[16];
-        std::snprintf(time, sizeof time, "%02u:%02u:%02u", hhmm / 100, hhmm % 100, 0u);
-        const int type = kCycle[count % 9];
-        putText(records, time, 8);
-        putText(records, security.key(), 9);
-        putText(records, Convert::gbk_2_utf8(security.name), 16);
-        putU16(records, static_cast<uint32_t>(type));
-        if (type == 1 || type == 2)
-            putU32(records, static_cast<uint32_t>(1000 + i));
-        else if (type >= 3 && type <= 6)
-            putFloat(records, 2.5 + i % 5);
-        else if (type == 7 || type == 8)
-            putFloat(records, (type == 7 ? 1 : -1) * (0.02 + (i % 5) / 100.0));
-        ++count;
-    }
+    // The day's alerts so far, the latest 60 of them.
+    std::vector<ShortTermAlert> alerts = shortTermAlerts(sessionMinutes());
+    if (alerts.size() > 60)
+        alerts.erase(alerts.begin(), alerts.end() - 60);
     std::string body;
-    putU16(body, static_cast<uint32_t>(count));
-    body += records;
+    putU16(body, static_cast<uint32_t>(alerts.size()));
+    for (const auto& alert : alerts)
+        putShortTermAlert(body, alert);
     reply(peer, client, 1141, message.requestId, body);
 }
 
@@ -745,16 +793,12 @@ bool QuotePeerService::recordOf(const std::string& key, uint16_t dataType, std::
 {
     const int minutes = sessionMinutes();
     if (dataType == 17) {
+        // The latest alert of the session.
+        const std::vector<ShortTermAlert> alerts = shortTermAlerts(minutes);
+        if (alerts.empty())
+            return false;
         std::string record;
-        const uint32_t hhmm = peermarket::sessionMinuteTime(std::max(0, minutes - 1));
-        char time[16];
-        std::snprintf(time, sizeof time, "%02u:%02u:%02u", hhmm / 100, hhmm % 100, 0u);
-        const Security& security = m_market->securities()[static_cast<size_t>(minutes) % 100 + 20];
-        putText(record, time, 8);
-        putText(record, security.key(), 9);
-        putText(record, Convert::gbk_2_utf8(security.name), 16);
-        putU16(record, 1);
-        putU32(record, 5000);
+        putShortTermAlert(record, alerts.back());
         out = record;
         return true;
     }
@@ -817,7 +861,8 @@ void QuotePeerService::onSubscribe(TcpPeer& peer, uint64_t client, const PeerMes
         key = keyText(message.body.data());
         dataType = getU16(message.body.data() + 9);
         std::string probe;
-        if (dataType > 18 || !recordOf(key, dataType, probe))
+        // Short-term alerts are of the whole market: subscribed before the first one comes.
+        if (dataType > 18 || (dataType != 17 && !recordOf(key, dataType, probe)))
             code = 1;
     }
     {
@@ -866,6 +911,8 @@ void QuotePeerService::pushAll(TcpPeer& peer)
         for (auto it = m_clients.begin(); it != m_clients.end();)
             it = std::find(live.begin(), live.end(), it->first) == live.end() ? m_clients.erase(it)
                                                                               : std::next(it);
+        for (auto it = m_alertsSent.begin(); it != m_alertsSent.end();)
+            it = m_clients.count(it->first.first) ? std::next(it) : m_alertsSent.erase(it);
         for (const auto& [client, state] : m_clients)
             for (const auto& [id, subscription] : state.subscriptions)
                 all.push_back({client, {id, subscription}});
@@ -877,6 +924,30 @@ void QuotePeerService::pushAll(TcpPeer& peer)
             if (indicatorPushOf(subscription.key, subscription.dataType, record))
                 reply(peer, client, subscription.dataType >= kIndicatorTrend ? 2052 : 2022, id,
                       record);
+            continue;
+        }
+        if (subscription.dataType == 17) {
+            // The alerts that came since the last push, else the latest again (the wizard
+            // drops an alert equal to its last one).
+            const std::vector<ShortTermAlert> alerts = shortTermAlerts(sessionMinutes());
+            if (alerts.empty())
+                continue;
+            size_t sent = 0;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                auto [at, fresh] = m_alertsSent.try_emplace({client, id}, alerts.size());
+                sent = fresh ? alerts.size() : std::min(at->second, alerts.size());
+                at->second = alerts.size();
+            }
+            sent = std::min(sent, alerts.size() - 1);
+            std::string body;
+            putU16(body, static_cast<uint32_t>(alerts.size() - sent));
+            for (size_t i = sent; i < alerts.size(); ++i) {
+                putText(body, std::string(9, ' '), 9);
+                putU16(body, 17);
+                putShortTermAlert(body, alerts[i]);
+            }
+            reply(peer, client, 1080, id, body);
             continue;
         }
         if (!recordOf(subscription.key, subscription.dataType, record))

@@ -58,9 +58,27 @@ public:
     // Whether the reference tables follow each login from now on.
     void setReferenceTables(bool send) { m_referenceTables.store(send); }
 
+    // The short-term wizard's alerts of the session so far, oldest first, found in the
+    // stocks' minutes: large buys and sells (1, 2: a minute of several times the stock's usual
+    // volume, in lots), limit boards sealed and opened (3 to 6: the price), sharp rises and falls
+    // (7, 8: the minute's change as a fraction).
+    struct ShortTermAlert {
+        uint32_t time = 0; // HHMM of the minute's end
+        const peermarket::Security* security = nullptr;
+        int kind = 0;
+        double value = 0;
+    };
+    std::vector<ShortTermAlert> shortTermAlerts(int minutes) const;
+
     void install(peerkit::TcpPeer& peer);
 
 private:
+    std::vector<ShortTermAlert> computeShortTermAlerts(int minutes) const;
+    mutable std::mutex m_alertMutex;
+    mutable int m_alertMinutes = -1;
+    mutable std::vector<ShortTermAlert> m_alerts;
+    // Alerts pushed so far to each short-term subscription (client, request id).
+    std::map<std::pair<uint64_t, uint32_t>, size_t> m_alertsSent;
     struct Subscription {
         std::string key;
         uint16_t dataType = 0; // kIndicatorKline + level, kIndicatorTrend: the hqtcp ones

@@ -1,9 +1,16 @@
 #include "WebPeer.h"
 
+#include "InfoPeer.h"
+#include "PushPeer.h"
 #include "common/Convert.h"
 #include "peerkit/HttpPeer.h"
+#include "peerkit/MarketClock.h"
 #include "peerkit/PeerRegistry.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <utility>
 
 namespace peerweb {
@@ -38,30 +45,260 @@ bool plainCode(const std::string& code)
 
 } // namespace
 
-std::string f10Page(const std::string& code)
+namespace {
+
+std::string fixed(double value, int decimals)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+std::string dateText(uint32_t date)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u", date / 10000, date / 100 % 100, date % 100);
+    return text;
+}
+
+std::string signedPercent(double value)
+{
+    return (value > 0 ? "+" : "") + fixed(value, 2) + "%";
+}
+
+// The company of a code: its stock (000001 is a Shenzhen stock and a Shanghai index), else the
+// fund, bond or index of that code.
+const peermarket::Security* stockOf(const peermarket::PeerMarket& market, const std::string& code)
+{
+    const peermarket::Security* other = nullptr;
+    for (const auto& security : market.securities()) {
+        if (security.code != code || security.kind == peermarket::Block)
+            continue;
+        if (security.kind == peermarket::Stock)
+            return &security;
+        other = other ? other : &security;
+    }
+    return other;
+}
+
+std::string sectorOf(const peermarket::PeerMarket& market, const peermarket::Security& security)
+{
+    return security.sectors.empty() ? std::string("-") : market.securities()[size_t(security.sectors.front())].name;
+}
+
+std::string nameOf(const peermarket::PeerMarket& market, const std::string& code)
+{
+    const peermarket::Security* security = stockOf(market, code);
+    return security ? security->name : code;
+}
+
+double seeded(const peermarket::Security& security, uint64_t salt)
+{
+    peermarket::Random random(security.seed ^ (salt * 0x9E3779B97F4A7C15ull));
+    return random.uniform();
+}
+
+std::string row(std::initializer_list<std::string> cells, const char* tag = "td")
+{
+    std::string text = "<tr>";
+    for (const std::string& cell : cells)
+        text += std::string("<") + tag + ">" + cell + "</" + tag + ">";
+    return text + "</tr>";
+}
+
+const char* const kTableStyle = "<style>table.grid{border-collapse:collapse}table.grid td,table.grid th"
+                                "{border-bottom:1px solid #ddd;padding:4px 10px;text-align:right}"
+                                "table.grid td:nth-child(-n+2),table.grid th:nth-child(-n+2){text-align:left}"
+                                "th{background:#eef3fa;color:#1e5aa8}.up{color:#d62828}.down{color:#138a36}</style>";
+
+std::string coloured(double change, const std::string& text)
+{
+    return std::string("<span class=\"") + (change > 0 ? "up" : change < 0 ? "down" : "") + "\">" + text + "</span>";
+}
+
+} // namespace
+
+std::string f10Page(const peermarket::PeerMarket& market, int minutes, const std::string& code)
 {
     if (!plainCode(code))
         return {};
-    return "<h1 id=\"code\">" + code + " 个股资料 F10</h1>"
-           "<h2>公司概况</h2><table>"
-           "<tr><td>证券代码</td><td>" + code + "</td></tr>"
-           "<tr><td>所属行业</td><td>演示行业</td></tr>"
-           "<tr><td>上市日期</td><td>2001-08-27</td></tr></table>"
-           "<h2>财务摘要</h2><table>"
-           "<tr><td>每股收益</td><td>0.52 元</td></tr>"
-           "<tr><td>净资产收益率</td><td>11.3%</td></tr></table>"
-           "<h2>最新公告</h2><ul><li>关于召开年度股东大会的通知</li><li>年度报告摘要</li></ul>"
-           "<p id=\"keys\"></p><script>document.addEventListener('keydown', function (e) {"
-           "document.getElementById('keys').textContent += e.key; document.title += ' ' + e.key; });</script>";
+    const std::string keys = "<p id=\"keys\"></p><script>document.addEventListener('keydown', function (e) {"
+                             "document.getElementById('keys').textContent += e.key; document.title += ' ' + e.key; });</script>";
+    const peermarket::Security* security = stockOf(market, code);
+    if (!security)
+        return "<h1 id=\"code\">" + code + " 个股资料 F10</h1><p>本演示市场没有收录这只证券。</p>" + keys;
+    const peermarket::Snapshot quote = market.snapshot(*security, minutes);
+    const auto& days = market.dailyBars(*security);
+    // The reported figures, as the base-data service answers them (the stock page's 深度数据),
+    // and the ratios of the quote.
+    const peermarket::ReportedFigures figures = peermarket::reportedFigures(*security);
+    const bool stock = security->kind == peermarket::Stock;
+    auto figure = [stock](double value, const std::string& unit) { return stock ? fixed(value, 2) + unit : std::string("-"); };
+    std::string page = "<h1 id=\"code\">" + code + " " + security->name + " 个股资料 F10</h1>"
+        "<h2>公司概况</h2><table>" +
+        row({"证券代码", code}) + row({"证券简称", security->name}) +
+        row({"所属行业", "<span id=\"industry\">" + sectorOf(market, *security) + "</span>"}) +
+        row({"上市日期", days.empty() ? std::string("-") : dateText(days.front().date)}) +
+        row({"总股本", fixed(double(security->totalShares) / 1e8, 2) + " 亿股"}) +
+        row({"流通股本", fixed(double(security->floatShares) / 1e8, 2) + " 亿股"}) + "</table>"
+        "<h2>行情与估值</h2><table>" +
+        row({"最新价", "<span id=\"price\">" + fixed(quote.latest, 2) + "</span> 元"}) +
+        row({"昨收", fixed(quote.previousClose, 2) + " 元"}) +
+        row({"涨跌幅", coloured(quote.changeRatio, signedPercent(quote.changeRatio))}) +
+        row({"市盈率", figure(quote.peRatio, "")}) + row({"市净率", figure(quote.pbRatio, "")}) +
+        row({"总市值", fixed(quote.totalMarketValue / 1e8, 2) + " 亿元"}) +
+        row({"流通市值", fixed(quote.circulatingMarketValue / 1e8, 2) + " 亿元"}) + "</table>"
+        "<h2>财务摘要（2024Q1）</h2><table>" +
+        row({"每股收益", figure(figures.eps, " 元")}) + row({"每股净资产", figure(figures.bookValue, " 元")}) +
+        row({"净资产收益率", figure(figures.roe * 100, "%")}) +
+        row({"营业总收入", figure(figures.revenue / 1e8, " 亿元")}) +
+        row({"净利润", figure(figures.netProfit / 1e8, " 亿元")}) +
+        row({"资产负债率", figure(figures.debtRatio * 100, "%")}) +
+        "</table><h2>最新公告</h2><ul>";
+    for (size_t id : {2u, 5u, 3u}) {
+        peerinfo::InfoService::NewsEntry entry;
+        std::string text;
+        if (peerinfo::InfoService::newsArticle(market, code, id, entry, text))
+            page += "<li><a href=\"/news/" + code + "?id=" + std::to_string(id) + "\">" + entry.title + "</a></li>";
+    }
+    return page + "</ul>" + keys;
 }
 
-void setupWebPeer(peerkit::HttpPeer& peer)
+std::string flashPage(const peermarket::PeerMarket& market, int minutes)
+{
+    // The indices as they stand, newest first, and the strongest and weakest sector.
+    std::string list = "<ul id=\"flash\">";
+    const uint32_t now = minutes > 0 ? peermarket::sessionMinuteTime(minutes - 1) : 930;
+    char time[8];
+    std::snprintf(time, sizeof time, "%02u:%02u", now / 100, now % 100);
+    int shown = 0;
+    for (const auto& security : market.securities()) {
+        if (security.kind != peermarket::Index || shown == 3)
+            continue;
+        const peermarket::Snapshot quote = market.snapshot(security, minutes);
+        list += std::string("<li>") + time + " " + security.name + (quote.changeRatio >= 0 ? "涨" : "跌") +
+                fixed(std::fabs(quote.changeRatio), 2) + "%，报" + fixed(quote.latest, 2) + "点，成交" +
+                fixed(quote.amount / 1e8, 0) + "亿元</li>";
+        ++shown;
+    }
+    const peermarket::Security *strongest = nullptr, *weakest = nullptr;
+    double best = -1e9, worst = 1e9;
+    for (const auto& security : market.securities()) {
+        if (security.kind != peermarket::Block)
+            continue;
+        const double change = market.snapshot(security, minutes).changeRatio;
+        if (change > best)
+            best = change, strongest = &security;
+        if (change < worst)
+            worst = change, weakest = &security;
+    }
+    if (strongest)
+        list += std::string("<li>") + time + " " + strongest->name + "板块走强，涨" + fixed(best, 2) + "%</li>";
+    if (weakest && weakest != strongest)
+        list += std::string("<li>") + time + " " + weakest->name + "板块走弱，" + signedPercent(worst) + "</li>";
+    return list + "</ul>";
+}
+
+std::string reportPage(const peermarket::PeerMarket& market, int minutes)
+{
+    static const char* const kRatings[] = {"买入", "增持", "中性", "增持", "买入"};
+    static const char* const kHouses[] = {"明远证券研究所", "恒信研究", "北辰证券", "长河资本研究部"};
+    std::string page = std::string(kTableStyle) + "<h1>研报分析</h1><p>最新评级（" + dateText(market.tradingDate()) +
+                       "）</p><table class=\"grid\" id=\"reports\">" +
+                       row({"代码", "名称", "行业", "评级", "最新价", "目标价", "上涨空间", "研究机构"}, "th");
+    size_t i = 0, shown = 0;
+    for (const auto& security : market.securities()) {
+        if (security.kind != peermarket::Stock || i++ % 29 != 0)
+            continue;
+        const peermarket::Snapshot quote = market.snapshot(security, minutes);
+        const double upside = 5 + 30 * seeded(security, 11);
+        const double target = quote.latest * (1 + upside / 100);
+        page += row({security.code, security.name, sectorOf(market, security),
+                     kRatings[size_t(seeded(security, 12) * 5) % 5], fixed(quote.latest, 2), fixed(target, 2),
+                     fixed(upside, 1) + "%", kHouses[size_t(seeded(security, 13) * 4) % 4]});
+        if (++shown == 20)
+            break;
+    }
+    return page + "</table>";
+}
+
+std::string rankPage(const peermarket::PeerMarket& market)
+{
+    // The last trading day's close: moves of 7 % and more either way, or a turnover of 20 %.
+    struct Listed {
+        const peermarket::Security* security;
+        peermarket::Bar bar;
+        double change;
+    };
+    std::vector<Listed> listed;
+    for (const auto& security : market.securities()) {
+        if (security.kind != peermarket::Stock)
+            continue;
+        const auto& days = market.dailyBars(security);
+        if (days.size() < 2)
+            continue;
+        const double change = (days.back().close / days[days.size() - 2].close - 1) * 100;
+        if (std::fabs(change) >= 7 || days.back().turnoverRate >= 20)
+            listed.push_back({&security, days.back(), change});
+    }
+    std::stable_sort(listed.begin(), listed.end(),
+                     [](const Listed& a, const Listed& b) { return a.change > b.change; });
+    const uint32_t day = listed.empty() ? market.tradingDate() : listed.front().bar.date;
+    std::string page = std::string(kTableStyle) + "<h1>龙虎榜</h1><p>" + dateText(day) + " 上榜个股 " +
+                       std::to_string(listed.size()) + " 只</p><table class=\"grid\" id=\"rank\">" +
+                       row({"代码", "名称", "收盘价", "涨跌幅", "成交额", "换手率", "上榜原因", "净买入额"}, "th");
+    for (size_t i = 0; i < listed.size() && i < 30; ++i) {
+        const Listed& l = listed[i];
+        const char* reason = l.change >= 7 ? "日涨幅偏离值达7%" : l.change <= -7 ? "日跌幅偏离值达7%" : "日换手率达20%";
+        const double net = l.bar.amount * (l.change >= 0 ? 1 : -1) * (0.02 + 0.08 * seeded(*l.security, l.bar.date));
+        page += row({l.security->code, l.security->name, fixed(l.bar.close, 2),
+                     coloured(l.change, signedPercent(l.change)), fixed(l.bar.amount / 1e8, 2) + "亿",
+                     fixed(l.bar.turnoverRate, 2) + "%", reason, coloured(net, fixed(net / 1e4, 0) + "万")});
+    }
+    return page + "</table>";
+}
+
+namespace {
+
+void beijingOf(uint64_t ms, uint32_t& date, uint32_t& time)
+{
+    const std::time_t seconds = static_cast<std::time_t>(ms / 1000) + 8 * 3600;
+    std::tm parts{};
+    gmtime_r(&seconds, &parts);
+    date = static_cast<uint32_t>((parts.tm_year + 1900) * 10000 + (parts.tm_mon + 1) * 100 + parts.tm_mday);
+    time = static_cast<uint32_t>(parts.tm_hour * 10000 + parts.tm_min * 100 + parts.tm_sec);
+}
+
+// The market of the pages and the minutes of its session elapsed now.
+struct PageMarket {
+    WebPeerOptions options;
+    std::shared_ptr<const peermarket::PeerMarket> market;
+    uint64_t now() const { return options.clock ? options.clock() : peerkit::marketNowMs(); }
+    int minutes() const
+    {
+        uint32_t date = 0, time = 0;
+        beijingOf(now(), date, time);
+        if (date != market->tradingDate())
+            return date > market->tradingDate() ? peermarket::kSessionMinutes : 0;
+        return peermarket::sessionMinutesAt(time);
+    }
+};
+
+} // namespace
+
+void setupWebPeer(peerkit::HttpPeer& peer, WebPeerOptions options)
 {
     using peerkit::HttpRequestView;
-    peer.getUnder("/f10/", [](const HttpRequestView& request) {
+    auto pages = std::make_shared<PageMarket>();
+    pages->options = options;
+    uint32_t date = 0, time = 0;
+    beijingOf(pages->now(), date, time);
+    pages->market = std::make_shared<const peermarket::PeerMarket>(options.seed, date);
+    const peermarket::PeerMarket& market = *pages->market;
+    peer.getUnder("/f10/", [pages](const HttpRequestView& request) {
         std::string rest = request.path.substr(5);
         std::string code = rest.substr(0, rest.find('/'));
-        std::string body = f10Page(code);
+        std::string body = f10Page(*pages->market, pages->minutes(), code);
         if (body.empty()) {
             peerkit::HttpReply missing = html("F10", "<h1>没有这个证券</h1>");
             missing.status = 404;
@@ -69,10 +306,11 @@ void setupWebPeer(peerkit::HttpPeer& peer)
         }
         return html("F10 " + code, body);
     });
-    peer.get("/web/kwohomePage3", [](const HttpRequestView&) {
+    const std::string first = nameOf(market, "600000"), second = nameOf(market, "000001");
+    peer.get("/web/kwohomePage3", [first, second](const HttpRequestView&) {
         return html("首页", "<h1>行情资讯首页</h1><h2>今日要闻</h2>"
-                              "<ul><li><a href=\"#\" onclick=\"ChangeCode('600000', 1);return false\">浦发银行 600000</a></li>"
-                              "<li><a href=\"#\" onclick=\"ChangeCode('000001', 2);return false\">平安银行 000001</a></li></ul>");
+                              "<ul><li><a href=\"#\" onclick=\"ChangeCode('600000', 1);return false\">" + first + " 600000</a></li>"
+                              "<li><a href=\"#\" onclick=\"ChangeCode('000001', 2);return false\">" + second + " 000001</a></li></ul>");
     });
     peer.get("/web/dingpan.html", [](const HttpRequestView& request) {
         auto code = request.query.find("stockCode");
@@ -84,15 +322,25 @@ void setupWebPeer(peerkit::HttpPeer& peer)
                                     "<p><label><input type=\"checkbox\"> 跌幅超过 5%</label></p>"
                                     "<button onclick=\"CloseCefDlg()\">保存</button>");
     });
-    peer.get("/web/news7x24.html", [](const HttpRequestView&) {
-        return html("7*24小时", "<h1>7*24小时快讯</h1><ul><li>10:30 沪指震荡走高</li>"
-                                   "<li>10:12 两市成交额突破三千亿</li><li>09:45 新能源板块活跃</li></ul>");
+    peer.get("/web/news7x24.html", [pages](const HttpRequestView&) {
+        return html("7*24小时", "<h1>7*24小时快讯</h1>" + flashPage(*pages->market, pages->minutes()));
     });
-    peer.get("/web/survey.html", [](const HttpRequestView&) {
+    // The questionnaire: its answers go to the sheet of the address (the account's), then the
+    // page closes itself.
+    peer.get("/web/survey.html", [](const HttpRequestView& request) {
+        auto sheet = request.query.find("sheet");
+        std::string name = sheet == request.query.end() ? std::string() : sheet->second;
+        if (name.size() > 32 || name.find_first_not_of("0123456789abcdef") != std::string::npos)
+            name.clear();
         return html("问卷", "<h1>用户问卷</h1><p>您的投资经验：</p>"
-                             "<p><label><input type=\"radio\" name=\"e\"> 1 年以下</label> "
-                             "<label><input type=\"radio\" name=\"e\"> 1 到 5 年</label></p>"
-                             "<button onclick=\"CloseCefDlg()\">提交</button>");
+                             "<p><label><input type=\"radio\" name=\"e\" value=\"1\"> 1 年以下</label> "
+                             "<label><input type=\"radio\" name=\"e\" value=\"2\"> 1 到 5 年</label></p>"
+                             "<button id=\"submit\" onclick=\"submitSheet()\">提交</button>"
+                             "<script>function submitSheet() {"
+                             "var e = document.querySelector('input[name=e]:checked');"
+                             "fetch('/bussuser/vipActivity/survey/answer?sheet=" + name + "', {method: 'POST', "
+                             "headers: {'Content-Type': 'application/json'}, body: JSON.stringify({paperId: 21, "
+                             "experience: e ? e.value : ''})}).finally(function () { CloseCefDlg(); }); }</script>");
     });
     // The tool bar's module pages (its "openQuoteBrowser" buttons: the address is the web "Base"
     // entry, "/" and the button's option). The live page lists a room, opened by the page
@@ -104,26 +352,49 @@ void setupWebPeer(peerkit::HttpPeer& peer)
                               "<h2>公告</h2><ul><li><a id=\"notice\" href=\"#\" onclick=\"showhtml(location.origin + "
                               "'/web/kwohomePage3');return false\">直播安排</a></li></ul>");
     });
-    for (const auto& [path, title] : {std::pair<const char*, const char*>{"/web/report", "研报分析"},
-                                      {"/web/zlzz", "主力追踪"},
-                                      {"/web/lhRank", "龙虎榜"},
+    peer.get("/web/report", [pages](const HttpRequestView&) {
+        return html("研报分析", reportPage(*pages->market, pages->minutes()));
+    });
+    peer.get("/web/lhRank", [pages](const HttpRequestView&) { return html("龙虎榜", rankPage(*pages->market)); });
+    for (const auto& [path, title] : {std::pair<const char*, const char*>{"/web/zlzz", "主力追踪"},
                                       {"/web/personal", "账户"}})
         peer.get(path, [title = std::string(title)](const HttpRequestView&) {
             return html(title, "<h1>" + title + "</h1><p>演示页面</p>");
         });
     // The news pages the info peer's news entries link to ("/news/<code>?id=<n>").
-    peer.getUnder("/news/", [](const HttpRequestView& request) {
+    peer.getUnder("/news/", [pages](const HttpRequestView& request) {
         std::string code = request.path.substr(6);
         if (!plainCode(code))
             code.clear();
-        return html("公告", "<h1>公告详情</h1><p id=\"code\">" + code + "</p><p>演示公告正文。</p>");
+        auto id = request.query.find("id");
+        peerinfo::InfoService::NewsEntry entry;
+        std::string text;
+        if (code.empty() || !peerinfo::InfoService::newsArticle(*pages->market, code,
+                                                                id == request.query.end() ? 0 : size_t(std::atoi(id->second.c_str())),
+                                                                entry, text)) {
+            peerkit::HttpReply missing = html("公告", "<h1>没有这条资讯</h1>");
+            missing.status = 404;
+            return missing;
+        }
+        return html("公告", "<h1>" + entry.title + "</h1><p id=\"code\">" + code + "</p><p>" + text + "</p>");
+    });
+    // The pages of the push server's notices ("/notice/<n>").
+    peer.getUnder("/notice/", [](const HttpRequestView& request) {
+        const std::string number = request.path.substr(8);
+        if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos) {
+            peerkit::HttpReply missing = html("公告", "<h1>没有这条通知</h1>");
+            missing.status = 404;
+            return missing;
+        }
+        const peerpush::PushNotice notice = peerpush::pushNotice(std::atoi(number.c_str()));
+        return html(notice.columnName, "<h1>" + notice.title + "</h1><p>" + notice.content + "</p>");
     });
     // The exchanges' sites of the 资讯 menu (the site browser's tabs); a link asks for a new
     // window, which opens as a tab of its own.
-    peer.get("/web/sse.html", [](const HttpRequestView&) {
+    peer.get("/web/sse.html", [first](const HttpRequestView&) {
         return html("上海证券交易所", "<h1>上海证券交易所</h1><h2>本所要闻</h2><ul><li>上市公司公告</li>"
                                       "<li>市场数据</li><li><a id=\"stock\" href=\"#\" onclick=\"window.external."
-                                      "ChangeCode('600000', 4353); return false;\">浦发银行 600000</a></li></ul>"
+                                      "ChangeCode('600000', 4353); return false;\">" + first + " 600000</a></li></ul>"
                                       "<p><a id=\"szse\" href=\"/web/szse.html\" "
                                       "target=\"_blank\">深圳证券交易所</a></p>");
     });
@@ -147,9 +418,9 @@ void setupWebPeer(peerkit::HttpPeer& peer)
     });
     // A page of the page children's script interface: the synchronous results of window.external
     // in the title, links calling its functions.
-    peer.get("/web/tools.html", [](const HttpRequestView&) {
+    peer.get("/web/tools.html", [first](const HttpRequestView&) {
         return html("工具", "<h1 id=\"head\">页面工具</h1><p><a id=\"code\" href=\"#\" "
-                           "onclick=\"window.external.ChangeCode('600000', 4353); return false;\">浦发银行</a></p>"
+                           "onclick=\"window.external.ChangeCode('600000', 4353); return false;\">" + first + "</a></p>"
                            "<p><a id=\"model\" href=\"#\" onclick=\"window.external.OpenMyself(location.origin + '/web/modelset.html', "
                            "'模型设置'); return false;\">模型设置</a></p>"
                            "<script>var e = window.external || {};"

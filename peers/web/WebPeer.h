@@ -4,7 +4,12 @@
 // are UTF-8 HTML; those that act use the page functions of a service origin.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+
+#include "PeerMarket.h"
 
 namespace peerkit {
 class HttpPeer;
@@ -13,9 +18,25 @@ class PeerRegistry;
 
 namespace peerweb {
 
-void setupWebPeer(peerkit::HttpPeer& peer);
+// The pages name, price and classify securities as the quote peer does: from the generated
+// market of the trading day of the clock (empty: the demo market's clock).
+struct WebPeerOptions {
+    uint64_t seed = peermarket::kDemoMarketSeed;
+    std::function<uint64_t()> clock;
+};
+
+void setupWebPeer(peerkit::HttpPeer& peer, WebPeerOptions options = {});
 void registerWebPeer(peerkit::PeerRegistry& registry);
-// The F10 page of a code ("" for a path that names no code).
-std::string f10Page(const std::string& code);
+
+// The pages' contents (GBK HTML bodies) on a market at that many minutes of its session.
+// F10 of a code: the company, its quote and valuation, its figures and news ("" for a path
+// that names no code; a code the market lacks gets a page that says so).
+std::string f10Page(const peermarket::PeerMarket& market, int minutes, const std::string& code);
+// 7*24小时: the indices as they stand and the strongest and weakest sector.
+std::string flashPage(const peermarket::PeerMarket& market, int minutes);
+// 研报分析: analysts' ratings and targets of stocks of the market.
+std::string reportPage(const peermarket::PeerMarket& market, int minutes);
+// 龙虎榜: the stocks of the last trading day whose move or turnover put them on the list.
+std::string rankPage(const peermarket::PeerMarket& market);
 
 } // namespace peerweb

@@ -194,9 +194,11 @@ inline void makeInstallFolder(const fs::path& home, const PortMap& ports)
             fs::remove(entry.path());
     }
     fs::create_directories(home / "bin" / "log");
+    // What the peers of a run in the built folder kept of its clients (peers-state) is theirs:
+    // this run's peers start knowing nobody.
     for (const auto& entry : fs::directory_iterator(kDist / "bin")) {
         const std::string name = entry.path().filename().string();
-        if (name != "log" && name != "peers.conf" && name != "PT")
+        if (name != "log" && name != "peers.conf" && name != "PT" && name != "peers-state")
             fs::create_symlink(entry.path(), home / "bin" / name);
     }
     auto rewrite = [&](const fs::path& from, const fs::path& to) {
@@ -257,8 +259,9 @@ public:
     bool ok() const { return m_display != nullptr; }
 
     // A shown top-level window of a process (_NET_WM_PID) with that UTF-8 title ("" any),
-    // other than `besides`.
-    Window windowOf(pid_t pid, const std::string& title = "", Window besides = 0)
+    // other than `besides`, at least that large.
+    Window windowOf(pid_t pid, const std::string& title = "", Window besides = 0, int minWidth = 0,
+                    int minHeight = 0)
     {
         Window root = DefaultRootWindow(m_display), parent, *children = nullptr;
         unsigned count = 0;
@@ -267,7 +270,8 @@ public:
         Window found = 0;
         for (unsigned i = 0; i < count && !found; ++i) {
             XWindowAttributes attributes;
-            if (!XGetWindowAttributes(m_display, children[i], &attributes) || attributes.map_state != IsViewable)
+            if (!XGetWindowAttributes(m_display, children[i], &attributes) || attributes.map_state != IsViewable ||
+                attributes.width < minWidth || attributes.height < minHeight)
                 continue;
             if (property(children[i], "_NET_WM_PID", XA_CARDINAL) != std::to_string(pid))
                 continue;
@@ -520,16 +524,37 @@ public:
         makeInstallFolder(home, ports);
         if (prepare)
             prepare(ports);
-        std::vector<std::pair<std::string, std::string>> env = {{"QUORVIN_HOME", home.string()},
-                                                               {"DISPLAY", xvfb.name()}};
-        env.insert(env.end(), clientEnvironment.begin(), clientEnvironment.end());
-        peers = start({(home / "bin" / "quorvin-peers").string(), "--config", (home / "bin" / "peers.conf").string()},
-                      env, folder.path() / "peers.out", folder.path() / "peers.err");
+        m_ports = chosen;
+        startPeers();
+        if (!::testing::Test::HasFatalFailure())
+            startClient();
+    }
+
+    // The peers of the install folder (with more arguments, e.g. --reset), once every port of
+    // theirs answers.
+    void startPeers(const std::vector<std::string>& arguments = {})
+    {
+        std::vector<std::string> command = {(home / "bin" / "quorvin-peers").string(), "--config",
+                                            (home / "bin" / "peers.conf").string()};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        peers = start(command, environment(), folder.path() / "peers.out", folder.path() / "peers.err");
         ASSERT_GT(peers, 0);
-        for (int port : chosen)
+        for (int port : m_ports)
             ASSERT_TRUE(waitUntil(20, [&] { return portAnswers(port); }))
                 << "peer port " << port << ": " << readFile(folder.path() / "peers.err");
-        client = start({(home / "bin" / "Pellavo").string(), "checkrun=false"}, env, out, err);
+    }
+    // The peers ended (as Ctrl-C ends them) and their ports let go.
+    void stopPeers()
+    {
+        stop(peers);
+        peers = -1;
+        for (int port : m_ports)
+            ASSERT_TRUE(waitUntil(20, [&] { return !portAnswers(port); })) << "peer port " << port << " still answers";
+    }
+    // The client, started again in the same install folder (after closeClient()).
+    void startClient()
+    {
+        client = start({(home / "bin" / "Pellavo").string(), "checkrun=false"}, environment(), out, err);
         ASSERT_GT(client, 0);
     }
 
@@ -549,22 +574,29 @@ public:
             logIn();
     }
 
+    // The login dialog shown and painted (its light face where the screen was black); its place.
+    void awaitLoginDialog(int& x, int& y, int& width, int& height)
+    {
+    Window login = 0;
+    ASSERT_TRUE(waitUntil(30, [&] { return (login = user.windowOf(client)) != 0; })) << readFile(err);
+    user.place(login, x, y, width, height);
+    ASSERT_TRUE(waitUntil(20, [&] {
+        return user.screenshot(folder.path() / "probe.png").at(x + width / 2, y + height / 2) != 0;
+    }));
+    shot("login");
+    }
+
     // The login dialog with the demo account, the main window with its first quotes, and the
     // first-use guide clicked through.
     void logIn()
     {
     // 1. The login dialog: the demo account of the peers' settings, typed as a user does.
-    Window login = 0;
-    ASSERT_TRUE(waitUntil(30, [&] { return (login = user.windowOf(client)) != 0; })) << readFile(err);
     int x = 0, y = 0, width = 0, height = 0;
-    user.place(login, x, y, width, height);
-    // Painted: its light face where the screen was black.
-    ASSERT_TRUE(waitUntil(20, [&] {
-        return user.screenshot(folder.path() / "probe.png").at(x + width / 2, y + height / 2) != 0;
-    }));
-    shot("login");
-    // The install folder is new, so no account is remembered: a click in each field (148 and
-    // 203 pixels down the dialog), and the text once the field shows it has the focus (its
+    awaitLoginDialog(x, y, width, height);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    // A click in each field (148 and 203 pixels down the dialog), and the text once the field
+    // shows it has the focus (its
     // caret, a dark upright line in the empty field, is drawn: the caret blinks, so the wait
     // looks again until it is seen); the next click once the typed text is shown right of where
     // the caret stood (the keys came after the release of the click before).
@@ -583,6 +615,16 @@ public:
             shot("login-no-caret");
             ADD_FAILURE() << "no caret in the field " << fieldY - y << " pixels down the dialog";
         }
+        // What the client filled in itself (the account of an earlier login on this computer)
+        // is taken away, keys the field has the focus for now; typed once it is empty (nothing
+        // right of its caret).
+        user.key("End");
+        for (int i = 0; i < 24; ++i)
+            user.key("BackSpace");
+        EXPECT_TRUE(waitUntil(10, [&] {
+            return (caret = caretColumn(fieldY)) >= 0 &&
+                   countPixels(user.screenshot(probe), caret + 3, fieldY - 10, x + 490, fieldY + 12, dark) <= 15;
+        })) << "the field " << fieldY - y << " pixels down the dialog stays filled";
         user.type(text);
         EXPECT_TRUE(waitUntil(10, [&] {
             return countPixels(user.screenshot(folder.path() / "probe.png"), caret + 3, fieldY - 10, x + 490,
@@ -593,45 +635,94 @@ public:
     fill(y + 203, "Demo.2026");
     shot("login-filled");
     user.key("Return");
-    // After the login the account's pending questionnaire shows its page; the user closes it by
-    // the caption's close box. Then the agreement reminders, one for each unsigned order, each
-    // ended by Escape.
-    Window questionnaire = 0;
-    ASSERT_TRUE(waitUntil(30, [&] { return (questionnaire = user.windowOf(client, utf8(u8"问卷"))) != 0; }))
-        << readFile(out) << readFile(err);
-    int qx = 0, qy = 0, qwidth = 0, qheight = 0;
-    user.place(questionnaire, qx, qy, qwidth, qheight);
-    ASSERT_TRUE(waitUntil(20, [&] { // the page painted: its dark heading on the light page
-        return countPixels(user.screenshot(probe), qx, qy + 30, qx + qwidth, qy + qheight,
-                           [](int r, int g, int b) { return r < 60 && g < 60 && b < 60; }) > 100;
-    })) << logText("Infopop.log");
-    shot("questionnaire");
-    user.click(qx + qwidth - 8, qy + 8);
-    // Closed by the user, the questionnaire says where to find it later; OK ends both.
-    Window hint = 0;
-    ASSERT_TRUE(waitUntil(10, [&] { return (hint = user.windowOf(client, utf8(u8"提示"))) != 0; }));
-    user.focus(hint);
-    user.key("Return");
-    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"问卷")) == 0; }));
-    for (int order = 0; order < 3; ++order) {
-        Window reminder = 0;
-        ASSERT_TRUE(waitUntil(10, [&] { return (reminder = user.windowOf(client, utf8(u8"提醒"))) != 0; })) << order;
-        if (order == 0)
+    answerWhatIsAsked();
+    }
+
+    // After the login: what the client shows of the servers' asking answered as it comes, until
+    // the main window is up with the first quotes; the first-use guide clicked through.
+    void answerWhatIsAsked()
+    {
+    // After the login the client shows what the servers ask of the account, modally, before the
+    // main window is up: the questionnaire page, which the user closes by the caption's close
+    // box, and an agreement reminder for each unsigned order, each accepted by its button or
+    // ended by Escape. What comes, and how often, is the servers' word: each is answered as it
+    // shows, until the main window is up.
+    questionnairesShown = remindersShown = 0;
+    guideShown = false;
+    Window lastReminder = 0;
+    auto answerQuestionnaire = [&](Window questionnaire) {
+        int qx = 0, qy = 0, qwidth = 0, qheight = 0;
+        user.place(questionnaire, qx, qy, qwidth, qheight);
+        ASSERT_TRUE(waitUntil(20, [&] { // the page painted: its dark heading on its light page
+            const User::Picture page = user.screenshot(probe);
+            return countPixels(page, qx, qy + 30, qx + qwidth, qy + qheight,
+                               [](int r, int g, int b) { return r < 60 && g < 60 && b < 60; }) > 100 &&
+                   countPixels(page, qx, qy + 30, qx + qwidth, qy + qheight, light) > qwidth * (qheight - 30) / 2;
+        })) << logText("Infopop.log");
+        if (++questionnairesShown == 1)
+            shot("questionnaire");
+        if (answerQuestionnaires) {
+            // Answered on its page: "1 到 5 年" (110, 113 in the window), then "提交" (56, 151);
+            // the page sends the answers and closes itself.
+            user.click(qx + 110, qy + 113);
+            user.click(qx + 56, qy + 151);
+            ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"问卷")) == 0; }))
+                << "the answered questionnaire stays";
+            return;
+        }
+        user.click(qx + qwidth - 8, qy + 8);
+        // Closed by the user, the questionnaire says where to find it later; OK ends both.
+        Window hint = 0;
+        ASSERT_TRUE(waitUntil(10, [&] { return (hint = user.windowOf(client, utf8(u8"提示"))) != 0; }));
+        user.focus(hint);
+        user.key("Return");
+        ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"问卷")) == 0; }));
+    };
+    auto answerReminder = [&](Window reminder) {
+        if (++remindersShown == 1)
             shot("agreement-reminder");
         user.focus(reminder);
-        user.key("Escape");
-        ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"提醒")) != reminder; })) << order;
+        if (acceptAgreements) {
+            // Its one button, "我已阅读并同意", centred under the sentence (85 % down the box).
+            int rx = 0, ry = 0, rwidth = 0, rheight = 0;
+            user.place(reminder, rx, ry, rwidth, rheight);
+            user.click(rx + rwidth / 2, ry + rheight * 85 / 100);
+        } else {
+            user.key("Escape");
+        }
+        lastReminder = reminder;
+        ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"提醒")) != reminder; }))
+            << "reminder " << remindersShown << " stays";
+    };
+    bool up = false;
+    const auto loginDeadline = Clock::now() + std::chrono::seconds(60);
+    while (!up && !::testing::Test::HasFatalFailure()) {
+        ASSERT_LT(Clock::now(), loginDeadline) << "no main window: " << readFile(out) << readFile(err);
+        if (Window questionnaire = user.windowOf(client, utf8(u8"问卷")))
+            answerQuestionnaire(questionnaire);
+        else if (Window reminder = user.windowOf(client, utf8(u8"提醒")); reminder && reminder != lastReminder)
+            answerReminder(reminder);
+        else if (readFile(out).find("the main window is up") != std::string::npos)
+            up = true;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    ASSERT_TRUE(waitUntil(30, [&] { return readFile(out).find("the main window is up") != std::string::npos; }))
-        << readFile(out) << readFile(err);
+    if (::testing::Test::HasFatalFailure())
+        return;
     ASSERT_TRUE(waitUntil(10, [&] { return (main = user.windowOf(client, "Quorvin")) != 0; }));
 
     // 2. The default page's quote table shows the first quotes (rows in the reply).
     ASSERT_TRUE(waitUntil(20, [&] { return aReplyWithRows(logText("Quoteboard.log")); })) << logText("Quoteboard.log");
-    // A first start on this computer: the first-use guide over the frame, a page a click, and
-    // gone after its last page.
-    Window guide = 0;
-    ASSERT_TRUE(waitUntil(20, [&] { return (guide = user.windowOf(client, "", main)) != 0; })) << "no first-use guide";
+    // A first start of the account on this computer: the first-use guide over the frame (shown
+    // before the main window is up, so there by now; a window of the frame's size, where a
+    // pushed notice's pop-up is a small one), a page a click, and gone after its last page.
+    int mx = 0, my = 0, mwidth = 0, mheight = 0;
+    user.place(main, mx, my, mwidth, mheight);
+    auto guideWindow = [&] { return user.windowOf(client, "", main, mwidth / 2, mheight / 2); };
+    Window guide = guideWindow();
+    if (!guide)
+        return;
+    guideShown = true;
     int gx = 0, gy = 0, gwidth = 0, gheight = 0;
     user.place(guide, gx, gy, gwidth, gheight);
     ASSERT_TRUE(waitUntil(10, [&] { // its picture painted: light caption text on the dark page
@@ -643,10 +734,10 @@ public:
         const User::Picture before = user.screenshot(probe);
         user.click(gx + gwidth / 2, gy + gheight / 2);
         ASSERT_TRUE(waitUntil(10, [&] {
-            return user.windowOf(client, "", main) == 0 || differing(user.screenshot(probe), before) > 1000;
+            return guideWindow() == 0 || differing(user.screenshot(probe), before) > 1000;
         })) << "guide page " << page + 1;
     }
-    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, "", main) == 0; })) << "the guide stays";
+    ASSERT_TRUE(waitUntil(10, [&] { return guideWindow() == 0; })) << "the guide stays";
     }
 
     // The main window closed as a user does, the exit question answered yes: the client ends
@@ -685,7 +776,22 @@ public:
     Window main = 0;
     int step = 0;
 
+    // What the last logIn() was shown: the questionnaire page (0 or 1; answered on the page
+    // when answerQuestionnaires, else closed), agreement reminders (each accepted when
+    // acceptAgreements, else ended by Escape), the first-use guide.
+    int questionnairesShown = 0, remindersShown = 0;
+    bool guideShown = false;
+    bool acceptAgreements = false, answerQuestionnaires = false;
+
 private:
+    std::vector<std::pair<std::string, std::string>> environment() const
+    {
+        std::vector<std::pair<std::string, std::string>> env = {{"QUORVIN_HOME", home.string()},
+                                                               {"DISPLAY", xvfb.name()}};
+        env.insert(env.end(), clientEnvironment.begin(), clientEnvironment.end());
+        return env;
+    }
+    std::vector<int> m_ports;
     static void stop(pid_t pid)
     {
         if (pid > 0 && kill(pid, SIGTERM) == 0)

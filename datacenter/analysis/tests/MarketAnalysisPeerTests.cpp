@@ -323,14 +323,14 @@ TEST_F(MarketAnalysisRoad, HistoryOfADayAndARange)
         EXPECT_TRUE(call.result.success);
         const std::string body = service->distributionBody(call.id == dayId ? 20240605 : 20240604);
         EXPECT_TRUE(same(recorder->distributions[i], distributionOf(body))) << call.id;
-        EXPECT_EQ(recorder->distributions[i].rangeCounts.size(), 11u);
+        EXPECT_EQ(recorder->distributions[i].rangeCounts.size(), 20u); // 涨, 9, ... -9, 跌
         EXPECT_GT(recorder->distributions[i].riseCount + recorder->distributions[i].fallCount,
                   1000);
     }
     ASSERT_EQ(recorder->historyTrends.size(), 1u);
     const auto expectedTrend = trendsOf(service->trendBody(20240605));
     ASSERT_EQ(recorder->historyTrends[0].size(), expectedTrend.size());
-    EXPECT_EQ(expectedTrend.size(), 3u);
+    EXPECT_EQ(expectedTrend.size(), 61u); // 09:30 and each minute to 10:30
     for (size_t i = 0; i < expectedTrend.size(); ++i)
         EXPECT_TRUE(same(recorder->historyTrends[0][i], expectedTrend[i]));
     ASSERT_EQ(recorder->historyStrengths.size(), 1u);
@@ -484,7 +484,7 @@ TEST_F(MarketAnalysisRoad, ThePeersBadBodiesNeverBecomeRecords)
     {
         std::lock_guard<std::mutex> lock(whole->mutex);
         EXPECT_TRUE(whole->historyTrendCalls[0].result.success);
-        EXPECT_EQ(whole->historyTrends[0].size(), 3u);
+        EXPECT_EQ(whole->historyTrends[0].size(), 61u); // 09:30 and each minute to 10:30
     }
     peer->setFaults({});
 

@@ -262,7 +262,9 @@ TEST_F(PushRoad, TheDemoPushCarriesAWarningOfASecurityAWatchNoticeAndAReport)
     EXPECT_EQ(warning.stockExchangeCode, "600519.SH");
     const common::MessageItem& watch = all->items[4];
     EXPECT_EQ(watch.columnId, 15);
-    EXPECT_EQ(watch.title, "盯盘：浦发银行 快速拉升"); // the pop-up's caption, GBK in memory
+    // The pop-up's caption, GBK in memory: 600000 named as the demo market names it.
+    const peermarket::PeerMarket market(peermarket::kDemoMarketSeed, 20240605);
+    EXPECT_EQ(watch.title, "盯盘：" + market.find("600000.SH")->name + " 快速拉升");
     EXPECT_FALSE(watch.url.empty());
     const common::MessageItem& report = all->items[5];
     EXPECT_EQ(report.titleType, 100077);

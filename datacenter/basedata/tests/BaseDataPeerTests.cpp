@@ -374,9 +374,12 @@ TEST_F(BaseDataPeerTest, DepthChipAndSearch)
     request.afType = "q";
     CostDistributionData chip;
     ASSERT_TRUE(store->getChipDistribution(request, chip).success);
-    EXPECT_EQ(chip.list.size(), 5u);
+    EXPECT_GT(chip.list.size(), 20u);
     EXPECT_EQ(chip.secCode, "600000.SH");
     EXPECT_GT(chip.min90, 0);
+    EXPECT_LT(chip.min90, chip.max90);
+    EXPECT_GT(chip.closeRatio, 0); // a percent, as the quote server's
+    EXPECT_GT(chip.concentration90, chip.concentration70);
 
     feedstore::TradeableStockMgr search(
         std::make_shared<basedatatest::FixedSettings>(peer->baseUrl()));
@@ -732,7 +735,8 @@ TEST_F(BaseDataPeerTest, DetailRepliesInAnotherCodePageFailAndKeepWhatWasHeld)
         EXPECT_EQ(chip.secCode, "held");
         EXPECT_TRUE(chip.list.empty());
         EXPECT_EQ(errorLines(logs.text()), 1u) << logs.text();
-        EXPECT_NE(logs.text().find(name), std::string::npos) << logs.text();
+        // The reply is quoted cut to 1 KiB: its distribution comes before the name.
+        EXPECT_NE(logs.text().find("[600000.SH]"), std::string::npos) << logs.text();
     }
     // The same replies in UTF-8 are taken (once the failure's back-off has passed).
     service->setFaults({});

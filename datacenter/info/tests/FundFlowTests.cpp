@@ -163,7 +163,7 @@ TEST_F(FundFlowPeerTest, PagesOfTheGeneratedMarketAppend)
                     .success);
     EXPECT_EQ(members.size(), market.constituents(market.indexOf(sector->key())).size());
     std::list<FundFlowItem> stocks;
-    ASSERT_TRUE(flows.queryStockFlow("", pageQuery(1, 3, 0, 1), stocks, total).success);
+    ASSERT_TRUE(flows.queryStockFlow("", pageQuery(1, 3, 1, 1), stocks, total).success);
     ASSERT_EQ(stocks.size(), 3u);
     EXPECT_LE(stocks.front().price, stocks.back().price); // price, rising
 }

@@ -231,7 +231,8 @@ TEST(MessagesPeerTest, FramesAndConsentAgainstThePeer)
     ASSERT_TRUE(messages.getQuestionnaire(frame, address, closeable).success);
     EXPECT_TRUE(frame);
     EXPECT_TRUE(closeable);
-    EXPECT_EQ(address, peer.baseUrl() + "/web/survey.html?paper=21"); // on the peer the client asked
+    // on the peer the client asked, with the sheet of the account
+    EXPECT_EQ(address.rfind(peer.baseUrl() + "/web/survey.html?paper=21&sheet=", 0), 0u) << address;
     EXPECT_EQ(peer.requests(peerinfo::kSurveyFramePath)[0].body, R"({"paperId":21})");
     ASSERT_TRUE(messages.postCloseQuestionnaireSyncToServer().success);
     EXPECT_EQ(peer.requests(peerinfo::kSurveyClosePath)[0].body, R"({"paperId":21})");
@@ -246,8 +247,8 @@ TEST(MessagesPeerTest, FramesAndConsentAgainstThePeer)
     EXPECT_EQ((++order)->orderNo, "QV2024060502");
     ASSERT_EQ(data.agreements.size(), 3u);
     EXPECT_EQ(data.agreements[0].id, 7);
-    EXPECT_EQ(data.agreements[0].title, "服务协议7");
-    EXPECT_EQ(data.agreements[1].content, "第3条：风险提示。");
+    EXPECT_EQ(data.agreements[0].title, "业务风险揭示书");
+    EXPECT_EQ(data.agreements[1].content.find("本协议由您与Quorvin"), 0u);
     EXPECT_EQ(data.agreements[2].id, 9); // in reply order
     EXPECT_EQ(peer.requests(peerinfo::kAgreementFramePath)[0].body, "");
 

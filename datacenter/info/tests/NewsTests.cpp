@@ -64,9 +64,8 @@ protected:
     }
     void expectEntries(const std::vector<NewsItem>& items, const char* path) const
     {
-        const peermarket::PeerMarket market(20240605, 20240605);
         // The links name the peer the client asked.
-        auto entries = peerinfo::InfoService::newsEntries(market, path, peer.baseUrl().substr(7));
+        auto entries = peerinfo::InfoService::newsEntries(service->market(), path, peer.baseUrl().substr(7));
         ASSERT_EQ(items.size(), entries.size()) << path;
         for (size_t i = 0; i < items.size(); ++i) {
             EXPECT_EQ(items[i].secCode, entries[i].secCode) << path;

@@ -107,15 +107,21 @@ TEST_F(QuotePeerFixture, TimeShareDealTicksAuctionAndShortTermAreAnswered)
                                                                  : 2);
     }
     EXPECT_EQ(recorder->historyAuctions[0].data.size(), 21u);
+    // The short-term alerts of the session, found in the stocks' minutes: kinds the wizard
+    // names, each with its value, named as the market names the stock.
     const auto& events = recorder->historyShortTerms[0].data;
     ASSERT_FALSE(events.empty());
-    const auto firstStock = std::find_if(market().securities().begin(), market().securities().end(),
-                                         [](const peermarket::Security& s) { return s.kind == peermarket::Stock; });
-    ASSERT_NE(firstStock, market().securities().end());
-    EXPECT_EQ(events[0].name, firstStock->name); // the stock's name, GBK after the conversion
-    EXPECT_EQ(events[0].eventType, 1);
-    EXPECT_TRUE(events[0].valueIsInteger);
-    EXPECT_FALSE(events[2].hasValue); // type 9 carries no value
+    const auto alerts = service->shortTermAlerts(service->sessionMinutes());
+    ASSERT_EQ(events.size(), std::min<size_t>(alerts.size(), 60));
+    for (const auto& event : events) {
+        EXPECT_GE(event.eventType, 1);
+        EXPECT_LE(event.eventType, 8);
+        EXPECT_TRUE(event.hasValue);
+        EXPECT_EQ(event.valueIsInteger, event.eventType <= 2);
+        const std::string key = event.code.code + (event.code.market == 0 ? ".SH" : event.code.market == 1 ? ".SZ" : ".BJ");
+        ASSERT_NE(market().find(key), nullptr) << key;
+        EXPECT_EQ(event.name, market().find(key)->name);
+    }
 }
 
 // The multi-day time-sharing chart asks for each earlier day on its own: a day of the history

@@ -1,0 +1,100 @@
+#include "peerkit/PeerState.h"
+#include "journaler/MxLogger.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace peerkit {
+namespace {
+
+CMxLoggerWrapper g_logger("PeerKit");
+std::mutex g_folderLock;
+std::string g_folder;
+
+} // namespace
+
+void setStateFolder(const std::string& folder)
+{
+    std::lock_guard<std::mutex> lock(g_folderLock);
+    g_folder = folder;
+}
+
+std::string stateFolder()
+{
+    std::lock_guard<std::mutex> lock(g_folderLock);
+    return g_folder;
+}
+
+common::Result resetStateFolder(const std::string& folder)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(folder, error))
+        return common::Result::ok();
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        std::filesystem::remove_all(entry.path(), error);
+        if (error)
+            return common::Result::fail("cannot remove " + entry.path().string() + ": " + error.message());
+    }
+    if (error)
+        return common::Result::fail("cannot read " + folder + ": " + error.message());
+    return common::Result::ok();
+}
+
+PeerStateSet::PeerStateSet(std::string name)
+{
+    const std::string folder = stateFolder();
+    if (folder.empty())
+        return;
+    m_path = (std::filesystem::path(folder) / (name + ".txt")).string();
+    std::ifstream in(m_path);
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty())
+            m_lines.insert(line);
+}
+
+bool PeerStateSet::contains(const std::string& line) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_lines.count(line) != 0;
+}
+
+bool PeerStateSet::insert(const std::string& line)
+{
+    if (line.find_first_of("\r\n") != std::string::npos)
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_lines.insert(line).second)
+        return false;
+    save();
+    return true;
+}
+
+std::set<std::string> PeerStateSet::lines() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_lines;
+}
+
+void PeerStateSet::save() const
+{
+    if (m_path.empty())
+        return;
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(m_path).parent_path(), error);
+    const std::string temporary = m_path + ".new";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        for (const std::string& line : m_lines)
+            out << line << '\n';
+        if (!out.flush()) {
+            MXLOG_ERROR(g_logger, "cannot write %s", temporary.c_str());
+            return;
+        }
+    }
+    std::filesystem::rename(temporary, m_path, error);
+    if (error)
+        MXLOG_ERROR(g_logger, "cannot replace %s: %s", m_path.c_str(), error.message().c_str());
+}
+
+} // namespace peerkit

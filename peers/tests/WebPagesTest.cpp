@@ -1,0 +1,165 @@
+// The web peer's pages name, price and classify securities as the quote peer does: F10, the
+// home page, 研报分析 and 龙虎榜 tables and the news articles, all from the one generated market.
+#include "InfoPeer.h"
+#include "WebPeer.h"
+#include "common/Convert.h"
+#include "common/HttpHelper.h"
+#include "peerkit/HttpPeer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+namespace {
+
+constexpr uint64_t k1030 = 1717554600000ull; // 2024-06-05 10:30:00 Beijing
+
+struct WebRun {
+    WebRun()
+    {
+        peerweb::WebPeerOptions options;
+        options.clock = [] { return k1030; };
+        peerweb::setupWebPeer(peer, options);
+        started = peer.start().success;
+    }
+    // The page as GBK text ("" when it is not served).
+    std::string page(const std::string& path)
+    {
+        HttpHelper client;
+        std::string reply;
+        return client.get(peer.baseUrl() + path, reply) ? Convert::utf8_2_gbk(reply) : std::string();
+    }
+    peerkit::HttpPeer peer;
+    bool started = false;
+    const peermarket::PeerMarket market{peermarket::kDemoMarketSeed, 20240605};
+};
+
+std::string fixed(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+size_t count(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+TEST(WebPagesTest, F10AndTheHomePageUseTheMarketsNamesIndustriesAndFigures)
+{
+    WebRun run;
+    ASSERT_TRUE(run.started);
+    for (const char* key : {"600000.SH", "000001.SZ", "600519.SH"}) {
+        const peermarket::Security& security = *run.market.find(key);
+        const std::string f10 = run.page("/f10/" + security.code + "/");
+        ASSERT_FALSE(f10.empty()) << key;
+        EXPECT_NE(f10.find("<title>F10 " + security.code + "</title>"), std::string::npos);
+        EXPECT_NE(f10.find(security.name), std::string::npos) << key;
+        const std::string industry = run.market.securities()[size_t(security.sectors.front())].name;
+        EXPECT_NE(f10.find("<span id=\"industry\">" + industry + "</span>"), std::string::npos) << key;
+        EXPECT_EQ(f10.find("演示行业"), std::string::npos);
+        const auto quote = run.market.snapshot(security, 60);
+        EXPECT_NE(f10.find("<span id=\"price\">" + fixed(quote.latest) + "</span>"), std::string::npos) << key;
+        // The quote's ratios and the reported figures the stock page's 深度数据 shows.
+        const auto figures = peermarket::reportedFigures(security);
+        EXPECT_NEAR(quote.peRatio, quote.latest / figures.eps, 1e-9);
+        EXPECT_NE(f10.find("<td>市盈率</td><td>" + fixed(quote.peRatio) + "</td>"), std::string::npos) << key;
+        EXPECT_NE(f10.find("<td>每股收益</td><td>" + fixed(figures.eps) + " 元</td>"), std::string::npos) << key;
+    }
+    // A code the market lacks: the page says so, under the code.
+    const std::string missing = run.page("/f10/1B0007/");
+    EXPECT_NE(missing.find("<title>F10 1B0007</title>"), std::string::npos);
+    EXPECT_NE(missing.find("没有收录"), std::string::npos);
+    EXPECT_TRUE(run.page("/f10/..%2F/").empty());
+
+    const std::string home = run.page("/web/kwohomePage3");
+    EXPECT_NE(home.find(run.market.find("600000.SH")->name + " 600000"), std::string::npos);
+    EXPECT_NE(home.find(run.market.find("000001.SZ")->name + " 000001"), std::string::npos);
+    // The push server's notices name the market's securities; their pages are here.
+    const std::string notice = run.page("/notice/4");
+    EXPECT_NE(notice.find("<h1>盯盘：" + run.market.find("600000.SH")->name + " 快速拉升</h1>"), std::string::npos) << notice;
+    EXPECT_NE(run.page("/notice/3").find(run.market.find("600519.SH")->name + "(600519)"), std::string::npos);
+    EXPECT_TRUE(run.page("/notice/x").empty());
+    for (const char* path : {"/web/kwohomePage3", "/web/sse.html", "/web/tools.html", "/notice/3", "/notice/4"})
+        EXPECT_EQ(run.page(path).find("浦发银行"), std::string::npos) << path << ": a name the market does not have";
+}
+
+TEST(WebPagesTest, ReportAndRankPagesCarryTablesOfTheMarket)
+{
+    WebRun run;
+    ASSERT_TRUE(run.started);
+    const std::string report = run.page("/web/report");
+    EXPECT_EQ(report.find("演示页面"), std::string::npos);
+    EXPECT_EQ(count(report, "<tr>"), 21u) << "a head and 20 stocks";
+    // Each row: code, name, industry, rating, price, target as the market has them.
+    size_t rows = 0;
+    for (const auto& security : run.market.securities()) {
+        if (security.kind != peermarket::Stock)
+            continue;
+        const std::string cells = "<tr><td>" + security.code + "</td><td>" + security.name + "</td><td>" +
+                                  run.market.securities()[size_t(security.sectors.front())].name + "</td>";
+        if (report.find(cells) == std::string::npos)
+            continue;
+        ++rows;
+        const size_t at = report.find(cells);
+        EXPECT_NE(report.find("<td>" + fixed(run.market.snapshot(security, 60).latest) + "</td>", at), std::string::npos);
+    }
+    EXPECT_EQ(rows, 20u);
+
+    const std::string rank = run.page("/web/lhRank");
+    EXPECT_EQ(rank.find("演示页面"), std::string::npos);
+    size_t listed = 0, found = 0;
+    for (const auto& security : run.market.securities()) {
+        if (security.kind != peermarket::Stock)
+            continue;
+        const auto& days = run.market.dailyBars(security);
+        const double change = (days.back().close / days[days.size() - 2].close - 1) * 100;
+        const bool onList = std::fabs(change) >= 7 || days.back().turnoverRate >= 20;
+        listed += onList;
+        const bool shown = rank.find("<tr><td>" + security.code + "</td><td>" + security.name + "</td>") != std::string::npos;
+        found += shown;
+        if (shown)
+            EXPECT_TRUE(onList) << security.code << " " << change;
+    }
+    ASSERT_GT(listed, 0u);
+    EXPECT_EQ(found, std::min<size_t>(listed, 30));
+    EXPECT_NE(rank.find("上榜个股 " + std::to_string(listed) + " 只"), std::string::npos);
+}
+
+TEST(WebPagesTest, NewsAreVariedAndTheirLinksOpenTheirArticles)
+{
+    WebRun run;
+    ASSERT_TRUE(run.started);
+    const std::string host = run.peer.baseUrl().substr(7);
+    std::set<std::string> titles;
+    for (const char* path : {peerinfo::kHotspotPath, peerinfo::kBriefPath, peerinfo::kWatchNewsPath}) {
+        const auto entries = peerinfo::InfoService::newsEntries(run.market, path, host);
+        ASSERT_EQ(entries.size(), 12u);
+        std::set<std::string> kinds; // a title without the stock's name
+        for (const auto& entry : entries) {
+            titles.insert(entry.title);
+            const peermarket::Security* security = nullptr;
+            for (const auto& s : run.market.securities())
+                if (s.code == entry.secCode && s.kind == peermarket::Stock)
+                    security = &s;
+            ASSERT_NE(security, nullptr);
+            std::string kind = entry.title;
+            for (size_t at; (at = kind.find(security->name)) != std::string::npos;)
+                kind.erase(at, security->name.size());
+            kinds.insert(kind.substr(0, 8));
+            EXPECT_EQ(entry.releaseTime.substr(0, 10), "2024-06-05");
+            const std::string article = run.page(entry.link.substr(entry.link.find("/news/")));
+            EXPECT_NE(article.find("<h1>" + entry.title + "</h1>"), std::string::npos) << entry.link;
+        }
+        EXPECT_GE(kinds.size(), 4u) << path << ": items of several kinds";
+    }
+    EXPECT_GE(titles.size(), 30u) << "no sentence over and over";
+    EXPECT_TRUE(run.page("/news/999999?id=1").empty());
+}
+
+} // namespace

@@ -237,7 +237,10 @@ void CDrawQuoteBrowser::openF10(IDrawBaseParam* param)
     m_current = browser("0");
     if (!m_current)
         return;
-    m_current->LoadPage(f10Address(pattern, f10Code(security)));
+    const std::string address = f10Address(pattern, f10Code(security));
+    MXLOG(logger(), journaler::LOG_INFO, "F10 page of %s: %s", __LINE__, "openF10", security.code.c_str(),
+          address.c_str());
+    m_current->LoadPage(address);
     bringForward(m_current, false);
 }
 

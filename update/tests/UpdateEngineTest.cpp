@@ -1,7 +1,10 @@
 // The engine against an update server over HTTPS: the version check, the log, the question,
 // the manifest and the files with every check that can fail, the stop in mid-file, the flag
 // file's servers, the server testers and the configuration update.
+#include <algorithm>
+
 #include "UpdateServerFixture.h"
+#include "platform/headless.h"
 
 #include "ServerTester.h"
 #include "UpdateTexts.h"
@@ -292,6 +295,33 @@ TEST_F(UpdateDownload, EveryFailureHasItsTextAndLeavesNoMarker)
     }
 }
 
+// A signed manifest whose version has three parts is refused as it is read: the list step ends
+// with its failure, and a files step started anyway fetches nothing and marks nothing ready (the
+// installer would refuse such a manifest after the client had closed for it).
+TEST_F(UpdateDownload, ThreePartManifestEndsTheCheckWithItsFailure)
+{
+    editServed("update.xml", [](std::string& text) {
+        const size_t at = text.find("3.5.7.0");
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, 7, "3.5.7");
+    });
+    peer->clearRequests();
+    auto e = engine();
+    e->SetUpdateServerAddress(address(), 0);
+    e->DownloadList();
+    ASSERT_TRUE(waitForState(*e, STATE_LIST_DONE));
+    EXPECT_EQ(e->DownloadListResult(), 0);
+    EXPECT_EQ(e->getLastError(), texts::kManifestRefused);
+    e->DownloadFiles(nullptr);
+    ASSERT_TRUE(waitForState(*e, STATE_FILES_DONE));
+    EXPECT_EQ(e->DownloadFilesResult(), 0);
+    EXPECT_EQ(e->getLastError(), texts::kManifestRefused);
+    EXPECT_FALSE(marker());
+    for (const auto& listed : releaseManifest().entries)
+        EXPECT_EQ(peer->requestCount(storedPath(listed)), 0u) << listed.name;
+    EXPECT_FALSE(fs::exists(home.path() / "bin/Hotmend"));
+}
+
 TEST_F(UpdateDownload, TerminateInMidFileStopsTheThreadAndMakesNoMarker)
 {
     const refreshkit::ManifestEntry big = *entry("big.dat");
@@ -321,6 +351,49 @@ TEST_F(UpdateDownload, TerminateInMidFileStopsTheThreadAndMakesNoMarker)
     e.reset();
     EXPECT_EQ(fs::file_size(partial, error), size);
     EXPECT_FALSE(marker());
+}
+
+// The progress window hears of the download as it goes: posted percentages of the bytes of
+// every file to fetch, never going back, the last one 100 once every file is checked.
+std::vector<int>& progressHeard()
+{
+    static std::vector<int> heard;
+    return heard;
+}
+
+LRESULT CALLBACK progressListener(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == kUpdateProgressMessage)
+        progressHeard().push_back(int(wParam));
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+TEST_F(UpdateDownload, TheProgressWindowHearsEachStepUpToAHundred)
+{
+    progressHeard().clear();
+    WNDCLASS windowClass{};
+    windowClass.lpfnWndProc = &progressListener;
+    windowClass.lpszClassName = "UpdateProgressListener";
+    RegisterClass(&windowClass);
+    HWND window = CreateWindowEx(0, "UpdateProgressListener", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    auto e = engine();
+    e->SetUpdateServerAddress(address(), 0);
+    e->DownloadList();
+    ASSERT_TRUE(waitForState(*e, STATE_LIST_DONE));
+    ASSERT_EQ(e->DownloadListResult(), 1);
+    e->DownloadFiles(window);
+    ASSERT_TRUE(waitForState(*e, STATE_FILES_DONE));
+    ASSERT_EQ(e->DownloadFilesResult(), 1) << e->getLastError();
+    platform::pumpMessages();
+    const std::vector<int> heard = progressHeard();
+    ASSERT_FALSE(heard.empty());
+    EXPECT_TRUE(std::is_sorted(heard.begin(), heard.end()));
+    EXPECT_EQ(heard.back(), 100);
+    EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [](int p) { return p > 0 && p < 100; }))
+        << "only the end was told";
+    DestroyWindow(window);
 }
 
 TEST(UpdateProgress, PercentIn64BitsAndAnEmptyTotal)

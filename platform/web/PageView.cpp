@@ -73,7 +73,7 @@ gboolean PageViewAccess::stalled(gpointer data)
         return G_SOURCE_REMOVE;
     if (view.askedAgain_) {
         log("page load had no answer in twice " + std::to_string(stalledLoadMs.load()) +
-            " ms, left to the engine: " + view.asked_);
+            " ms, left to the engine: " + pageproto::loggedAddress(view.asked_));
         return G_SOURCE_REMOVE;
     }
     // Asked again without a word: the engine's quirk is mended here; a second silence is told.
@@ -185,7 +185,7 @@ gboolean loadFailed(WebKitWebView*, WebKitLoadEvent, gchar* address, GError* err
     if (error && g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED))
         return FALSE;
     PageViewAccess::answered(*view);
-    log(std::string("page failed to load: ") + (address ? address : "") + ": " +
+    log(std::string("page failed to load: ") + pageproto::loggedAddress(address ? address : "") + ": " +
         (error ? error->message : ""));
     view->client().onLoadFailed(*view);
     return FALSE; // the engine's error page shows
@@ -233,7 +233,7 @@ gboolean userMessage(WebKitWebView*, WebKitUserMessage* message, gpointer data)
     }
     // The extension gives the functions to service frames only; the sender is checked again.
     if (!pageproto::isServiceOrigin(frame, runtimeSettings().serviceOrigins)) {
-        log("page message " + page.name + " from a foreign frame dropped: " + frame);
+        log("page message " + page.name + " from a foreign frame dropped: " + pageproto::loggedAddress(frame));
         return TRUE;
     }
     if (!view->client().onPageMessage(*view, page))
@@ -261,7 +261,7 @@ void pageExternalMessage(WebKitUserContentManager*, WebKitJavascriptResult* mess
         return;
     }
     if (!pageproto::isServiceOrigin(view->address(), runtimeSettings().serviceOrigins)) {
-        log("page external call from a foreign page dropped: " + view->address());
+        log("page external call from a foreign page dropped: " + pageproto::loggedAddress(view->address()));
         return;
     }
     JSCValue* length = jsc_value_object_get_property(value, "length");

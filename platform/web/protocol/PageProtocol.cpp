@@ -138,6 +138,57 @@ int32_t numberAt(const PageMessage& message, size_t index)
     return entry.number;
 }
 
+namespace {
+
+bool secretName(const std::string& name)
+{
+    const std::string lowered = lower(name);
+    if (lowered == "sid")
+        return true;
+    for (const char* part : {"token", "session", "pass", "pwd", "key", "secret", "sign", "ticket", "auth"})
+        if (lowered.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::string loggedAddress(const std::string& address)
+{
+    std::string text = address;
+    if (size_t hash = text.find('#'); hash != std::string::npos)
+        text = text.substr(0, hash + 1) + "***";
+    const size_t scheme = text.find("://");
+    const size_t question = text.find('?');
+    if (scheme != std::string::npos && (question == std::string::npos || scheme < question)) {
+        const size_t start = scheme + 3;
+        const size_t end = std::min(text.find_first_of("/?#", start), text.size());
+        const size_t at = text.rfind('@', end);
+        if (at != std::string::npos && at >= start)
+            if (const size_t colon = text.find(':', start); colon < at)
+                text.replace(colon + 1, at - colon - 1, "***");
+    }
+    const size_t query = text.find('?');
+    if (query == std::string::npos)
+        return text;
+    const size_t queryEnd = std::min(text.find('#', query), text.size());
+    std::string out = text.substr(0, query + 1);
+    size_t from = query + 1;
+    while (from <= queryEnd) {
+        size_t next = std::min(text.find('&', from), queryEnd);
+        const std::string pair = text.substr(from, next - from);
+        const size_t equals = pair.find('=');
+        if (equals != std::string::npos && secretName(pair.substr(0, equals)))
+            out += pair.substr(0, equals + 1) + "***";
+        else
+            out += pair;
+        if (next < queryEnd)
+            out += '&';
+        from = next + 1;
+    }
+    return out + text.substr(queryEnd);
+}
+
 std::string originOf(const std::string& address)
 {
     size_t colon = address.find("://");

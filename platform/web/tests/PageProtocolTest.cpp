@@ -32,6 +32,29 @@ TEST(OriginTest, AddressesGiveTheirSchemeHostAndPort)
     EXPECT_FALSE(pageproto::isServiceOrigin("about:blank", {""}));
 }
 
+// A logged address keeps what tells the page apart and masks what opens an account.
+TEST(LoggedAddressTest, SecretsOfAnAddressAreMasked)
+{
+    const struct {
+        const char* address;
+        const char* logged;
+    } cases[] = {
+        {"http://127.0.0.1:28180/web/survey.html?token=abc123&user=demo",
+         "http://127.0.0.1:28180/web/survey.html?token=***&user=demo"},
+        {"https://h/p?SessionKey=s1&x=1&accessToken=t&pwd=p&sign=q&sid=9&side=buy&stockCode=600000",
+         "https://h/p?SessionKey=***&x=1&accessToken=***&pwd=***&sign=***&sid=***&side=buy&stockCode=600000"},
+        {"http://u:secret@h:81/a?b=c", "http://u:***@h:81/a?b=c"},
+        {"http://h/a#access_token=t", "http://h/a#***"},
+        {"http://h/a?token=t#f", "http://h/a?token=***#***"},
+        {"http://127.0.0.1:28180/f10/600000/", "http://127.0.0.1:28180/f10/600000/"},
+        {"http://h/a?flag&token", "http://h/a?flag&token"},
+        {"", ""},
+        {"not an address?password=x", "not an address?password=***"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pageproto::loggedAddress(c.address), c.logged) << c.address;
+}
+
 TEST(CookieHostTest, TheHostWithoutPortAlsoWithoutAPath)
 {
     const std::pair<std::string, std::string> cases[] = {

@@ -14,6 +14,7 @@
 
 #include "FileCheck.h"
 #include "UpdateRelease.h"
+#include "common/FilePath.h"
 #include "common/VersionDefine.h"
 #include "journaler/MxLogger.h"
 
@@ -169,9 +170,49 @@ std::string programFolder()
     return error ? std::string(".") : self.parent_path().string();
 }
 
-// The demo release: a small installation of the client's version (or one up), made once.
-bool makeDemoRelease(const fs::path& base, const std::string& key, std::string& version)
+// The installation's edition definition with its version set to the release's: installed
+// with the release, it is what the engine reads as the installed version, so the next check
+// finds nothing newer. The other entries are the installation's own.
+std::string editionDefinition(const std::string& version)
 {
+    IFilePath* files = IFilePath::instance();
+    const std::string own = files ? readFile(files->GetProgramFolder(1) + "/system/kwosetting/version.ini") : "";
+    std::istringstream lines(own.empty() ? std::string("[Version]\n") : own);
+    std::string out, line, section;
+    bool written = false;
+    auto endOfSection = [&] {
+        if (section == "[Version]" && !written) {
+            out += "Version=" + version + "\n";
+            written = true;
+        }
+    };
+    while (std::getline(lines, line)) {
+        std::string bare = line;
+        if (!bare.empty() && bare.back() == '\r')
+            bare.pop_back();
+        if (!bare.empty() && bare.front() == '[') {
+            endOfSection();
+            section = bare;
+        } else if (section == "[Version]" && bare.rfind("Version=", 0) == 0) {
+            if (!written)
+                out += "Version=" + version + "\n";
+            written = true;
+            continue;
+        }
+        out += line + "\n";
+    }
+    endOfSection();
+    if (!written)
+        out += "[Version]\nVersion=" + version + "\n";
+    return out;
+}
+
+} // namespace
+
+// The demo release: a small installation of the client's version (or one up), made once.
+bool makeDemoRelease(const std::string& folder, const std::string& key, std::string& version)
+{
+    const fs::path base = folder;
     const std::string own = IVersionDefine::instance()->GetVersion();
     version = own;
     if (g_offerNewer) {
@@ -187,6 +228,8 @@ bool makeDemoRelease(const fs::path& base, const std::string& key, std::string& 
     fs::create_directories(source / "system/kwoconfig", error);
     writeFile(source / "bin/readme.txt", "Quorvin " + version + "\n");
     writeFile(source / "system/kwoconfig/update_notes.txt", "demo release " + version + "\n");
+    fs::create_directories(source / "system/kwosetting", error);
+    writeFile(source / "system/kwosetting/version.ini", editionDefinition(version));
     UpdateReleaseBase tool((base / "config.xml").string());
     RELEASE_PARAM param;
     param.releaseDir = (base / "release").string();
@@ -211,8 +254,6 @@ bool makeDemoRelease(const fs::path& base, const std::string& key, std::string& 
     return true;
 }
 
-} // namespace
-
 // Removes the demo release when the peers end.
 struct DemoFolder {
     fs::path path;
@@ -229,7 +270,7 @@ bool serveDemoRelease(peerkit::HttpPeer& peer, const std::string& prefix, std::s
     static DemoFolder folder;
     const std::string key = programFolder() + "/peers-update-key.pem";
     const fs::path base = fs::temp_directory_path() / ("quorvin-peers-update-" + std::to_string(::getpid()));
-    if (!fs::exists(key) || !makeDemoRelease(base, key, version)) {
+    if (!fs::exists(key) || !makeDemoRelease(base.string(), key, version)) {
         MXLOG_ERROR(g_logger, "no demo update server (key %s)", key.c_str());
         return false;
     }

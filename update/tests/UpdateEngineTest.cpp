@@ -4,6 +4,9 @@
 #include <algorithm>
 
 #include "UpdateServerFixture.h"
+#include "UpdatePeer.h"
+#include "common/VersionDefine.h"
+#include "common/FilePath.h"
 #include "platform/headless.h"
 
 #include "ServerTester.h"
@@ -394,6 +397,44 @@ TEST_F(UpdateDownload, TheProgressWindowHearsEachStepUpToAHundred)
     EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [](int p) { return p > 0 && p < 100; }))
         << "only the end was told";
     DestroyWindow(window);
+}
+
+// The demo release carries the version the engine reads once it is installed: the
+// installation's edition definition with the release's version, so after the update the next
+// check finds nothing newer; the manifest names the same version.
+TEST(DemoRelease, CarriesTheVersionTheEngineReads)
+{
+    const std::string own = IVersionDefine::instance()->GetVersion();
+    const std::string installed =
+        readFile(fs::path(IFilePath::instance()->GetProgramFolder(1)) / "system/kwosetting/version.ini");
+    ASSERT_NE(installed.find("Version=" + own), std::string::npos);
+    for (bool newer : {false, true}) {
+        SCOPED_TRACE(newer ? "one up" : "own version");
+        TestFolder folder;
+        peerupdate::setOfferNewer(newer);
+        std::string version;
+        ASSERT_TRUE(peerupdate::makeDemoRelease(folder.path().string(), fixture("test-publisher.pem"), version));
+        int part[4] = {0, 0, 0, 0};
+        ASSERT_EQ(std::sscanf(own.c_str(), "%d.%d.%d.%d", &part[0], &part[1], &part[2], &part[3]), 4);
+        const std::string up = std::to_string(part[0]) + "." + std::to_string(part[1]) + "." +
+                               std::to_string(part[2] + 1) + ".0";
+        EXPECT_EQ(version, newer ? up : own);
+        const std::string definition = readFile(folder.path() / "install/system/kwosetting/version.ini");
+        // One version line, the release's; every other line the installation's own.
+        std::string expected = installed;
+        const size_t at = expected.find("Version=" + own);
+        expected.replace(at, own.size() + 8, "Version=" + version);
+        EXPECT_EQ(definition, expected);
+        CEncryptXMLDoc manifest;
+        ASSERT_TRUE(manifest.LoadFromFile((folder.path() / "release/update.xml").string(), 1));
+        refreshkit::Manifest parsed;
+        ASSERT_TRUE(refreshkit::parseManifest(manifest.GetRoot(), true, parsed));
+        EXPECT_EQ(parsed.version, version);
+        EXPECT_TRUE(std::any_of(parsed.entries.begin(), parsed.entries.end(), [](const refreshkit::ManifestEntry& e) {
+            return e.path == "system/kwosetting/" && e.name == "version.ini";
+        }));
+    }
+    peerupdate::setOfferNewer(false);
 }
 
 TEST(UpdateProgress, PercentIn64BitsAndAnEmptyTotal)

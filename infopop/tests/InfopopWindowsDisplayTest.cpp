@@ -321,6 +321,74 @@ TEST_F(InfopopWindowsDisplayTest, SiteBrowserTabsTakeThePagesTitlesAndNewWindows
     browser.DestroyWindow();
 }
 
+// A right click on a tab (XTest, as a user's mouse) opens that tab's menu; its "关闭" entry,
+// clicked, closes that tab and leaves the other.
+HWND g_openMenu = nullptr;
+
+LRESULT CALLBACK menuIdleHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    auto* call = reinterpret_cast<CWPSTRUCT*>(lParam);
+    if (code >= 0 && call->message == WM_ENTERIDLE && call->wParam == MSGF_MENU && !g_openMenu)
+        g_openMenu = reinterpret_cast<HWND>(call->lParam);
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(InfopopWindowsDisplayTest, SiteBrowseTabMenuOpensOnARightClickAndClosesThatTab)
+{
+    infopop::CDialogSiteBrowse browser(&main);
+    ASSERT_TRUE(browser.CreateUnder(CWnd::FromHandle(frame)));
+    browser.MoveWindow(0, 0, 1000, 700);
+    browser.ShowWindow(SW_SHOW);
+    browser.OpenAddress(peer->baseUrl() + "/web/sse.html");
+    ASSERT_TRUE(runUntil([&] { return browser.TabLabel(0) == "上海证券交易所"; }, kPageGuard)) << browser.TabLabel(0);
+    browser.Page(0)->View()->runScript("document.getElementById('szse').click();");
+    ASSERT_TRUE(runUntil([&] { return browser.TabCount() == 2 && browser.TabLabel(1) == "深圳证券交易所"; }, kPageGuard))
+        << browser.TabCount();
+    RECT first{};
+    browser.Tabs().GetItemRect(0, &first);
+    POINT at{(first.left + first.right) / 2, (first.top + first.bottom) / 2};
+    ::ClientToScreen(browser.Tabs().m_hWnd, &at);
+
+    g_openMenu = nullptr;
+    HHOOK hook = SetWindowsHookEx(WH_CALLWNDPROC, menuIdleHook, nullptr, GetCurrentThreadId());
+    bool clicked = false;
+    std::vector<std::string> entries;
+    withTimerSteps(
+        [&] {
+            if (!g_openMenu || clicked)
+                return;
+            HMENU menu = HMENU(::SendMessage(g_openMenu, MN_GETHMENU, 0, 0));
+            char text[64];
+            for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+                ::GetMenuString(menu, UINT(i), text, sizeof text, MF_BYPOSITION);
+                entries.push_back(text);
+            }
+            shot(frame, "site-browser-tab-menu");
+            RECT item{};
+            for (int i = 0; i < ::GetMenuItemCount(menu); ++i)
+                if (::GetMenuItemID(menu, i) == infopop::CDialogSiteBrowse::ID_CLOSE_TAB)
+                    ::GetMenuItemRect(nullptr, menu, UINT(i), &item);
+            clicked = true;
+            xMove((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+            xButton(1, true);
+            xButton(1, false);
+        },
+        [&] {
+            xMove(at.x, at.y);
+            xButton(3, true);
+            xButton(3, false);
+            EXPECT_TRUE(runUntil([&] { return browser.TabCount() == 1; }, kPageGuard)) << "the tab stayed";
+        });
+    UnhookWindowsHookEx(hook);
+    EXPECT_TRUE(clicked) << "no menu opened";
+    EXPECT_EQ(entries.size(), 4u);
+    if (entries.size() == 4u)
+        EXPECT_EQ(entries[2], "关闭");
+    ASSERT_EQ(browser.TabCount(), 1);
+    EXPECT_EQ(browser.TabLabel(0), "深圳证券交易所");
+    browser.DestroyWindow();
+}
+
 TEST_F(InfopopWindowsDisplayTest, TheAssistantShowsItsIndexAndOpensEveryLinkOnTheRight)
 {
     auto* tool = new infopop::CDialogQuorvinTool(&main, peer->baseUrl() + "/cmenus/index.htm");

@@ -229,6 +229,34 @@ TEST_F(InfopopWindowsDisplayTest, ThePagePopupClosesInTwoStepsAndItsPageFillsItA
     platform::setMessageBoxResponder(previous);
 }
 
+// A page pop-up asked for without a title (an announcement of a list that names none) takes its
+// page's title as its caption; one with a title keeps it.
+TEST_F(InfopopWindowsDisplayTest, APagePopupWithoutATitleTakesItsPagesTitle)
+{
+    for (const char* given : {"", "公告详情"}) {
+        SCOPED_TRACE(given);
+        infopop::CDlgCefPop notice(CWnd::FromHandle(frame), true, &main);
+        notice.SetTitle(given);
+        notice.SetUrl(peer->baseUrl() + "/news/600000?id=1");
+        ASSERT_TRUE(notice.CreateModeless(CWnd::FromHandle(frame)));
+        ::ShowWindow(notice.m_hWnd, SW_SHOW);
+        web::PageView* view = notice.client()->keptView();
+        ASSERT_NE(view, nullptr);
+        const std::string pageTitle = reinterpret_cast<const char*>(u8"公告"); // the engine's text is UTF-8
+        ASSERT_TRUE(runUntil([&] { return view->loaded() && titleOf(view) == pageTitle; }, kPageGuard));
+        char caption[64] = {};
+        ::GetWindowText(notice.m_hWnd, caption, sizeof caption);
+        EXPECT_EQ(std::string(caption), *given ? std::string(given) : std::string("公告"));
+        if (!*given)
+            shot(frame, "announcement-popup");
+        auto previous = platform::setMessageBoxResponder([](const platform::MessageBoxRequest&) { return IDYES; });
+        HWND window = notice.m_hWnd;
+        ::SendMessage(window, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(runUntil([&] { return !::IsWindow(window); }, kPageGuard));
+        platform::setMessageBoxResponder(previous);
+    }
+}
+
 TEST_F(InfopopWindowsDisplayTest, TheWatchAlertPopupAndAQuoteBrowserDiagramShowTheirPages)
 {
     infopop::CDlgCefDpPop alert(CWnd::FromHandle(frame), &main);

@@ -177,7 +177,7 @@ void historyChanged(WebKitBackForwardList*, WebKitBackForwardListItem*, gpointer
     view->client().onHistoryChanged(*view);
 }
 
-gboolean loadFailed(WebKitWebView*, WebKitLoadEvent, gchar* address, GError* error, gpointer data)
+gboolean loadFailed(WebKitWebView* widget, WebKitLoadEvent, gchar* address, GError* error, gpointer data)
 {
     PageView* view = viewOf(data);
     // A load given up for another one (a new address, a reload, a stop) has not failed: the
@@ -188,7 +188,15 @@ gboolean loadFailed(WebKitWebView*, WebKitLoadEvent, gchar* address, GError* err
     log(std::string("page failed to load: ") + pageproto::loggedAddress(address ? address : "") + ": " +
         (error ? error->message : ""));
     view->client().onLoadFailed(*view);
-    return FALSE; // the engine's error page shows
+    // A load turned into a download, or stopped by the engine's policy, is no page the user
+    // waits for; any other failure shows the client's own page (in Chinese, with a retry)
+    // instead of the engine's.
+    if (error && error->domain == WEBKIT_POLICY_ERROR)
+        return FALSE;
+    const std::string failed = address ? address : "";
+    webkit_web_view_load_alternate_html(widget, pageproto::loadErrorPage(failed).c_str(),
+                                        failed.empty() ? nullptr : failed.c_str(), nullptr);
+    return TRUE;
 }
 
 // No context menu on the page; an editable field keeps the engine's menu.

@@ -189,6 +189,47 @@ std::string loggedAddress(const std::string& address)
     return out + text.substr(queryEnd);
 }
 
+namespace {
+
+std::string htmlText(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string utf8(const char8_t* text)
+{
+    return reinterpret_cast<const char*>(text);
+}
+
+} // namespace
+
+std::string loadErrorPage(const std::string& address)
+{
+    return utf8(u8"<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>页面无法打开</title><style>"
+                u8"body{margin:0;background:#f5f6f8;color:#333;font-family:sans-serif}"
+                u8".box{max-width:560px;margin:72px auto 0;padding:28px 32px;background:#fff;border:1px solid #dde1e6}"
+                u8"h1{font-size:20px;margin:0 0 12px;color:#1e5aa8}p{font-size:14px;line-height:1.7;margin:6px 0}"
+                u8".address{color:#888;font-size:12px;word-break:break-all}"
+                u8"button{margin-top:18px;padding:6px 28px;font-size:14px;color:#fff;background:#1e5aa8;border:0;"
+                u8"border-radius:3px;cursor:pointer}</style></head><body><div class=\"box\">"
+                u8"<h1>页面无法打开</h1><p>无法连接到服务器，或服务器没有应答。</p>"
+                u8"<p>请检查网络连接后重试。</p><p class=\"address\">") +
+           htmlText(loggedAddress(address)) +
+           utf8(u8"</p><button id=\"retry\" onclick=\"location.replace(") + htmlText(scriptString(address)) +
+           utf8(u8")\">重试</button></div></body></html>");
+}
+
 std::string originOf(const std::string& address)
 {
     size_t colon = address.find("://");

@@ -59,6 +59,10 @@ bool isServiceOrigin(const std::string& address, const std::vector<std::string>&
 // authorisation, a password before the host, and the whole fragment; the rest as it stands.
 std::string loggedAddress(const std::string& address);
 
+// The client's own page for a page that did not load (UTF-8 HTML): in Chinese, the address
+// (its secrets masked, as text), and a retry that asks for the address again.
+std::string loadErrorPage(const std::string& address);
+
 // The host that the grey-release cookie is set for: the address without "http://" and
 // "https://", up to the first "/" (the whole rest when there is none), without a port.
 std::string cookieHost(const std::string& address);

@@ -55,6 +55,31 @@ TEST(LoggedAddressTest, SecretsOfAnAddressAreMasked)
         EXPECT_EQ(pageproto::loggedAddress(c.address), c.logged) << c.address;
 }
 
+// The page shown for a page that did not load: the client's Chinese text and a retry; the
+// address shown as text only, its secrets masked.
+TEST(LoadErrorPageTest, ChineseTextARetryAndTheAddressAsText)
+{
+    const std::string page = pageproto::loadErrorPage("http://127.0.0.1:1/a?token=t1&x=<b>\"'");
+    auto has = [&](const char8_t* part) { return page.find(reinterpret_cast<const char*>(part)) != std::string::npos; };
+    EXPECT_TRUE(has(u8"<title>页面无法打开</title>"));
+    EXPECT_TRUE(has(u8"无法连接到服务器"));
+    EXPECT_TRUE(has(u8"http://127.0.0.1:1/a?token=***&amp;x=&lt;b&gt;&quot;&#39;"));
+    // The retry asks for the address itself (a text literal of the script, in the attribute).
+    const std::string retry = "onclick=\"location.replace(" + [] {
+        std::string attribute;
+        for (char c : pageproto::scriptString("http://127.0.0.1:1/a?token=t1&x=<b>\"'"))
+            attribute += c == '"' ? std::string("&quot;") : c == '&' ? std::string("&amp;") : c == '<' ? std::string("&lt;")
+                       : c == '>' ? std::string("&gt;") : c == '\'' ? std::string("&#39;") : std::string(1, c);
+        return attribute;
+    }() + ")\">";
+    EXPECT_NE(page.find(retry), std::string::npos) << page;
+    EXPECT_TRUE(has(u8"重试</button>"));
+    EXPECT_EQ(page.find("t1"), page.rfind("t1")) << "the token only in the retry";
+    EXPECT_GT(page.find("t1"), page.find("location.replace"));
+    EXPECT_EQ(page.find("<b>"), std::string::npos);
+    EXPECT_EQ(page.find("Could not"), std::string::npos);
+}
+
 TEST(CookieHostTest, TheHostWithoutPortAlsoWithoutAPath)
 {
     const std::pair<std::string, std::string> cases[] = {

@@ -325,7 +325,7 @@ int CMxMenuBarCfg::GetMenuButtons(std::vector<CMenuTopButton*>* out)
                 button->imgOver = attribute(item, "imgOver");
                 button->imgDown = attribute(item, "imgDown");
                 button->grant = attribute(item, "grant");
-                button->param = attribute(item, "param");
+                button->param = webAddress(attribute(item, "param"));
                 m_buttons.push_back(button);
             }
     }

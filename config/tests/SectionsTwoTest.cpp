@@ -1056,7 +1056,8 @@ TEST_F(MenuBar, WebEntriesTakeTheirServerFromTheUrlSection)
         "<Item caption=\"sse\" action=\"Infopop.Web\" extra=\"{Base}/sse.html\"/>"
         "<Item caption=\"help\" action=\"openQuoteBrowser.{Base}/help.html\"/>"
         "<Item caption=\"out\" action=\"Infopop.Web\" extra=\"http://example.test/a.html\"/>"
-        "<Item caption=\"plain\" action=\"Tools.Calc\" extra=\"x\"/></Menu></MainMenu></root>";
+        "<Item caption=\"plain\" action=\"Tools.Calc\" extra=\"x\"/></Menu></MainMenu>"
+        "<MenuButtons><Item id=\"89\" caption=\"p\" param=\"{Base}/f.html\"/></MenuButtons></root>";
     setLanguageLibrary(&language);
     CConfigBase storage;
     storage.Init(3166, "", (folder / "MenuBarUser.xml").string(), 0);
@@ -1071,12 +1072,18 @@ TEST_F(MenuBar, WebEntriesTakeTheirServerFromTheUrlSection)
         EXPECT_EQ(items[3]->extra, "http://example.test/a.html");
         EXPECT_EQ(items[4]->command, "Calc");
         EXPECT_EQ(items[4]->extra, "x");
+        std::vector<CMenuTopButton*> buttons;
+        ASSERT_EQ(section.GetMenuButtons(&buttons), 1);
+        EXPECT_EQ(buttons[0]->param, "http://127.0.0.1:23456/web/f.html");
     }
     setLanguageLibrary(nullptr);
     // The shipped menu bands name no server of their own.
     for (const char* band : {"3166", "3169", "3172", "3173", "3174", "3175", "3176", "3179", "3181", "3183"}) {
         const std::string text = builtIn((std::string(band) + "-menubar.xml").c_str());
         EXPECT_EQ(text.find("127.0.0.1:"), std::string::npos) << band;
+        // and carry the top buttons of the embedded browser and the quote browser pages
+        for (const char* id : {"id=\"89\"", "id=\"90\"", "id=\"91\"", "id=\"92\""})
+            EXPECT_NE(text.find(id, text.find("<MenuButtons>")), std::string::npos) << band << " " << id;
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include "FileCheck.h"
 #include "UpdateRelease.h"
+#include "common/Convert.h"
 #include "common/FilePath.h"
 #include "common/VersionDefine.h"
 #include "journaler/MxLogger.h"
@@ -207,6 +208,18 @@ std::string editionDefinition(const std::string& version)
     return out;
 }
 
+// The release's announcement page (UTF-8, as the engine reads a page that says so).
+std::string welcomePage(const std::string& version)
+{
+    return Convert::gbk_2_utf8("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>公告</title><style>"
+                               "body{margin:0;font-family:sans-serif;color:#222;background:#fff}"
+                               "h1{margin:0;padding:12px 18px;background:#1e5aa8;color:#fff;font-size:18px}"
+                               "p,li{font-size:14px;line-height:1.7}ul,p{margin:8px 18px}</style></head><body>"
+                               "<h1>Quorvin " + version + " 更新公告</h1><p>本次升级的内容：</p><ul>"
+                               "<li>行情表格刷新更快</li><li>修正若干问题</li></ul>"
+                               "<p>感谢您使用 Quorvin 行情与交易终端。</p></body></html>");
+}
+
 } // namespace
 
 // The demo release: a small installation of the client's version (or one up), made once.
@@ -230,6 +243,9 @@ bool makeDemoRelease(const std::string& folder, const std::string& key, std::str
     writeFile(source / "system/kwoconfig/update_notes.txt", "demo release " + version + "\n");
     fs::create_directories(source / "system/kwosetting", error);
     writeFile(source / "system/kwosetting/version.ini", editionDefinition(version));
+    // The announcement of the release (the welcome page): a page of its own per version, so
+    // the client shows it again after the update.
+    writeFile(source / "system/kwosetting/welcome.htm", welcomePage(version));
     UpdateReleaseBase tool((base / "config.xml").string());
     RELEASE_PARAM param;
     param.releaseDir = (base / "release").string();

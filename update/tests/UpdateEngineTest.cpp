@@ -430,9 +430,13 @@ TEST(DemoRelease, CarriesTheVersionTheEngineReads)
         refreshkit::Manifest parsed;
         ASSERT_TRUE(refreshkit::parseManifest(manifest.GetRoot(), true, parsed));
         EXPECT_EQ(parsed.version, version);
-        EXPECT_TRUE(std::any_of(parsed.entries.begin(), parsed.entries.end(), [](const refreshkit::ManifestEntry& e) {
-            return e.path == "system/kwosetting/" && e.name == "version.ini";
-        }));
+        for (const char* name : {"version.ini", "welcome.htm"})
+            EXPECT_TRUE(std::any_of(parsed.entries.begin(), parsed.entries.end(), [&](const refreshkit::ManifestEntry& e) {
+                return e.path == "system/kwosetting/" && e.name == name;
+            })) << name;
+        // The release's announcement names its version.
+        EXPECT_NE(readFile(folder.path() / "install/system/kwosetting/welcome.htm").find("Quorvin " + version + " "),
+                  std::string::npos);
     }
     peerupdate::setOfferNewer(false);
 }

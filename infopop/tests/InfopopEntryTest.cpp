@@ -52,7 +52,9 @@ TEST(InfopopEntry, TheExportsAnswerAsThePluginManagerCallsThem)
     ASSERT_TRUE(init && uninit && service && diagram && frame);
     ASSERT_NE(pre, nullptr) << "no DLLPreTranslateMsg";
 
-    // The start loads the shipped skin, the end releases it.
+    // The start loads the shipped skin, the end releases it (the skin the test program had is
+    // put back afterwards, for the cases that run after this one).
+    const std::string before = skinFolder();
     UnstallVeneer();
     EXPECT_EQ(init(), 1);
     const std::string loaded = skinFolder();
@@ -105,4 +107,6 @@ TEST(InfopopEntry, TheExportsAnswerAsThePluginManagerCallsThem)
 
     EXPECT_EQ(uninit(), 1);
     EXPECT_EQ(skinFolder(), "") << "the skin stays loaded";
+    if (!before.empty())
+        Veneer_LoadSkinResourceFromFolder(before.c_str());
 }

@@ -1,5 +1,6 @@
 // The library entry: resource module and skin at load, skin engine shut down at unload.
 #include "controls/WidgetryApp.h"
+#include "controls/web/PageChildView.h"
 
 #include "journaler/MxLogger.h"
 #include "lang/LexipackDialogs.h"
@@ -74,6 +75,9 @@ BOOL CWidgetryApp::InitInstance()
     void* language = manager ? manager->GetModuleHandle("Lexipack.dll") : nullptr;
     widgetry::AdoptResourceModule(reinterpret_cast<HINSTANCE>(language));
     Veneer_LoadSkinResourceFromFolder("skin\\ZelSkins");
+    // Browser controls show their pages on the client's web engine (once it runs).
+    if (!widgetry::WebChildViewFactory())
+        widgetry::SetWebChildViewFactory(&widgetry::PageChildViewFactory());
     return TRUE;
 }
 

@@ -1,5 +1,6 @@
 #include "DialogCommStatus.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -77,6 +78,16 @@ std::string ServerOption(const common::QuoteServerInfo& server, int displayMode)
 {
     if (displayMode == 2)
         return server.name;
+    // A web server's address is a whole base address that names its port already
+    // ("http://127.0.0.1:28180"): it is shown as it is, not with the port once more.
+    const size_t scheme = server.address.find("://");
+    if (scheme != std::string::npos) {
+        const size_t host = scheme + 3;
+        const size_t end = std::min(server.address.find('/', host), server.address.size());
+        const size_t colon = server.address.rfind(':', end);
+        if (colon != std::string::npos && colon > host && colon + 1 < end)
+            return server.address;
+    }
     char text[300];
     std::snprintf(text, sizeof text, "%s : %d", server.address.c_str(), server.port);
     return text;

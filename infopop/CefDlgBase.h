@@ -49,6 +49,8 @@ public:
     virtual void UpdateS1FinalSignStatus() {}
     virtual void OpenMyself(const std::string& address, const std::string& title) { (void)address, (void)title; }
     virtual void FocusBrowser() {}
+    // The page's own title (GBK) as it comes and changes.
+    virtual void OnPageTitle(const std::string& title) { (void)title; }
     virtual void SetClosing() { m_closing = true; }
     virtual std::string GetUrl() const { return m_url; }
     virtual void SetUrl(const std::string& url);

@@ -7,17 +7,22 @@
 #include "EmbedBrowserWnd.h"
 #include "InfopopWindows.h"
 #include "InfopopService.h"
+#include "OwnWindowKeys.h"
 #include "datacenter/IMessages.h"
 #include "infopop/DlgCefPopMgr.h"
 #include "modhost/PluginEntry.h"
+#include "skin/VeneerApi.h"
 
 namespace {
 infopop::CInfopop* service = nullptr;
 }
 
+// The library's windows are drawn with the shipped skin: loaded when the plug-in starts,
+// released when it ends.
 QUORVIN_PLUGIN_EXPORT int InitEntity()
 {
     MXLOG_ENTRY(infopop::logger(), "Infopop");
+    Veneer_LoadSkinResourceFromFolder("skin\\ZelSkins");
     return 1;
 }
 
@@ -27,7 +32,15 @@ QUORVIN_PLUGIN_EXPORT int UninitEntity()
     delete service;
     service = nullptr;
     infopop::releaseWindows();
+    UnstallVeneer();
     return 1;
+}
+
+// Keys and accelerators of the library's own dialogs (the F10 page's keys to the keyboard
+// wizard, Escape in a page child, Enter in the live room).
+QUORVIN_PLUGIN_EXPORT int DLLPreTranslateMsg(MSG* message)
+{
+    return infopop::preTranslateOwnWindows(message);
 }
 
 QUORVIN_PLUGIN_EXPORT void* GetServiceObject(const char* name, void* /*param*/)

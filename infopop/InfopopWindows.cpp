@@ -99,6 +99,10 @@ void runCommand(const std::string& command, const std::string& parameter, const 
             return;
         main->ClosePanel("quote_site_browse", kOwner);
         main->ShowPanel("embed_browser", 1, kOwner);
+        // The menu band's top buttons name their page: the window shows it (without one it
+        // shows what it showed before).
+        if (embedded && !parameter.empty() && webAddress(parameter))
+            embedded->Navigate(parameter);
     }
 }
 

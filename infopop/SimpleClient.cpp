@@ -155,6 +155,12 @@ void CSimpleClientEx::onLoadFailed(platform::web::PageView&)
         m_dialog->ShowSysMenu(true);
 }
 
+void CSimpleClientEx::onTitleChanged(platform::web::PageView&, const std::string& title)
+{
+    if (m_dialog)
+        m_dialog->OnPageTitle(Convert::utf8_2_gbk(title));
+}
+
 bool CSimpleClientEx::onPageMessage(platform::web::PageView&, const pageproto::PageMessage& message)
 {
     return dispatch(message);

@@ -67,6 +67,7 @@ public:
     void onClosed(platform::web::PageView& view) override;
     void onLoadStarted(platform::web::PageView& view) override;
     void onLoadFailed(platform::web::PageView& view) override;
+    void onTitleChanged(platform::web::PageView& view, const std::string& title) override;
     bool onPageMessage(platform::web::PageView& view, const pageproto::PageMessage& message) override;
     void onKeyNotTaken(platform::web::PageView& view, WPARAM key, LPARAM data) override;
 

@@ -1,5 +1,7 @@
 #include "sections/CMxMenuBarCfg.h"
 
+#include "PrefstoreApp.h"
+#include "config/IMxInterfaceMng.h"
 #include "machine/MachineUid.h"
 #include "platform/winuser.h"
 #include "storage/SharedStorages.h"
@@ -74,9 +76,19 @@ CMxMenuBarCfg::CMxMenuBarCfg() : m_storage(sharedStorage(StorageId::MenuBar))
     start();
 }
 
-CMxMenuBarCfg::CMxMenuBarCfg(CConfigBase* storage) : m_storage(storage)
+CMxMenuBarCfg::CMxMenuBarCfg(CConfigBase* storage, IUrlMng* urls) : m_storage(storage), m_urls(urls)
 {
     start();
+}
+
+std::string CMxMenuBarCfg::webAddress(const std::string& text)
+{
+    if (text.find('{') == std::string::npos)
+        return text;
+    if (!m_urls)
+        if (auto* manager = static_cast<IMxInterfaceMng*>(serviceObject("QuoteConfig")))
+            m_urls = manager->GetUrlMng();
+    return m_urls ? m_urls->ExpandWebUrl(text) : text;
 }
 
 void CMxMenuBarCfg::start()
@@ -130,9 +142,9 @@ void CMxMenuBarCfg::buildEntries(CMenuPopupInfo& info, HMENU popup, TiXmlElement
             item->command = action;
         } else {
             item->module = action.substr(0, dot);
-            item->command = action.substr(dot + 1);
+            item->command = webAddress(action.substr(dot + 1));
         }
-        item->extra = attribute(element, "extra");
+        item->extra = webAddress(attribute(element, "extra"));
         item->name = attribute(element, "name");
         item->grant = attribute(element, "grant");
         item->enabled = attribute(element, "enable") == "false" ? 0 : 1;
@@ -313,7 +325,7 @@ int CMxMenuBarCfg::GetMenuButtons(std::vector<CMenuTopButton*>* out)
                 button->imgOver = attribute(item, "imgOver");
                 button->imgDown = attribute(item, "imgDown");
                 button->grant = attribute(item, "grant");
-                button->param = attribute(item, "param");
+                button->param = webAddress(attribute(item, "param"));
                 m_buttons.push_back(button);
             }
     }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "config/IMenuBarCfg.h"
+#include "config/IUrlMng.h"
 #include "sections/CStorageSection.h"
 
 namespace prefstore {
@@ -28,7 +29,9 @@ public:
     static void UseAccountLibraryTexts();
 
     CMxMenuBarCfg(); // the shared menu bar storage
-    explicit CMxMenuBarCfg(CConfigBase* storage);
+    // A storage of the caller's; the URL section (null: the library's) fills in the web
+    // addresses of the entries.
+    explicit CMxMenuBarCfg(CConfigBase* storage, IUrlMng* urls = nullptr);
     virtual ~CMxMenuBarCfg();
 
     int GetMainMenus(std::vector<CMenuPopupInfo*>* out) override;
@@ -67,8 +70,13 @@ private:
     void readPart(const std::string& path, double& size, std::vector<CToolBarButton*>& out);
     CToolBarButton* makeButton(TiXmlElement* element, int group);
 
+    // The entry's page address on the install folder's configured web server: "{Base}" and the
+    // other placeholders of the URL section's web entries are filled in.
+    std::string webAddress(const std::string& text);
+
     int m_ready = 0;
     CConfigBase* m_storage = nullptr;
+    IUrlMng* m_urls = nullptr;
     std::vector<CMenuPopupInfo*> m_menus;
     bool m_menusLoaded = false;
     std::vector<CMenuTopButton*> m_buttons;

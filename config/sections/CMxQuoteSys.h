@@ -174,6 +174,7 @@ private:
     int setInt(const char* path, const char* name, int value);
     std::string text(const char* path, const char* name);
     std::string apiUrl(const char* key);
+    std::string userCentreUrl(const TiXmlElement* centre, const char* key);
     std::string webUrl(const char* key);
     TiXmlElement* element(const char* path, int layer);
     int hotKeys(const char* path, KeyList& cache, std::vector<KeyValue*>& out);

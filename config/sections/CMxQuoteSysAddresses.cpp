@@ -23,6 +23,22 @@ std::string CMxQuoteSys::apiUrl(const char* key)
     return value ? std::string(value) : std::string();
 }
 
+// A user-centre address: set in the install folder's system settings (the user's overlay or the
+// default file) it stands; else the install folder's URL section names it under the same key
+// among its service addresses (built on the configured server, so a moved server moves it too);
+// the language resource's attribute is the default.
+std::string CMxQuoteSys::userCentreUrl(const TiXmlElement* centre, const char* key)
+{
+    for (int layer : {LAYER_USER, LAYER_DEFAULT_FILE})
+        if (const TiXmlElement* set = element(kUserCentrePath, layer))
+            if (const char* value = set->Attribute(key))
+                return value;
+    std::string configured = apiUrl(key);
+    if (!configured.empty())
+        return configured;
+    return centre ? attributeText(centre, key) : std::string();
+}
+
 std::string CMxQuoteSys::webUrl(const char* key)
 {
     const char* value = m_urls ? m_urls->GetWebUrl(key) : nullptr;
@@ -202,7 +218,7 @@ int CMxQuoteSys::GetFavorShareConfig(std::string& url, std::string& product, std
     TiXmlElement* centre = element(kUserCentrePath, LAYER_ALL);
     if (!centre)
         return 0;
-    url = attributeText(centre, "FavorShareUrl");
+    url = userCentreUrl(centre, "FavorShareUrl");
     product = attributeText(centre, "Product");
     version = attributeText(centre, "Version");
     return !url.empty() && !product.empty() && !version.empty() ? 1 : 0;
@@ -211,10 +227,8 @@ int CMxQuoteSys::GetFavorShareConfig(std::string& url, std::string& product, std
 int CMxQuoteSys::GetF10Url(std::string& url)
 {
     TiXmlElement* centre = element(kUserCentrePath, LAYER_ALL);
-    if (!centre)
-        return 0;
-    url = attributeText(centre, "F10Url");
-    return 1;
+    url = userCentreUrl(centre, "F10Url");
+    return centre || !url.empty() ? 1 : 0;
 }
 
 int CMxQuoteSys::GetTokenTimes(int* heartTime, int* tokenTime)
@@ -236,7 +250,7 @@ int CMxQuoteSys::GetSilentRegisterUrl(int kind, std::string& url)
     TiXmlElement* centre = element(kUserCentrePath, LAYER_ALL);
     if (!centre)
         return 0;
-    url = attributeText(centre, "slient_register_url");
+    url = userCentreUrl(centre, "slient_register_url");
     return url.empty() ? 0 : 1;
 }
 
@@ -250,8 +264,8 @@ bool CMxQuoteSys::GetUserCenterConfig(UserCenterConfig& out)
     if (TiXmlElement* centre = element(kUserCentrePath, LAYER_ALL)) {
         out.spare.clear();
         out.product = attributeText(centre, "Product");
-        out.findAccountUrl = attributeText(centre, "FindAccUrl");
-        out.findAccountCompareUrl = attributeText(centre, "FindAccCmpUrl");
+        out.findAccountUrl = userCentreUrl(centre, "FindAccUrl");
+        out.findAccountCompareUrl = userCentreUrl(centre, "FindAccCmpUrl");
     }
     return !out.loginUrl.empty() && !out.product.empty();
 }

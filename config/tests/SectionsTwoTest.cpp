@@ -1030,6 +1030,63 @@ TEST_F(MenuBar, MenusDynamicSubMenusAndToolBarGroups)
     setLanguageLibrary(nullptr);
 }
 
+// The menu band's web entries name their pages on the install folder's web server ("{Base}" of
+// the URL section's web entries), so a server moved in the install folder moves them too; an
+// address written out, or a text without a placeholder, stays as it is.
+TEST_F(MenuBar, WebEntriesTakeTheirServerFromTheUrlSection)
+{
+    class WebUrls : public IUrlMng {
+    public:
+        std::string ExpandApiUrl(const std::string& text) override { return text; }
+        const char* GetApiUrl(const std::string&) override { return ""; }
+        std::string ExpandWebUrl(const std::string& text) override
+        {
+            std::string out = text;
+            for (size_t at = out.find("{Base}"); at != std::string::npos; at = out.find("{Base}"))
+                out.replace(at, 6, "http://127.0.0.1:23456/web");
+            return out;
+        }
+        const char* GetWebUrl(const std::string&) override { return ""; }
+        void UseBackupBase() override {}
+        std::vector<std::string> GetAllUrls() override { return {}; }
+    } urls;
+    FixtureLanguage language;
+    language.documents[3166] =
+        "<?xml version=\"1.0\"?><root><MainMenu><Menu caption=\"Info\">"
+        "<Item caption=\"sse\" action=\"Infopop.Web\" extra=\"{Base}/sse.html\"/>"
+        "<Item caption=\"help\" action=\"openQuoteBrowser.{Base}/help.html\"/>"
+        "<Item caption=\"out\" action=\"Infopop.Web\" extra=\"http://example.test/a.html\"/>"
+        "<Item caption=\"plain\" action=\"Tools.Calc\" extra=\"x\"/></Menu></MainMenu>"
+        "<MenuButtons><Item id=\"89\" caption=\"p\" param=\"{Base}/f.html\"/></MenuButtons></root>";
+    setLanguageLibrary(&language);
+    CConfigBase storage;
+    storage.Init(3166, "", (folder / "MenuBarUser.xml").string(), 0);
+    {
+        CMxMenuBarCfg section(&storage, &urls);
+        std::vector<CMenuPopupInfo*> menus;
+        ASSERT_EQ(section.GetMainMenus(&menus), 1);
+        auto& items = menus[0]->items;
+        EXPECT_EQ(items[1]->extra, "http://127.0.0.1:23456/web/sse.html");
+        EXPECT_EQ(items[2]->module, "openQuoteBrowser");
+        EXPECT_EQ(items[2]->command, "http://127.0.0.1:23456/web/help.html");
+        EXPECT_EQ(items[3]->extra, "http://example.test/a.html");
+        EXPECT_EQ(items[4]->command, "Calc");
+        EXPECT_EQ(items[4]->extra, "x");
+        std::vector<CMenuTopButton*> buttons;
+        ASSERT_EQ(section.GetMenuButtons(&buttons), 1);
+        EXPECT_EQ(buttons[0]->param, "http://127.0.0.1:23456/web/f.html");
+    }
+    setLanguageLibrary(nullptr);
+    // The shipped menu bands name no server of their own.
+    for (const char* band : {"3166", "3169", "3172", "3173", "3174", "3175", "3176", "3179", "3181", "3183"}) {
+        const std::string text = builtIn((std::string(band) + "-menubar.xml").c_str());
+        EXPECT_EQ(text.find("127.0.0.1:"), std::string::npos) << band;
+        // and carry the top buttons of the embedded browser and the quote browser pages
+        for (const char* id : {"id=\"89\"", "id=\"90\"", "id=\"91\"", "id=\"92\""})
+            EXPECT_NE(text.find(id, text.find("<MenuButtons>")), std::string::npos) << band << " " << id;
+    }
+}
+
 TEST_F(MenuBar, TheContestEntryAndSeparatorCaptionsComeFromTheAccount)
 {
     FixtureLanguage language;

@@ -446,6 +446,34 @@ TEST_F(SystemSettingsTest, AddressesComeFromTheirTableAndKey)
     EXPECT_EQ(withoutUrls.GetSjzDataUrl(), "/sjzData");
 }
 
+// The user-centre addresses follow the install folder's configured server: an address the URL
+// section names under the same key stands over the language resource's (so a server moved in
+// the install folder moves F10's page with it); the resource's address is the default, and an
+// address set in the install folder's system settings stands over both.
+TEST_F(SystemSettingsTest, UserCentreAddressesComeFromTheConfiguredServer)
+{
+    auto read = [](IMxQuoteSys& s) {
+        std::string f10, favour, product, version, reg;
+        s.GetF10Url(f10);
+        s.GetFavorShareConfig(favour, product, version);
+        s.GetSilentRegisterUrl(1, reg);
+        UserCenterConfig record;
+        s.GetUserCenterConfig(record);
+        return f10 + " " + favour + " " + reg + " " + record.findAccountUrl;
+    };
+    EXPECT_EQ(read(open()), "http://127.0.0.1:28180/f10/%s/ http://127.0.0.1:28180/uc/tucfs  ");
+    urls.api = {{"F10Url", "http://127.0.0.1:23456/f10/%s/"},
+                {"FavorShareUrl", "http://127.0.0.1:23456/uc/tucfs"},
+                {"slient_register_url", "http://127.0.0.1:23456/reg"},
+                {"FindAccUrl", "http://127.0.0.1:23456/acc"}};
+    EXPECT_EQ(read(open()), "http://127.0.0.1:23456/f10/%s/ http://127.0.0.1:23456/uc/tucfs "
+                            "http://127.0.0.1:23456/reg http://127.0.0.1:23456/acc");
+    EXPECT_EQ(read(open(kUserOverlay)), "u-f10 u-fav u-reg u-acc");
+    // The shipped URL section names F10's page on its own server.
+    const std::string shipped = readFile(testpaths::sourceFolder("/config/dist/kwoconfig/Url.xml"));
+    EXPECT_NE(shipped.find("<F10Url url=\"{Base}/f10/%s/\"/>"), std::string::npos);
+}
+
 TEST_F(SystemSettingsTest, UserCentreRecord)
 {
     urls.api = {{"LoginUrl", "u-login"},

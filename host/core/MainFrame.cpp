@@ -724,7 +724,10 @@ int CMainFrame::RemoveLinkageListener(int msgId, IBizWindow* listener)
 
 int CMainFrame::SendLinkage(int msgId, CLinkageParam* param, LPARAM extra, int post)
 {
-    return CallOnUi<int>([&] { return GetLinkageMsgManager()->Dispatch(msgId, param, extra, post); });
+    return CallOnUi<int>([&] {
+        host::followF10Target(*this, msgId, param);
+        return GetLinkageMsgManager()->Dispatch(msgId, param, extra, post);
+    });
 }
 
 int CMainFrame::ExecuteCommand(const std::string& moduleId, const std::string& command,

@@ -231,6 +231,7 @@ private:
     int m_mainIconId = 0;
     std::mutex m_iconMutex;
     std::vector<std::string> m_inlinePanels;
+    bool m_pageUnderSite = false; // the page the site browser put away, shown again as it goes
     std::vector<HWND> m_followers;
     int m_startupDone = 0;
     std::vector<std::pair<IClockListener*, int>> m_clockListeners;

@@ -16,14 +16,22 @@ std::map<int, std::vector<common::QuoteServerInfo>> servers()
 }
 } // namespace
 
+std::string serverPlace(const std::string& address, int port)
+{
+    // A whole web address carries its port (or its scheme's): a port after it would stand
+    // after its path.
+    if (address.find("://") != std::string::npos)
+        return address;
+    return address + ":" + std::to_string(port);
+}
+
 std::vector<std::string> statusLines()
 {
     std::vector<std::string> lines;
     lines.push_back("服务器连接：");
     for (const auto& entry : servers())
         for (const common::QuoteServerInfo& server : entry.second)
-            lines.push_back("  " + server.name + "  " + server.address + ":" +
-                            std::to_string(server.port) + "  " +
+            lines.push_back("  " + server.name + "  " + serverPlace(server.address, server.port) + "  " +
                             (server.connected.load() ? "已连接" : "未连接"));
     if (lines.size() == 1)
         lines.push_back("  （没有配置服务器）");

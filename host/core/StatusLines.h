@@ -7,6 +7,9 @@
 namespace host {
 
 std::vector<std::string> statusLines();
+// Where a server is: "address:port", or the address alone when it is a whole web address
+// ("http://127.0.0.1:28180", which names its port already).
+std::string serverPlace(const std::string& address, int port);
 // True once any server of the directory is connected.
 bool quoteServerConnected();
 

@@ -1,6 +1,8 @@
 #include "F10Window.h"
 
 #include "HostServices.h"
+#include "common/LinkageParam.h"
+#include "host/IMainWnd.h"
 #include "infopop/IInfopop.h"
 
 namespace host {
@@ -27,6 +29,16 @@ void placeF10Window(IInfopop& infopop, int frameWidth, int frameHeight, bool top
     infopop.MoveF10Window(0, kF10Left, y, width, height, 0);
     if (withSecondPage)
         infopop.MoveSecondPage(0, y, width, height, 0);
+}
+
+void followF10Target(IMainWnd& main, int msgId, const CLinkageParam* record)
+{
+    if (!record || (msgId != 10001 && msgId != 10003))
+        return;
+    common::CodeID security;
+    if (!record->GetCodeID(security) || security.code.empty())
+        return;
+    main.SetF10Target(security.code, security.market, "");
 }
 
 } // namespace host

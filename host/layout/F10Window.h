@@ -2,7 +2,9 @@
 // loaded, and placed inside the main frame below its top bar and above its bottom bar.
 #pragma once
 
+class CLinkageParam;
 class IInfopop;
+class IMainWnd;
 
 namespace host {
 
@@ -14,5 +16,10 @@ IInfopop* infopopService();
 // when that one is shown. `withSecondPage` places the service's second page window the same.
 void placeF10Window(IInfopop& infopop, int frameWidth, int frameHeight, bool topBarShown, bool bottomBarShown,
                     bool withSecondPage);
+
+// The F10 page is the page of the security the user looks at: a linkage record that announces a
+// page's current security (10001) or hands a page a chosen one (10003) makes that security the
+// main window's F10 target. Records of other kinds, or without a security, leave it.
+void followF10Target(IMainWnd& main, int msgId, const CLinkageParam* record);
 
 } // namespace host

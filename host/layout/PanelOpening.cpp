@@ -162,6 +162,9 @@ int CMainFrame::OpenPanel(const std::string& panelName, const std::string& owner
     if (panelName == "quote_site_browse") {
         HidePanel("quote_f10_browse", "public_owner", -1);
         HidePanel("new_five_quote", "public_owner", -1);
+        // The page put away for the site browser comes back when the site browser goes.
+        if (FindPanelWindow("quote_diagram") && IsPanelVisible("quote_diagram", "public_owner"))
+            m_pageUnderSite = true;
         HidePanel("quote_diagram", "public_owner", -1);
     }
     std::string name = panelName;
@@ -426,6 +429,13 @@ int CMainFrame::HidePanel(const std::string& name, const std::string& owner, int
     switch (GetPanelLocationOf(key)) {
     case 1:
         std::erase(m_inlinePanels, key);
+        if (key == "quote_site_browse" && m_pageUnderSite) {
+            m_pageUnderSite = false;
+            ::ShowWindow(host, SW_HIDE);
+            notifyHidden();
+            OpenPanel("quote_diagram", "public_owner", -1, 1);
+            break;
+        }
         ActivateInlineHead(name);
         ::ShowWindow(host, SW_HIDE);
         notifyHidden();

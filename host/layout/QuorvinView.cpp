@@ -4,6 +4,7 @@
 
 #include "HostLog.h"
 #include "HostObjects.h"
+#include "F10Window.h"
 #include "HostServices.h"
 #include "LayoutView.h"
 #include "PanelHosts.h"
@@ -166,9 +167,11 @@ std::string CQuorvinView::GetLayoutKeyOf(IBizWindow* window)
 
 int CQuorvinView::SendLinkage(int msgId, CLinkageParam* param, LPARAM extra, int post)
 {
-    if (msgId != 10006)
-        if (auto* main = static_cast<IMainWnd*>(GetObjectManager()->GetObject("IMainWnd", nullptr)))
+    if (auto* main = static_cast<IMainWnd*>(GetObjectManager()->GetObject("IMainWnd", nullptr))) {
+        if (msgId != 10006)
             main->ShowPanel("quote_f10_browse", 3, "public_owner");
+        host::followF10Target(*main, msgId, param);
+    }
     return GetLinkageMsgManager()->Dispatch(msgId, param, extra, post);
 }
 

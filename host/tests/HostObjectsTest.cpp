@@ -3,6 +3,7 @@
 
 #include "HostObjects.h"
 #include "HostTestSupport.h"
+#include "StatusLines.h"
 #include "platform/headless.h"
 
 namespace {
@@ -192,3 +193,15 @@ TEST_F(HotKeyTest, TimedNoticeEverySecondPastTheThreshold)
 }
 
 } // namespace
+
+// The frame's status view names each server once: a web server's base address that names its
+// port is not followed by the port again.
+TEST(StatusLines, AServerPlaceNamesItsPortOnce)
+{
+    EXPECT_EQ(host::serverPlace("127.0.0.1", 28101), "127.0.0.1:28101");
+    EXPECT_EQ(host::serverPlace("http://127.0.0.1:28180", 28180), "http://127.0.0.1:28180");
+    EXPECT_EQ(host::serverPlace("https://h.example/quote", 443), "https://h.example/quote");
+    EXPECT_EQ(host::serverPlace("http://h.example:8080/q", 8080), "http://h.example:8080/q");
+    EXPECT_EQ(host::serverPlace("http://[::1]:81", 81), "http://[::1]:81");
+    EXPECT_EQ(host::serverPlace("", 0), ":0");
+}

@@ -11,6 +11,7 @@
 #include <tinyxml.h>
 
 #include "FrameTestServices.h"
+#include "common/LinkageParam.h"
 #include "GoldenImage.h"
 #include "HostLog.h"
 #include "HostObjects.h"
@@ -404,6 +405,55 @@ TEST_F(PanelTest, TheF10PanelIsTheBrowserServicesWindowPlacedBetweenTheBars)
     EXPECT_EQ(frame.ShowPanel("quote_f10_browse", 1, "public_owner"), 1);
     EXPECT_EQ(frame.ShowPanel("quote_f10_browse", 3, "public_owner"), 1);
     EXPECT_TRUE(infopop.calls.empty());
+}
+
+// The F10 window shows the security the user looks at: a page's announcement of its current
+// security (10001, through its layout view) or a chosen security (10003, through the main
+// window) becomes the F10 target, so the next F10 window loads that security's page; records
+// without a security or of other kinds leave the target.
+TEST_F(PanelTest, TheF10WindowFollowsTheSecurityAPageAnnounces)
+{
+    RecordingInfopop infopop;
+    host::hostServices().serviceObject = [&](const char* id, void*) -> void* {
+        return std::string(id) == "Infopop.MainInterface" ? static_cast<IInfopop*>(&infopop) : nullptr;
+    };
+    host::hostServices().f10Url = [] { return std::string("http://h/f10/%s/%d"); };
+    frame.AfterStartup();
+    ASSERT_EQ(frame.OpenPanel("page", "public_owner", -1, 1), 1);
+    CQuorvinView* view = frame.PanelView("page");
+    ASSERT_NE(view, nullptr);
+    auto record = [](int type, const char* code, int market) {
+        CLinkageParam made(type);
+        if (code)
+            made.addParamCodeID(common::CodeID(1, market, code));
+        return made;
+    };
+    auto f10Address = [&] {
+        infopop.calls.clear();
+        frame.ShowPanel("quote_f10_browse", 1, "public_owner");
+        return infopop.calls.empty() ? std::string() : infopop.calls.back();
+    };
+    struct Step {
+        bool byView;
+        CLinkageParam record;
+        const char* address;
+    } steps[] = {
+        {true, record(10001, "600000", 1), "address http://h/f10/600000/1"},
+        {false, record(10003, "000001", 2), "address http://h/f10/000001/2"},
+        {true, record(1004, "600001", 1), "address http://h/f10/000001/2"},
+        {true, record(10001, nullptr, 0), "address http://h/f10/000001/2"},
+        {true, record(10001, "", 1), "address http://h/f10/000001/2"},
+        {true, record(10003, "600002", 1), "address http://h/f10/600002/1"},
+    };
+    int index = 0;
+    for (Step& step : steps) {
+        if (step.byView)
+            view->SendLinkage(step.record.GetMsgType(), &step.record, 0, 0);
+        else
+            frame.SendLinkage(step.record.GetMsgType(), &step.record, 0, 0);
+        platform::pumpMessages();
+        EXPECT_EQ(f10Address(), step.address) << "step " << index++;
+    }
 }
 
 TEST_F(PanelTest, PaneViewsTabsAndToggles)

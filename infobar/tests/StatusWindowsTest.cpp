@@ -298,6 +298,12 @@ TEST(StatusRows, EveryGroupButTheTrendServiceWithItsConnectedServer)
     EXPECT_EQ(rows[4].value, "未连接");
     EXPECT_EQ(ServerOptions(rows[3], 1),
               (std::vector<std::string>{"10.0.0.1 : 7709  已连接", "10.0.0.2 : 7709", "10.0.0.3 : 7711"}));
+    // A web server's base address that names its port is shown once, not with the port again.
+    StatusRow web{"行情服务器", "", StatusRow::kServerRow,
+                  {server(9, 0, "http://127.0.0.1:28180", 28180, "扩展", false),
+                   server(10, 0, "http://h.example/quote", 80, "扩展二", false)}};
+    EXPECT_EQ(ServerOptions(web, 1),
+              (std::vector<std::string>{"http://127.0.0.1:28180", "http://h.example/quote : 80"}));
     // Display mode 2 lists the names.
     const auto named = StatusRows("", "", 0, twoGroups(), 2);
     EXPECT_EQ(ServerOptions(named[3], 2), (std::vector<std::string>{"上海电信主站  已连接", "深圳联通", "北京移动"}));

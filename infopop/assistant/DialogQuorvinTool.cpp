@@ -1,4 +1,5 @@
 #include "DialogQuorvinTool.h"
+#include "OwnWindowKeys.h"
 
 #include "InfopopService.h"
 #include "config/IMxInterfaceMng.h"
@@ -287,6 +288,8 @@ void CDialogQuorvinTool::Layout(int width, int height)
 
 BOOL CDialogQuorvinTool::PreTranslateMessage(MSG* message)
 {
+    if (offeredBefore(message))
+        return FALSE;
     if (message->message == WM_KEYDOWN && message->wParam == VK_ESCAPE) {
         ClosePanel();
         return TRUE;

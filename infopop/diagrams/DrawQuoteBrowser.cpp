@@ -171,10 +171,15 @@ void CDrawQuoteBrowser::bringForward(CDlgCEF* dialog, bool move)
 void CDrawQuoteBrowser::show(CDlgCEF* dialog, bool visible)
 {
     const bool empty = m_rect.right <= m_rect.left || m_rect.bottom <= m_rect.top;
+    // The page stands over the diagram's place in its layout: while that layout is hidden (its
+    // panel put away for another, the site browser's say) the page stays hidden too, or it
+    // would cover whatever the frame shows there.
+    HWND host = m_pRegionNode ? m_pRegionNode->GetHostWnd() : nullptr;
+    const bool hostHidden = host && ::IsWindow(host) && !::IsWindowVisible(host);
     // Asked to show before the layout gave a rectangle (a page button shows the layer and opens
-    // the page at once): the first rectangle shows it.
-    m_showPending = visible && empty;
-    ::ShowWindow(dialog->m_hWnd, visible && !empty ? SW_SHOW : SW_HIDE);
+    // the page at once) or while it is hidden: the next rectangle or showing shows it.
+    m_showPending = visible && (empty || hostHidden);
+    ::ShowWindow(dialog->m_hWnd, visible && !empty && !hostHidden ? SW_SHOW : SW_HIDE);
 }
 
 BOOL CDrawQuoteBrowser::SetRect(RECT rect)
@@ -237,7 +242,10 @@ void CDrawQuoteBrowser::openF10(IDrawBaseParam* param)
     m_current = browser("0");
     if (!m_current)
         return;
-    m_current->LoadPage(f10Address(pattern, f10Code(security)));
+    const std::string address = f10Address(pattern, f10Code(security));
+    MXLOG(logger(), journaler::LOG_INFO, "F10 page of %s: %s", __LINE__, "openF10", security.code.c_str(),
+          address.c_str());
+    m_current->LoadPage(address);
     bringForward(m_current, false);
 }
 

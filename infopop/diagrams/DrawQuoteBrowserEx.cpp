@@ -8,6 +8,10 @@
 #include "host/IMainWnd.h"
 #include "userkeep/LoginAccount.h"
 
+#include <strings.h>
+
+#include <cstring>
+
 namespace infopop {
 
 CDrawQuoteBrowserEx::CDrawQuoteBrowserEx(int creationValue, QuoteBrowserServices services)
@@ -144,10 +148,12 @@ CDrawBase* makeQuoteBrowserDiagram(const char* name)
 {
     if (!name)
         return nullptr;
-    const std::string which = name;
-    if (which == "QuoteBrowser")
+    // The asked name selects the first diagram name it is a prefix of, in any case ("" and
+    // "Quote" the first one, "quotebrowserex" the second).
+    const size_t length = std::strlen(name);
+    if (::strncasecmp(name, "QuoteBrowser", length) == 0)
         return new CDrawQuoteBrowser(0);
-    if (which == "QuoteBrowserEx")
+    if (::strncasecmp(name, "QuoteBrowserEx", length) == 0)
         return new CDrawQuoteBrowserEx(0);
     return nullptr;
 }

@@ -1,4 +1,5 @@
 #include "DlgCEF.h"
+#include "OwnWindowKeys.h"
 
 #include "DlgCefDpPop.h"
 #include "DlgCefPop.h"
@@ -75,6 +76,8 @@ BOOL CDlgCEF::OnInitDialog()
 
 BOOL CDlgCEF::PreTranslateMessage(MSG* message)
 {
+    if (offeredBefore(message))
+        return FALSE;
     offerKeyToWizard(m_keyboard, m_request, m_hWnd, message);
     return CCefDlgBase::PreTranslateMessage(message);
 }

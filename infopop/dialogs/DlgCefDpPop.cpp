@@ -1,4 +1,5 @@
 #include "DlgCefDpPop.h"
+#include "OwnWindowKeys.h"
 
 #include "SimpleClient.h"
 #include "platform/dialogtemplate.h"
@@ -61,6 +62,8 @@ BOOL CDlgCefDpPop::OnInitDialog()
 
 BOOL CDlgCefDpPop::PreTranslateMessage(MSG* message)
 {
+    if (offeredBefore(message))
+        return FALSE;
     if (message->message == WM_CHAR || message->wParam == 13)
         return TRUE;
     return CPopupPage::PreTranslateMessage(message);

@@ -1,4 +1,5 @@
 #include "DlgCefF10.h"
+#include "OwnWindowKeys.h"
 
 #include "InfopopService.h"
 #include "KeyboardRoute.h"
@@ -86,6 +87,8 @@ void CDlgCEFF10::Reload()
 
 BOOL CDlgCEFF10::PreTranslateMessage(MSG* message)
 {
+    if (offeredBefore(message))
+        return FALSE;
     offerKeyToWizard(m_keyboard, m_request, m_hWnd, message);
     return CDialog::PreTranslateMessage(message);
 }

@@ -85,6 +85,14 @@ BOOL CDlgCefPop::OnInitDialog()
     return TRUE;
 }
 
+// A pop-up opened without a title of its own (an announcement of a list that names none) is
+// captioned with its page's title, never left blank.
+void CDlgCefPop::OnPageTitle(const std::string& title)
+{
+    if (m_title.empty() && !title.empty() && m_hWnd && ::IsWindow(m_hWnd))
+        SetWindowText(title.c_str());
+}
+
 void CDlgCefPop::CloseZhiBoDlg()
 {
     m_url.clear();

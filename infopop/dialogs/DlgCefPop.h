@@ -21,6 +21,7 @@ public:
     BOOL OnInitDialog() override;
 
     void CloseZhiBoDlg() override;
+    void OnPageTitle(const std::string& title) override;
     void MaxOrMinZhiBoDlg(int kind) override;
     void ReturnZhiBo(const std::string& option) override;
     void openDetail() override;

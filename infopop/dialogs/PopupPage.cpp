@@ -1,5 +1,7 @@
 #include "PopupPage.h"
 
+#include "protocol/PageProtocol.h"
+
 #include <vector>
 
 #include "InfopopService.h"
@@ -25,7 +27,8 @@ void CPopupPage::createPage(unsigned backgroundArgb)
     options.backgroundArgb = backgroundArgb;
     m_pageFailed = !platform::web::PageView::create(m_hWnd, area, m_client, options);
     if (m_pageFailed)
-        MXLOG(logger(), journaler::LOG_INFO, "no page view for %s", __LINE__, "CPopupPage::createPage", m_url.c_str());
+        MXLOG(logger(), journaler::LOG_INFO, "no page view for %s", __LINE__, "CPopupPage::createPage",
+              pageproto::loggedAddress(m_url).c_str());
 }
 
 void CPopupPage::resizeChildren(int width, int height)

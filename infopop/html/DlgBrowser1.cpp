@@ -1,5 +1,7 @@
 #include "DlgBrowser1.h"
 
+#include "protocol/PageProtocol.h"
+
 #include "InfopopService.h"
 #include "platform/sys/Codepage.h"
 #include "platform/winctrl.h"
@@ -33,7 +35,7 @@ INT_PTR CDlgBrowser1::DoModal(HWND owner)
 {
     platform::IWebView* view = platform::webView();
     if (!view) {
-        MXLOG(logger(), journaler::LOG_INFO, ("page dialog: no web view, not opened: " + m_address).c_str(), __LINE__,
+        MXLOG(logger(), journaler::LOG_INFO, ("page dialog: no web view, not opened: " + pageproto::loggedAddress(m_address)).c_str(), __LINE__,
               "CDlgBrowser1::DoModal");
         return IDCANCEL;
     }

@@ -12,13 +12,24 @@ CEmbedBrowserWnd::CEmbedBrowserWnd(IMainWnd* mainWindow)
 {
 }
 
+// The listener goes while its layout still stands: as the window is destroyed (with its layout
+// at the main window's end, or alone). After that the layout may be gone, and the object (freed
+// as the plug-in ends) asks nothing of it.
 CEmbedBrowserWnd::~CEmbedBrowserWnd()
 {
+    if (m_hWnd && ::IsWindow(m_hWnd))
+        DestroyWindow();
+    stopListening();
+}
+
+void CEmbedBrowserWnd::stopListening()
+{
+    if (!m_listening)
+        return;
+    m_listening = false;
     if (ILayoutPanel* panel = GetBizOwner())
         if (ILayoutWindow* layout = panel->GetLayoutWindow())
             layout->RemoveLinkageListener(1004, this);
-    if (m_hWnd && ::IsWindow(m_hWnd))
-        DestroyWindow();
 }
 
 BOOL CEmbedBrowserWnd::CreateUnder(CWnd* parent)
@@ -56,7 +67,7 @@ void CEmbedBrowserWnd::Navigate(const std::string& address)
 int CEmbedBrowserWnd::OnInitBizWindow()
 {
     CMxBizDialog::OnInitBizWindow();
-    RegisterLinkageMsg(1004);
+    m_listening = RegisterLinkageMsg(1004) == 0;
     return 1;
 }
 
@@ -79,6 +90,7 @@ LRESULT CEmbedBrowserWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     case WM_DESTROY:
         m_page = nullptr; // the child goes with this window
+        stopListening();
         break;
     default:
         break;

@@ -29,7 +29,10 @@ protected:
     int OnLinkageArrived(CLinkageParam* record) override;
 
 private:
+    void stopListening();
+
     IMainWnd* m_mainWindow = nullptr;
+    bool m_listening = false;
     CHtmlDialogChild* m_page = nullptr; // deletes itself with its window
 };
 

@@ -1,4 +1,5 @@
 #include "HtmlDialogChild.h"
+#include "OwnWindowKeys.h"
 
 #include "DlgBrowser1.h"
 #include "InfopopService.h"
@@ -302,6 +303,8 @@ void CHtmlDialogChild::OpenQuotes()
 
 BOOL CHtmlDialogChild::PreTranslateMessage(MSG* message)
 {
+    if (offeredBefore(message))
+        return FALSE;
     if (message->message == WM_KEYDOWN && message->wParam == VK_ESCAPE) {
         ReportEscape();
         return TRUE;

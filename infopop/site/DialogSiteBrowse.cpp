@@ -1,4 +1,5 @@
 #include "DialogSiteBrowse.h"
+#include "OwnWindowKeys.h"
 
 #include "HtmlDialogChild.h"
 #include "InfopopService.h"
@@ -380,6 +381,8 @@ void CDialogSiteBrowse::Layout(int width, int height)
 
 BOOL CDialogSiteBrowse::PreTranslateMessage(MSG* message)
 {
+    if (offeredBefore(message))
+        return FALSE;
     if (m_toolTip.m_hWnd)
         m_toolTip.RelayEvent(message);
     return CMxBizDialog::PreTranslateMessage(message);

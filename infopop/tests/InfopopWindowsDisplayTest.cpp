@@ -229,6 +229,34 @@ TEST_F(InfopopWindowsDisplayTest, ThePagePopupClosesInTwoStepsAndItsPageFillsItA
     platform::setMessageBoxResponder(previous);
 }
 
+// A page pop-up asked for without a title (an announcement of a list that names none) takes its
+// page's title as its caption; one with a title keeps it.
+TEST_F(InfopopWindowsDisplayTest, APagePopupWithoutATitleTakesItsPagesTitle)
+{
+    for (const char* given : {"", "公告详情"}) {
+        SCOPED_TRACE(given);
+        infopop::CDlgCefPop notice(CWnd::FromHandle(frame), true, &main);
+        notice.SetTitle(given);
+        notice.SetUrl(peer->baseUrl() + "/news/600000?id=1");
+        ASSERT_TRUE(notice.CreateModeless(CWnd::FromHandle(frame)));
+        ::ShowWindow(notice.m_hWnd, SW_SHOW);
+        web::PageView* view = notice.client()->keptView();
+        ASSERT_NE(view, nullptr);
+        const std::string pageTitle = reinterpret_cast<const char*>(u8"公告"); // the engine's text is UTF-8
+        ASSERT_TRUE(runUntil([&] { return view->loaded() && titleOf(view) == pageTitle; }, kPageGuard));
+        char caption[64] = {};
+        ::GetWindowText(notice.m_hWnd, caption, sizeof caption);
+        EXPECT_EQ(std::string(caption), *given ? std::string(given) : std::string("公告"));
+        if (!*given)
+            shot(frame, "announcement-popup");
+        auto previous = platform::setMessageBoxResponder([](const platform::MessageBoxRequest&) { return IDYES; });
+        HWND window = notice.m_hWnd;
+        ::SendMessage(window, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(runUntil([&] { return !::IsWindow(window); }, kPageGuard));
+        platform::setMessageBoxResponder(previous);
+    }
+}
+
 TEST_F(InfopopWindowsDisplayTest, TheWatchAlertPopupAndAQuoteBrowserDiagramShowTheirPages)
 {
     infopop::CDlgCefDpPop alert(CWnd::FromHandle(frame), &main);
@@ -318,6 +346,74 @@ TEST_F(InfopopWindowsDisplayTest, SiteBrowserTabsTakeThePagesTitlesAndNewWindows
     ASSERT_TRUE(runUntil([&] { return browser.TabLabel(1) == "上海证券交易所"; }, kPageGuard));
     ASSERT_TRUE(runUntil([&] { return screenPixel(browser.m_hWnd, 300, 45) == RGB(0x1E, 0x5A, 0xA8); }, kPageGuard));
     shot(frame, "site-browser");
+    browser.DestroyWindow();
+}
+
+// A right click on a tab (XTest, as a user's mouse) opens that tab's menu; its "关闭" entry,
+// clicked, closes that tab and leaves the other.
+HWND g_openMenu = nullptr;
+
+LRESULT CALLBACK menuIdleHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    auto* call = reinterpret_cast<CWPSTRUCT*>(lParam);
+    if (code >= 0 && call->message == WM_ENTERIDLE && call->wParam == MSGF_MENU && !g_openMenu)
+        g_openMenu = reinterpret_cast<HWND>(call->lParam);
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(InfopopWindowsDisplayTest, SiteBrowseTabMenuOpensOnARightClickAndClosesThatTab)
+{
+    infopop::CDialogSiteBrowse browser(&main);
+    ASSERT_TRUE(browser.CreateUnder(CWnd::FromHandle(frame)));
+    browser.MoveWindow(0, 0, 1000, 700);
+    browser.ShowWindow(SW_SHOW);
+    browser.OpenAddress(peer->baseUrl() + "/web/sse.html");
+    ASSERT_TRUE(runUntil([&] { return browser.TabLabel(0) == "上海证券交易所"; }, kPageGuard)) << browser.TabLabel(0);
+    browser.Page(0)->View()->runScript("document.getElementById('szse').click();");
+    ASSERT_TRUE(runUntil([&] { return browser.TabCount() == 2 && browser.TabLabel(1) == "深圳证券交易所"; }, kPageGuard))
+        << browser.TabCount();
+    RECT first{};
+    browser.Tabs().GetItemRect(0, &first);
+    POINT at{(first.left + first.right) / 2, (first.top + first.bottom) / 2};
+    ::ClientToScreen(browser.Tabs().m_hWnd, &at);
+
+    g_openMenu = nullptr;
+    HHOOK hook = SetWindowsHookEx(WH_CALLWNDPROC, menuIdleHook, nullptr, GetCurrentThreadId());
+    bool clicked = false;
+    std::vector<std::string> entries;
+    withTimerSteps(
+        [&] {
+            if (!g_openMenu || clicked)
+                return;
+            HMENU menu = HMENU(::SendMessage(g_openMenu, MN_GETHMENU, 0, 0));
+            char text[64];
+            for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+                ::GetMenuString(menu, UINT(i), text, sizeof text, MF_BYPOSITION);
+                entries.push_back(text);
+            }
+            shot(frame, "site-browser-tab-menu");
+            RECT item{};
+            for (int i = 0; i < ::GetMenuItemCount(menu); ++i)
+                if (::GetMenuItemID(menu, i) == infopop::CDialogSiteBrowse::ID_CLOSE_TAB)
+                    ::GetMenuItemRect(nullptr, menu, UINT(i), &item);
+            clicked = true;
+            xMove((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+            xButton(1, true);
+            xButton(1, false);
+        },
+        [&] {
+            xMove(at.x, at.y);
+            xButton(3, true);
+            xButton(3, false);
+            EXPECT_TRUE(runUntil([&] { return browser.TabCount() == 1; }, kPageGuard)) << "the tab stayed";
+        });
+    UnhookWindowsHookEx(hook);
+    EXPECT_TRUE(clicked) << "no menu opened";
+    EXPECT_EQ(entries.size(), 4u);
+    if (entries.size() == 4u)
+        EXPECT_EQ(entries[2], "关闭");
+    ASSERT_EQ(browser.TabCount(), 1);
+    EXPECT_EQ(browser.TabLabel(0), "深圳证券交易所");
     browser.DestroyWindow();
 }
 

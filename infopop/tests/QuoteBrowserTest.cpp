@@ -236,6 +236,44 @@ TEST_F(QuoteBrowserTest, APageOpenedBeforeTheRectangleShowsWhenTheRectangleComes
     EXPECT_FALSE(::IsWindowVisible(diagram.current()->m_hWnd));
 }
 
+// A page opened while the diagram's layout is hidden (its panel put away, the site browser
+// shown instead) stays hidden: it would stand over what the frame shows there. Once the
+// layout shows again the next rectangle or notice shows the page.
+TEST_F(QuoteBrowserTest, APageOfAHiddenLayoutStaysHidden)
+{
+    HWND view = ::CreateWindowEx(0, "InfopopTestFrame", "", WS_CHILD, 0, 87, 900, 600, main.frame, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_NE(view, nullptr);
+    struct Region : quorvin_test::CRegionNodeBase {
+        HWND view = nullptr;
+        HWND GetHostWnd() override { return view; }
+    } region;
+    region.view = view;
+    infopop::CDrawQuoteBrowser diagram(0, services());
+    diagram.SetRegionNode(&region);
+    CDrawBaseParam param;
+    ASSERT_TRUE(diagram.Create(&param));
+    ASSERT_TRUE(diagram.SetRect(RECT{0, 0, 500, 400}));
+    CDrawBaseParam open;
+    open.SetString("id", "openQuoteBrowser");
+    open.SetString("option", "zhibo");
+    diagram.OnLayoutNotify(1026, &open);
+    EXPECT_FALSE(::IsWindowVisible(diagram.current()->m_hWnd)) << "shown over a hidden layout";
+    diagram.OnLayoutNotify(1025, nullptr);
+    diagram.SetStyle(1);
+    EXPECT_FALSE(::IsWindowVisible(diagram.current()->m_hWnd));
+    ::ShowWindow(view, SW_SHOW);
+    ASSERT_TRUE(diagram.SetRect(RECT{0, 0, 520, 400}));
+    EXPECT_TRUE(::IsWindowVisible(diagram.current()->m_hWnd));
+    ::ShowWindow(view, SW_HIDE);
+    diagram.OnLayoutNotify(1026, &open);
+    EXPECT_FALSE(::IsWindowVisible(diagram.current()->m_hWnd));
+    ::ShowWindow(view, SW_SHOW);
+    diagram.OnLayoutNotify(1025, nullptr);
+    EXPECT_TRUE(::IsWindowVisible(diagram.current()->m_hWnd));
+    ::DestroyWindow(view);
+}
+
 TEST_F(QuoteBrowserTest, TheF10NoticeLoadsTheMappedCodeAndFrameCloseClosesThePage)
 {
     infopop::CDrawQuoteBrowser diagram(0, services());

@@ -271,8 +271,12 @@ TEST(InfopopCommands, WebOpensTheSiteBrowserOrOnlyWebAddressesOutside)
     infopop::runCommand("OpenEmbedBrowserDirect", "http://e.test/", services);
     EXPECT_EQ(embedded->Page()->CurrentAddress(), "http://e.test/");
     main.panels.clear();
-    infopop::runCommand("EmbedBrowser", "ignored", services);
+    infopop::runCommand("EmbedBrowser", "not an address", services);
     EXPECT_EQ(main.panels, (std::vector<std::string>{"close quote_site_browse/public_owner", "embed_browser/1/public_owner"}));
+    EXPECT_EQ(embedded->Page()->CurrentAddress(), "http://e.test/");
+    // A top button's page: the window shows it.
+    infopop::runCommand("EmbedBrowser", "http://e.test/functions.html", services);
+    EXPECT_EQ(embedded->Page()->CurrentAddress(), "http://e.test/functions.html");
     main.panels.clear();
     services.mainWindow = nullptr;
     infopop::runCommand("EmbedBrowser", "", services);

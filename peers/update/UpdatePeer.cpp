@@ -14,6 +14,8 @@
 
 #include "FileCheck.h"
 #include "UpdateRelease.h"
+#include "common/Convert.h"
+#include "common/FilePath.h"
 #include "common/VersionDefine.h"
 #include "journaler/MxLogger.h"
 
@@ -169,9 +171,61 @@ std::string programFolder()
     return error ? std::string(".") : self.parent_path().string();
 }
 
-// The demo release: a small installation of the client's version (or one up), made once.
-bool makeDemoRelease(const fs::path& base, const std::string& key, std::string& version)
+// The installation's edition definition with its version set to the release's: installed
+// with the release, it is what the engine reads as the installed version, so the next check
+// finds nothing newer. The other entries are the installation's own.
+std::string editionDefinition(const std::string& version)
 {
+    IFilePath* files = IFilePath::instance();
+    const std::string own = files ? readFile(files->GetProgramFolder(1) + "/system/kwosetting/version.ini") : "";
+    std::istringstream lines(own.empty() ? std::string("[Version]\n") : own);
+    std::string out, line, section;
+    bool written = false;
+    auto endOfSection = [&] {
+        if (section == "[Version]" && !written) {
+            out += "Version=" + version + "\n";
+            written = true;
+        }
+    };
+    while (std::getline(lines, line)) {
+        std::string bare = line;
+        if (!bare.empty() && bare.back() == '\r')
+            bare.pop_back();
+        if (!bare.empty() && bare.front() == '[') {
+            endOfSection();
+            section = bare;
+        } else if (section == "[Version]" && bare.rfind("Version=", 0) == 0) {
+            if (!written)
+                out += "Version=" + version + "\n";
+            written = true;
+            continue;
+        }
+        out += line + "\n";
+    }
+    endOfSection();
+    if (!written)
+        out += "[Version]\nVersion=" + version + "\n";
+    return out;
+}
+
+// The release's announcement page (UTF-8, as the engine reads a page that says so).
+std::string welcomePage(const std::string& version)
+{
+    return Convert::gbk_2_utf8("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>公告</title><style>"
+                               "body{margin:0;font-family:sans-serif;color:#222;background:#fff}"
+                               "h1{margin:0;padding:12px 18px;background:#1e5aa8;color:#fff;font-size:18px}"
+                               "p,li{font-size:14px;line-height:1.7}ul,p{margin:8px 18px}</style></head><body>"
+                               "<h1>Quorvin " + version + " 更新公告</h1><p>本次升级的内容：</p><ul>"
+                               "<li>行情表格刷新更快</li><li>修正若干问题</li></ul>"
+                               "<p>感谢您使用 Quorvin 行情与交易终端。</p></body></html>");
+}
+
+} // namespace
+
+// The demo release: a small installation of the client's version (or one up), made once.
+bool makeDemoRelease(const std::string& folder, const std::string& key, std::string& version)
+{
+    const fs::path base = folder;
     const std::string own = IVersionDefine::instance()->GetVersion();
     version = own;
     if (g_offerNewer) {
@@ -187,6 +241,11 @@ bool makeDemoRelease(const fs::path& base, const std::string& key, std::string& 
     fs::create_directories(source / "system/kwoconfig", error);
     writeFile(source / "bin/readme.txt", "Quorvin " + version + "\n");
     writeFile(source / "system/kwoconfig/update_notes.txt", "demo release " + version + "\n");
+    fs::create_directories(source / "system/kwosetting", error);
+    writeFile(source / "system/kwosetting/version.ini", editionDefinition(version));
+    // The announcement of the release (the welcome page): a page of its own per version, so
+    // the client shows it again after the update.
+    writeFile(source / "system/kwosetting/welcome.htm", welcomePage(version));
     UpdateReleaseBase tool((base / "config.xml").string());
     RELEASE_PARAM param;
     param.releaseDir = (base / "release").string();
@@ -211,8 +270,6 @@ bool makeDemoRelease(const fs::path& base, const std::string& key, std::string& 
     return true;
 }
 
-} // namespace
-
 // Removes the demo release when the peers end.
 struct DemoFolder {
     fs::path path;
@@ -229,7 +286,7 @@ bool serveDemoRelease(peerkit::HttpPeer& peer, const std::string& prefix, std::s
     static DemoFolder folder;
     const std::string key = programFolder() + "/peers-update-key.pem";
     const fs::path base = fs::temp_directory_path() / ("quorvin-peers-update-" + std::to_string(::getpid()));
-    if (!fs::exists(key) || !makeDemoRelease(base, key, version)) {
+    if (!fs::exists(key) || !makeDemoRelease(base.string(), key, version)) {
         MXLOG_ERROR(g_logger, "no demo update server (key %s)", key.c_str());
         return false;
     }

@@ -42,6 +42,11 @@ std::string equalCrcTwin(const std::string& bytes);
 // update is compulsory).
 void setOfferNewer(bool offer, bool forced = false);
 bool offersForcedUpdate();
+// Makes the demo release in folder (its "release" folder is what is served), signed with the
+// private key; version: the version it carries, which its edition definition
+// (system/kwosetting/version.ini, the installation's own with that version) gives the engine
+// once installed.
+bool makeDemoRelease(const std::string& folder, const std::string& key, std::string& version);
 // Makes the demo release (signed with bin/peers-update-key.pem beside the program) and serves
 // it under prefix; false (and a log line) when it cannot.
 bool serveDemoRelease(peerkit::HttpPeer& peer, const std::string& prefix, std::string& version);

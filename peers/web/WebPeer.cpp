@@ -432,6 +432,25 @@ void setupWebPeer(peerkit::HttpPeer& peer, WebPeerOptions options)
         return html("模型设置", "<h1>模型设置</h1><p>选择指标模型：</p><ul><li>趋势模型</li><li>波段模型</li></ul>"
                                "<button id=\"ButtonOK\">确定</button><button id=\"ButtonCancel\">取消</button>");
     });
+    // The page functions of the embedded browser window's pages (window.external), one button
+    // each: the menu band's top button "页面功能" opens this page.
+    peer.get("/web/pagefunctions.html", [](const HttpRequestView&) {
+        const std::string course = "location.origin + '/web/course.html?courseId=42'";
+        return html("页面功能", "<h1>页面功能演示</h1><h2>行情</h2>"
+                                "<button id=\"code\" onclick=\"window.external.ChangeCode('600000', 1)\">打开 600000</button>"
+                                "<button id=\"quotes\" onclick=\"window.external.OpenQuotes()\">打开行情</button>"
+                                "<button id=\"favour\" onclick=\"window.external.OpenMyFavorShare()\">打开自选股</button>"
+                                "<h2>页面与文件</h2>"
+                                "<button id=\"myself\" onclick=\"window.external.OpenMyself(" + course +
+                                    ", '课程详情')\">在对话框中打开课程</button>"
+                                "<button id=\"video\" onclick=\"window.external.OpenVideo(" + course +
+                                    ")\">播放课程视频</button>"
+                                "<button id=\"pdf\" onclick=\"window.external.OpenPDF('ftp://127.0.0.1/"
+                                    "report-600000.pdf')\">下载研报 PDF</button>"
+                                "<h2>浏览器</h2><button id=\"engine\" onclick=\"document.getElementById('version')"
+                                    ".textContent = window.external.GetCurIEVersion()\">浏览器版本</button>"
+                                "<p>版本：<span id=\"version\"></span></p>");
+    });
     peer.get("/web/course.html", [](const HttpRequestView&) {
         return html("股市直播", "<h1>股市直播</h1><p>直播间</p>");
     });

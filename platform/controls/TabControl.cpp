@@ -154,6 +154,17 @@ public:
                 notify(NM_CLICK, &header);
             return 0;
         }
+        // The other clicks leave the selection and only tell the parent, as a tab control does:
+        // the right button's release (NM_RCLICK, a tab's menu is opened on it) and the double
+        // clicks of either button.
+        case WM_RBUTTONUP:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDBLCLK: {
+            NMHDR header;
+            notify(message == WM_RBUTTONUP ? NM_RCLICK : message == WM_LBUTTONDBLCLK ? NM_DBLCLK : NM_RDBLCLK,
+                   &header);
+            return 0;
+        }
         case WM_KEYDOWN: {
             struct {
                 NMHDR hdr;

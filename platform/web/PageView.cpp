@@ -73,7 +73,7 @@ gboolean PageViewAccess::stalled(gpointer data)
         return G_SOURCE_REMOVE;
     if (view.askedAgain_) {
         log("page load had no answer in twice " + std::to_string(stalledLoadMs.load()) +
-            " ms, left to the engine: " + view.asked_);
+            " ms, left to the engine: " + pageproto::loggedAddress(view.asked_));
         return G_SOURCE_REMOVE;
     }
     // Asked again without a word: the engine's quirk is mended here; a second silence is told.
@@ -177,7 +177,7 @@ void historyChanged(WebKitBackForwardList*, WebKitBackForwardListItem*, gpointer
     view->client().onHistoryChanged(*view);
 }
 
-gboolean loadFailed(WebKitWebView*, WebKitLoadEvent, gchar* address, GError* error, gpointer data)
+gboolean loadFailed(WebKitWebView* widget, WebKitLoadEvent, gchar* address, GError* error, gpointer data)
 {
     PageView* view = viewOf(data);
     // A load given up for another one (a new address, a reload, a stop) has not failed: the
@@ -185,10 +185,18 @@ gboolean loadFailed(WebKitWebView*, WebKitLoadEvent, gchar* address, GError* err
     if (error && g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED))
         return FALSE;
     PageViewAccess::answered(*view);
-    log(std::string("page failed to load: ") + (address ? address : "") + ": " +
+    log(std::string("page failed to load: ") + pageproto::loggedAddress(address ? address : "") + ": " +
         (error ? error->message : ""));
     view->client().onLoadFailed(*view);
-    return FALSE; // the engine's error page shows
+    // A load turned into a download, or stopped by the engine's policy, is no page the user
+    // waits for; any other failure shows the client's own page (in Chinese, with a retry)
+    // instead of the engine's.
+    if (error && error->domain == WEBKIT_POLICY_ERROR)
+        return FALSE;
+    const std::string failed = address ? address : "";
+    webkit_web_view_load_alternate_html(widget, pageproto::loadErrorPage(failed).c_str(),
+                                        failed.empty() ? nullptr : failed.c_str(), nullptr);
+    return TRUE;
 }
 
 // No context menu on the page; an editable field keeps the engine's menu.
@@ -233,7 +241,7 @@ gboolean userMessage(WebKitWebView*, WebKitUserMessage* message, gpointer data)
     }
     // The extension gives the functions to service frames only; the sender is checked again.
     if (!pageproto::isServiceOrigin(frame, runtimeSettings().serviceOrigins)) {
-        log("page message " + page.name + " from a foreign frame dropped: " + frame);
+        log("page message " + page.name + " from a foreign frame dropped: " + pageproto::loggedAddress(frame));
         return TRUE;
     }
     if (!view->client().onPageMessage(*view, page))
@@ -261,7 +269,7 @@ void pageExternalMessage(WebKitUserContentManager*, WebKitJavascriptResult* mess
         return;
     }
     if (!pageproto::isServiceOrigin(view->address(), runtimeSettings().serviceOrigins)) {
-        log("page external call from a foreign page dropped: " + view->address());
+        log("page external call from a foreign page dropped: " + pageproto::loggedAddress(view->address()));
         return;
     }
     JSCValue* length = jsc_value_object_get_property(value, "length");

@@ -17,6 +17,10 @@ inline testhome::InstallFolder* SkinnedHome()
     return new testhome::InstallFolder(testhome::Reset::OncePerProgram, [] {
         std::filesystem::create_directory_symlink(std::filesystem::path(testpaths::installFolder()) / "skin",
                                                   testhome::home() / "skin");
+        // The configured servers, which the menu entries' web addresses are built on.
+        std::filesystem::create_directories(testhome::home() / "system" / "kwoconfig");
+        std::filesystem::copy_file(testpaths::sourceFolder("/config/dist/kwoconfig/Url.xml"),
+                                   testhome::home() / "system" / "kwoconfig" / "Url.xml");
     });
 }
 

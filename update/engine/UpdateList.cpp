@@ -106,6 +106,8 @@ int CUpdateList::DownloadUpdateFiles()
     m_error.clear();
     if (m_address.empty())
         return fail(texts::kNoServer);
+    if (!m_loaded)
+        return fail(texts::kManifestRefused);
     // Nothing of the manifest is used before its signature passes.
     std::string why;
     if (!verifySignature(m_manifestBytes, m_signature, m_keysPath, &why))

@@ -419,9 +419,15 @@ void CUpdateObj::DownloadListImpl()
         const std::string folder = m_folder + "/updatetemp/system/kwoconfig";
         CUpdateHelper::CheckPath(folder);
         const std::string local = folder + "/update.xml";
+        // A manifest that does not load (unreadable, or a version not of four parts) ends the
+        // check here: the list result stays 0 and the files step has nothing to mark ready.
         if (fetchWithSignature(server, "/update.xml", local, m_timeouts.listMs)) {
-            m_listResult = 1;
-            m_softwareList->Load(local);
+            if (m_softwareList->Load(local)) {
+                m_listResult = 1;
+            } else {
+                m_lastError = refreshkit::texts::kManifestRefused;
+                MXLOG_ERROR(logger(), "update list %s refused: %s", local.c_str(), m_lastError.c_str());
+            }
         }
     }
     AddUpdateState(STATE_LIST_DONE);

@@ -7,6 +7,7 @@ namespace refreshkit::texts {
 
 inline const char* const kNoServer = "升级服务地址为空";
 inline const char* const kBadSignature = "升级清单签名校验失败";
+inline const char* const kManifestRefused = "升级清单无效，无法读取";
 inline const std::string kOutsidePath = "升级清单中的文件路径无效：";
 inline const std::string kFetchFailed = "升级服务下载文件出错：";
 inline const std::string kSizeFailed = "文件大小有效性校验失败：";

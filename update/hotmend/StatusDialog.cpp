@@ -12,6 +12,8 @@ extern "C" __attribute__((weak)) int UnstallVeneer();
 namespace {
 
 constexpr UINT_PTR kAnimationTimer = 4;
+// The programs' button of the skin (the login dialog's blue one) for the cancel button.
+constexpr const char* kCancelSkin = "login.btn.login";
 
 constexpr COLORREF kGround = RGB(0x12, 0x12, 0x12);
 constexpr COLORREF kWhite = RGB(0xFF, 0xFF, 0xFF);
@@ -86,8 +88,12 @@ BOOL CUpdateStatusDlg::OnInitDialog()
     RECT r{};
     ::GetWindowRect(m_hWnd, &r);
     ::SetWindowPos(m_hWnd, nullptr, r.left, r.top, kWidth, kHeight, SWP_NOZORDER | SWP_NOACTIVATE);
-    if (HWND cancel = ::GetDlgItem(m_hWnd, 1001))
+    if (HWND cancel = ::GetDlgItem(m_hWnd, 1001)) {
         ::SetWindowPos(cancel, nullptr, 415, 250, 104, 36, SWP_NOZORDER | SWP_NOACTIVATE);
+        // A button of the skin, not a plain grey one on the dark window.
+        if (Veneer_SubclassWindow != nullptr)
+            Veneer_SubclassWindow(cancel, kCancelSkin);
+    }
     Skin("UpdateDlg");
     m_animation.LoadFile(CUpdateHelper::GetCurrentDir() + "/skin/ZelSkins/Login/updater/updater.gif");
     SetTimer(kAnimationTimer, 100);

@@ -1,7 +1,13 @@
 // The engine against an update server over HTTPS: the version check, the log, the question,
 // the manifest and the files with every check that can fail, the stop in mid-file, the flag
 // file's servers, the server testers and the configuration update.
+#include <algorithm>
+
 #include "UpdateServerFixture.h"
+#include "UpdatePeer.h"
+#include "common/VersionDefine.h"
+#include "common/FilePath.h"
+#include "platform/headless.h"
 
 #include "ServerTester.h"
 #include "UpdateTexts.h"
@@ -292,6 +298,33 @@ TEST_F(UpdateDownload, EveryFailureHasItsTextAndLeavesNoMarker)
     }
 }
 
+// A signed manifest whose version has three parts is refused as it is read: the list step ends
+// with its failure, and a files step started anyway fetches nothing and marks nothing ready (the
+// installer would refuse such a manifest after the client had closed for it).
+TEST_F(UpdateDownload, ThreePartManifestEndsTheCheckWithItsFailure)
+{
+    editServed("update.xml", [](std::string& text) {
+        const size_t at = text.find("3.5.7.0");
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, 7, "3.5.7");
+    });
+    peer->clearRequests();
+    auto e = engine();
+    e->SetUpdateServerAddress(address(), 0);
+    e->DownloadList();
+    ASSERT_TRUE(waitForState(*e, STATE_LIST_DONE));
+    EXPECT_EQ(e->DownloadListResult(), 0);
+    EXPECT_EQ(e->getLastError(), texts::kManifestRefused);
+    e->DownloadFiles(nullptr);
+    ASSERT_TRUE(waitForState(*e, STATE_FILES_DONE));
+    EXPECT_EQ(e->DownloadFilesResult(), 0);
+    EXPECT_EQ(e->getLastError(), texts::kManifestRefused);
+    EXPECT_FALSE(marker());
+    for (const auto& listed : releaseManifest().entries)
+        EXPECT_EQ(peer->requestCount(storedPath(listed)), 0u) << listed.name;
+    EXPECT_FALSE(fs::exists(home.path() / "bin/Hotmend"));
+}
+
 TEST_F(UpdateDownload, TerminateInMidFileStopsTheThreadAndMakesNoMarker)
 {
     const refreshkit::ManifestEntry big = *entry("big.dat");
@@ -321,6 +354,91 @@ TEST_F(UpdateDownload, TerminateInMidFileStopsTheThreadAndMakesNoMarker)
     e.reset();
     EXPECT_EQ(fs::file_size(partial, error), size);
     EXPECT_FALSE(marker());
+}
+
+// The progress window hears of the download as it goes: posted percentages of the bytes of
+// every file to fetch, never going back, the last one 100 once every file is checked.
+std::vector<int>& progressHeard()
+{
+    static std::vector<int> heard;
+    return heard;
+}
+
+LRESULT CALLBACK progressListener(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == kUpdateProgressMessage)
+        progressHeard().push_back(int(wParam));
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+TEST_F(UpdateDownload, TheProgressWindowHearsEachStepUpToAHundred)
+{
+    progressHeard().clear();
+    WNDCLASS windowClass{};
+    windowClass.lpfnWndProc = &progressListener;
+    windowClass.lpszClassName = "UpdateProgressListener";
+    RegisterClass(&windowClass);
+    HWND window = CreateWindowEx(0, "UpdateProgressListener", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    auto e = engine();
+    e->SetUpdateServerAddress(address(), 0);
+    e->DownloadList();
+    ASSERT_TRUE(waitForState(*e, STATE_LIST_DONE));
+    ASSERT_EQ(e->DownloadListResult(), 1);
+    e->DownloadFiles(window);
+    ASSERT_TRUE(waitForState(*e, STATE_FILES_DONE));
+    ASSERT_EQ(e->DownloadFilesResult(), 1) << e->getLastError();
+    platform::pumpMessages();
+    const std::vector<int> heard = progressHeard();
+    ASSERT_FALSE(heard.empty());
+    EXPECT_TRUE(std::is_sorted(heard.begin(), heard.end()));
+    EXPECT_EQ(heard.back(), 100);
+    EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [](int p) { return p > 0 && p < 100; }))
+        << "only the end was told";
+    DestroyWindow(window);
+}
+
+// The demo release carries the version the engine reads once it is installed: the
+// installation's edition definition with the release's version, so after the update the next
+// check finds nothing newer; the manifest names the same version.
+TEST(DemoRelease, CarriesTheVersionTheEngineReads)
+{
+    const std::string own = IVersionDefine::instance()->GetVersion();
+    const std::string installed =
+        readFile(fs::path(IFilePath::instance()->GetProgramFolder(1)) / "system/kwosetting/version.ini");
+    ASSERT_NE(installed.find("Version=" + own), std::string::npos);
+    for (bool newer : {false, true}) {
+        SCOPED_TRACE(newer ? "one up" : "own version");
+        TestFolder folder;
+        peerupdate::setOfferNewer(newer);
+        std::string version;
+        ASSERT_TRUE(peerupdate::makeDemoRelease(folder.path().string(), fixture("test-publisher.pem"), version));
+        int part[4] = {0, 0, 0, 0};
+        ASSERT_EQ(std::sscanf(own.c_str(), "%d.%d.%d.%d", &part[0], &part[1], &part[2], &part[3]), 4);
+        const std::string up = std::to_string(part[0]) + "." + std::to_string(part[1]) + "." +
+                               std::to_string(part[2] + 1) + ".0";
+        EXPECT_EQ(version, newer ? up : own);
+        const std::string definition = readFile(folder.path() / "install/system/kwosetting/version.ini");
+        // One version line, the release's; every other line the installation's own.
+        std::string expected = installed;
+        const size_t at = expected.find("Version=" + own);
+        expected.replace(at, own.size() + 8, "Version=" + version);
+        EXPECT_EQ(definition, expected);
+        CEncryptXMLDoc manifest;
+        ASSERT_TRUE(manifest.LoadFromFile((folder.path() / "release/update.xml").string(), 1));
+        refreshkit::Manifest parsed;
+        ASSERT_TRUE(refreshkit::parseManifest(manifest.GetRoot(), true, parsed));
+        EXPECT_EQ(parsed.version, version);
+        for (const char* name : {"version.ini", "welcome.htm"})
+            EXPECT_TRUE(std::any_of(parsed.entries.begin(), parsed.entries.end(), [&](const refreshkit::ManifestEntry& e) {
+                return e.path == "system/kwosetting/" && e.name == name;
+            })) << name;
+        // The release's announcement names its version.
+        EXPECT_NE(readFile(folder.path() / "install/system/kwosetting/welcome.htm").find("Quorvin " + version + " "),
+                  std::string::npos);
+    }
+    peerupdate::setOfferNewer(false);
 }
 
 TEST(UpdateProgress, PercentIn64BitsAndAnEmptyTotal)

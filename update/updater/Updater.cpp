@@ -21,6 +21,7 @@ int main(int, char**)
     const bool cleared = updater::clearFolders(folder, 20, pause ? std::atoi(pause) : 5000);
     if (!std::getenv("DISPLAY") || !platform::startDisplay()) {
         CUpdateHelper::FormatLog(folder + "/bin/log/update.log", "Updater: no display, nobody to ask");
+        updater::releaseVersionPath();
         return 1;
     }
     CUpdateStatusDlg::LoadSkin();
@@ -40,6 +41,7 @@ int main(int, char**)
     }
     CUpdateStatusDlg::UnloadSkin();
     updater::prepareVersionPath();
+    updater::releaseVersionPath();
     platform::stopDisplay();
     return code;
 }

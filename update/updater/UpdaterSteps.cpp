@@ -52,6 +52,18 @@ void prepareVersionPath()
         files->CreateFolder(files->GetProgramFolder(1) + "/" + version, 1);
 }
 
+void releaseVersionPath()
+{
+    IFilePath* files = IFilePath::instance();
+    const std::string version = IVersionDefine::instance()->GetVersion();
+    if (!files || version.empty())
+        return;
+    const std::string folder = files->GetProgramFolder(1) + "/" + version;
+    std::vector<std::string> names;
+    if (files->ListFolder(folder, names) && names.empty())
+        files->RemoveFolder(folder);
+}
+
 } // namespace updater
 
 CUpdaterEngine::CUpdaterEngine() : CUpdaterEngine(CUpdateHelper::GetCurrentDir()) {}

@@ -18,6 +18,9 @@ std::string instanceName(const std::string& folder);
 bool clearFolders(const std::string& folder, int attempts = 20, int pauseMs = 5000);
 // The edition's version folder (the common library's folder of kind 1 + "/" + the version).
 void prepareVersionPath();
+// At the end of the run the version folder goes again when nothing was put in it, so the
+// install folder keeps no empty folder of a version.
+void releaseVersionPath();
 
 } // namespace updater
 

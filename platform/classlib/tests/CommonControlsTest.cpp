@@ -146,6 +146,21 @@ TEST_F(CommonFixture, TabSelectionCanBeRefused)
     clickAt(tab, (second.left + second.right) / 2, (second.top + second.bottom) / 2);
     EXPECT_EQ(SendMessage(tab, TCM_GETCURSEL, 0, 0), 1);
     EXPECT_EQ(codes, (std::vector<UINT>{TCN_SELCHANGING, TCN_SELCHANGE, NM_CLICK}));
+    // A right click on another tab tells the parent and keeps the selection (the parent opens
+    // that tab's menu); so does a double click.
+    codes.clear();
+    RECT third;
+    SendMessage(tab, TCM_GETITEMRECT, 2, LPARAM(&third));
+    POINT at{(third.left + third.right) / 2, (third.top + third.bottom) / 2};
+    ClientToScreen(tab, &at);
+    platform::injectMouseClick(platform::MouseButton::Right, at.x, at.y);
+    platform::pumpMessages();
+    EXPECT_EQ(SendMessage(tab, TCM_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(codes, (std::vector<UINT>{NM_RCLICK}));
+    codes.clear();
+    SendMessage(tab, WM_LBUTTONDBLCLK, 0, MAKELPARAM(at.x, at.y));
+    SendMessage(tab, WM_RBUTTONDBLCLK, 0, MAKELPARAM(at.x, at.y));
+    EXPECT_EQ(codes, (std::vector<UINT>{NM_DBLCLK, NM_RDBLCLK}));
     parent->answer = [](UINT message, WPARAM, LPARAM lParam, bool& handled) -> LRESULT {
         handled = message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == TCN_SELCHANGING;
         return handled ? TRUE : 0;

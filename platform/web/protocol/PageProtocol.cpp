@@ -138,6 +138,98 @@ int32_t numberAt(const PageMessage& message, size_t index)
     return entry.number;
 }
 
+namespace {
+
+bool secretName(const std::string& name)
+{
+    const std::string lowered = lower(name);
+    if (lowered == "sid")
+        return true;
+    for (const char* part : {"token", "session", "pass", "pwd", "key", "secret", "sign", "ticket", "auth"})
+        if (lowered.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::string loggedAddress(const std::string& address)
+{
+    std::string text = address;
+    if (size_t hash = text.find('#'); hash != std::string::npos)
+        text = text.substr(0, hash + 1) + "***";
+    const size_t scheme = text.find("://");
+    const size_t question = text.find('?');
+    if (scheme != std::string::npos && (question == std::string::npos || scheme < question)) {
+        const size_t start = scheme + 3;
+        const size_t end = std::min(text.find_first_of("/?#", start), text.size());
+        const size_t at = text.rfind('@', end);
+        if (at != std::string::npos && at >= start)
+            if (const size_t colon = text.find(':', start); colon < at)
+                text.replace(colon + 1, at - colon - 1, "***");
+    }
+    const size_t query = text.find('?');
+    if (query == std::string::npos)
+        return text;
+    const size_t queryEnd = std::min(text.find('#', query), text.size());
+    std::string out = text.substr(0, query + 1);
+    size_t from = query + 1;
+    while (from <= queryEnd) {
+        size_t next = std::min(text.find('&', from), queryEnd);
+        const std::string pair = text.substr(from, next - from);
+        const size_t equals = pair.find('=');
+        if (equals != std::string::npos && secretName(pair.substr(0, equals)))
+            out += pair.substr(0, equals + 1) + "***";
+        else
+            out += pair;
+        if (next < queryEnd)
+            out += '&';
+        from = next + 1;
+    }
+    return out + text.substr(queryEnd);
+}
+
+namespace {
+
+std::string htmlText(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string utf8(const char8_t* text)
+{
+    return reinterpret_cast<const char*>(text);
+}
+
+} // namespace
+
+std::string loadErrorPage(const std::string& address)
+{
+    return utf8(u8"<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>页面无法打开</title><style>"
+                u8"body{margin:0;background:#f5f6f8;color:#333;font-family:sans-serif}"
+                u8".box{max-width:560px;margin:72px auto 0;padding:28px 32px;background:#fff;border:1px solid #dde1e6}"
+                u8"h1{font-size:20px;margin:0 0 12px;color:#1e5aa8}p{font-size:14px;line-height:1.7;margin:6px 0}"
+                u8".address{color:#888;font-size:12px;word-break:break-all}"
+                u8"button{margin-top:18px;padding:6px 28px;font-size:14px;color:#fff;background:#1e5aa8;border:0;"
+                u8"border-radius:3px;cursor:pointer}</style></head><body><div class=\"box\">"
+                u8"<h1>页面无法打开</h1><p>无法连接到服务器，或服务器没有应答。</p>"
+                u8"<p>请检查网络连接后重试。</p><p class=\"address\">") +
+           htmlText(loggedAddress(address)) +
+           utf8(u8"</p><button id=\"retry\" onclick=\"location.replace(") + htmlText(scriptString(address)) +
+           utf8(u8")\">重试</button></div></body></html>");
+}
+
 std::string originOf(const std::string& address)
 {
     size_t colon = address.find("://");

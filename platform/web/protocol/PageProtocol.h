@@ -54,6 +54,15 @@ std::string originOf(const std::string& address);
 // Whether the address's origin is one of the service origins (each in originOf's form).
 bool isServiceOrigin(const std::string& address, const std::vector<std::string>& origins);
 
+// An address as a log line may show it: the secrets it carries masked ("***"), the values of
+// query parameters named like a token, session, password, key, signature, ticket or
+// authorisation, a password before the host, and the whole fragment; the rest as it stands.
+std::string loggedAddress(const std::string& address);
+
+// The client's own page for a page that did not load (UTF-8 HTML): in Chinese, the address
+// (its secrets masked, as text), and a retry that asks for the address again.
+std::string loadErrorPage(const std::string& address);
+
 // The host that the grey-release cookie is set for: the address without "http://" and
 // "https://", up to the first "/" (the whole rest when there is none), without a port.
 std::string cookieHost(const std::string& address);

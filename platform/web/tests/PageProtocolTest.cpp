@@ -32,6 +32,54 @@ TEST(OriginTest, AddressesGiveTheirSchemeHostAndPort)
     EXPECT_FALSE(pageproto::isServiceOrigin("about:blank", {""}));
 }
 
+// A logged address keeps what tells the page apart and masks what opens an account.
+TEST(LoggedAddressTest, SecretsOfAnAddressAreMasked)
+{
+    const struct {
+        const char* address;
+        const char* logged;
+    } cases[] = {
+        {"http://127.0.0.1:28180/web/survey.html?token=abc123&user=demo",
+         "http://127.0.0.1:28180/web/survey.html?token=***&user=demo"},
+        {"https://h/p?SessionKey=s1&x=1&accessToken=t&pwd=p&sign=q&sid=9&side=buy&stockCode=600000",
+         "https://h/p?SessionKey=***&x=1&accessToken=***&pwd=***&sign=***&sid=***&side=buy&stockCode=600000"},
+        {"http://u:secret@h:81/a?b=c", "http://u:***@h:81/a?b=c"},
+        {"http://h/a#access_token=t", "http://h/a#***"},
+        {"http://h/a?token=t#f", "http://h/a?token=***#***"},
+        {"http://127.0.0.1:28180/f10/600000/", "http://127.0.0.1:28180/f10/600000/"},
+        {"http://h/a?flag&token", "http://h/a?flag&token"},
+        {"", ""},
+        {"not an address?password=x", "not an address?password=***"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pageproto::loggedAddress(c.address), c.logged) << c.address;
+}
+
+// The page shown for a page that did not load: the client's Chinese text and a retry; the
+// address shown as text only, its secrets masked.
+TEST(LoadErrorPageTest, ChineseTextARetryAndTheAddressAsText)
+{
+    const std::string page = pageproto::loadErrorPage("http://127.0.0.1:1/a?token=t1&x=<b>\"'");
+    auto has = [&](const char8_t* part) { return page.find(reinterpret_cast<const char*>(part)) != std::string::npos; };
+    EXPECT_TRUE(has(u8"<title>页面无法打开</title>"));
+    EXPECT_TRUE(has(u8"无法连接到服务器"));
+    EXPECT_TRUE(has(u8"http://127.0.0.1:1/a?token=***&amp;x=&lt;b&gt;&quot;&#39;"));
+    // The retry asks for the address itself (a text literal of the script, in the attribute).
+    const std::string retry = "onclick=\"location.replace(" + [] {
+        std::string attribute;
+        for (char c : pageproto::scriptString("http://127.0.0.1:1/a?token=t1&x=<b>\"'"))
+            attribute += c == '"' ? std::string("&quot;") : c == '&' ? std::string("&amp;") : c == '<' ? std::string("&lt;")
+                       : c == '>' ? std::string("&gt;") : c == '\'' ? std::string("&#39;") : std::string(1, c);
+        return attribute;
+    }() + ")\">";
+    EXPECT_NE(page.find(retry), std::string::npos) << page;
+    EXPECT_TRUE(has(u8"重试</button>"));
+    EXPECT_EQ(page.find("t1"), page.rfind("t1")) << "the token only in the retry";
+    EXPECT_GT(page.find("t1"), page.find("location.replace"));
+    EXPECT_EQ(page.find("<b>"), std::string::npos);
+    EXPECT_EQ(page.find("Could not"), std::string::npos);
+}
+
 TEST(CookieHostTest, TheHostWithoutPortAlsoWithoutAPath)
 {
     const std::pair<std::string, std::string> cases[] = {

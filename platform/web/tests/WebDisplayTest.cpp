@@ -4,6 +4,7 @@
 #include <webkit2/webkit2.h>
 
 #include <atomic>
+#include <filesystem>
 #include <chrono>
 #include <thread>
 
@@ -367,6 +368,62 @@ TEST_F(WebDisplayTest, ALoadReplacedByAnotherIsNoFailure)
     }
     view->load(closed);
     EXPECT_TRUE(runUntil([&] { return client->failures == 1; }, kPageGuard));
+}
+
+// A page that cannot be reached shows the client's own page (Chinese, with a retry) in place
+// of the engine's; the retry asks for the address again and, the server there now, shows it.
+TEST_F(WebDisplayTest, APageThatCannotBeReachedShowsTheClientsPageWithARetry)
+{
+    top = CreateWindowEx(0, "WebDisplayTestWindow", "WebDisplayTest", WS_POPUP | WS_VISIBLE, 100, 100, 600,
+                         400, nullptr, nullptr, nullptr, nullptr);
+    auto client = std::make_shared<RecordingClient>();
+    web::PageView* view = web::PageView::create(top, RECT{0, 0, 600, 400}, client, web::PageOptions{});
+    ASSERT_NE(view, nullptr);
+    std::string base;
+    {
+        peerkit::HttpPeer gone;
+        ASSERT_TRUE(gone.start().success);
+        base = gone.baseUrl();
+    }
+    view->load(base + "/block.html?token=secret");
+    auto title = [&] {
+        const char* text = webkit_web_view_get_title(view->widget());
+        return std::string(text ? text : "");
+    };
+    const std::string errorTitle = reinterpret_cast<const char*>(u8"页面无法打开");
+    ASSERT_TRUE(runUntil([&] { return client->failures == 1 && title() == errorTitle; }, kPageGuard)) << title();
+    // Painted: the retry button's blue below the text, on the page's white box.
+    ASSERT_TRUE(runUntil([&] {
+        HBITMAP shot = platform::captureScreenshot(top, false);
+        BITMAP info{};
+        GetObject(shot, sizeof info, &info);
+        int blue = 0;
+        for (int y = 0; y < info.bmHeight; ++y)
+            for (int x = 0; x < info.bmWidth; ++x)
+                blue += (static_cast<const uint32_t*>(info.bmBits)[size_t(y) * size_t(info.bmWidth) + size_t(x)] &
+                         0xFFFFFF) == 0x1E5AA8;
+        DeleteObject(shot);
+        return blue > 1000;
+    }, kPageGuard));
+    std::filesystem::create_directories(testpaths::buildFolder("/web-shots"));
+    HBITMAP picture = platform::captureScreenshot(top);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(platform::saveBitmapPng(picture, testpaths::buildFolder("/web-shots/load-error-page.png")));
+    DeleteObject(picture);
+
+    peerkit::HttpPeerOptions options;
+    options.port = std::atoi(base.substr(base.rfind(':') + 1).c_str());
+    peerkit::HttpPeer back(options);
+    back.get("/block.html", [](const peerkit::HttpRequestView&) {
+        peerkit::HttpReply reply;
+        reply.contentType = "text/html; charset=utf-8";
+        reply.body = kBlockPage;
+        return reply;
+    });
+    ASSERT_TRUE(back.start().success);
+    view->runScript("document.getElementById('retry').click();");
+    EXPECT_TRUE(runUntil([&] { return screenPixel(top, 5, 5) == RGB(255, 0, 0); }, kPageGuard));
+    EXPECT_EQ(client->failures, 1);
 }
 
 // A load the engine gets no answer for is asked once more, fresh, and then shows.

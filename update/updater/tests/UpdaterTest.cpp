@@ -10,6 +10,8 @@
 #include "UpdateServerFixture.h"
 #include "UpdaterDialogs.h"
 #include "UpdaterSteps.h"
+#include "common/VersionDefine.h"
+#include "common/FilePath.h"
 #include "platform/headless.h"
 #include "platform/sys/InstanceLock.h"
 #include "skin/SkinBase.h"
@@ -94,6 +96,24 @@ TEST(UpdaterFolders, DownloadAndBackupFoldersAreCleared)
     EXPECT_TRUE(updater::clearFolders(home.path().string(), 20, 0));
     EXPECT_FALSE(fs::exists(home.path() / "updatetemp"));
     EXPECT_FALSE(fs::exists(home.path() / "updatebackup"));
+}
+
+// The version folder of a run stays only when something was put in it.
+TEST(UpdaterFolders, TheVersionFolderGoesWhenEmpty)
+{
+    const fs::path folder = fs::path(IFilePath::instance()->GetProgramFolder(1)) / IVersionDefine::instance()->GetVersion();
+    fs::remove_all(folder);
+    updater::prepareVersionPath();
+    EXPECT_TRUE(fs::is_directory(folder));
+    updater::prepareVersionPath(); // the run makes it more than once
+    updater::releaseVersionPath();
+    EXPECT_FALSE(fs::exists(folder));
+    updater::releaseVersionPath(); // nothing there: nothing happens
+    updater::prepareVersionPath();
+    writeFile(folder / "kept.txt", "x");
+    updater::releaseVersionPath();
+    EXPECT_TRUE(fs::exists(folder / "kept.txt"));
+    fs::remove_all(folder);
 }
 
 TEST(UpdaterProgress, StatesLeadThroughListAndFilesToTheEnd)

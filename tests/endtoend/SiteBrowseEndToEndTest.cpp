@@ -1,0 +1,47 @@
+// The site browser as a user meets it from the 资讯 menu: an exchange's site in its tab, closed
+// by its close button, brings back the page it put away; 直播 then shows its page in that page's
+// layout, not over the frame's status view. Screenshots in <build>/endtoend/sitebrowse/.
+#include "ClientSession.h"
+
+using namespace endtoend;
+
+namespace {
+constexpr int kInfoMenuX = 242, kInfoMenuY = 11, kShanghaiSiteX = 280, kShanghaiSiteY = 40;
+constexpr int kSiteCloseX = 1583, kSiteCloseY = 99, kLiveButtonX = 722, kLiveButtonY = 50;
+bool headingBlue(int r, int g, int b) { return b > 120 && r < 80 && g > 50 && g < 120; }
+} // namespace
+
+TEST(EndToEnd, ClosingTheSiteBrowseBringsThePageBackForTheLivePage)
+{
+    ClientRun run("/endtoend/sitebrowse");
+    run.launchAndLogIn();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    User& user = run.user;
+    auto whiteBelowTheBars = [&] {
+        return countPixels(user.screenshot(run.probe), 300, 400, 1500, 700, light) > 1200 * 300 * 9 / 10;
+    };
+    // 资讯, then 上海证券交易所: the site in a tab of the site browser.
+    user.click(kInfoMenuX, kInfoMenuY);
+    Window menu = 0;
+    ASSERT_TRUE(waitUntil(10, [&] { return (menu = user.windowOf(run.client, "", run.main)) != 0; })) << "no menu";
+    user.click(kShanghaiSiteX, kShanghaiSiteY);
+    ASSERT_TRUE(waitUntil(15, whiteBelowTheBars)) << "no site page";
+    run.shot("site");
+    // Its close button: the quote table's page again (dark, not the status view's text).
+    user.click(kSiteCloseX, kSiteCloseY);
+    ASSERT_TRUE(waitUntil(15, [&] {
+        return countPixels(user.screenshot(run.probe), 1450, 110, 1550, 700, [](int r, int g, int b) {
+                   return r > 150 && g < 100 && b < 100; // the table's red figures
+               }) > 50;
+    })) << "the page did not come back";
+    run.shot("site-closed");
+    // 直播: its page in the page's layout.
+    user.click(kLiveButtonX, kLiveButtonY);
+    EXPECT_TRUE(waitUntil(15, [&] {
+        const User::Picture picture = user.screenshot(run.probe);
+        return countPixels(picture, 300, 400, 1500, 700, light) > 1200 * 300 * 9 / 10 &&
+               countPixels(picture, 300, 90, 1500, 135, headingBlue) > 1200 * 30 / 2;
+    })) << "no live page";
+    run.shot("live");
+    run.closeClient();
+}

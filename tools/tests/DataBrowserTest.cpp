@@ -173,6 +173,7 @@ TEST_F(DataBrowser, FollowsTheAskedAnswerAndShowsEveryKindFromTheStoreAndTheReco
     EXPECT_EQ(cell(0, 1), "2026-12-17 09:35");
     // The whole time fits its column, with the cell's margins.
     EXPECT_GE(columnWidth(1), textWidth("2026-12-17 09:35") + 6);
+    EXPECT_TRUE(picture("data-browser-five-minutes"));
     chooseKind(0); // one minute: nothing stored
     EXPECT_EQ(window->List().GetItemCount(), 0);
     EXPECT_EQ(columns(), 8);

@@ -527,6 +527,21 @@ TEST_F(IndependentTradeFixture, AFailedDownloadTellsOfTheTimeOutAndTheStopQuesti
     EXPECT_EQ(boxes.boxes[0].caption, "提示");
     EXPECT_EQ(button, "开始下载");
 
+    // The server answered without the installer: the box names the programme and the address.
+    downloads.failure = wirevale::kServerRefused;
+    std::string address;
+    run({[&](CIndependentTradeDlg& dialog, HWND window) {
+             const TradeCard& card = dialog.Cards()[size_t(cardNamed(dialog, "华泰证券"))];
+             address = card.program.downloads.at(0).address;
+             clickCard(window, card);
+             press(window, kTradeSetDownloadId);
+         },
+         waitUntil([](CIndependentTradeDlg& dialog) { return !dialog.m_downloading; }),
+         [&](CIndependentTradeDlg&, HWND window) { ::SendMessage(window, WM_CLOSE, 0, 0); }});
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.boxes[1].text, "服务器上没有华泰证券的安装程序（" + address + "），请联系券商后重试!");
+    downloads.failure = 1;
+
     downloads.fail = false;
     downloads.hold = true;
     quorvin_test::BoxResponder questions({IDCANCEL, IDOK});

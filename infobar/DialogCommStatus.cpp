@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -49,18 +51,38 @@ std::string programFolder()
     return program.parent_path().string() + "/";
 }
 
+// The version file of the program folder when one is shipped, else the program's own version
+// and build date.
 std::string versionText(const std::string& folder)
 {
     if (folder.empty())
         return {};
     tools::CFileVersionInfo info;
-    if (!info.Create(folder + "Verstamp.dll"))
-        return {};
-    (void)info.GetProductName(); // read with it, never shown
-    return info.GetFileVersionText();
+    if (info.Create(folder + "Verstamp.dll")) {
+        (void)info.GetProductName(); // read with it, never shown
+        if (!info.GetFileVersionText().empty())
+            return info.GetFileVersionText();
+    }
+    return ProgramVersionText();
 }
 
 } // namespace
+
+std::string ProgramVersionText()
+{
+    // __DATE__ is "Mmm dd yyyy" (the day padded with a blank).
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const char* built = __DATE__;
+    int month = 0;
+    for (int i = 0; i < 12; ++i)
+        if (std::strncmp(built, kMonths[i], 3) == 0)
+            month = i + 1;
+    char text[64];
+    std::snprintf(text, sizeof text, "%s  (构建日期 %.4s-%02d-%02d)", QUORVIN_VERSION_TEXT, built + 7, month,
+                  std::atoi(built + 4));
+    return text;
+}
 
 std::time_t& ModuleStartTime()
 {

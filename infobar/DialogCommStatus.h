@@ -40,6 +40,9 @@ std::vector<StatusRow> StatusRows(const std::string& folder, const std::string& 
 // -1 when the text is the row's value or matches no such server.
 int PickedServer(const StatusRow& row, const std::string& cellText, int displayMode);
 
+// The program's own version and the day it was built: "0.1  (构建日期 2026-12-29)".
+std::string ProgramVersionText();
+
 // When the status bar was made (the dialog's start time).
 std::time_t& ModuleStartTime();
 

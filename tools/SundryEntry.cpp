@@ -60,5 +60,9 @@ QUORVIN_PLUGIN_EXPORT int DLLPreTranslateMsg(MSG* msg)
     // One posted notice takes one queued message of the message centre.
     if (msg && msg->message == kMessageCenterNotice)
         CSundryApp::Instance().MessageCenter().handle_msg();
+    // The plug-in's pre-translation for its own modeless windows (their dialog keys: Escape,
+    // Enter, Tab); the host's windows get theirs from the host's loop.
+    if (msg && msg->hwnd && CSundryApp::Instance().Service().KeepsWindow(::GetAncestor(msg->hwnd, GA_ROOT)))
+        return AfxPreTranslateMessage(msg) ? 1 : 0;
     return 0;
 }

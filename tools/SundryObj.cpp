@@ -190,6 +190,18 @@ CSundryObj::CSundryObj(Environment environment) : m_environment(std::move(enviro
 
 CSundryObj::~CSundryObj() { ReleaseWindows(); }
 
+bool CSundryObj::KeepsWindow(HWND top) const
+{
+    if (!top)
+        return false;
+    const CWnd* kept[] = {m_stockBlocks.get(), m_calculator.get(), m_download.get(), m_browser.get(),
+                          m_warning.get(), m_popup.get(), m_htmlPage.get(), m_welcome.get(), m_related.get()};
+    for (const CWnd* window : kept)
+        if (window && window->m_hWnd == top)
+            return true;
+    return false;
+}
+
 void CSundryObj::ReleaseWindows()
 {
     // Alert windows belong to the library once made; the maker goes.

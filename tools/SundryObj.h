@@ -115,6 +115,9 @@ public:
 
     // Closes the windows the service keeps; the plug-in calls it when it ends.
     void ReleaseWindows();
+    // Whether the top-level window is one of the modeless windows the service keeps (their
+    // dialog keys come through the plug-in's pre-translation).
+    bool KeepsWindow(HWND top) const;
     // The slots that logged "not in this client yet" so far.
     bool LoggedMissing(int slot) const { return m_loggedMissing.test(static_cast<std::size_t>(slot)); }
     // The kept "所属板块" window; null before its first use.

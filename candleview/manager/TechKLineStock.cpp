@@ -207,8 +207,9 @@ void CTechKLineMgr::OpenStockNotePage()
     else if (!token.empty())
         CV_LOG(30000, "CTechKLineMgr::OpenStockNotePage", "the page host %s is no service host: no token",
                host.c_str());
+    // The chart's web pages open in the tools service's browser pop-up.
     RECT rect{0, 0, 765, 650};
-    tools->ShowHtmlPage(address, m_codeProperty.shortName, &rect);
+    tools->ShowWebPopup(address, m_codeProperty.shortName, &rect);
 }
 
 void CTechKLineMgr::OpenStockDetailsPage()

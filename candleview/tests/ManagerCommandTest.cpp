@@ -47,7 +47,7 @@ const std::string kHint = "\xcc\xe1\xca\xbe";                 // 提示
 
 class Tools : public CSundryBase {
 public:
-    int ShowHtmlPage(const std::string& url, const std::string& title, const RECT* rect) override
+    int ShowWebPopup(const std::string& url, const std::string& title, const RECT* rect) override
     {
         pages.push_back(url + "|" + title + "|" + std::to_string(rect ? rect->right : 0) + "x" +
                         std::to_string(rect ? rect->bottom : 0));

@@ -8,6 +8,9 @@ Every GBK character with readings gets the initial of its first reading in a ran
 characters whose readings start with different letters are listed in [MULTI] with every
 initial, in reading order. [HEAD] START/FINAL number the range sections.
 
+The table lists a character's readings in no order of use; where the reading that names take is
+not the first listed, USUAL puts it first (the first initial files a name: 长江 is C, not Z).
+
 Run: config/tools/gen_pyjc.py [pinyin_dict.go] > config/dist/kwosetting/pyjc.ini
 """
 import re
@@ -15,6 +18,12 @@ import sys
 import unicodedata
 
 DEFAULT = "/usr/share/gocode/src/github.com/mozillazg/go-pinyin/pinyin_dict.go"
+
+# Characters whose usual reading in names is not the first the table lists: the reading put first.
+USUAL = {
+    0x957F: "cháng",  # 长: 长江, 长城, 长安, 长春, 长沙 (zhǎng only in words such as 长官)
+    0x53A6: "xià",    # 厦: 厦门 (shà in 大厦)
+}
 
 
 def initial(reading):
@@ -39,8 +48,13 @@ def main():
         code = int(match.group(1), 16)
         if code > 0xFFFF or not gbk(code):
             continue
+        readings = match.group(2).split(",")
+        usual = USUAL.get(code)
+        if usual in readings:
+            readings.remove(usual)
+            readings.insert(0, usual)
         letters = []
-        for reading in match.group(2).split(","):
+        for reading in readings:
             letter = initial(reading)
             if letter and letter not in letters:
                 letters.append(letter)

@@ -3,6 +3,8 @@
 // dialog (rows, options, the picked server connected), the connection tip.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "skin/VeneerApi.h"
 
 #include <cstdlib>
@@ -324,12 +326,14 @@ TEST_F(StatusWindows, TheStatusDialogConnectsThePickedServerOnOkAndNothingOnCanc
     directory.groups = twoGroups();
     ModuleStartTime() = 1767225600; // 2026-01-01 00:00:00 UTC
     std::vector<std::string> names;
+    std::string version;
     g_steps.push_back([&](HWND dialog, UINT id) {
         EXPECT_EQ(id, CDialogCommStatus::kTemplateId);
         auto* status = static_cast<CDialogCommStatus*>(CWnd::FromHandlePermanent(dialog));
         ASSERT_NE(status, nullptr);
         for (int row = 0; row < status->Grid().RowCount(); ++row)
             names.push_back(status->Grid().GetItemText(row, 0));
+        version = status->Grid().GetItemText(1, 1);
         EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, CDialogCommStatus::IDC_SETTINGS)));
         CComboBox* quotes = status->Grid().Combo(3);
         ASSERT_NE(quotes, nullptr);
@@ -342,6 +346,9 @@ TEST_F(StatusWindows, TheStatusDialogConnectsThePickedServerOnOkAndNothingOnCanc
     CDialogCommStatus dialog(nullptr, &directory);
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(names, (std::vector<std::string>{"程序路径", "版本信息", "启动时间", "行情服务器", "消息服务器"}));
+    // No version file is shipped: the row shows the program's own version and build day.
+    EXPECT_TRUE(std::regex_match(version, std::regex("[0-9]+\\.[0-9]+.*构建日期 20[0-9]{2}-[01][0-9]-[0-3][0-9]\\)")))
+        << version;
     EXPECT_EQ(directory.connected, std::vector<int>{3});
 
     g_steps.push_back([&](HWND dialog, UINT) {

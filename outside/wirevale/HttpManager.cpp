@@ -53,24 +53,30 @@ int CHttpManager::StartDownload(int handle, const char* const* addresses, int co
     std::shared_ptr<Download> download = found->second;
     std::string path = savePath;
     download->worker = std::thread([download, list, path, callback, user] {
+        bool refused = true; // every address answered, none with the file
         for (const std::string& address : list) {
             if (download->cancelled.load())
                 return;
             std::string body;
-            if (!HttpHelper::getInstance()->get(address, body))
-                continue; // HttpHelper logged why; the next address may answer
+            if (!HttpHelper::getInstance()->get(address, body)) {
+                // A failed exchange with a body is a server's refusal (a status that is not 2xx),
+                // one without is a network failure. HttpHelper logged why; the next may answer.
+                refused = refused && !body.empty();
+                continue;
+            }
             if (download->cancelled.load())
                 return;
             if (!platform::sys::writeFileAtomic(path, body)) {
                 MXLOG_ERROR(logger(), "download of %zu bytes could not be written to %s",
                             body.size(), path.c_str());
+                refused = false;
                 break;
             }
             callback(100, static_cast<double>(body.size()), 0, user);
             return;
         }
         if (!download->cancelled.load())
-            callback(0, 0, 1, user);
+            callback(0, 0, refused ? kServerRefused : 1, user);
     });
     return 1;
 }

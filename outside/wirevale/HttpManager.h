@@ -14,8 +14,10 @@
 
 namespace wirevale {
 
-// percent 0..100, bytes received, failed (non-zero once the download failed), user value.
+// percent 0..100, bytes received, failed (non-zero once the download failed: kServerRefused
+// when a server answered every address without the file, 1 when none answered), user value.
 using DownloadCallback = void (*)(int percent, double bytes, int failed, void* user);
+constexpr int kServerRefused = 2;
 
 class IHttpManager {
 public:

@@ -163,17 +163,20 @@ DialogTemplate boxTemplate(const std::string& text, const std::string& caption, 
     auto toUnitsX = [&](int pixels) { return (pixels * 4 + units.cx - 1) / units.cx; };
     auto toUnitsY = [&](int pixels) { return (pixels * 8 + units.cy - 1) / units.cy; };
     bool icon = type & MB_ICONMASK;
-    int left = 10;
+    // The text keeps a margin of two characters from the box's edges (a short text under a
+    // row of one button was cramped against them).
+    constexpr int kMargin = 16;
+    int left = kMargin;
     if (icon) {
-        t.items.push_back({kIconId, WC_STATIC, "", 10, 10, 22, 20, SS_OWNERDRAW, 0});
-        left = 40;
+        t.items.push_back({kIconId, WC_STATIC, "", kMargin, 10, 22, 20, SS_OWNERDRAW, 0});
+        left = kMargin + 30;
     }
     int textWidth = toUnitsX(measured.right) + 2;
     int textHeight = std::max(toUnitsY(measured.bottom), 8);
     int textTop = icon && textHeight < 20 ? 10 + (20 - textHeight) / 2 : 10;
     auto buttons = buttonsOf(type);
     int buttonsWidth = int(buttons.size()) * 50 + int(buttons.size() - 1) * 6;
-    int width = std::max({left + textWidth + 10, buttonsWidth + 20, toUnitsX(captionMeasured.right) + 40});
+    int width = std::max({left + textWidth + kMargin, buttonsWidth + 2 * kMargin, toUnitsX(captionMeasured.right) + 40});
     int top = std::max(textTop + textHeight, icon ? 30 : 0) + 10;
     t.items.push_back(
         {kTextId, WC_STATIC, text, left, textTop, textWidth, textHeight, SS_LEFT | SS_NOPREFIX, 0});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "common/LinkageParam.h"
 #include "klinestore/KlineStore.h"
@@ -262,11 +263,31 @@ BOOL CDlgDataBrowser::OnInitDialog()
     return TRUE;
 }
 
+// Pixels the text takes in the list's font, with the cell's margins on both sides.
+int CDlgDataBrowser::cellWidth(const char* text) const
+{
+    HWND list = m_list.m_hWnd;
+    HDC dc = ::GetDC(list);
+    if (!dc)
+        return 0;
+    HGDIOBJ old = ::SelectObject(dc, HGDIOBJ(::SendMessage(list, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    ::GetTextExtentPoint32(dc, text, int(std::strlen(text)), &size);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(list, dc);
+    return int(size.cx) + 2 * kCellMargin;
+}
+
 void CDlgDataBrowser::insertColumns()
 {
     const std::vector<BrowserColumn>& columns = browserColumns(m_kind);
-    for (size_t i = 0; i < columns.size(); ++i)
-        m_list.InsertColumn(int(i), columns[i].caption, columns[i].format, columns[i].width);
+    for (size_t i = 0; i < columns.size(); ++i) {
+        int width = columns[i].width;
+        // Minute rows show the time after the day: the column takes the whole of it.
+        if (i == 1 && (m_kind == kBrowserOneMinute || m_kind == kBrowserFiveMinutes))
+            width = std::max(width, cellWidth("0000-00-00 00:00"));
+        m_list.InsertColumn(int(i), columns[i].caption, columns[i].format, width);
+    }
 }
 
 void CDlgDataBrowser::fillRows()

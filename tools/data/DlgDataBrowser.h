@@ -93,6 +93,8 @@ protected:
     void OnCancel() override;
 
 private:
+    static constexpr int kCellMargin = 6;
+    int cellWidth(const char* text) const;
     void insertColumns();
     void fillRows();
     LRESULT linkage(CLinkageParam* record);

@@ -1,5 +1,7 @@
 #include "CommonTechSetPage.h"
 
+#include <algorithm>
+
 #include "SundryServices.h"
 #include "config/IMxInterfaceMng.h"
 #include "modhost/IModulePluginMgr.h"
@@ -25,7 +27,9 @@ const platform::DialogTemplate& commonTechTemplate()
         d.caption = "定义常用指标";
         d.pointSize = 9;
         d.faceName = "宋体";
-        const DWORD list = LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER | WS_BORDER | WS_TABSTOP;
+        // The lists scroll: more indicators than rows, and names wider than a list.
+        const DWORD list = LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER | WS_BORDER |
+                           WS_TABSTOP | WS_VSCROLL | WS_HSCROLL;
         d.items = {
             {-1, "Static", "所有指标：", 7, 7, 100, 10, SS_LEFT, 0},
             {kAllIndicatorListId, WC_LISTVIEW, "", 7, 19, 130, 210, list, 0},
@@ -89,12 +93,16 @@ BOOL CCommonTechSetPage::OnInitDialog()
         list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_FULLROWSELECT);
         if (m_images.GetSafeHandle())
             list->SetImageList(&m_images, LVSIL_SMALL);
-        list->InsertColumn(0, "", LVCFMT_LEFT, 150);
     }
     std::vector<formula::ExpPropery> formulas;
     if (readFormulas)
         readFormulas(formulas);
     m_choice.setFormulas(formulas);
+    // One column as wide as the longest name with its icon (any entry may be chosen): a long
+    // name scrolls the list sideways instead of being cut.
+    const int width = std::max(150, widestEntry() + 16 + 12);
+    for (CListCtrl* list : {&m_all, &m_chosen})
+        list->InsertColumn(0, "", LVCFMT_LEFT, width);
     for (size_t i = 0; i < m_choice.entries().size(); ++i)
         m_all.InsertItem(int(i), m_choice.entries()[i].displayText().c_str());
     SelectRow(m_all, 0);
@@ -116,6 +124,25 @@ BOOL CCommonTechSetPage::OnInitDialog()
     m_choice.setStored(stored);
     FillChosen(0);
     return TRUE;
+}
+
+int CCommonTechSetPage::widestEntry() const
+{
+    HWND list = m_chosen.m_hWnd;
+    HDC dc = ::GetDC(list);
+    if (!dc)
+        return 0;
+    HGDIOBJ old = ::SelectObject(dc, HGDIOBJ(::SendMessage(list, WM_GETFONT, 0, 0)));
+    int widest = 0;
+    for (const IndicatorEntry& entry : m_choice.entries()) {
+        const std::string text = entry.displayText();
+        SIZE size{};
+        ::GetTextExtentPoint32(dc, text.c_str(), int(text.size()), &size);
+        widest = std::max(widest, int(size.cx));
+    }
+    ::SelectObject(dc, old);
+    ::ReleaseDC(list, dc);
+    return widest;
 }
 
 void CCommonTechSetPage::FillChosen(int select)

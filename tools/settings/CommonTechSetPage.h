@@ -45,6 +45,8 @@ private:
     void Remove();
     void Move(bool up);
     void FillChosen(int select);
+    // Pixels of the longest entry's text in the lists' font.
+    int widestEntry() const;
     static void SelectRow(CListCtrl& list, int row);
 
     CListCtrl m_all, m_chosen;

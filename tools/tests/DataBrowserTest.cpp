@@ -3,6 +3,7 @@
 // the kind changed, and pictures of the K-line, ex-rights and finance tables.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <unistd.h>
 
@@ -111,6 +112,18 @@ struct DataBrowser : ::testing::Test {
     }
     int columns() { return window->List().GetHeaderCtrl()->GetItemCount(); }
     std::string cell(int row, int column) { return std::string(window->List().GetItemText(row, column)); }
+    int columnWidth(int column) { return window->List().GetColumnWidth(column); }
+    int textWidth(const char* text)
+    {
+        HWND list = window->List().m_hWnd;
+        HDC dc = ::GetDC(list);
+        HGDIOBJ old = ::SelectObject(dc, HGDIOBJ(::SendMessage(list, WM_GETFONT, 0, 0)));
+        SIZE size{};
+        ::GetTextExtentPoint32(dc, text, int(std::strlen(text)), &size);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(list, dc);
+        return int(size.cx);
+    }
     std::string title()
     {
         char text[128] = {};
@@ -158,6 +171,9 @@ TEST_F(DataBrowser, FollowsTheAskedAnswerAndShowsEveryKindFromTheStoreAndTheReco
     EXPECT_EQ(window->Kind(), kBrowserFiveMinutes);
     ASSERT_EQ(window->List().GetItemCount(), 1);
     EXPECT_EQ(cell(0, 1), "2026-12-17 09:35");
+    // The whole time fits its column, with the cell's margins.
+    EXPECT_GE(columnWidth(1), textWidth("2026-12-17 09:35") + 6);
+    EXPECT_TRUE(picture("data-browser-five-minutes"));
     chooseKind(0); // one minute: nothing stored
     EXPECT_EQ(window->List().GetItemCount(), 0);
     EXPECT_EQ(columns(), 8);

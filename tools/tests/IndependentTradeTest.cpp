@@ -3,6 +3,7 @@
 // stop question), the start, and the choices stored however the window closes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -15,6 +16,8 @@
 #include "TestPaths.h"
 #include "trade/IndependentTradeDlg.h"
 #include "trade/TradeLaunch.h"
+#include "platform/sys/FileSystem.h"
+#include "sections/CMxPyjcMgr.h"
 
 using namespace tools;
 using tools_test::press;
@@ -227,6 +230,35 @@ TEST(TradeCardLayout, GroupsCloseAfterAQuarterAndTheFirstLabelStartsAtA)
             groups.push_back(card.group);
         EXPECT_EQ(groups, row.groups) << row.initials;
     }
+}
+
+// The shipped list with the shipped pinyin table: a broker is filed by the reading its name
+// takes (长江 under C, not by 长's first listed reading Z) and is still found by each reading.
+TEST(TradeCardLayout, TheShippedBrokersAreFiledByTheirNamesUsualReading)
+{
+    prefstore::CPyjcManager table;
+    table.Load(testpaths::installFolder("/system/kwosetting/pyjc.ini").c_str());
+    std::string text;
+    ASSERT_TRUE(platform::sys::readWholeFile(testpaths::installFolder("/system/kwosetting/TradeDownList.xml"), text));
+    std::vector<TradeProgram> programs;
+    ASSERT_TRUE(readTradeDownList(text, "/opt/quorvin/", [&](const std::string& character, std::string& initials) {
+        return table.Lookup(character.c_str(), initials);
+    }, programs));
+    const struct {
+        const char* name;
+        char initial;
+        const char* key;
+    } cases[] = {{"长江证券", 'C', "CJZQ"}, {"青松证券", 'Q', "QSZQ"}, {"远航证券", 'Y', "YHZQ"}};
+    for (const auto& row : cases) {
+        const TradeProgram* program = findTradeProgram(programs, kTradeStock, row.name);
+        ASSERT_NE(program, nullptr) << row.name;
+        EXPECT_EQ(program->firstInitial, row.initial) << row.name;
+        const auto& keys = program->pinyinKeys;
+        EXPECT_NE(std::find(keys.begin(), keys.end(), row.key), keys.end()) << row.name;
+    }
+    // The other reading of 长 still finds it.
+    const auto& keys = findTradeProgram(programs, kTradeStock, "长江证券")->pinyinKeys;
+    EXPECT_NE(std::find(keys.begin(), keys.end(), "ZJZQ"), keys.end());
 }
 
 TEST(TradeCardLayout, CardsRunSixToALineAndGroupsFollowTenPixelsLower)
@@ -494,6 +526,21 @@ TEST_F(IndependentTradeFixture, AFailedDownloadTellsOfTheTimeOutAndTheStopQuesti
     EXPECT_EQ(boxes.boxes[0].text, "网络超时，请检查网络后重试!");
     EXPECT_EQ(boxes.boxes[0].caption, "提示");
     EXPECT_EQ(button, "开始下载");
+
+    // The server answered without the installer: the box names the programme and the address.
+    downloads.failure = wirevale::kServerRefused;
+    std::string address;
+    run({[&](CIndependentTradeDlg& dialog, HWND window) {
+             const TradeCard& card = dialog.Cards()[size_t(cardNamed(dialog, "华泰证券"))];
+             address = card.program.downloads.at(0).address;
+             clickCard(window, card);
+             press(window, kTradeSetDownloadId);
+         },
+         waitUntil([](CIndependentTradeDlg& dialog) { return !dialog.m_downloading; }),
+         [&](CIndependentTradeDlg&, HWND window) { ::SendMessage(window, WM_CLOSE, 0, 0); }});
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.boxes[1].text, "服务器上没有华泰证券的安装程序（" + address + "），请联系券商后重试!");
+    downloads.failure = 1;
 
     downloads.fail = false;
     downloads.hold = true;

@@ -36,6 +36,19 @@ std::vector<std::string> chosenNames(const IndicatorChoice& choice)
     return out;
 }
 
+constexpr const char* kLongDescription = "一个名字很长很长的自定义趋势指标说明";
+
+int textWidth(CListCtrl& list, const std::string& text)
+{
+    HDC dc = ::GetDC(list.m_hWnd);
+    HGDIOBJ old = ::SelectObject(dc, HGDIOBJ(list.SendMessage(WM_GETFONT)));
+    SIZE size{};
+    ::GetTextExtentPoint32(dc, text.c_str(), int(text.size()), &size);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(list.m_hWnd, dc);
+    return int(size.cx);
+}
+
 std::string nameOf(const TechIndex& record) { return std::string(record.name, strnlen(record.name, sizeof record.name)); }
 
 } // namespace
@@ -150,6 +163,7 @@ struct IndicatorPageFixture : tools_test::OwnerFixture {
         for (size_t i = 0; i + 1 < stored.size(); ++i)
             known.push_back(formulaOf(stored[i].name, stored[i].index_name, stored[i].index_type, stored[i].line_type));
         known.push_back(formulaOf("ZZNEW", "新指标"));
+        known.push_back(formulaOf("ZZLONG", kLongDescription));
         CCommonTechSetPage::readFormulas = [known](std::vector<formula::ExpPropery>& out) {
             out = known;
             return true;
@@ -243,6 +257,25 @@ TEST_F(IndicatorPageFixture, AnAddedIndicatorGoesBeforeTheFixedTabsAndOkAnnounce
     EXPECT_EQ(nameOf(now[now.size() - 2]), "更多指标");
     EXPECT_EQ(nameOf(now.back()), "保存模板");
     EXPECT_EQ(notices(), 1);
+}
+
+TEST_F(IndicatorPageFixture, ALongNameIsShownWholeInBothListsOnceChosen)
+{
+    ASSERT_EQ(onPage([&](CCommonTechSetPage& page, HWND sheet) {
+                  const std::string text = std::string("ZZLONG-") + kLongDescription;
+                  int row = -1;
+                  for (int r = 0; r < page.AllList().GetItemCount(); ++r)
+                      if (std::string(page.AllList().GetItemText(r, 0)) == text)
+                          row = r;
+                  ASSERT_GE(row, 0);
+                  page.AllList().SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+                  press(page.m_hWnd, kAddIndicatorId);
+                  // The column holds the icon (16 pixels) and the whole text with its margins.
+                  for (CListCtrl* list : {&page.AllList(), &page.ChosenList()})
+                      EXPECT_GE(list->GetColumnWidth(0), 16 + textWidth(*list, text) + 6);
+                  ::SendMessage(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+              }),
+              IDCANCEL);
 }
 
 TEST_F(IndicatorPageFixture, CancelAfterRemovingEverythingWritesNothing)

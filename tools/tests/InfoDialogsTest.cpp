@@ -272,6 +272,20 @@ TEST_F(InfoDialogs, PageWindowOfTheServiceIsMadeOnceAndHiddenByOkAndCancel)
     ::SendMessage(handle, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     EXPECT_FALSE(::IsWindowVisible(handle));
     EXPECT_TRUE(::IsWindow(handle));
+
+    // A kept window's keys get the plug-in's pre-translation (the host's own windows do not):
+    // Escape hides it as Cancel does.
+    EXPECT_TRUE(service.KeepsWindow(handle));
+    EXPECT_FALSE(service.KeepsWindow(frame));
+    EXPECT_FALSE(service.KeepsWindow(nullptr));
+    ASSERT_EQ(service.ShowHtmlPage("http://127.0.0.1:1/other", "研报", &given), 1);
+    ASSERT_TRUE(::IsWindowVisible(handle));
+    MSG escape{};
+    escape.hwnd = handle;
+    escape.message = WM_KEYDOWN;
+    escape.wParam = VK_ESCAPE;
+    EXPECT_TRUE(AfxPreTranslateMessage(&escape));
+    EXPECT_FALSE(::IsWindowVisible(handle));
 }
 
 TEST_F(InfoDialogs, RiskReminderOfTheServiceWithoutItsPageAccepts)

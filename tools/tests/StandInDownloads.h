@@ -18,6 +18,7 @@ inline constexpr const char* kInstallerDigest = "ba7816bf8f01cfea414140de5dae222
 class StandInDownloads final : public wirevale::IHttpManager {
 public:
     bool fail = false;
+    int failure = 1; // the failure flag a failed download reports
     bool hold = false;
     int cancels = 0;
 
@@ -40,7 +41,7 @@ public:
             }
             callback(50, 1, 0, user);
             if (fail) {
-                callback(0, 1, 1, user);
+                callback(0, 1, failure, user);
                 return;
             }
             std::ofstream(path, std::ios::binary) << kInstallerBytes;

@@ -155,6 +155,15 @@ TEST_F(TradeRepairFixture, AFailedDownloadTellsOfTheTimeOut)
     EXPECT_EQ(boxes.boxes[0].text, "网络超时，请检查网络后重试!");
     EXPECT_EQ(boxes.boxes[0].caption, "提示");
     EXPECT_TRUE(ran.empty());
+
+    // The server answered without the installer: the box names the programme and the address.
+    downloads.failure = wirevale::kServerRefused;
+    owner->play({waitForTheEnd()});
+    EXPECT_FALSE(runTradeRepair(ownerWnd(), program, installer, services, installed));
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.boxes[1].text,
+              "服务器上没有" + program.name + "的安装程序（" + program.downloads.at(0).address + "），请联系券商后重试!");
+    EXPECT_TRUE(ran.empty());
 }
 
 TEST_F(TradeRepairFixture, TheStopQuestionKeepsTheRepairOnCancelAndEndsItOnOk)

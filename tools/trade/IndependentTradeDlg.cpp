@@ -563,7 +563,7 @@ void CIndependentTradeDlg::onProgress(int percent, double bytes, int failed, voi
     auto window = HWND(user);
     const auto received = LPARAM(bytes < 0 ? 0 : bytes);
     if (failed)
-        ::PostMessage(window, kTradeSetFailed, 0, received);
+        ::PostMessage(window, failed == wirevale::kServerRefused ? kTradeSetRefused : kTradeSetFailed, 0, received);
     else if (percent >= 100)
         ::PostMessage(window, kTradeSetDownloaded, 100, received);
     else
@@ -618,6 +618,7 @@ LRESULT CIndependentTradeDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
         return 0;
     case kTradeSetDownloaded:
     case kTradeSetFailed:
+    case kTradeSetRefused:
         if (!m_downloading)
             return 0;
         if (m_asking) { // answered once the user has
@@ -630,7 +631,11 @@ LRESULT CIndependentTradeDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
         } else {
             if (m_services.downloads && m_handle)
                 m_services.downloads->Cancel(m_handle);
-            ::MessageBox(m_hWnd, "网络超时，请检查网络后重试!", "提示", MB_OK);
+            const int selected = m_selected;
+            const std::string text = message == kTradeSetRefused && selected >= 0 && selected < int(m_cards.size())
+                                         ? missingInstallerText(m_cards[size_t(selected)].program)
+                                         : std::string("网络超时，请检查网络后重试!");
+            ::MessageBox(m_hWnd, text.c_str(), "提示", MB_OK);
             StopDownload();
         }
         return 0;

@@ -37,6 +37,7 @@ inline constexpr int kTradeTipLabelId = 10086;
 inline constexpr UINT kTradeSetDownloaded = WM_USER + 1;
 inline constexpr UINT kTradeSetProgress = WM_USER + 2;
 inline constexpr UINT kTradeSetFailed = WM_USER + 3;
+inline constexpr UINT kTradeSetRefused = WM_USER + 4; // the server has no installer at the addresses
 
 // One chosen programme as the configuration keeps it.
 struct TradeChoice {

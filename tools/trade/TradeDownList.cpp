@@ -138,4 +138,12 @@ const TradeProgram* findTradeProgram(const std::vector<TradeProgram>& programs, 
     return nullptr;
 }
 
+std::string missingInstallerText(const TradeProgram& program)
+{
+    std::string text = "服务器上没有" + program.name + "的安装程序";
+    if (!program.downloads.empty())
+        text += "（" + program.downloads.front().address + "）";
+    return text + "，请联系券商后重试!";
+}
+
 } // namespace tools

@@ -48,6 +48,10 @@ void pinyinKeysOf(const std::string& name, const InitialsLookup& lookup, char& f
 bool readTradeDownList(const std::string& text, const std::string& programFolder,
                        const InitialsLookup& lookup, std::vector<TradeProgram>& programs);
 
+// What the user reads when the servers answered every address of the programme without its
+// installer: the programme and the address that has none.
+std::string missingInstallerText(const TradeProgram& program);
+
 // The first programme of the first list of the type whose name equals the given one without
 // regard to ASCII case; null when there is none.
 const TradeProgram* findTradeProgram(const std::vector<TradeProgram>& programs, int type,

@@ -134,7 +134,7 @@ void CTradeRepairDlg::onProgress(int percent, double, int failed, void* user)
     // The network thread only posts; the dialog's thread does the rest.
     auto window = HWND(user);
     if (failed)
-        ::PostMessage(window, kRepairFailed, 0, 0);
+        ::PostMessage(window, failed == wirevale::kServerRefused ? kRepairRefused : kRepairFailed, 0, 0);
     else if (percent >= 100)
         ::PostMessage(window, kRepairDownloaded, 0, 0);
     else
@@ -149,6 +149,7 @@ LRESULT CTradeRepairDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case kRepairDownloaded:
     case kRepairFailed:
+    case kRepairRefused:
         if (m_asking) { // answered once the user has
             m_deferred = message;
             return 0;
@@ -162,7 +163,9 @@ LRESULT CTradeRepairDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         } else {
             if (m_services.downloads && m_handle)
                 m_services.downloads->Cancel(m_handle);
-            ::MessageBox(m_hWnd, "网络超时，请检查网络后重试!", "提示", MB_OK);
+            const std::string text = message == kRepairRefused ? missingInstallerText(m_program)
+                                                                : std::string("网络超时，请检查网络后重试!");
+            ::MessageBox(m_hWnd, text.c_str(), "提示", MB_OK);
             EndDialog(IDCANCEL);
         }
         return 0;

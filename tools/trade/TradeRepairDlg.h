@@ -24,6 +24,7 @@ inline constexpr UINT kRepairDownloaded = WM_USER + 1;
 inline constexpr UINT kRepairProgress = WM_USER + 2;
 inline constexpr UINT kRepairFailed = WM_USER + 3;
 inline constexpr UINT kRepairInstalled = WM_USER + 4;
+inline constexpr UINT kRepairRefused = WM_USER + 5; // the server has no installer at the addresses
 
 // The lower-case hex SHA-256 of a file; empty when it cannot be read.
 std::string fileSha256(const std::string& path);

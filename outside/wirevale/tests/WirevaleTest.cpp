@@ -5,6 +5,10 @@
 #include "Wirevale.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <sys/socket.h>
+#include <netinet/in.h>
+#include <arpa/inet.h>
 
 #include "HttpManager.h"
 #include "TestPaths.h"
@@ -412,9 +416,28 @@ TEST(HttpManagerTest, TheFirstAddressThatAnswersGivesTheFileAndFailuresAreReport
     ASSERT_EQ(downloads.StartDownload(handle, addresses, 1, path.c_str(), onProgress, &failed), 1);
     ASSERT_TRUE(waitForCall(failed));
     downloads.ReleaseHandle(handle);
-    EXPECT_EQ(failed.calls, (std::vector<std::pair<int, int>>{{0, 1}}));
+    EXPECT_EQ(failed.calls, (std::vector<std::pair<int, int>>{{0, wirevale::kServerRefused}}))
+        << "the server answered without the file";
     EXPECT_EQ(downloads.StartDownload(handle, addresses, 1, path.c_str(), onProgress, &failed), 0)
         << "a released handle is unknown";
+
+    // No server at all (a port that was free a moment ago): a network failure.
+    int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof local;
+    ASSERT_EQ(::bind(probe, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+    ASSERT_EQ(::getsockname(probe, reinterpret_cast<sockaddr*>(&local), &size), 0);
+    ::close(probe);
+    const std::string nowhere = "http://127.0.0.1:" + std::to_string(ntohs(local.sin_port)) + "/setup.bin";
+    const char* unanswered[] = {nowhere.c_str(), missing.c_str()};
+    DownloadReport lost;
+    handle = downloads.OpenHandle();
+    ASSERT_EQ(downloads.StartDownload(handle, unanswered, 2, path.c_str(), onProgress, &lost), 1);
+    ASSERT_TRUE(waitForCall(lost));
+    downloads.ReleaseHandle(handle);
+    EXPECT_EQ(lost.calls, (std::vector<std::pair<int, int>>{{0, 1}})) << "one address did not answer";
     std::remove(path.c_str());
 }
 

@@ -4,6 +4,7 @@
 // sheets and the common dialogs driven as a user would.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 
 #include "GoldenImage.h"
@@ -412,6 +413,34 @@ TEST_F(GoldenFixture, MessageBoxIsWideEnoughForItsCaption)
     const int longCaption = widthOf("Quorvin行情交易终端的一个很长的标题");
     EXPECT_GT(shortCaption, 0);
     EXPECT_GT(longCaption, shortCaption + 100);
+}
+
+TEST_F(GoldenFixture, MessageBoxSizesItselfToItsTextWithMargins)
+{
+    // The text in the font the box draws it with fits its control, and the control keeps a margin
+    // of two characters (24 pixels of the 12-pixel font) from the box's edges on both sides.
+    for (const char* text : {"账号或密码错误", "好", "网络超时，请检查网络后重试!"}) {
+        RECT box{}, label{};
+        SIZE needed{};
+        BoxResponder responder({IDOK}, [&](const platform::MessageBoxRequest& request) {
+            HWND control = GetWindow(request.box, GW_CHILD);
+            while (control && GetDlgCtrlID(control) != 0xFFFF)
+                control = GetWindow(control, GW_HWNDNEXT);
+            ASSERT_NE(control, nullptr);
+            GetClientRect(request.box, &box);
+            GetWindowRect(control, &label);
+            MapWindowPoints(nullptr, request.box, reinterpret_cast<POINT*>(&label), 2);
+            HDC dc = GetDC(control);
+            HGDIOBJ old = SelectObject(dc, HGDIOBJ(SendMessage(control, WM_GETFONT, 0, 0)));
+            GetTextExtentPoint32(dc, text, int(std::strlen(text)), &needed);
+            SelectObject(dc, old);
+            ReleaseDC(control, dc);
+        });
+        MessageBox(owner->handle, text, "提示", MB_OK);
+        EXPECT_GE(label.right - label.left, needed.cx) << text;
+        EXPECT_GE(label.left - box.left, 24) << text;
+        EXPECT_GE(box.right - label.right, 24) << text;
+    }
 }
 
 TEST_F(GoldenFixture, ColourDialogChoosesAndKeepsCustomColours)

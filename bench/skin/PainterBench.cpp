@@ -337,7 +337,8 @@ LRESULT CALLBACK toolBarProcedure(HWND window, UINT message, WPARAM wParam, LPAR
     case TB_GETBUTTONTEXTA:
         if (wParam < 1 || wParam > WPARAM(kToolButtons))
             return -1;
-        strcpy(reinterpret_cast<char*>(lParam), kTexts[wParam - 1]);
+        if (lParam) // without a buffer: the length alone
+            strcpy(reinterpret_cast<char*>(lParam), kTexts[wParam - 1]);
         return LRESULT(strlen(kTexts[wParam - 1]));
     case WM_PAINT: {
         PAINTSTRUCT paint;

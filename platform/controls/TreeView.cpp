@@ -772,6 +772,17 @@ private:
         info.nPage = UINT(pageRows());
         info.nPos = m_top;
         SetScrollInfo(m_window, SB_VERT, &info, TRUE);
+        // Rows past the bottom bring the vertical bar; it goes again once they fit, unless
+        // the tree was made with it.
+        const bool overflow = int(rows.size()) > pageRows();
+        const bool shown = (style() & WS_VSCROLL) != 0;
+        if (!(style() & TVS_NOSCROLL) && overflow && !shown) {
+            m_barAdded = true;
+            ShowScrollBar(m_window, SB_VERT, TRUE);
+        } else if (!overflow && shown && m_barAdded) {
+            m_barAdded = false;
+            ShowScrollBar(m_window, SB_VERT, FALSE);
+        }
     }
 
     void scrollTo(int top)
@@ -1027,6 +1038,7 @@ private:
     int m_indent = 19;
     int m_itemHeight = 0;
     int m_top = 0;
+    bool m_barAdded = false; // the vertical bar came with rows past the bottom
     COLORREF m_background = CLR_DEFAULT, m_textColour = CLR_DEFAULT;
 };
 

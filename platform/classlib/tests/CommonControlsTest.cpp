@@ -309,6 +309,41 @@ TEST_F(CommonFixture, UpDownStepsItsBuddyWrapsAndAccelerates)
     parent->answer = nullptr;
 }
 
+// A tree whose rows pass its bottom shows a vertical bar (its client narrows); once the rows
+// fit again the bar goes. A tree made with the bar keeps it; one made without scrolling never
+// gets it.
+TEST_F(CommonFixture, TreeShowsItsVerticalBarWhileItsRowsOverflow)
+{
+    HWND tree = make(WC_TREEVIEW, TVS_HASBUTTONS | TVS_LINESATROOT, 10, 10, 200, 100);
+    RECT client;
+    GetClientRect(tree, &client);
+    const LONG wide = client.right;
+    std::vector<HTREEITEM> items;
+    for (int i = 0; i < 3; ++i)
+        items.push_back(add(tree, TVI_ROOT, "指标"));
+    EXPECT_FALSE(GetWindowLongPtr(tree, GWL_STYLE) & WS_VSCROLL) << "three rows fit";
+    for (int i = 0; i < 30; ++i)
+        items.push_back(add(tree, TVI_ROOT, "公式"));
+    EXPECT_TRUE(GetWindowLongPtr(tree, GWL_STYLE) & WS_VSCROLL);
+    GetClientRect(tree, &client);
+    EXPECT_LT(client.right, wide) << "the bar takes its width from the rows";
+    SCROLLINFO info{};
+    info.fMask = SIF_ALL;
+    GetScrollInfo(tree, SB_VERT, &info);
+    EXPECT_EQ(info.nMax, 32);
+    for (size_t i = 3; i < items.size(); ++i)
+        SendMessage(tree, TVM_DELETEITEM, 0, LPARAM(items[i]));
+    EXPECT_FALSE(GetWindowLongPtr(tree, GWL_STYLE) & WS_VSCROLL) << "the rows fit again";
+
+    HWND barred = make(WC_TREEVIEW, WS_VSCROLL, 220, 10, 200, 100, 83);
+    add(barred, TVI_ROOT, "指标");
+    EXPECT_TRUE(GetWindowLongPtr(barred, GWL_STYLE) & WS_VSCROLL);
+    HWND fixed = make(WC_TREEVIEW, TVS_NOSCROLL, 10, 120, 200, 100, 84);
+    for (int i = 0; i < 30; ++i)
+        add(fixed, TVI_ROOT, "公式");
+    EXPECT_FALSE(GetWindowLongPtr(fixed, GWL_STYLE) & WS_VSCROLL);
+}
+
 // A held arrow steps at once, waits the keyboard's first delay, then repeats at its rate; a
 // click (press and release before the delay) steps once.
 TEST_F(CommonFixture, UpDownHeldArrowRepeatsOnlyAfterTheFirstDelay)

@@ -1,5 +1,9 @@
 // On screen a file dialog is GTK's own chooser; the drawn dialog takes the chosen file
 // through its checks and hands back the path.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -467,8 +471,23 @@ TEST(FileChooserTest, OpeningWithoutAFolderShowsTheDocumentsFolderNeverTheProgra
         xKey("Escape", true);
         xKey("Escape", false);
     };
+    // What the chooser writes to standard error meanwhile (GTK's settings warn there when they
+    // look for a session bus that this X server has not).
+    const std::filesystem::path errors = folder.path() / "stderr.txt";
+    std::fflush(stderr);
+    const int kept = dup(2);
+    const int into = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(into, 2);
+    close(into);
     BOOL chosen = TRUE;
     withTimerSteps(step, [&] { chosen = GetOpenFileName(&request); });
+    std::fflush(stderr);
+    dup2(kept, 2);
+    close(kept);
+    std::ifstream written(errors);
+    const std::string said((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(said.find("dconf"), std::string::npos) << said;
+    EXPECT_EQ(said.find("dbus"), std::string::npos) << said;
     std::filesystem::current_path(before);
     EXPECT_FALSE(chosen) << "Escape cancels";
     EXPECT_EQ(title, reinterpret_cast<const char*>(u8"导入公式"));

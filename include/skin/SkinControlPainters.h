@@ -745,6 +745,8 @@ public:
     void ApplyColourAdjust(int hue, int saturation, int brightness) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     void DrawTree(HDC dc);
+    // A check box of a TVS_CHECKBOXES tree: the skin's check-box glyph at (x, y).
+    void DrawCheckBox(HDC dc, int x, int y, bool checked);
     void PaintNonClientInto(HDC dc);
     // The item's whole text, however long.
     std::string ItemText(HTREEITEM item) const;

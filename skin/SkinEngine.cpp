@@ -392,8 +392,10 @@ HBITMAP CSkinWndManager::CreateDib24(HDC dc, int width, int height)
     return CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
 }
 
-SkinOffscreen::SkinOffscreen(CSkinWndManager& engine, HDC target, int width, int height)
-    : m_dc(CreateCompatibleDC(target)), m_picture(engine.CreateDib24(target, width, height)),
+// A 32-bit picture: the drawing layer draws on it directly (a 24-bit one is converted whole
+// before and after every drawing call).
+SkinOffscreen::SkinOffscreen([[maybe_unused]] CSkinWndManager& engine, HDC target, int width, int height)
+    : m_dc(CreateCompatibleDC(target)), m_picture(CreateSkinDib32(width, height)),
       m_old(SelectObject(m_dc, m_picture)), m_width(width), m_height(height)
 {
 }

@@ -2,7 +2,7 @@
 // frame moved by its caption and sized at each edge, its system buttons hovered, pressed and
 // released (and a press taken off the button), a caption double click; push buttons and a combo
 // box chosen with the mouse and with keys, a check box and a radio button clicked, a slider moved
-// by keys, a tree opened by one click and a tool bar's hot button following the pointer.
+// by keys, a tree opened by one click, a scroll thumb dragged past its band.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -17,6 +17,7 @@
 #include "skin/SkinControlPainters.h"
 #include "skin/SkinEngine.h"
 #include "skin/SkinFramePainters.h"
+#include "skin/SkinScrollPainters.h"
 #include "skin/VeneerApi.h"
 
 extern "C" int Veneer_SubclassWindowEx(HWND window, int kind, const char* name);
@@ -31,6 +32,7 @@ namespace {
 struct Heard {
     std::vector<std::pair<int, int>> commands; // control id, notification code
     std::vector<int> scrolls;                  // WM_HSCROLL codes
+    std::vector<std::pair<int, int>> vertical; // WM_VSCROLL code, position
 };
 Heard g_heard;
 
@@ -40,6 +42,8 @@ LRESULT CALLBACK inputHostProcedure(HWND window, UINT message, WPARAM wParam, LP
         g_heard.commands.push_back({LOWORD(wParam), HIWORD(wParam)});
     if (message == WM_HSCROLL)
         g_heard.scrolls.push_back(LOWORD(wParam));
+    if (message == WM_VSCROLL)
+        g_heard.vertical.push_back({LOWORD(wParam), short(HIWORD(wParam))});
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -130,6 +134,7 @@ struct InputFixture : ::testing::Test {
         RegisterComboPainters();
         RegisterSliderPainters();
         RegisterTreePainters();
+        RegisterScrollPainters();
         xMove(1200, 780); // the pointer away from every window
     }
     void TearDown() override
@@ -383,6 +388,82 @@ TEST_F(InputFixture, ASliderMovesByKeysAndATreeOpensByOneClick)
     EXPECT_TRUE(runUntil([&] {
         return (SendMessageA(tree, TVM_GETITEMSTATE, WPARAM(market), TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
     })) << "one click opens the item";
+}
+
+TEST_F(InputFixture, AScrollThumbDraggedPastTheBandStaysWhereItWas)
+{
+    // A window with skinned bars, 300 x 200: the vertical bar the right 16 pixels, its thumb (a
+    // page of 10 of 100 positions) at the top.
+    HWND window = host({10, 10, 310, 210}, WS_POPUP | WS_VISIBLE | WS_VSCROLL, "bars");
+    ASSERT_EQ(Veneer_SubclassWindowEx(window, kSkinScrollCtrl, ""), 1);
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
+    info.nMin = 20;
+    info.nMax = 119;
+    info.nPage = 10;
+    info.nPos = 20;
+    SetScrollInfo(window, SB_VERT, &info, TRUE);
+    platform::pumpMessages();
+    platform::flushDisplay();
+    // The user: presses on the thumb, drags it 74 pixels down, goes 97 pixels to the left of
+    // the bar (past the 96-pixel band: the thumb stays), further down there, and releases.
+    // (Every point is on the window: the pointer never leaves it while the button is down.)
+    RECT place = placeOf(window);
+    const int barX = place.right - 8, channelLeft = place.right - 16;
+    // The press starts the painter's own drag loop; the moves come one a tick of a thread timer
+    // that loop dispatches, each once the pointer stands where the one before put it (the
+    // desktop folds pointer motions that queue up into the last).
+    const POINT path[] = {{barX, int(place.top) + 20 + 74},
+                          {channelLeft - 97, int(place.top) + 120},  // past the band
+                          {channelLeft - 97, int(place.bottom) - 2}}; // further down, still past it
+    xMove(barX, place.top + 20);
+    ASSERT_TRUE(runUntil([&] {
+        POINT at{};
+        GetCursorPos(&at);
+        return at.x == barX && at.y == place.top + 20;
+    }));
+    xButton(1, true);
+    size_t next = 0;
+    bool released = false;
+    const std::function<void()> tick = [&] {
+        if (released)
+            return;
+        POINT at{};
+        GetCursorPos(&at);
+        if (next > 0 && (at.x != path[next - 1].x || at.y != path[next - 1].y))
+            return; // the last move not seen yet
+        if (next < 3) {
+            xMove(path[next].x, path[next].y);
+            ++next;
+        } else {
+            xButton(1, false);
+            released = true;
+        }
+    };
+    withTimerSteps(tick, [&] {
+        runUntil([&] {
+            return released && !g_heard.vertical.empty() && g_heard.vertical.back().first == SB_ENDSCROLL;
+        });
+    });
+    if (!released)
+        xButton(1, false);
+    ASSERT_TRUE(runUntil([&] {
+        return !g_heard.vertical.empty() && g_heard.vertical.back().first == SB_ENDSCROLL;
+    })) << "the drag ends";
+    std::vector<int> tracks;
+    for (const auto& [code, position] : g_heard.vertical)
+        if (code == SB_THUMBTRACK)
+            tracks.push_back(position);
+    std::string heard;
+    for (const auto& [code, position] : g_heard.vertical)
+        heard += std::to_string(code) + ":" + std::to_string(position) + " ";
+    ASSERT_EQ(tracks.size(), 1u) << "one track down, nothing while past the band: " << heard;
+    EXPECT_GT(tracks[0], 20);
+    EXPECT_LT(tracks[0], 110);
+    ASSERT_GE(g_heard.vertical.size(), 2u);
+    EXPECT_EQ(g_heard.vertical[g_heard.vertical.size() - 2], (std::pair<int, int>{SB_THUMBPOSITION, tracks[0]}))
+        << "released past the band, the thumb stays where it was left";
 }
 
 } // namespace

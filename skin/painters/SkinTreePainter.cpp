@@ -219,6 +219,25 @@ void CSkinTreeCtrlSB::DrawCheckBox(HDC dc, int x, int y, bool checked)
     }
 }
 
+void CSkinTreeCtrlSB::DrawCheckBoxesOverRows(HDC dc)
+{
+    RECT client;
+    ::GetClientRect(m_window, &client);
+    auto images = HIMAGELIST(SendMessageA(m_window, TVM_GETIMAGELIST, TVSIL_NORMAL, 0));
+    int imageWidth = 0, imageHeight = 0;
+    if (images)
+        ImageList_GetIconSize(images, &imageWidth, &imageHeight);
+    for (HTREEITEM item = nextItem(m_window, nullptr, TVGN_FIRSTVISIBLE); item;
+         item = nextItem(m_window, item, TVGN_NEXTVISIBLE)) {
+        RECT text{};
+        if (!itemRect(m_window, item, text) || text.top >= client.bottom)
+            break;
+        const UINT state = UINT(SendMessageA(m_window, TVM_GETITEMSTATE, WPARAM(item), TVIS_STATEIMAGEMASK));
+        const int checkX = text.left - (images ? imageWidth + 3 : 0) - (kTreeCheck + 3);
+        DrawCheckBox(dc, checkX, (text.top + text.bottom - kTreeCheck) / 2, ((state & TVIS_STATEIMAGEMASK) >> 12) == 2);
+    }
+}
+
 void CSkinTreeCtrlSB::PaintNonClientInto(HDC dc)
 {
     if (Real_GetWindowLongA(m_window, GWL_EXSTYLE) & WS_EX_CLIENTEDGE)
@@ -289,8 +308,16 @@ LRESULT CSkinTreeCtrlSB::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case SkinInitMessage:
         return OnInit(message, wParam, lParam);
     case WM_PAINT:
-        if (!drawn)
-            break;
+        if (!drawn) {
+            // The control paints its rows; the check boxes it drew get the skin's box over them.
+            const LRESULT result = CallOldProc(message, wParam, lParam);
+            if (Real_GetWindowLongA(m_window, GWL_STYLE) & TVS_CHECKBOXES)
+                if (HDC dc = Real_GetDC(m_window)) {
+                    DrawCheckBoxesOverRows(dc);
+                    Real_ReleaseDC(m_window, dc);
+                }
+            return result;
+        }
         {
             PAINTSTRUCT paint;
             HDC dc = Real_BeginPaint(m_window, &paint);

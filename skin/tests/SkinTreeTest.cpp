@@ -4,6 +4,8 @@
 // golden picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 #include "ControlPainterHost.h"
@@ -151,6 +153,47 @@ TEST_F(TreeFixture, ATreeWithCheckBoxesDrawsTheSkinsBoxWhereTheControlTakesItsCl
     platform::injectMouseClick(platform::MouseButton::Left, box.x, box.y);
     platform::pumpMessages();
     EXPECT_TRUE(checked(minute));
+}
+
+TEST_F(TreeFixture, ATreeWhoseControlDrawsItsRowsShowsTheSkinsCheckBoxes)
+{
+    // The default record leaves the rows to the control; its check boxes get the skin's box
+    // over them (the ticked one the skin's blue tick, not the control's black one).
+    HWND window = CreateWindowExA(0, WC_TREEVIEW, "", WS_CHILD | WS_VISIBLE | TVS_CHECKBOXES, 10, 10, 180, 100, host,
+                                  HMENU(intptr_t(16)), nullptr, nullptr);
+    ASSERT_EQ(Veneer_SubclassWindowEx(window, kSkinTree, "tree"), 1);
+    ASSERT_EQ(painter(window)->m_drawnItems, 0);
+    HTREEITEM day = insert(window, nullptr, "日线数据");
+    HTREEITEM minute = insert(window, nullptr, "分钟数据");
+    TVITEM item{};
+    item.mask = TVIF_STATE | TVIF_HANDLE;
+    item.hItem = day;
+    item.stateMask = TVIS_STATEIMAGEMASK;
+    item.state = INDEXTOSTATEIMAGEMASK(2);
+    SendMessageA(window, TVM_SETITEM, 0, LPARAM(&item));
+    HBITMAP picture = platform::renderWindow(window);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, picture);
+    auto tickIn = [&](HTREEITEM row) {
+        RECT label{};
+        *reinterpret_cast<HTREEITEM*>(&label) = row;
+        SendMessageA(window, TVM_GETITEMRECT, TRUE, LPARAM(&label));
+        int blue = 0, black = 0;
+        for (int y = label.top; y < label.bottom; ++y)
+            for (int x = std::max(0L, label.left - 18L); x < label.left; ++x) {
+                const COLORREF c = GetPixel(dc, x, y);
+                blue += c == RGB(30, 90, 180);
+                black += c == RGB(0, 0, 0);
+            }
+        return std::make_pair(blue, black);
+    };
+    const auto ticked = tickIn(day), empty = tickIn(minute);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(picture);
+    EXPECT_GT(ticked.first, 5) << "the skin's tick";
+    EXPECT_EQ(ticked.second, 0) << "no black tick of the control's";
+    EXPECT_EQ(empty.first, 0);
 }
 
 TEST_F(TreeFixture, RowsAsGolden)

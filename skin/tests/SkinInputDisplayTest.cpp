@@ -2,9 +2,11 @@
 // frame moved by its caption and sized at each edge, its system buttons hovered, pressed and
 // released (and a press taken off the button), a caption double click; push buttons and a combo
 // box chosen with the mouse and with keys, a check box and a radio button clicked, a slider moved
-// by keys, a tree opened by one click, a scroll thumb dragged past its band.
+// by keys, a tree opened by one click, a scroll thumb dragged past its band, and a tool bar's hot
+// button following the pointer.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -464,6 +466,84 @@ TEST_F(InputFixture, AScrollThumbDraggedPastTheBandStaysWhereItWas)
     ASSERT_GE(g_heard.vertical.size(), 2u);
     EXPECT_EQ(g_heard.vertical[g_heard.vertical.size() - 2], (std::pair<int, int>{SB_THUMBPOSITION, tracks[0]}))
         << "released past the band, the thumb stays where it was left";
+}
+
+// A stand-in tool bar of three 40-pixel buttons (the platform has no tool bar): it answers the
+// painter's questions.
+LRESULT CALLBACK standInToolBar(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    constexpr int kButtons = 3, kWidth = 40;
+    switch (message) {
+    case TB_BUTTONCOUNT:
+        return kButtons;
+    case TB_GETBUTTON: {
+        if (wParam >= WPARAM(kButtons))
+            return FALSE;
+        TBBUTTON button{};
+        button.iBitmap = I_IMAGENONE;
+        button.idCommand = int(wParam) + 1;
+        button.fsState = TBSTATE_ENABLED;
+        button.iString = -1;
+        *reinterpret_cast<TBBUTTON*>(lParam) = button;
+        return TRUE;
+    }
+    case TB_GETITEMRECT: {
+        if (wParam >= WPARAM(kButtons))
+            return FALSE;
+        RECT client;
+        GetClientRect(window, &client);
+        *reinterpret_cast<RECT*>(lParam) = RECT{int(wParam) * kWidth, 0, int(wParam + 1) * kWidth, client.bottom};
+        return TRUE;
+    }
+    case TB_HITTEST: {
+        const POINT at = *reinterpret_cast<const POINT*>(lParam);
+        return at.x >= 0 && at.x < kButtons * kWidth && at.y >= 0 ? at.x / kWidth : -1;
+    }
+    case TB_GETBUTTONTEXTA: {
+        static const char* texts[] = {"买入", "卖出", "撤单"};
+        if (wParam < 1 || wParam > WPARAM(kButtons))
+            return -1;
+        if (lParam)
+            std::strcpy(reinterpret_cast<char*>(lParam), texts[wParam - 1]);
+        return LRESULT(std::strlen(texts[wParam - 1]));
+    }
+    case TB_GETSTRINGA:
+        return -1;
+    case TB_GETEXTENDEDSTYLE:
+    case TB_GETIMAGELIST:
+    case TB_GETDISABLEDIMAGELIST:
+    case TB_GETHOTIMAGELIST:
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(InputFixture, AToolBarsHotButtonFollowsThePointerAndClearsOnceItLeaves)
+{
+    skintest::registerHostClass(TOOLBARCLASSNAME, standInToolBar);
+    RegisterBarPainters();
+    HWND frame = host({200, 150, 500, 300}, WS_POPUP | WS_VISIBLE);
+    HWND bar = CreateWindowExA(0, TOOLBARCLASSNAME, "", WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT, 0, 0, 300, 36, frame,
+                               nullptr, nullptr, nullptr);
+    ASSERT_EQ(Veneer_SubclassWindowEx(bar, kSkinToolBar, "toolbar"), 1);
+    auto* painter = dynamic_cast<CSkinToolBarCtrlSB*>(CSkinBase::FromWindow(bar));
+    ASSERT_NE(painter, nullptr);
+    platform::pumpMessages();
+    platform::flushDisplay();
+    // Over the first button, then the second: each hot in turn, painted so.
+    for (int button = 0; button < 2; ++button) {
+        pointAt(bar, {button * 40 + 20, 18});
+        EXPECT_TRUE(runUntil([&] {
+            UpdateWindow(bar);
+            return painter->m_hotIndex == button;
+        })) << "button " << button;
+    }
+    // Off the bar, onto the window below it: the painter's own watch clears the hot button.
+    pointAt(frame, {150, 110});
+    EXPECT_TRUE(runUntil([&] {
+        UpdateWindow(bar);
+        return painter->m_hotIndex == -1 && painter->m_mouseState == 0;
+    })) << "the hot button clears";
 }
 
 } // namespace

@@ -66,10 +66,8 @@ void CInfoTip::SetPosition(CSize size)
         at = {m_cursor.x + m_xOffset - size.cx / 2, m_cursor.y + m_yOffset - size.cy};
     else if (m_mode == 2)
         at = {m_cursor.x + m_xOffset, m_cursor.y + m_yOffset};
-    RECT bounds{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
-    if (HWND owner = ::GetParent(m_hWnd))
-        ::GetWindowRect(owner, &bounds);
-    at = widgetry::tips::KeepInside(at, size, bounds);
+    at = widgetry::tips::KeepInside(at, size,
+                                    widgetry::tips::TipBounds(::GetParent(m_hWnd), m_cursor));
     ::SetWindowPos(m_hWnd, HWND_TOP, at.x, at.y, size.cx, size.cy,
                    SWP_SHOWWINDOW | SWP_NOACTIVATE);
     widgetry::tips::LayOut(*this, m_titleRect, m_textRect);

@@ -1,5 +1,7 @@
 // The tips' shared window, sections, measuring, layout and painting.
 #include "TipBands.h"
+
+#include "platform/winmonitor.h"
 #include "WindowClasses.h"
 
 #include "config/IColorCfg.h"
@@ -120,6 +122,20 @@ POINT KeepInside(POINT topLeft, SIZE size, const RECT& bounds)
     if (at.y + size.cy > bounds.bottom)
         at.y = bounds.bottom - size.cy;
     return at;
+}
+
+RECT TipBounds(HWND owner, POINT at)
+{
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    RECT work{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    if (::GetMonitorInfo(::MonitorFromPoint(at, MONITOR_DEFAULTTONEAREST), &monitor))
+        work = monitor.rcWork;
+    RECT ownerRect;
+    RECT both;
+    if (owner && ::GetWindowRect(owner, &ownerRect) && ::IntersectRect(&both, &ownerRect, &work))
+        return both;
+    return work;
 }
 
 } // namespace widgetry::tips

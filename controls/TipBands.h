@@ -28,5 +28,8 @@ void Paint(CDC& dc, IMxFont* font, IMxColor* color, const std::string& title,
            bool selected);
 // The point moved so that a box of the size lies inside the bounds.
 POINT KeepInside(POINT topLeft, SIZE size, const RECT& bounds);
+// Where a tip may stand: inside its owner window (none: anywhere) and inside the work area of
+// the monitor at the point (a maximised frame reaches past the screen's edges).
+RECT TipBounds(HWND owner, POINT at);
 
 } // namespace widgetry::tips

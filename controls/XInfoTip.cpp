@@ -71,9 +71,8 @@ void CXInfoTip::GetWindowSize(CDC* dc, CSize* size)
 
 void CXInfoTip::SetPosition(CSize size)
 {
-    RECT screen{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
     POINT at = widgetry::tips::KeepInside({m_cursor.x - size.cx / 2, m_cursor.y - size.cy},
-                                          size, screen);
+                                          size, widgetry::tips::TipBounds(nullptr, m_cursor));
     ::SetWindowPos(m_hWnd, HWND_TOP, at.x, at.y, size.cx, size.cy,
                    SWP_SHOWWINDOW | SWP_NOACTIVATE);
     widgetry::tips::LayOut(*this, m_titleRect, m_textRect);

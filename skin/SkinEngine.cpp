@@ -392,8 +392,10 @@ HBITMAP CSkinWndManager::CreateDib24(HDC dc, int width, int height)
     return CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
 }
 
-SkinOffscreen::SkinOffscreen(CSkinWndManager& engine, HDC target, int width, int height)
-    : m_dc(CreateCompatibleDC(target)), m_picture(engine.CreateDib24(target, width, height)),
+// A 32-bit picture: the drawing layer draws on it directly (a 24-bit one is converted whole
+// before and after every drawing call).
+SkinOffscreen::SkinOffscreen([[maybe_unused]] CSkinWndManager& engine, HDC target, int width, int height)
+    : m_dc(CreateCompatibleDC(target)), m_picture(CreateSkinDib32(width, height)),
       m_old(SelectObject(m_dc, m_picture)), m_width(width), m_height(height)
 {
 }
@@ -990,6 +992,54 @@ LRESULT CALLBACK SkinCreateHookProc(int code, WPARAM wParam, LPARAM lParam)
         SetPropA(window, "VENEER_A", reinterpret_cast<HANDLE>(1));
     }
     return CallNextHookEx(g_creationHook, code, wParam, lParam);
+}
+
+// ---- dialogs skinned as they are shown ------------------------------------------------------------
+
+namespace {
+
+thread_local HHOOK g_shownDialogHook = nullptr;
+
+// A dialog window with a caption of the system's (a window that draws its own face, as a
+// picture guide, has none and is left to itself).
+bool isCaptionedDialog(HWND window)
+{
+    char name[16] = {};
+    GetClassNameA(window, name, int(sizeof name));
+    const auto style = DWORD(Real_GetWindowLongA(window, GWL_STYLE));
+    return std::strcmp(name, "#32770") == 0 && !(style & WS_CHILD) && (style & WS_CAPTION) == WS_CAPTION;
+}
+
+LRESULT CALLBACK SkinShownDialogProc(int code, WPARAM wParam, LPARAM lParam)
+{
+    auto* message = reinterpret_cast<CWPSTRUCT*>(lParam);
+    CSkinWndManager* engine = PeekSkinEngine();
+    // Seen before the dialog's own handling of its first showing: its controls exist (its
+    // initialisation is over), and one that skinned itself there is left alone.
+    if (code == 0 /* HC_ACTION */ && message && message->message == WM_SHOWWINDOW && message->wParam &&
+        engine && !engine->m_hookMode && isCaptionedDialog(message->hwnd) &&
+        !CSkinBase::FromWindow(message->hwnd) && !GetPropA(message->hwnd, "VENEER_A"))
+        engine->SkinWindowTree(message->hwnd, 1);
+    return CallNextHookEx(g_shownDialogHook, code, wParam, lParam);
+}
+
+} // namespace
+
+int SkinDialogsWhenShown(int enable)
+{
+    if (!enable) {
+        if (!g_shownDialogHook)
+            return 0;
+        const BOOL removed = UnhookWindowsHookEx(g_shownDialogHook);
+        g_shownDialogHook = nullptr;
+        return removed;
+    }
+    if (g_shownDialogHook || !GetSkinEngine())
+        return 0;
+    g_shownDialogHook = SetWindowsHookExA(WH_CALLWNDPROC, SkinShownDialogProc, nullptr, GetCurrentThreadId());
+    if (!g_shownDialogHook)
+        MXLOG_ERROR(VeneerLogger(), "%s", "the hook for shown dialogs could not be installed");
+    return g_shownDialogHook ? 1 : 0;
 }
 
 // ---- helpers ------------------------------------------------------------------------------------

@@ -66,6 +66,7 @@ extern "C" {
 int UnstallVeneer()
 {
     RemoveCreationHook();
+    SkinDialogsWhenShown(0);
     DeleteSkinEngine();
     ReleaseSkinResourceManager();
     ReleaseMenuManager();
@@ -107,6 +108,11 @@ int Veneer_RefreshAllControls()
 {
     CSkinWndManager* engine = GetSkinEngine();
     return engine ? engine->RefreshAllControls() : 0;
+}
+
+int Veneer_SkinDialogsWhenShown(BOOL enable)
+{
+    return SkinDialogsWhenShown(enable);
 }
 
 int Veneer_EnableHookSkin(BOOL enable)

@@ -14,7 +14,9 @@
 //    the same round on the same stand-in tool bar unskinned (the platform has no tool bar: the
 //    stand-in answers the painter's questions and draws its buttons as plain boxes with texts);
 //  - a 40 x 10 report view repainted whole with owner-drawn rows under a skinned frame, against
-//    the same list view drawing its own rows unskinned ("ratio" target 1.5 at most).
+//    the same list view drawing its own rows unskinned ("ratio" target 1.5 at most);
+//  - a tree of 500 items repainted whole with its rows drawn by the tree painter, against the
+//    same tree drawing its own rows unskinned.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -337,7 +339,8 @@ LRESULT CALLBACK toolBarProcedure(HWND window, UINT message, WPARAM wParam, LPAR
     case TB_GETBUTTONTEXTA:
         if (wParam < 1 || wParam > WPARAM(kToolButtons))
             return -1;
-        strcpy(reinterpret_cast<char*>(lParam), kTexts[wParam - 1]);
+        if (lParam) // without a buffer: the length alone
+            strcpy(reinterpret_cast<char*>(lParam), kTexts[wParam - 1]);
         return LRESULT(strlen(kTexts[wParam - 1]));
     case WM_PAINT: {
         PAINTSTRUCT paint;
@@ -468,6 +471,68 @@ void BM_ReportViewOwnerDrawnRows(benchmark::State& state)
     UnstallVeneer();
 }
 BENCHMARK(BM_ReportViewOwnerDrawnRows)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+// A tree of 500 items (25 open groups of 19 formulas) in 300 pixels: the skinned tree drawing
+// its rows (the "treeitems" record) repainted whole, scrolled to the middle, against the same
+// tree drawing its own rows unskinned, in the same loop.
+HWND makeTree(HWND parent, int left)
+{
+    HWND tree = CreateWindowExA(0, WC_TREEVIEW, "", WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES |
+                                                      TVS_LINESATROOT | TVS_SHOWSELALWAYS,
+                                left, 0, 260, 300, parent, HMENU(intptr_t(60 + left)), nullptr, nullptr);
+    HTREEITEM middle = nullptr;
+    for (int group = 0; group < 25; ++group) {
+        const std::string name = "公式分组" + std::to_string(group);
+        TVINSERTSTRUCT insert{};
+        insert.hParent = TVI_ROOT;
+        insert.hInsertAfter = TVI_LAST;
+        insert.item.mask = TVIF_TEXT;
+        insert.item.pszText = const_cast<char*>(name.c_str());
+        HTREEITEM folder = HTREEITEM(SendMessageA(tree, TVM_INSERTITEM, 0, LPARAM(&insert)));
+        for (int formula = 0; formula < 19; ++formula) {
+            const std::string text = "MA" + std::to_string(group * 19 + formula) + "  均线指标(系统)";
+            insert.hParent = folder;
+            insert.item.pszText = const_cast<char*>(text.c_str());
+            HTREEITEM item = HTREEITEM(SendMessageA(tree, TVM_INSERTITEM, 0, LPARAM(&insert)));
+            if (group == 12 && formula == 9)
+                middle = item;
+        }
+        SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, LPARAM(folder));
+    }
+    SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, LPARAM(middle));
+    SendMessageA(tree, TVM_ENSUREVISIBLE, 0, LPARAM(middle));
+    return tree;
+}
+
+void BM_TreeOf500ItemsRepaint(benchmark::State& state)
+{
+    InitCommonControls();
+    loadSkin();
+    RegisterTreePainters();
+    HWND frame = makeFrame(560, 360);
+    HWND skinned = makeTree(frame, 0);
+    HWND plain = makeTree(frame, 280);
+    Veneer_SubclassWindowEx(skinned, kSkinTree, "treeitems");
+    platform::pumpMessages();
+    auto repaint = [](HWND window) {
+        InvalidateRect(window, nullptr, FALSE);
+        UpdateWindow(window);
+    };
+    Clock::duration skinnedTime{}, plainTime{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        repaint(skinned);
+        const auto middle = Clock::now();
+        repaint(plain);
+        plainTime += Clock::now() - middle;
+        skinnedTime += middle - start;
+    }
+    state.counters["ratio"] = ratio(skinnedTime, plainTime);
+    state.counters["items"] = double(SendMessageA(skinned, TVM_GETCOUNT, 0, 0));
+    DestroyWindow(frame);
+    UnstallVeneer();
+}
+BENCHMARK(BM_TreeOf500ItemsRepaint)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 } // namespace
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <strings.h>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CMxGridTable, CMxGridCtrl)
 
@@ -331,10 +332,44 @@ std::string CMxGridTable::GetMenuName(int, int)
     return "设置过滤信息";
 }
 
-int CMxGridTable::IsStringMatch(const std::string& text, const std::string& pattern)
+namespace {
+
+// A GBK text as its characters: a lead byte 0x81-0xFE with the byte after it is one
+// character, any other byte stands alone.
+std::vector<unsigned> GbkCharacters(const std::string& text)
 {
-    if (pattern.find_first_of("?*") == std::string::npos)
-        return ::strcasecmp(text.c_str(), pattern.c_str()) == 0;
+    std::vector<unsigned> out;
+    out.reserve(text.size());
+    for (size_t at = 0; at < text.size(); ++at) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        if (lead >= 0x81 && lead <= 0xFE && at + 1 < text.size()) {
+            out.push_back(unsigned(lead) << 8 | static_cast<unsigned char>(text[at + 1]));
+            ++at;
+        } else {
+            out.push_back(lead);
+        }
+    }
+    return out;
+}
+
+unsigned FoldLatin(unsigned c)
+{
+    return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
+
+} // namespace
+
+int CMxGridTable::IsStringMatch(const std::string& rawText, const std::string& rawPattern)
+{
+    // Both sides step whole characters: "?" stands for one Chinese character, and the second
+    // byte of a Chinese character is never taken for a Latin letter.
+    const std::vector<unsigned> text = GbkCharacters(rawText), pattern = GbkCharacters(rawPattern);
+    const bool wild = std::any_of(pattern.begin(), pattern.end(),
+                                  [](unsigned c) { return c == '?' || c == '*'; });
+    if (!wild)
+        return text.size() == pattern.size() &&
+               std::equal(text.begin(), text.end(), pattern.begin(),
+                          [](unsigned a, unsigned b) { return FoldLatin(a) == FoldLatin(b); });
     const size_t n = text.size(), m = pattern.size();
     size_t i = 0, j = 0, start = 0;
     while (j < n) {
@@ -346,8 +381,8 @@ int CMxGridTable::IsStringMatch(const std::string& text, const std::string& patt
             if (i >= m)
                 return 1;
             if (text[j] != pattern[i]) {
-                const size_t next = text.find(pattern[i], j);
-                j = next == std::string::npos ? n : next;
+                const auto next = std::find(text.begin() + std::ptrdiff_t(j), text.end(), pattern[i]);
+                j = size_t(next - text.begin());
                 if (j >= n)
                     break;
             }

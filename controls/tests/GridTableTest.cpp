@@ -51,7 +51,15 @@ TEST(GridTable, WildcardsMatchInsideTheTextCaseSensitivelyPlainPatternsIgnoreCas
         int match;
     } cases[] = {{"61", "6?", 1},      {"612", "6?", 1},    {"6", "6?", 0},     {"16", "6?", 0},
                  {"1600", "60*", 1},   {"60", "60*", 0},    {"xabcy", "a?c", 1}, {"ABC", "a?c", 0},
-                 {"Sh600", "sh600", 1}, {"sh6000", "sh600", 0}, {"abxbc", "a*c", 1}, {"ab", "a*c", 0}};
+                 {"Sh600", "sh600", 1}, {"sh6000", "sh600", 0}, {"abxbc", "a*c", 1}, {"ab", "a*c", 0},
+                 // "?" and "*" take whole Chinese characters.
+                 {"中国银行", "中?银行", 1}, {"中国银行", "中??银行", 0}, {"中国", "中?", 1},
+                 {"中", "中?", 0},          {"招商银行", "*银行", 1},    {"中国银行", "中*行", 1},
+                 {"工商银行", "国*", 0},
+                 // The second byte of a Chinese character (0x81 0x61) is no Latin "a"; the
+                 // second byte of 0xB0 0x41 and of 0xB0 0x61 differ in case only, yet they are
+                 // two characters.
+                 {"\x81\x61x", "a?", 0}, {"\xB0\x41", "\xB0\x61", 0}};
     for (const Case& c : cases)
         EXPECT_EQ(CMxGridTable::IsStringMatch(c.text, c.pattern), c.match)
             << c.text << " against " << c.pattern;

@@ -18,6 +18,7 @@
 #include "modhost/IModulePluginMgr.h"
 #include "platform/headless.h"
 #include "platform/winctrl.h"
+#include "platform/winmonitor.h"
 
 namespace {
 
@@ -167,6 +168,48 @@ TEST(InfoTip, NearTheOwnersEdgeItIsMovedBackInside)
     EXPECT_EQ(placed.right, 500);
     EXPECT_EQ(placed.bottom, 400);
     EXPECT_GT(placed.Width(), 0);
+}
+
+// A maximised frame reaches 4 pixels past the screen on each side; below the work area lies a
+// task bar. Near the corner the tips stay inside the work area, whole.
+TEST(InfoTip, BesideAFramePastTheScreensEdgeBothTipsStayInsideTheWorkArea)
+{
+    WarmTipFonts();
+    LiveObjectsCheck liveObjects;
+    const int width = ::GetSystemMetrics(SM_CXSCREEN), height = ::GetSystemMetrics(SM_CYSCREEN);
+    platform::setWorkArea(RECT{0, 0, width, height - 40});
+    struct WholeScreenAfter {
+        ~WholeScreenAfter() { platform::setWorkArea(RECT{}); }
+    } reset;
+    struct Frame : CWnd {
+        Frame(int width, int height)
+        {
+            static const char* name = HostWindowClass("WidgetryTipOwner");
+            CreateEx(0, name, "frame", WS_POPUP | WS_VISIBLE, -4, -4, width + 8, height + 8, nullptr,
+                     nullptr);
+        }
+        ~Frame() override { DestroyWindow(); }
+    } frame(width, height);
+    QuickTip tip(10, 60000);
+    ASSERT_TRUE(tip.Create(&frame, 2, 0, 0));
+    platform::injectMouseMove(width - 2, height - 20);
+    tip.Show("最新价", "上证指数 3120.55\n深证成指 10230.12");
+    ASSERT_TRUE(PumpUntil([&] { return tip.IsWindowVisible(); }));
+    CRect placed = WindowRect(tip.m_hWnd);
+    EXPECT_EQ(placed.right, width);
+    EXPECT_EQ(placed.bottom, height - 40);
+    tip.Hide();
+
+    // The floating tip above the cursor, which stands on the task bar at the right edge.
+    FloatingTip floating;
+    ASSERT_TRUE(floating.Create(&frame));
+    platform::injectMouseMove(width - 3, height - 10);
+    floating.Show("预警", "浦发银行 涨幅超过 5%");
+    ASSERT_TRUE(PumpUntil([&] { return floating.IsWindowVisible(); }));
+    placed = WindowRect(floating.m_hWnd);
+    EXPECT_EQ(placed.right, width);
+    EXPECT_EQ(placed.bottom, height - 40);
+    floating.DestroyWindow();
 }
 
 TEST(InfoTip, WithoutTheConfigurationTheTipOpensButPaintsNothing)

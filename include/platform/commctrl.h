@@ -441,6 +441,7 @@ constexpr DWORD TVS_CHECKBOXES = 0x0100;
 constexpr DWORD TVS_TRACKSELECT = 0x0200;
 constexpr DWORD TVS_SINGLEEXPAND = 0x0400;
 constexpr DWORD TVS_FULLROWSELECT = 0x1000;
+constexpr DWORD TVS_NOSCROLL = 0x2000;
 struct _TREEITEM;
 typedef _TREEITEM* HTREEITEM;
 #define TVI_ROOT (reinterpret_cast<HTREEITEM>(intptr_t(-0x10000)))

@@ -114,6 +114,23 @@ constexpr int kFaceList = 400, kStyleList = 401, kSizeCombo = 402, kSample = 403
 constexpr int kFolder = 500, kEntries = 501, kFileName = 502, kFileType = 503, kUp = 504;
 // The OFN_ flags of a shown file dialog (0 for another window), for responders.
 DWORD fileDialogFlags(HWND dialog);
+// A shown file dialog's filters in the caller's order ("所有文件 (*.*)" when it gave none), and
+// the one chosen (0-based). Choosing one lists the folder again.
+struct FileTypeFilter {
+    std::string name;                  // GBK
+    std::vector<std::string> patterns; // "*.xls"
+};
+std::vector<FileTypeFilter> fileDialogFilters(HWND dialog);
+int fileDialogFilterIndex(HWND dialog);
+void chooseFileDialogFilter(HWND dialog, int index);
+// The name a save dialog answers for a typed name: without an extension it gets the chosen
+// filter's (its first pattern "*.ext"), else the caller's default extension, when the caller
+// gave a default extension (even an empty one).
+std::string fileDialogSavedName(HWND dialog, const std::string& name);
+// A responder that asked before overwriting: the dialog asks no second time.
+void fileDialogOverwriteAsked(HWND dialog);
+// A file-name pattern ("*" and "?", Latin letters without case; "*.*" takes any name).
+bool fileNameMatches(const std::string& pattern, const std::string& name);
 } // namespace commondialog
 
 } // namespace platform

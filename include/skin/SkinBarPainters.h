@@ -92,8 +92,8 @@ public:
     // The button at the client point, or under the cursor without one; negative for none.
     int HitTest(const POINT* point) const;
     void UpdateImageLists();
-    // The button's text into a buffer of 256; false when it shows none.
-    bool GetButtonText(char* buffer, const TBBUTTON& button) const;
+    // The button's whole text (its length asked first); false when it shows none.
+    bool GetButtonText(std::string& text, const TBBUTTON& button) const;
     std::unique_ptr<SkinToolBarRecord> m_ownRecord;
     SkinToolBarRecord* m_record = nullptr;
     const std::string m_noFontName;

@@ -503,7 +503,6 @@ public:
     int m_overThumb = 0;
 
 private:
-    void onKeyDown(WPARAM key);
     LRESULT onLButtonDown(WPARAM wParam, LPARAM lParam);
 };
 
@@ -745,6 +744,10 @@ public:
     void ApplyColourAdjust(int hue, int saturation, int brightness) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     void DrawTree(HDC dc);
+    // A check box of a TVS_CHECKBOXES tree: the skin's check-box glyph at (x, y).
+    void DrawCheckBox(HDC dc, int x, int y, bool checked);
+    // Over the rows the control painted itself: the skin's check box over each of its own.
+    void DrawCheckBoxesOverRows(HDC dc);
     void PaintNonClientInto(HDC dc);
     // The item's whole text, however long.
     std::string ItemText(HTREEITEM item) const;

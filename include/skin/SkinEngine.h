@@ -267,6 +267,12 @@ void DeleteSkinEngine();
 // The window procedure that routes a skinned pop-up menu window to the engine.
 LRESULT CALLBACK SkinMenuRoutingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Every captioned top-level dialog ("#32770" with WS_CAPTION) of the calling thread that is
+// shown without a painter is skinned with its controls as it first shows (a host's choice, so
+// windows of every module look alike; dialogs that draw their own face have no caption); 0
+// switches it off. 1 when the state changed.
+int SkinDialogsWhenShown(int enable);
+
 // The creation hook (hook mode).
 int InstallCreationHook();
 int RemoveCreationHook();

@@ -29,6 +29,8 @@ int Veneer_UnsubclassWindow(HWND window);
 int Veneer_UpdateChildControlSkin(HWND window);
 int Veneer_RefreshAllControls();
 int Veneer_EnableHookSkin(BOOL enable);
+// Every dialog of the calling thread skinned as it first shows (SkinDialogsWhenShown).
+int Veneer_SkinDialogsWhenShown(BOOL enable);
 int Veneer_GetLastError();
 int Veneer_SetMsgCallbackFunction(SkinMsgCallback callback);
 

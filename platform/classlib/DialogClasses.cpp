@@ -580,7 +580,8 @@ CFileDialog::CFileDialog(BOOL openFileDialog, LPCSTR defaultExtension, LPCSTR fi
     m_ofn.nMaxFile = DWORD(m_fileBuffer.size());
     m_ofn.Flags = flags;
     m_ofn.lpstrFilter = m_filter.empty() ? nullptr : m_filter.c_str();
-    m_ofn.lpstrDefExt = m_defaultExtension.empty() ? nullptr : m_defaultExtension.c_str();
+    // An empty default extension still asks for the chosen filter's extension.
+    m_ofn.lpstrDefExt = defaultExtension ? m_defaultExtension.c_str() : nullptr;
     m_ofn.hwndOwner = parent ? parent->m_hWnd : nullptr;
 }
 

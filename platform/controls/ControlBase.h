@@ -23,6 +23,11 @@ size_t cutAtBoundary(std::string_view text, size_t limit);
 // Copies into a caller's buffer: at most capacity - 1 bytes, whole characters, zero ended.
 // Answers the bytes copied; capacity <= 0 or no buffer copies nothing.
 int copyText(std::string_view text, char* buffer, int capacity);
+// An edit whose window carries this property (a function of this type) measures its text with
+// it: the width of the bytes [from, to) of one line as drawn on the DC (the rich edit's ranges
+// in their own fonts), so the caret, the selection and hit tests follow what is drawn.
+using EditRangeMeasure = int (*)(HWND window, HDC dc, size_t from, size_t to);
+inline constexpr const char* kEditRangeMeasureProperty = "QuorvinEditRangeMeasure";
 void logLine(const std::string& gbkText);
 
 class Control {

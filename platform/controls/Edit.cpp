@@ -387,6 +387,15 @@ private:
         return std::max<int>(1, metrics.tmHeight);
     }
 
+    // The drawn width of the text's bytes [from, to) of one line: a rich edit measures each
+    // range in its own font (its measure on the window), a plain edit in the control's.
+    int rangeWidth(HDC dc, size_t from, size_t to) const
+    {
+        if (auto measure = EditRangeMeasure(uintptr_t(GetProp(m_window, kEditRangeMeasureProperty))))
+            return measure(m_window, dc, from, to);
+        return widthOf(dc, m_text.substr(from, to - from));
+    }
+
     int widthOf(HDC dc, const std::string& text) const
     {
         std::string visible = shown(text);
@@ -419,7 +428,7 @@ private:
         RECT area = formatRect();
         int line = lineOf(offset);
         size_t start = lineStarts()[size_t(line)];
-        int x = widthOf(dc, m_text.substr(start, offset - start));
+        int x = rangeWidth(dc, start, offset);
         SelectObject(dc, old);
         ReleaseDC(m_window, dc);
         int lineLeft = area.left;
@@ -427,7 +436,7 @@ private:
         if (align && !multiLine()) {
             HDC measure = GetDC(m_window);
             HGDIOBJ previous = SelectObject(measure, font());
-            int full = widthOf(measure, m_text);
+            int full = rangeWidth(measure, 0, m_text.size());
             SelectObject(measure, previous);
             ReleaseDC(m_window, measure);
             int room = area.right - area.left - full;
@@ -452,7 +461,7 @@ private:
         int origin = positionOf(start).x;
         int previousX = origin;
         for (size_t i = 0; i <= text.size();) {
-            int x = origin + widthOf(dc, text.substr(0, i));
+            int x = origin + rangeWidth(dc, start, start + i);
             if (x >= point.x) {
                 best = (point.x - previousX < x - point.x && i > 0) ? previousBoundary(text, i) : i;
                 break;

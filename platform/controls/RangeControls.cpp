@@ -359,6 +359,8 @@ private:
 
 class UpDown : public Control {
 public:
+    // A held arrow: the first repeat after the keyboard's initial delay, then at its rate.
+    static constexpr UINT kFirstRepeatDelay = 400, kRepeatInterval = 100;
     using Control::Control;
     bool horizontal() const { return style() & UDS_HORZ; }
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override
@@ -447,13 +449,16 @@ public:
             m_heldSince = GetTickCount();
             SetCapture(m_window);
             step();
+            // A click steps once; a held arrow repeats only after the first delay.
             if (alive())
-                SetTimer(m_window, 1, 100, nullptr);
+                SetTimer(m_window, 1, kFirstRepeatDelay, nullptr);
             return 0;
         }
         case WM_TIMER:
-            if (wParam == 1 && m_direction)
+            if (wParam == 1 && m_direction) {
+                SetTimer(m_window, 1, kRepeatInterval, nullptr);
                 step();
+            }
             return 0;
         case WM_LBUTTONUP:
         case WM_CAPTURECHANGED:

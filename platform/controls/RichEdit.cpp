@@ -41,6 +41,17 @@ struct RichState {
     DWORD eventMask = 0;
     COLORREF background = CLR_DEFAULT;
     DWORD selStart = 0, selEnd = 0;
+    // Fonts of the formats measured, made from the control's font `measuredBase` (the caret
+    // and hit tests measure often; a font is made once per format, not per measure).
+    LOGFONT measuredBase{};
+    std::vector<std::pair<Format, HFONT>> measureFonts;
+    ~RichState() { dropMeasureFonts(); }
+    void dropMeasureFonts()
+    {
+        for (auto& entry : measureFonts)
+            DeleteObject(entry.second);
+        measureFonts.clear();
+    }
 };
 
 WNDPROC editProcedure()
@@ -115,6 +126,61 @@ HFONT fontOf(const LOGFONT& base, const Format& format)
     if (!format.face.empty())
         std::snprintf(runFont.lfFaceName, sizeof runFont.lfFaceName, "%s", format.face.c_str());
     return CreateFontIndirect(&runFont);
+}
+
+LOGFONT controlFont(HWND window)
+{
+    HFONT font = HFONT(CallWindowProc(editProcedure(), window, WM_GETFONT, 0, 0));
+    if (!font)
+        font = HFONT(GetStockObject(DEFAULT_GUI_FONT));
+    LOGFONT base{};
+    GetObject(font, sizeof base, &base);
+    return base;
+}
+
+HFONT measureFont(RichState& state, const LOGFONT& base, const Format& format)
+{
+    if (std::memcmp(&base, &state.measuredBase, sizeof base) != 0) {
+        state.dropMeasureFonts();
+        state.measuredBase = base;
+    }
+    for (auto& entry : state.measureFonts)
+        if (entry.first == format)
+            return entry.second;
+    if (state.measureFonts.size() >= 64)
+        state.dropMeasureFonts();
+    HFONT font = fontOf(base, format);
+    state.measureFonts.emplace_back(format, font);
+    return font;
+}
+
+// The edit's measure (EditRangeMeasure): the width of the bytes [from, to) as the paint below
+// draws them, each run of one format in its own font.
+int measureRange(HWND window, HDC dc, size_t from, size_t to)
+{
+    auto* state = reinterpret_cast<RichState*>(GetWindowLongPtr(window, kRichOffset));
+    if (!state)
+        return 0;
+    followText(window, *state);
+    const std::string& text = state->text;
+    to = std::min(to, text.size());
+    const LOGFONT base = controlFont(window);
+    HGDIOBJ old = GetCurrentObject(dc, OBJ_FONT);
+    int width = 0;
+    for (size_t at = from; at < to;) {
+        const Format& format = state->formats[at];
+        size_t end = at + characterLength(text, at);
+        while (end < to && state->formats[end] == format)
+            end += characterLength(text, end);
+        end = std::min(end, to);
+        SelectObject(dc, measureFont(*state, base, format));
+        SIZE extent{};
+        GetTextExtentPoint32(dc, text.data() + at, int(end - at), &extent);
+        width += extent.cx;
+        at = end;
+    }
+    SelectObject(dc, old);
+    return width;
 }
 
 void paint(HWND window, RichState& state, HDC dc)
@@ -221,6 +287,8 @@ LRESULT CALLBACK richProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
         SetWindowLongPtr(window, kRichOffset, LONG_PTR(state));
         SetProp(window, "QuorvinEventMask",
                 HANDLE(uintptr_t(0x80000000u))); // mask 0, marked as rich
+        SetProp(window, kEditRangeMeasureProperty,
+                HANDLE(reinterpret_cast<uintptr_t>(&measureRange)));
     }
     if (!state)
         return CallWindowProc(editProcedure(), window, message, wParam, lParam);
@@ -332,6 +400,7 @@ LRESULT CALLBACK richProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
         LRESULT result = CallWindowProc(editProcedure(), window, message, wParam, lParam);
         SetWindowLongPtr(window, kRichOffset, 0);
         RemoveProp(window, "QuorvinEventMask");
+        RemoveProp(window, kEditRangeMeasureProperty);
         delete state;
         return result;
     }

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "ControlBase.h"
@@ -138,6 +139,7 @@ public:
             std::vector<Node*>& list = node ? node->children : m_roots;
             std::stable_sort(list.begin(), list.end(),
                              [](Node* a, Node* b) { return compareText(a->text, b->text) < 0; });
+            m_rowsValid = false;
             redraw();
             return TRUE;
         }
@@ -261,6 +263,7 @@ private:
         }
         Node* raw = node.get();
         siblings.insert(siblings.begin() + long(at), raw);
+        m_rowsValid = false;
         m_nodes[raw->handle] = std::move(node);
         updateScroll();
         redraw();
@@ -301,6 +304,7 @@ private:
             notify(TVN_DELETEITEM, &deleted.hdr);
         std::vector<Node*>& siblings = siblingsOf(node->parent);
         siblings.erase(std::remove(siblings.begin(), siblings.end(), node), siblings.end());
+        m_rowsValid = false;
         m_nodes.erase(node->handle);
     }
 
@@ -329,6 +333,7 @@ private:
             node->state |= TVIS_EXPANDED;
         else
             node->state &= ~TVIS_EXPANDED;
+        m_rowsValid = false;
         // Collapsing over the selection moves it to the collapsed item.
         if (!wantExpanded && m_selected) {
             for (Node* p = m_selected->parent; p; p = p->parent)
@@ -346,30 +351,35 @@ private:
         return TRUE;
     }
 
-    // The visible rows, in order, with their depth.
-    void visibleRows(std::vector<std::pair<Node*, int>>& rows) const
+    // The visible rows, in order, with their depth: walked again only after a change of the
+    // tree's shape (an item added, deleted, sorted, opened or closed), so that a painter asking
+    // row by row does not walk the whole tree for each row.
+    const std::vector<std::pair<Node*, int>>& shownRows() const
     {
-        rows.clear();
-        std::vector<std::pair<const std::vector<Node*>*, int>> stack;
+        if (m_rowsValid)
+            return m_rows;
+        m_rows.clear();
+        m_rowIndex.clear();
         std::function<void(const std::vector<Node*>&, int)> walk =
             [&](const std::vector<Node*>& list, int depth) {
                 for (Node* node : list) {
-                    rows.push_back({node, depth});
+                    m_rowIndex[node] = m_rows.size();
+                    m_rows.push_back({node, depth});
                     if (node->state & TVIS_EXPANDED)
                         walk(node->children, depth + 1);
                 }
             };
         walk(m_roots, 0);
+        m_rowsValid = true;
+        return m_rows;
     }
+    void visibleRows(std::vector<std::pair<Node*, int>>& rows) const { rows = shownRows(); }
 
     int rowOf(const Node* node) const
     {
-        std::vector<std::pair<Node*, int>> rows;
-        visibleRows(rows);
-        for (size_t i = 0; i < rows.size(); ++i)
-            if (rows[i].first == node)
-                return int(i) - m_top;
-        return -1;
+        shownRows();
+        auto found = m_rowIndex.find(node);
+        return found == m_rowIndex.end() ? -1 : int(found->second) - m_top;
     }
 
     HTREEITEM next(HTREEITEM from, UINT relation) const
@@ -381,9 +391,8 @@ private:
         case TVGN_CARET:
             return m_selected ? m_selected->handle : nullptr;
         case TVGN_FIRSTVISIBLE: {
-            std::vector<std::pair<Node*, int>> rows;
-            visibleRows(rows);
-            return m_top < int(rows.size()) ? rows[size_t(m_top)].first->handle : nullptr;
+            const auto& rows = shownRows();
+            return m_top >= 0 && m_top < int(rows.size()) ? rows[size_t(m_top)].first->handle : nullptr;
         }
         case TVGN_LASTVISIBLE: {
             std::vector<std::pair<Node*, int>> rows;
@@ -410,15 +419,14 @@ private:
         }
         case TVGN_NEXTVISIBLE:
         case TVGN_PREVIOUSVISIBLE: {
-            std::vector<std::pair<Node*, int>> rows;
-            visibleRows(rows);
-            for (size_t i = 0; i < rows.size(); ++i)
-                if (rows[i].first == node) {
-                    if (relation == TVGN_NEXTVISIBLE)
-                        return i + 1 < rows.size() ? rows[i + 1].first->handle : nullptr;
-                    return i > 0 ? rows[i - 1].first->handle : nullptr;
-                }
-            return nullptr;
+            const auto& rows = shownRows();
+            auto found = m_rowIndex.find(node);
+            if (found == m_rowIndex.end())
+                return nullptr;
+            const size_t i = found->second;
+            if (relation == TVGN_NEXTVISIBLE)
+                return i + 1 < rows.size() ? rows[i + 1].first->handle : nullptr;
+            return i > 0 ? rows[i - 1].first->handle : nullptr;
         }
         default:
             return nullptr;
@@ -488,6 +496,7 @@ private:
             node->state = (node->state & ~mask) | (item->state & mask);
             if ((item->stateMask & TVIS_EXPANDED))
                 node->state = (node->state & ~TVIS_EXPANDED) | (item->state & TVIS_EXPANDED);
+            m_rowsValid = false;
         }
         updateScroll();
         redraw();
@@ -519,6 +528,7 @@ private:
             for (Node* p = node->parent; p; p = p->parent)
                 if (!(p->state & TVIS_EXPANDED))
                     p->state |= TVIS_EXPANDED;
+            m_rowsValid = false;
             updateScroll();
             ensureVisible(node);
         }
@@ -772,6 +782,17 @@ private:
         info.nPage = UINT(pageRows());
         info.nPos = m_top;
         SetScrollInfo(m_window, SB_VERT, &info, TRUE);
+        // Rows past the bottom bring the vertical bar; it goes again once they fit, unless
+        // the tree was made with it.
+        const bool overflow = int(rows.size()) > pageRows();
+        const bool shown = (style() & WS_VSCROLL) != 0;
+        if (!(style() & TVS_NOSCROLL) && overflow && !shown) {
+            m_barAdded = true;
+            ShowScrollBar(m_window, SB_VERT, TRUE);
+        } else if (!overflow && shown && m_barAdded) {
+            m_barAdded = false;
+            ShowScrollBar(m_window, SB_VERT, FALSE);
+        }
     }
 
     void scrollTo(int top)
@@ -1027,6 +1048,10 @@ private:
     int m_indent = 19;
     int m_itemHeight = 0;
     int m_top = 0;
+    mutable std::vector<std::pair<Node*, int>> m_rows; // shownRows, valid while m_rowsValid
+    mutable std::unordered_map<const Node*, size_t> m_rowIndex;
+    mutable bool m_rowsValid = false;
+    bool m_barAdded = false; // the vertical bar came with rows past the bottom
     COLORREF m_background = CLR_DEFAULT, m_textColour = CLR_DEFAULT;
 };
 

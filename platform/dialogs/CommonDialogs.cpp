@@ -4,6 +4,7 @@
 // folder, its entries, a name field and the filters; several files; the overwrite question).
 // Paths are GBK and go through the platform's file helpers; nothing is ever executed.
 #include <fontconfig/fontconfig.h>
+#include <glib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -488,7 +489,9 @@ std::vector<Filter> parseFilters(LPCSTR text)
 
 bool matches(const std::string& pattern, const std::string& name)
 {
-    // '*' and '?' only, Latin letters without case.
+    // '*' and '?' only, Latin letters without case; "*.*" is every file, with a dot or without.
+    if (pattern == "*.*")
+        return true;
     size_t p = 0, n = 0, star = std::string::npos, back = 0;
     while (n < name.size()) {
         if (p < pattern.size() &&
@@ -558,6 +561,54 @@ void listFolder(HWND dialog, FileState& state)
         SendDlgItemMessage(dialog, kEntries, LB_ADDSTRING, 0, LPARAM(name.c_str()));
     if (error)
         dialogs::logLine("file dialog: cannot list \"" + state.folder + "\"");
+}
+
+// The extension a pattern names ("*.xls" -> "xls"); empty for one with wildcards past the dot.
+std::string patternExtension(const std::string& pattern)
+{
+    if (pattern.size() < 3 || pattern.compare(0, 2, "*.") != 0)
+        return {};
+    std::string extension = pattern.substr(2);
+    return extension.find_first_of("*?") == std::string::npos ? extension : std::string();
+}
+
+// A typed name as saved: without an extension it takes the chosen filter's, else the default.
+std::string savedName(const FileState& state, int filterIndex, const std::string& name)
+{
+    const OPENFILENAME* request = state.request;
+    if (!state.save || !request->lpstrDefExt || name.empty() || name.back() == '/')
+        return name;
+    if (platform::sys::toFsPath(name).filename().has_extension())
+        return name;
+    std::string extension;
+    if (filterIndex >= 0 && filterIndex < int(state.filters.size()) &&
+        !state.filters[size_t(filterIndex)].patterns.empty())
+        extension = patternExtension(state.filters[size_t(filterIndex)].patterns.front());
+    if (extension.empty())
+        extension = request->lpstrDefExt;
+    if (!extension.empty() && extension.front() == '.')
+        extension.erase(0, 1);
+    return extension.empty() ? name : name + "." + extension;
+}
+
+FileState* fileState(HWND dialog)
+{
+    if (!(uintptr_t(GetProp(dialog, "QuorvinFileDialogFlags")) & uintptr_t(1) << 31))
+        return nullptr;
+    return reinterpret_cast<FileState*>(GetWindowLongPtr(dialog, DWLP_USER));
+}
+
+// The documents folder of the user (the desktop's own name for it), else the home folder.
+std::string documentsFolder()
+{
+    std::error_code error;
+    if (const char* special = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS))
+        if (std::filesystem::is_directory(special, error))
+            return platform::sys::fromFsPath(special);
+    const std::filesystem::path home = g_get_home_dir();
+    if (std::filesystem::is_directory(home / "Documents", error))
+        return platform::sys::fromFsPath(home / "Documents");
+    return platform::sys::fromFsPath(home);
 }
 
 // Writes the answer into the caller's buffer: one path, or folder\0name\0name\0\0.
@@ -636,14 +687,13 @@ void fileOk(HWND dialog, FileState& state)
         listFolder(dialog, state);
         return;
     }
+    const int chosenFilter = int(SendDlgItemMessage(dialog, kFileType, CB_GETCURSEL, 0, 0));
+    const bool overwriteAsked = GetProp(dialog, "QuorvinOverwriteAsked") != nullptr;
+    RemoveProp(dialog, "QuorvinOverwriteAsked");
     for (std::string& name : names) {
         // A name with a folder part is taken relative to the shown folder.
+        name = savedName(state, chosenFilter, name);
         std::filesystem::path path = platform::sys::toFsPath(joinPath(state.folder, name));
-        if (state.save && request->lpstrDefExt && *request->lpstrDefExt && !path.has_extension()) {
-            name += ".";
-            name += request->lpstrDefExt;
-            path = platform::sys::toFsPath(joinPath(state.folder, name));
-        }
         std::error_code error;
         bool exists = std::filesystem::exists(path, error);
         if (!state.save && (request->Flags & OFN_FILEMUSTEXIST) && !exists) {
@@ -657,7 +707,7 @@ void fileOk(HWND dialog, FileState& state)
                        MB_OK | MB_ICONEXCLAMATION);
             return;
         }
-        if (state.save && exists && (request->Flags & OFN_OVERWRITEPROMPT)) {
+        if (state.save && exists && (request->Flags & OFN_OVERWRITEPROMPT) && !overwriteAsked) {
             int answer = MessageBox(dialog, (name + " 已存在。\n要替换它吗?").c_str(), "确认另存为",
                                     MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2);
             if (answer != IDYES)
@@ -790,13 +840,12 @@ BOOL runFile(LPOPENFILENAME request, bool save)
         state.folder = request->lpstrInitialDir;
         std::replace(state.folder.begin(), state.folder.end(), '\\', '/');
     }
-    std::error_code error;
     if (state.folder.empty()) {
-        // The initial name's folder, or the current folder.
+        // The initial name's folder, or the user's documents (never the program's own folder).
         std::string initial(request->lpstrFile, strnlen(request->lpstrFile, request->nMaxFile));
         std::replace(initial.begin(), initial.end(), '\\', '/');
         if (initial.find('/') == std::string::npos)
-            state.folder = platform::sys::fromFsPath(std::filesystem::current_path(error));
+            state.folder = documentsFolder();
     }
     int answer = runCommon(fileTemplate(save), request->hwndOwner, fileProcedure, LPARAM(&state),
                            save ? "save" : "open");
@@ -817,6 +866,46 @@ DWORD commondialog::fileDialogFlags(HWND dialog)
 {
     auto flags = uintptr_t(GetProp(dialog, "QuorvinFileDialogFlags"));
     return DWORD(flags & ~(uintptr_t(1) << 31));
+}
+
+std::vector<FileTypeFilter> commondialog::fileDialogFilters(HWND dialog)
+{
+    std::vector<FileTypeFilter> out;
+    if (FileState* state = fileState(dialog))
+        for (const Filter& filter : state->filters)
+            out.push_back({filter.name, filter.patterns});
+    return out;
+}
+
+int commondialog::fileDialogFilterIndex(HWND dialog)
+{
+    return fileState(dialog) ? int(SendDlgItemMessage(dialog, kFileType, CB_GETCURSEL, 0, 0)) : -1;
+}
+
+void commondialog::chooseFileDialogFilter(HWND dialog, int index)
+{
+    FileState* state = fileState(dialog);
+    if (!state || index < 0 || index >= int(state->filters.size()))
+        return;
+    SendDlgItemMessage(dialog, kFileType, CB_SETCURSEL, WPARAM(index), 0);
+    listFolder(dialog, *state);
+}
+
+std::string commondialog::fileDialogSavedName(HWND dialog, const std::string& name)
+{
+    FileState* state = fileState(dialog);
+    return state ? savedName(*state, fileDialogFilterIndex(dialog), name) : name;
+}
+
+void commondialog::fileDialogOverwriteAsked(HWND dialog)
+{
+    if (fileState(dialog))
+        SetProp(dialog, "QuorvinOverwriteAsked", HANDLE(1));
+}
+
+bool commondialog::fileNameMatches(const std::string& pattern, const std::string& name)
+{
+    return matches(pattern, name);
 }
 
 CommonDialogResponder setCommonDialogResponder(CommonDialogResponder next)

@@ -9,10 +9,13 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <unordered_map>
@@ -1414,8 +1417,9 @@ std::string toUtf8(const std::string& gbk)
     return sys::gbkToUtf8(gbk, utf8) ? utf8 : std::string();
 }
 
-// File dialogs on screen: GTK's own chooser stands in for the drawn one, which then takes the
-// chosen file through its usual checks (default extension, must-exist, overwrite question).
+// File dialogs on screen: GTK's own chooser stands in for the drawn one, with its filters,
+// title, folder and proposed name, over its owner; the drawn one then takes the chosen file
+// through its usual checks (extension, must-exist; the chooser asked before overwriting).
 // Printing on screen goes through GTK's print operation: the pages our printer DC drew are
 // painted on each page's cairo context, filling the printable page. A job with an output file
 // is exported to that PDF file; any other shows GTK's print dialog (printer, copies, print to
@@ -1513,41 +1517,137 @@ bool printThroughGtk(const PrintedDocument& document)
     return run.printed;
 }
 
-int nativeFileChooser(HWND dialog, const std::string& kind)
+// The chooser's filters: the caller's patterns, matched as the drawn dialog matches them
+// (Latin letters without case, "*.*" for every file).
+gboolean chooserFilterMatches(const GtkFileFilterInfo* info, gpointer data)
 {
-    if (kind == "print")
-        return IDOK; // GTK's print dialog comes when the job is done (EndDoc)
-    if (kind != "open" && kind != "save") {
-        if (g_backend && g_backend->previousResponder)
-            return g_backend->previousResponder(dialog, kind);
-        return 0;
-    }
-    bool save = kind == "save";
-    std::string folder = dialogItemText(dialog, platform::commondialog::kFolder);
-    std::string name = dialogItemText(dialog, platform::commondialog::kFileName);
-    char caption[512] = {};
-    GetWindowText(dialog, caption, sizeof caption);
-    GtkWidget* chooser = gtk_file_chooser_dialog_new(
-        toUtf8(caption).c_str(), nullptr,
-        save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN,
-        reinterpret_cast<const char*>(u8"取消"), GTK_RESPONSE_CANCEL,
-        save ? reinterpret_cast<const char*>(u8"保存") : reinterpret_cast<const char*>(u8"打开"),
-        GTK_RESPONSE_ACCEPT, nullptr);
-    if (!folder.empty())
-        gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), toUtf8(folder).c_str());
-    if (save && !name.empty())
-        gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(chooser), toUtf8(name).c_str());
-    bool multiple = !save && (platform::commondialog::fileDialogFlags(dialog) & OFN_ALLOWMULTISELECT);
-    gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(chooser), multiple);
-    gtk_window_set_keep_above(GTK_WINDOW(chooser), TRUE);
+    const auto* patterns = static_cast<const std::vector<std::string>*>(data);
+    if (!info->display_name)
+        return FALSE;
+    const std::string name = info->display_name;
+    for (const std::string& pattern : *patterns)
+        if (platform::commondialog::fileNameMatches(pattern, name))
+            return TRUE;
+    return FALSE;
+}
+
+// The extension a pattern names ("*.xls" -> "xls"), empty for none.
+std::string chooserPatternExtension(const std::vector<std::string>& patterns)
+{
+    if (patterns.empty() || patterns.front().size() < 3 || patterns.front().compare(0, 2, "*.") != 0)
+        return {};
+    std::string extension = patterns.front().substr(2);
+    return extension.find_first_of("*?") == std::string::npos ? extension : std::string();
+}
+
+struct ChooserRun {
+    HWND dialog = nullptr;
+    bool save = false;
+    std::vector<platform::commondialog::FileTypeFilter> types; // patterns in UTF-8
+    std::vector<GtkFileFilter*> filters;
     int response = 0;
-    g_signal_connect(chooser, "response", G_CALLBACK(+[](GtkDialog*, int answer, gpointer out) {
-                         *static_cast<int*>(out) = answer == 0 ? GTK_RESPONSE_CANCEL : answer;
-                     }),
-                     &response);
-    ShowWindow(dialog, SW_HIDE);
-    gtk_widget_show(chooser);
-    // Our loop runs meanwhile: timers and other windows go on.
+};
+
+int chooserFilterIndex(GtkFileChooser* chooser, const ChooserRun& run)
+{
+    GtkFileFilter* current = gtk_file_chooser_get_filter(chooser);
+    for (size_t i = 0; i < run.filters.size(); ++i)
+        if (run.filters[i] == current)
+            return int(i);
+    return -1;
+}
+
+// Saving, another filter chosen: a typed name that ends in one filter's extension takes the
+// new filter's, as the name will be saved.
+void onChooserFilterChanged(GObject* object, GParamSpec*, gpointer data)
+{
+    auto* run = static_cast<ChooserRun*>(data);
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(object);
+    int index = chooserFilterIndex(chooser, *run);
+    if (!run->save || index < 0)
+        return;
+    std::string wanted = chooserPatternExtension(run->types[size_t(index)].patterns);
+    gchar* current = gtk_file_chooser_get_current_name(chooser);
+    if (!current || wanted.empty()) {
+        g_free(current);
+        return;
+    }
+    std::string name = current;
+    g_free(current);
+    size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos || dot == 0)
+        return;
+    std::string extension = name.substr(dot + 1);
+    for (const auto& type : run->types) {
+        std::string known = chooserPatternExtension(type.patterns);
+        if (!known.empty() && g_ascii_strcasecmp(known.c_str(), extension.c_str()) == 0) {
+            name = name.substr(0, dot + 1) + wanted;
+            gtk_file_chooser_set_current_name(chooser, name.c_str());
+            return;
+        }
+    }
+}
+
+// A GTK dialog of about this size centred on the owner (the work area without one), kept
+// inside the owner's work area; centred again whenever its size changes (its title bar and
+// its smallest size come on top of the size asked). Placed by us: without a window manager
+// GTK's own centring leaves a tall chooser partly above the screen.
+struct Placement {
+    RECT work{}, around{};
+    int width = 0, height = 0; // the size last centred
+};
+
+void centreInPlacement(GtkWindow* window, Placement& place, int width, int height)
+{
+    place.width = width;
+    place.height = height;
+    const RECT& work = place.work;
+    int x = (place.around.left + place.around.right - width) / 2;
+    int y = (place.around.top + place.around.bottom - height) / 2;
+    x = std::clamp<int>(x, work.left, std::max<int>(work.left, work.right - width));
+    y = std::clamp<int>(y, work.top, std::max<int>(work.top, work.bottom - height));
+    gtk_window_move(window, x, y);
+}
+
+void onPlacedWindowAllocated(GtkWidget* widget, GdkRectangle* box, gpointer data)
+{
+    auto* place = static_cast<Placement*>(data);
+    if (box->width != place->width || box->height != place->height)
+        centreInPlacement(GTK_WINDOW(widget), *place, box->width, box->height);
+}
+
+void placeOverOwner(GtkWindow* window, HWND owner, int width, int height, Placement& place)
+{
+    HMONITOR monitor = owner ? MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST)
+                             : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfo(monitor, &info))
+        SystemParametersInfo(SPI_GETWORKAREA, 0, &info.rcWork, 0);
+    place.work = info.rcWork;
+    place.around = place.work;
+    if (owner)
+        GetWindowRect(owner, &place.around);
+    width = std::min<int>(width, place.work.right - place.work.left - 40);
+    height = std::min<int>(height, place.work.bottom - place.work.top - 40);
+    gtk_window_set_default_size(window, width, height);
+    gtk_window_set_position(window, GTK_WIN_POS_NONE);
+    if (gtk_widget_get_visible(GTK_WIDGET(window)))
+        gtk_window_resize(window, width, height);
+    centreInPlacement(window, place, width, height);
+    if (!g_signal_handler_find(window, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, &place))
+        g_signal_connect(window, "size-allocate", G_CALLBACK(onPlacedWindowAllocated), &place);
+}
+
+// A GTK dialog run while our loop goes on: its response, or GTK_RESPONSE_CANCEL when the
+// program quits meanwhile.
+int runGtkDialogInOurLoop(GtkWidget* widget, int& response,
+                          const std::function<void()>& shown = nullptr)
+{
+    response = 0;
+    gtk_widget_show(widget);
+    if (shown)
+        shown();
     while (!response) {
         MSG message;
         if (GetMessage(&message, nullptr, 0, 0) <= 0) {
@@ -1558,22 +1658,171 @@ int nativeFileChooser(HWND dialog, const std::string& kind)
         TranslateMessage(&message);
         DispatchMessage(&message);
     }
-    std::vector<std::string> files;
-    if (response == GTK_RESPONSE_ACCEPT) {
-        GSList* names = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(chooser));
-        for (GSList* at = names; at; at = at->next) {
-            files.push_back(static_cast<const char*>(at->data));
-            g_free(at->data);
-        }
-        g_slist_free(names);
+    return response;
+}
+
+void rememberResponse(GtkDialog*, int answer, gpointer out)
+{
+    *static_cast<int*>(out) = answer == 0 ? GTK_RESPONSE_CANCEL : answer;
+}
+
+// The question before a chosen file is replaced, over the chooser.
+bool chooserMayReplace(GtkWidget* chooser, const std::string& utf8Name)
+{
+    GtkWidget* question = gtk_message_dialog_new(
+        GTK_WINDOW(chooser), GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+        GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "%s",
+        (utf8Name + reinterpret_cast<const char*>(u8" 已存在。")).c_str());
+    gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(question), "%s",
+                                             reinterpret_cast<const char*>(u8"要替换它吗?"));
+    gtk_dialog_add_button(GTK_DIALOG(question), reinterpret_cast<const char*>(u8"取消(_C)"),
+                          GTK_RESPONSE_CANCEL);
+    gtk_dialog_add_button(GTK_DIALOG(question), reinterpret_cast<const char*>(u8"替换(_R)"),
+                          GTK_RESPONSE_ACCEPT);
+    gtk_dialog_set_default_response(GTK_DIALOG(question), GTK_RESPONSE_CANCEL);
+    gtk_window_set_title(GTK_WINDOW(question), reinterpret_cast<const char*>(u8"确认另存为"));
+    gtk_window_set_keep_above(GTK_WINDOW(question), TRUE);
+    gtk_window_set_position(GTK_WINDOW(question), GTK_WIN_POS_CENTER_ON_PARENT);
+    g_signal_connect(question, "delete-event", G_CALLBACK(gtk_widget_hide_on_delete), nullptr);
+    int response = 0;
+    g_signal_connect(question, "response", G_CALLBACK(rememberResponse), &response);
+    runGtkDialogInOurLoop(question, response);
+    gtk_widget_destroy(question);
+    return response == GTK_RESPONSE_ACCEPT;
+}
+
+int nativeFileChooser(HWND dialog, const std::string& kind)
+{
+    if (kind == "print")
+        return IDOK; // GTK's print dialog comes when the job is done (EndDoc)
+    if (kind != "open" && kind != "save") {
+        if (g_backend && g_backend->previousResponder)
+            return g_backend->previousResponder(dialog, kind);
+        return 0;
     }
+    namespace cd = platform::commondialog;
+    ChooserRun run;
+    run.dialog = dialog;
+    run.save = kind == "save";
+    const bool save = run.save;
+    const DWORD flags = cd::fileDialogFlags(dialog);
+    std::string folder = dialogItemText(dialog, cd::kFolder);
+    std::string name = dialogItemText(dialog, cd::kFileName);
+    char caption[512] = {};
+    GetWindowText(dialog, caption, sizeof caption);
+    std::string title = toUtf8(caption);
+    if (title.empty())
+        title = save ? reinterpret_cast<const char*>(u8"另存为") : reinterpret_cast<const char*>(u8"打开");
+    // A title bar of the chooser's own, seen with a window manager or without one; the two
+    // buttons below the files.
+    GtkWidget* chooser = GTK_WIDGET(g_object_new(
+        GTK_TYPE_FILE_CHOOSER_DIALOG, "title", title.c_str(), "action",
+        save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN, "use-header-bar", FALSE,
+        nullptr));
+    GtkWidget* titleBar = gtk_header_bar_new();
+    gtk_header_bar_set_title(GTK_HEADER_BAR(titleBar), title.c_str());
+    gtk_header_bar_set_show_close_button(GTK_HEADER_BAR(titleBar), TRUE);
+    gtk_widget_show(titleBar);
+    gtk_window_set_titlebar(GTK_WINDOW(chooser), titleBar);
+    gtk_dialog_add_button(GTK_DIALOG(chooser), reinterpret_cast<const char*>(u8"取消(_C)"),
+                          GTK_RESPONSE_CANCEL);
+    gtk_dialog_add_button(GTK_DIALOG(chooser),
+                          save ? reinterpret_cast<const char*>(u8"保存(_S)")
+                               : reinterpret_cast<const char*>(u8"打开(_O)"),
+                          GTK_RESPONSE_ACCEPT);
+    gtk_dialog_set_default_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
+    GtkFileChooser* files = GTK_FILE_CHOOSER(chooser);
+    // The caller's filters, the chosen one first shown.
+    for (const cd::FileTypeFilter& type : cd::fileDialogFilters(dialog)) {
+        cd::FileTypeFilter utf8{toUtf8(type.name), {}};
+        for (const std::string& pattern : type.patterns)
+            utf8.patterns.push_back(toUtf8(pattern));
+        GtkFileFilter* filter = gtk_file_filter_new();
+        gtk_file_filter_set_name(filter, utf8.name.c_str());
+        gtk_file_filter_add_custom(filter, GTK_FILE_FILTER_DISPLAY_NAME, chooserFilterMatches,
+                                   new std::vector<std::string>(utf8.patterns), [](gpointer data) {
+                                       delete static_cast<std::vector<std::string>*>(data);
+                                   });
+        gtk_file_chooser_add_filter(files, filter);
+        run.filters.push_back(filter);
+        run.types.push_back(std::move(utf8));
+    }
+    int chosenFilter = cd::fileDialogFilterIndex(dialog);
+    if (chosenFilter >= 0 && chosenFilter < int(run.filters.size()))
+        gtk_file_chooser_set_filter(files, run.filters[size_t(chosenFilter)]);
+    g_signal_connect(chooser, "notify::filter", G_CALLBACK(onChooserFilterChanged), &run);
+    if (!folder.empty())
+        gtk_file_chooser_set_current_folder(files, toUtf8(folder).c_str());
+    if (save && !name.empty()) {
+        gtk_file_chooser_set_current_name(files, toUtf8(name).c_str());
+    } else if (!name.empty()) {
+        std::error_code error;
+        std::filesystem::path proposed = std::filesystem::path(toUtf8(folder)) / toUtf8(name);
+        if (std::filesystem::is_regular_file(proposed, error))
+            gtk_file_chooser_set_filename(files, proposed.c_str());
+    }
+    gtk_file_chooser_set_select_multiple(files, !save && (flags & OFN_ALLOWMULTISELECT));
+    gtk_file_chooser_set_do_overwrite_confirmation(files, FALSE); // asked below, name complete
+    // Over its owner, centred on it (on the screen without one), inside the work area.
+    HWND owner = GetWindow(dialog, GW_OWNER);
+    HWND ownerRoot = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
+    GtkWidget* ownerWidget = ownerRoot ? topLevelWidget(ownerRoot) : nullptr;
+    if (ownerWidget && GTK_IS_WINDOW(ownerWidget))
+        gtk_window_set_transient_for(GTK_WINDOW(chooser), GTK_WINDOW(ownerWidget));
+    // Placed once shown: the chooser sets a size of its own as it maps.
+    Placement placement;
+    const auto place = [&] {
+        placeOverOwner(GTK_WINDOW(chooser), ownerWidget ? ownerRoot : nullptr, 800, 560,
+                       placement);
+    };
+    place();
+    gtk_window_set_keep_above(GTK_WINDOW(chooser), TRUE);
+    g_signal_connect(chooser, "response", G_CALLBACK(rememberResponse), &run.response);
+    // Closed by Escape or its close button, the chooser answers Cancel and stays ours to end.
+    g_signal_connect(chooser, "delete-event", G_CALLBACK(gtk_widget_hide_on_delete), nullptr);
+    ShowWindow(dialog, SW_HIDE);
+    // Our loop runs meanwhile: timers and other windows go on.
+    std::vector<std::string> chosen;
+    for (;;) {
+        int response = runGtkDialogInOurLoop(chooser, run.response, place);
+        chosen.clear();
+        if (response != GTK_RESPONSE_ACCEPT || !IsWindow(dialog))
+            break;
+        GSList* names = gtk_file_chooser_get_filenames(files);
+        for (GSList* at = names; at; at = at->next)
+            chosen.push_back(static_cast<const char*>(at->data));
+        g_slist_free_full(names, g_free);
+        cd::chooseFileDialogFilter(dialog, chooserFilterIndex(files, run));
+        if (!save || chosen.size() != 1)
+            break;
+        // The name as it will be saved (the filter's or the default extension), and the
+        // question before replacing that file.
+        std::filesystem::path picked(chosen[0]);
+        std::string savedName = toUtf8(cd::fileDialogSavedName(
+            dialog, desktopTextToGbk(picked.filename().string(), "file chooser")));
+        if (!savedName.empty())
+            picked.replace_filename(savedName);
+        chosen[0] = picked.string();
+        std::error_code error;
+        if (!(flags & OFN_OVERWRITEPROMPT) || !std::filesystem::exists(picked, error))
+            break;
+        if (chooserMayReplace(chooser, picked.filename().string())) {
+            cd::fileDialogOverwriteAsked(dialog);
+            break;
+        }
+        if (!IsWindow(dialog)) {
+            chosen.clear();
+            break;
+        }
+    }
+    g_signal_handlers_disconnect_by_data(chooser, &placement);
     gtk_widget_destroy(chooser);
     if (!IsWindow(dialog))
         return IDCANCEL;
     ShowWindow(dialog, SW_SHOW);
-    if (files.empty())
+    if (chosen.empty())
         return IDCANCEL;
-    for (const std::string& file : files) {
+    for (const std::string& file : chosen) {
         std::string gbkPath = desktopTextToGbk(file, "file chooser");
         std::string checkedBack;
         if (!sys::gbkToUtf8(gbkPath, checkedBack) || checkedBack != file) {
@@ -1581,35 +1830,34 @@ int nativeFileChooser(HWND dialog, const std::string& kind)
             return IDCANCEL;
         }
         if (std::filesystem::path(file).parent_path() !=
-            std::filesystem::path(files[0]).parent_path()) {
+            std::filesystem::path(chosen[0]).parent_path()) {
             log("file chooser: the chosen files lie in different folders; nothing chosen");
             return IDCANCEL;
         }
     }
-    const std::string& chosen = files[0];
     // Into the chosen file's folder first (through the dialog), then the name alone.
-    std::filesystem::path picked(chosen);
+    std::filesystem::path picked(chosen[0]);
     std::error_code error;
     std::filesystem::path relative =
         std::filesystem::relative(picked.parent_path(), toUtf8(folder), error);
     if (!error && !relative.empty() && relative != ".") {
-        SetDlgItemText(dialog, platform::commondialog::kFileName,
+        SetDlgItemText(dialog, cd::kFileName,
                        desktopTextToGbk(relative.string() + "/", "file chooser").c_str());
         SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                     LPARAM(GetDlgItem(dialog, IDOK)));
     }
     std::string names;
-    if (files.size() == 1) {
+    if (chosen.size() == 1) {
         names = desktopTextToGbk(picked.filename().string(), "file chooser");
     } else {
         // Several files: the drawn dialog's form, each name in quotes.
-        for (const std::string& file : files)
+        for (const std::string& file : chosen)
             names += (names.empty() ? "\"" : " \"") +
                      desktopTextToGbk(std::filesystem::path(file).filename().string(),
                                       "file chooser") +
                      "\"";
     }
-    SetDlgItemText(dialog, platform::commondialog::kFileName, names.c_str());
+    SetDlgItemText(dialog, cd::kFileName, names.c_str());
     return IDOK;
 }
 
@@ -1659,6 +1907,42 @@ std::string desktopTextToGbk(const std::string& utf8, const char* where)
 
 using namespace platform::display;
 
+namespace {
+
+// Before GTK starts. Its own texts (the file chooser's, the print dialog's) are Chinese as
+// every other text of the client, whatever the machine's language: GTK's zh_CN messages. And
+// without a session bus (an X server of the client's own) GTK's settings stay in memory: it
+// would otherwise start a bus through dbus-launch for dconf and warn on every file dialog.
+void prepareGtkEnvironment()
+{
+    setenv("LANGUAGE", "zh_CN", 1);
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    bool bus = address && *address;
+    if (!bus) {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        std::error_code error;
+        bus = runtime && *runtime &&
+              std::filesystem::is_socket(std::filesystem::path(runtime) / "bus", error);
+    }
+    if (!bus) {
+        setenv("GSETTINGS_BACKEND", "memory", 0);
+        setenv("NO_AT_BRIDGE", "1", 0); // the accessibility bus needs the session bus too
+    }
+}
+
+// After GTK set the locale from the environment: messages are looked up in the language
+// chosen above only under a locale other than "C" (the plain C locale takes every message as
+// it stands), so a machine without locales gets the built-in C.UTF-8 for them.
+void speakChineseInGtk()
+{
+    const char* messages = setlocale(LC_MESSAGES, nullptr);
+    if (!messages || std::strcmp(messages, "C") == 0 || std::strcmp(messages, "POSIX") == 0)
+        if (!setlocale(LC_MESSAGES, "C.UTF-8"))
+            log("no C.UTF-8 locale: GTK's own texts stay in English");
+}
+
+} // namespace
+
 bool platform::startDisplay(const std::string& requested)
 {
     if (g_backend)
@@ -1676,10 +1960,12 @@ bool platform::startDisplay(const std::string& requested)
     static bool initialised = false;
     if (!initialised) {
         setenv("DISPLAY", name.c_str(), 1);
+        prepareGtkEnvironment();
         if (!gtk_init_check(nullptr, nullptr)) {
             log("cannot open display \"" + name + "\"");
             return false;
         }
+        speakChineseInGtk();
         initialised = true;
     }
     GdkDisplay* display = gdk_display_get_default();

@@ -3,6 +3,7 @@
 // its layout of skin elements), separators on the item edges, the rest of the header right of
 // the last item in the normal image, and the skin's item height kept through every layout.
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "skin/DirectUI.h"
@@ -13,6 +14,9 @@
 #include "skin/SkinResourceManager.h"
 
 namespace {
+
+// An item text longer than this is cut (a broken control never makes us read for ever).
+constexpr size_t kLongestItemText = size_t(1) << 20;
 
 constexpr int kNormal = 0, kOver = 1, kDown = 2;
 constexpr int kTextInset = 6;
@@ -64,12 +68,21 @@ void CSkinHeaderSB::DrawItemText(HDC dc, int item, RECT rect, COLORREF colour)
     rect.left += kTextInset;
     rect.right -= kTextInset;
     HGDIOBJ oldFont = m_font ? SelectObject(dc, m_font) : nullptr;
-    char text[256] = {};
+    // The header tells no text length: the buffer grows until the text leaves room in it.
+    std::string text(256, '\0');
     HDITEM info{};
-    info.mask = HDI_WIDTH | HDI_TEXT | HDI_FORMAT | HDI_BITMAP | HDI_IMAGE;
-    info.pszText = text;
-    info.cchTextMax = int(sizeof text);
-    SendMessageA(m_window, HDM_GETITEM, WPARAM(item), LPARAM(&info));
+    for (;;) {
+        info = HDITEM{};
+        info.mask = HDI_WIDTH | HDI_TEXT | HDI_FORMAT | HDI_BITMAP | HDI_IMAGE;
+        info.pszText = text.data();
+        info.cchTextMax = int(text.size());
+        text[0] = '\0';
+        SendMessageA(m_window, HDM_GETITEM, WPARAM(item), LPARAM(&info));
+        if (std::strlen(text.c_str()) + 2 < text.size() || text.size() >= kLongestItemText)
+            break;
+        text.assign(text.size() * 2, '\0');
+    }
+    text.resize(std::strlen(text.c_str()));
     auto images = HIMAGELIST(SendMessageA(m_window, HDM_GETIMAGELIST, 0, 0));
     if (images && (info.fmt & HDF_IMAGE) && info.iImage >= 0) {
         int width = 0, height = 0;
@@ -85,7 +98,7 @@ void CSkinHeaderSB::DrawItemText(HDC dc, int item, RECT rect, COLORREF colour)
         format |= DT_RIGHT;
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, colour);
-    DrawTextA(dc, text, -1, &rect, format);
+    DrawTextA(dc, text.c_str(), int(text.size()), &rect, format);
     if (oldFont)
         SelectObject(dc, oldFont);
 }

@@ -153,42 +153,6 @@ void CSkinSliderCtrlSB::DrawSlider(HDC dc)
     offscreen.CopyTo(dc);
 }
 
-void CSkinSliderCtrlSB::onKeyDown(WPARAM key)
-{
-    if (!::IsWindowEnabled(m_window) || key < VK_PRIOR || key > VK_DOWN)
-        return;
-    const int position = sliderValue(m_window, TBM_GETPOS);
-    const int low = sliderValue(m_window, TBM_GETRANGEMIN),
-              high = sliderValue(m_window, TBM_GETRANGEMAX);
-    int to = position;
-    switch (key) {
-    case VK_PRIOR:
-        to = position - sliderValue(m_window, TBM_GETPAGESIZE);
-        to = to > low ? to : low;
-        break;
-    case VK_NEXT:
-        to = position < high ? std::min(high, position + sliderValue(m_window, TBM_GETPAGESIZE))
-                             : high;
-        break;
-    case VK_END:
-        to = high;
-        break;
-    case VK_HOME:
-        to = low;
-        break;
-    case VK_RIGHT:
-    case VK_DOWN:
-        to = position < high ? position + 1 : high;
-        break;
-    case VK_LEFT:
-    case VK_UP:
-        to = position > low ? position - 1 : low;
-        break;
-    }
-    SendMessageA(m_window, TBM_SETPOS, TRUE, to);
-    Invalidate(FALSE);
-}
-
 LRESULT CSkinSliderCtrlSB::onLButtonDown(WPARAM wParam, LPARAM lParam)
 {
     const LRESULT result = CallOldProc(WM_LBUTTONDOWN, wParam, lParam);
@@ -227,8 +191,11 @@ LRESULT CSkinSliderCtrlSB::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     case WM_NCDESTROY:
         return OnNcDestroy(wParam, lParam);
     case WM_KEYDOWN:
-        onKeyDown(wParam);
+        // The control moves the position (one step a key, its parent told of it); the painter
+        // draws the thumb where it went. Moving it here as well took two steps a key.
         CallOldProc(message, wParam, lParam);
+        if (wParam >= VK_PRIOR && wParam <= VK_DOWN)
+            Invalidate(FALSE);
         return 0;
     case WM_TIMER:
         if (m_pressed)

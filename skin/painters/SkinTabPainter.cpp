@@ -16,6 +16,9 @@
 
 namespace {
 
+// An item text longer than this is cut (a broken control never makes us read for ever).
+constexpr size_t kLongestItemText = size_t(1) << 20;
+
 constexpr int kTop = 0, kBottom = 3, kLeft = 6, kRight = 9; // first image of each side in the table
 constexpr int kNormal = 0, kSelected = 2; // offsets inside a side
 constexpr int kButtonNormal = 0, kButtonPressed = 2;
@@ -65,12 +68,21 @@ void CSkinTabCtrlSB::ApplyColourAdjust(int hue, int saturation, int brightness)
 void CSkinTabCtrlSB::DrawTabItem(HDC dc, int item, RECT rect, HIMAGELIST images, TabImagePlace place,
                                  TabTextMode mode)
 {
-    char text[1024] = {};
+    // The tab tells no text length: the buffer grows until the text leaves room in it.
+    std::string buffer(1024, '\0');
     TCITEM info{};
-    info.mask = TCIF_TEXT | TCIF_IMAGE;
-    info.pszText = text;
-    info.cchTextMax = int(sizeof text);
-    SendMessageA(m_window, TCM_GETITEM, WPARAM(item), LPARAM(&info));
+    for (;;) {
+        info = TCITEM{};
+        info.mask = TCIF_TEXT | TCIF_IMAGE;
+        info.pszText = buffer.data();
+        info.cchTextMax = int(buffer.size());
+        buffer[0] = '\0';
+        SendMessageA(m_window, TCM_GETITEM, WPARAM(item), LPARAM(&info));
+        if (std::strlen(buffer.c_str()) + 2 < buffer.size() || buffer.size() >= kLongestItemText)
+            break;
+        buffer.assign(buffer.size() * 2, '\0');
+    }
+    const char* text = buffer.c_str();
     InflateRect(&rect, -2, -2);
     const int length = int(std::strlen(text));
     SIZE extent{0, 0};

@@ -99,18 +99,26 @@ void CSkinToolBarCtrlSB::UpdateImageLists()
         m_hotImages = m_normalImages;
 }
 
-bool CSkinToolBarCtrlSB::GetButtonText(char* buffer, const TBBUTTON& button) const
+bool CSkinToolBarCtrlSB::GetButtonText(std::string& text, const TBBUTTON& button) const
 {
-    buffer[0] = '\0';
+    text.clear();
     if ((m_extendedStyle & TBSTYLE_EX_MIXEDBUTTONS) && !(button.fsStyle & BTNS_SHOWTEXT))
         return false;
-    LRESULT length;
-    if (button.iString >= 0 && button.iString < 0x10000)
-        length = SendMessageA(m_window, TB_GETSTRINGA, MAKEWPARAM(255, button.iString), LPARAM(buffer));
-    else
-        length = SendMessageA(m_window, TB_GETBUTTONTEXTA, WPARAM(button.idCommand), LPARAM(buffer));
-    buffer[255] = '\0';
-    return length > 0 && buffer[0];
+    // The length first (no buffer), then the text into a buffer that holds it.
+    const bool listed = button.iString >= 0 && button.iString < 0x10000;
+    auto ask = [&](char* buffer, int capacity) {
+        return listed ? SendMessageA(m_window, TB_GETSTRINGA, MAKEWPARAM(WORD(capacity), button.iString),
+                                     LPARAM(buffer))
+                      : SendMessageA(m_window, TB_GETBUTTONTEXTA, WPARAM(button.idCommand), LPARAM(buffer));
+    };
+    const LRESULT length = ask(nullptr, 0);
+    if (length <= 0 || length >= 0xFFFF)
+        return false;
+    text.assign(size_t(length) + 1, '\0');
+    if (ask(text.data(), int(text.size())) <= 0)
+        return false;
+    text.resize(std::strlen(text.c_str()));
+    return !text.empty();
 }
 
 void CSkinToolBarCtrlSB::DrawToolBar(HDC dc)
@@ -191,7 +199,7 @@ void CSkinToolBarCtrlSB::DrawToolBar(HDC dc)
 
         const bool arrow = ((button.fsStyle & BTNS_DROPDOWN) && (m_extendedStyle & TBSTYLE_EX_DRAWDDARROWS)) ||
                            (button.fsStyle & BTNS_WHOLEDROPDOWN);
-        char text[256];
+        std::string text;
         bool hasText = GetButtonText(text, button);
         HIMAGELIST images = greyed ? m_disabledImages : hot ? m_hotImages : m_normalImages;
         IMAGEINFO info{};
@@ -211,7 +219,7 @@ void CSkinToolBarCtrlSB::DrawToolBar(HDC dc)
             y = (content.top + content.bottom - ih) / 2;
         } else if (hasImage && list) {
             SIZE extent{};
-            GetTextExtentPoint32A(memory, text, int(std::strlen(text)), &extent);
+            GetTextExtentPoint32A(memory, text.c_str(), int(text.size()), &extent);
             if (textRect.right - textRect.left < iw + extent.cx + 2)
                 hasText = false;
             x = content.left;
@@ -220,7 +228,7 @@ void CSkinToolBarCtrlSB::DrawToolBar(HDC dc)
             textRect.right = textRect.left + extent.cx;
         } else if (hasImage) {
             RECT measure = textRect;
-            DrawTextA(memory, text, -1, &measure, DT_CALCRECT | DT_WORDBREAK | DT_CENTER);
+            DrawTextA(memory, text.c_str(), int(text.size()), &measure, DT_CALCRECT | DT_WORDBREAK | DT_CENTER);
             const int h = measure.bottom - measure.top;
             x = (content.left + textRect.right - iw) / 2;
             y = (r.top + r.bottom - ih - h - 2) / 2;
@@ -231,7 +239,7 @@ void CSkinToolBarCtrlSB::DrawToolBar(HDC dc)
             CHDraw::DrawSkinGlyph(memory, arrowRect.left, arrowRect.top, arrowRect.right, arrowRect.bottom, 2, 0);
         if (hasText) {
             SetTextColor(memory, 0);
-            DrawTextA(memory, text, -1, &textRect,
+            DrawTextA(memory, text.c_str(), int(text.size()), &textRect,
                       list ? DT_SINGLELINE | DT_VCENTER | DT_CENTER : DT_WORDBREAK | DT_BOTTOM | DT_CENTER);
         }
         if (!hasImage)

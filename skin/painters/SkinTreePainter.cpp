@@ -19,6 +19,7 @@
 namespace {
 
 constexpr int kNormal = 0, kOver = 1, kSelected = 2;
+constexpr int kTreeCheck = 13; // the control's check box, in pixels
 
 HTREEITEM nextItem(HWND tree, HTREEITEM item, UINT relation)
 {
@@ -118,6 +119,7 @@ void CSkinTreeCtrlSB::DrawTree(HDC dc)
     HGDIOBJ oldFont = m_font ? SelectObject(memory, m_font) : nullptr;
     SetBkMode(memory, TRANSPARENT);
     const int* margins = m_record->drawImageOffset;
+    const bool checkBoxes = (style & TVS_CHECKBOXES) != 0;
     auto images = HIMAGELIST(SendMessageA(m_window, TVM_GETIMAGELIST, TVSIL_NORMAL, 0));
     for (HTREEITEM item = nextItem(m_window, nullptr, TVGN_FIRSTVISIBLE); item;
          item = nextItem(m_window, item, TVGN_NEXTVISIBLE)) {
@@ -141,7 +143,24 @@ void CSkinTreeCtrlSB::DrawTree(HDC dc)
                                margins[3]);
         int left = text.left;
         const bool root = nextItem(m_window, item, TVGN_PARENT) == nullptr;
-        if ((info.cChildren > 0 || root) && m_expand && m_collapse) {
+        if (checkBoxes) {
+            // The skin's check box where the control keeps its own (and takes its clicks): left
+            // of the image and the label; the open and close sign left of it, for items with
+            // children only.
+            int imageWidth = 0, imageHeight = 0;
+            if (images)
+                ImageList_GetIconSize(images, &imageWidth, &imageHeight);
+            const int checkX = text.left - (images ? imageWidth + 3 : 0) - (kTreeCheck + 3);
+            const bool checked = ((info.state & TVIS_STATEIMAGEMASK) >> 12) == 2;
+            DrawCheckBox(memory, checkX, row.top + (row.bottom - row.top - kTreeCheck) / 2, checked);
+            if (info.cChildren > 0 && m_expand && m_collapse) {
+                CSkinDrawImage* sign = (info.state & TVIS_EXPANDED) ? m_collapse : m_expand;
+                const int x = checkX - sign->GetWidth() - 3;
+                if (x >= 0)
+                    sign->DrawTransparent(memory, x, row.top + (row.bottom - row.top - sign->GetHeight()) / 2);
+            }
+            left = checkX + kTreeCheck + 3;
+        } else if ((info.cChildren > 0 || root) && m_expand && m_collapse) {
             CSkinDrawImage* sign = (info.state & TVIS_EXPANDED) ? m_collapse : m_expand;
             const int x = std::max(0, left - m_expand->GetWidth() + 5);
             sign->DrawTransparent(memory, x, row.top + (row.bottom - row.top - sign->GetHeight()) / 2);
@@ -175,6 +194,48 @@ void CSkinTreeCtrlSB::DrawTree(HDC dc)
     if (oldFont)
         SelectObject(memory, oldFont);
     offscreen.CopyTo(dc);
+}
+
+void CSkinTreeCtrlSB::DrawCheckBox(HDC dc, int x, int y, bool checked)
+{
+    SkinCheckRecord* record = GetSkinResourceManager()->GetCheckButtonSkin("checkbutton");
+    const std::string* name = record ? &(checked ? record->checkedImages[0] : record->uncheckImages[0]) : nullptr;
+    CSkinDrawImage* glyph = name && !name->empty() ? GetSkinResourceManager()->GetImage(name->c_str()) : nullptr;
+    if (glyph && glyph->HasPixels()) {
+        glyph->DrawTransparent(dc, x + (kTreeCheck - glyph->GetWidth()) / 2, y + (kTreeCheck - glyph->GetHeight()) / 2);
+        return;
+    }
+    // Without the skin's glyph: a framed box, filled in the border colour when checked.
+    RECT box{x, y, x + kTreeCheck, y + kTreeCheck};
+    HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+    FillRect(dc, &box, white);
+    DeleteObject(white);
+    FrameRect(dc, &box, GetSysColorBrush(COLOR_BTNSHADOW));
+    if (checked) {
+        InflateRect(&box, -3, -3);
+        HBRUSH mark = CreateSolidBrush(m_borderColour);
+        FillRect(dc, &box, mark);
+        DeleteObject(mark);
+    }
+}
+
+void CSkinTreeCtrlSB::DrawCheckBoxesOverRows(HDC dc)
+{
+    RECT client;
+    ::GetClientRect(m_window, &client);
+    auto images = HIMAGELIST(SendMessageA(m_window, TVM_GETIMAGELIST, TVSIL_NORMAL, 0));
+    int imageWidth = 0, imageHeight = 0;
+    if (images)
+        ImageList_GetIconSize(images, &imageWidth, &imageHeight);
+    for (HTREEITEM item = nextItem(m_window, nullptr, TVGN_FIRSTVISIBLE); item;
+         item = nextItem(m_window, item, TVGN_NEXTVISIBLE)) {
+        RECT text{};
+        if (!itemRect(m_window, item, text) || text.top >= client.bottom)
+            break;
+        const UINT state = UINT(SendMessageA(m_window, TVM_GETITEMSTATE, WPARAM(item), TVIS_STATEIMAGEMASK));
+        const int checkX = text.left - (images ? imageWidth + 3 : 0) - (kTreeCheck + 3);
+        DrawCheckBox(dc, checkX, (text.top + text.bottom - kTreeCheck) / 2, ((state & TVIS_STATEIMAGEMASK) >> 12) == 2);
+    }
 }
 
 void CSkinTreeCtrlSB::PaintNonClientInto(HDC dc)
@@ -247,8 +308,16 @@ LRESULT CSkinTreeCtrlSB::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case SkinInitMessage:
         return OnInit(message, wParam, lParam);
     case WM_PAINT:
-        if (!drawn)
-            break;
+        if (!drawn) {
+            // The control paints its rows; the check boxes it drew get the skin's box over them.
+            const LRESULT result = CallOldProc(message, wParam, lParam);
+            if (Real_GetWindowLongA(m_window, GWL_STYLE) & TVS_CHECKBOXES)
+                if (HDC dc = Real_GetDC(m_window)) {
+                    DrawCheckBoxesOverRows(dc);
+                    Real_ReleaseDC(m_window, dc);
+                }
+            return result;
+        }
         {
             PAINTSTRUCT paint;
             HDC dc = Real_BeginPaint(m_window, &paint);

@@ -12,6 +12,7 @@
 #include "SkinHostClass.h"
 #include "GoldenImage.h"
 #include "platform/commctrl.h"
+#include "platform/dialogtemplate.h"
 #include "platform/headless.h"
 #include "platform/reroutes.h"
 #include "platform/winansi.h"
@@ -28,6 +29,7 @@ int Veneer_SubclassWindow(HWND window, const char* name);
 int Veneer_SubclassWindowEx(HWND window, int kind, const char* name);
 int Veneer_UnsubclassWindow(HWND window);
 int Veneer_EnableHookSkin(BOOL enable);
+int Veneer_SkinDialogsWhenShown(BOOL enable);
 int Veneer_GetLastError();
 int Veneer_SetFrameEnableSkin(HWND window, BOOL flag);
 int Veneer_SetHSB(int hue, int saturation, int brightness);
@@ -323,6 +325,59 @@ TEST_F(EngineFixture, HookModeSkinsNewWindowsOfTheThread)
     // Veneer_Init is refused while hook mode is on.
     EXPECT_EQ(Veneer_Init(host, TRUE), 0);
     EXPECT_EQ(Veneer_GetLastError(), 4);
+}
+
+INT_PTR CALLBACK plainDialogProcedure(HWND, UINT, WPARAM, LPARAM)
+{
+    return FALSE;
+}
+
+TEST_F(EngineFixture, DialogsOfEveryModuleAreSkinnedWhenTheyFirstShow)
+{
+    auto dialog = [&](DWORD style, HWND parent) {
+        platform::DialogTemplate shape;
+        shape.caption = "公式管理器";
+        shape.style = style;
+        shape.cx = 120;
+        shape.cy = 80;
+        shape.items = {{IDOK, "Button", "确定", 10, 10, 40, 14, BS_PUSHBUTTON, 0}};
+        HWND made = platform::createDialogFromTemplate(shape, parent, plainDialogProcedure, 0);
+        if (!parent)
+            windows.push_back(made);
+        return made;
+    };
+    ASSERT_EQ(Veneer_SkinDialogsWhenShown(TRUE), 1);
+    EXPECT_EQ(Veneer_SkinDialogsWhenShown(TRUE), 0) << "on already";
+    // A dialog that never asks for the skin: as it shows, it and its controls get painters.
+    HWND plain = dialog(WS_POPUP | WS_CAPTION | WS_SYSMENU, nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(painterOf(plain), nullptr) << "not before it shows";
+    ShowWindow(plain, SW_SHOW);
+    EXPECT_NE(painterOf<TestFrame>(plain), nullptr);
+    EXPECT_NE(painterOf<TestPainter>(GetDlgItem(plain, IDOK)), nullptr);
+    // One without a caption draws its own face (a picture guide), a child dialog belongs to the
+    // window it sits in, a window of another class is no dialog: all left alone.
+    HWND picture = dialog(WS_POPUP, nullptr);
+    ShowWindow(picture, SW_SHOW);
+    EXPECT_EQ(painterOf(picture), nullptr);
+    HWND panel = dialog(WS_CHILD, plain);
+    ShowWindow(panel, SW_SHOW);
+    EXPECT_EQ(painterOf(GetDlgItem(panel, IDOK)), nullptr);
+    HWND other = top("VeneerHost", WS_POPUP | WS_CAPTION);
+    ShowWindow(other, SW_SHOW);
+    EXPECT_EQ(painterOf(other), nullptr);
+    // A dialog that skinned itself keeps its painter.
+    HWND own = dialog(WS_POPUP | WS_CAPTION, nullptr);
+    ASSERT_EQ(Veneer_Init(own, TRUE), 1);
+    CSkinBase* before = painterOf(own);
+    ASSERT_NE(before, nullptr);
+    ShowWindow(own, SW_SHOW);
+    EXPECT_EQ(painterOf(own), before);
+    // Off: the next dialog stays plain.
+    EXPECT_EQ(Veneer_SkinDialogsWhenShown(FALSE), 1);
+    HWND after = dialog(WS_POPUP | WS_CAPTION, nullptr);
+    ShowWindow(after, SW_SHOW);
+    EXPECT_EQ(painterOf(after), nullptr);
 }
 
 TEST_F(EngineFixture, WindowProcedureReroutesGoBeneathThePainter)

@@ -126,4 +126,25 @@ TEST_F(HeaderFixture, ColumnsNarrowerThanTheHeaderAsGolden)
     DeleteObject(picture);
 }
 
+TEST_F(HeaderFixture, AnItemTextLongerThanTheFirstBufferIsDrawnWhole)
+{
+    // 300 narrow letters: drawn whole they reach past where their first 255 end.
+    HWND window = header();
+    const std::string whole(300, 'l');
+    auto drawn = [&](const std::string& text) {
+        HDITEM item{};
+        item.mask = HDI_TEXT | HDI_WIDTH;
+        item.pszText = const_cast<char*>(text.c_str());
+        item.cxy = 4000;
+        SendMessageA(window, HDM_SETITEM, 0, LPARAM(&item));
+        return quorvin_test::paintCase(4000, 24, [&](HDC face) {
+            painter(window)->DrawItemText(face, 0, RECT{0, 0, 4000, 24}, RGB(0, 0, 0));
+        });
+    };
+    HBITMAP long_ = drawn(whole), cut = drawn(whole.substr(0, 255));
+    EXPECT_FALSE(quorvin_test::samePixels(long_, cut));
+    DeleteObject(long_);
+    DeleteObject(cut);
+}
+
 } // namespace

@@ -1,5 +1,5 @@
-// Sliders with our skin's "slider" record: an arrow key moves the position itself and then reaches
-// the control, no active channel at the range minimum, the thumb's images by hover and press
+// Sliders with our skin's "slider" record: an arrow key moves the position one step (the
+// control's step, which its parent hears), no active channel at the range minimum, the thumb's images by hover and press
 // under real mouse input, and horizontal and vertical sliders as a golden picture.
 #include <gtest/gtest.h>
 
@@ -62,12 +62,12 @@ struct SliderFixture : ::testing::Test {
     HWND host = nullptr;
 };
 
-TEST_F(SliderFixture, AnArrowKeyStepsThePositionAndThenReachesTheControl)
+TEST_F(SliderFixture, AnArrowKeyStepsThePositionOnceThroughTheControl)
 {
     HWND window = slider(0, 10, 10, 160, 30, 5);
     SendMessageA(window, WM_KEYDOWN, VK_RIGHT, 0);
-    EXPECT_EQ(SendMessageA(window, TBM_GETPOS, 0, 0), 7)
-        << "one step by the painter, one by the control";
+    EXPECT_EQ(SendMessageA(window, TBM_GETPOS, 0, 0), 6)
+        << "one step a key (the painter moving it as well took two)";
     SendMessageA(window, WM_KEYDOWN, VK_END, 0);
     EXPECT_EQ(SendMessageA(window, TBM_GETPOS, 0, 0), 10);
     SendMessageA(window, WM_KEYDOWN, VK_RIGHT, 0);

@@ -117,4 +117,25 @@ TEST_F(TabFixture, VerticalTabsAsGolden)
     DeleteObject(picture);
 }
 
+TEST_F(TabFixture, ATabTextLongerThanTheFirstBufferIsDrawnWhole)
+{
+    // 1100 narrow letters: drawn whole they reach past where their first 1023 end.
+    HWND window = tabs(0, 0, 0);
+    const std::string whole(1100, 'l');
+    auto drawn = [&](const std::string& text) {
+        TCITEM item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = const_cast<char*>(text.c_str());
+        SendMessageA(window, TCM_SETITEM, 0, LPARAM(&item));
+        return quorvin_test::paintCase(12000, 24, [&](HDC face) {
+            painter(window)->DrawTabItem(face, 0, RECT{0, 0, 12000, 24}, nullptr,
+                                         CSkinTabCtrlSB::kImageLeft, CSkinTabCtrlSB::kTextAcross);
+        });
+    };
+    HBITMAP long_ = drawn(whole), cut = drawn(whole.substr(0, 1023));
+    EXPECT_FALSE(quorvin_test::samePixels(long_, cut));
+    DeleteObject(long_);
+    DeleteObject(cut);
+}
+
 } // namespace

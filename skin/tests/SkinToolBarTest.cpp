@@ -78,7 +78,8 @@ LRESULT CALLBACK toolBarProcedure(HWND window, UINT message, WPARAM wParam, LPAR
     case TB_GETBUTTONTEXTA:
         for (const Button& b : bar.buttons)
             if (b.button.idCommand == int(wParam) && !b.text.empty()) {
-                strcpy(reinterpret_cast<char*>(lParam), b.text.c_str());
+                if (lParam) // without a buffer: the length alone
+                    strcpy(reinterpret_cast<char*>(lParam), b.text.c_str());
                 return LRESULT(b.text.size());
             }
         return -1;
@@ -315,6 +316,28 @@ TEST_F(ToolBarFixture, ToolBarsAsGolden)
     });
     EXPECT_TRUE(quorvin_test::matchesGolden(picture, "painter_toolbar"));
     DeleteObject(picture);
+}
+
+TEST_F(ToolBarFixture, AButtonTextLongerThanTheFirstBufferIsDrawnWhole)
+{
+    // 300 narrow letters on a text-only list-style button: drawn whole they reach further out
+    // from the centre than their first 255.
+    const std::string whole(300, 'l');
+    auto drawn = [&](const std::string& text) {
+        HWND window = toolBar(TBSTYLE_FLAT | TBSTYLE_LIST, {0, 0, 4000, 30},
+                              {button(I_IMAGENONE, 1, kOn, 0, text.c_str())});
+        g_bars[window].buttonSize = 4000;
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+        HBITMAP shot = quorvin_test::paintCase(4000, 30, [&](HDC dc) {
+            painter(window)->DrawToolBar(dc);
+        });
+        DestroyWindow(window);
+        return shot;
+    };
+    HBITMAP long_ = drawn(whole), cut = drawn(whole.substr(0, 255));
+    EXPECT_FALSE(quorvin_test::samePixels(long_, cut));
+    DeleteObject(long_);
+    DeleteObject(cut);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 // golden picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 #include "ControlPainterHost.h"
@@ -107,6 +109,91 @@ TEST_F(TreeFixture, ALongItemTextIsReadWhole)
     const std::string text(600, 'A');
     HTREEITEM item = insert(window, nullptr, text.c_str());
     EXPECT_EQ(painter(window)->ItemText(item), text);
+}
+
+TEST_F(TreeFixture, ATreeWithCheckBoxesDrawsTheSkinsBoxWhereTheControlTakesItsClick)
+{
+    // The type tree of a download dialog, its rows drawn by the painter: one skin check box a
+    // row, the open sign only beside an item with children.
+    HWND window = CreateWindowExA(WS_EX_CLIENTEDGE, WC_TREEVIEW, "",
+                                  WS_CHILD | WS_VISIBLE | TVS_CHECKBOXES | TVS_LINESATROOT, 10, 10, 180, 100, host,
+                                  HMENU(intptr_t(15)), nullptr, nullptr);
+    ASSERT_EQ(Veneer_SubclassWindowEx(window, kSkinTree, "treeitems"), 1);
+    HTREEITEM day = insert(window, nullptr, "日线数据");
+    insert(window, nullptr, "分钟数据");
+    HTREEITEM finance = insert(window, nullptr, "财务数据");
+    insert(window, finance, "利润表");
+    auto checked = [&](HTREEITEM item) {
+        return ((SendMessageA(window, TVM_GETITEMSTATE, WPARAM(item), TVIS_STATEIMAGEMASK) & TVIS_STATEIMAGEMASK) >> 12) == 2;
+    };
+    TVITEM item{};
+    item.mask = TVIF_STATE | TVIF_HANDLE;
+    item.hItem = day;
+    item.stateMask = TVIS_STATEIMAGEMASK;
+    item.state = INDEXTOSTATEIMAGEMASK(2);
+    SendMessageA(window, TVM_SETITEM, 0, LPARAM(&item));
+    RECT client;
+    GetClientRect(window, &client);
+    HBITMAP rows = quorvin_test::paintCase(client.right, client.bottom,
+                                           [&](HDC inside) { painter(window)->DrawTree(inside); });
+    EXPECT_TRUE(quorvin_test::matchesGolden(rows, "painter_tree_checks"));
+    DeleteObject(rows);
+    // A click on the second row's box ticks it.
+    RECT label{};
+    *reinterpret_cast<HTREEITEM*>(&label) = HTREEITEM(SendMessageA(window, TVM_GETNEXTITEM, TVGN_NEXT, LPARAM(day)));
+    ASSERT_TRUE(SendMessageA(window, TVM_GETITEMRECT, TRUE, LPARAM(&label)));
+    POINT box{label.left - 16 + 6, (label.top + label.bottom) / 2};
+    TVHITTESTINFO hit{};
+    hit.pt = box;
+    SendMessageA(window, TVM_HITTEST, 0, LPARAM(&hit));
+    EXPECT_EQ(hit.flags, UINT(TVHT_ONITEMSTATEICON));
+    ClientToScreen(window, &box);
+    HTREEITEM minute = HTREEITEM(SendMessageA(window, TVM_GETNEXTITEM, TVGN_NEXT, LPARAM(day)));
+    EXPECT_FALSE(checked(minute));
+    platform::injectMouseClick(platform::MouseButton::Left, box.x, box.y);
+    platform::pumpMessages();
+    EXPECT_TRUE(checked(minute));
+}
+
+TEST_F(TreeFixture, ATreeWhoseControlDrawsItsRowsShowsTheSkinsCheckBoxes)
+{
+    // The default record leaves the rows to the control; its check boxes get the skin's box
+    // over them (the ticked one the skin's blue tick, not the control's black one).
+    HWND window = CreateWindowExA(0, WC_TREEVIEW, "", WS_CHILD | WS_VISIBLE | TVS_CHECKBOXES, 10, 10, 180, 100, host,
+                                  HMENU(intptr_t(16)), nullptr, nullptr);
+    ASSERT_EQ(Veneer_SubclassWindowEx(window, kSkinTree, "tree"), 1);
+    ASSERT_EQ(painter(window)->m_drawnItems, 0);
+    HTREEITEM day = insert(window, nullptr, "日线数据");
+    HTREEITEM minute = insert(window, nullptr, "分钟数据");
+    TVITEM item{};
+    item.mask = TVIF_STATE | TVIF_HANDLE;
+    item.hItem = day;
+    item.stateMask = TVIS_STATEIMAGEMASK;
+    item.state = INDEXTOSTATEIMAGEMASK(2);
+    SendMessageA(window, TVM_SETITEM, 0, LPARAM(&item));
+    HBITMAP picture = platform::renderWindow(window);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, picture);
+    auto tickIn = [&](HTREEITEM row) {
+        RECT label{};
+        *reinterpret_cast<HTREEITEM*>(&label) = row;
+        SendMessageA(window, TVM_GETITEMRECT, TRUE, LPARAM(&label));
+        int blue = 0, black = 0;
+        for (int y = label.top; y < label.bottom; ++y)
+            for (int x = std::max(0L, label.left - 18L); x < label.left; ++x) {
+                const COLORREF c = GetPixel(dc, x, y);
+                blue += c == RGB(30, 90, 180);
+                black += c == RGB(0, 0, 0);
+            }
+        return std::make_pair(blue, black);
+    };
+    const auto ticked = tickIn(day), empty = tickIn(minute);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(picture);
+    EXPECT_GT(ticked.first, 5) << "the skin's tick";
+    EXPECT_EQ(ticked.second, 0) << "no black tick of the control's";
+    EXPECT_EQ(empty.first, 0);
 }
 
 TEST_F(TreeFixture, RowsAsGolden)

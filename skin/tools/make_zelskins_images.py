@@ -132,11 +132,20 @@ def main():
                 return KEY
             if edge:
                 return (90, 110, 140)
-            if checked and ((round_ and cx * cx + cy * cy <= 8) or
-                            (not round_ and abs((x - 3) - (9 - y) * 0.8) < 1.2 and 3 <= x <= 10)):
+            if checked and ((round_ and cx * cx + cy * cy <= 8) or (not round_ and tick(x, y))):
                 return (30, 90, 180)
             return (255, 255, 255)
         return pixel
+
+    def tick(x, y):
+        """The tick of a checked box: a short stroke down to (5.5, 9) and a long one up to
+        (10, 4), each about two pixels thick."""
+        def near(ax, ay, bx, by):
+            dx, dy = bx - ax, by - ay
+            t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / float(dx * dx + dy * dy)))
+            px, py = ax + t * dx - x, ay + t * dy - y
+            return px * px + py * py <= 0.85
+        return near(3, 6.5, 5.5, 9) or near(5.5, 9, 10, 4)
     for checked in (False, True):
         tag = 'checked' if checked else 'unchecked'
         bmp('check/check_%s.bmp' % tag, 14, 14, box(checked, False))

@@ -168,8 +168,9 @@ TEST(EndToEnd, AUserWritesTestsAndSavesAFormulaThenShowsAndAdjustsItOnTheChart)
     // Its group opened with the [+] box: the formula's line below it, with a formula's red
     // icon where the next group's folder was.
     auto formulaIcon = [&] {
+        // (Down to the skinned caption's extra height: the manager is skinned as it shows.)
         return countPixels(user.screenshot(run.probe), mx + 88, my + kManagerOtherGroup.y + 9, mx + 112,
-                           my + kManagerOtherGroup.y + 25, errorMark);
+                           my + kManagerOtherGroup.y + 35, errorMark);
     };
     EXPECT_EQ(formulaIcon(), 0);
     click(mx, my, kManagerOtherExpander);

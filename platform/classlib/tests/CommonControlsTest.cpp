@@ -2,6 +2,8 @@
 // for each action, and the checks of their calls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "GoldenImage.h"
@@ -320,6 +322,89 @@ TEST_F(CommonFixture, UpDownStepsItsBuddyWrapsAndAccelerates)
     platform::pumpMessages();
     EXPECT_EQ(SendMessage(spin, UDM_GETPOS32, 0, 0), 105);
     parent->answer = nullptr;
+}
+
+// A tree whose rows pass its bottom shows a vertical bar (its client narrows); once the rows
+// fit again the bar goes. A tree made with the bar keeps it; one made without scrolling never
+// gets it.
+TEST_F(CommonFixture, TreeShowsItsVerticalBarWhileItsRowsOverflow)
+{
+    HWND tree = make(WC_TREEVIEW, TVS_HASBUTTONS | TVS_LINESATROOT, 10, 10, 200, 100);
+    RECT client;
+    GetClientRect(tree, &client);
+    const LONG wide = client.right;
+    std::vector<HTREEITEM> items;
+    for (int i = 0; i < 3; ++i)
+        items.push_back(add(tree, TVI_ROOT, "指标"));
+    EXPECT_FALSE(GetWindowLongPtr(tree, GWL_STYLE) & WS_VSCROLL) << "three rows fit";
+    for (int i = 0; i < 30; ++i)
+        items.push_back(add(tree, TVI_ROOT, "公式"));
+    EXPECT_TRUE(GetWindowLongPtr(tree, GWL_STYLE) & WS_VSCROLL);
+    GetClientRect(tree, &client);
+    EXPECT_LT(client.right, wide) << "the bar takes its width from the rows";
+    SCROLLINFO info{};
+    info.fMask = SIF_ALL;
+    GetScrollInfo(tree, SB_VERT, &info);
+    EXPECT_EQ(info.nMax, 32);
+    for (size_t i = 3; i < items.size(); ++i)
+        SendMessage(tree, TVM_DELETEITEM, 0, LPARAM(items[i]));
+    EXPECT_FALSE(GetWindowLongPtr(tree, GWL_STYLE) & WS_VSCROLL) << "the rows fit again";
+
+    HWND barred = make(WC_TREEVIEW, WS_VSCROLL, 220, 10, 200, 100, 83);
+    add(barred, TVI_ROOT, "指标");
+    EXPECT_TRUE(GetWindowLongPtr(barred, GWL_STYLE) & WS_VSCROLL);
+    HWND fixed = make(WC_TREEVIEW, TVS_NOSCROLL, 10, 120, 200, 100, 84);
+    for (int i = 0; i < 30; ++i)
+        add(fixed, TVI_ROOT, "公式");
+    EXPECT_FALSE(GetWindowLongPtr(fixed, GWL_STYLE) & WS_VSCROLL);
+}
+
+// A held arrow steps at once, waits the keyboard's first delay, then repeats at its rate; a
+// click (press and release before the delay) steps once.
+TEST_F(CommonFixture, UpDownHeldArrowRepeatsOnlyAfterTheFirstDelay)
+{
+    HWND buddy = make(WC_EDIT, WS_BORDER, 10, 10, 80, 20, 81);
+    HWND spin = make(UPDOWN_CLASS, UDS_SETBUDDYINT | UDS_ALIGNRIGHT, 0, 0, 16, 20, 82);
+    SendMessage(spin, UDM_SETBUDDY, WPARAM(buddy), 0);
+    SendMessage(spin, UDM_SETRANGE32, 0, 1000);
+    SendMessage(spin, UDM_SETPOS32, 0, 5);
+    RECT box;
+    GetWindowRect(spin, &box);
+    POINT up{box.left + (box.right - box.left) / 2, box.top + 3};
+    auto steps = [&] {
+        return int(std::count_if(scrolls.begin(), scrolls.end(),
+                                 [](auto s) { return s.first == SB_THUMBPOSITION; }));
+    };
+    // The click: five clicks take the value from 5 to 10.
+    for (int i = 0; i < 5; ++i) {
+        platform::injectMouseButton(platform::MouseButton::Left, true, up.x, up.y);
+        platform::pumpMessages();
+        platform::injectMouseButton(platform::MouseButton::Left, false, up.x, up.y);
+        platform::pumpMessages();
+    }
+    EXPECT_EQ(SendMessage(spin, UDM_GETPOS32, 0, 0), 10);
+    // Held: the time from the press to the second step and from the second to the third.
+    scrolls.clear();
+    auto pressed = std::chrono::steady_clock::now();
+    platform::injectMouseButton(platform::MouseButton::Left, true, up.x, up.y);
+    platform::pumpMessages();
+    ASSERT_EQ(steps(), 1);
+    std::vector<std::chrono::steady_clock::time_point> at;
+    MSG message;
+    while (steps() < 3 && GetMessage(&message, nullptr, 0, 0) > 0) {
+        int before = steps();
+        TranslateMessage(&message);
+        DispatchMessage(&message);
+        if (steps() > before)
+            at.push_back(std::chrono::steady_clock::now());
+    }
+    platform::injectMouseButton(platform::MouseButton::Left, false, up.x, up.y);
+    platform::pumpMessages();
+    ASSERT_EQ(at.size(), 2u);
+    using std::chrono::milliseconds;
+    EXPECT_GE(std::chrono::duration_cast<milliseconds>(at[0] - pressed).count(), 400);
+    EXPECT_GE(std::chrono::duration_cast<milliseconds>(at[1] - at[0]).count(), 90);
+    EXPECT_EQ(SendMessage(spin, UDM_GETPOS32, 0, 0), 13);
 }
 
 } // namespace

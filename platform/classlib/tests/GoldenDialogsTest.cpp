@@ -7,6 +7,8 @@
 #include <cstring>
 #include <fstream>
 
+#include <glib.h>
+
 #include "GoldenImage.h"
 #include "Scripted.h"
 #include "TestFolder.h"
@@ -572,6 +574,102 @@ TEST_F(GoldenFixture, FileDialogsFilterChooseSeveralAndAskBeforeOverwriting)
 } // namespace
 
 namespace {
+
+TEST_F(GoldenFixture, FileDialogsShowTheCallersTitleFiltersAndNameAndSaveWithTheChosenFiltersExtension)
+{
+    TestFolder folder;
+    std::string root = platform::sys::fromFsPath(folder.path());
+    for (const char* name : {"委托.xls", "成交.csv", "说明.txt"})
+        platform::sys::writeFileAtomic(root + "/" + name, "x");
+    // Open: the caller's title, its filters with the chosen one (the second) listing its files.
+    // (The temporary folder's name varies: for the pictures its field shows a fixed one.)
+    auto previous = platform::setCommonDialogResponder([&](HWND dialog, const std::string&) {
+        SetDlgItemText(dialog, platform::commondialog::kFolder, "/home/用户/交易记录");
+        EXPECT_TRUE(looksRight(dialog, "file_dialog_open"));
+        return IDCANCEL;
+    });
+    CFileDialog open(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                     "Excel Files(*.xls)|*.xls|Text Table (*.csv)|*.csv||",
+                     CWnd::FromHandle(owner->handle));
+    open.m_ofn.lpstrInitialDir = root.c_str();
+    open.m_ofn.lpstrTitle = "导入委托";
+    open.m_ofn.nFilterIndex = 2;
+    EXPECT_EQ(open.DoModal(), IDCANCEL);
+
+    // Save: the proposed name; a typed name without an extension takes the chosen filter's
+    // (not the default extension), one with an extension keeps it, and the index comes back.
+    struct Case {
+        int filter; // 0-based, as chosen in the type box
+        const char* typed;
+        const char* saved;
+    } cases[] = {{0, "20261229", "20261229.xls"}, {1, "20261229", "20261229.csv"},
+                 {1, "报表.txt", "报表.txt"}};
+    for (const Case& c : cases) {
+        platform::setCommonDialogResponder([&](HWND dialog, const std::string& kind) {
+            EXPECT_EQ(kind, "save");
+            if (c.filter == 0) {
+                std::string folder(1024, '\0');
+                GetDlgItemText(dialog, platform::commondialog::kFolder, folder.data(), 1024);
+                SetDlgItemText(dialog, platform::commondialog::kFolder, "/home/用户/交易记录");
+                EXPECT_TRUE(looksRight(dialog, "file_dialog_save"));
+                SetDlgItemText(dialog, platform::commondialog::kFolder, folder.c_str());
+            }
+            char proposed[64] = {};
+            GetDlgItemText(dialog, platform::commondialog::kFileName, proposed, sizeof proposed);
+            EXPECT_STREQ(proposed, "20261229");
+            HWND types = GetDlgItem(dialog, platform::commondialog::kFileType);
+            SendMessage(types, CB_SETCURSEL, WPARAM(c.filter), 0);
+            SendMessage(dialog, WM_COMMAND, MAKEWPARAM(platform::commondialog::kFileType, CBN_SELCHANGE),
+                        LPARAM(types));
+            SetDlgItemText(dialog, platform::commondialog::kFileName, c.typed);
+            return IDOK;
+        });
+        CFileDialog save(FALSE, "xls", "20261229", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                         "Excel Table(*.xls)|*.xls|Text Table (*.csv)|*.csv||",
+                         CWnd::FromHandle(owner->handle));
+        save.m_ofn.lpstrInitialDir = root.c_str();
+        save.m_ofn.lpstrTitle = "导出数据";
+        EXPECT_EQ(save.DoModal(), IDOK) << c.typed;
+        EXPECT_EQ(save.GetPathName(), root + "/" + c.saved);
+        EXPECT_EQ(save.m_ofn.nFilterIndex, DWORD(c.filter + 1));
+    }
+    // An empty default extension asks for the filter's extension too; none leaves the name be.
+    for (const char* extension : {"", static_cast<const char*>(nullptr)}) {
+        platform::setCommonDialogResponder([&](HWND dialog, const std::string&) {
+            SetDlgItemText(dialog, platform::commondialog::kFileName, "导出");
+            return IDOK;
+        });
+        CFileDialog save(FALSE, extension, nullptr, OFN_HIDEREADONLY, "Text Files(*.txt)|*.txt||",
+                         CWnd::FromHandle(owner->handle));
+        save.m_ofn.lpstrInitialDir = root.c_str();
+        EXPECT_EQ(save.DoModal(), IDOK);
+        EXPECT_EQ(save.GetPathName(), root + (extension ? "/导出.txt" : "/导出"));
+    }
+    platform::setCommonDialogResponder(previous);
+}
+
+TEST_F(GoldenFixture, AFileDialogWithoutAFolderStartsInTheDocumentsNotInTheProgramsFolder)
+{
+    TestFolder folder;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    std::string shown;
+    auto previous = platform::setCommonDialogResponder([&](HWND dialog, const std::string&) {
+        char text[1024] = {};
+        GetDlgItemText(dialog, platform::commondialog::kFolder, text, sizeof text);
+        shown = text;
+        return IDCANCEL;
+    });
+    CFileDialog open(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "所有文件 (*.*)|*.*||",
+                     CWnd::FromHandle(owner->handle));
+    EXPECT_EQ(open.DoModal(), IDCANCEL);
+    std::filesystem::current_path(before);
+    platform::setCommonDialogResponder(previous);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_NE(platform::sys::toFsPath(shown), folder.path());
+    const std::string home = platform::sys::fromFsPath(std::filesystem::path(g_get_home_dir()));
+    EXPECT_EQ(shown.compare(0, home.size(), home), 0) << shown << " lies in " << home;
+}
 
 TEST_F(GoldenFixture, PrintingWritesThePagesToAPdfFile)
 {

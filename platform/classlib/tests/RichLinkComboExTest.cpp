@@ -138,6 +138,62 @@ TEST_F(RichFixture, RichEditRangesKeepTheirSizesAndFacesOnOneBaseline)
     DestroyWindow(rich);
 }
 
+// The caret, the hit tests and a click stand where the text is drawn: after a range in a larger
+// font they move as far as the range's drawn width, not its width in the control's font.
+TEST_F(RichFixture, RichEditCaretAndHitTestsFollowTheFontOfTheirRange)
+{
+    HWND rich = CreateWindowEx(0, RICHEDIT_CLASS, "", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 0, 0,
+                               300, 60, parent->handle, reinterpret_cast<HMENU>(intptr_t(98)),
+                               nullptr, nullptr);
+    SetWindowText(rich, "上证 3050.12 点");
+    CHARRANGE range{5, 12};
+    SendMessage(rich, EM_EXSETSEL, 0, LPARAM(&range));
+    CHARFORMAT big;
+    big.dwMask = CFM_SIZE | CFM_COLOR;
+    big.yHeight = 400;
+    big.crTextColor = RGB(200, 0, 0);
+    ASSERT_TRUE(SendMessage(rich, EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&big)));
+    range = CHARRANGE{0, 0};
+    SendMessage(rich, EM_EXSETSEL, 0, LPARAM(&range));
+    SetFocus(parent->handle);
+    platform::pumpMessages();
+    // Where the big red digits are drawn.
+    HBITMAP picture = platform::renderWindow(rich);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, picture);
+    int redLeft = 300, redRight = -1, redMiddle = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 300; ++x) {
+            COLORREF c = GetPixel(dc, x, y);
+            if (GetRValue(c) > 150 && GetGValue(c) < 80 && GetBValue(c) < 80) {
+                redLeft = std::min(redLeft, x);
+                redRight = std::max(redRight, x);
+                redMiddle = y;
+            }
+        }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(picture);
+    ASSERT_GT(redRight, redLeft);
+    auto xOf = [&](int offset) { return int(SHORT(LOWORD(SendMessage(rich, EM_POSFROMCHAR, WPARAM(offset), 0)))); };
+    EXPECT_LE(xOf(5), redLeft);
+    EXPECT_GE(xOf(12), redRight - 1) << "the position after the digits lies past them";
+    EXPECT_LE(xOf(12), redRight + 6);
+    // Just past the digits a hit test and a click find the end of the range.
+    const int past = xOf(12) + 1;
+    LRESULT hit = SendMessage(rich, EM_CHARFROMPOS, 0, MAKELPARAM(past, redMiddle));
+    EXPECT_EQ(LOWORD(hit), 12);
+    POINT at{past, redMiddle};
+    ClientToScreen(rich, &at);
+    platform::injectMouseClick(platform::MouseButton::Left, at.x, at.y);
+    platform::pumpMessages();
+    DWORD start = 0, end = 0;
+    SendMessage(rich, EM_GETSEL, WPARAM(&start), LPARAM(&end));
+    EXPECT_EQ(start, 12u);
+    EXPECT_EQ(end, 12u);
+    DestroyWindow(rich);
+}
+
 TEST_F(RichFixture, LinkClicksReportIdAndUrl)
 {
     HWND link = CreateWindowEx(

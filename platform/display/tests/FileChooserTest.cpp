@@ -1,5 +1,9 @@
 // On screen a file dialog is GTK's own chooser; the drawn dialog takes the chosen file
 // through its checks and hands back the path.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -165,5 +169,333 @@ TEST(FileChooserTest, SeveralFilesChosenInGtksChooserComeBackInTheDialogsForm)
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"a.txt", "b.txt"}));
+    DestroyWindow(owner.handle);
+}
+
+namespace {
+
+// The shown GTK chooser, or null.
+GtkWidget* shownChooser()
+{
+    GtkWidget* found = nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* at = windows; at; at = at->next)
+        if (GTK_IS_FILE_CHOOSER(at->data) && gtk_widget_get_mapped(GTK_WIDGET(at->data)))
+            found = GTK_WIDGET(at->data);
+    g_list_free(windows);
+    return found;
+}
+
+// The shown GTK message dialog (the question before replacing a file), or null.
+GtkWidget* shownQuestion()
+{
+    GtkWidget* found = nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* at = windows; at; at = at->next)
+        if (GTK_IS_MESSAGE_DIALOG(at->data) && gtk_widget_get_mapped(GTK_WIDGET(at->data)))
+            found = GTK_WIDGET(at->data);
+    g_list_free(windows);
+    return found;
+}
+
+void eachWidget(GtkWidget* widget, const std::function<void(GtkWidget*)>& visit)
+{
+    visit(widget);
+    if (GTK_IS_CONTAINER(widget)) {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+        for (GList* at = children; at; at = at->next)
+            eachWidget(GTK_WIDGET(at->data), visit);
+        g_list_free(children);
+    }
+}
+
+// Every label text of the window's mapped widgets (labels and buttons).
+std::vector<std::string> shownTexts(GtkWidget* window)
+{
+    std::vector<std::string> texts;
+    eachWidget(window, [&](GtkWidget* widget) {
+        if (!gtk_widget_get_mapped(widget))
+            return;
+        if (GTK_IS_LABEL(widget))
+            texts.push_back(gtk_label_get_label(GTK_LABEL(widget)));
+    });
+    return texts;
+}
+
+// The first mapped widget of the window that the test accepts.
+GtkWidget* findShown(GtkWidget* window, const std::function<bool(GtkWidget*)>& wanted)
+{
+    GtkWidget* found = nullptr;
+    eachWidget(window, [&](GtkWidget* widget) {
+        if (!found && gtk_widget_get_mapped(widget) && wanted(widget))
+            found = widget;
+    });
+    return found;
+}
+
+// A real click (XTest) in the middle of a shown widget.
+void clickWidget(GtkWidget* widget)
+{
+    GtkAllocation box;
+    gtk_widget_get_allocation(widget, &box);
+    int x = 0, y = 0;
+    gtk_widget_translate_coordinates(widget, gtk_widget_get_toplevel(widget), box.width / 2,
+                                     box.height / 2, &x, &y);
+    int left = 0, top = 0;
+    gdk_window_get_origin(gtk_widget_get_window(gtk_widget_get_toplevel(widget)), &left, &top);
+    xMove(left + x, top + y);
+    xButton(1, true);
+    xButton(1, false);
+}
+
+// The screen into QUORVIN_SCREENSHOTS/<name>.png when that folder is named.
+void keepScreen(const std::string& name)
+{
+    const char* folder = std::getenv("QUORVIN_SCREENSHOTS");
+    if (!folder)
+        return;
+    GdkWindow* root = gdk_get_default_root_window();
+    GdkPixbuf* shot = gdk_pixbuf_get_from_window(root, 0, 0, gdk_window_get_width(root),
+                                                 gdk_window_get_height(root));
+    if (shot) {
+        gdk_pixbuf_save(shot, (std::string(folder) + "/" + name + ".png").c_str(), "png", nullptr,
+                        nullptr);
+        g_object_unref(shot);
+    }
+}
+
+// Whether one of the texts starts with this one.
+bool holds(const std::vector<std::string>& texts, const char* utf8)
+{
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const std::string& text) { return text.rfind(utf8, 0) == 0; });
+}
+
+} // namespace
+
+TEST(FileChooserTest, SavingShowsTheCallersTitleFiltersNameAndFolderOverItsOwnerAndTakesTheChosenFiltersExtension)
+{
+    TestFolder folder;
+    std::ofstream(folder.path() / "a.xls") << "1\n";
+    std::ofstream(folder.path() / "b.csv") << "2\n";
+    TestWindow owner;
+    createTestWindow(owner, WS_POPUP | WS_VISIBLE, 200, 100, 900, 600);
+
+    char file[1024] = "20261229";
+    std::string start = folder.path().string();
+    OPENFILENAME request{};
+    request.hwndOwner = owner.handle;
+    request.lpstrFilter = "Excel Table(*.xls)\0*.xls\0Text Table (*.csv)\0*.csv\0\0";
+    request.lpstrFile = file;
+    request.nMaxFile = sizeof file;
+    request.lpstrInitialDir = start.c_str();
+    request.lpstrTitle = "导出数据";
+    request.lpstrDefExt = "xls";
+    request.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+
+    // What the chooser showed when it came up.
+    std::string title, proposed, shownFolder;
+    std::vector<std::string> filters, texts;
+    std::string firstFilter;
+    bool transient = false;
+    int centreDx = 9999, centreDy = 9999;
+    // The user: the filter box clicked, the next filter taken by keys; the name "b" typed into
+    // the name field; Enter; the question before replacing b.csv answered with its button.
+    int stage = 0, ticks = 0;
+    bool asked = false, askedAgain = false;
+    const std::function<void()> step = [&] {
+        if (HWND box = FindWindow(nullptr, "确认另存为")) { // our own dialog's second question
+            askedAgain = true;
+            PostMessage(box, WM_COMMAND, IDNO, 0);
+        }
+        GtkWidget* chooser = shownChooser();
+        if (!chooser)
+            return;
+        if (++ticks > 400) { // a failure guard: the user's next step never became possible
+            if (GtkWidget* question = shownQuestion())
+                gtk_dialog_response(GTK_DIALOG(question), GTK_RESPONSE_CANCEL);
+            gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+            return;
+        }
+        GtkFileChooser* files = GTK_FILE_CHOOSER(chooser);
+        if (stage == 0) {
+            gchar* current = gtk_file_chooser_get_current_folder(files);
+            if (!current)
+                return;
+            shownFolder = current;
+            g_free(current);
+            title = gtk_window_get_title(GTK_WINDOW(chooser));
+            gchar* name = gtk_file_chooser_get_current_name(files);
+            proposed = name ? name : "";
+            g_free(name);
+            GSList* all = gtk_file_chooser_list_filters(files);
+            for (GSList* at = all; at; at = at->next)
+                filters.push_back(gtk_file_filter_get_name(GTK_FILE_FILTER(at->data)));
+            g_slist_free(all);
+            if (GtkFileFilter* chosen = gtk_file_chooser_get_filter(files))
+                firstFilter = gtk_file_filter_get_name(chosen);
+            texts = shownTexts(chooser);
+            transient = gtk_window_get_transient_for(GTK_WINDOW(chooser)) != nullptr;
+            GdkRectangle frame{};
+            gdk_window_get_frame_extents(gtk_widget_get_window(chooser), &frame);
+            RECT place;
+            GetWindowRect(owner.handle, &place);
+            centreDx = frame.x + frame.width / 2 - (place.left + place.right) / 2;
+            centreDy = frame.y + frame.height / 2 - (place.top + place.bottom) / 2;
+            keepScreen("file_chooser_save");
+            GtkWidget* combo = findShown(chooser, [](GtkWidget* w) { return GTK_IS_COMBO_BOX(w); });
+            if (!combo)
+                return;
+            stage = 1;
+            clickWidget(combo);
+        } else if (stage == 1) {
+            // Once the filter list is open (the combo's pop-up menu is mapped).
+            bool open = false;
+            GList* windows = gtk_window_list_toplevels();
+            for (GList* at = windows; at; at = at->next)
+                open |= gtk_window_get_window_type(GTK_WINDOW(at->data)) == GTK_WINDOW_POPUP &&
+                        gtk_widget_get_mapped(GTK_WIDGET(at->data));
+            g_list_free(windows);
+            if (!open)
+                return;
+            keepScreen("file_chooser_save_filters");
+            stage = 2;
+            xKey("Down", true);
+            xKey("Down", false);
+            xKey("Return", true);
+            xKey("Return", false);
+        } else if (stage == 2) {
+            GtkFileFilter* chosen = gtk_file_chooser_get_filter(files);
+            if (!chosen || filters.size() < 2 || filters[1] != gtk_file_filter_get_name(chosen))
+                return;
+            GtkWidget* entry = findShown(chooser, [](GtkWidget* w) {
+                return GTK_IS_ENTRY(w) && gtk_editable_get_editable(GTK_EDITABLE(w));
+            });
+            if (!entry)
+                return;
+            stage = 3;
+            clickWidget(entry);
+        } else if (stage == 3) {
+            GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(chooser));
+            if (!focus || !GTK_IS_ENTRY(focus))
+                return;
+            stage = 4;
+            xKey("Control_L", true);
+            xKey("a", true);
+            xKey("a", false);
+            xKey("Control_L", false);
+            xType("b");
+        } else if (stage == 4) {
+            gchar* name = gtk_file_chooser_get_current_name(files);
+            bool typed = name && std::string(name) == "b";
+            g_free(name);
+            if (!typed)
+                return;
+            stage = 5;
+            xKey("Return", true);
+            xKey("Return", false);
+        } else if (stage == 5) {
+            GtkWidget* question = shownQuestion();
+            if (!question)
+                return;
+            asked = true;
+            keepScreen("file_chooser_replace");
+            GtkWidget* replace = findShown(question, [](GtkWidget* w) {
+                return GTK_IS_BUTTON(w) && gtk_button_get_label(GTK_BUTTON(w)) &&
+                       std::string(gtk_button_get_label(GTK_BUTTON(w))) ==
+                           reinterpret_cast<const char*>(u8"替换(_R)");
+            });
+            if (!replace)
+                return;
+            stage = 6;
+            clickWidget(replace);
+        }
+    };
+    BOOL chosen = FALSE;
+    withTimerSteps(step, [&] { chosen = GetSaveFileName(&request); });
+    EXPECT_EQ(title, reinterpret_cast<const char*>(u8"导出数据"));
+    EXPECT_EQ(proposed, "20261229");
+    EXPECT_EQ(std::filesystem::path(shownFolder), folder.path());
+    EXPECT_EQ(filters, (std::vector<std::string>{"Excel Table(*.xls)", "Text Table (*.csv)"}));
+    EXPECT_EQ(firstFilter, "Excel Table(*.xls)");
+    EXPECT_TRUE(transient);
+    // (The X window carries GTK's own resize border around the drawn frame.)
+    EXPECT_LE(std::abs(centreDx), 8) << "centred across on the owner";
+    EXPECT_LE(std::abs(centreDy), 8) << "centred down on the owner";
+    // GTK's own labels in Chinese (the name field's and the sidebar's).
+    EXPECT_TRUE(holds(texts, reinterpret_cast<const char*>(u8"名称(_N)"))) << ::testing::PrintToString(texts);
+    EXPECT_TRUE(holds(texts, reinterpret_cast<const char*>(u8"其他位置"))) << ::testing::PrintToString(texts);
+    EXPECT_FALSE(holds(texts, "_Name"));
+    EXPECT_TRUE(asked) << "b.csv exists: the chooser asks before replacing it";
+    EXPECT_FALSE(askedAgain) << "and the drawn dialog does not ask again";
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(std::filesystem::path(file), folder.path() / "b.csv")
+        << "the chosen filter's extension, not the default one";
+    EXPECT_EQ(request.nFilterIndex, 2u);
+    DestroyWindow(owner.handle);
+}
+
+TEST(FileChooserTest, OpeningWithoutAFolderShowsTheDocumentsFolderNeverTheProgramsOwn)
+{
+    TestFolder folder;
+    std::error_code error;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    TestWindow owner;
+    createTestWindow(owner, WS_POPUP | WS_VISIBLE, 100, 100, 900, 640);
+    char file[1024] = {};
+    OPENFILENAME request{};
+    request.hwndOwner = owner.handle;
+    request.lpstrFilter = "公式文件(*.xml)\0*.xml\0所有文件 (*.*)\0*.*\0\0";
+    request.nFilterIndex = 2;
+    request.lpstrFile = file;
+    request.nMaxFile = sizeof file;
+    request.lpstrTitle = "导入公式";
+    request.Flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST;
+    std::string title, shownFolder, firstFilter;
+    std::vector<std::string> texts;
+    const std::function<void()> step = [&] {
+        GtkWidget* chooser = shownChooser();
+        if (!chooser || !shownFolder.empty())
+            return;
+        gchar* current = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(chooser));
+        if (!current)
+            return;
+        shownFolder = current;
+        g_free(current);
+        title = gtk_window_get_title(GTK_WINDOW(chooser));
+        if (GtkFileFilter* chosen = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(chooser)))
+            firstFilter = gtk_file_filter_get_name(chosen);
+        texts = shownTexts(chooser);
+        keepScreen("file_chooser_open");
+        xKey("Escape", true);
+        xKey("Escape", false);
+    };
+    // What the chooser writes to standard error meanwhile (GTK's settings warn there when they
+    // look for a session bus that this X server has not).
+    const std::filesystem::path errors = folder.path() / "stderr.txt";
+    std::fflush(stderr);
+    const int kept = dup(2);
+    const int into = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(into, 2);
+    close(into);
+    BOOL chosen = TRUE;
+    withTimerSteps(step, [&] { chosen = GetOpenFileName(&request); });
+    std::fflush(stderr);
+    dup2(kept, 2);
+    close(kept);
+    std::ifstream written(errors);
+    const std::string said((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(said.find("dconf"), std::string::npos) << said;
+    EXPECT_EQ(said.find("dbus"), std::string::npos) << said;
+    std::filesystem::current_path(before);
+    EXPECT_FALSE(chosen) << "Escape cancels";
+    EXPECT_EQ(title, reinterpret_cast<const char*>(u8"导入公式"));
+    EXPECT_EQ(firstFilter, reinterpret_cast<const char*>(u8"所有文件 (*.*)")) << "the caller's filter index";
+    ASSERT_FALSE(shownFolder.empty());
+    EXPECT_NE(std::filesystem::path(shownFolder), folder.path()) << "not the program's current folder";
+    const std::string home = g_get_home_dir();
+    EXPECT_EQ(shownFolder.compare(0, home.size(), home), 0) << shownFolder << " lies in " << home;
+    EXPECT_TRUE(holds(texts, reinterpret_cast<const char*>(u8"其他位置"))) << ::testing::PrintToString(texts);
     DestroyWindow(owner.handle);
 }

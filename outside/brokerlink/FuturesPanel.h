@@ -11,6 +11,7 @@
 #include "trading/ITradeDataCore.h"
 
 #include <string>
+#include <vector>
 
 namespace trading {
 class IAccount;
@@ -63,6 +64,14 @@ public:
     bool ReverseSelected();
     bool ClearAll();
     void Refresh();
+    // The rows of an order or position list shown in place of those shown so far (the panel
+    // keeps a reference); null keeps what is shown.
+    void ShowOrders(trading::IDataList* list);
+    void ShowPositions(trading::IDataList* list);
+    // What the account's trade data core tells the panel: lists it hands over replace the rows
+    // shown, a changed row is written where it is shown, a row not shown (a position a fill
+    // opened) brings the core's whole list.
+    trading::ITradeDataCallBack& DataListener() { return m_listener; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -70,8 +79,8 @@ protected:
     void OnCancel() override {}
 
 private:
-    // Told by the account's trade data core on the UI thread: a position the quotes changed, an
-    // order the counter's pushes changed.
+    // Told by the account's trade data core on the UI thread: the lists the pushes' queries
+    // brought, a position the quotes or a fill changed, an order the counter's pushes changed.
     class PositionListener final : public trading::ITradeDataCallBack {
     public:
         explicit PositionListener(CFuturesPanel& panel) : m_panel(panel) {}
@@ -79,8 +88,8 @@ private:
         {
             return trading::kDataFuturesHold | trading::kDataFuturesEntrust;
         }
-        void OnDataList(trading::IDataList*, unsigned, trading::IAccount*) override {}
-        void OnDataChange(trading::IDataItem* row, int, unsigned, trading::IAccount*) override;
+        void OnDataList(trading::IDataList* list, unsigned kind, trading::IAccount*) override;
+        void OnDataChange(trading::IDataItem* row, int, unsigned kind, trading::IAccount*) override;
 
     private:
         CFuturesPanel& m_panel;
@@ -94,6 +103,9 @@ private:
 
     trading::IDataList* m_shownOrders = nullptr;    // the rows of the order list shown
     trading::IDataList* m_shownPositions = nullptr; // the rows of the position list shown
+    // The rows of those lists on the lines shown, line by line.
+    std::vector<trading::IFuturesEntrustItem*> m_orderLines;
+    std::vector<trading::IFuturesHoldItem*> m_positionLines;
     PositionListener m_listener{*this};
     CListCtrl m_orders;
     CListCtrl m_positions;

@@ -19,8 +19,9 @@ namespace brokerlink {
 class CFundPanel final : public CCounterPanel {
 public:
     enum : UINT {
-        IDD = 6200,
-        kAccount = 6201,
+        // Template ids are the process's own per window kind (the registry keeps one per id).
+        IDD = 6700,
+        kAccount = 6701,
         kPassword,
         kLogin,
         kCompany,

@@ -27,8 +27,9 @@ namespace brokerlink {
 class CFuturesPanel final : public CCounterPanel {
 public:
     enum : UINT {
-        IDD = 6300,
-        kAccount = 6301,
+        // Template ids are the process's own per window kind (the registry keeps one per id).
+        IDD = 6600,
+        kAccount = 6601,
         kPassword,
         kLogin,
         kCode,

@@ -1,13 +1,21 @@
 // The futures panel's position list follows what the account's trade data core tells it: a
 // position a fill opened, the lists the push's queries bring, a position closed to nothing.
 #include "AccountFixture.h"
+#include "BasketWindow.h"
+#include "CombineTradeWindow.h"
+#include "CombineWindow.h"
+#include "ConditionalWindow.h"
+#include "FundPanel.h"
 #include "FuturesPanel.h"
+#include "ProfitMonitorWindow.h"
+#include "TradePanel.h"
 #include "business/BusinessAnswers.h"
 #include "platform/afxcmn.h"
 #include "platform/headless.h"
 #include "trading/ITradeDataCore.h"
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -119,6 +127,18 @@ TEST_F(FuturesPanelTest, PositionsFollowFillsAndThePushesQueries)
     }
     ::DestroyWindow(panel.m_hWnd);
     ::DestroyWindow(frame);
+}
+
+// Every trading window has a template of its own: the registry keeps one template per id, so
+// a shared id made the futures panel of a later login out of the conditional-order window's
+// template (and the fund panel out of the basket window's).
+TEST(TradingWindowTemplates, EachWindowKindHasItsOwnId)
+{
+    const std::vector<unsigned> ids = {brokerlink::CTradePanel::IDD,        brokerlink::CFundPanel::IDD,
+                                       brokerlink::CFuturesPanel::IDD,      brokerlink::CBasketWindow::IDD,
+                                       brokerlink::CCombineWindow::IDD,     brokerlink::CCombineTradeWindow::IDD,
+                                       brokerlink::CConditionalWindow::IDD, brokerlink::CProfitMonitorWindow::IDD};
+    EXPECT_EQ(std::set<unsigned>(ids.begin(), ids.end()).size(), ids.size());
 }
 
 } // namespace

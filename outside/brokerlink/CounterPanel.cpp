@@ -63,10 +63,12 @@ panelItems(const PanelRowIds& ids, const char* accountLabel, const char* hint,
     return items;
 }
 
-CCounterPanel::CCounterPanel(UINT templateId, UINT statusId)
-    : CTradeWindow(templateId, statusId, 1)
+CCounterPanel::CCounterPanel(UINT templateId, UINT statusId) : CCounterPanel(templateId, statusId, nullptr) {}
+
+CCounterPanel::CCounterPanel(UINT templateId, UINT statusId, trading::IOrderdeskObj* service)
+    : CTradeWindow(templateId, statusId, 1), m_service(service)
 {
-    if (IModulePluginMgr* manager = IModulePluginMgr::getInstance())
+    if (IModulePluginMgr* manager = IModulePluginMgr::getInstance(); !m_service && manager)
         m_service = static_cast<trading::IOrderdeskObj*>(
             manager->GetServiceObject(trading::kOrderdeskServiceId, nullptr));
 }

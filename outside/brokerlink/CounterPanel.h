@@ -25,6 +25,8 @@ namespace brokerlink {
 class CCounterPanel : public CTradeWindow {
 public:
     CCounterPanel(UINT templateId, UINT statusId);
+    // On a given trading service (tests); null looks it up as the other constructor does.
+    CCounterPanel(UINT templateId, UINT statusId, trading::IOrderdeskObj* service);
     BOOL CreatePanel(CWnd* parent) { return CreateWindowOf(parent); }
 
 protected:
@@ -77,6 +79,6 @@ panelItems(const PanelRowIds& ids, const char* accountLabel, const char* hint,
 
 // The styles of the panels' edit fields and push buttons.
 constexpr DWORD kPanelEdit = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
-constexpr DWORD kPanelButton = WS_TABSTOP | BS_PUSHBUTTON;
+constexpr DWORD kPanelButton = kWindowButton;
 
 } // namespace brokerlink

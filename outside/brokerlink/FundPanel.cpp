@@ -108,7 +108,7 @@ void registerFundPanelTemplate()
     (void)done;
 }
 
-CFundPanel::CFundPanel() : CCounterPanel(IDD, kStatus)
+CFundPanel::CFundPanel(trading::IOrderdeskObj* service) : CCounterPanel(IDD, kStatus, service)
 {
     registerFundPanelTemplate();
 }

@@ -37,7 +37,8 @@ public:
     };
     enum class Order { Subscribe, Purchase, Redeem };
 
-    CFundPanel();
+    // service: the trading service (null: the one the plug-in manager gives).
+    explicit CFundPanel(trading::IOrderdeskObj* service = nullptr);
 
     // The panel's actions, as its buttons run them.
     bool LogIn(const std::string& account, const std::string& password) override;

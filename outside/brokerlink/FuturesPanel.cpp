@@ -94,7 +94,7 @@ void registerFuturesPanelTemplate()
     (void)done;
 }
 
-CFuturesPanel::CFuturesPanel() : CCounterPanel(IDD, kStatus)
+CFuturesPanel::CFuturesPanel(trading::IOrderdeskObj* service) : CCounterPanel(IDD, kStatus, service)
 {
     registerFuturesPanelTemplate();
 }

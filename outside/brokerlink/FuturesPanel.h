@@ -52,7 +52,8 @@ public:
         kKeepToday,
     };
 
-    CFuturesPanel();
+    // service: the trading service (null: the one the plug-in manager gives).
+    explicit CFuturesPanel(trading::IOrderdeskObj* service = nullptr);
     ~CFuturesPanel() override;
 
     bool LogIn(const std::string& account, const std::string& password) override;

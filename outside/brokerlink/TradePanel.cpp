@@ -410,6 +410,9 @@ bool CTradePanel::LogIn(const std::string& accountText, const std::string& passw
     if (trading::IStockBiz* logic = stockLogic())
         logic->StartAutoPush();
     Refresh();
+    // The trading side's quotes may come with the login: the security is asked for again.
+    if (!m_priceTyped)
+        FollowSecurity();
     return true;
 }
 

@@ -609,6 +609,13 @@ std::map<std::string, QuotedSecurity> CounterPeer::quotedContracts()
     return contracts;
 }
 
+void beijingMinuteClock(uint64_t ms, uint32_t& date, uint32_t& hhmmss)
+{
+    uint32_t time = 0;
+    TimeHelper::splitBeijing(ms, date, time); // HHMMSSmmm
+    hhmmss = time / 1000;
+}
+
 namespace {
 
 // The generated market at the market clock's moment, made again when its date changes.
@@ -617,7 +624,7 @@ public:
     bool quote(const std::string& code, double& latest, double& previousClose, std::string& name)
     {
         uint32_t date = 0, time = 0;
-        TimeHelper::splitBeijing(peerkit::marketNowMs(), date, time);
+        beijingMinuteClock(peerkit::marketNowMs(), date, time);
         std::lock_guard<std::mutex> guard(m_lock);
         if (!m_market || m_market->tradingDate() != date)
             m_market = std::make_unique<peermarket::PeerMarket>(peermarket::kDemoMarketSeed, date);
@@ -652,7 +659,7 @@ void followDemoMarket(CounterPeer& counter)
 void takeDemoMarketSecurities(CounterPeer& counter, uint64_t nowMs)
 {
     uint32_t date = 0, time = 0;
-    TimeHelper::splitBeijing(nowMs, date, time);
+    beijingMinuteClock(nowMs, date, time);
     const peermarket::PeerMarket market(peermarket::kDemoMarketSeed, date);
     for (const auto& [code, quoted] : counter.quotedSecurities()) {
         const peermarket::Security* security = market.find(code + (code[0] == '6' ? ".SH" : ".SZ"));

@@ -181,6 +181,9 @@ void setCounterDataFolder(const std::string& folder);
 // The demo counter trades the securities of the generated market the quote peers serve: their
 // names, and their prices at nowMs (milliseconds since the epoch).
 void takeDemoMarketSecurities(CounterPeer& counter, uint64_t nowMs);
+// The Beijing date (yyyymmdd) and time of day (HHMMSS, as the market's session minutes are
+// counted) of a moment in milliseconds since the epoch.
+void beijingMinuteClock(uint64_t ms, uint32_t& date, uint32_t& hhmmss);
 // From then on the counter's prices are those of the generated market at the market clock's
 // moment (any stock or fund of it may be traded).
 void followDemoMarket(CounterPeer& counter);

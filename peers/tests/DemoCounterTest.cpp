@@ -14,6 +14,7 @@
 
 TEST(DemoCounterTest, SecuritiesAreTheQuotePeersOnes)
 {
+    // 10:30 Beijing time: the prices of the session's sixtieth minute.
     counterpeer::CounterPeer counter;
     const counterpeer::Holding before = counter.account().holdings.at("600000");
     const double priceBefore = counter.quotedSecurities().at("600000").price;
@@ -21,7 +22,7 @@ TEST(DemoCounterTest, SecuritiesAreTheQuotePeersOnes)
     counterpeer::takeDemoMarketSecurities(counter, now);
 
     uint32_t date = 0, time = 0;
-    TimeHelper::splitBeijing(now, date, time);
+    counterpeer::beijingMinuteClock(now, date, time);
     const peermarket::PeerMarket market(peermarket::kDemoMarketSeed, date);
     const auto quoted = counter.quotedSecurities();
     for (const char* key : {"600000.SH", "000001.SZ", "600519.SH"}) {
@@ -29,7 +30,7 @@ TEST(DemoCounterTest, SecuritiesAreTheQuotePeersOnes)
         ASSERT_NE(security, nullptr) << key;
         const auto& mine = quoted.at(security->code);
         EXPECT_EQ(mine.name, security->name) << key;
-        EXPECT_DOUBLE_EQ(mine.price, market.snapshot(*security, peermarket::sessionMinutesAt(time)).latest) << key;
+        EXPECT_DOUBLE_EQ(mine.price, market.snapshot(*security, 60).latest) << key;
     }
     const counterpeer::Holding& holding = counter.account().holdings.at("600000");
     EXPECT_EQ(holding.name, quoted.at("600000").name);
@@ -153,16 +154,18 @@ TEST(DemoCounterTest, TheDemoCounterFollowsTheMarketClock)
     peerkit::openMarket();
     counterpeer::CounterPeer counter;
     counterpeer::followDemoMarket(counter);
-    for (int64_t step : {int64_t(0), int64_t(7 * 60 * 1000)}) {
+    // Opened at 10:30: an hour of the session has passed, then seven minutes more.
+    for (auto [step, minutes] : {std::pair<int64_t, int>{0, 60}, std::pair<int64_t, int>{7 * 60 * 1000, 67}}) {
         peerkit::stepMarketClock(step);
         uint32_t date = 0, time = 0;
-        TimeHelper::splitBeijing(peerkit::marketNowMs(), date, time);
+        counterpeer::beijingMinuteClock(peerkit::marketNowMs(), date, time);
+        EXPECT_EQ(time / 100, 1030u + static_cast<uint32_t>(minutes - 60)) << "HHMM of the market clock";
         const peermarket::PeerMarket market(peermarket::kDemoMarketSeed, date);
         const auto quoted = counter.quotedSecurities();
         for (const char* key : {"600000.SH", "000001.SZ"}) {
             const peermarket::Security* security = market.find(key);
             ASSERT_NE(security, nullptr);
-            const peermarket::Snapshot snapshot = market.snapshot(*security, peermarket::sessionMinutesAt(time));
+            const peermarket::Snapshot snapshot = market.snapshot(*security, minutes);
             ASSERT_EQ(quoted.count(security->code), 1u) << key;
             EXPECT_DOUBLE_EQ(quoted.at(security->code).price, snapshot.latest) << key << " at " << time;
             EXPECT_DOUBLE_EQ(quoted.at(security->code).previousClose, snapshot.previousClose) << key;

@@ -357,7 +357,7 @@ BOOL CBasketWindow::OnCommand(WPARAM wParam, LPARAM lParam)
     case kWithdraw: Withdraw(); return TRUE;
     case kExport: ExportStocks(); return TRUE;
     case kImport: ImportStocks(); return TRUE;
-    default: return CMxBizDialog::OnCommand(wParam, lParam);
+    default: return CTradeWindow::OnCommand(wParam, lParam);
     }
 }
 

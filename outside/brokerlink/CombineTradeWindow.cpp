@@ -289,7 +289,7 @@ BOOL CCombineTradeWindow::OnCommand(WPARAM wParam, LPARAM lParam)
     case kEntrust: Entrust(); return TRUE;
     case kWithdraw: Withdraw(); return TRUE;
     case kRefresh: Refresh(); return TRUE;
-    default: return CMxBizDialog::OnCommand(wParam, lParam);
+    default: return CTradeWindow::OnCommand(wParam, lParam);
     }
 }
 

@@ -385,7 +385,7 @@ BOOL CCombineWindow::OnCommand(WPARAM wParam, LPARAM lParam)
         ImportRows();
         return TRUE;
     default:
-        return CMxBizDialog::OnCommand(wParam, lParam);
+        return CTradeWindow::OnCommand(wParam, lParam);
     }
 }
 

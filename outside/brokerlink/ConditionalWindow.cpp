@@ -229,7 +229,7 @@ BOOL CConditionalWindow::OnCommand(WPARAM wParam, LPARAM lParam)
     case kPause: SetSelectedState(6); return TRUE;
     case kResume: SetSelectedState(2); return TRUE;
     case kEnd: SetSelectedState(4); return TRUE;
-    default: return CMxBizDialog::OnCommand(wParam, lParam);
+    default: return CTradeWindow::OnCommand(wParam, lParam);
     }
 }
 

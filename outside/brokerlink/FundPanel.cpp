@@ -206,7 +206,7 @@ BOOL CFundPanel::OnCommand(WPARAM wParam, LPARAM lParam)
         Refresh();
         return TRUE;
     default:
-        return CMxBizDialog::OnCommand(wParam, lParam);
+        return CTradeWindow::OnCommand(wParam, lParam);
     }
 }
 

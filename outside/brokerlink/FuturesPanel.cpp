@@ -425,7 +425,7 @@ BOOL CFuturesPanel::OnCommand(WPARAM wParam, LPARAM lParam)
         ClearAll();
         return TRUE;
     default:
-        return CMxBizDialog::OnCommand(wParam, lParam);
+        return CTradeWindow::OnCommand(wParam, lParam);
     }
 }
 

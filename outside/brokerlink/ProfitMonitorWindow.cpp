@@ -213,7 +213,7 @@ BOOL CProfitMonitorWindow::OnCommand(WPARAM wParam, LPARAM lParam)
     case kStop: StopSelected(); return TRUE;
     case kRemove: RemoveSelected(); return TRUE;
     case kRefresh: Refresh(); return TRUE;
-    default: return CMxBizDialog::OnCommand(wParam, lParam);
+    default: return CTradeWindow::OnCommand(wParam, lParam);
     }
 }
 

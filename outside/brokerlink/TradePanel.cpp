@@ -575,6 +575,8 @@ BOOL CTradePanel::OnCommand(WPARAM wParam, LPARAM lParam)
             m_priceTyped = true; // the user's own price stays
         return TRUE;
     }
+    if (HIWORD(wParam) == EN_SETFOCUS || HIWORD(wParam) == EN_KILLFOCUS)
+        return CTradeWindow::OnCommand(wParam, lParam);
     switch (LOWORD(wParam)) {
     case kLogin:
         logInFromFields(kAccount, kPassword);
@@ -608,7 +610,7 @@ BOOL CTradePanel::OnCommand(WPARAM wParam, LPARAM lParam)
         ExportOrders();
         return TRUE;
     default:
-        return CMxBizDialog::OnCommand(wParam, lParam);
+        return CTradeWindow::OnCommand(wParam, lParam);
     }
 }
 

@@ -56,7 +56,7 @@ CTradeWindow::CTradeWindow(UINT templateId, UINT statusId, int mode)
 
 CTradeWindow::~CTradeWindow()
 {
-    for (HBRUSH brush : {m_faceBrush, m_fieldBrush})
+    for (HBRUSH brush : {m_faceBrush, m_fieldBrush, m_focusedBrush})
         if (brush)
             ::DeleteObject(brush);
 }
@@ -153,16 +153,39 @@ BOOL CTradeWindow::OnEraseBkgnd(CDC* dc)
     return TRUE;
 }
 
-HBRUSH CTradeWindow::OnCtlColor(CDC* dc, CWnd*, UINT kind)
+LRESULT CTradeWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMMAND && lParam && HIWORD(wParam) != BN_CLICKED) {
+        HWND control = reinterpret_cast<HWND>(lParam);
+        char kind[16] = {};
+        ::GetClassName(control, kind, sizeof kind);
+        if (std::string(kind) == "Button" &&
+            (static_cast<DWORD>(::GetWindowLongPtr(control, GWL_STYLE)) & BS_TYPEMASK) == BS_OWNERDRAW)
+            return 0;
+    }
+    return CMxBizDialog::WindowProc(message, wParam, lParam);
+}
+
+BOOL CTradeWindow::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if ((HIWORD(wParam) == EN_SETFOCUS || HIWORD(wParam) == EN_KILLFOCUS) && lParam)
+        ::InvalidateRect(reinterpret_cast<HWND>(lParam), nullptr, TRUE);
+    return CMxBizDialog::OnCommand(wParam, lParam);
+}
+
+HBRUSH CTradeWindow::OnCtlColor(CDC* dc, CWnd* control, UINT kind)
 {
     if (!m_faceBrush)
         m_faceBrush = ::CreateSolidBrush(look::kFace);
     if (!m_fieldBrush)
         m_fieldBrush = ::CreateSolidBrush(look::kField);
+    if (!m_focusedBrush)
+        m_focusedBrush = ::CreateSolidBrush(look::kFocusedField);
     if (kind == UINT(WM_CTLCOLOREDIT - WM_CTLCOLORMSGBOX) || kind == UINT(WM_CTLCOLORLISTBOX - WM_CTLCOLORMSGBOX)) {
+        const bool focused = control && control->m_hWnd && ::GetFocus() == control->m_hWnd;
         dc->SetTextColor(look::kFieldText);
-        dc->SetBkColor(look::kField);
-        return m_fieldBrush;
+        dc->SetBkColor(focused ? look::kFocusedField : look::kField);
+        return focused ? m_focusedBrush : m_fieldBrush;
     }
     // The face, the labels and the check boxes.
     dc->SetTextColor(look::kText);

@@ -39,6 +39,7 @@ namespace look {
 inline constexpr COLORREF kFace = RGB(24, 26, 31);
 inline constexpr COLORREF kText = RGB(214, 216, 222);
 inline constexpr COLORREF kField = RGB(38, 41, 48);
+inline constexpr COLORREF kFocusedField = RGB(52, 58, 72); // the field that has the focus
 inline constexpr COLORREF kFieldText = RGB(255, 255, 255);
 inline constexpr COLORREF kButton = RGB(52, 57, 67);
 inline constexpr COLORREF kButtonPressed = RGB(80, 88, 104);
@@ -63,6 +64,11 @@ protected:
     BOOL OnEraseBkgnd(CDC* dc) override;
     HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT kind) override;
     void OnDrawItem(int id, LPDRAWITEMSTRUCT item) override;
+    // A field that takes or loses the focus is painted again (the focused one is lighter).
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // An owner-drawn button tells its parent of every press and release too (BN_HILITE,
+    // BN_UNHILITE, a double click): only its clicks reach the window's commands.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // The window's list views in the look (made after the window's own start).
     void lookOfLists();
 
@@ -72,6 +78,7 @@ private:
     std::string m_status;
     HBRUSH m_faceBrush = nullptr;
     HBRUSH m_fieldBrush = nullptr;
+    HBRUSH m_focusedBrush = nullptr;
 
 public:
     ~CTradeWindow() override;

@@ -142,5 +142,21 @@ TEST_F(TradePanelTest, ThePriceIsTheQuotesAndEveryOrderIsConfirmed)
     }
 }
 
+// A click on 买入 places one order: the button's press and release are no orders of their own.
+TEST_F(TradePanelTest, AClickOnTheBuyButtonPlacesOneOrder)
+{
+    ASSERT_TRUE(panel->LogIn("100001", "123456")) << panel->Status();
+    ASSERT_TRUE(priceShows("122.01"));
+    ::CheckDlgButton(panel->m_hWnd, brokerlink::CTradePanel::kSkipConfirm, BST_CHECKED);
+    size_t before = 0;
+    {
+        std::lock_guard<std::mutex> guard(counter.account().lock);
+        before = counter.account().orders.size();
+    }
+    ::SendMessage(::GetDlgItem(panel->m_hWnd, brokerlink::CTradePanel::kBuy), BM_CLICK, 0, 0);
+    std::lock_guard<std::mutex> guard(counter.account().lock);
+    EXPECT_EQ(counter.account().orders.size(), before + 1);
+}
+
 } // namespace
 } // namespace trading

@@ -129,18 +129,20 @@ void CFuturesPanel::PositionListener::OnDataChange(trading::IDataItem* row, int,
         return;
     bool shown = false;
     for (size_t line = 0; line < m_panel.m_positionLines.size(); ++line)
-        if (static_cast<trading::IDataItem*>(m_panel.m_positionLines[line]) == row) {
+        if (m_panel.m_positionLines[line] == row) {
+            auto* position = dynamic_cast<trading::IFuturesHoldItem*>(row);
             shown = true;
             // A position closed to nothing goes from the list.
-            if (m_panel.m_positionLines[line]->GetRealAmount() == 0) {
+            if (!position || position->GetRealAmount() == 0) {
                 m_panel.ShowPositions(m_panel.m_shownPositions);
                 return;
             }
-            m_panel.showPosition(static_cast<int>(line), m_panel.m_positionLines[line]);
+            m_panel.showPosition(static_cast<int>(line), position);
         }
     for (size_t line = 0; line < m_panel.m_orderLines.size(); ++line)
-        if (static_cast<trading::IDataItem*>(m_panel.m_orderLines[line]) == row) {
-            m_panel.showOrder(static_cast<int>(line), m_panel.m_orderLines[line]);
+        if (m_panel.m_orderLines[line] == row) {
+            if (auto* order = dynamic_cast<trading::IFuturesEntrustItem*>(row))
+                m_panel.showOrder(static_cast<int>(line), order);
             shown = true;
         }
     if (shown || !account)
@@ -173,7 +175,7 @@ void CFuturesPanel::ShowOrders(trading::IDataList* list)
         const int line = static_cast<int>(m_orderLines.size());
         m_orders.InsertItem(line, row->GetEntrustNo().c_str());
         showOrder(line, row);
-        m_orderLines.push_back(row);
+        m_orderLines.push_back(static_cast<trading::IDataItem*>(row));
     }
 }
 
@@ -196,7 +198,7 @@ void CFuturesPanel::ShowPositions(trading::IDataList* list)
         const int line = static_cast<int>(m_positionLines.size());
         m_positions.InsertItem(line, row->GetContractCode().c_str());
         showPosition(line, row);
-        m_positionLines.push_back(row);
+        m_positionLines.push_back(static_cast<trading::IDataItem*>(row));
     }
 }
 
@@ -274,8 +276,7 @@ bool CFuturesPanel::WithdrawSelected()
 {
     trading::IFuturesBiz* logic = futuresLogic();
     int selected = m_orders.m_hWnd ? m_orders.GetNextItem(-1, LVNI_SELECTED) : -1;
-    trading::IFuturesEntrustItem* row =
-        selected >= 0 && selected < static_cast<int>(m_orderLines.size()) ? m_orderLines[selected] : nullptr;
+    trading::IFuturesEntrustItem* row = orderOnLine(selected);
     if (!logic || !row) {
         setStatus(logic ? "请选择要撤销的委托" : "请先登录期货账号");
         return false;
@@ -328,10 +329,33 @@ void CFuturesPanel::showPosition(int at, trading::IFuturesHoldItem* row)
     m_positions.SetItemText(at, 6, row->GetFutuLastPrice() != 0 ? number(row->GetHoldProfit()).c_str() : "");
 }
 
+trading::IFuturesEntrustItem* CFuturesPanel::orderOnLine(int line) const
+{
+    auto* orders = dynamic_cast<trading::IFuturesEntrustList*>(m_shownOrders);
+    if (!orders || line < 0 || line >= static_cast<int>(m_orderLines.size()))
+        return nullptr;
+    for (int at = 0; at < orders->GetCount(); ++at)
+        if (trading::IFuturesEntrustItem* row = orders->GetItem(at);
+            row && static_cast<trading::IDataItem*>(row) == m_orderLines[static_cast<size_t>(line)])
+            return row;
+    return nullptr;
+}
+
+trading::IFuturesHoldItem* CFuturesPanel::positionOnLine(int line) const
+{
+    auto* positions = dynamic_cast<trading::IFuturesHoldList*>(m_shownPositions);
+    if (!positions || line < 0 || line >= static_cast<int>(m_positionLines.size()))
+        return nullptr;
+    for (int at = 0; at < positions->GetCount(); ++at)
+        if (trading::IFuturesHoldItem* row = positions->GetItem(at);
+            row && static_cast<trading::IDataItem*>(row) == m_positionLines[static_cast<size_t>(line)])
+            return row;
+    return nullptr;
+}
+
 trading::IFuturesHoldItem* CFuturesPanel::selectedPosition()
 {
-    int selected = m_positions.m_hWnd ? m_positions.GetNextItem(-1, LVNI_SELECTED) : -1;
-    return selected >= 0 && selected < static_cast<int>(m_positionLines.size()) ? m_positionLines[selected] : nullptr;
+    return positionOnLine(m_positions.m_hWnd ? m_positions.GetNextItem(-1, LVNI_SELECTED) : -1);
 }
 
 bool CFuturesPanel::WithdrawAll()

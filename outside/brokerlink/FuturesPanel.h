@@ -105,9 +105,12 @@ private:
 
     trading::IDataList* m_shownOrders = nullptr;    // the rows of the order list shown
     trading::IDataList* m_shownPositions = nullptr; // the rows of the position list shown
-    // The rows of those lists on the lines shown, line by line.
-    std::vector<trading::IFuturesEntrustItem*> m_orderLines;
-    std::vector<trading::IFuturesHoldItem*> m_positionLines;
+    // Which row of those lists each line shows, line by line: for telling rows apart only (a
+    // list's owner may replace a row meanwhile); a row is reached through its list.
+    std::vector<const trading::IDataItem*> m_orderLines;
+    std::vector<const trading::IDataItem*> m_positionLines;
+    trading::IFuturesEntrustItem* orderOnLine(int line) const;
+    trading::IFuturesHoldItem* positionOnLine(int line) const;
     PositionListener m_listener{*this};
     CListCtrl m_orders;
     CListCtrl m_positions;

@@ -92,6 +92,17 @@ TEST_F(FuturesPanelTest, PositionsFollowFillsAndThePushesQueries)
              listener.OnDataChange(opened, 1, kDataFuturesHold, account);
          },
          {"IF2601 多 2"}},
+        {"the push replaced the shown row by a fresh one (the old one is gone)",
+         [&] {
+             auto* fresh = dynamic_cast<CFuturesHoldItem*>(held->NewItem());
+             fresh->SetValue("contract_code", "IF2601");
+             fresh->SetValue("entrust_bs", "1");
+             fresh->SetValue("real_amount", "3");
+             held->SetAt(0, fresh); // deletes the row shown
+             opened = fresh;
+             listener.OnDataChange(fresh, 1, kDataFuturesHold, account);
+         },
+         {"IF2601 多 3"}},
         {"the position query after a deal",
          [&] {
              auto* answer = new CFuturesHoldList();

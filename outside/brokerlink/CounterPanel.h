@@ -53,6 +53,10 @@ protected:
     BOOL initPanel(CListCtrl& orders, UINT ordersId, Columns orderColumns, CListCtrl& holdings,
                    UINT holdingsId, Columns holdingColumns);
 
+    // The lists follow the panel's size: both down to its bottom, the holdings to its right.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void stretchLists();
+    UINT m_ordersId = 0, m_holdingsId = 0;
     trading::IOrderdeskObj* m_service = nullptr;
     trading::IAccount* m_account = nullptr;
     bool m_ownsAccount = false; // false: another panel logged it in and removes it

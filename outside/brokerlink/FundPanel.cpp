@@ -76,6 +76,7 @@ void show(CListCtrl& control, const std::optional<std::vector<std::vector<std::s
             control.SetItemText(static_cast<int>(line), static_cast<int>(column),
                                 rows[line][column].c_str());
     }
+    CTradeWindow::fitColumns(control.m_hWnd);
 }
 
 } // namespace

@@ -177,6 +177,7 @@ void CFuturesPanel::ShowOrders(trading::IDataList* list)
         showOrder(line, row);
         m_orderLines.push_back(static_cast<trading::IDataItem*>(row));
     }
+    fitColumns(m_orders.m_hWnd);
 }
 
 void CFuturesPanel::ShowPositions(trading::IDataList* list)
@@ -200,6 +201,7 @@ void CFuturesPanel::ShowPositions(trading::IDataList* list)
         showPosition(line, row);
         m_positionLines.push_back(static_cast<trading::IDataItem*>(row));
     }
+    fitColumns(m_positions.m_hWnd);
 }
 
 BOOL CFuturesPanel::OnInitDialog()

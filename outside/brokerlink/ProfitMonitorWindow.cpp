@@ -144,6 +144,7 @@ int CProfitMonitorWindow::Refresh()
         paused += (record.state & kPausedBit) != 0 && (record.state & 0xFFF) != 4 ? 1 : 0;
         ++line;
     }
+    fitColumns(m_tasks.m_hWnd); // the result and state texts whole
     setStatus("共" + std::to_string(line) + "个任务" + (paused ? "，" + std::to_string(paused) + "个暂停" : std::string()));
     return line;
 }

@@ -71,6 +71,7 @@ void fillRows(CListCtrl& control, List& rows,
         ++line;
     }
     rows.Unlock();
+    CTradeWindow::fitColumns(control.m_hWnd);
 }
 
 } // namespace

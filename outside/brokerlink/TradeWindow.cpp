@@ -1,5 +1,8 @@
 #include "TradeWindow.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/afxcmn.h"
 #include "platform/dialogtemplate.h"
 #include "trading/IAccount.h"
@@ -124,16 +127,81 @@ LRESULT CALLBACK darkHeaderProcedure(HWND header, UINT message, WPARAM wParam, L
 
 } // namespace
 
+void CTradeWindow::fitColumns(HWND list)
+{
+    HWND header = list ? reinterpret_cast<HWND>(::SendMessage(list, LVM_GETHEADER, 0, 0)) : nullptr;
+    if (!header)
+        return;
+    HDC dc = ::GetDC(list);
+    HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessage(list, WM_GETFONT, 0, 0)));
+    auto widthOf = [dc](const char* text) {
+        SIZE size{};
+        ::GetTextExtentPoint32(dc, text, static_cast<int>(std::strlen(text)), &size);
+        return static_cast<int>(size.cx);
+    };
+    const int columns = static_cast<int>(::SendMessage(header, HDM_GETITEMCOUNT, 0, 0));
+    const int rows = static_cast<int>(::SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int column = 0; column < columns; ++column) {
+        char text[256] = {};
+        HDITEM item{};
+        item.mask = HDI_TEXT;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        ::SendMessage(header, HDM_GETITEM, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+        int wanted = widthOf(text);
+        for (int row = 0; row < rows; ++row) {
+            char cell[256] = {};
+            LVITEM value{};
+            value.iSubItem = column;
+            value.pszText = cell;
+            value.cchTextMax = sizeof cell;
+            ::SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&value));
+            wanted = std::max(wanted, widthOf(cell));
+        }
+        wanted += 16; // the cell's margins
+        const int now = static_cast<int>(::SendMessage(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0));
+        if (wanted > now)
+            ::SendMessage(list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), MAKELPARAM(wanted, 0));
+    }
+    ::SelectObject(dc, old);
+    ::ReleaseDC(list, dc);
+}
+
+void CTradeWindow::fitLabel(HWND label)
+{
+    if (!label)
+        return;
+    char text[256] = {};
+    ::GetWindowText(label, text, sizeof text);
+    HDC dc = ::GetDC(label);
+    HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessage(label, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    ::GetTextExtentPoint32(dc, text, static_cast<int>(std::strlen(text)), &size);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(label, dc);
+    RECT place{};
+    ::GetWindowRect(label, &place);
+    HWND parent = ::GetParent(label);
+    ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&place), 2);
+    if (size.cx > place.right - place.left)
+        ::MoveWindow(label, place.left, place.top, size.cx + 2, place.bottom - place.top, TRUE);
+}
+
 void CTradeWindow::lookOfLists()
 {
     for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
         char kind[32] = {};
         ::GetClassName(child, kind, sizeof kind);
+        if (std::string(kind) == "Static") {
+            fitLabel(child); // a label's text whole
+            continue;
+        }
         if (std::string(kind) != WC_LISTVIEW)
             continue;
         ::SendMessage(child, LVM_SETBKCOLOR, 0, static_cast<LPARAM>(look::kFace));
         ::SendMessage(child, LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(look::kFace));
         ::SendMessage(child, LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(look::kListText));
+        fitColumns(child); // the headings whole
         HWND header = reinterpret_cast<HWND>(::SendMessage(child, LVM_GETHEADER, 0, 0));
         if (header && !::GetProp(header, kHeaderProcProperty)) {
             ::SetProp(header, kHeaderProcProperty, reinterpret_cast<HANDLE>(::GetWindowLongPtr(header, GWLP_WNDPROC)));

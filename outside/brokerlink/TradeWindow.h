@@ -71,6 +71,13 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // The window's list views in the look (made after the window's own start).
     void lookOfLists();
+public:
+    // Every column of a list view wide enough for its heading and its longest cell (never
+    // narrower than it was made); the windows call it after they fill a list.
+    static void fitColumns(HWND list);
+    // A static label wide enough for its text (the control grows to the right).
+    static void fitLabel(HWND label);
+protected:
 
 private:
     UINT m_templateId;

@@ -216,7 +216,6 @@ bool CBasketWindow::AddStock(const std::string& code, const std::string& amount,
     trading::IBasketDetailList* list = m_manager->NewBasketDetailList();
     trading::IBasketDetailItem* row = list->NewItem();
     row->SetStockCode(code.c_str());
-    row->SetStockName(code.c_str());
     row->SetExchangeType(marketOf(code));
     row->SetEntrustAmount(std::strtoll(amount.c_str(), nullptr, 10));
     row->SetRatio(std::atoi(ratio.c_str()));

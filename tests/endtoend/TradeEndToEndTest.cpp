@@ -133,6 +133,11 @@ TEST(EndToEnd, ATraderBuysAndTradesFuturesFromTheTradePanels)
         return changedPixels(user.screenshot(run.probe), placed, kHoldingRows.left, top + kHoldingRows.top,
                              kHoldingRows.right, top + kHoldingRows.bottom) > 20;
     })) << "持仓 did not move";
+    // The order's row follows the counter's pushed state too (部成, then 已成).
+    EXPECT_TRUE(waitUntil(40, [&] {
+        return changedPixels(user.screenshot(run.probe), placed, kOrderRows.left, top + kOrderRows.top,
+                             kOrderRows.right, top + kOrderRows.bottom) > 20;
+    })) << "the order's row did not follow its fill";
     run.shot("order-filled");
 
     // 3. 工具 → 期货交易: a position opened by 买开 is listed once filled; 清仓 closes it.

@@ -1,8 +1,9 @@
 // Trading in the installed client as a trader does it, from the main window's tool menu
 // (工具 → 委托交易, 期货交易): the stock panel logged in to the demo counter, 600000 bought at
 // the price the panel takes from its quote through the confirmation box 委托确认, the fill moving
-// 持仓 without 刷新; a futures position opened and closed, 持仓 following. Each step's screenshot
-// is kept in <build>/endtoend/trade/.
+// 持仓 and the order's row without 刷新; a basket of two stocks made, previewed and placed from
+// 篮子, each of its orders listed once, also after their pushed fills; a futures position opened
+// and closed, 持仓 following. Each step's screenshot is kept in <build>/endtoend/trade/.
 #include "ClientSession.h"
 
 using namespace endtoend;
@@ -38,7 +39,7 @@ int panelTop(const User::Picture& picture)
 
 } // namespace
 
-TEST(EndToEnd, ATraderBuysAndTradesFuturesFromTheTradePanels)
+TEST(EndToEnd, ATraderBuysPlacesABasketAndTradesFuturesFromTheTradePanels)
 {
     ClientRun run("/endtoend/trade");
     run.launchAndLogIn();
@@ -140,6 +141,67 @@ TEST(EndToEnd, ATraderBuysAndTradesFuturesFromTheTradePanels)
     })) << "the order's row did not follow its fill";
     run.shot("order-filled");
 
+    // 3. 篮子: a basket of two stocks (600000 and 000001) placed as one batch; the day's orders
+    //    list each of its orders once, also after their pushed fills.
+    user.click(414, top + 19);
+    Window basket = 0;
+    ASSERT_TRUE(waitUntil(10, [&] { return (basket = user.windowOf(client, utf8(u8"篮子交易"))) != 0; }))
+        << "no basket window";
+    int bx = 0, by = 0, bw = 0, bh = 0;
+    user.place(basket, bx, by, bw, bh);
+    ASSERT_TRUE(waitUntil(10, [&] {
+        return countPixels(user.screenshot(run.probe), bx, by + 30, bx + bw, by + bh, face) > bw * bh / 3;
+    }));
+    run.shot("basket-window");
+    // Places in the window's client area (25 pixels under its top), as its template lays it out.
+    auto inBasket = [&](int x, int y) { return Offset{bx + x, by + 25 + y}; };
+    auto typeInto = [&](Offset field, const char* keys, bool clear) {
+        user.click(field.x, field.y);
+        ASSERT_TRUE(waitUntil(10, [&] {
+            return countPixels(user.screenshot(run.probe), field.x - 20, field.y - 5, field.x + 20, field.y + 5,
+                               focusedField) > 100;
+        })) << "the field shows no focus";
+        if (clear) {
+            user.key("End");
+            for (int key = 0; key < 8; ++key)
+                user.key("BackSpace");
+        }
+        user.type(keys);
+    };
+    auto press = [&](Offset button) { user.click(button.x, button.y); };
+    typeInto(inBasket(118, 19), "B1", false);
+    press(inBasket(210, 19)); // 新建篮子
+    ASSERT_TRUE(waitUntil(10, [&] {
+        return countPixels(user.screenshot(run.probe), bx + 12, by + 25 + 78, bx + 190, by + 25 + 92, text) > 20;
+    })) << "the new basket is not listed";
+    press(inBasket(69, 85)); // the basket, selected
+    press(inBasket(615, 19)); // 加入股票: 600000, 100 a piece
+    typeInto(inBasket(348, 19), "000001", true);
+    press(inBasket(615, 19)); // and 000001
+    press(inBasket(330, 46)); // 预览, one piece
+    const Area rows{bx + 220, by + 25 + 78, bx + 690, by + 25 + 112};
+    ASSERT_TRUE(waitUntil(10, [&] {
+        return countPixels(user.screenshot(run.probe), rows.left, rows.top, rows.right, rows.bottom, text) > 60;
+    })) << "the preview shows no rows";
+    run.shot("basket-preview");
+    press(inBasket(396, 46)); // 篮子委托
+    // Two orders more in the day's orders (lines 2 and 3), each once, also after their fills.
+    auto line = [&](int number) {
+        const int lineTop = top + kOrderRows.top + 18 * (number - 1);
+        return inPanel(user.screenshot(run.probe), 0, Area{kOrderRows.left, lineTop + 1, kOrderRows.right, lineTop + 16},
+                       text);
+    };
+    ASSERT_TRUE(waitUntil(20, [&] { return line(2) > 20 && line(3) > 20; })) << "the basket's orders are not listed";
+    run.shot("basket-placed");
+    const User::Picture listed = user.screenshot(run.probe);
+    EXPECT_TRUE(waitUntil(40, [&] {
+        return changedPixels(user.screenshot(run.probe), listed, kOrderRows.left, top + kOrderRows.top + 18,
+                             kOrderRows.right, top + kOrderRows.top + 54) > 20;
+    })) << "the basket's orders did not follow their fills";
+    EXPECT_LT(line(4), 5) << "an order of the basket is listed twice";
+    run.shot("basket-filled");
+    user.click(bx + bw - 12, by + 11); // the window's close box
+    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"篮子交易")) == 0; })) << "the basket window stays";
     // 3. 工具 → 期货交易: a position opened by 买开 is listed once filled; 清仓 closes it.
     openFromToolMenu(399, "futures-panel");
     top = panelTop(user.screenshot(run.probe));

@@ -160,6 +160,7 @@ void CBasketWindow::ShowBaskets()
         if (basket->GetBasketID() == selected)
             m_baskets.SetItemState(index, LVIS_SELECTED, LVIS_SELECTED);
     }
+    fitColumns(m_baskets.m_hWnd);
 }
 
 int CBasketWindow::SelectedBasket() const
@@ -192,6 +193,7 @@ void CBasketWindow::ShowRows()
         m_rows.SetItemText(index, 6, numberText(row->GetHangAmount()).c_str());
         m_rows.SetItemText(index, 7, row->GetRiseDownRate().c_str());
     }
+    fitColumns(m_rows.m_hWnd);
 }
 
 int CBasketWindow::NewBasket(const std::string& name)

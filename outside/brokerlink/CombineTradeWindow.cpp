@@ -208,6 +208,7 @@ int CCombineTradeWindow::ShowRows()
         m_rows.SetItemText(index, 7, std::to_string(row->GetHoldAmount()).c_str());
         m_rows.SetItemText(index, 8, row->GetRiseDownRate().c_str());
     }
+    fitColumns(m_rows.m_hWnd);
     return rows->GetCount();
 }
 

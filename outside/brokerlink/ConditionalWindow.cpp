@@ -213,6 +213,7 @@ int CConditionalWindow::Refresh()
         }
         query->DestroySelf(1);
     }
+    fitColumns(m_orders.m_hWnd);
     return line;
 }
 

@@ -160,6 +160,7 @@ void CBasketWindow::ShowBaskets()
         if (basket->GetBasketID() == selected)
             m_baskets.SetItemState(index, LVIS_SELECTED, LVIS_SELECTED);
     }
+    fitColumns(m_baskets.m_hWnd);
 }
 
 int CBasketWindow::SelectedBasket() const
@@ -192,6 +193,7 @@ void CBasketWindow::ShowRows()
         m_rows.SetItemText(index, 6, numberText(row->GetHangAmount()).c_str());
         m_rows.SetItemText(index, 7, row->GetRiseDownRate().c_str());
     }
+    fitColumns(m_rows.m_hWnd);
 }
 
 int CBasketWindow::NewBasket(const std::string& name)
@@ -216,7 +218,6 @@ bool CBasketWindow::AddStock(const std::string& code, const std::string& amount,
     trading::IBasketDetailList* list = m_manager->NewBasketDetailList();
     trading::IBasketDetailItem* row = list->NewItem();
     row->SetStockCode(code.c_str());
-    row->SetStockName(code.c_str());
     row->SetExchangeType(marketOf(code));
     row->SetEntrustAmount(std::strtoll(amount.c_str(), nullptr, 10));
     row->SetRatio(std::atoi(ratio.c_str()));
@@ -357,7 +358,7 @@ BOOL CBasketWindow::OnCommand(WPARAM wParam, LPARAM lParam)
     case kWithdraw: Withdraw(); return TRUE;
     case kExport: ExportStocks(); return TRUE;
     case kImport: ImportStocks(); return TRUE;
-    default: return CMxBizDialog::OnCommand(wParam, lParam);
+    default: return CTradeWindow::OnCommand(wParam, lParam);
     }
 }
 

@@ -208,6 +208,7 @@ int CCombineTradeWindow::ShowRows()
         m_rows.SetItemText(index, 7, std::to_string(row->GetHoldAmount()).c_str());
         m_rows.SetItemText(index, 8, row->GetRiseDownRate().c_str());
     }
+    fitColumns(m_rows.m_hWnd);
     return rows->GetCount();
 }
 
@@ -289,7 +290,7 @@ BOOL CCombineTradeWindow::OnCommand(WPARAM wParam, LPARAM lParam)
     case kEntrust: Entrust(); return TRUE;
     case kWithdraw: Withdraw(); return TRUE;
     case kRefresh: Refresh(); return TRUE;
-    default: return CMxBizDialog::OnCommand(wParam, lParam);
+    default: return CTradeWindow::OnCommand(wParam, lParam);
     }
 }
 

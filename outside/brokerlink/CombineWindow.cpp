@@ -219,6 +219,7 @@ int CCombineWindow::ShowRows()
         m_rows.SetItemText(index, 2, std::to_string(row->GetAmount()).c_str());
         m_rows.SetItemText(index, 3, share);
     }
+    fitColumns(m_rows.m_hWnd);
     const int count = rows ? rows->GetCount() : 0;
     setStatus("组合" + m_shownCode + "共" + std::to_string(count) + "只成分股");
     return count;
@@ -385,7 +386,7 @@ BOOL CCombineWindow::OnCommand(WPARAM wParam, LPARAM lParam)
         ImportRows();
         return TRUE;
     default:
-        return CMxBizDialog::OnCommand(wParam, lParam);
+        return CTradeWindow::OnCommand(wParam, lParam);
     }
 }
 

@@ -213,6 +213,7 @@ int CConditionalWindow::Refresh()
         }
         query->DestroySelf(1);
     }
+    fitColumns(m_orders.m_hWnd);
     return line;
 }
 
@@ -229,7 +230,7 @@ BOOL CConditionalWindow::OnCommand(WPARAM wParam, LPARAM lParam)
     case kPause: SetSelectedState(6); return TRUE;
     case kResume: SetSelectedState(2); return TRUE;
     case kEnd: SetSelectedState(4); return TRUE;
-    default: return CMxBizDialog::OnCommand(wParam, lParam);
+    default: return CTradeWindow::OnCommand(wParam, lParam);
     }
 }
 

@@ -63,10 +63,12 @@ panelItems(const PanelRowIds& ids, const char* accountLabel, const char* hint,
     return items;
 }
 
-CCounterPanel::CCounterPanel(UINT templateId, UINT statusId)
-    : CTradeWindow(templateId, statusId, 1)
+CCounterPanel::CCounterPanel(UINT templateId, UINT statusId) : CCounterPanel(templateId, statusId, nullptr) {}
+
+CCounterPanel::CCounterPanel(UINT templateId, UINT statusId, trading::IOrderdeskObj* service)
+    : CTradeWindow(templateId, statusId, 1), m_service(service)
 {
-    if (IModulePluginMgr* manager = IModulePluginMgr::getInstance())
+    if (IModulePluginMgr* manager = IModulePluginMgr::getInstance(); !m_service && manager)
         m_service = static_cast<trading::IOrderdeskObj*>(
             manager->GetServiceObject(trading::kOrderdeskServiceId, nullptr));
 }
@@ -169,6 +171,8 @@ BOOL CCounterPanel::initPanel(CListCtrl& orders, UINT ordersId, Columns orderCol
                               CListCtrl& holdings, UINT holdingsId, Columns holdingColumns)
 {
     CMxBizDialog::OnInitDialog();
+    m_ordersId = ordersId;
+    m_holdingsId = holdingsId;
     orders.Attach(::GetDlgItem(m_hWnd, ordersId));
     holdings.Attach(::GetDlgItem(m_hWnd, holdingsId));
     insertColumns(orders, orderColumns);
@@ -176,6 +180,32 @@ BOOL CCounterPanel::initPanel(CListCtrl& orders, UINT ordersId, Columns orderCol
     if (!m_service)
         setStatus("交易服务未加载");
     return TRUE;
+}
+
+LRESULT CCounterPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT result = CTradeWindow::WindowProc(message, wParam, lParam);
+    if (message == WM_SIZE && m_hWnd)
+        stretchLists();
+    return result;
+}
+
+void CCounterPanel::stretchLists()
+{
+    RECT client{};
+    ::GetClientRect(m_hWnd, &client);
+    for (UINT id : {m_ordersId, m_holdingsId}) {
+        HWND list = id ? ::GetDlgItem(m_hWnd, static_cast<int>(id)) : nullptr;
+        if (!list)
+            continue;
+        RECT place{};
+        ::GetWindowRect(list, &place);
+        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&place), 2);
+        const int right = id == m_holdingsId ? std::max(place.left + 80, static_cast<int>(client.right) - 6)
+                                             : static_cast<int>(place.right);
+        const int bottom = std::max(place.top + 40, static_cast<int>(client.bottom) - 6);
+        ::MoveWindow(list, place.left, place.top, right - place.left, bottom - place.top, TRUE);
+    }
 }
 
 void CCounterPanel::listenToCore(trading::ITradeDataCallBack& listener, bool on)

@@ -25,6 +25,8 @@ namespace brokerlink {
 class CCounterPanel : public CTradeWindow {
 public:
     CCounterPanel(UINT templateId, UINT statusId);
+    // On a given trading service (tests); null looks it up as the other constructor does.
+    CCounterPanel(UINT templateId, UINT statusId, trading::IOrderdeskObj* service);
     BOOL CreatePanel(CWnd* parent) { return CreateWindowOf(parent); }
 
 protected:
@@ -51,6 +53,10 @@ protected:
     BOOL initPanel(CListCtrl& orders, UINT ordersId, Columns orderColumns, CListCtrl& holdings,
                    UINT holdingsId, Columns holdingColumns);
 
+    // The lists follow the panel's size: both down to its bottom, the holdings to its right.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void stretchLists();
+    UINT m_ordersId = 0, m_holdingsId = 0;
     trading::IOrderdeskObj* m_service = nullptr;
     trading::IAccount* m_account = nullptr;
     bool m_ownsAccount = false; // false: another panel logged it in and removes it
@@ -77,6 +83,6 @@ panelItems(const PanelRowIds& ids, const char* accountLabel, const char* hint,
 
 // The styles of the panels' edit fields and push buttons.
 constexpr DWORD kPanelEdit = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
-constexpr DWORD kPanelButton = WS_TABSTOP | BS_PUSHBUTTON;
+constexpr DWORD kPanelButton = kWindowButton;
 
 } // namespace brokerlink

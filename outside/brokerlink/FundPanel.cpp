@@ -76,6 +76,7 @@ void show(CListCtrl& control, const std::optional<std::vector<std::vector<std::s
             control.SetItemText(static_cast<int>(line), static_cast<int>(column),
                                 rows[line][column].c_str());
     }
+    CTradeWindow::fitColumns(control.m_hWnd);
 }
 
 } // namespace
@@ -108,7 +109,7 @@ void registerFundPanelTemplate()
     (void)done;
 }
 
-CFundPanel::CFundPanel() : CCounterPanel(IDD, kStatus)
+CFundPanel::CFundPanel(trading::IOrderdeskObj* service) : CCounterPanel(IDD, kStatus, service)
 {
     registerFundPanelTemplate();
 }
@@ -206,7 +207,7 @@ BOOL CFundPanel::OnCommand(WPARAM wParam, LPARAM lParam)
         Refresh();
         return TRUE;
     default:
-        return CMxBizDialog::OnCommand(wParam, lParam);
+        return CTradeWindow::OnCommand(wParam, lParam);
     }
 }
 

@@ -19,8 +19,9 @@ namespace brokerlink {
 class CFundPanel final : public CCounterPanel {
 public:
     enum : UINT {
-        IDD = 6200,
-        kAccount = 6201,
+        // Template ids are the process's own per window kind (the registry keeps one per id).
+        IDD = 6700,
+        kAccount = 6701,
         kPassword,
         kLogin,
         kCompany,
@@ -36,7 +37,8 @@ public:
     };
     enum class Order { Subscribe, Purchase, Redeem };
 
-    CFundPanel();
+    // service: the trading service (null: the one the plug-in manager gives).
+    explicit CFundPanel(trading::IOrderdeskObj* service = nullptr);
 
     // The panel's actions, as its buttons run them.
     bool LogIn(const std::string& account, const std::string& password) override;

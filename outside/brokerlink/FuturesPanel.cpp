@@ -94,7 +94,7 @@ void registerFuturesPanelTemplate()
     (void)done;
 }
 
-CFuturesPanel::CFuturesPanel() : CCounterPanel(IDD, kStatus)
+CFuturesPanel::CFuturesPanel(trading::IOrderdeskObj* service) : CCounterPanel(IDD, kStatus, service)
 {
     registerFuturesPanelTemplate();
 }
@@ -112,17 +112,96 @@ void CFuturesPanel::listen(bool on)
     listenToCore(m_listener, on);
 }
 
-void CFuturesPanel::PositionListener::OnDataChange(trading::IDataItem* row, int, unsigned,
-                                                   trading::IAccount*)
+void CFuturesPanel::PositionListener::OnDataList(trading::IDataList* list, unsigned kind, trading::IAccount*)
 {
-    auto* positions = dynamic_cast<trading::IFuturesHoldList*>(m_panel.m_shownPositions);
-    for (int at = 0; positions && m_panel.m_hWnd && at < positions->GetCount(); ++at)
-        if (positions->GetItem(at) == row)
-            m_panel.showPosition(at, positions->GetItem(at));
-    auto* orders = dynamic_cast<trading::IFuturesEntrustList*>(m_panel.m_shownOrders);
-    for (int at = 0; orders && m_panel.m_hWnd && at < orders->GetCount(); ++at)
-        if (orders->GetItem(at) == row)
-            m_panel.showOrder(at, orders->GetItem(at));
+    if (!list || !m_panel.m_hWnd)
+        return;
+    if (kind == trading::kDataFuturesHold)
+        m_panel.ShowPositions(list);
+    else if (kind == trading::kDataFuturesEntrust)
+        m_panel.ShowOrders(list);
+}
+
+void CFuturesPanel::PositionListener::OnDataChange(trading::IDataItem* row, int, unsigned kind,
+                                                   trading::IAccount* account)
+{
+    if (!row || !m_panel.m_hWnd)
+        return;
+    bool shown = false;
+    for (size_t line = 0; line < m_panel.m_positionLines.size(); ++line)
+        if (m_panel.m_positionLines[line] == row) {
+            auto* position = dynamic_cast<trading::IFuturesHoldItem*>(row);
+            shown = true;
+            // A position closed to nothing goes from the list.
+            if (!position || position->GetRealAmount() == 0) {
+                m_panel.ShowPositions(m_panel.m_shownPositions);
+                return;
+            }
+            m_panel.showPosition(static_cast<int>(line), position);
+        }
+    for (size_t line = 0; line < m_panel.m_orderLines.size(); ++line)
+        if (m_panel.m_orderLines[line] == row) {
+            if (auto* order = dynamic_cast<trading::IFuturesEntrustItem*>(row))
+                m_panel.showOrder(static_cast<int>(line), order);
+            shown = true;
+        }
+    if (shown || !account)
+        return;
+    // A row the panel does not show yet: the core's list that holds it is shown whole.
+    trading::ITradeDataCore* core = account->GetTradeDataCore();
+    if (!core)
+        return;
+    if (kind == trading::kDataFuturesHold)
+        m_panel.ShowPositions(core->GetFuturesHoldList());
+    else if (kind == trading::kDataFuturesEntrust)
+        m_panel.ShowOrders(core->GetFuturesEntrustList());
+}
+
+void CFuturesPanel::ShowOrders(trading::IDataList* list)
+{
+    if (!list || !m_hWnd)
+        return;
+    list->AddRef();
+    if (m_shownOrders)
+        m_shownOrders->Release();
+    m_shownOrders = list;
+    m_orders.DeleteAllItems();
+    m_orderLines.clear();
+    auto* orders = dynamic_cast<trading::IFuturesEntrustList*>(list);
+    for (int at = 0; orders && at < orders->GetCount(); ++at) {
+        trading::IFuturesEntrustItem* row = orders->GetItem(at);
+        if (!row)
+            continue;
+        const int line = static_cast<int>(m_orderLines.size());
+        m_orders.InsertItem(line, row->GetEntrustNo().c_str());
+        showOrder(line, row);
+        m_orderLines.push_back(static_cast<trading::IDataItem*>(row));
+    }
+    fitColumns(m_orders.m_hWnd);
+}
+
+void CFuturesPanel::ShowPositions(trading::IDataList* list)
+{
+    if (!list || !m_hWnd)
+        return;
+    list->AddRef(); // first: the list may be the one shown
+    if (m_shownPositions)
+        m_shownPositions->Release();
+    m_shownPositions = list;
+    m_positions.DeleteAllItems();
+    m_positionLines.clear();
+    auto* positions = dynamic_cast<trading::IFuturesHoldList*>(list);
+    for (int at = 0; positions && at < positions->GetCount(); ++at) {
+        trading::IFuturesHoldItem* row = positions->GetItem(at);
+        // A position closed to nothing is no longer held.
+        if (!row || row->GetRealAmount() == 0)
+            continue;
+        const int line = static_cast<int>(m_positionLines.size());
+        m_positions.InsertItem(line, row->GetContractCode().c_str());
+        showPosition(line, row);
+        m_positionLines.push_back(static_cast<trading::IDataItem*>(row));
+    }
+    fitColumns(m_positions.m_hWnd);
 }
 
 BOOL CFuturesPanel::OnInitDialog()
@@ -199,9 +278,7 @@ bool CFuturesPanel::WithdrawSelected()
 {
     trading::IFuturesBiz* logic = futuresLogic();
     int selected = m_orders.m_hWnd ? m_orders.GetNextItem(-1, LVNI_SELECTED) : -1;
-    auto* orders = dynamic_cast<trading::IFuturesEntrustList*>(m_shownOrders);
-    trading::IFuturesEntrustItem* row =
-        orders && selected >= 0 ? orders->GetItem(selected) : nullptr;
+    trading::IFuturesEntrustItem* row = orderOnLine(selected);
     if (!logic || !row) {
         setStatus(logic ? "请选择要撤销的委托" : "请先登录期货账号");
         return false;
@@ -218,32 +295,14 @@ void CFuturesPanel::Refresh()
     trading::IFuturesBiz* logic = futuresLogic();
     if (!logic || !m_hWnd)
         return;
-    if (trading::IDataList* list = queried(logic, 40103)) {
-        if (m_shownOrders)
-            m_shownOrders->Release();
-        m_shownOrders = list;
-        m_orders.DeleteAllItems();
-        auto* orders = dynamic_cast<trading::IFuturesEntrustList*>(list);
-        for (int at = 0; orders && at < orders->GetCount(); ++at) {
-            trading::IFuturesEntrustItem* row = orders->GetItem(at);
-            if (!row)
-                continue;
-            m_orders.InsertItem(at, row->GetEntrustNo().c_str());
-            showOrder(at, row);
+    for (int type : {40103, 40102})
+        if (trading::IDataList* list = queried(logic, type)) {
+            if (type == 40103)
+                ShowOrders(list);
+            else
+                ShowPositions(list);
+            list->Release(); // the panel keeps its own reference
         }
-    }
-    if (trading::IDataList* list = queried(logic, 40102)) {
-        if (m_shownPositions)
-            m_shownPositions->Release();
-        m_shownPositions = list;
-        m_positions.DeleteAllItems();
-        auto* positions = dynamic_cast<trading::IFuturesHoldList*>(list);
-        for (int at = 0; positions && at < positions->GetCount(); ++at)
-            if (trading::IFuturesHoldItem* row = positions->GetItem(at)) {
-                m_positions.InsertItem(at, row->GetContractCode().c_str());
-                showPosition(at, row);
-            }
-    }
 }
 
 void CFuturesPanel::showOrder(int at, trading::IFuturesEntrustItem* row)
@@ -272,11 +331,33 @@ void CFuturesPanel::showPosition(int at, trading::IFuturesHoldItem* row)
     m_positions.SetItemText(at, 6, row->GetFutuLastPrice() != 0 ? number(row->GetHoldProfit()).c_str() : "");
 }
 
+trading::IFuturesEntrustItem* CFuturesPanel::orderOnLine(int line) const
+{
+    auto* orders = dynamic_cast<trading::IFuturesEntrustList*>(m_shownOrders);
+    if (!orders || line < 0 || line >= static_cast<int>(m_orderLines.size()))
+        return nullptr;
+    for (int at = 0; at < orders->GetCount(); ++at)
+        if (trading::IFuturesEntrustItem* row = orders->GetItem(at);
+            row && static_cast<trading::IDataItem*>(row) == m_orderLines[static_cast<size_t>(line)])
+            return row;
+    return nullptr;
+}
+
+trading::IFuturesHoldItem* CFuturesPanel::positionOnLine(int line) const
+{
+    auto* positions = dynamic_cast<trading::IFuturesHoldList*>(m_shownPositions);
+    if (!positions || line < 0 || line >= static_cast<int>(m_positionLines.size()))
+        return nullptr;
+    for (int at = 0; at < positions->GetCount(); ++at)
+        if (trading::IFuturesHoldItem* row = positions->GetItem(at);
+            row && static_cast<trading::IDataItem*>(row) == m_positionLines[static_cast<size_t>(line)])
+            return row;
+    return nullptr;
+}
+
 trading::IFuturesHoldItem* CFuturesPanel::selectedPosition()
 {
-    int selected = m_positions.m_hWnd ? m_positions.GetNextItem(-1, LVNI_SELECTED) : -1;
-    auto* positions = dynamic_cast<trading::IFuturesHoldList*>(m_shownPositions);
-    return positions && selected >= 0 ? positions->GetItem(selected) : nullptr;
+    return positionOnLine(m_positions.m_hWnd ? m_positions.GetNextItem(-1, LVNI_SELECTED) : -1);
 }
 
 bool CFuturesPanel::WithdrawAll()
@@ -370,7 +451,7 @@ BOOL CFuturesPanel::OnCommand(WPARAM wParam, LPARAM lParam)
         ClearAll();
         return TRUE;
     default:
-        return CMxBizDialog::OnCommand(wParam, lParam);
+        return CTradeWindow::OnCommand(wParam, lParam);
     }
 }
 

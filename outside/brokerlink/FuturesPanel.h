@@ -11,6 +11,7 @@
 #include "trading/ITradeDataCore.h"
 
 #include <string>
+#include <vector>
 
 namespace trading {
 class IAccount;
@@ -26,8 +27,9 @@ namespace brokerlink {
 class CFuturesPanel final : public CCounterPanel {
 public:
     enum : UINT {
-        IDD = 6300,
-        kAccount = 6301,
+        // Template ids are the process's own per window kind (the registry keeps one per id).
+        IDD = 6600,
+        kAccount = 6601,
         kPassword,
         kLogin,
         kCode,
@@ -50,7 +52,8 @@ public:
         kKeepToday,
     };
 
-    CFuturesPanel();
+    // service: the trading service (null: the one the plug-in manager gives).
+    explicit CFuturesPanel(trading::IOrderdeskObj* service = nullptr);
     ~CFuturesPanel() override;
 
     bool LogIn(const std::string& account, const std::string& password) override;
@@ -63,6 +66,14 @@ public:
     bool ReverseSelected();
     bool ClearAll();
     void Refresh();
+    // The rows of an order or position list shown in place of those shown so far (the panel
+    // keeps a reference); null keeps what is shown.
+    void ShowOrders(trading::IDataList* list);
+    void ShowPositions(trading::IDataList* list);
+    // What the account's trade data core tells the panel: lists it hands over replace the rows
+    // shown, a changed row is written where it is shown, a row not shown (a position a fill
+    // opened) brings the core's whole list.
+    trading::ITradeDataCallBack& DataListener() { return m_listener; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -70,8 +81,8 @@ protected:
     void OnCancel() override {}
 
 private:
-    // Told by the account's trade data core on the UI thread: a position the quotes changed, an
-    // order the counter's pushes changed.
+    // Told by the account's trade data core on the UI thread: the lists the pushes' queries
+    // brought, a position the quotes or a fill changed, an order the counter's pushes changed.
     class PositionListener final : public trading::ITradeDataCallBack {
     public:
         explicit PositionListener(CFuturesPanel& panel) : m_panel(panel) {}
@@ -79,8 +90,8 @@ private:
         {
             return trading::kDataFuturesHold | trading::kDataFuturesEntrust;
         }
-        void OnDataList(trading::IDataList*, unsigned, trading::IAccount*) override {}
-        void OnDataChange(trading::IDataItem* row, int, unsigned, trading::IAccount*) override;
+        void OnDataList(trading::IDataList* list, unsigned kind, trading::IAccount*) override;
+        void OnDataChange(trading::IDataItem* row, int, unsigned kind, trading::IAccount*) override;
 
     private:
         CFuturesPanel& m_panel;
@@ -94,6 +105,12 @@ private:
 
     trading::IDataList* m_shownOrders = nullptr;    // the rows of the order list shown
     trading::IDataList* m_shownPositions = nullptr; // the rows of the position list shown
+    // Which row of those lists each line shows, line by line: for telling rows apart only (a
+    // list's owner may replace a row meanwhile); a row is reached through its list.
+    std::vector<const trading::IDataItem*> m_orderLines;
+    std::vector<const trading::IDataItem*> m_positionLines;
+    trading::IFuturesEntrustItem* orderOnLine(int line) const;
+    trading::IFuturesHoldItem* positionOnLine(int line) const;
     PositionListener m_listener{*this};
     CListCtrl m_orders;
     CListCtrl m_positions;

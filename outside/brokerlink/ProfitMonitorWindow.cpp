@@ -144,6 +144,7 @@ int CProfitMonitorWindow::Refresh()
         paused += (record.state & kPausedBit) != 0 && (record.state & 0xFFF) != 4 ? 1 : 0;
         ++line;
     }
+    fitColumns(m_tasks.m_hWnd); // the result and state texts whole
     setStatus("共" + std::to_string(line) + "个任务" + (paused ? "，" + std::to_string(paused) + "个暂停" : std::string()));
     return line;
 }
@@ -213,7 +214,7 @@ BOOL CProfitMonitorWindow::OnCommand(WPARAM wParam, LPARAM lParam)
     case kStop: StopSelected(); return TRUE;
     case kRemove: RemoveSelected(); return TRUE;
     case kRefresh: Refresh(); return TRUE;
-    default: return CMxBizDialog::OnCommand(wParam, lParam);
+    default: return CTradeWindow::OnCommand(wParam, lParam);
     }
 }
 

@@ -22,6 +22,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ CMxLoggerWrapper& logger()
     static CMxLoggerWrapper instance("Brokerlink");
     return instance;
 }
+
+// The 32-bit owner field of the panel's quote requests.
+constexpr uint32_t kQuoteOwner = 0x54524450; // "TRDP"
 
 const char* sideText(const std::string& side)
 {
@@ -67,6 +71,7 @@ void fillRows(CListCtrl& control, List& rows,
         ++line;
     }
     rows.Unlock();
+    CTradeWindow::fitColumns(control.m_hWnd);
 }
 
 } // namespace
@@ -89,7 +94,8 @@ void registerTradePanelTemplate()
                 Item{-1, "Static", "证券代码", 6, 28, 36, 10, 0, 0},
                 Item{CTradePanel::kCode, "Edit", "600000", 44, 26, 50, 13, kPanelEdit, 0},
                 Item{-1, "Static", "价格", 100, 28, 20, 10, 0, 0},
-                Item{CTradePanel::kPrice, "Edit", "9.50", 122, 26, 44, 13, kPanelEdit, 0},
+                // The price comes from the security's quote (the ask for a buy, the bid for a sale).
+                Item{CTradePanel::kPrice, "Edit", "", 122, 26, 44, 13, kPanelEdit, 0},
                 Item{-1, "Static", "数量", 172, 28, 20, 10, 0, 0},
                 Item{CTradePanel::kAmount, "Edit", "100", 194, 26, 44, 13, kPanelEdit, 0},
                 Item{CTradePanel::kBuy, "Button", "买入", 246, 25, 36, 15, kPanelButton, 0},
@@ -99,6 +105,9 @@ void registerTradePanelTemplate()
                 // On the order row, so the status line after 止盈止损 keeps room for an order's number.
                 Item{CTradePanel::kExport, "Button", "导出", 406, 25, 30, 15, kPanelButton, 0},
                 Item{CTradePanel::kCapital, "Static", "", 442, 28, 112, 10, 0, 0},
+                // Off by default: every order is asked in "委托确认" first.
+                Item{CTradePanel::kSkipConfirm, "Button", "下单免确认", 246, 45, 60, 11,
+                     WS_TABSTOP | BS_AUTOCHECKBOX, 0},
             },
             "当日委托", "持仓", 300);
         platform::registerDialogTemplate(t);
@@ -107,13 +116,26 @@ void registerTradePanelTemplate()
     (void)done;
 }
 
-CTradePanel::CTradePanel() : CCounterPanel(IDD, kStatus)
+CTradePanel::CTradePanel() : CTradePanel(nullptr, nullptr) {}
+
+CTradePanel::CTradePanel(trading::IOrderdeskObj* service, trading::IMxDSEngine* engine)
+    : CCounterPanel(IDD, kStatus, service), m_engine(engine)
 {
     registerTradePanelTemplate();
+    if (IModulePluginMgr* manager = IModulePluginMgr::getInstance(); !m_engine && manager)
+        m_engine = static_cast<trading::IMxDSEngine*>(
+            manager->GetServiceObject(trading::kDataSourceEngineServiceId, nullptr));
 }
 
 CTradePanel::~CTradePanel()
 {
+    // The quote feed first: once it is closed no quote reaches the panel.
+    std::unique_ptr<trading::CRowQuoteFeed> feed;
+    {
+        std::lock_guard<std::mutex> guard(m_quoteLock);
+        feed = std::move(m_feed);
+    }
+    feed.reset();
     listen(false);
     closeBasketWindow();
     closeConditionalWindow();
@@ -195,7 +217,7 @@ CBasketWindow* CTradePanel::OpenBasketWindow()
 
 BOOL CTradePanel::OnInitDialog()
 {
-    return initPanel(m_orders, kOrders,
+    const BOOL done = initPanel(m_orders, kOrders,
                      {{"合同号", 52},
                       {"代码", 56},
                       {"方向", 40},
@@ -205,6 +227,166 @@ BOOL CTradePanel::OnInitDialog()
                       {"状态", 48}},
                      m_holdings, kHoldings,
                      {{"代码", 56}, {"名称", 70}, {"持仓", 56}, {"可用", 56}, {"成本价", 60}});
+    FollowSecurity();
+    return done;
+}
+
+int CTradePanel::QuoteSink::IsAlive(const trading::TickwellStatus* status)
+{
+    // A new quote connection or code table: the security is asked for again (on the UI thread).
+    if (trading::CRowQuoteFeed::AsksRenewal(status) && m_panel.m_hWnd)
+        ::PostMessage(m_panel.m_hWnd, kQuoteMessage, 1, 0);
+    return 1;
+}
+
+void CTradePanel::QuoteSink::OnReceive(const uint8_t* bytes, int length, intptr_t)
+{
+    if (!bytes || length <= 0)
+        return;
+    bool taken = false;
+    {
+        std::lock_guard<std::mutex> guard(m_panel.m_quoteLock);
+        if (!m_panel.m_feed)
+            return;
+        m_panel.m_feed->Receive(bytes, static_cast<size_t>(length), [&](const trading::RowQuote& quote, bool) {
+            if (quote.code == m_panel.m_quote.code && quote.market == m_panel.m_quote.market) {
+                m_panel.takeQuote(quote.code, quote.market, quote.block.data());
+                taken = true;
+            }
+        });
+    }
+    if (taken && m_panel.m_hWnd)
+        ::PostMessage(m_panel.m_hWnd, kQuoteMessage, 0, 0);
+}
+
+void CTradePanel::takeQuote(const std::string&, int, const uint8_t* block)
+{
+    auto word = [block](size_t at) {
+        return static_cast<int32_t>(static_cast<uint32_t>(block[at]) | static_cast<uint32_t>(block[at + 1]) << 8 |
+                                    static_cast<uint32_t>(block[at + 2]) << 16 |
+                                    static_cast<uint32_t>(block[at + 3]) << 24);
+    };
+    // The last price, the first bid and the first ask of the quote block.
+    m_quote.last = word(12);
+    m_quote.bid = word(24);
+    m_quote.ask = word(64);
+}
+
+std::string CTradePanel::priceText(int32_t price) const
+{
+    if (price <= 0)
+        return std::string();
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", static_cast<int>(m_quote.decimals),
+                  static_cast<double>(price) / static_cast<double>(m_quote.unit ? m_quote.unit : 1));
+    return text;
+}
+
+std::string CTradePanel::QuotedPrice(bool buy) const
+{
+    std::lock_guard<std::mutex> guard(m_quoteLock);
+    const int32_t side = buy ? m_quote.ask : m_quote.bid;
+    return priceText(side > 0 ? side : m_quote.last);
+}
+
+void CTradePanel::showQuotedPrice()
+{
+    if (m_priceTyped || !m_hWnd)
+        return;
+    const std::string price = QuotedPrice(true); // a buy is the panel's first direction
+    if (price.empty() || price == itemText(kPrice))
+        return;
+    m_settingPrice = true;
+    ::SetDlgItemText(m_hWnd, kPrice, price.c_str());
+    m_settingPrice = false;
+}
+
+void CTradePanel::FollowSecurity()
+{
+    if (!m_hWnd)
+        return;
+    const std::string code = itemText(kCode);
+    std::unique_ptr<trading::CRowQuoteFeed> old;
+    {
+        std::lock_guard<std::mutex> guard(m_quoteLock);
+        old = std::move(m_feed);
+        m_quote = Quote();
+    }
+    old.reset(); // closed without the lock: a delivery under way takes it
+    m_priceTyped = false;
+    m_settingPrice = true;
+    ::SetDlgItemText(m_hWnd, kPrice, "");
+    m_settingPrice = false;
+    if (code.size() != 6 || code.find_first_not_of("0123456789") != std::string::npos || !m_engine)
+        return;
+    const int market = code[0] == '6' || code[0] == '9' || code[0] == '5' ? 0x1101 : 0x1201;
+    trading::StockUserInfo info;
+    const bool known = m_engine->LookupStockInfo(code.c_str(), 6, market, &info, 0);
+    std::lock_guard<std::mutex> guard(m_quoteLock);
+    m_quote.code = code;
+    m_quote.market = market;
+    if (known) {
+        m_quote.unit = info.priceUnit ? info.priceUnit : 1;
+        m_quote.decimals = info.decimals;
+        m_quote.name.assign(info.text, strnlen(info.text, 32));
+    }
+    m_feed = std::make_unique<trading::CRowQuoteFeed>(m_engine, kQuoteOwner);
+    m_feed->Attach(&m_quoteSink);
+    m_feed->Subscribe({trading::RowStock{code, market}});
+}
+
+std::string CTradePanel::ConfirmationText(bool buy, const std::string& code, const std::string& price,
+                                          const std::string& amount) const
+{
+    trading::IAccount* account = liveAccount();
+    std::string name;
+    {
+        std::lock_guard<std::mutex> guard(m_quoteLock);
+        if (m_quote.code == code)
+            name = m_quote.name;
+    }
+    return "资金账号：" + (account ? account->GetFundAccount() : itemText(kAccount)) + "\r\n证券：" + code +
+           (name.empty() ? "" : " " + name) + "\r\n方向：" + sideText(buy ? "1" : "2") + "\r\n价格：" + price +
+           "\r\n数量：" + amount + "\r\n\r\n确认提交该委托吗？";
+}
+
+bool CTradePanel::PlaceFromFields(bool buy)
+{
+    const std::string code = itemText(kCode), amount = itemText(kAmount);
+    std::string price = itemText(kPrice);
+    if (!m_priceTyped) {
+        // The quote's side of the direction: the ask for a buy, the bid for a sale.
+        const std::string quoted = QuotedPrice(buy);
+        if (!quoted.empty() && quoted != price) {
+            price = quoted;
+            m_settingPrice = true;
+            ::SetDlgItemText(m_hWnd, kPrice, price.c_str());
+            m_settingPrice = false;
+        }
+    }
+    if (!liveAccount()) {
+        setStatus("请先登录交易账号");
+        return false;
+    }
+    if (::IsDlgButtonChecked(m_hWnd, kSkipConfirm) != BST_CHECKED &&
+        ::MessageBox(m_hWnd, ConfirmationText(buy, code, price, amount).c_str(), "委托确认",
+                     MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
+        setStatus("委托已取消");
+        return false;
+    }
+    return Place(buy, code, price, amount);
+}
+
+LRESULT CTradePanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == kQuoteMessage) {
+        if (wParam == 1)
+            FollowSecurity();
+        else
+            showQuotedPrice();
+        return 0;
+    }
+    return CCounterPanel::WindowProc(message, wParam, lParam);
 }
 
 trading::IStockBiz* CTradePanel::stockLogic() const
@@ -229,6 +411,9 @@ bool CTradePanel::LogIn(const std::string& accountText, const std::string& passw
     if (trading::IStockBiz* logic = stockLogic())
         logic->StartAutoPush();
     Refresh();
+    // The trading side's quotes may come with the login: the security is asked for again.
+    if (!m_priceTyped)
+        FollowSecurity();
     return true;
 }
 
@@ -384,13 +569,22 @@ void CTradePanel::ShowLists()
 
 BOOL CTradePanel::OnCommand(WPARAM wParam, LPARAM lParam)
 {
+    if (HIWORD(wParam) == EN_CHANGE) {
+        if (LOWORD(wParam) == kCode)
+            FollowSecurity(); // another security: its quote's price
+        else if (LOWORD(wParam) == kPrice && !m_settingPrice)
+            m_priceTyped = true; // the user's own price stays
+        return TRUE;
+    }
+    if (HIWORD(wParam) == EN_SETFOCUS || HIWORD(wParam) == EN_KILLFOCUS)
+        return CTradeWindow::OnCommand(wParam, lParam);
     switch (LOWORD(wParam)) {
     case kLogin:
         logInFromFields(kAccount, kPassword);
         return TRUE;
     case kBuy:
     case kSell:
-        Place(LOWORD(wParam) == kBuy, itemText(kCode), itemText(kPrice), itemText(kAmount));
+        PlaceFromFields(LOWORD(wParam) == kBuy);
         return TRUE;
     case kWithdraw:
         WithdrawSelected();
@@ -417,7 +611,7 @@ BOOL CTradePanel::OnCommand(WPARAM wParam, LPARAM lParam)
         ExportOrders();
         return TRUE;
     default:
-        return CMxBizDialog::OnCommand(wParam, lParam);
+        return CTradeWindow::OnCommand(wParam, lParam);
     }
 }
 

@@ -6,7 +6,11 @@
 
 #include "CounterPanel.h"
 #include "OwnedWindow.h"
+#include "programmes/RowQuotes.h"
+#include "trading/IMxDSEngine.h"
 
+#include <memory>
+#include <mutex>
 #include <string>
 
 namespace trading {
@@ -40,15 +44,33 @@ public:
         kCombine,
         kProfitMonitor,
         kExport,
+        kSkipConfirm,
     };
+    // Posted to the panel when a quote of the security in the code field came.
+    static constexpr UINT kQuoteMessage = WM_USER + 0x161;
 
     CTradePanel();
+    // On a given trading service and data source engine (tests).
+    CTradePanel(trading::IOrderdeskObj* service, trading::IMxDSEngine* engine);
     ~CTradePanel();
 
     // The panel's actions, as its buttons run them (tests call them directly).
     bool LogIn(const std::string& account, const std::string& password) override;
     bool Place(bool buy, const std::string& code, const std::string& price,
                const std::string& amount);
+    // An order as the buttons give it: the price field's price (the quote's ask for a buy, its
+    // bid for a sale while the user has not typed one), asked in the box "委托确认" naming the
+    // account, security, direction, price and amount unless "下单免确认" is checked; false
+    // when it was not placed.
+    bool PlaceFromFields(bool buy);
+    // The text of the order's confirmation.
+    std::string ConfirmationText(bool buy, const std::string& code, const std::string& price,
+                                 const std::string& amount) const;
+    // The price the panel offers for a direction, from the last quote of the security in the
+    // code field ("" before a quote came).
+    std::string QuotedPrice(bool buy) const;
+    // The code field's security is asked for its quote (again after it changed).
+    void FollowSecurity();
     bool WithdrawSelected();
     // Shows the basket trading window of the logged-in account.
     class CBasketWindow* OpenBasketWindow();
@@ -73,6 +95,7 @@ public:
 protected:
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnCancel() override {}
 
 private:
@@ -92,6 +115,28 @@ private:
         CTradePanel& m_panel;
     };
 
+    // The quotes of the security in the code field, from the data source engine (snapshot, then
+    // pushes), on the engine's thread: kept, and the panel told.
+    class QuoteSink final : public trading::ITickwellSink {
+    public:
+        explicit QuoteSink(CTradePanel& panel) : m_panel(panel) {}
+        int IsAlive(const trading::TickwellStatus* status) override;
+        void OnReceive(const uint8_t* bytes, int length, intptr_t) override;
+
+    private:
+        CTradePanel& m_panel;
+    };
+    struct Quote {
+        std::string code;
+        int market = 0;
+        int32_t last = 0, bid = 0, ask = 0; // in the security's price unit
+        uint16_t unit = 1, decimals = 2;
+        std::string name;
+    };
+    void takeQuote(const std::string& code, int market, const uint8_t* block);
+    void showQuotedPrice();
+    std::string priceText(int32_t price) const;
+
     trading::IStockBiz* stockLogic() const;
     void listen(bool on);
     void closeBasketWindow();
@@ -100,6 +145,13 @@ private:
     void closeProfitMonitorWindow();
 
     ListListener m_listener{*this};
+    QuoteSink m_quoteSink{*this};
+    trading::IMxDSEngine* m_engine = nullptr;
+    std::unique_ptr<trading::CRowQuoteFeed> m_feed; // under m_quoteLock
+    mutable std::mutex m_quoteLock;
+    Quote m_quote; // the last quote of the code field's security, under m_quoteLock
+    bool m_priceTyped = false;   // the user typed the price: quotes leave it
+    bool m_settingPrice = false; // the panel writes the price field
     CListCtrl m_orders;
     CListCtrl m_holdings;
     OwnedWindow<class CBasketWindow> m_basket;

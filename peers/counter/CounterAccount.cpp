@@ -4,8 +4,19 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/TimeHelper.h"
+#include "peerkit/MarketClock.h"
+
 namespace counterpeer {
 namespace {
+
+// The market's date, yyyymmdd.
+std::string tradingDate()
+{
+    uint32_t date = 0, time = 0;
+    TimeHelper::splitBeijing(peerkit::marketNowMs(), date, time);
+    return std::to_string(date);
+}
 
 std::string money(double value)
 {
@@ -97,6 +108,18 @@ CounterAnswer pageOf(const CounterAnswer& all, const std::string& position,
     return page;
 }
 
+std::string exchangeOf(const Order& order)
+{
+    if (!order.exchangeType.empty())
+        return order.exchangeType;
+    return !order.code.empty() && order.code[0] == '6' ? "1" : "2";
+}
+
+double averageFillPrice(const Order& order)
+{
+    return order.filled > 0 ? order.businessValue / static_cast<double>(order.filled) : 0.0;
+}
+
 CounterAnswer locateOrders(const CounterAnswer& all, const Row& fields)
 {
     std::string wanted = field(fields, "locate_entrust_no");
@@ -118,6 +141,36 @@ CounterAnswer locateOrders(const CounterAnswer& all, const Row& fields)
             found.rows.push_back(row);
     }
     return found;
+}
+
+const Order* CounterAccount::findOrder(const std::string& entrustNo) const
+{
+    for (const Order& order : orders)
+        if (order.entrustNo == entrustNo)
+            return &order;
+    return nullptr;
+}
+
+std::string CounterAccount::unitOf(const Order& order) const
+{
+    return order.stockAccount.empty() ? tradeUnit : order.stockAccount;
+}
+
+std::string CounterAccount::nameOf(const std::string& code) const
+{
+    auto found = securityNames.find(code);
+    return found == securityNames.end() ? std::string() : found->second;
+}
+
+bool CounterAccount::marketReaches(const Order& order, double& at) const
+{
+    auto market = marketPrices.find(order.code);
+    if (market == marketPrices.end() || market->second <= 0)
+        return false;
+    at = market->second;
+    // Prices are in thousandths; a limit equal to the market price (in whole thousandths) meets it.
+    const double tolerance = 0.0005;
+    return order.side == '1' ? order.price + tolerance >= at : order.price - tolerance <= at;
 }
 
 CounterAccount::CounterAccount()
@@ -186,52 +239,76 @@ CounterAnswer CounterAccount::capital()
 CounterAnswer CounterAccount::holdingRows()
 {
     CounterAnswer answer{{"error_no", "stock_code", "stock_name", "current_amount",
-                          "enable_amount", "cost_price", "exchange_type", "trade_unit"}, {}};
-    for (const auto& [code, holding] : holdings)
-        answer.rows.push_back({"0", code, holding.name, std::to_string(holding.amount),
+                          "enable_amount", "cost_price", "last_price", "market_value",
+                          "income_balance", "exchange_type", "stock_account", "trade_unit"},
+                         {}};
+    for (const auto& [code, holding] : holdings) {
+        auto market = marketPrices.find(code);
+        const double last = market != marketPrices.end() ? market->second : holding.costPrice;
+        const std::string name = holding.name.empty() ? nameOf(code) : holding.name;
+        answer.rows.push_back({"0", code, name, std::to_string(holding.amount),
                                std::to_string(holding.enableAmount), price(holding.costPrice),
-                               code[0] == '6' ? "1" : "2", tradeUnit});
+                               price(last), money(last * holding.amount),
+                               money((last - holding.costPrice) * holding.amount),
+                               code[0] == '6' ? "1" : "2", tradeUnit, tradeUnit});
+    }
     return answer;
 }
 
 CounterAnswer CounterAccount::orderRows()
 {
-    CounterAnswer answer{{"error_no", "entrust_no", "stock_code", "entrust_bs", "entrust_price",
-                          "entrust_amount", "business_amount", "entrust_status", "entrust_time"},
+    // An order row as a counter lists it: its exchange, stock account and trade unit (by which
+    // a client tells orders of the same number apart), the security's name and the filled
+    // amount with its average price.
+    CounterAnswer answer{{"error_no", "entrust_no", "report_no", "exchange_type", "stock_account",
+                          "trade_unit", "stock_code", "stock_name", "entrust_bs", "entrust_prop",
+                          "entrust_price", "entrust_amount", "business_amount", "business_price",
+                          "business_balance", "entrust_status", "cancel_flag", "entrust_date",
+                          "entrust_time"},
                          {}};
-    for (const Order& order : orders)
-        answer.rows.push_back({"0", order.entrustNo, order.code, std::string(1, order.side),
+    for (const Order& order : orders) {
+        const bool open = order.status == '2' || order.status == '7';
+        answer.rows.push_back({"0", order.entrustNo, "R" + order.entrustNo, exchangeOf(order),
+                               unitOf(order), unitOf(order), order.code, nameOf(order.code), std::string(1, order.side), "0",
                                price(order.price), std::to_string(order.amount),
-                               std::to_string(order.filled), std::string(1, order.status),
-                               order.time});
+                               std::to_string(order.filled), price(averageFillPrice(order)),
+                               money(order.businessValue), std::string(1, order.status),
+                               open ? "1" : "0", tradingDate(), order.time});
+    }
     return answer;
 }
 
 CounterAnswer CounterAccount::dealRows()
 {
-    CounterAnswer answer{{"error_no", "business_no", "entrust_no", "stock_code",
-                          "business_price", "business_amount"},
+    CounterAnswer answer{{"error_no", "business_no", "entrust_no", "exchange_type", "stock_account",
+                          "trade_unit", "stock_code", "stock_name", "entrust_bs", "business_price",
+                          "business_amount", "business_balance", "business_time", "real_status"},
                          {}};
-    for (const Deal& deal : deals)
-        answer.rows.push_back({"0", deal.dealNo, deal.entrustNo, deal.code, price(deal.price),
-                               std::to_string(deal.amount)});
+    for (const Deal& deal : deals) {
+        const Order* order = findOrder(deal.entrustNo);
+        answer.rows.push_back({"0", deal.dealNo, deal.entrustNo,
+                               order ? exchangeOf(*order) : (deal.code[0] == '6' ? "1" : "2"),
+                               order ? unitOf(*order) : tradeUnit, order ? unitOf(*order) : tradeUnit, deal.code, nameOf(deal.code),
+                               order ? std::string(1, order->side) : "", price(deal.price),
+                               std::to_string(deal.amount), money(deal.price * deal.amount), deal.time,
+                               "0"});
+    }
     return answer;
 }
 
 void CounterAccount::fill(Order& order)
 {
-    auto market = marketPrices.find(order.code);
-    if (market == marketPrices.end())
+    double at = 0;
+    if (!marketReaches(order, at))
         return;
-    bool meets = order.side == '1' ? order.price >= market->second : order.price <= market->second;
-    if (!meets)
-        return;
-    double value = market->second * order.amount;
+    double value = at * order.amount;
     if (order.side == '1') {
         frozen -= order.price * order.amount;
         cash += order.price * order.amount - value;
         Holding& holding = holdings[order.code];
         holding.code = order.code;
+        if (holding.name.empty())
+            holding.name = nameOf(order.code);
         holding.costPrice = (holding.costPrice * holding.amount + value) /
                             static_cast<double>(holding.amount + order.amount);
         holding.amount += order.amount;
@@ -244,9 +321,10 @@ void CounterAccount::fill(Order& order)
             holdings.erase(order.code);
     }
     order.filled = order.amount;
+    order.businessValue = value;
     order.status = '8';
-    deals.push_back(Deal{std::to_string(m_nextDeal++), order.entrustNo, order.code, market->second,
-                         order.amount});
+    deals.push_back(Deal{std::to_string(m_nextDeal++), order.entrustNo, order.code, at, order.amount,
+                         order.time});
 }
 
 CounterAnswer CounterAccount::entrust(const Row& fields)
@@ -277,6 +355,10 @@ CounterAnswer CounterAccount::entrust(const Row& fields)
         holding->second.enableAmount -= amount;
     }
     Order order{std::to_string(m_nextEntrust++), code, side[0], limit, amount, 0, '2', "093000"};
+    order.exchangeType = field(fields, "exchange_type");
+    if (order.exchangeType != "1" && order.exchangeType != "2")
+        order.exchangeType.clear();
+    order.stockAccount = field(fields, "stock_account");
     if (fillAtEntry)
         fill(order);
     orders.push_back(order);
@@ -304,18 +386,23 @@ CounterAnswer CounterAccount::withdraw(const Row& fields)
     return errorAnswer(-72, "委托不存在");
 }
 
-bool CounterAccount::fillPart(const std::string& entrustNo, long amount, Order& after, Deal& deal)
+bool CounterAccount::fillPart(const std::string& entrustNo, long amount, Order& after, Deal& deal, double at)
 {
     for (Order& order : orders) {
         if (order.entrustNo != entrustNo)
             continue;
         if ((order.status != '2' && order.status != '7') || amount <= 0 || order.filled + amount > order.amount)
             return false;
-        double value = order.price * amount;
+        const double fillPrice = at > 0 ? at : order.price;
+        double value = fillPrice * amount;
         if (order.side == '1') {
-            frozen -= value;
+            // The frozen money of the shares goes; what the fill saved against the limit is free.
+            frozen -= order.price * amount;
+            cash += (order.price - fillPrice) * amount;
             Holding& holding = holdings[order.code];
             holding.code = order.code;
+            if (holding.name.empty())
+                holding.name = nameOf(order.code);
             holding.costPrice = (holding.costPrice * holding.amount + value) /
                                 static_cast<double>(holding.amount + amount);
             holding.amount += amount;
@@ -328,8 +415,9 @@ bool CounterAccount::fillPart(const std::string& entrustNo, long amount, Order& 
                 holdings.erase(order.code);
         }
         order.filled += amount;
+        order.businessValue += value;
         order.status = order.filled == order.amount ? '8' : '7';
-        deal = Deal{std::to_string(m_nextDeal++), order.entrustNo, order.code, order.price, amount};
+        deal = Deal{std::to_string(m_nextDeal++), order.entrustNo, order.code, fillPrice, amount, order.time};
         deals.push_back(deal);
         after = order;
         return true;
@@ -350,8 +438,8 @@ CounterAnswer CounterAccount::batchEntrust(const Row& fields)
             answer.rows.push_back({"0", code, "-150", "委托记录格式错误", batch, ""});
             continue;
         }
-        Row order{{"stock_code", code}, {"entrust_bs", record[3]}, {"entrust_price", record[4]},
-                  {"entrust_amount", record[5]}};
+        Row order{{"exchange_type", record[0]}, {"stock_account", record[1]}, {"stock_code", code},
+                  {"entrust_bs", record[3]}, {"entrust_price", record[4]}, {"entrust_amount", record[5]}};
         CounterAnswer placed = entrust(order);
         const auto& row = placed.rows.front();
         if (row[0] == "0")
@@ -380,7 +468,7 @@ CounterAnswer CounterAccount::combineEntrust(const Row& fields)
             answer.rows.push_back({"0", batch, "", "委托记录格式错误"});
             continue;
         }
-        Row order{{"exchange_type", record[2]}, {"stock_code", record[3]}, {"entrust_bs", record[4]},
+        Row order{{"exchange_type", record[2]}, {"stock_account", record[1]}, {"stock_code", record[3]}, {"entrust_bs", record[4]},
                   {"entrust_amount", record[5]}, {"entrust_price", record[6]}};
         CounterAnswer placed = entrust(order);
         const auto& row = placed.rows.front();

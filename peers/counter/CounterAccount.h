@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace counterpeer {
@@ -26,14 +27,24 @@ struct Holding {
 };
 
 struct Order {
+    Order() = default;
+    Order(std::string number, std::string security, char direction, double limit, long shares, long done,
+          char state, std::string at)
+        : entrustNo(std::move(number)), code(std::move(security)), side(direction), price(limit), amount(shares),
+          filled(done), status(state), time(std::move(at))
+    {
+    }
     std::string entrustNo;
     std::string code;
     char side = '1'; // '1' buy, '2' sell
     double price = 0;
     long amount = 0;
     long filled = 0;
-    char status = '2'; // '2' reported, '6' withdrawn, '8' filled
+    char status = '2'; // '2' reported, '6' withdrawn, '7' part filled, '8' filled
     std::string time;
+    std::string exchangeType; // "1" Shanghai, "2" Shenzhen; "" reads as the code's exchange
+    std::string stockAccount; // as the order named it
+    double businessValue = 0; // of the shares filled so far, at their fill prices
 };
 
 // A combination entrust: its combination number and the orders it placed, by trade unit.
@@ -49,7 +60,13 @@ struct Deal {
     std::string code;
     double price = 0;
     long amount = 0;
+    std::string time;
 };
+
+// The exchange type of an order ("1" Shanghai for 6xxxxx, else "2" Shenzhen, unless it named
+// one) and its average fill price (0 before a fill).
+std::string exchangeOf(const Order& order);
+double averageFillPrice(const Order& order);
 
 class CounterAccount {
 public:
@@ -66,6 +83,7 @@ public:
     // Orders at the market price fill at their entry (off while the counter's fill switch runs).
     bool fillAtEntry = true;
     std::map<std::string, double> marketPrices; // code -> price orders fill at
+    std::map<std::string, double> previousCloses; // code -> the day's previous close
     std::map<std::string, std::string> securityNames; // code -> name (GBK) of the quoted securities
     std::map<std::string, Holding> holdings;
     std::vector<Order> orders;
@@ -96,9 +114,19 @@ public:
     CounterAnswer dealRows();
     CounterAnswer entrust(const Row& fields);
     CounterAnswer withdraw(const Row& fields);
-    // Fills part of an open order at its price; the deal made. False for an order not open
-    // or an amount beyond what is left.
-    bool fillPart(const std::string& entrustNo, long amount, Order& after, Deal& deal);
+    // Fills part of an open order at a price (0: the order's own); the deal made. False for an
+    // order not open or an amount beyond what is left.
+    bool fillPart(const std::string& entrustNo, long amount, Order& after, Deal& deal, double at = 0);
+    // Whether the market price of the order's security reaches an open order's limit (a buy at
+    // or above it, a sell at or below it); the price it fills at.
+    bool marketReaches(const Order& order, double& at) const;
+    // The order of that number, or null.
+    const Order* findOrder(const std::string& entrustNo) const;
+    // The stock account and trade unit of an order's rows: the stock account it was placed with
+    // (a batch names one a row), else the account's trade unit.
+    std::string unitOf(const Order& order) const;
+    // The security's name ("" for one the counter does not know).
+    std::string nameOf(const std::string& code) const;
     // 1731: "commbatchentrustinfo" records "exchange,account,code,bs,price,amount,prop,type;",
     // a row each: the entrust number, or the refusal's negative number, with its text.
     CounterAnswer batchEntrust(const Row& fields);

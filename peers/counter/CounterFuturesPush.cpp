@@ -158,12 +158,19 @@ void CounterPeer::runFills()
         PendingFill due = *next;
         m_fills.erase(next);
         guard.unlock();
-        // An order withdrawn meanwhile stays as it is.
+        // An order withdrawn meanwhile stays as it is; a stock order the market has not reached
+        // yet is looked at again a second later.
+        bool done = true;
         if (due.futures)
             fillFuturesOrder(due.entrustNo, due.amount);
         else
-            fillOrder(due.entrustNo, due.amount);
+            done = fillWhenReached(due.entrustNo, due.amount);
         guard.lock();
+        if (!done) {
+            due.due = std::chrono::steady_clock::now() +
+                      std::chrono::milliseconds(std::min(1000, std::max(1, m_stockFillAfterMs)));
+            m_fills.push_back(due);
+        }
     }
 }
 

@@ -9,7 +9,9 @@
 #include "journaler/MxLogger.h"
 #include "peerkit/MarketClock.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -257,6 +259,15 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
     } else {
         std::lock_guard<std::mutex> guard(m_account->lock);
         const size_t ordersBefore = m_account->orders.size();
+        // An order meets the market of its moment.
+        if (function == 302 || function == 9406)
+            followMarket(fieldOf(fields, "stock_code"));
+        else if (function == 1731 || function == 6394 || function == 28158)
+            for (auto& [code, price] : std::map<std::string, double>(m_account->marketPrices))
+                followMarket(code);
+        else if (function == 403 || function == 405)
+            for (const auto& [code, holding] : std::map<std::string, Holding>(m_account->holdings))
+                followMarket(code);
         switch (function) {
         case 302: rows = m_account->entrust(fields); break;
         case 9406: rows = m_account->entrust(fields); break; // the order of an auto-push account
@@ -398,10 +409,62 @@ void CounterPeer::push(int messageType, const CounterAnswer& rows, int function)
 int CounterPeer::pushOrderState(const std::string& entrustNo, const std::string& status, long businessAmount,
                                 const std::string& price)
 {
-    push(1000, CounterAnswer{{"entrust_no", "exchange_type", "entrust_status", "business_amount",
+    // The order's exchange, accounts and security as its rows name them (empty for an order
+    // nobody placed).
+    std::vector<std::string> order(6);
+    {
+        std::lock_guard<std::mutex> guard(m_account->lock);
+        if (const Order* placed = m_account->findOrder(entrustNo))
+            order = {exchangeOf(*placed), m_account->unitOf(*placed), m_account->unitOf(*placed), placed->code, m_account->nameOf(placed->code),
+                     std::string(1, placed->side)};
+    }
+    push(1000, CounterAnswer{{"entrust_no", "exchange_type", "stock_account", "trade_unit", "stock_code",
+                              "stock_name", "entrust_bs", "entrust_status", "business_amount",
                               "business_price"},
-                             {{entrustNo, "", status, std::to_string(businessAmount), price}}});
+                             {{entrustNo, order[0], order[1], order[2], order[3], order[4], order[5], status,
+                               std::to_string(businessAmount), price}}});
     return static_cast<int>(subscribers());
+}
+
+namespace {
+
+std::string priceText(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", value);
+    return text;
+}
+
+} // namespace
+
+void CounterPeer::followMarket(const std::string& code)
+{
+    std::lock_guard<std::mutex> guard(m_marketLock);
+    double latest = 0, previousClose = 0;
+    std::string name;
+    if (!m_marketSource || code.empty() || !m_marketSource(code, latest, previousClose, name) || latest <= 0)
+        return;
+    m_account->marketPrices[code] = latest;
+    if (previousClose > 0)
+        m_account->previousCloses[code] = previousClose;
+    if (!name.empty()) {
+        m_account->securityNames[code] = name;
+        auto holding = m_account->holdings.find(code);
+        if (holding != m_account->holdings.end() && holding->second.name.empty())
+            holding->second.name = name;
+    }
+}
+
+void CounterPeer::followMarketOf(const std::string& code)
+{
+    std::lock_guard<std::mutex> guard(m_account->lock);
+    followMarket(code);
+}
+
+void CounterPeer::setMarketSource(MarketSource source)
+{
+    std::lock_guard<std::mutex> guard(m_marketLock);
+    m_marketSource = std::move(source);
 }
 
 bool CounterPeer::fillOrder(const std::string& entrustNo, long amount)
@@ -413,13 +476,47 @@ bool CounterPeer::fillOrder(const std::string& entrustNo, long amount)
         if (!m_account->fillPart(entrustNo, amount, after, deal))
             return false;
     }
-    char price[32];
-    std::snprintf(price, sizeof price, "%.3f", deal.price);
-    pushOrderState(after.entrustNo, std::string(1, after.status), after.filled, price);
-    push(1001, CounterAnswer{{"business_no", "entrust_no", "exchange_type", "stock_code", "business_price",
-                              "business_amount", "real_status"},
-                             {{deal.dealNo, deal.entrustNo, "", deal.code, price, std::to_string(deal.amount),
-                               "0"}}});
+    pushFill(after, deal);
+    return true;
+}
+
+void CounterPeer::pushFill(const Order& after, const Deal& deal)
+{
+    const std::string price = priceText(deal.price);
+    // The order's state carries what it has filled so far at their average price.
+    pushOrderState(after.entrustNo, std::string(1, after.status), after.filled, priceText(averageFillPrice(after)));
+    std::string account, unit, name;
+    {
+        std::lock_guard<std::mutex> guard(m_account->lock);
+        account = m_account->unitOf(after);
+        unit = account;
+        name = m_account->nameOf(deal.code);
+    }
+    push(1001, CounterAnswer{{"business_no", "entrust_no", "exchange_type", "stock_account", "trade_unit",
+                              "stock_code", "stock_name", "entrust_bs", "business_price", "business_amount",
+                              "business_balance", "business_time", "real_type", "real_status"},
+                             {{deal.dealNo, deal.entrustNo, exchangeOf(after), account, unit, deal.code, name,
+                               std::string(1, after.side), price, std::to_string(deal.amount),
+                               priceText(deal.price * static_cast<double>(deal.amount)), deal.time, "0", "0"}}});
+}
+
+bool CounterPeer::fillWhenReached(const std::string& entrustNo, long amount)
+{
+    Order after;
+    Deal deal;
+    {
+        std::lock_guard<std::mutex> guard(m_account->lock);
+        const Order* order = m_account->findOrder(entrustNo);
+        if (!order || (order->status != '2' && order->status != '7'))
+            return true; // withdrawn or done meanwhile: nothing waits
+        followMarket(order->code);
+        double at = 0;
+        if (!m_account->marketReaches(*order, at))
+            return false;
+        if (!m_account->fillPart(entrustNo, amount, after, deal, at))
+            return true;
+    }
+    pushFill(after, deal);
     return true;
 }
 
@@ -485,9 +582,15 @@ void setCounterDataFolder(const std::string& folder)
 std::map<std::string, QuotedSecurity> CounterPeer::quotedSecurities()
 {
     std::lock_guard<std::mutex> guard(m_account->lock);
+    for (const auto& [code, price] : std::map<std::string, double>(m_account->marketPrices))
+        followMarket(code);
     std::map<std::string, QuotedSecurity> securities;
-    for (const auto& [code, price] : m_account->marketPrices)
-        securities[code] = QuotedSecurity{price, m_account->securityNames.count(code) ? m_account->securityNames[code] : ""};
+    for (const auto& [code, price] : m_account->marketPrices) {
+        QuotedSecurity quoted{price, m_account->nameOf(code)};
+        auto close = m_account->previousCloses.find(code);
+        quoted.previousClose = close != m_account->previousCloses.end() ? close->second : price;
+        securities[code] = quoted;
+    }
     return securities;
 }
 
@@ -506,10 +609,57 @@ std::map<std::string, QuotedSecurity> CounterPeer::quotedContracts()
     return contracts;
 }
 
+void beijingMinuteClock(uint64_t ms, uint32_t& date, uint32_t& hhmmss)
+{
+    uint32_t time = 0;
+    TimeHelper::splitBeijing(ms, date, time); // HHMMSSmmm
+    hhmmss = time / 1000;
+}
+
+namespace {
+
+// The generated market at the market clock's moment, made again when its date changes.
+class DemoMarketFeed {
+public:
+    bool quote(const std::string& code, double& latest, double& previousClose, std::string& name)
+    {
+        uint32_t date = 0, time = 0;
+        beijingMinuteClock(peerkit::marketNowMs(), date, time);
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (!m_market || m_market->tradingDate() != date)
+            m_market = std::make_unique<peermarket::PeerMarket>(peermarket::kDemoMarketSeed, date);
+        const peermarket::Security* security = nullptr;
+        for (const char* suffix : {".SH", ".SZ", ".BJ"})
+            if ((security = m_market->find(code + suffix)) != nullptr && security->kind != peermarket::Index)
+                break;
+        if (!security || security->kind == peermarket::Index || security->kind == peermarket::Block)
+            return false;
+        const peermarket::Snapshot snapshot = m_market->snapshot(*security, peermarket::sessionMinutesAt(time));
+        latest = snapshot.latest;
+        previousClose = snapshot.previousClose;
+        name = security->name;
+        return latest > 0;
+    }
+
+private:
+    std::mutex m_lock;
+    std::unique_ptr<peermarket::PeerMarket> m_market;
+};
+
+} // namespace
+
+void followDemoMarket(CounterPeer& counter)
+{
+    auto feed = std::make_shared<DemoMarketFeed>();
+    counter.setMarketSource([feed](const std::string& code, double& latest, double& previousClose, std::string& name) {
+        return feed->quote(code, latest, previousClose, name);
+    });
+}
+
 void takeDemoMarketSecurities(CounterPeer& counter, uint64_t nowMs)
 {
     uint32_t date = 0, time = 0;
-    TimeHelper::splitBeijing(nowMs, date, time);
+    beijingMinuteClock(nowMs, date, time);
     const peermarket::PeerMarket market(peermarket::kDemoMarketSeed, date);
     for (const auto& [code, quoted] : counter.quotedSecurities()) {
         const peermarket::Security* security = market.find(code + (code[0] == '6' ? ".SH" : ".SZ"));
@@ -536,6 +686,8 @@ void registerCounterPeer(peerkit::PeerRegistry& registry)
         }
     }
     takeDemoMarketSecurities(*counter, peerkit::marketNowMs());
+    // From then on its prices follow the market's clock: orders fill when the market reaches them.
+    followDemoMarket(*counter);
     registry.addTcp("trading", [counter](peerkit::TcpPeer& peer) { counter->install(peer); });
     registerServerLoginPeer(registry, [counter] {
         std::map<std::string, QuotedSecurity> quoted = counter->quotedSecurities();

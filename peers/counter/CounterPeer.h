@@ -17,6 +17,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <condition_variable>
 #include <thread>
 
@@ -76,6 +77,14 @@ public:
     // Names a security and sets its market price; a holding of it takes the name, and its cost
     // follows the price in proportion (its gain or loss in percent stays).
     void setSecurity(const std::string& code, const std::string& name, double price);
+    // The market the counter follows: the latest price, previous close and name of a code;
+    // false for a code the market does not have. Set, every order, fill and quote reads the
+    // price of its moment; unset, the prices stay as set.
+    using MarketSource = std::function<bool(const std::string& code, double& latest, double& previousClose,
+                                            std::string& name)>;
+    void setMarketSource(MarketSource source);
+    // Takes the market source's price of a code now (the counter does so before each order).
+    void followMarketOf(const std::string& code);
     void setFaults(const CounterFaults& faults);
     CounterFaults faults() const;
     // The counter's market prices with the names of the securities, for the quote server.
@@ -105,9 +114,11 @@ public:
     // half (rounded up) after that time and the rest after twice that time, each fill pushed.
     void setFuturesFillAfterMs(int milliseconds);
     // The same for stock orders (single, batch and combination orders): none fills at its
-    // entry any more; each fills by itself at its price, half (rounded up) after that time and
-    // the rest after twice that time, each fill pushed as the order's state and its deal to the
-    // stock push's subscribers. 0 turns it off: orders at the market price fill at entry.
+    // entry any more; each fills by itself at the market price once the market reaches its
+    // limit, half (rounded up) after that time and the rest after twice that time (a part the
+    // market has not reached yet is looked at again each second), each fill pushed as the
+    // order's state and its deal to the stock push's subscribers. 0 turns it off: orders the
+    // market price reaches fill at entry.
     void setStockFillAfterMs(int milliseconds);
     // The futures subscriptions as they came: "packettype/subscribeflag" each.
     std::vector<std::string> futuresSubscriptions() const;
@@ -135,6 +146,14 @@ private:
     void push(int messageType, const CounterAnswer& rows, int function = 60000);
     CounterAnswer futuresSubscription(peerkit::TcpPeer::ClientId client, const Row& fields);
     void scheduleFill(bool futures, const std::string& entrustNo, long amount);
+    // Under the account's lock: the market source's price of a code into the account.
+    void followMarket(const std::string& code);
+    // A stock order's due fill: filled and pushed when the market reaches it; false when it
+    // is still open and waits for the market.
+    bool fillWhenReached(const std::string& entrustNo, long amount);
+    void pushFill(const Order& after, const Deal& deal);
+    MarketSource m_marketSource;
+    std::mutex m_marketLock; // around m_marketSource (set while the peer runs in tests)
     void startFillThread(); // under m_fillLock
     void runFills();
     struct PendingFill {
@@ -162,6 +181,12 @@ void setCounterDataFolder(const std::string& folder);
 // The demo counter trades the securities of the generated market the quote peers serve: their
 // names, and their prices at nowMs (milliseconds since the epoch).
 void takeDemoMarketSecurities(CounterPeer& counter, uint64_t nowMs);
+// The Beijing date (yyyymmdd) and time of day (HHMMSS, as the market's session minutes are
+// counted) of a moment in milliseconds since the epoch.
+void beijingMinuteClock(uint64_t ms, uint32_t& date, uint32_t& hhmmss);
+// From then on the counter's prices are those of the generated market at the market clock's
+// moment (any stock or fund of it may be traded).
+void followDemoMarket(CounterPeer& counter);
 void registerCounterPeer(peerkit::PeerRegistry& registry);
 
 } // namespace counterpeer

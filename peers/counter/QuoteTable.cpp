@@ -34,9 +34,10 @@ std::string securityTableText(const std::map<std::string, QuotedSecurity>& secur
 {
     std::string text;
     for (const auto& [code, security] : securities) {
-        const int32_t close = units(security.price);
-        const int32_t up = units(std::round(security.price * 110.0) / 100.0);
-        const int32_t down = units(std::round(security.price * 90.0) / 100.0);
+        const double previous = security.previousClose > 0 ? security.previousClose : security.price;
+        const int32_t close = units(previous);
+        const int32_t up = units(std::round(previous * 110.0) / 100.0);
+        const int32_t down = units(std::round(previous * 90.0) / 100.0);
         text += std::to_string(quoteMarketTypeOf(code)) + "," + code + "," + security.name + "," +
                 std::to_string(kQuotePriceUnit) + "," + std::to_string(security.decimals) + "," + std::to_string(close) + "," + std::to_string(up) + "," +
                 std::to_string(down) + "\n";

@@ -1,7 +1,6 @@
 // The scripted quotes of the demo's trading side: the counter's market prices served to the
 // data source engine by the quote server (the same prices orders fill at). Prices travel in
-// thousandths of a yuan with two decimals; the day's limits are 10 % of the previous close,
-// which is the scripted price.
+// thousandths of a yuan with two decimals; the day's limits are 10 % of the previous close.
 #pragma once
 
 #include <functional>
@@ -17,6 +16,8 @@ struct QuotedSecurity {
     double step = 0.01;
     int decimals = 2;
     double settlement = 0;
+    // Stocks: the day's previous close (0: the price), which the day's limits follow.
+    double previousClose = 0;
 };
 using QuoteSource = std::function<std::map<std::string, QuotedSecurity>()>;
 

@@ -3,13 +3,18 @@
 #include "CounterPeer.h"
 #include "PeerMarket.h"
 #include "common/TimeHelper.h"
+#include "peerkit/MarketClock.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <mutex>
+#include <thread>
 
 TEST(DemoCounterTest, SecuritiesAreTheQuotePeersOnes)
 {
+    // 10:30 Beijing time: the prices of the session's sixtieth minute.
     counterpeer::CounterPeer counter;
     const counterpeer::Holding before = counter.account().holdings.at("600000");
     const double priceBefore = counter.quotedSecurities().at("600000").price;
@@ -17,7 +22,7 @@ TEST(DemoCounterTest, SecuritiesAreTheQuotePeersOnes)
     counterpeer::takeDemoMarketSecurities(counter, now);
 
     uint32_t date = 0, time = 0;
-    TimeHelper::splitBeijing(now, date, time);
+    counterpeer::beijingMinuteClock(now, date, time);
     const peermarket::PeerMarket market(peermarket::kDemoMarketSeed, date);
     const auto quoted = counter.quotedSecurities();
     for (const char* key : {"600000.SH", "000001.SZ", "600519.SH"}) {
@@ -25,10 +30,147 @@ TEST(DemoCounterTest, SecuritiesAreTheQuotePeersOnes)
         ASSERT_NE(security, nullptr) << key;
         const auto& mine = quoted.at(security->code);
         EXPECT_EQ(mine.name, security->name) << key;
-        EXPECT_DOUBLE_EQ(mine.price, market.snapshot(*security, peermarket::sessionMinutesAt(time)).latest) << key;
+        EXPECT_DOUBLE_EQ(mine.price, market.snapshot(*security, 60).latest) << key;
     }
     const counterpeer::Holding& holding = counter.account().holdings.at("600000");
     EXPECT_EQ(holding.name, quoted.at("600000").name);
     EXPECT_EQ(holding.amount, before.amount);
     EXPECT_NEAR(holding.costPrice / quoted.at("600000").price, before.costPrice / priceBefore, 1e-3);
+}
+
+namespace {
+
+// The value of a column of an answer row ("(none)" for a column the answer does not have).
+std::string columnOf(const counterpeer::CounterAnswer& answer, size_t row, const std::string& column)
+{
+    for (size_t at = 0; at < answer.columns.size(); ++at)
+        if (answer.columns[at] == column)
+            return row < answer.rows.size() && at < answer.rows[row].size() ? answer.rows[row][at] : "(none)";
+    return "(none)";
+}
+
+} // namespace
+
+// An order row, a deal row and the holding a fill made carry what a counter sends: the
+// exchange, the stock account and trade unit a client matches rows by (the stock account the
+// order was placed with), the security's name and the filled amount with its price.
+TEST(DemoCounterTest, OrderDealAndHoldingRowsCarryTheFieldsClientsRead)
+{
+    counterpeer::CounterAccount account;
+    account.securityNames["000001"] = "平安银行";
+    account.marketPrices["000001"] = 12.5;
+    const counterpeer::Row order{{"exchange_type", "2"}, {"stock_account", "0100001"}, {"stock_code", "000001"},
+                                 {"entrust_bs", "1"},    {"entrust_price", "12.60"},     {"entrust_amount", "200"}};
+    ASSERT_EQ(account.entrust(order).rows.front().front(), "0");
+    const counterpeer::CounterAnswer orders = account.orderRows();
+    ASSERT_EQ(orders.rows.size(), 1u);
+    const counterpeer::CounterAnswer deals = account.dealRows();
+    ASSERT_EQ(deals.rows.size(), 1u);
+    const counterpeer::CounterAnswer holdings = account.holdingRows();
+    struct Case {
+        const counterpeer::CounterAnswer& answer;
+        size_t row;
+        const char* column;
+        std::string value;
+    };
+    size_t held = 0;
+    while (held < holdings.rows.size() && columnOf(holdings, held, "stock_code") != "000001")
+        ++held;
+    const Case cases[] = {
+        {orders, 0, "exchange_type", "2"},       {orders, 0, "stock_account", "0100001"},
+        {orders, 0, "trade_unit", "0100001"},    {orders, 0, "stock_name", "平安银行"},
+        {orders, 0, "entrust_status", "8"},      {orders, 0, "business_amount", "200"},
+        {orders, 0, "business_price", "12.500"}, {orders, 0, "entrust_price", "12.600"},
+        {deals, 0, "exchange_type", "2"},        {deals, 0, "trade_unit", "0100001"},
+        {deals, 0, "stock_name", "平安银行"},    {deals, 0, "business_price", "12.500"},
+        {holdings, held, "stock_name", "平安银行"}, {holdings, held, "current_amount", "200"},
+        {holdings, held, "trade_unit", account.tradeUnit},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(columnOf(test.answer, test.row, test.column), test.value) << test.column;
+}
+
+// The counter follows its market: an order fills at entry only when the market price of its
+// moment reaches its limit, and then at the market price; the trading quote table carries the
+// market's previous close and the limits that follow from it.
+TEST(DemoCounterTest, OrdersFillOnlyWhenTheMarketReachesThem)
+{
+    counterpeer::CounterPeer counter;
+    std::mutex lock;
+    double latest = 20.0;
+    counter.setMarketSource([&](const std::string& code, double& price, double& previousClose, std::string& name) {
+        if (code != "600036")
+            return false;
+        std::lock_guard<std::mutex> guard(lock);
+        price = latest;
+        previousClose = 19.0;
+        name = "招商银行";
+        return true;
+    });
+    auto& account = counter.account();
+    EXPECT_EQ(counter.quotedSecurities().count("600036"), 0u) << "not traded yet";
+    struct Entry {
+        double market;
+        const char* side;
+        const char* price;
+        char status;
+        double filledAt;
+    };
+    const Entry entries[] = {
+        {20.0, "1", "19.90", '2', 0},    {20.0, "1", "20.10", '8', 20.0}, {20.0, "1", "20.00", '8', 20.0},
+        {19.5, "2", "19.60", '2', 0},    {19.5, "2", "19.40", '8', 19.5}, {20.2, "1", "20.10", '2', 0},
+    };
+    for (const Entry& entry : entries) {
+        SCOPED_TRACE(std::string(entry.side) + " at " + entry.price);
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            latest = entry.market;
+        }
+        counter.followMarketOf("600036"); // as the counter does before each order
+        std::lock_guard<std::mutex> guard(account.lock);
+        const counterpeer::Row order{{"stock_code", "600036"}, {"entrust_bs", entry.side},
+                                     {"entrust_price", entry.price}, {"entrust_amount", "100"}};
+        ASSERT_EQ(account.entrust(order).rows.front().front(), "0");
+        const counterpeer::Order& placed = account.orders.back();
+        EXPECT_EQ(placed.status, entry.status);
+        EXPECT_DOUBLE_EQ(counterpeer::averageFillPrice(placed), entry.filledAt);
+        if (placed.status == '8') {
+            EXPECT_EQ(account.holdings.at("600036").name, "招商银行") << "a holding made by a fill is named";
+        }
+    }
+    const auto quoted = counter.quotedSecurities();
+    ASSERT_EQ(quoted.count("600036"), 1u);
+    EXPECT_DOUBLE_EQ(quoted.at("600036").price, 20.2);
+    EXPECT_DOUBLE_EQ(quoted.at("600036").previousClose, 19.0);
+    EXPECT_NE(counterpeer::securityTableText(quoted).find(",600036,招商银行,1000,2,19000,20900,17100"),
+              std::string::npos)
+        << counterpeer::securityTableText(quoted);
+}
+
+// The demo counter's prices are those of the generated market the quote peers serve, at the
+// market clock's moment, with the day's previous close.
+TEST(DemoCounterTest, TheDemoCounterFollowsTheMarketClock)
+{
+    peerkit::openMarket();
+    counterpeer::CounterPeer counter;
+    counterpeer::followDemoMarket(counter);
+    // Opened at 10:30: an hour of the session has passed, then seven minutes more.
+    for (auto [step, minutes] : {std::pair<int64_t, int>{0, 60}, std::pair<int64_t, int>{7 * 60 * 1000, 67}}) {
+        peerkit::stepMarketClock(step);
+        uint32_t date = 0, time = 0;
+        counterpeer::beijingMinuteClock(peerkit::marketNowMs(), date, time);
+        EXPECT_EQ(time / 100, 1030u + static_cast<uint32_t>(minutes - 60)) << "HHMM of the market clock";
+        const peermarket::PeerMarket market(peermarket::kDemoMarketSeed, date);
+        const auto quoted = counter.quotedSecurities();
+        for (const char* key : {"600000.SH", "000001.SZ"}) {
+            const peermarket::Security* security = market.find(key);
+            ASSERT_NE(security, nullptr);
+            const peermarket::Snapshot snapshot = market.snapshot(*security, minutes);
+            ASSERT_EQ(quoted.count(security->code), 1u) << key;
+            EXPECT_DOUBLE_EQ(quoted.at(security->code).price, snapshot.latest) << key << " at " << time;
+            EXPECT_DOUBLE_EQ(quoted.at(security->code).previousClose, snapshot.previousClose) << key;
+            EXPECT_EQ(quoted.at(security->code).name, security->name) << key;
+        }
+    }
+    peerkit::closeMarketClock();
 }

@@ -7,6 +7,7 @@
 #include "engine/TextRules.h"
 #include "engine/TradeLog.h"
 #include "engine/TradeTexts.h"
+#include "programmes/TradeCodes.h"
 #include "platform/winmessages.h"
 #include "platform/winuser.h"
 #include "trading/IAccount.h"
@@ -61,7 +62,9 @@ bool sameText(const std::string& left, const char* right)
 
 std::string exchangeTypeOfMarket(int marketCode)
 {
-    return std::to_string(marketCode & 0xF);
+    // The trading exchange type of a quote market code, as every order names it: the low four
+    // bits are the kind of security, not the exchange (Shenzhen A shares, 0x1201, are "2").
+    return MarketToExchangeType(marketCode);
 }
 
 CStockBusinessLogic::CStockBusinessLogic()

@@ -152,7 +152,7 @@ private:
     CStockAutoPushLogic* m_pushLogic = nullptr;
 };
 
-// The counter's exchange type of a market code: its low four bits as a decimal text.
+// The trading exchange type of a quote market code (0x1101 "1", 0x1201 "2").
 std::string exchangeTypeOfMarket(int marketCode);
 
 } // namespace trading

@@ -60,6 +60,43 @@ std::string trimBlanks(const std::string& text)
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+// Whether the host is one the proxy is bypassed for: "*", the host itself or a domain it ends
+// in (".example.com" or "example.com"), in a list parted by commas or blanks.
+bool bypassesProxy(const std::string& host, const std::string& list)
+{
+    size_t at = 0;
+    while (at < list.size()) {
+        const size_t end = std::min(list.find_first_of(", ", at), list.size());
+        std::string entry = list.substr(at, end - at);
+        at = end + 1;
+        if (entry.empty())
+            continue;
+        if (entry == "*")
+            return true;
+        if (entry.front() == '.')
+            entry.erase(0, 1);
+        if (equalIgnoringCase(host, entry) ||
+            (host.size() > entry.size() && host[host.size() - entry.size() - 1] == '.' &&
+             equalIgnoringCase(host.substr(host.size() - entry.size()), entry)))
+            return true;
+    }
+    return false;
+}
+
+// A request that never reached a server: it could not resolve or connect (or timed out doing
+// so). Any other failure came after the server answered.
+bool sendFailed(CURLcode result)
+{
+    return result == CURLE_COULDNT_RESOLVE_HOST || result == CURLE_COULDNT_CONNECT ||
+           result == CURLE_OPERATION_TIMEDOUT;
+}
+
+std::string variable(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
 bool httpScheme(const std::string& scheme, bool& secure)
 {
     secure = equalIgnoringCase(scheme, "https");
@@ -67,6 +104,41 @@ bool httpScheme(const std::string& scheme, bool& secure)
 }
 
 } // namespace
+
+std::string UserProxyFor(const std::string& url)
+{
+    const size_t colon = url.find("://");
+    if (colon == std::string::npos)
+        return std::string();
+    const std::string scheme = url.substr(0, colon);
+    bool secure = false;
+    if (!httpScheme(scheme, secure))
+        return std::string();
+    // The host: after the scheme, before a port, path, query or user part.
+    std::string host = url.substr(colon + 3);
+    host = host.substr(0, host.find_first_of("/?#"));
+    if (const size_t user = host.rfind('@'); user != std::string::npos)
+        host.erase(0, user + 1);
+    if (!host.empty() && host.front() == '[')
+        host = host.substr(1, host.find(']') - 1);
+    else
+        host = host.substr(0, host.find(':'));
+    std::string bypass = variable("no_proxy");
+    if (bypass.empty())
+        bypass = variable("NO_PROXY");
+    if (host.empty() || bypassesProxy(host, bypass))
+        return std::string();
+    // As the standard variables are read: http_proxy in lower case only, https_proxy in either,
+    // then all_proxy.
+    std::string proxy = secure ? variable("https_proxy") : variable("http_proxy");
+    if (proxy.empty() && secure)
+        proxy = variable("HTTPS_PROXY");
+    if (proxy.empty())
+        proxy = variable("all_proxy");
+    if (proxy.empty())
+        proxy = variable("ALL_PROXY");
+    return proxy;
+}
 
 bool RegexFindAll(const std::string& pattern, const std::string& text,
                   std::vector<std::string>& found)
@@ -195,7 +267,9 @@ HeaderFacts ReadHeaderFacts(const std::string& rawHeaders)
         const long long length = std::strtoll(found[0].c_str(), nullptr, 10);
         facts.contentLength = static_cast<int>(std::min<long long>(length, INT_MAX));
     }
-    if (RegexFindAll("Location: {[0-9]+}", ruled, found) && !found.empty())
+    // The redirection's target whole (an address, a path), not its digits only; a header that
+    // ends in "Location" (Content-Location) is another one.
+    if (RegexFindAll("(?:^|\n)Location:\\b*{[^\r\n]*[^\r\n ]}", ruled, found) && !found.empty())
         facts.location = found[0];
     RegexFindAll("Set-Cookie:\\b*{.+?}\n", ruled, found);
     for (size_t index = 0; index < found.size(); ++index)
@@ -313,7 +387,7 @@ void AsyncWinHttp::run(std::string url)
     curl_easy_setopt(request, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(request, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(request, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(request, CURLOPT_PROXY, ""); // no proxy from the environment
+    curl_easy_setopt(request, CURLOPT_PROXY, ""); // sent directly first
     if (m_connectTimeoutMs > 0)
         curl_easy_setopt(request, CURLOPT_CONNECTTIMEOUT_MS, m_connectTimeoutMs);
     curl_easy_setopt(request, CURLOPT_TIMEOUT_MS, 60000L);
@@ -326,7 +400,19 @@ void AsyncWinHttp::run(std::string url)
     curl_easy_setopt(request, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(request, CURLOPT_XFERINFOFUNCTION, &AsyncWinHttp::onProgress);
     curl_easy_setopt(request, CURLOPT_XFERINFODATA, this);
-    const CURLcode result = curl_easy_perform(request);
+    CURLcode result = curl_easy_perform(request);
+    // A request that could not be sent goes once more through the user's proxy (the standard
+    // variables), when they name one for it.
+    if (sendFailed(result) && !m_stop && m_rawHeaders.empty()) {
+        const std::string proxy = UserProxyFor(url);
+        if (!proxy.empty()) {
+            m_headersRead = false;
+            m_rawHeaders.clear();
+            m_received = 0;
+            curl_easy_setopt(request, CURLOPT_PROXY, proxy.c_str());
+            result = curl_easy_perform(request);
+        }
+    }
     if (result == CURLE_OK && !m_headersRead) {
         m_headersRead = true; // headers without any body
         ReadHeaders();

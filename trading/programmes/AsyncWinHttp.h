@@ -34,7 +34,8 @@ bool RegexFindAll(const std::string& pattern, const std::string& text,
                   std::vector<std::string>& found);
 
 // What the header rules read from the raw headers (one per line): the charset, the content length
-// (0 when absent), the location (digits only, as the rule reads) and the cookies (every distinct
+// (0 when absent), the location (the whole value of the "Location" header, trailing blanks left
+// out) and the cookies (every distinct
 // "Set-Cookie" value with its carriage return, joined by ";" and ended by ";"). Lines longer than
 // AsyncWinHttp::kLongestRuledLine are not read.
 struct HeaderFacts {
@@ -44,6 +45,12 @@ struct HeaderFacts {
     std::string cookies;
 };
 HeaderFacts ReadHeaderFacts(const std::string& rawHeaders);
+
+// The user's proxy for a URL, from the standard variables: http_proxy (lower case only) for
+// http, https_proxy or HTTPS_PROXY for https, else all_proxy or ALL_PROXY; "" when none is set or
+// the host is in no_proxy (or NO_PROXY: "*", hosts and domains parted by commas). A request that
+// cannot be sent directly goes once more through it.
+std::string UserProxyFor(const std::string& url);
 
 class AsyncWinHttp {
 public:

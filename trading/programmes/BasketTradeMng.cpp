@@ -8,6 +8,7 @@
 #include "trading/OrderdeskIds.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace trading {
 
@@ -239,6 +240,16 @@ bool CBasketTradeMng::SaveBasketDetails(int basketId, IBasketDetailList* details
             m_runs->ClearPreviewRows(basketId);
         }
         return true;
+    }
+    // A stock given without its name takes the code table's (the window and the exported
+    // workbook's 证券名称 show it).
+    for (int index = 0; index < details->GetCount(); ++index) {
+        IBasketDetailItem* row = details->GetAt(index);
+        const std::string code = row ? row->GetStockCode() : std::string();
+        StockUserInfo info;
+        if (row && (row->GetStockName().empty() || row->GetStockName() == code) && m_services.engine &&
+            code.size() == 6 && m_services.engine->LookupStockInfo(code.c_str(), 6, 0x1000, &info, 0) && info.text[0])
+            row->SetStockName(std::string(info.text, strnlen(info.text, sizeof info.text)).c_str());
     }
     m_store->Connection()->BeginTransaction();
     IBasketDetailList* current = GetBasketDetailList(basketId);

@@ -181,6 +181,27 @@ void CCombineTradeEntrustData::RecalcRow(ICombineProcessDetailItem* row)
     Notify(17, reinterpret_cast<intptr_t>(row));
 }
 
+void CCombineTradeEntrustData::ApplyHoldings()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (!m_stock)
+        return;
+    for (int index = 0; index < m_rows.GetCount(); ++index) {
+        ICombineProcessDetailItem* row = m_rows.GetAt(index);
+        int64_t sellable = 0;
+        const int64_t held = m_stock->GetHoldAmounts(row->GetStockCode().c_str(), row->GetMarket(),
+                                                     m_record.GetTradeUnit().c_str(), &sellable);
+        if (held == row->GetHoldAmount() && sellable == row->GetEnableSellAmount())
+            continue;
+        row->SetHoldAmount(held);
+        row->SetEnableSellAmount(sellable);
+        if (m_tradeId < 0)
+            RecalcRow(row); // a quantity using the holding follows it
+        else
+            Notify(8, reinterpret_cast<intptr_t>(row));
+    }
+}
+
 void CCombineTradeEntrustData::SetParameter(int kind, double value)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
@@ -393,6 +414,10 @@ bool CCombineTradeEntrustMng::CreateProcess(ICombineItem* combination, const cha
     if (!process) {
         *tradeId = --m_localCounter;
         process = make(*tradeId);
+        // The rows read the account's holdings: asked for now, so that a list not asked for yet
+        // comes (its rows then take it).
+        if (m_services.core)
+            m_services.core->Refresh(kDataStockHold, 0);
     }
     std::lock_guard<std::recursive_mutex> guard(process->Lock());
     CCombineProcessItem* record = process->Record();
@@ -735,8 +760,33 @@ int CCombineTradeEntrustMng::CopyProcessDetails(int tradeId, ICombineProcessDeta
     return process->Rows()->CopyTo(into);
 }
 
+void CCombineTradeEntrustMng::ApplyHoldings()
+{
+    std::unique_lock<std::recursive_mutex> keeper(m_lock, std::try_to_lock);
+    if (!keeper.owns_lock()) {
+        m_holdingsDue = true;
+        return;
+    }
+    bool busy = false;
+    for (auto& [tradeId, process] : m_processes) {
+        std::unique_lock<std::recursive_mutex> guard(process->Lock(), std::try_to_lock);
+        if (!guard.owns_lock()) {
+            busy = true; // a request of the process is under way: at the next call
+            continue;
+        }
+        process->ApplyHoldings();
+    }
+    m_holdingsDue = busy;
+}
+
 void CCombineTradeEntrustMng::OnDataList(IDataList* list, unsigned kind, IAccount*)
 {
+    // The rows show the holdings as the account's list has them: taken when a process is
+    // made, and again whenever the list comes anew or a holding changes (a fill).
+    if (list && kind == kDataStockHold) {
+        ApplyHoldings();
+        return;
+    }
     if (!list || kind != kDataStockEntrust)
         return;
     list->Lock();
@@ -749,6 +799,10 @@ void CCombineTradeEntrustMng::OnDataList(IDataList* list, unsigned kind, IAccoun
 
 void CCombineTradeEntrustMng::OnDataChange(IDataItem* row, int, unsigned kind, IAccount*)
 {
+    if (row && kind == kDataStockHold) {
+        ApplyHoldings();
+        return;
+    }
     if (!row || kind != kDataStockEntrust)
         return;
     takeOrderState(*row);
@@ -791,8 +845,13 @@ size_t CCombineTradeEntrustMng::ApplyOrderStates()
             if (applyOrderState(*process, state))
                 break;
         }
+    {
+        std::lock_guard<std::mutex> guard(m_waitingLock);
+        m_waiting.insert(m_waiting.begin(), busy.begin(), busy.end());
+    }
+    if (m_holdingsDue)
+        ApplyHoldings();
     std::lock_guard<std::mutex> guard(m_waitingLock);
-    m_waiting.insert(m_waiting.begin(), busy.begin(), busy.end());
     return m_waiting.size();
 }
 

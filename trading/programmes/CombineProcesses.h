@@ -14,6 +14,7 @@
 #include "trading/ITradeDataCore.h"
 
 #include <array>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -72,6 +73,10 @@ public:
     bool AddRow(ICombineDetailItem* row);
     void ClearRows(); // notice 9
     void RecalcRow(ICombineProcessDetailItem* row);
+    // Every row takes the account's holding of its stock under the process's trade unit again
+    // (held and sellable); a changed row of a local process is sized again (notice 17), one of
+    // a sent process is told as refreshed (notice 8). Under the process's lock.
+    void ApplyHoldings();
     void SetParameter(int kind, double value);
     // A change the manager made to a row of the process's combination (kinds 3, 4, 17 .. 22).
     void ApplyChange(int kind, ICombineDetailItem* row);
@@ -163,6 +168,9 @@ public:
     void OnDataChange(IDataItem* row, int change, unsigned kind, IAccount* account) override;
     // Applies the order states that wait; the number still waiting (their locks were busy).
     size_t ApplyOrderStates();
+    // The processes' rows take the account's holdings again (a process whose lock is busy
+    // takes them at the next call).
+    void ApplyHoldings();
 
 private:
     struct OrderState {
@@ -189,6 +197,7 @@ private:
     std::recursive_mutex m_lock;
     std::mutex m_waitingLock;
     std::vector<OrderState> m_waiting;
+    std::atomic<bool> m_holdingsDue{false};
 };
 
 } // namespace trading

@@ -10,6 +10,7 @@
 #include "trading/OrderdeskIds.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -55,10 +56,33 @@ ExcelRWFile::~ExcelRWFile()
         service->SetExcelRW(nullptr);
 }
 
+std::string ExcelRWFile::DialogTitle(bool open)
+{
+    return open ? "导入表格" : "导出表格";
+}
+
+std::string ExcelRWFile::StartFolder()
+{
+    const char* home = std::getenv("HOME");
+    if (!home || !*home)
+        return std::string();
+    std::error_code error;
+    const char* documents = std::getenv("XDG_DOCUMENTS_DIR");
+    for (const std::string& folder :
+         {std::string(documents ? documents : ""), std::string(home) + "/Documents", std::string(home)})
+        if (!folder.empty() && std::filesystem::is_directory(folder, error))
+            return gbkOf(folder);
+    return std::string();
+}
+
 std::string ExcelRWFile::AskWithFileDialog(bool open, const std::string& proposed, const char* filter)
 {
     CFileDialog dialog(open ? TRUE : FALSE, kDefaultExtension, proposed.empty() ? nullptr : proposed.c_str(),
                        OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter);
+    const std::string title = DialogTitle(open), folder = StartFolder();
+    dialog.m_ofn.lpstrTitle = title.c_str();
+    if (!folder.empty())
+        dialog.m_ofn.lpstrInitialDir = folder.c_str();
     return dialog.DoModal() == IDOK ? dialog.GetPathName() : std::string();
 }
 

@@ -35,8 +35,15 @@ public:
     using AskPath = std::function<std::string(bool open, const std::string& proposed, const char* filter)>;
     void SetAskPath(AskPath ask) { m_askPath = std::move(ask); }
     // The file dialog of the save or open kind with the default extension and the flags
-    // OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT.
+    // OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, its title and starting folder (DialogTitle,
+    // StartFolder).
     static std::string AskWithFileDialog(bool open, const std::string& proposed, const char* filter);
+    // The dialog's title: "导入表格" to open, "导出表格" to save.
+    static std::string DialogTitle(bool open);
+    // Where the dialogs start: the user's documents folder (XDG_DOCUMENTS_DIR, else
+    // ~/Documents) when it exists, else the home folder (HOME), never the program's folder;
+    // "" when there is no home folder. GBK.
+    static std::string StartFolder();
 
     int ExportDataList(IExcelColumns* columns, IDataList* rows, const char* sheetName) override;
     int AddSheet(IExcelColumns* columns, IDataList* rows, const char* sheetName, int write) override;

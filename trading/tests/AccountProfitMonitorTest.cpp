@@ -3,6 +3,7 @@
 // tells the listener; paused tasks are not subscribed and take no quotes; a listener may call
 // back into the monitor from its notice.
 #include "CMxDSEngine.h"
+#include "CounterAccount.h"
 #include "RowQuoteAnswer.h"
 #include "engine/DataItem.h"
 #include "engine/DataList.h"
@@ -390,6 +391,36 @@ TEST_F(AccountProfitMonitorTest, AfterARestartTheTasksAreBackPausedAndFireOnceSt
     EXPECT_TRUE(monitor->Tasks().empty()) << "the tasks are the day's";
     monitor.reset();
     fs::remove_all(folder);
+}
+
+} // namespace
+} // namespace trading
+
+namespace trading {
+namespace {
+
+// A task on an order the demo counter has already filled moves on from the counter's own order
+// row: the row carries the fill's price and amount the task reads.
+TEST_F(AccountProfitMonitorTest, ATaskOnAnOrderTheCounterFilledMonitorsFromItsOrderRow)
+{
+    counterpeer::CounterAccount counter;
+    const counterpeer::Row order{{"stock_code", "600000"}, {"entrust_bs", "1"}, {"entrust_price", "10.50"},
+                                 {"entrust_amount", "300"}};
+    const counterpeer::CounterAnswer placed = counter.entrust(order);
+    ASSERT_EQ(placed.rows.front().front(), "0");
+    const std::string number = placed.rows.front()[2];
+    EXPECT_EQ(monitor->AddTask(task(number.c_str(), "600000")), 1);
+    const counterpeer::CounterAnswer rows = counter.orderRows();
+    ASSERT_EQ(rows.rows.size(), 1u);
+    auto row = std::make_unique<CDataItem>();
+    for (size_t column = 0; column < rows.columns.size(); ++column)
+        row->SetValue(rows.columns[column].c_str(), rows.rows[0][column].c_str());
+    ASSERT_EQ(row->GetValue("entrust_status"), "8") << "filled at the counter's price";
+    monitor->OnDataChange(row.get(), 1, 4, nullptr);
+    EXPECT_EQ(states, (std::vector<std::pair<int, int>>{{1, kTaskMonitoring}})) << "not left waiting for its fill";
+    ASSERT_EQ(monitor->Tasks().size(), 1u);
+    EXPECT_DOUBLE_EQ(monitor->Tasks()[0].averagePrice, 10.0) << "the price it filled at";
+    EXPECT_EQ(monitor->Tasks()[0].fillAmount, 300);
 }
 
 } // namespace

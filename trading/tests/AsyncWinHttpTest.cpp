@@ -17,6 +17,9 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
 #include <thread>
 
 using namespace trading;
@@ -156,6 +159,108 @@ TEST(HeaderFactsTest, TheRulesReadTheFirstCharsetAndLengthAndEveryCookieOnce)
     EXPECT_EQ(facts.location, "302");
     EXPECT_EQ(facts.cookies, "a=1\r;");
     EXPECT_EQ(ReadHeaderFacts("").cookies, "");
+}
+
+TEST(HeaderFactsTest, TheLocationIsReadWhole)
+{
+    struct Case {
+        const char* headers;
+        const char* location;
+    };
+    const Case cases[] = {
+        {"HTTP/1.1 302 Found\r\nLocation: https://push.example.test/token?id=7&a=b\r\n", "https://push.example.test/token?id=7&a=b"},
+        {"HTTP/1.1 301 Moved\r\nlocation:   /relative/path  \r\n", "/relative/path"},
+        {"HTTP/1.1 302 Found\r\nLocation: 302\r\n", "302"},
+        {"HTTP/1.1 200 OK\r\nContent-Location: /other\r\n", ""},
+        {"HTTP/1.1 302 Found\r\nContent-Location: /other\r\nLocation: /here\r\n", "/here"},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(ReadHeaderFacts(test.headers).location, test.location) << test.headers;
+}
+
+// The standard proxy variables, set for one case and put back as they were.
+class ProxyVariables {
+public:
+    explicit ProxyVariables(std::vector<std::pair<std::string, std::string>> values)
+    {
+        for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy",
+                                 "NO_PROXY"}) {
+            const char* had = std::getenv(name);
+            m_saved.emplace_back(name, had ? std::optional<std::string>(had) : std::nullopt);
+            ::unsetenv(name);
+        }
+        for (const auto& [name, value] : values)
+            ::setenv(name.c_str(), value.c_str(), 1);
+    }
+    ~ProxyVariables()
+    {
+        for (const auto& [name, value] : m_saved)
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+};
+
+TEST(UserProxyTest, TheStandardVariablesNameTheProxyOfAUrl)
+{
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> variables;
+        const char* url;
+        const char* proxy;
+    };
+    const Case cases[] = {
+        {{}, "http://a.test/x", ""},
+        {{{"http_proxy", "http://p:3128"}}, "http://a.test/x", "http://p:3128"},
+        {{{"http_proxy", "http://p:3128"}}, "https://a.test/x", ""},
+        {{{"HTTPS_PROXY", "http://s:3128"}}, "https://a.test:8443/x", "http://s:3128"},
+        {{{"all_proxy", "socks5://q:1080"}}, "https://a.test/x", "socks5://q:1080"},
+        {{{"http_proxy", "http://p:3128"}, {"no_proxy", "localhost,.example.test"}}, "http://push.example.test/x", ""},
+        {{{"http_proxy", "http://p:3128"}, {"no_proxy", "example.test"}}, "http://example.test:80/x", ""},
+        {{{"http_proxy", "http://p:3128"}, {"no_proxy", "example.test"}}, "http://notexample.test/x", "http://p:3128"},
+        {{{"http_proxy", "http://p:3128"}, {"NO_PROXY", "*"}}, "http://a.test/x", ""},
+        {{{"http_proxy", "http://p:3128"}}, "ftp://a.test/x", ""},
+    };
+    for (const Case& test : cases) {
+        ProxyVariables set(test.variables);
+        EXPECT_EQ(UserProxyFor(test.url), test.proxy) << test.url;
+    }
+}
+
+// Answered nowhere directly (a port nobody listens on), the request goes once more through the
+// user's proxy, which answers it; bypassed for its host, it fails.
+TEST(UserProxyTest, ARequestThatCannotBeSentGoesThroughTheUsersProxy)
+{
+    int closedPort = 0;
+    {
+        OneAnswerServer gone("");
+        closedPort = std::stoi(gone.url().substr(std::string("http://127.0.0.1:").size()));
+    } // closed: nothing listens there now
+    const std::string target = "http://127.0.0.1:" + std::to_string(closedPort) + "/token?a=1";
+    {
+        OneAnswerServer proxy(answerOf("Content-Length: 2\r\n", "ok"));
+        ProxyVariables set({{"http_proxy", proxy.url("")}});
+        Receiver receiver;
+        AsyncWinHttpHelper client(&receiver);
+        ASSERT_TRUE(fetch(client, receiver, target));
+        ASSERT_EQ(receiver.answers.size(), 1u);
+        EXPECT_EQ(receiver.answers[0].success, 1);
+        EXPECT_EQ(receiver.answers[0].text, "ok");
+        const std::string request = proxy.request();
+        EXPECT_EQ(request.rfind("GET " + target + " HTTP/1.1\r\n", 0), 0u) << request;
+    }
+    {
+        OneAnswerServer proxy(answerOf("Content-Length: 2\r\n", "ok"));
+        ProxyVariables set({{"http_proxy", proxy.url("")}, {"no_proxy", "127.0.0.1"}});
+        Receiver receiver;
+        AsyncWinHttpHelper client(&receiver);
+        ASSERT_TRUE(fetch(client, receiver, target));
+        ASSERT_EQ(receiver.answers.size(), 1u);
+        EXPECT_EQ(receiver.answers[0].success, 0) << "the host is not proxied";
+    }
 }
 
 TEST(AsyncWinHttpTest, AnAnswerGivesItsHeadersAndItsTextToTheReceiverOnce)

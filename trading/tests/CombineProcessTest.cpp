@@ -8,6 +8,8 @@
 #include "platform/headless.h"
 #include "CMxDSEngine.h"
 #include "engine/LittleEndian.h"
+#include "engine/TradeDataCore.h"
+#include "engine/TradeDataMng.h"
 #include "engine/TradeTexts.h"
 #include "programmes/CombineProcesses.h"
 #include "programmes/CombineTradeMng.h"
@@ -17,6 +19,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 #include <mutex>
 #include <thread>
@@ -559,6 +562,77 @@ TEST_F(CombineProcessTest, TheCountersCombinationEntrustsOutliveItsRestart)
         EXPECT_EQ(listed.rows[0][5], std::to_string(numbers.size())) << "sum_count";
     }
     std::filesystem::remove(file);
+}
+
+} // namespace
+} // namespace trading
+
+namespace trading {
+namespace {
+
+// A process's rows show the account's holding of their stock: the one held when the process
+// is made (its list asked for then) and every change after, such as a fill.
+TEST_F(CombineProcessTest, RowsShowTheHoldingsAndFollowThem)
+{
+    auto heldOf = [&](int tradeId, const char* code) {
+        CCombineProcessDetailList rows;
+        manager->CopyProcessDetails(tradeId, &rows);
+        for (int index = 0; index < rows.GetCount(); ++index)
+            if (rows.GetAt(index)->GetStockCode() == code)
+                return std::pair<int64_t, int64_t>{rows.GetAt(index)->GetHoldAmount(),
+                                                   rows.GetAt(index)->GetEnableSellAmount()};
+        return std::pair<int64_t, int64_t>{-1, -1};
+    };
+    auto waitFor = [&](auto reached) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!reached() && std::chrono::steady_clock::now() < until) {
+            platform::pumpMessages(); // the core's lists are handed to this thread
+            manager->Processes()->ApplyOrderStates();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return reached();
+    };
+    ITradeDataCore* core = account->GetTradeDataCore();
+    auto* lists = dynamic_cast<CTradeDataCore*>(core);
+    ASSERT_NE(lists, nullptr);
+    lists->manager(kDataStockHold)->setRefreshInterval(0);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::pair<int64_t, int64_t> held600000, held000001;
+    };
+    int tradeId = 0;
+    const Step steps[] = {
+        {"made before the account's holdings were asked for", [&] { tradeId = process(); }, {5000, 5000}, {0, 0}},
+        {"a fill bought 000001",
+         [&] {
+             {
+                 std::lock_guard<std::mutex> guard(counter.account().lock);
+                 counter.account().holdings["000001"] = counterpeer::Holding{"000001", "", 300, 300, 9.0};
+             }
+             ASSERT_EQ(core->Refresh(kDataStockHold, 0), 1);
+         },
+         {5000, 5000},
+         {300, 300}},
+        {"a sale took 600000 down",
+         [&] {
+             {
+                 std::lock_guard<std::mutex> guard(counter.account().lock);
+                 counter.account().holdings["600000"].amount = 4000;
+                 counter.account().holdings["600000"].enableAmount = 3500;
+             }
+             ASSERT_EQ(core->Refresh(kDataStockHold, 0), 1);
+         },
+         {4000, 3500},
+         {300, 300}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_TRUE(waitFor([&] {
+            return heldOf(tradeId, "600000") == step.held600000 && heldOf(tradeId, "000001") == step.held000001;
+        })) << heldOf(tradeId, "600000").first << " " << heldOf(tradeId, "000001").first;
+    }
 }
 
 } // namespace

@@ -292,3 +292,50 @@ TEST(WorkbookReaderProgram, ADamagedBinaryWorkbookIsRefusedAndTheCallerGoesOn)
 
 } // namespace
 } // namespace trading
+
+namespace {
+
+// The file dialogs of the trading windows: a title each, and they start in the user's own
+// folders (the documents folder, else the home folder), never in the program's folder.
+TEST(SpreadsheetDialogTest, TheDialogsHaveTitlesAndStartInTheUsersFolders)
+{
+    EXPECT_EQ(trading::ExcelRWFile::DialogTitle(false), "导出表格");
+    EXPECT_EQ(trading::ExcelRWFile::DialogTitle(true), "导入表格");
+    const std::filesystem::path home =
+        std::filesystem::temp_directory_path() / ("quorvin-dialog-home-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(home / "Documents");
+    std::filesystem::create_directories(home / "Papers");
+    const char* hadHome = std::getenv("HOME");
+    const char* hadDocuments = std::getenv("XDG_DOCUMENTS_DIR");
+    const std::string savedHome = hadHome ? hadHome : "", savedDocuments = hadDocuments ? hadDocuments : "";
+    struct Case {
+        const char* what;
+        std::string home, documents, folder;
+    };
+    const Case cases[] = {
+        {"the documents folder of the home", home.string(), "", (home / "Documents").string()},
+        {"the documents folder the desktop names", home.string(), (home / "Papers").string(), (home / "Papers").string()},
+        {"a named documents folder that is gone", home.string(), (home / "gone").string(), (home / "Documents").string()},
+        {"no documents folder: the home", (home / "Papers").string(), "", (home / "Papers").string()},
+        {"no home", "", "", ""},
+    };
+    for (const Case& test : cases) {
+        ::setenv("HOME", test.home.c_str(), 1);
+        if (test.documents.empty())
+            ::unsetenv("XDG_DOCUMENTS_DIR");
+        else
+            ::setenv("XDG_DOCUMENTS_DIR", test.documents.c_str(), 1);
+        EXPECT_EQ(trading::ExcelRWFile::StartFolder(), test.folder) << test.what;
+    }
+    if (hadHome)
+        ::setenv("HOME", savedHome.c_str(), 1);
+    else
+        ::unsetenv("HOME");
+    if (hadDocuments)
+        ::setenv("XDG_DOCUMENTS_DIR", savedDocuments.c_str(), 1);
+    else
+        ::unsetenv("XDG_DOCUMENTS_DIR");
+    std::filesystem::remove_all(home);
+}
+
+} // namespace

@@ -8,7 +8,10 @@
 #include "engine/QuoteAnswers.h"
 #include "engine/TradeDataCore.h"
 #include "engine/TradeBizEngine.h"
+#include "trading/IStockBatch.h"
+#include "trading/IStockEntrustMng.h"
 #include "trading/ITradeDataCore.h"
+#include "platform/headless.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -92,7 +95,7 @@ protected:
     void deliver(IBaseParam* request) { EXPECT_EQ(push->OnQvNotify(request), 1); }
     std::string statusOf(const char* number)
     {
-        IStockEntrustItem* row = core->GetStockEntrustList()->FindEntrust(number, "");
+        IStockEntrustItem* row = core->GetStockEntrustList()->FindEntrust(number, "A1");
         return row ? row->GetEntrustStatus() : "(none)";
     }
     // Waits until the counter has seen that many requests of a function.
@@ -135,27 +138,27 @@ TEST(StockAutoPushLevelsTest, StatusesOnlyMoveUp)
 
 TEST_F(StockAutoPushTest, EntrustStatesAreCoalescedAndAppliedOnTheTick)
 {
-    deliver(pushOf(1000, {{{"entrust_no", "1"}, {"exchange_type", ""}, {"entrust_status", "2"}},
-                          {{"entrust_no", "1"}, {"exchange_type", ""}, {"entrust_status", "8"},
+    deliver(pushOf(1000, {{{"entrust_no", "1"}, {"exchange_type", "1"}, {"entrust_status", "2"}},
+                          {{"entrust_no", "1"}, {"exchange_type", "1"}, {"entrust_status", "8"},
                            {"business_amount", "300"}, {"business_price", "9.50"}},
-                          {{"entrust_no", "1"}, {"exchange_type", ""}, {"entrust_status", "2"}}}));
-    deliver(pushOf(1000, {{{"entrust_no", "2"}, {"exchange_type", ""}, {"entrust_status", "6"}},
-                          {{"entrust_no", "3"}, {"exchange_type", ""}, {"entrust_status", "2"},
+                          {{"entrust_no", "1"}, {"exchange_type", "1"}, {"entrust_status", "2"}}}));
+    deliver(pushOf(1000, {{{"entrust_no", "2"}, {"exchange_type", "1"}, {"entrust_status", "6"}},
+                          {{"entrust_no", "3"}, {"exchange_type", "1"}, {"entrust_status", "2"},
                            {"entrust_type", "2"}}, // such pushes are dropped
                           {{"entrust_no", ""}, {"entrust_status", "6"}}}));
     EXPECT_EQ(push->pendingPushes(), 2u) << "one item per entrust number";
     EXPECT_EQ(statusOf("1"), "2") << "nothing is applied before the tick";
     push->OnTimeEvent();
     EXPECT_EQ(statusOf("1"), "8") << "the later push \"2\" did not undo the fill";
-    EXPECT_EQ(core->GetStockEntrustList()->FindEntrust("1", "")->GetBusinessAmount(), 300);
-    EXPECT_EQ(core->GetStockEntrustList()->FindEntrust("1", "")->GetBusinessPrice(), "9.50");
+    EXPECT_EQ(core->GetStockEntrustList()->FindEntrust("1", "A1")->GetBusinessAmount(), 300);
+    EXPECT_EQ(core->GetStockEntrustList()->FindEntrust("1", "A1")->GetBusinessPrice(), "9.50");
     EXPECT_EQ(statusOf("2"), "6");
     EXPECT_EQ(statusOf("3"), "2");
     EXPECT_EQ(push->pendingPushes(), 0u);
     EXPECT_EQ(changes.seen, (std::vector<Changes::Seen>{{"1", 1, kDataStockEntrust}, {"2", 1, kDataStockEntrust}}));
 
     // An out-of-order push for an order further on changes nothing.
-    deliver(pushOf(1000, {{{"entrust_no", "1"}, {"exchange_type", ""}, {"entrust_status", "2"}}}));
+    deliver(pushOf(1000, {{{"entrust_no", "1"}, {"exchange_type", "1"}, {"entrust_status", "2"}}}));
     push->OnTimeEvent();
     EXPECT_EQ(statusOf("1"), "8");
 
@@ -166,7 +169,7 @@ TEST_F(StockAutoPushTest, EntrustStatesAreCoalescedAndAppliedOnTheTick)
 
 TEST_F(StockAutoPushTest, APushForAnUnknownOrderWaitsTenTicks)
 {
-    deliver(pushOf(1000, {{{"entrust_no", "77"}, {"exchange_type", ""}, {"entrust_status", "6"}}}));
+    deliver(pushOf(1000, {{{"entrust_no", "77"}, {"exchange_type", "1"}, {"entrust_status", "6"}}}));
     for (int tick = 1; tick <= CStockAutoPushLogic::kMaxWaitTicks; ++tick)
         push->OnTimeEvent();
     EXPECT_EQ(push->pendingPushes(), 1u) << "kept for ten ticks";
@@ -180,11 +183,11 @@ TEST_F(StockAutoPushTest, AFillWithoutAmountIsLocatedOnce)
     slow.delayMs = 300; // the locate answer comes after the second push
     counter.setFaults(slow);
     size_t asked = counter.requestCount(401);
-    deliver(pushOf(1000, {{{"entrust_no", "2"}, {"exchange_type", ""}, {"entrust_status", "7"},
+    deliver(pushOf(1000, {{{"entrust_no", "2"}, {"exchange_type", "1"}, {"entrust_status", "7"},
                            {"business_amount", "0"}}}));
     push->OnTimeEvent();
     EXPECT_EQ(push->pendingLocates(), 1u);
-    deliver(pushOf(1000, {{{"entrust_no", "2"}, {"exchange_type", ""}, {"entrust_status", "7"}}}));
+    deliver(pushOf(1000, {{{"entrust_no", "2"}, {"exchange_type", "1"}, {"entrust_status", "7"}}}));
     push->OnTimeEvent();
     ASSERT_TRUE(counterSaw(401, asked + 1));
     {
@@ -250,12 +253,13 @@ TEST_F(StockAutoPushTest, HeldStocksFollowTheQuote)
     IStockHoldItem* held = core->GetStockHoldList()->GetItem(0);
     ASSERT_NE(held, nullptr);
     ASSERT_EQ(held->GetStockCode(), "600000");
+    const std::string listed = held->GetValue("last_price"); // as the counter listed it
     std::vector<uint8_t> other = quoteAnswer(kQuotePushType, "600000", 11000);
     push->OnReceive(other.data(), static_cast<int>(other.size()), 0);
-    EXPECT_EQ(held->GetValue("last_price"), "") << "other packet types change nothing";
+    EXPECT_EQ(held->GetValue("last_price"), listed) << "other packet types change nothing";
     std::vector<uint8_t> cut = quoteAnswer(kQuoteSnapshotType, "600000", 98760);
     push->OnReceive(cut.data(), static_cast<int>(cut.size()) - 1, 0);
-    EXPECT_EQ(held->GetValue("last_price"), "") << "a short answer changes nothing";
+    EXPECT_EQ(held->GetValue("last_price"), listed) << "a short answer changes nothing";
     std::vector<uint8_t> quote = quoteAnswer(kQuoteSnapshotType, "600000", 98760);
     push->OnReceive(quote.data(), static_cast<int>(quote.size()), 0);
     EXPECT_DOUBLE_EQ(held->GetLastPrice(), 98.76);
@@ -286,7 +290,7 @@ TEST_F(StockAutoPushTest, TheCountersPushesKeepTheListsCurrent)
     auto orderIs = [&](const char* number, const char* status, int amount) {
         IStockEntrustList* orders = core->GetStockEntrustList();
         orders->Lock();
-        IStockEntrustItem* row = orders->FindEntrust(number, "");
+        IStockEntrustItem* row = orders->FindEntrust(number, "A1");
         bool same = row && row->GetEntrustStatus() == status && row->GetBusinessAmount() == amount;
         orders->Unlock();
         return same;
@@ -360,10 +364,11 @@ TEST_F(StockAutoPushTest, TheCountersFillSwitchFillsAnOpenOrderByItselfAndPushes
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_EQ(counter.subscribers(), 1u);
     counter.setStockFillAfterMs(30);
-    // Under the market price (10.00) and at it: with the switch neither fills at its entry;
-    // the switch fills each in two pushed halves.
+    // At the market price (10.00) and under it: with the switch neither fills at its entry;
+    // the switch fills the first in two pushed halves at once, the second only once the market
+    // comes down to it, at the market's price.
     std::vector<std::string> numbers;
-    for (double price : {9.5, 10.0}) {
+    for (double price : {10.0, 9.5}) {
         auto* order = dynamic_cast<IReqStockEntrust*>(stock->CreateReqByType(20000));
         ASSERT_NE(order, nullptr);
         order->SetExchangeType("1");
@@ -378,24 +383,30 @@ TEST_F(StockAutoPushTest, TheCountersFillSwitchFillsAnOpenOrderByItselfAndPushes
         numbers.push_back(counter.account().orders.back().entrustNo);
         EXPECT_NE(counter.account().orders.back().status, '8') << "not filled at its entry: " << price;
     }
-    auto filled = [&](const std::string& number) {
+    auto filled = [&](const std::string& number, const char* price) {
         IStockEntrustList* orders = core->GetStockEntrustList();
         orders->Lock();
-        IStockEntrustItem* row = orders->FindEntrust(number.c_str(), "");
-        bool done = row && row->GetEntrustStatus() == "8" && row->GetBusinessAmount() == 300;
+        IStockEntrustItem* row = orders->FindEntrust(number.c_str(), "A1");
+        bool done = row && row->GetEntrustStatus() == "8" && row->GetBusinessAmount() == 300 &&
+                    row->GetBusinessPrice() == price;
         orders->Unlock();
         return done;
     };
-    for (const std::string& number : numbers) {
-        for (int round = 0; round < 1000 && !filled(number); ++round)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        EXPECT_TRUE(filled(number)) << number << ": pushed part (150) then all (300)";
+    auto dealsOf = [&](const std::string& number) {
         std::lock_guard<std::mutex> guard(counter.account().lock);
-        EXPECT_EQ(std::count_if(counter.account().deals.begin(), counter.account().deals.end(),
-                                [&](const counterpeer::Deal& deal) { return deal.entrustNo == number; }),
-                  2)
-            << number << ": two fills of the switch";
-    }
+        return std::count_if(counter.account().deals.begin(), counter.account().deals.end(),
+                             [&](const counterpeer::Deal& deal) { return deal.entrustNo == number; });
+    };
+    for (int round = 0; round < 1000 && !filled(numbers[0], "10.000"); ++round)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(filled(numbers[0], "10.000")) << "pushed part (150) then all (300)";
+    EXPECT_EQ(dealsOf(numbers[0]), 2) << "two fills of the switch";
+    EXPECT_EQ(dealsOf(numbers[1]), 0) << "the market stays above 9.50";
+    counter.setMarketPrice("600000", 9.4);
+    for (int round = 0; round < 1000 && !filled(numbers[1], "9.400"); ++round)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(filled(numbers[1], "9.400")) << "filled at the market once it came down";
+    EXPECT_EQ(dealsOf(numbers[1]), 2);
 }
 
 TEST_F(StockAutoPushTest, TwoAccountsSubscribeAndBothGetTheirPushes)
@@ -425,7 +436,7 @@ TEST_F(StockAutoPushTest, TwoAccountsSubscribeAndBothGetTheirPushes)
     auto filled = [](ITradeDataCore* lists) {
         IStockEntrustList* orders = lists->GetStockEntrustList();
         orders->Lock();
-        IStockEntrustItem* row = orders->FindEntrust("2", "");
+        IStockEntrustItem* row = orders->FindEntrust("2", "A1");
         bool done = row && row->GetEntrustStatus() == "8" && row->GetBusinessAmount() == 300;
         orders->Unlock();
         return done;
@@ -469,6 +480,105 @@ TEST_F(StockAutoPushTest, StopCancelsTheSubscriptionAlsoWhenItRacesTheAnswer)
     engine.drain();
     std::lock_guard<std::mutex> guard(counter.account().lock);
     EXPECT_EQ(counter.account().subscribeFlags, (std::vector<std::string>{"0", "2", "0", "2"}));
+}
+
+} // namespace
+} // namespace trading
+
+namespace trading {
+namespace {
+
+// The orders of a batch join the order list once each (the batch's rows, named by the batch's
+// stock account) and stay once each whichever way their fills come: pushed with the amount,
+// pushed without it and located by the push logic, or located by the order list.
+TEST_F(StockAutoPushTest, ABatchsOrdersAreListedOnceWhateverWayTheirFillsCome)
+{
+    auto* lists = dynamic_cast<CTradeDataCore*>(core);
+    ASSERT_NE(lists, nullptr);
+    lists->manager(kDataStockEntrust)->setRefreshInterval(0);
+    ASSERT_EQ(push->Start(), 1);
+    for (int round = 0; round < 2000 && counter.subscribers() == 0; ++round)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(counter.subscribers(), 1u);
+    IStockEntrustMng* located = core->GetStockEntrustMng();
+    ASSERT_NE(located, nullptr);
+    // Fills the counter makes without pushing them, as a counter whose push was lost.
+    auto fillQuietly = [&](const std::string& number) {
+        std::lock_guard<std::mutex> guard(counter.account().lock);
+        counterpeer::Order after;
+        counterpeer::Deal deal;
+        ASSERT_TRUE(counter.account().fillPart(number, 100, after, deal));
+    };
+    struct Case {
+        const char* how;
+        std::function<void(const std::string& number)> fill;
+    };
+    const Case cases[] = {
+        {"pushed with the amount", [&](const std::string& number) { ASSERT_TRUE(counter.fillOrder(number, 100)); }},
+        {"pushed without the amount, located by the push logic",
+         [&](const std::string& number) {
+             fillQuietly(number);
+             counter.pushOrderState(number, "8", 0, "");
+         }},
+        {"located by the order list",
+         [&](const std::string& number) {
+             fillQuietly(number);
+             ASSERT_EQ(located->LocateOrder({number.c_str(), "1", "A1"}), 1);
+         }},
+        {"located from it on",
+         [&](const std::string& number) {
+             fillQuietly(number);
+             ASSERT_EQ(located->LocateOrderKind2({number.c_str(), "", "A1"}), 1);
+         }},
+    };
+    auto rowsOf = [&](const std::string& number, int& filled) {
+        IStockEntrustList* orders = core->GetStockEntrustList();
+        orders->Lock();
+        int count = 0;
+        filled = 0;
+        for (int at = 0; at < orders->GetCount(); ++at)
+            if (IStockEntrustItem* row = orders->GetItem(at); row && row->GetEntrustNo() == number) {
+                ++count;
+                filled += row->GetEntrustStatus() == "8" && row->GetBusinessAmount() == 100;
+            }
+        orders->Unlock();
+        return count;
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.how);
+        auto* batch = dynamic_cast<IReqStockBatchEntrust*>(stock->CreateReqByType(20605));
+        ASSERT_NE(batch, nullptr);
+        for (const char* code : {"600000", "600519"}) {
+            IStockBatchEntrustItem* row = batch->GetList()->NewItem();
+            row->SetExchangeType("1");
+            row->SetStockAccount("A1");
+            row->SetStockCode(code);
+            row->SetEntrustBs(1);
+            row->SetEntrustPrice(1.0); // under the market: left open
+            row->SetEntrustAmount(100);
+            row->SetEntrustProp("0");
+            row->SetEntrustType("0");
+            batch->GetList()->Add(row);
+        }
+        ASSERT_EQ(stock->BatchEntrust1731(batch), 1);
+        std::vector<std::string> numbers;
+        for (int at = 0; at < 2; ++at)
+            numbers.push_back(batch->GetList()->GetItem(at)->GetEntrustNo());
+        batch->DestroySelf(1);
+        for (const std::string& number : numbers) {
+            int filled = 0;
+            ASSERT_EQ(rowsOf(number, filled), 1) << number << ": the batch's row";
+            test.fill(number);
+            for (int round = 0; round < 2000 && (rowsOf(number, filled), filled == 0); ++round) {
+                platform::pumpMessages();
+                if (round % 20 == 19)
+                    push->OnTimeEvent(); // the push logic's tick, as its timer gives it
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            EXPECT_EQ(rowsOf(number, filled), 1) << number << " listed once";
+            EXPECT_EQ(filled, 1) << number << " shows its fill";
+        }
+    }
 }
 
 } // namespace

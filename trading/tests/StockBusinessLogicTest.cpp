@@ -5,6 +5,8 @@
 #include "business/StockBusinessLogic.h"
 #include "engine/BaseParam.h"
 #include "engine/TradeBizEngine.h"
+#include "engine/TradeDataCore.h"
+#include "engine/TradeDataMng.h"
 #include "platform/winmessages.h"
 #include "platform/winuser.h"
 #include "trading/ICombineRequests.h"
@@ -152,11 +154,21 @@ TEST_F(StockBusinessLogicTest, AmountsFromCapitalAndHoldings)
     EXPECT_EQ(stock->CalcMaxBuyAmount(0, 1, 0.0, "A1"), 0);
     EXPECT_EQ(stock->CalcMaxBuyAmount(0, 1, 13.0, "B9"), 0);
     EXPECT_DOUBLE_EQ(stock->GetEnableBalance("A1"), 1000000.0);
-    EXPECT_EQ(stock->GetEnableAmount("600000", 1, "A1"), 5000);
+    // Holdings by quote market code: Shanghai A shares 0x1101 trade as "1", Shenzhen 0x1201 as "2".
+    EXPECT_EQ(stock->GetEnableAmount("600000", 0x1101, "A1"), 5000);
     int64_t enable = -1;
-    EXPECT_EQ(stock->GetHoldAmounts("600000", 1, "A1", &enable), 5000);
+    EXPECT_EQ(stock->GetHoldAmounts("600000", 0x1101, "A1", &enable), 5000);
     EXPECT_EQ(enable, 5000);
-    EXPECT_EQ(stock->GetCurrentAmount("600000", 2, "A1"), 0) << "another exchange";
+    EXPECT_EQ(stock->GetCurrentAmount("600000", 0x1201, "A1"), 0) << "another exchange";
+    {
+        std::lock_guard<std::mutex> guard(counter.account().lock);
+        counter.account().holdings["000001"] = counterpeer::Holding{"000001", "", 300, 200, 9.0};
+    }
+    dynamic_cast<CTradeDataCore*>(core)->manager(kDataStockHold)->setRefreshInterval(0);
+    ASSERT_EQ(core->Refresh(kDataStockHold, 1), 1);
+    EXPECT_EQ(stock->GetHoldAmounts("000001", 0x1201, "A1", &enable), 300) << "a Shenzhen holding";
+    EXPECT_EQ(enable, 200);
+    dynamic_cast<CTradeDataCore*>(core)->manager(kDataStockHold)->setRefreshInterval(1000);
     size_t asked = counter.requestCount(403);
     ASSERT_EQ(core->Refresh(kDataStockHold, 1), 1);
     EXPECT_EQ(counter.requestCount(403), asked) << "within the refresh interval nothing is asked";

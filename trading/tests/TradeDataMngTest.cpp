@@ -266,7 +266,7 @@ TEST_F(TradeDataMngTest, LocatedOrdersAreMergedIntoTheList)
     ASSERT_TRUE(listener.waitFor(0, 1));
     IStockEntrustList* list = core->GetStockEntrustList();
     EXPECT_EQ(list->GetCount(), 3);
-    EXPECT_EQ(list->FindEntrust("2", "")->GetValue("entrust_status"), "8");
+    EXPECT_EQ(list->FindEntrust("2", "A1")->GetValue("entrust_status"), "8");
     // Kind 2 from order 4 on: two orders missing from the list are added.
     ASSERT_EQ(orders->LocateOrderKind2({"4", "", ""}), 1);
     ASSERT_TRUE(listener.waitFor(0, 3));
@@ -275,7 +275,7 @@ TEST_F(TradeDataMngTest, LocatedOrdersAreMergedIntoTheList)
                                                                {"5", 0, kDataStockEntrust}}));
     EXPECT_EQ(list->GetCount(), 5);
     EXPECT_EQ(listener.offUiThread, 0) << "located orders are told on the UI thread, in order";
-    EXPECT_NE(list->FindEntrust("5", ""), nullptr);
+    EXPECT_NE(list->FindEntrust("5", "A1"), nullptr);
     core->RemoveCallBack(&listener);
 }
 

@@ -88,6 +88,10 @@ class QuotedBasketWindowTest : public WithQuoteServer<BasketWindowTest> {};
 TEST_F(QuotedBasketWindowTest, APreviewIsPricedAtTheQuoteAndFills)
 {
     ASSERT_NE(channels->openQuoteConnection(), 0);
+    StockUserInfo info;
+    for (int round = 0; round < 2000 && !engine.LookupStockInfo("600000", 6, 0x1000, &info, 0); ++round)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_NE(info.text[0], '\0') << "the table of securities arrived";
     brokerlink::CBasketWindow window(account);
     ASSERT_TRUE(window.CreateWindowOf(nullptr));
     static int round = 0;
@@ -100,6 +104,12 @@ TEST_F(QuotedBasketWindowTest, APreviewIsPricedAtTheQuoteAndFills)
             baskets.SetItemState(index, LVIS_SELECTED, LVIS_SELECTED);
     ASSERT_TRUE(window.AddStock("600000", "100", "1"));
     ASSERT_TRUE(window.AddStock("000001", "200", "1"));
+    // The stocks take their names from the code table, not their codes.
+    IBasketDetailList* stocks = account->GetBasketTradeMng()->GetBasketDetailList(id);
+    ASSERT_NE(stocks, nullptr);
+    ASSERT_EQ(stocks->GetCount(), 2);
+    EXPECT_EQ(stocks->GetAt(0)->GetStockName(), std::string(info.text, strnlen(info.text, sizeof info.text)));
+    EXPECT_EQ(stocks->GetAt(1)->GetStockName(), "平安银行");
     ASSERT_TRUE(window.Preview("1"));
     CListCtrl& rows = *static_cast<CListCtrl*>(
         CWnd::FromHandle(::GetDlgItem(window.m_hWnd, brokerlink::CBasketWindow::kRows)));

@@ -1,0 +1,162 @@
+// The stock panel as a trader uses it, on the trading library against the counter peer and
+// its quote server (headless): the price field takes the quote of the security in the code
+// field (the ask for a buy, the bid for a sale) and takes it again when the security changes,
+// a typed price stays, and every order is asked in "委托确认" first unless "下单免确认" is
+// checked.
+#include "AccountFixture.h"
+#include "GoldenImage.h"
+#include "QuoteServerFixture.h"
+#include "TradePanel.h"
+#include "platform/afxcmn.h"
+#include "platform/headless.h"
+#include "platform/winctrl.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace trading {
+namespace {
+
+class TradePanelTest : public WithQuoteServer<AccountFixture> {
+protected:
+    void SetUp() override
+    {
+        WithQuoteServer<AccountFixture>::SetUp();
+        {
+            std::lock_guard<std::mutex> guard(counter.account().lock);
+            counter.account().marketPrices["600000"] = 122.0;
+            counter.account().marketPrices["000001"] = 12.5;
+        }
+        ASSERT_NE(channels->openQuoteConnection(), 0);
+        WNDCLASS frameClass{};
+        frameClass.lpfnWndProc = ::DefWindowProc;
+        frameClass.lpszClassName = "TradePanelTestFrame";
+        ::RegisterClass(&frameClass);
+        area = ::CreateWindowEx(0, "TradePanelTestFrame", "", WS_POPUP, 0, 0, 1200, 400, nullptr, nullptr, nullptr,
+                                nullptr);
+        panel = new brokerlink::CTradePanel(COrderdeskObj::instance(), &engine); // deletes itself with its window
+        ASSERT_TRUE(panel->CreatePanel(CWnd::FromHandle(area)));
+    }
+    void TearDown() override
+    {
+        if (panel && panel->m_hWnd)
+            ::DestroyWindow(panel->m_hWnd);
+        ::DestroyWindow(area);
+        WithQuoteServer<AccountFixture>::TearDown();
+    }
+    std::string field(UINT id)
+    {
+        char text[64] = {};
+        ::GetDlgItemText(panel->m_hWnd, static_cast<int>(id), text, sizeof text);
+        return text;
+    }
+    // Pumps the panel's messages until the price field shows the text (the quotes come on the
+    // engine's thread).
+    bool priceShows(const std::string& price)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (field(brokerlink::CTradePanel::kPrice) != price && std::chrono::steady_clock::now() < until) {
+            platform::pumpMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return field(brokerlink::CTradePanel::kPrice) == price;
+    }
+    HWND area = nullptr;
+    brokerlink::CTradePanel* panel = nullptr;
+};
+
+TEST_F(TradePanelTest, ThePriceIsTheQuotesAndEveryOrderIsConfirmed)
+{
+    ASSERT_TRUE(panel->LogIn("100001", "123456")) << panel->Status();
+    EXPECT_TRUE(priceShows("122.01")) << "600000's ask (the quote's last 122.00): " << field(brokerlink::CTradePanel::kPrice);
+    EXPECT_EQ(panel->QuotedPrice(false), "121.99") << "its bid";
+
+    ::SetDlgItemText(panel->m_hWnd, brokerlink::CTradePanel::kCode, "000001");
+    EXPECT_TRUE(priceShows("12.51")) << "another security: its own quote";
+    ::SetDlgItemText(panel->m_hWnd, brokerlink::CTradePanel::kCode, "600000");
+    EXPECT_TRUE(priceShows("122.01"));
+    ::SetDlgItemText(panel->m_hWnd, brokerlink::CTradePanel::kAmount, "200");
+
+    struct Step {
+        const char* what;
+        bool buy;
+        const char* typedPrice; // null: the quote's
+        bool skip;
+        int answer;              // of the box; 0: no box expected
+        std::string confirmed;   // the box's text
+        bool placed;
+        double orderPrice;
+    };
+    const std::string account = "资金账号：100001\r\n证券：600000 浦发银行"; // the name of the code table
+    const Step steps[] = {
+        {"a buy, cancelled in the box", true, nullptr, false, IDCANCEL,
+         account + "\r\n方向：买入\r\n价格：122.01\r\n数量：200\r\n\r\n确认提交该委托吗？", false, 0},
+        {"a buy at the ask, confirmed", true, nullptr, false, IDOK,
+         account + "\r\n方向：买入\r\n价格：122.01\r\n数量：200\r\n\r\n确认提交该委托吗？", true, 122.01},
+        {"a sale at the bid", false, nullptr, false, IDOK,
+         account + "\r\n方向：卖出\r\n价格：121.99\r\n数量：200\r\n\r\n确认提交该委托吗？", true, 121.99},
+        {"a typed price stays", true, "120.50", false, IDOK,
+         account + "\r\n方向：买入\r\n价格：120.50\r\n数量：200\r\n\r\n确认提交该委托吗？", true, 120.50},
+        {"no box when skipped", true, "120.40", true, 0, "", true, 120.40},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.typedPrice)
+            ::SetDlgItemText(panel->m_hWnd, brokerlink::CTradePanel::kPrice, step.typedPrice);
+        ::CheckDlgButton(panel->m_hWnd, brokerlink::CTradePanel::kSkipConfirm, step.skip ? BST_CHECKED : BST_UNCHECKED);
+        int boxes = 0;
+        std::string text, title;
+        platform::MessageBoxResponder previous =
+            platform::setMessageBoxResponder([&](const platform::MessageBoxRequest& request) {
+                ++boxes;
+                text = request.text;
+                title = request.caption;
+                if (step.answer == IDOK && !step.typedPrice && step.buy) {
+                    // The box as it shows: account, security, direction, price and amount whole.
+                    HBITMAP render = platform::renderWindow(request.box);
+                    EXPECT_TRUE(quorvin_test::matchesGolden(render, "order_confirmation_box"));
+                    ::DeleteObject(render);
+                }
+                return step.answer;
+            });
+        size_t ordersBefore = 0;
+        {
+            std::lock_guard<std::mutex> guard(counter.account().lock);
+            ordersBefore = counter.account().orders.size();
+        }
+        EXPECT_EQ(panel->PlaceFromFields(step.buy), step.placed) << panel->Status();
+        platform::setMessageBoxResponder(previous);
+        EXPECT_EQ(boxes, step.answer ? 1 : 0);
+        if (step.answer) {
+            EXPECT_EQ(title, "委托确认");
+            EXPECT_EQ(text, step.confirmed);
+        }
+        std::lock_guard<std::mutex> guard(counter.account().lock);
+        ASSERT_EQ(counter.account().orders.size(), ordersBefore + (step.placed ? 1 : 0));
+        if (step.placed) {
+            EXPECT_NEAR(counter.account().orders.back().price, step.orderPrice, 1e-9);
+            EXPECT_EQ(counter.account().orders.back().amount, 200);
+        }
+    }
+}
+
+// A click on 买入 places one order: the button's press and release are no orders of their own.
+TEST_F(TradePanelTest, AClickOnTheBuyButtonPlacesOneOrder)
+{
+    ASSERT_TRUE(panel->LogIn("100001", "123456")) << panel->Status();
+    ASSERT_TRUE(priceShows("122.01"));
+    ::CheckDlgButton(panel->m_hWnd, brokerlink::CTradePanel::kSkipConfirm, BST_CHECKED);
+    size_t before = 0;
+    {
+        std::lock_guard<std::mutex> guard(counter.account().lock);
+        before = counter.account().orders.size();
+    }
+    ::SendMessage(::GetDlgItem(panel->m_hWnd, brokerlink::CTradePanel::kBuy), BM_CLICK, 0, 0);
+    std::lock_guard<std::mutex> guard(counter.account().lock);
+    EXPECT_EQ(counter.account().orders.size(), before + 1);
+}
+
+} // namespace
+} // namespace trading

@@ -176,7 +176,7 @@ public:
     // A copy of the series stored under key when nothing is stored there yet; a key that holds
     // a series keeps it.
     void SetNodeResult(NodeKey key, const CCalcDataInfo& series);
-    size_t GetNodeSeriesCount() const { return m_nodeSeries.size(); }
+    size_t GetNodeSeriesCount() const { return m_nodeSeries ? m_nodeSeries->size() : 0; }
     // The series of the line a variable node names (FindOutputData of its text), its line
     // remembered by node until the outputs are dropped.
     CCalcDataInfo* FindVariableData(const COperateNodeElement* node);
@@ -228,8 +228,10 @@ private:
     uint64_t m_passChange = 0;
     std::vector<double> m_passParameters;
     int m_skip = 0;
-    // Series per node, owned (GetTempData, SetNodeResult).
-    std::map<NodeKey, std::unique_ptr<CCalcDataInfo>> m_nodeSeries;
+    // Series per node, owned (GetTempData, SetNodeResult); made with the first (most
+    // formulas have none).
+    using NodeSeriesMap = std::map<NodeKey, std::unique_ptr<CCalcDataInfo>>;
+    std::unique_ptr<NodeSeriesMap> m_nodeSeries;
 };
 
 } // namespace formula

@@ -52,8 +52,11 @@ struct MxDrawData {
     MxDrawData& operator=(const MxDrawData&) = delete;
     ~MxDrawData() { FreeOther(); }
     void SetValue(double x) { value = x; }
+    // Most cells have no extra: they cost a test, not a call.
     void FreeOther()
     {
+        if (other == nullptr)
+            return;
         FreeByType(other, 3);
         other = nullptr;
     }

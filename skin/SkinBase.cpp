@@ -183,25 +183,61 @@ LRESULT CSkinBase::OnCtlColor(UINT message, HDC dc, HWND child)
 
 namespace {
 
-// A memory DC with its own bitmap, released with the object.
+// A bitmap kept for the erase composition of one thread, grown to the largest area it was
+// asked for (a smaller erase uses its corner): an erase of a whole window made and freed two
+// window-sized bitmaps each time, which cost more than the repaint itself. Kept until the
+// thread ends (the bitmaps are not freed then: the drawing layer may be gone first).
+struct KeptScratch {
+    HBITMAP bitmap = nullptr;
+    int width = 0, height = 0;
+
+    HBITMAP at(int w, int h)
+    {
+        if (bitmap && width >= w && height >= h)
+            return bitmap;
+        if (bitmap)
+            DeleteObject(bitmap);
+        width = std::max(width, w);
+        height = std::max(height, h);
+        bitmap = CreateSkinDib32(width, height);
+        if (!bitmap)
+            width = height = 0;
+        return bitmap;
+    }
+};
+
+// A memory DC on a kept bitmap, or (kept null, or the kept one not made) a bitmap of its own,
+// released with the object.
 struct Scratch {
-    Scratch(HDC like, int w, int h)
+    Scratch(HDC like, int w, int h, KeptScratch* kept)
     {
         dc = CreateCompatibleDC(like);
         (void)like;
-        bitmap = CreateSkinDib32(std::max(w, 1), std::max(h, 1));
+        w = std::max(w, 1);
+        h = std::max(h, 1);
+        bitmap = kept ? kept->at(w, h) : nullptr;
+        owned = bitmap == nullptr;
+        if (owned)
+            bitmap = CreateSkinDib32(w, h);
         old = SelectObject(dc, bitmap);
     }
     ~Scratch()
     {
         SelectObject(dc, old);
-        DeleteObject(bitmap);
+        if (owned)
+            DeleteObject(bitmap);
         DeleteDC(dc);
     }
     HDC dc;
     HBITMAP bitmap;
     HGDIOBJ old;
+    bool owned;
 };
+
+thread_local KeptScratch t_eraseFace, t_eraseBack;
+// Erases under way on this thread: one inside another (a window's own erase handler erasing
+// another skinned window) draws into bitmaps of its own.
+thread_local int t_erasing = 0;
 
 } // namespace
 
@@ -217,13 +253,19 @@ int CSkinBase::PaintBackground(HDC dc, LPARAM lParam, BOOL parentOnly)
         engine->DrawParentBackground(m_window, dc, client.left, client.top, client.right, client.bottom, 255);
         return 1;
     }
-    Scratch a(dc, w, h);
+    const bool outer = t_erasing == 0;
+    struct Depth {
+        Depth() { ++t_erasing; }
+        ~Depth() { --t_erasing; }
+    } depth;
+    Scratch a(dc, w, h, outer ? &t_eraseFace : nullptr);
     BitBlt(a.dc, 0, 0, w, h, dc, 0, 0, SRCCOPY);
     LRESULT result = CallOldProc(WM_ERASEBKGND, WPARAM(a.dc), lParam);
     SetMapMode(a.dc, MM_TEXT);
     SetWindowOrgEx(a.dc, 0, 0, nullptr);
     SetViewportOrgEx(a.dc, 0, 0, nullptr);
-    Scratch b(dc, w, h);
+    // Every pixel of b that is read is drawn first: the parent's background fills the area.
+    Scratch b(dc, w, h, outer ? &t_eraseBack : nullptr);
     engine->DrawParentBackground(m_window, b.dc, 0, 0, w, h, 255);
     TransparentStretchBlt(b.dc, 0, 0, w, h, a.dc, 0, 0, w, h, GetSysColor(COLOR_BTNFACE));
     BitBlt(dc, 0, 0, w, h, b.dc, 0, 0, SRCCOPY);

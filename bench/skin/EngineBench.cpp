@@ -1,7 +1,9 @@
 // The skin engine's costs: the rerouted GetDC/ReleaseDC and GetWindowLong of a skinned window
 // beside their real entries (target: at most 100 ns above), and an 800 x 600 paint window
-// repainted double-buffered through the paint redirection (target: under 3 ms), beside the same
-// repaint of an unskinned window.
+// repainted double-buffered through the paint redirection (target: under 3 ms) as the client
+// repaints it (invalidated with its background erased), beside the same repaint of an
+// unskinned window, which paints straight into the window. RepaintBench measures the skinned
+// repaint the same way against the engine's composition done by hand.
 #include <benchmark/benchmark.h>
 
 #include "platform/headless.h"
@@ -35,8 +37,9 @@ HWND makeWindow(bool skinned)
 {
     static bool registered = false;
     if (!registered) {
-        WNDCLASS description;
+        WNDCLASS description{};
         description.lpfnWndProc = paintProcedure;
+        description.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
         description.lpszClassName = "EngineBenchWindow";
         RegisterClassA(&description);
         registered = true;

@@ -1,9 +1,13 @@
-// A skinned 800 x 600 paint window repainted through the paint redirection, as the first thing
-// the process does (a cold allocator: a window buffer made per repaint cost 21-44 ms here),
-// against the same painting composed by the bench itself into buffers it keeps: the window's
-// picture copied into a buffer, the 60 bands drawn into it, the background filled under it
-// with the key colour left out, and the result copied to the window. Target: "ratio" (skinned
-// over kept buffers) at most 1.25; "buffers" the window buffers the engine made (1).
+// A skinned 800 x 600 paint window repainted through the paint redirection as the client
+// repaints it (invalidated with its background erased: a window's first paint after it is
+// shown or sized, and most invalidations, erase), as the first thing the process does (a cold
+// allocator: a window buffer made per repaint cost 21-44 ms here), against the same painting
+// composed by the bench itself into buffers it keeps: the erase (the window's picture copied
+// into a buffer, the class brush filled into it, the background drawn under it with the key
+// colour left out, the result copied to the window), then the paint (the picture copied into a
+// buffer, the 60 bands drawn into it, the background under it, the result copied back).
+// Target: "ratio" (skinned over kept buffers) at most 1.25; "buffers" the window buffers the
+// engine made (1); "skinned_ms" the skinned repaint alone, which EngineBench measures too.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -43,8 +47,9 @@ LRESULT CALLBACK paintProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
 
 HWND makeWindow()
 {
-    WNDCLASS description;
+    WNDCLASS description{};
     description.lpfnWndProc = paintProcedure;
+    description.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
     description.lpszClassName = "RepaintBenchWindow";
     RegisterClassA(&description);
     return CreateWindowExA(0, "RepaintBenchWindow", "", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight,
@@ -67,16 +72,30 @@ public:
     void repaint()
     {
         HDC screen = Real_GetDC(m_window);
+        // The erase: the class brush drawn over the window's picture, then the background
+        // under what is not the key colour.
+        HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+        HBRUSH classBrush = GetSysColorBrush(COLOR_BTNFACE);
+        RECT all{0, 0, kWidth, kHeight};
+        compose(screen, [&](HDC memory) { FillRect(memory, &all, classBrush); }, face);
+        // The paint, composed the same way.
+        compose(screen, paintBands, face);
+        DeleteObject(face);
+        Real_ReleaseDC(m_window, screen);
+    }
+
+private:
+    template <typename Draw>
+    void compose(HDC screen, Draw draw, HBRUSH face)
+    {
         HDC memory = CreateCompatibleDC(screen);
         HGDIOBJ oldMemory = SelectObject(memory, m_buffer);
         BitBlt(memory, 0, 0, kWidth, kHeight, screen, 0, 0, SRCCOPY);
-        paintBands(memory);
+        draw(memory);
         HDC scratch = CreateCompatibleDC(screen);
         HGDIOBJ oldScratch = SelectObject(scratch, m_scratch);
         RECT all{0, 0, kWidth, kHeight};
-        HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
         FillRect(scratch, &all, face);
-        DeleteObject(face);
         TransparentStretchBlt(scratch, 0, 0, kWidth, kHeight, memory, 0, 0, kWidth, kHeight,
                               GetSysColor(COLOR_BTNFACE));
         BitBlt(screen, 0, 0, kWidth, kHeight, scratch, 0, 0, SRCCOPY);
@@ -84,7 +103,6 @@ public:
         DeleteDC(scratch);
         SelectObject(memory, oldMemory);
         DeleteDC(memory);
-        Real_ReleaseDC(m_window, screen);
     }
 
 private:
@@ -106,7 +124,7 @@ void BM_SkinnedRepaint800x600OverKeptBuffers(benchmark::State& state)
     Clock::duration skinnedTotal{}, keptTotal{};
     for (auto _ : state) {
         const auto start = Clock::now();
-        InvalidateRect(skinned, nullptr, FALSE);
+        InvalidateRect(skinned, nullptr, TRUE);
         UpdateWindow(skinned);
         const auto middle = Clock::now();
         kept.repaint();
@@ -115,6 +133,8 @@ void BM_SkinnedRepaint800x600OverKeptBuffers(benchmark::State& state)
         keptTotal += end - middle;
     }
     state.counters["ratio"] = double(skinnedTotal.count()) / double(keptTotal.count());
+    state.counters["skinned_ms"] =
+        std::chrono::duration<double, std::milli>(skinnedTotal).count() / double(state.iterations());
     state.counters["buffers"] = record ? record->buffersMade - buffersBefore : -1;
     DestroyWindow(skinned);
     DestroyWindow(plain);

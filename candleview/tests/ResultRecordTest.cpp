@@ -64,27 +64,27 @@ TEST(ResultRecordTest, FormatValueFollowsTheLinesFormat)
 
 TEST(ResultRecordTest, TypedValuesAndColourDefaults)
 {
-    EXPECT_EQ(formula::NewTypedValue(0, 0), nullptr);
-    std::unique_ptr<uint8_t[]> block(static_cast<uint8_t*>(formula::NewTypedValue(8, 0)));
+    EXPECT_EQ(formula::AllocByType(0, 0), nullptr);
+    std::unique_ptr<uint8_t[]> block(static_cast<uint8_t*>(formula::AllocByType(8, 0)));
     ASSERT_TRUE(block);
     EXPECT_EQ(block[7], 0);
     MxDrawDataOther source;
     source.kind = 4;
     std::strcpy(source.text, "up");
     std::unique_ptr<MxDrawDataOther> copy(static_cast<MxDrawDataOther*>(
-        formula::NewTypedValue(reinterpret_cast<uintptr_t>(&source), 3)));
+        formula::AllocByType(reinterpret_cast<uintptr_t>(&source), 3)));
     EXPECT_EQ(copy->kind, 4);
     EXPECT_STREQ(copy->text, "up");
-    std::unique_ptr<MxDrawDataOther> fresh(static_cast<MxDrawDataOther*>(formula::NewTypedValue(0, 3)));
+    std::unique_ptr<MxDrawDataOther> fresh(static_cast<MxDrawDataOther*>(formula::AllocByType(0, 3)));
     EXPECT_EQ(fresh->value, kChartEmptyValue);
-    std::unique_ptr<MxDrawData[]> cells(static_cast<MxDrawData*>(formula::NewTypedValue(4, 4)));
+    std::unique_ptr<MxDrawData[]> cells(static_cast<MxDrawData*>(formula::AllocByType(4, 4)));
     EXPECT_EQ(cells[3].value, kChartEmptyValue);
-    EXPECT_EQ(formula::NewTypedValue(-1, 4), nullptr);
+    EXPECT_EQ(formula::AllocByType(-1, 4), nullptr);
     const std::string text = "abc";
     std::unique_ptr<std::string> copied(
-        static_cast<std::string*>(formula::NewTypedValue(reinterpret_cast<uintptr_t>(&text), 6)));
+        static_cast<std::string*>(formula::AllocByType(reinterpret_cast<uintptr_t>(&text), 6)));
     EXPECT_EQ(*copied, "abc");
-    EXPECT_EQ(formula::NewTypedValue(1, 9), nullptr);
+    EXPECT_EQ(formula::AllocByType(1, 9), nullptr);
 
     ColorProperty colour = NewColorProperty();
     EXPECT_EQ(colour.id, -1);

@@ -109,8 +109,9 @@ public:
         if (this != &other)
             *this = other;
     }
-    // The cells become a copy of the array, without extras; the whole-copy flag is cleared.
-    void AssignValues(const CCalcValueArray& values)
+    // The whole cell array replaced by a copy of the given one (its cells carry no extras, so
+    // none are left); the whole-copy flag is cleared.
+    void SetValues(const CCalcValueArray& values)
     {
         takeOwnArray(values.size());
         m_values.assign(values.begin(), values.end());
@@ -188,17 +189,22 @@ public:
         m_size = n;
         trimExtras(n);
     }
-    // n > 0: resizes to n and copies the given cell of the source (value and extra) into every
-    // index from max(old size - 1, 0), or from 0 when the series shrinks.
-    void FillTailWith(int n, const CCalcDataInfo& source, int at)
+    // n > 0: resizes to n, then the given cell (a value and, when not null, its drawing extra)
+    // is copied into every index from the last old cell on when the series grows (from 0 when
+    // it was empty), into every cell when it shrinks. A cell without extra leaves each target's
+    // extra in place, as CopyCellFrom does.
+    void FillFrom(int n, CCalcValue cell, const CCalcDrawExtra* extra = nullptr)
     {
         if (n <= 0)
             return;
         int old = GetSize();
         SetSize(n);
         int first = n >= old ? (old - 1 > 0 ? old - 1 : 0) : 0;
-        for (int i = first; i < n; ++i)
-            CopyCellFrom(i, source, at);
+        for (int i = first; i < n; ++i) {
+            SetValueAt(i, cell.GetValue());
+            if (extra)
+                SetExtra(i, *extra);
+        }
     }
     // The n cells made empty and without extras, ready for a kernel to write (n <= 0: the
     // current cells). A view or constant is dropped, not copied.
@@ -245,6 +251,10 @@ public:
         if (n <= 0)
             return;
         Own();
+        // A recycled array keeps its former length for whole-series writes: cells past the
+        // series' own are not its cells, so they come back empty, not with a former value.
+        if (m_values.size() > static_cast<size_t>(m_size))
+            m_values.resize(static_cast<size_t>(m_size));
         takeOwnArray(static_cast<size_t>(n));
         m_values.resize(static_cast<size_t>(n));
         m_size = n;

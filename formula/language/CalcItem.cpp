@@ -93,6 +93,10 @@ void CFormulaCalcItem::runPass()
     if (m_lineTable != table || m_steps.size() != static_cast<size_t>(count)) {
         m_steps.clear();
         m_namedLines.clear();
+        // The series of another table's nodes: its nodes may be gone and their addresses
+        // reused by this one's.
+        if (m_lineTable != table)
+            m_nodeSeries.reset();
         m_lineTable = table;
         for (int i = 0; i < count; ++i) {
             CVariableExpression* variable = table->GetAt(i);
@@ -290,6 +294,7 @@ void CFormulaCalcItem::dropOutputs()
     m_steps.clear();
     m_namedLines.clear();
     m_outputs.Clear();
+    m_nodeSeries.reset();
 }
 
 int CFormulaCalcItem::CalcNode(COperateNodeElement* node, CCalcDataInfo* out)
@@ -304,6 +309,28 @@ CCalcDataInfo* CFormulaCalcItem::FindOutputData(const std::string& name) const
 {
     CFormulaOutputEntry* line = m_outputs.Find(name);
     return line ? line->GetSeries() : nullptr;
+}
+
+CCalcDataInfo* CFormulaCalcItem::GetTempData(NodeKey key, bool create)
+{
+    if (m_nodeSeries) {
+        auto found = m_nodeSeries->find(key);
+        if (found != m_nodeSeries->end())
+            return found->second.get();
+    }
+    if (!create)
+        return nullptr;
+    if (!m_nodeSeries)
+        m_nodeSeries = std::make_unique<NodeSeriesMap>();
+    return m_nodeSeries->emplace(key, std::make_unique<CCalcDataInfo>(-1)).first->second.get();
+}
+
+void CFormulaCalcItem::SetNodeResult(NodeKey key, const CCalcDataInfo& series)
+{
+    if (!m_nodeSeries)
+        m_nodeSeries = std::make_unique<NodeSeriesMap>();
+    if (m_nodeSeries->find(key) == m_nodeSeries->end())
+        m_nodeSeries->emplace(key, std::make_unique<CCalcDataInfo>(series));
 }
 
 CCalcDataInfo* CFormulaCalcItem::FindVariableData(const COperateNodeElement* node)

@@ -124,6 +124,14 @@ public:
     virtual IFormulaCalc* GetPeriodCalc(short period) = 0;
 };
 
+// The key of a node's series: the address of the node (or of the argument list it owns), so
+// keys of one compiled table never meet.
+using NodeKey = uintptr_t;
+inline NodeKey NodeKeyOf(const void* node)
+{
+    return reinterpret_cast<NodeKey>(node);
+}
+
 class CFormulaCalcItem final : public IQuoteDataInterface {
 public:
     CFormulaCalcItem(const CFunctionTable* functions, std::shared_ptr<CCalcDataSource> source);
@@ -161,6 +169,14 @@ public:
     // Used by the handlers.
     int CalcNode(COperateNodeElement* node, CCalcDataInfo* out);
     CCalcDataInfo* FindOutputData(const std::string& name) const;
+    // A node's own series, kept between passes until the outputs are dropped (Reset, another
+    // formula or compiled table, destruction): the series stored under key; when there is none,
+    // a new series (done count -1) stored and returned if create is set, else null.
+    CCalcDataInfo* GetTempData(NodeKey key, bool create);
+    // A copy of the series stored under key when nothing is stored there yet; a key that holds
+    // a series keeps it.
+    void SetNodeResult(NodeKey key, const CCalcDataInfo& series);
+    size_t GetNodeSeriesCount() const { return m_nodeSeries ? m_nodeSeries->size() : 0; }
     // The series of the line a variable node names (FindOutputData of its text), its line
     // remembered by node until the outputs are dropped.
     CCalcDataInfo* FindVariableData(const COperateNodeElement* node);
@@ -212,6 +228,10 @@ private:
     uint64_t m_passChange = 0;
     std::vector<double> m_passParameters;
     int m_skip = 0;
+    // Series per node, owned (GetTempData, SetNodeResult); made with the first (most
+    // formulas have none).
+    using NodeSeriesMap = std::map<NodeKey, std::unique_ptr<CCalcDataInfo>>;
+    std::unique_ptr<NodeSeriesMap> m_nodeSeries;
 };
 
 } // namespace formula

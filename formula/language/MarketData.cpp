@@ -161,9 +161,7 @@ int evaluateHLBL(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataIn
     const CCalcValueArray& ratios = item->GetServiceSeries(SERVICE_PROFIT_RATIO, 0);
     if (n <= 0 || static_cast<int>(ratios.size()) != n)
         return 0;
-    int s = beginResult(out, n);
-    for (int i = s; i < n; ++i)
-        out->SetValueAt(i, ratios[static_cast<size_t>(i)].GetValue());
+    out->SetValues(ratios);
     return 1;
 }
 

@@ -227,7 +227,7 @@ int evaluateCONST(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataI
     if (n <= 0)
         return 1;
     // Every bar holds the last value, also the bars an earlier pass wrote with an older one.
-    out->FillTailWith(n, a.series(0), n - 1);
+    out->FillFrom(n, CCalcValue(a.series(0).ValueAt(n - 1)), a.series(0).ExtraAt(n - 1));
     for (int i = 0; i < n; ++i)
         out->ReplaceCellWith(i, a.series(0), n - 1);
     return 1;

@@ -107,9 +107,13 @@ int sarFamily(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo*
     beginWholeResult(out, length);
     if (flags)
         out->Fill(length, 0.0);
-    CCalcDataInfo levels; // the levels behind SARTURN's flags
-    if (flags)
-        levels.SetSize(length);
+    // The levels behind SARTURN's flags: the node's own series, whose cells the next pass
+    // writes again instead of allocating them.
+    CCalcDataInfo* levels = nullptr;
+    if (flags) {
+        levels = item->GetTempData(NodeKeyOf(arguments), true);
+        levels->Reset(length);
+    }
     double lastN = 0, lastS = 0, lastM = 0;
     if (a.constant(0) && a.constant(1) && a.constant(2)) {
         // The same parameters on every bar: the line is built once, as the loop below does.
@@ -120,7 +124,7 @@ int sarFamily(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo*
         long window = roundPeriod(n);
         if (window <= 0 || window >= length || (n == lastN && s == lastS && m == lastM))
             return 1;
-        buildSar(bars, length, window, s, m, flags ? levels.Cells() : out->Cells(),
+        buildSar(bars, length, window, s, m, flags ? levels->Cells() : out->Cells(),
                  flags ? out->Cells() : nullptr);
         return 1;
     }
@@ -135,7 +139,7 @@ int sarFamily(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo*
         if (n == lastN && s == lastS && m == lastM)
             continue;
         lastN = n, lastS = s, lastM = m;
-        buildSar(bars, length, window, s, m, flags ? levels.Cells() : out->Cells(),
+        buildSar(bars, length, window, s, m, flags ? levels->Cells() : out->Cells(),
                  flags ? out->Cells() : nullptr);
     }
     return 1;

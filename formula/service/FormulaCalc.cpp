@@ -527,7 +527,9 @@ int CFormulaCalc::GetResult(const std::string& name, int kind, std::vector<Formu
                 continue;
             for (int j = 0; j < cells; ++j) {
                 if (const CCalcDrawExtra* extra = series->ExtraAt(j)) {
-                    auto* other = new MxDrawDataOther();
+                    auto* other = static_cast<MxDrawDataOther*>(AllocByType(0, 3));
+                    if (other == nullptr)
+                        continue;
                     other->kind = extra->kind;
                     other->p1 = extra->param1;
                     other->p2 = extra->param2;

@@ -20,6 +20,18 @@ inline constexpr double kChartEmptyValue = 2147483647.0;
 // reference or a pointer; only the pen entry is packed, as it is the chart's colour entry byte
 // for byte.
 
+// Buffers one plug-in makes for the other are made and released by type through this pair,
+// so the code that allocated a buffer is the code that frees it:
+//   0  len zero-filled bytes (null when len <= 0)       released with array delete
+//   3  one drawing extra, a copy of *len when len != 0   delete
+//   4  len empty value cells (null when len < 1)         array delete, every cell's extra freed
+//   5  an empty text                                     delete
+//   6  a text, a copy of *len up to its first zero when len != 0 (else empty)   delete
+// Any other type: null, and nothing to release. A cell count too large to allocate fails as
+// null instead of wrapping its size.
+inline void* AllocByType(intptr_t len, int type);
+inline void FreeByType(void* p, int type);
+
 // Drawing data of one result cell.
 struct MxDrawDataOther {
     uint8_t kind = 0;
@@ -40,9 +52,12 @@ struct MxDrawData {
     MxDrawData& operator=(const MxDrawData&) = delete;
     ~MxDrawData() { FreeOther(); }
     void SetValue(double x) { value = x; }
+    // Most cells have no extra: they cost a test, not a call.
     void FreeOther()
     {
-        delete other;
+        if (other == nullptr)
+            return;
+        FreeByType(other, 3);
         other = nullptr;
     }
 };
@@ -96,16 +111,16 @@ struct FormulaLine {
     FormulaLine() = default;
     FormulaLine(const FormulaLine&) = delete;
     FormulaLine& operator=(const FormulaLine&) = delete;
-    ~FormulaLine() { delete[] values; }
+    ~FormulaLine() { FreeByType(values, 4); }
 
     // Resizes the value array to n empty cells.
     void Resize(int n)
     {
         filledPass = 0;
         filledFrom = 0;
-        delete[] values;
-        values = n > 0 ? new MxDrawData[n] : nullptr;
-        count = n > 0 ? n : 0;
+        FreeByType(values, 4);
+        values = static_cast<MxDrawData*>(AllocByType(n, 4));
+        count = values != nullptr ? n : 0;
         capacity = count;
     }
     // n cells, the first ones keeping their values and extras, new ones empty; the cells are
@@ -116,13 +131,15 @@ struct FormulaLine {
         n = n > 0 ? n : 0;
         if (n > capacity) {
             const int grown = n + n / 8 + 64;
-            auto* cells = new MxDrawData[grown];
+            auto* cells = static_cast<MxDrawData*>(AllocByType(grown, 4));
+            if (cells == nullptr)
+                return;
             for (int i = 0; i < count; ++i) {
                 cells[i].value = values[i].value;
                 cells[i].other = values[i].other;
                 values[i].other = nullptr;
             }
-            delete[] values;
+            FreeByType(values, 4);
             values = cells;
             capacity = grown;
         }
@@ -151,7 +168,8 @@ struct FormulaLine {
             if (values[i].other != nullptr || shown.values[i].other != nullptr) {
                 values[i].FreeOther();
                 if (shown.values[i].other != nullptr)
-                    values[i].other = new MxDrawDataOther(*shown.values[i].other);
+                    values[i].other = static_cast<MxDrawDataOther*>(
+                        AllocByType(reinterpret_cast<intptr_t>(shown.values[i].other), 3));
             }
         }
         filledPass = shown.filledPass;
@@ -169,16 +187,16 @@ struct FormulaLine {
         filledPass = 0;
         filledFrom = 0;
         if (newCount <= 0) {
-            delete[] values;
+            FreeByType(values, 4);
             values = nullptr;
             count = 0;
             return;
         }
         if (newCount != currentCount || values == nullptr) {
-            delete[] values;
+            FreeByType(values, 4);
             values = nullptr;
             count = 0;
-            values = new (std::nothrow) MxDrawData[newCount];
+            values = static_cast<MxDrawData*>(AllocByType(newCount, 4));
             if (values == nullptr)
                 return;
             count = newCount;
@@ -283,38 +301,62 @@ private:
     }
 };
 
-// Typed allocation of the parts of a result line: 0 a zeroed byte block of the size, 3 a
-// drawing extra (copied from the source when one is given), 4 an array of empty cells, 5 an
-// empty text, 6 a copy of the given text; null for other types and non-positive sizes. What
-// it returns is freed with the matching delete (delete[] for 0 and 4).
-inline void* NewTypedValue(uintptr_t sizeOrSource, unsigned type)
+inline void* AllocByType(intptr_t len, int type)
 {
     switch (type) {
-    case 0: {
-        const intptr_t size = static_cast<intptr_t>(sizeOrSource);
-        return size > 0 ? new (std::nothrow) uint8_t[static_cast<size_t>(size)]() : nullptr;
-    }
+    case 0:
+        return len > 0 ? new (std::nothrow) uint8_t[static_cast<size_t>(len)]() : nullptr;
     case 3: {
         auto* extra = new (std::nothrow) MxDrawDataOther();
-        if (extra != nullptr && sizeOrSource != 0)
-            std::memcpy(static_cast<void*>(extra), reinterpret_cast<const void*>(sizeOrSource),
-                        sizeof(MxDrawDataOther));
+        if (extra != nullptr && len != 0)
+            *extra = *reinterpret_cast<const MxDrawDataOther*>(len);
         return extra;
     }
     case 4: {
-        const intptr_t n = static_cast<intptr_t>(sizeOrSource);
-        return n > 0 ? new (std::nothrow) MxDrawData[static_cast<size_t>(n)] : nullptr;
+        // The count must leave room for the array's own bookkeeping: a count whose bytes do
+        // not fit is refused, never wrapped to a small block.
+        constexpr intptr_t kMost =
+            static_cast<intptr_t>((PTRDIFF_MAX - 4 * sizeof(size_t)) / sizeof(MxDrawData));
+        if (len < 1 || len > kMost)
+            return nullptr;
+        return new (std::nothrow) MxDrawData[static_cast<size_t>(len)];
     }
     case 5:
         return new (std::nothrow) std::string();
-    case 6:
-        return sizeOrSource != 0
-                   ? new (std::nothrow) std::string(*reinterpret_cast<const std::string*>(sizeOrSource))
-                   : nullptr;
+    case 6: {
+        auto* text = new (std::nothrow) std::string();
+        if (text != nullptr && len != 0)
+            text->assign(reinterpret_cast<const std::string*>(len)->c_str());
+        return text;
+    }
     default:
         return nullptr;
     }
 }
+
+inline void FreeByType(void* p, int type)
+{
+    if (p == nullptr)
+        return;
+    switch (type) {
+    case 0:
+        delete[] static_cast<uint8_t*>(p);
+        break;
+    case 3:
+        delete static_cast<MxDrawDataOther*>(p);
+        break;
+    case 4:
+        delete[] static_cast<MxDrawData*>(p);
+        break;
+    case 5:
+    case 6:
+        delete static_cast<std::string*>(p);
+        break;
+    default:
+        break;
+    }
+}
+
 // The layout both plug-ins compile (64-bit, naturally aligned; the pen entry packed): checked
 // here so that a change on either side fails to build instead of misreading the other's records.
 static_assert(sizeof(MxDrawDataOther) == 120);

@@ -261,7 +261,7 @@ public:
     // A shown top-level window of a process (_NET_WM_PID) with that UTF-8 title ("" any),
     // other than `besides`, at least that large.
     Window windowOf(pid_t pid, const std::string& title = "", Window besides = 0, int minWidth = 0,
-                    int minHeight = 0)
+                    int minHeight = 0, bool untitledOnly = false)
     {
         Window root = DefaultRootWindow(m_display), parent, *children = nullptr;
         unsigned count = 0;
@@ -275,7 +275,8 @@ public:
                 continue;
             if (property(children[i], "_NET_WM_PID", XA_CARDINAL) != std::to_string(pid))
                 continue;
-            if (children[i] != besides && (title.empty() || property(children[i], "_NET_WM_NAME", 0) == title))
+            const std::string name = property(children[i], "_NET_WM_NAME", 0);
+            if (children[i] != besides && (title.empty() || name == title) && (!untitledOnly || name.empty()))
                 found = children[i];
         }
         if (children)
@@ -718,7 +719,8 @@ public:
     // pushed notice's pop-up is a small one), a page a click, and gone after its last page.
     int mx = 0, my = 0, mwidth = 0, mheight = 0;
     user.place(main, mx, my, mwidth, mheight);
-    auto guideWindow = [&] { return user.windowOf(client, "", main, mwidth / 2, mheight / 2); };
+    // (Untitled: a dialog of the frame's size with a caption, the welcome page say, is no guide.)
+    auto guideWindow = [&] { return user.windowOf(client, "", main, mwidth / 2, mheight / 2, true); };
     Window guide = guideWindow();
     if (!guide)
         return;

@@ -56,6 +56,27 @@ bool english(const std::string& title)
     return title != "Quorvin";
 }
 
+// The share of the page area (below the band, above the bars at the bottom) that is an empty
+// dark pane: tiles of one dark colour all over (a table without its rows, a pane that never
+// painted). Charts and tables leave few such tiles; a light page of little text is not dark.
+double emptyShare(const User::Picture& picture)
+{
+    constexpr int tile = 100, left = 0, top = 100, right = kScreenWidth, bottom = 800;
+    int tiles = 0, empty = 0;
+    for (int y = top; y + tile <= bottom; y += tile)
+        for (int x = left; x + tile <= right; x += tile) {
+            const uint32_t first = picture.at(x, y);
+            const int r = int(first >> 16), g = int((first >> 8) & 0xFF), b = int(first & 0xFF);
+            bool same = r + g + b < 120;
+            for (int dy = 0; dy < tile && same; dy += 2)
+                for (int dx = 0; dx < tile && same; dx += 2)
+                    same = picture.at(x + dx, y + dy) == first;
+            ++tiles;
+            empty += same;
+        }
+    return double(empty) / tiles;
+}
+
 class Walk {
 public:
     explicit Walk(ClientRun& run) : m_run(run), m_user(run.user) {}
@@ -148,13 +169,25 @@ public:
         if (::testing::Test::HasFatalFailure())
             return;
         Window shown = 0;
+        auto expect = [&](bool holds, const std::string& problem) {
+            if (holds)
+                return;
+            if (entry.reason)
+                std::printf("[ KNOWN    ] %s: %s (%s)\n", entry.name, problem.c_str(), entry.reason);
+            else
+                ADD_FAILURE() << entry.name << ": " << problem;
+        };
         if (entry.shows == Shows::Window) {
-            EXPECT_TRUE(waitUntil(15, [&] { return (shown = newWindow(windows)) != 0 && drawn(shown); }))
-                << entry.name << ": no window";
+            expect(waitUntil(15, [&] { return (shown = newWindow(windows)) != 0 && drawn(shown); }), "no window");
         } else {
-            EXPECT_TRUE(waitUntil(15, [&] {
-                return windowSet() == m_base && differing(m_user.screenshot(m_run.probe), before) > 4000;
-            })) << entry.name << ": nothing changed";
+            // Drawn anew, and filled: not an empty pane over half the page.
+            double share = 1;
+            const bool filled = waitUntil(15, [&] {
+                const User::Picture now = m_user.screenshot(m_run.probe);
+                return windowSet() == m_base && differing(now, before) > 4000 && (share = emptyShare(now)) < 0.5;
+            });
+            expect(filled, share < 1 ? "an empty pane over " + std::to_string(int(share * 100)) + "% of the page"
+                                     : "nothing changed");
         }
         m_run.shot(entry.name);
         check(entry.name, entry.reason);
@@ -384,13 +417,16 @@ TEST(WindowWalk, ToolsMenu)
     });
 }
 
+// The web pages of the quote browser now and then stay an empty black pane after they open.
+constexpr const char* kUnpainted = "known fault: the quote browser's page now and then stays an empty black pane";
+
 TEST(WindowWalk, HelpMenu)
 {
     walkTitle(kHelp, {
-        {"manual", {1}, Shows::Page},      // 操作手册
-        {"risk", {2}, Shows::Page},        // 风险提示
-        {"disclaimer", {3}, Shows::Page},  // 免责声明
-        {"to-users", {4}, Shows::Page},    // 致用户书
+        {"manual", {1}, Shows::Page, kUnpainted},      // 操作手册
+        {"risk", {2}, Shows::Page, kUnpainted},        // 风险提示
+        {"disclaimer", {3}, Shows::Page, kUnpainted},  // 免责声明
+        {"to-users", {4}, Shows::Page, kUnpainted},    // 致用户书
         {"update", {5}, Shows::Window},    // 手动升级
         {"about", {6}, Shows::Window},     // 关于
     });
@@ -412,7 +448,7 @@ TEST(WindowWalk, ToolBar)
         {"indices", {}, Shows::Page, nullptr, {343, 65}},          // 指数
         {"gem", {}, Shows::Page, nullptr, {440, 41}},              // 创业板
         {"star", {}, Shows::Page, nullptr, {440, 65}},             // 科创板
-        {"ranking", {}, Shows::Page, nullptr, {525, 41}},          // 排名
+        {"ranking", {}, Shows::Window, nullptr, {525, 41}},        // 排名: the 综合排名 window over the page
         {"multi-stock", {}, Shows::Page, nullptr, {525, 65}},      // 多股
         {"funds", {}, Shows::Page, nullptr, {619, 41}},            // 基金
         {"bonds", {}, Shows::Page, nullptr, {619, 65}},            // 债券

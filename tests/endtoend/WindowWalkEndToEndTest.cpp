@@ -28,6 +28,9 @@ enum class Shows {
 struct Point {
     int x = 0, y = 0;
 };
+struct Area {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
 
 struct Entry {
     const char* name;      // for the screenshot and the messages
@@ -36,7 +39,8 @@ struct Entry {
     // Why a Nothing entry is not chosen; for another, the known fault it shows (its checks are
     // reported, not failed).
     const char* reason = nullptr;
-    Point click{}; // a tool-bar button: clicked instead of a menu entry
+    Point click{}; // a tool-bar button or a tab: clicked instead of a menu entry
+    Area pane{};   // where a tab shows what it chose: a fortieth of it at least is drawn anew
 };
 
 // The menu titles' places on the band (1600 x 900, the main window maximised).
@@ -184,7 +188,12 @@ public:
             double share = 1;
             const bool filled = waitUntil(15, [&] {
                 const User::Picture now = m_user.screenshot(m_run.probe);
-                return windowSet() == m_base && differing(now, before) > 4000 && (share = emptyShare(now)) < 0.5;
+                const Area& pane = entry.pane;
+                const bool paneDrawn = pane.right == 0 ||
+                                       changedPixels(now, before, pane.left, pane.top, pane.right, pane.bottom) >
+                                           (pane.right - pane.left) * (pane.bottom - pane.top) / 40;
+                return windowSet() == m_base && differing(now, before) > 4000 && paneDrawn &&
+                       (share = emptyShare(now)) < 0.5;
             });
             expect(filled, share < 1 ? "an empty pane over " + std::to_string(int(share * 100)) + "% of the page"
                                      : "nothing changed");
@@ -263,9 +272,8 @@ private:
     size_t m_errSize = 0, m_unloaded = 0;
 };
 
-void walkTitle(const Title& title, const std::vector<Entry>& entries)
+void prepareRun(ClientRun& run)
 {
-    ClientRun run(std::string("/endtoend/walk/") + title.caption);
     // The save and print dialogs keep their settings in the desktop's settings store, which a
     // test's X server has no session bus for: they stay in memory.
     run.clientEnvironment = {{"GSETTINGS_BACKEND", "memory"}};
@@ -287,6 +295,12 @@ void walkTitle(const Title& title, const std::vector<Entry>& entries)
                     << "<QuorvinAssistant value=\"" << web << "/cmenus/index.htm\"/></ViDevore></root>\n";
             }
     };
+}
+
+void walkTitle(const Title& title, const std::vector<Entry>& entries)
+{
+    ClientRun run(std::string("/endtoend/walk/") + title.caption);
+    prepareRun(run);
     run.launchAndLogIn();
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     Walk walk(run);
@@ -464,4 +478,54 @@ TEST(WindowWalk, ToolBar)
         {"account", {}, Shows::Page, nullptr, {1500, 53}},         // 账户
         {"refresh", {}, Shows::Page, nullptr, {1555, 53}},         // 刷新
     });
+}
+
+// The stock page of a security (the keyboard wizard's "600000"), then each of its tabs, and the
+// panes where each shows what it chose: under the chart, the right column's middle and bottom,
+// and the page itself for the side tabs.
+constexpr Area kBelowChart{0, 640, 1040, 840}, kRightMiddle{1325, 515, 1600, 770}, kRightBottom{1050, 630, 1320, 815},
+    kStockPage{20, 90, 1600, 840};
+TEST(WindowWalk, StockPage)
+{
+    ClientRun run("/endtoend/walk/stock");
+    prepareRun(run);
+    run.launchAndLogIn();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    run.user.type("600000");
+    Window list = 0;
+    ASSERT_TRUE(waitUntil(10, [&] { return (list = run.user.windowOf(run.client, "", run.main)) != 0; }));
+    int lx = 0, ly = 0, width = 0, height = 0;
+    run.user.place(list, lx, ly, width, height);
+    ASSERT_TRUE(waitUntil(10, [&] { // the first line found is highlighted
+        return countPixels(run.user.screenshot(run.probe), lx, ly, lx + width, ly + height,
+                           [](int r, int, int b) { return b > 90 && b > r + 30; }) > 200;
+    }));
+    run.user.key("Return");
+    ASSERT_TRUE(waitUntil(10, [&] { return run.user.windowOf(run.client, "", run.main) == 0; }));
+    ASSERT_TRUE(waitUntil(15, [&] { return emptyShare(run.user.screenshot(run.probe)) < 0.5; }));
+    run.shot("time-sharing");
+    Walk walk(run);
+    walk.walk({"stock", 0, 0}, {
+        // The tabs under the chart.
+        {"stock-news", {}, Shows::Page, nullptr, {129, 614}, kBelowChart},       // 个股新闻
+        {"stock-notices", {}, Shows::Page, nullptr, {200, 614}, kBelowChart},    // 个股公告
+        {"stock-research", {}, Shows::Page, nullptr, {272, 614}, kBelowChart},   // 个股研报
+        {"shareholders", {}, Shows::Page, nullptr, {335, 614}, kBelowChart},     // 大股东
+        {"sectors", {}, Shows::Page, nullptr, {57, 614}, kBelowChart},           // 所属板块 (shown first)
+        // The tabs of the right column's middle and bottom.
+        {"main-force", {}, Shows::Page, nullptr, {1462, 501}, kRightMiddle},      // 主力跟踪
+        {"sector-info", {}, Shows::Page, nullptr, {1553, 501}, kRightMiddle},     // 板块信息
+        {"depth", {}, Shows::Page, nullptr, {1369, 501}, kRightMiddle},           // 深度数据 (shown first)
+        {"finance", {}, Shows::Page, nullptr, {1146, 834}, kRightBottom},         // 财
+        {"ex-rights", {}, Shows::Page, nullptr, {1218, 834}, kRightBottom},       // 除
+        {"indices", {}, Shows::Page, nullptr, {1286, 834}, kRightBottom},         // 指
+        {"ticks", {}, Shows::Page, nullptr, {1085, 834}, kRightBottom},           // 分 (shown first)
+        // The side tabs: the security's other pages, F10 last (its web page keeps the keyboard).
+        {"kline", {}, Shows::Page, nullptr, {9, 462}, kStockPage},              // K线
+        {"deal-detail", {}, Shows::Page, nullptr, {9, 747}, kStockPage},        // 成交明细
+        {"time-sharing-again", {}, Shows::Page, nullptr, {9, 209}, kStockPage}, // 分时走势
+        {"f10", {}, Shows::Page, nullptr, {9, 560}, kStockPage},                // 基本资料
+    });
+    if (!::testing::Test::HasFatalFailure())
+        run.closeClient();
 }

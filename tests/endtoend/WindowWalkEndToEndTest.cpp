@@ -81,6 +81,8 @@ double emptyShare(const User::Picture& picture)
     return double(empty) / tiles;
 }
 
+constexpr double kEmptyPage = 0.75;
+
 class Walk {
 public:
     explicit Walk(ClientRun& run) : m_run(run), m_user(run.user) {}
@@ -184,7 +186,9 @@ public:
         if (entry.shows == Shows::Window) {
             expect(waitUntil(15, [&] { return (shown = newWindow(windows)) != 0 && drawn(shown); }), "no window");
         } else {
-            // Drawn anew, and filled: not an empty pane over half the page.
+            // Drawn anew, and filled: no empty pane over three quarters of the page (a short list
+            // such as the default watch list leaves six tenths dark; a table whose rows did not
+            // come, or a page that never painted, leaves eight tenths and more).
             double share = 1;
             const bool filled = waitUntil(15, [&] {
                 const User::Picture now = m_user.screenshot(m_run.probe);
@@ -193,7 +197,7 @@ public:
                                        changedPixels(now, before, pane.left, pane.top, pane.right, pane.bottom) >
                                            (pane.right - pane.left) * (pane.bottom - pane.top) / 40;
                 return windowSet() == m_base && differing(now, before) > 4000 && paneDrawn &&
-                       (share = emptyShare(now)) < 0.5;
+                       (share = emptyShare(now)) < kEmptyPage;
             });
             expect(filled, share < 1 ? "an empty pane over " + std::to_string(int(share * 100)) + "% of the page"
                                      : "nothing changed");
@@ -345,7 +349,10 @@ TEST(WindowWalk, QuotesMenuMarketsAndRankings)
     const char* markets[] = {"sh-index", "sh-a", "sh-b", "sh-bond", "sh-fund", "star",
                              "sz-index", "sz-a", "sz-b", "sz-bond", "sz-fund", "gem"};
     for (int i = 0; i < 12; ++i)
-        entries.push_back({markets[i], {2, i + 1}, Shows::Page});
+        entries.push_back({markets[i], {2, i + 1}, Shows::Page,
+                           i == 2 || i == 8 ? "known fault: the demo market holds no B share (no 900xxx or 200xxx "
+                                              "code), so the B-share tables stay empty"
+                                            : nullptr});
     const char* rankings[] = {"rank-amplitude", "rank-strong", "rank-weak", "rank-volume", "rank-amount", "rank-volume-ratio",
                               "rank-order-ratio", "rank-price", "rank-hand", "rank-pe", "rank-turnover"};
     for (int i = 0; i < 11; ++i)
@@ -502,7 +509,7 @@ TEST(WindowWalk, StockPage)
     }));
     run.user.key("Return");
     ASSERT_TRUE(waitUntil(10, [&] { return run.user.windowOf(run.client, "", run.main) == 0; }));
-    ASSERT_TRUE(waitUntil(15, [&] { return emptyShare(run.user.screenshot(run.probe)) < 0.5; }));
+    ASSERT_TRUE(waitUntil(15, [&] { return emptyShare(run.user.screenshot(run.probe)) < kEmptyPage; }));
     run.shot("time-sharing");
     Walk walk(run);
     walk.walk({"stock", 0, 0}, {

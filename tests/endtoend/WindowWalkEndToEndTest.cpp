@@ -63,9 +63,9 @@ bool english(const std::string& title)
 // The share of the page area (below the band, above the bars at the bottom) that is an empty
 // dark pane: tiles of one dark colour all over (a table without its rows, a pane that never
 // painted). Charts and tables leave few such tiles; a light page of little text is not dark.
-double emptyShare(const User::Picture& picture)
+double emptyShare(const User::Picture& picture, int top = 100, int bottom = 800)
 {
-    constexpr int tile = 100, left = 0, top = 100, right = kScreenWidth, bottom = 800;
+    constexpr int tile = 100, left = 0, right = kScreenWidth;
     int tiles = 0, empty = 0;
     for (int y = top; y + tile <= bottom; y += tile)
         for (int x = left; x + tile <= right; x += tile) {
@@ -82,6 +82,14 @@ double emptyShare(const User::Picture& picture)
 }
 
 constexpr double kEmptyPage = 0.75;
+
+// An empty page: dark over three quarters, its first rows too (under the tables' titles, where
+// even a short list has its rows).
+bool emptyPage(const User::Picture& picture, double& share)
+{
+    share = emptyShare(picture);
+    return share >= kEmptyPage && emptyShare(picture, 130, 230) >= 0.5;
+}
 
 class Walk {
 public:
@@ -186,18 +194,24 @@ public:
         if (entry.shows == Shows::Window) {
             expect(waitUntil(15, [&] { return (shown = newWindow(windows)) != 0 && drawn(shown); }), "no window");
         } else {
-            // Drawn anew, and filled: no empty pane over three quarters of the page (a short list
-            // such as the default watch list leaves six tenths dark; a table whose rows did not
-            // come, or a page that never painted, leaves eight tenths and more).
+            // Drawn anew, and filled: no empty pane over three quarters of the page and its first
+            // rows (a short list such as the default watch list leaves six tenths dark, but not
+            // its first rows; a table whose rows did not come, or a page that never painted,
+            // leaves eight tenths and more).
             double share = 1;
+            int settled = 0;
             const bool filled = waitUntil(15, [&] {
                 const User::Picture now = m_user.screenshot(m_run.probe);
                 const Area& pane = entry.pane;
                 const bool paneDrawn = pane.right == 0 ||
                                        changedPixels(now, before, pane.left, pane.top, pane.right, pane.bottom) >
                                            (pane.right - pane.left) * (pane.bottom - pane.top) / 40;
-                return windowSet() == m_base && differing(now, before) > 4000 && paneDrawn &&
-                       (share = emptyShare(now)) < kEmptyPage;
+                const bool done = windowSet() == m_base && differing(now, before) > 4000 && paneDrawn &&
+                                  !emptyPage(now, share);
+                // Two looks in a row: the page settled, not a moment between the old rows and
+                // the new.
+                settled = done ? settled + 1 : 0;
+                return settled >= 2;
             });
             expect(filled, share < 1 ? "an empty pane over " + std::to_string(int(share * 100)) + "% of the page"
                                      : "nothing changed");
@@ -349,15 +363,22 @@ TEST(WindowWalk, QuotesMenuMarketsAndRankings)
     const char* markets[] = {"sh-index", "sh-a", "sh-b", "sh-bond", "sh-fund", "star",
                              "sz-index", "sz-a", "sz-b", "sz-bond", "sz-fund", "gem"};
     for (int i = 0; i < 12; ++i)
-        entries.push_back({markets[i], {2, i + 1}, Shows::Page,
-                           i == 2 || i == 8 ? "known fault: the demo market holds no B share (no 900xxx or 200xxx "
-                                              "code), so the B-share tables stay empty"
-                                            : nullptr});
+        if (i != 2 && i != 8) // the B shares: a case of their own below
+            entries.push_back({markets[i], {2, i + 1}, Shows::Page});
     const char* rankings[] = {"rank-amplitude", "rank-strong", "rank-weak", "rank-volume", "rank-amount", "rank-volume-ratio",
                               "rank-order-ratio", "rank-price", "rank-hand", "rank-pe", "rank-turnover"};
     for (int i = 0; i < 11; ++i)
         entries.push_back({rankings[i], {3, i + 1}, Shows::Page});
     walkTitle(kQuotes, entries);
+}
+
+// 报价's B-share lists (上证B股, 深证B股), on their own: the demo market holds no B share, and after
+// their empty tables (seen once) the next list drew its rows only after the wait's deadline.
+TEST(WindowWalk, QuotesMenuBShares)
+{
+    const char* empty = "known fault: the demo market holds no B share (no 900xxx or 200xxx code), so the "
+                        "B-share tables stay empty";
+    walkTitle(kQuotes, {{"sh-b", {2, 3}, Shows::Page, empty}, {"sz-b", {2, 9}, Shows::Page, empty}});
 }
 
 // 报价: 沪深综合排名, 板块监测, 资金流向监测 and the three sector lists.
@@ -509,7 +530,8 @@ TEST(WindowWalk, StockPage)
     }));
     run.user.key("Return");
     ASSERT_TRUE(waitUntil(10, [&] { return run.user.windowOf(run.client, "", run.main) == 0; }));
-    ASSERT_TRUE(waitUntil(15, [&] { return emptyShare(run.user.screenshot(run.probe)) < kEmptyPage; }));
+    double share = 1;
+    ASSERT_TRUE(waitUntil(15, [&] { return !emptyPage(run.user.screenshot(run.probe), share); }));
     run.shot("time-sharing");
     Walk walk(run);
     walk.walk({"stock", 0, 0}, {

@@ -483,6 +483,10 @@ int CRegionNode::ReadRegion(const TiXmlElement* element)
             } else {
                 diagram->UpdateParam(&info->parameters);
             }
+        } else {
+            // The page keeps its place with the caption and "未加载" drawn in it.
+            MXLOG_INFO(logger(), "diagram '%s' (%s) of page '%s' not loaded", info->location.c_str(),
+                       info->caption.c_str(), layerName.c_str());
         }
         info->diagram = diagram;
         const int index = int(m_diagrams.size());

@@ -283,6 +283,37 @@ public:
             XFree(children);
         return found;
     }
+    // Every shown top-level window of a process (_NET_WM_PID), in stacking order.
+    std::vector<Window> windowsOf(pid_t pid)
+    {
+        Window root = DefaultRootWindow(m_display), parent, *children = nullptr;
+        unsigned count = 0;
+        std::vector<Window> found;
+        if (!XQueryTree(m_display, root, &root, &parent, &children, &count))
+            return found;
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(m_display, children[i], &attributes) && attributes.map_state == IsViewable &&
+                property(children[i], "_NET_WM_PID", XA_CARDINAL) == std::to_string(pid))
+                found.push_back(children[i]);
+        }
+        if (children)
+            XFree(children);
+        return found;
+    }
+    // The window's UTF-8 title (_NET_WM_NAME), "" when it has none.
+    std::string title(Window window) { return property(window, "_NET_WM_NAME", 0); }
+    // A key pressed while another is held (Alt with a letter, say).
+    void chord(const char* held, const char* keysym)
+    {
+        KeyCode modifier = XKeysymToKeycode(m_display, XStringToKeysym(held));
+        KeyCode code = XKeysymToKeycode(m_display, XStringToKeysym(keysym));
+        XTestFakeKeyEvent(m_display, modifier, True, 0);
+        XTestFakeKeyEvent(m_display, code, True, 0);
+        XTestFakeKeyEvent(m_display, code, False, 0);
+        XTestFakeKeyEvent(m_display, modifier, False, 0);
+        XSync(m_display, False);
+    }
     // The window's place on the screen.
     void place(Window window, int& x, int& y, int& width, int& height)
     {

@@ -56,6 +56,25 @@ IMainWnd* mainWindow(CDlgPanehost* holder)
 
 } // namespace
 
+// A window asking for the shown security through the main window (a record that names no
+// layout) may sit in another layout, a pop-up panel such as the history replay, or in none:
+// an announcement stamped with this page's layout would never reach it. The answer then goes
+// through the main window to every listener; it carries this view's identity, so the other
+// page views, which ignore their own kind's announcements, stay where they are.
+void CDiagramView::AnswerSecurityAsked(const CLinkageParam* asked)
+{
+    IMainWnd* mainWnd = m_holder ? m_holder->MainWnd() : nullptr;
+    const common::CodeProperty& current = CurrentCode();
+    if (!asked->GetOwner().empty() || !mainWnd || m_currentIndex == -1) {
+        AnnounceCurrentCode();
+        return;
+    }
+    CLinkageParam answer(10001);
+    answer.addParamCodeID(current.codeId);
+    m_holder->Stamp(&answer);
+    mainWnd->SendLinkage(10001, &answer, 0, 0);
+}
+
 void CDiagramView::ResetUsageMemory() { usageMemory() = UsageMemory{}; }
 
 CDiagramView::CDiagramView() = default;
@@ -351,7 +370,7 @@ void CDiagramView::OnLinkageMsg(CLinkageParam* record)
     case 10008:
         SecuritySync();
         if (!CurrentCode().codeId.code.empty())
-            AnnounceCurrentCode();
+            AnswerSecurityAsked(record);
         break;
     case 10009: {
         if (!m_pLayout)

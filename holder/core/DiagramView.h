@@ -34,6 +34,7 @@ public:
     int OnKeyboardCommand(WPARAM message, LPARAM command) override;
     int OnKeyboardCode(const common::CodeProperty& code) override;
     void OnLinkageMsg(CLinkageParam* record) override;
+    void AnswerSecurityAsked(const CLinkageParam* asked);
     void OnChangeSecurity(CLinkageParam* record) override;
 
     // Page operations (shared by keys, wizard numbers and tool-bar buttons).

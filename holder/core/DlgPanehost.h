@@ -33,6 +33,8 @@ public:
     const std::string& ViewClassName() const { return m_viewClassName; }
     // The text of the current layer that command 9 shows.
     std::string LayerInfoText() const;
+    // Adds the sender's "view_from" and "view_group" to an outgoing record.
+    void Stamp(CLinkageParam* record);
 
     // The initial security of "Code" and "Type".
     static common::CodeID SecurityFromLegacy(const std::string& code, int type);
@@ -52,7 +54,6 @@ protected:
     IKeyboard* Keyboard() override;
 
 private:
-    void Stamp(CLinkageParam* record);
     CDiagramViewBase* m_view = nullptr;
     std::string m_viewClassName;
 };

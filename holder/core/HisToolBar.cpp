@@ -1,5 +1,7 @@
 #include "HisToolBar.h"
 
+#include "common/TimeHelper.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -125,6 +127,27 @@ SYSTEMTIME systemTime(std::time_t value)
 
 } // namespace
 
+// The replay starts at the market's present: the server's clock (Beijing time) once the quote
+// server has told it, read as this machine's local date and time of day as the pickers show
+// them; before that the machine's clock.
+std::time_t CDialogHisToolBar::MarketNow()
+{
+    uint32_t date = 0, time = 0;
+    if (!TimeHelper::getServerTime(date, time))
+        return std::time(nullptr);
+    time /= 1000; // HHMMSSmmm
+    std::tm local{};
+    local.tm_year = int(date / 10000) - 1900;
+    local.tm_mon = int(date / 100 % 100) - 1;
+    local.tm_mday = int(date % 100);
+    local.tm_hour = int(time / 10000);
+    local.tm_min = int(time / 100 % 100);
+    local.tm_sec = int(time % 100);
+    local.tm_isdst = -1;
+    const std::time_t made = std::mktime(&local);
+    return made == std::time_t(-1) ? std::time(nullptr) : made;
+}
+
 CDialogHisToolBar::CDialogHisToolBar() : CMxBizDialog(4012, nullptr, 1) { m_clock.replay = std::time(nullptr); }
 
 BOOL CDialogHisToolBar::CreateBar(CWnd* parent)
@@ -149,7 +172,7 @@ BOOL CDialogHisToolBar::OnInitDialog()
         for (const auto& [id, name] : skins)
             if (HWND button = ::GetDlgItem(m_hWnd, id))
                 Veneer_SubclassWindow(button, name);
-    m_clock.replay = std::time(nullptr);
+    m_clock.replay = MarketNow();
     ShowTime();
     ::SetDlgItemText(m_hWnd, IDC_SPEED, "10");
     m_clock.accumulator = 1.0;

@@ -54,6 +54,8 @@ public:
     void PressStop();
     const ReplayClock& Clock() const { return m_clock; }
     ReplayClock& MutableClock() { return m_clock; }
+    // Where a new bar's replay starts: the market's present.
+    static std::time_t MarketNow();
 
 protected:
     void OnActivateHook(int active) override;

@@ -7,6 +7,7 @@
 
 #include "HisToolBar.h"
 #include "HolderTestSupport.h"
+#include "common/TimeHelper.h"
 #include "platform/commctrl.h"
 
 using namespace holder;
@@ -161,6 +162,29 @@ TEST_F(HolderHisToolBarTest, PlayingStopsOnSpeedZeroAndOnAHiddenPanel)
 }
 
 } // namespace
+
+TEST_F(HolderHisToolBarTest, TheReplayStartsAtTheServersPresent)
+{
+    // 2026-03-02 10:30:15 Beijing time, whatever the machine's own clock and zone say.
+    TimeHelper::initServerTime(1772418615000ull);
+    auto* second = new CDialogHisToolBar;
+    ASSERT_TRUE(second->CreateBar(CWnd::FromHandle(parent)));
+    TimeHelper::resetServerTime();
+    std::tm shown{};
+    const std::time_t replay = second->Clock().replay;
+    localtime_r(&replay, &shown);
+    EXPECT_EQ(shown.tm_year + 1900, 2026);
+    EXPECT_EQ(shown.tm_mon + 1, 3);
+    EXPECT_EQ(shown.tm_mday, 2);
+    EXPECT_EQ(shown.tm_hour * 10000 + shown.tm_min * 100 + shown.tm_sec / 15 * 15, 103015)
+        << "the clock runs on from the server's time";
+    mainWnd.sent.clear();
+    second->SetBizContext(&mainWnd, nullptr, &param);
+    second->StepBy(0);
+    ASSERT_FALSE(mainWnd.sent.empty());
+    EXPECT_EQ(lastParam("Date"), "20260302");
+    second->DestroyWindow();
+}
 
 TEST_F(HolderHisToolBarTest, TheSpeedStartsAtTenInTheEditAndTheClock)
 {

@@ -91,6 +91,25 @@ TEST_F(HolderSpecialViewTest, PopUpViewIgnoresDockedViewsAndServesItsPages)
     EXPECT_FALSE(empty->CurrentLayer());
 }
 
+TEST_F(HolderSpecialViewTest, TheReplayPageTakesThePageViewsAnswerAndTheReplayMoment)
+{
+    auto* view = MakeHolder("DiagramPopView", "DiagramReactOfHistory", 800, 600);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(LayerName(), "DiagramReactOfHistory");
+    EXPECT_TRUE(view->CurrentCode().codeId.code.empty());
+    // The page view's answer to the chart's ask, as it comes through the main window.
+    const common::CodeID stock(0, 0, "600004");
+    diagramLog().clear();
+    Deliver(10001, {{"view_from", "DiagramView"}, {"view_group", "-1"}}, &stock);
+    EXPECT_EQ(view->CurrentCode().codeId.code, "600004");
+    EXPECT_FALSE(diagramLog().matching("GetRequestData").empty());
+    // The replay bar's moment reaches the page's diagrams as message 1014.
+    diagramLog().clear();
+    Deliver(10003, {{"diagram_layout_name", "DiagramReactOfHistory"}, {"diagram_msg_id", "1014"},
+                    {"Date", "20261229"}, {"Time", "100201"}});
+    EXPECT_FALSE(diagramLog().matching("OnLayoutNotify 1014", "Time=100201").empty());
+}
+
 TEST_F(HolderSpecialViewTest, DockedViewsFollowTheirGroupOnly)
 {
     storedGroups[7] = 2;

@@ -156,6 +156,39 @@ TEST_F(HolderPageViewTest, LinkageRecordsMessageByMessage)
     }
 }
 
+TEST_F(HolderPageViewTest, TheShownSecurityIsAnsweredToTheLayoutThatAsked)
+{
+    Open();
+    ShowStock("TechAnalysis", "600004");
+    auto ask = [this](const std::string& owner) {
+        mainWnd.sent.clear();
+        layout.sent.clear();
+        auto* record = new CLinkageParam(10008);
+        record->SetOwner(owner);
+        record->SetRelease(1);
+        ::SendMessage(holder->GetSafeHwnd(), 0x0400 + 1001, WPARAM(record), 0);
+    };
+    // Asked through the main window (no layout named: a pop-up panel or a free window asks): the
+    // answer goes back the same way, to every layout, marked as the page view's.
+    ask("");
+    ASSERT_EQ(mainWnd.sent.size(), 1u);
+    EXPECT_TRUE(layout.sent.empty());
+    const CLinkageParam& answer = mainWnd.sent[0].record;
+    EXPECT_EQ(mainWnd.sent[0].msgId, 10001);
+    EXPECT_EQ(mainWnd.sent[0].post, 0);
+    EXPECT_TRUE(answer.GetOwner().empty());
+    EXPECT_EQ(answer.GetParamText("view_from"), "DiagramView");
+    common::CodeID code;
+    ASSERT_TRUE(answer.GetCodeID(code));
+    EXPECT_EQ(code.code, "600004");
+    EXPECT_EQ(LayerName(), "TechAnalysis");
+    // Asked from this page's own layout: announced to that layout as every change is.
+    ask("[public_owner]quote_diagram");
+    EXPECT_TRUE(mainWnd.sent.empty());
+    ASSERT_EQ(layout.sent.size(), 1u);
+    EXPECT_EQ(layout.sent[0].msgId, 10001);
+}
+
 TEST_F(HolderPageViewTest, ActivationShowsTheQuotePanel)
 {
     Open();

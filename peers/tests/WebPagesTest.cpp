@@ -1,5 +1,6 @@
 // The web peer's pages name, price and classify securities as the quote peer does: F10, the
 // home page, 研报分析 and 龙虎榜 tables and the news articles, all from the one generated market.
+#include "BaseDataPeer.h"
 #include "InfoPeer.h"
 #include "WebPeer.h"
 #include "common/Convert.h"
@@ -7,7 +8,9 @@
 #include "peerkit/HttpPeer.h"
 
 #include <gtest/gtest.h>
+#include <json/json.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -129,6 +132,53 @@ TEST(WebPagesTest, ReportAndRankPagesCarryTablesOfTheMarket)
     ASSERT_GT(listed, 0u);
     EXPECT_EQ(found, std::min<size_t>(listed, 30));
     EXPECT_NE(rank.find("上榜个股 " + std::to_string(listed) + " 只"), std::string::npos);
+}
+
+TEST(WebPagesTest, MainForcePageListsTheStockPagesFlowsRankedByTheThreeDayNet)
+{
+    WebRun run;
+    ASSERT_TRUE(run.started);
+    const std::string page = run.page("/web/zlzz");
+    EXPECT_EQ(page.find("演示页面"), std::string::npos);
+    EXPECT_EQ(count(page, "<tr>"), 31u) << "a head and 30 stocks";
+    // The stock page's 主力跟踪 tab reads the base-data peer's reply; the page shows the same
+    // flows in 万元, and no stock left out has a larger 3-day net than the last one shown.
+    peerkit::HttpPeer base;
+    peerbasedata::BaseDataPeerOptions options;
+    options.clock = [] { return k1030; };
+    const auto service = peerbasedata::setupBaseDataPeer(base, options);
+    auto flows = [&](const peermarket::Security& security) {
+        Json::Value reply;
+        Json::Reader().parse(service->mainForceInformation(security.key()), reply);
+        return reply["data"];
+    };
+    std::vector<std::pair<size_t, double>> rows; // place on the page, 3-day net
+    double smallestShown = 1e300, largestLeft = -1e300;
+    for (const auto& security : run.market.securities()) {
+        if (security.kind != peermarket::Stock)
+            continue;
+        const Json::Value data = flows(security);
+        ASSERT_TRUE(data.isObject()) << security.code;
+        const double net3 = data["capital_net_inflow_3"].asDouble();
+        const size_t at = page.find("<tr><td>" + security.code + "</td><td>" + security.name + "</td><td>" +
+                                    run.market.securities()[size_t(security.sectors.front())].name + "</td>");
+        if (at == std::string::npos) {
+            largestLeft = std::max(largestLeft, net3);
+            continue;
+        }
+        rows.emplace_back(at, net3);
+        smallestShown = std::min(smallestShown, net3);
+        const std::string cells = page.substr(at, page.find("</tr>", at) - at);
+        for (const char* key : {"capital_inflow_3", "capital_outflow_3", "capital_net_inflow_3",
+                                "capital_net_inflow_5", "capital_net_inflow_10"})
+            EXPECT_NE(cells.find(">" + fixed(data[key].asDouble() / 10000) + "<"), std::string::npos)
+                << security.code << " " << key << ": " << cells;
+    }
+    EXPECT_EQ(rows.size(), 30u);
+    std::sort(rows.begin(), rows.end());
+    for (size_t i = 1; i < rows.size(); ++i)
+        EXPECT_GE(rows[i - 1].second, rows[i].second) << "row " << i << ": the largest 3-day net first";
+    EXPECT_GE(smallestShown, largestLeft);
 }
 
 TEST(WebPagesTest, NewsAreVariedAndTheirLinksOpenTheirArticles)

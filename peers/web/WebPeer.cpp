@@ -1,5 +1,6 @@
 #include "WebPeer.h"
 
+#include "BaseDataPeer.h"
 #include "InfoPeer.h"
 #include "PushPeer.h"
 #include "common/Convert.h"
@@ -258,6 +259,48 @@ std::string rankPage(const peermarket::PeerMarket& market)
     return page + "</table>";
 }
 
+// The main force's flows of the market's stocks, as the stock page's 主力跟踪 tab shows them for
+// one stock (the same values, in 万元): the 3-day net flow ranks the table, the 5- and 10-day
+// flows follow it.
+std::string mainForcePage(const peermarket::PeerMarket& market)
+{
+    using peerbasedata::BaseDataService;
+    struct Flow {
+        const peermarket::Security* security;
+        double in[3], out[3];
+    };
+    static const int kPeriods[] = {3, 5, 10};
+    std::vector<Flow> flows;
+    for (const auto& security : market.securities()) {
+        if (security.kind != peermarket::Stock)
+            continue;
+        Flow flow{&security, {}, {}};
+        for (int p = 0; p < 3; ++p) {
+            // the main force is the super-large and the large orders (fields 0, 1 buy; 4, 5 sell)
+            flow.in[p] = BaseDataService::mainForceValue(security, kPeriods[p], 0) +
+                         BaseDataService::mainForceValue(security, kPeriods[p], 1);
+            flow.out[p] = BaseDataService::mainForceValue(security, kPeriods[p], 4) +
+                          BaseDataService::mainForceValue(security, kPeriods[p], 5);
+        }
+        flows.push_back(flow);
+    }
+    std::stable_sort(flows.begin(), flows.end(),
+                     [](const Flow& a, const Flow& b) { return a.in[0] - a.out[0] > b.in[0] - b.out[0]; });
+    auto wan = [](double yuan) { return yuan == 0 ? std::string("0") : fixed(yuan / 10000, 2); };
+    std::string page = std::string(kTableStyle) + "<h1>主力追踪</h1><p>" + dateText(market.tradingDate()) +
+                       " 主力净流入居前（万元）</p><table class=\"grid\" id=\"mainforce\">" +
+                       row({"代码", "名称", "所属行业", "3日主力流入", "3日主力流出", "3日主力净流向",
+                            "5日主力净流向", "10日主力净流向"}, "th");
+    for (size_t i = 0; i < flows.size() && i < 30; ++i) {
+        const Flow& f = flows[i];
+        const double net[3] = {f.in[0] - f.out[0], f.in[1] - f.out[1], f.in[2] - f.out[2]};
+        page += row({f.security->code, f.security->name, sectorOf(market, *f.security),
+                     coloured(1, wan(f.in[0])), coloured(-1, wan(f.out[0])), coloured(net[0], wan(net[0])),
+                     coloured(net[1], wan(net[1])), coloured(net[2], wan(net[2]))});
+    }
+    return page + "</table>";
+}
+
 namespace {
 
 void beijingOf(uint64_t ms, uint32_t& date, uint32_t& time)
@@ -356,11 +399,10 @@ void setupWebPeer(peerkit::HttpPeer& peer, WebPeerOptions options)
         return html("研报分析", reportPage(*pages->market, pages->minutes()));
     });
     peer.get("/web/lhRank", [pages](const HttpRequestView&) { return html("龙虎榜", rankPage(*pages->market)); });
-    for (const auto& [path, title] : {std::pair<const char*, const char*>{"/web/zlzz", "主力追踪"},
-                                      {"/web/personal", "账户"}})
-        peer.get(path, [title = std::string(title)](const HttpRequestView&) {
-            return html(title, "<h1>" + title + "</h1><p>演示页面</p>");
-        });
+    peer.get("/web/zlzz", [pages](const HttpRequestView&) { return html("主力追踪", mainForcePage(*pages->market)); });
+    peer.get("/web/personal", [](const HttpRequestView&) {
+        return html("账户", "<h1>账户</h1><p>演示页面</p>");
+    });
     // The news pages the info peer's news entries link to ("/news/<code>?id=<n>").
     peer.getUnder("/news/", [pages](const HttpRequestView& request) {
         std::string code = request.path.substr(6);

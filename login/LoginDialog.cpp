@@ -44,6 +44,12 @@ namespace {
 
 constexpr UINT WM_COUNTDOWN = WM_APP + 40; // wParam: seconds left
 constexpr UINT_PTR kTimerQr = 3, kTimerClose = 4;
+// The field boxes around the account (phone) and password (code) fields, and their edge (the
+// shipped skin's field frame colour).
+constexpr RECT kAccountFieldBox{360, 130, 640, 166};
+constexpr RECT kPasswordFieldBox{360, 185, 640, 221};
+constexpr RECT kCodeFieldBox{360, 185, 510, 221}; // the get-code command beside it
+constexpr COLORREF kFieldBoxEdge = RGB(150, 160, 175);
 
 HWND dialogOwner = nullptr;
 std::atomic<int> countdownStepMs{1000};
@@ -333,6 +339,23 @@ private:
                                 "/skin/ZelSkins/Login/banner.png"))
             m_banner.reset();
     }
+    // The boxes of the two fields of the account and code pages: the width of the login button
+    // (the code's box ends before the get-code command), in the fields' own background, so that a
+    // field looks the same empty (its hint inside), filled and after a refused login; the edits
+    // inside draw no edge of their own.
+    void paintFieldBoxes(HDC dc)
+    {
+        const int saved = SaveDC(dc);
+        auto brush = HBRUSH(SendMessage(m_dialog, WM_CTLCOLOREDIT, WPARAM(dc),
+                                        LPARAM(GetDlgItem(m_dialog, m_mode == 2 ? IDC_PHONE : IDC_ACCOUNT))));
+        RestoreDC(dc, saved);
+        HBRUSH edge = CreateSolidBrush(kFieldBoxEdge);
+        for (const RECT& box : {kAccountFieldBox, m_mode == 2 ? kCodeFieldBox : kPasswordFieldBox}) {
+            FillRect(dc, &box, brush ? brush : HBRUSH(GetStockObject(WHITE_BRUSH)));
+            FrameRect(dc, &box, edge);
+        }
+        DeleteObject(edge);
+    }
     void paint()
     {
         PAINTSTRUCT ps;
@@ -343,6 +366,8 @@ private:
             const int width = std::min(m_banner->Width(), 340), height = int(client.bottom);
             m_banner->Draw(dc, RECT{0, 0, width, height}, RECT{0, 0, width, std::min(height, m_banner->Height())});
         }
+        if (m_mode != 3)
+            paintFieldBoxes(dc);
         if (m_mode == 3 && m_qrImage && !IsWindowVisible(GetDlgItem(m_dialog, IDC_QR_OVERLAY))) {
             // Edges of two pixels left and right, as the code picture wants.
             RECT area{409 + 2, 140, 569 - 2, 300};
@@ -926,13 +951,13 @@ void registerLoginTemplate()
         t.items = {
             // The fields never paint over the hints that lie over them.
             {IDC_ACCOUNT, WC_EDIT, "", 0, 0, 60, 8,
-             WS_TABSTOP | ES_AUTOHSCROLL | WS_CLIPSIBLINGS, WS_EX_CLIENTEDGE},
+             WS_TABSTOP | ES_AUTOHSCROLL | WS_CLIPSIBLINGS, 0},
             {IDC_PHONE, WC_EDIT, "", 0, 0, 60, 8,
-             WS_TABSTOP | ES_AUTOHSCROLL | WS_CLIPSIBLINGS, WS_EX_CLIENTEDGE},
+             WS_TABSTOP | ES_AUTOHSCROLL | WS_CLIPSIBLINGS, 0},
             {IDC_PASSWORD, WC_EDIT, "", 0, 0, 60, 8,
-             WS_TABSTOP | ES_AUTOHSCROLL | ES_PASSWORD | WS_CLIPSIBLINGS, WS_EX_CLIENTEDGE},
+             WS_TABSTOP | ES_AUTOHSCROLL | ES_PASSWORD | WS_CLIPSIBLINGS, 0},
             {IDC_CODE, WC_EDIT, "", 0, 0, 60, 8,
-             WS_TABSTOP | ES_AUTOHSCROLL | WS_CLIPSIBLINGS, WS_EX_CLIENTEDGE},
+             WS_TABSTOP | ES_AUTOHSCROLL | WS_CLIPSIBLINGS, 0},
             st(IDC_HINT_PHONE, "请输入账号"), st(IDC_HINT_ACCOUNT, "请输入账号"),
             st(IDC_HINT_CODE, "请输入验证码"), st(IDC_HINT_PASSWORD, "请输入密码"),
             {IDC_UNUSED, WC_BUTTON, "", 0, 0, 10, 10, BS_PUSHBUTTON, 0},

@@ -552,6 +552,77 @@ TEST_F(LoginFixture, ControlsCarryTheirSkinNamesAndARefusedLoginKeepsItsCaption)
     EXPECT_EQ(boxes.size(), 2u) << "one refusal per edition";
 }
 
+TEST_F(LoginFixture, FieldsKeepTheirBoxesEmptyFilledAndAfterARefusal)
+{
+    // The two fields of a page sit in boxes as wide as the login button (x 360 to 640): the
+    // hint of an empty field, the text of a filled one and the same text after a refused login
+    // all show inside the same box. The code's box ends before the get-code command.
+    struct Picture {
+        std::vector<COLORREF> rows; // the rows of both field boxes
+        COLORREF edgeLeft, edgeRight, inside;
+    };
+    auto picture = [](HWND d, int top, bool code = false) {
+        platform::pumpMessages();
+        HBITMAP bitmap = platform::renderWindow(d); // the whole window: client pixels lie inside its edge
+        POINT client{0, 0};
+        ClientToScreen(d, &client);
+        RECT frame{};
+        GetWindowRect(d, &frame);
+        const int dx = client.x - frame.left, dy = client.y - frame.top;
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        auto at = [&](int x, int y) { return GetPixel(dc, x + dx, y + dy); };
+        Picture out;
+        for (int y : {top, top + 55})
+            for (int row = y - 12; row < y + 28; ++row)
+                for (int x = 355; x < 645; ++x)
+                    out.rows.push_back(at(x, row));
+        out.edgeLeft = at(360, top + 8);
+        out.edgeRight = at(code ? 509 : 639, top + 55 + 8);
+        out.inside = at(600, top + 8);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(bitmap);
+        return out;
+    };
+    for (bool phone : {true, false}) {
+        Picture empty, filled, refused, code;
+        run(phone, {
+            [&](HWND d) {
+                for (int id : {IDC_ACCOUNT, IDC_PASSWORD, IDC_PHONE, IDC_CODE})
+                    type(d, id, "");
+                click(d, IDC_TAB_ACCOUNT);
+                empty = picture(d, 140);
+                type(d, IDC_ACCOUNT, phone ? "13800000001" : "qv_alice");
+                type(d, IDC_PASSWORD, "wrong");
+                SetFocus(GetDlgItem(d, IDC_AGREE));
+                filled = picture(d, 140);
+                click(d, IDC_LOGIN);
+            },
+            [&](HWND d) {
+                ASSERT_EQ(boxes.size(), 1u) << "the refusal";
+                SetFocus(GetDlgItem(d, IDC_AGREE));
+                refused = picture(d, 140);
+                click(d, IDC_TAB_CODE);
+                for (int id : {IDC_PHONE, IDC_CODE})
+                    type(d, id, "");
+                code = picture(d, 140, true);
+                cancel(d);
+            },
+        });
+        boxes.clear();
+        const COLORREF edge = RGB(150, 160, 175);
+        for (const Picture* look : {&empty, &filled, &refused, &code}) {
+            EXPECT_EQ(look->edgeLeft, edge) << "phone " << phone;
+            EXPECT_EQ(look->edgeRight, edge) << "phone " << phone;
+            EXPECT_NE(look->inside, edge) << "phone " << phone;
+        }
+        EXPECT_NE(empty.rows, filled.rows) << "the text shows";
+        EXPECT_TRUE(filled.rows == refused.rows) << "phone " << phone << ": the fields look as before the refusal";
+        resetPageFlags();
+    }
+}
+
 TEST_F(LoginFixture, PhoneDialogSmsCodeRefusalsCountdownAnd701)
 {
     const bool ok = run(true, {

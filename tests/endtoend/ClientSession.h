@@ -765,7 +765,9 @@ public:
     shot("guide");
     for (int page = 0; page < 3; ++page) {
         const User::Picture before = user.screenshot(probe);
-        user.click(gx + gwidth / 2, gy + gheight / 2);
+        // Left of the middle: a dialog that comes meanwhile (the welcome page) stands at the
+        // middle, over the guide.
+        user.click(gx + gwidth / 10, gy + gheight / 2);
         ASSERT_TRUE(waitUntil(10, [&] {
             return guideWindow() == 0 || differing(user.screenshot(probe), before) > 1000;
         })) << "guide page " << page + 1;

@@ -155,11 +155,16 @@ TEST(EndToEnd, ATraderBuysPlacesABasketAndTradesFuturesFromTheTradePanels)
     run.shot("basket-window");
     // Places in the window's client area (25 pixels under its top), as its template lays it out.
     auto inBasket = [&](int x, int y) { return Offset{bx + x, by + 25 + y}; };
+    // The first row of its lists, under their skinned headers.
+    constexpr int kListTop = 89;
     auto typeInto = [&](Offset field, const char* keys, bool clear) {
         user.click(field.x, field.y);
         ASSERT_TRUE(waitUntil(10, [&] {
-            return countPixels(user.screenshot(run.probe), field.x - 20, field.y - 5, field.x + 20, field.y + 5,
-                               focusedField) > 100;
+            // The basket window is a skinned dialog: its fields are the skin's light edits, the
+            // caret in them once focused (the docked panels' dark fields light up instead).
+            const User::Picture picture = user.screenshot(run.probe);
+            return countPixels(picture, field.x - 20, field.y - 5, field.x + 20, field.y + 5, focusedField) > 100 ||
+                   countPixels(picture, field.x - 20, field.y - 5, field.x + 20, field.y + 5, light) > 100;
         })) << "the field shows no focus";
         if (clear) {
             user.key("End");
@@ -172,14 +177,14 @@ TEST(EndToEnd, ATraderBuysPlacesABasketAndTradesFuturesFromTheTradePanels)
     typeInto(inBasket(118, 19), "B1", false);
     press(inBasket(210, 19)); // 新建篮子
     ASSERT_TRUE(waitUntil(10, [&] {
-        return countPixels(user.screenshot(run.probe), bx + 12, by + 25 + 78, bx + 190, by + 25 + 92, text) > 20;
+        return countPixels(user.screenshot(run.probe), bx + 12, by + 25 + kListTop, bx + 190, by + 25 + kListTop + 14, text) > 20;
     })) << "the new basket is not listed";
-    press(inBasket(69, 85)); // the basket, selected
+    press(inBasket(69, kListTop + 7)); // the basket, selected
     press(inBasket(615, 19)); // 加入股票: 600000, 100 a piece
     typeInto(inBasket(348, 19), "000001", true);
     press(inBasket(615, 19)); // and 000001
     press(inBasket(330, 46)); // 预览, one piece
-    const Area rows{bx + 220, by + 25 + 78, bx + 690, by + 25 + 112};
+    const Area rows{bx + 220, by + 25 + kListTop, bx + 690, by + 25 + kListTop + 34};
     ASSERT_TRUE(waitUntil(10, [&] {
         return countPixels(user.screenshot(run.probe), rows.left, rows.top, rows.right, rows.bottom, text) > 60;
     })) << "the preview shows no rows";

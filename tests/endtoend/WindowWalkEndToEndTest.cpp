@@ -359,7 +359,7 @@ TEST(WindowWalk, SystemMenu)
 // 报价: the markets (沪深股市), the rankings (沪深排名), the overall rankings (沪深综合排名).
 TEST(WindowWalk, QuotesMenuMarketsAndRankings)
 {
-    std::vector<Entry> entries = {{"watch-list", {1}, Shows::Page}}; // 自选报价
+    std::vector<Entry> entries = {{"watch-list", {1, 1}, Shows::Page}}; // 自选报价 > its first group
     const char* markets[] = {"sh-index", "sh-a", "sh-b", "sh-bond", "sh-fund", "star",
                              "sz-index", "sz-a", "sz-b", "sz-bond", "sz-fund", "gem"};
     for (int i = 0; i < 12; ++i)

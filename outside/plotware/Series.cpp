@@ -109,10 +109,16 @@ void CColumnSeries::Draw(CDC* dc)
         if (m_options.showValue) {
             const std::string text =
                 m_options.valueText ? m_options.valueText(value) : std::to_string(int(value));
-            const COLORREF oldText = dc->SetTextColor(colour);
             RECT box{left - 10, top - 18, right + 10, top - 1};
-            if (box.top < r.top) // written inside the column when there is no room above it
+            COLORREF ink = colour;
+            if (box.top < r.top) {
+                // written inside the column when there is no room above it, in black on a
+                // light column and in white on a dark one
                 box = RECT{left - 10, top + 1, right + 10, top + 18};
+                const int light = 299 * GetRValue(colour) + 587 * GetGValue(colour) + 114 * GetBValue(colour);
+                ink = light >= 128000 ? RGB(0, 0, 0) : RGB(255, 255, 255);
+            }
+            const COLORREF oldText = dc->SetTextColor(ink);
             dc->DrawText(text, &box, DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
             dc->SetTextColor(oldText);
         }

@@ -99,13 +99,14 @@ public:
             record.width = id == 4 ? 80 : 60;
         }
     }
-    // A column record more (the finance captions of a test).
-    void add(int id, const char* name)
+    // A column record more (the finance captions of a test), of the shipped width where a
+    // picture shows it.
+    void add(int id, const char* name, int width = 60)
     {
         TableColProperty& record = m_records[id];
         std::snprintf(record.name, sizeof record.name, "%s", name);
         record.id = id;
-        record.width = 60;
+        record.width = width;
     }
     int Save() override { return 1; }
     int IsModified() override { return 0; }

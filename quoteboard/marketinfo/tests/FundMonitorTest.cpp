@@ -1,6 +1,7 @@
 // The capital-flow monitor and its filter tool bar: the layout under the 40-pixel bar, the
 // period radios and the custom range with "计算" as the user clicks them, the period reaching
-// the tables, and the shared stock filter menu.
+// the tables, the shared stock filter menu, and the monitor, the bar and the open date field as
+// they paint.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "FilterSettings.h"
 #include "FilterToolBar.h"
 #include "FundMonitorMng.h"
+#include "GoldenSupport.h"
 #include "HostWindow.h"
 #include "PanelTestSupport.h"
 #include "platform/headless.h"
@@ -72,6 +74,52 @@ private:
     std::vector<std::string> m_asked;
 };
 
+// Three sectors and the four stocks of any sector, with inflows and outflows.
+class PictureFundFlow : public IFundFlowMgr {
+public:
+    common::Result queryBlockFlow(int, const FundFlowQuery&, std::list<FundFlowItem>& rows, int& total) override
+    {
+        const char* names[] = {"银行", "证券", "保险"};
+        for (int i = 0; i < 3; ++i)
+            rows.push_back(item(sector(std::to_string(101000 + i)), names[i], i));
+        total = 3;
+        return common::Result::ok();
+    }
+    common::Result queryStockFlow(std::string, const FundFlowQuery&, std::list<FundFlowItem>& rows, int& total) override
+    {
+        return stocks(rows, total);
+    }
+    common::Result queryBlockComponentFlow(std::string, std::string, const FundFlowQuery&, std::list<FundFlowItem>& rows,
+                                           int& total) override
+    {
+        return stocks(rows, total);
+    }
+    common::Result queryOptionalStockFlow(const FundFlowQuery&, std::list<FundFlowItem>& rows, int& total) override
+    {
+        return stocks(rows, total);
+    }
+
+private:
+    static FundFlowItem item(const common::CodeID& code, const char* name, int i)
+    {
+        FundFlowItem row;
+        row.code = code;
+        row.name = name;
+        row.mainFlow = (i % 2 == 0 ? 1 : -1) * (1.0e8 + i * 0.37e8);
+        row.mainPositionChange = (i % 2 == 0 ? 1.25 : -0.75) / (i + 1);
+        return row;
+    }
+    static common::Result stocks(std::list<FundFlowItem>& rows, int& total)
+    {
+        const char* names[] = {"浦发银行", "平安银行", "招商银行", "工商银行"};
+        const char* codes[] = {"600000", "000001", "600036", "601398"};
+        for (int i = 0; i < 4; ++i)
+            rows.push_back(item(stock(codes[i], codes[i][0] == '6' ? 0 : 1), names[i], i + 1));
+        total = 4;
+        return common::Result::ok();
+    }
+};
+
 class FundMonitorTest : public paneltest::PanelFixture {
 protected:
     void SetUp() override
@@ -95,6 +143,30 @@ protected:
     }
     static void click(CMxFilterToolBar& bar, int id) { ::SendMessage(::GetDlgItem(bar.m_hWnd, id), BM_CLICK, 0, 0); }
     static bool shown(CMxFilterToolBar& bar, int id) { return ::IsWindowVisible(::GetDlgItem(bar.m_hWnd, id)); }
+    // Runs the thread's queue until done holds; false when five seconds passed.
+    static bool pumpUntil(const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            platform::pumpMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+    // A bar of a fixed server day (after the close) with the custom range shown.
+    static void openCustomRange(CMxFilterToolBar& bar, HWND host)
+    {
+        bar.serverTime = [](uint32_t& date, uint32_t& time) {
+            date = 20240510;
+            time = 160000000;
+            return true;
+        };
+        ASSERT_TRUE(bar.CreateChild(host));
+        bar.ShowWindow(SW_SHOW);
+        click(bar, CMxFilterToolBar::kCustom);
+        ASSERT_TRUE(bar.CustomShown());
+        platform::pumpMessages(); // the fields move their calendars below themselves
+    }
     OneRowFundFlow service;
     TestRegion region;
 };
@@ -232,6 +304,98 @@ TEST_F(FundMonitorTest, TheCustomRangesPictureTellsThatItCountsNaturalDays)
     const POINT beside = toScreen(POINT{5, 5});
     platform::injectMouseMove(beside.x, beside.y);
     EXPECT_TRUE(pumpUntil([&] { return !bar.Tip().Shown(); }));
+}
+
+// The bar with the custom range: the radios, the picture with its tip, both date fields, "至",
+// "计算" and the empty progress bar.
+TEST_F(FundMonitorTest, TheBarWithTheCustomRangeAsItPaints)
+{
+    HostWindow host(900, 300);
+    ASSERT_TRUE(host.m_hWnd);
+    CMxFilterToolBar bar(&host);
+    openCustomRange(bar, host.m_hWnd);
+    ::MoveWindow(bar.m_hWnd, 0, 0, 900, 40, TRUE);
+    expectWindowGolden("filter_tool_bar_custom", bar.m_hWnd);
+}
+
+// A click on the start field opens its month calendar below the bar, the field's day chosen.
+TEST_F(FundMonitorTest, TheOpenStartFieldAsItPaints)
+{
+    HostWindow host(900, 300);
+    ASSERT_TRUE(host.m_hWnd);
+    CMxFilterToolBar bar(&host);
+    openCustomRange(bar, host.m_hWnd);
+    ::MoveWindow(bar.m_hWnd, 0, 0, 900, 40, TRUE);
+    platform::pumpMessages();
+    RECT field{};
+    ::GetWindowRect(bar.StartPicker()->m_hWnd, &field);
+    platform::injectMouseClick(platform::MouseButton::Left, (field.left + field.right) / 2,
+                               (field.top + field.bottom) / 2);
+    ASSERT_TRUE(pumpUntil([&] { return bar.StartPicker()->CalendarShown(); }));
+    EXPECT_FALSE(bar.EndPicker()->CalendarShown());
+    // the calendar marks "today": a fixed day keeps the picture the same on every day
+    for (HWND child = ::GetWindow(host.m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (::GetDlgCtrlID(child) == CMxFilterToolBar::CDatePickerCtrl::kCalendarId && ::IsWindowVisible(child)) {
+            SYSTEMTIME today{};
+            today.wYear = 2024, today.wMonth = 5, today.wDay = 10;
+            ::SendMessage(child, MCM_SETTODAY, 0, LPARAM(&today));
+        }
+    expectWindowGolden("date_picker_open", host.m_hWnd);
+}
+
+// The monitor of a sector table above and a stock table below under its bar, as the user sees it.
+TEST_F(FundMonitorTest, TheMonitorAsItPaints)
+{
+    HostWindow host(1000, 600);
+    region.host = host.m_hWnd;
+    // the widths of the shipped column file
+    columns.add(1, "序", 42);
+    columns.add(4, "名称", 120);
+    columns.add(10084, "主力资金/资金流向", 100);
+    columns.add(10085, "@增减仓", 100);
+    PictureFundFlow flows;
+    for (auto [code, name] : {std::pair{"101000", "银行"}, {"101001", "证券"}, {"101002", "保险"}})
+        stores.add(sector(code), name);
+    CDrawFundMonitorMng monitor(&flows);
+    monitor.SetRegionNode(&region);
+    ASSERT_NE(monitor.ToolBar(), nullptr);
+    CDrawBaseParam param;
+    TwoTables(param);
+    monitor.Create(&param);
+    monitor.SetRect(RECT{0, 0, 1000, 600});
+    monitor.SetStyle(1);
+    monitor.SetLinkValue(1);
+    ASSERT_TRUE(monitor.UpperTable().WaitForAppliedPages(1, 20000));
+    // the page hands the sector chosen above (told from the UI thread's timer) to the monitor,
+    // which passes it on below
+    const TestRegion::Notice* told = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        for (const auto& notice : region.layer)
+            if (notice.message == 1002)
+                told = &notice;
+        return told != nullptr;
+    })) << "the first sector of the page is chosen";
+    CDrawBaseParam chosen;
+    for (const auto& [key, value] : told->values)
+        chosen.SetString(key, value);
+    monitor.OnLayoutNotify(1002, &chosen);
+    ASSERT_TRUE(monitor.LowerTable().WaitForAppliedPages(1, 20000));
+    platform::pumpMessages();
+    expectGolden("fund_monitor", 1000, 600, [&](HDC dc) {
+        monitor.Draw(dc);
+        RECT placed{};
+        ::GetWindowRect(monitor.ToolBar()->m_hWnd, &placed);
+        POINT corner{placed.left, placed.top};
+        ::ScreenToClient(host.m_hWnd, &corner);
+        HBITMAP bar = platform::renderWindow(monitor.ToolBar()->m_hWnd, false);
+        ASSERT_NE(bar, nullptr);
+        HDC from = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(from, bar);
+        BitBlt(dc, corner.x, corner.y, placed.right - placed.left, placed.bottom - placed.top, from, 0, 0, SRCCOPY);
+        SelectObject(from, old);
+        DeleteDC(from);
+        DeleteObject(bar);
+    });
 }
 
 TEST_F(FundMonitorTest, ThePeriodOfTheToolBarReachesTheSectorTable)

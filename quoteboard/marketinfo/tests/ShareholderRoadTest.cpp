@@ -1,7 +1,9 @@
 // The top shareholders table against the base-data service of the HTTP peer over loopback:
 // the rows and their cells, a new security empties the table while its request runs, a bad
-// reply keeps the holders shown, and the report's own reloads never rebuild the table.
+// reply keeps the holders shown, the report's own reloads never rebuild the table, and the
+// table as it paints.
 #include "BaseDataPeer.h"
+#include "GoldenSupport.h"
 #include "MajorityShareholder.h"
 #include "PanelTestSupport.h"
 #include "TestQuoteSys.h"
@@ -127,6 +129,22 @@ TEST_F(ShareholderRoadTest, NewSecurityEmptiesAndBadRepliesKeepTheShownHolders)
     const double ratio = table->Holders()[0].heldRatio;
     chooseAndWait(*table, stock("600000"), requests + 3);
     EXPECT_NE(table->Holders()[0].heldRatio, ratio) << "the peer gives each stock its own shares";
+}
+
+// Ten holders of the peer under the title and the header: the rank, the kind's icon before each
+// name, shares, ratios with their percent sign and the share category.
+TEST_F(ShareholderRoadTest, TenHoldersAsTheyPaint)
+{
+    // the widths of the shipped column file
+    columns.add(1, "序", 42);
+    columns.add(10040, "股东名称", 200);
+    columns.add(10042, "持股数量(股)", 96);
+    columns.add(10043, "占流通股比例", 96);
+    columns.add(10044, "股份类型", 96);
+    auto table = made();
+    chooseAndWait(*table, stock("600000"), 1);
+    ASSERT_EQ(table->Holders().size(), 10u);
+    qbtest::expectGolden("shareholder_table", 700, 300, [&](HDC dc) { table->Draw(dc); });
 }
 
 TEST_F(ShareholderRoadTest, TableDestroyedWithRequestsQueuedIsNeverReached)

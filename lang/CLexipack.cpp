@@ -8,7 +8,7 @@
 #include "platform/winicon.h"
 #include "platform/winuser.h"
 
-#include <tinyxml.h>
+#include "common/XmlTree.h"
 
 #include <cstdlib>
 #include <cstring>

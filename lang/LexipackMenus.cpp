@@ -3,7 +3,7 @@
 
 #include "common/Convert.h"
 
-#include <tinyxml.h>
+#include "common/XmlTree.h"
 
 #include <cstdlib>
 #include <cstring>

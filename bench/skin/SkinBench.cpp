@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_map>
 
-#include <tinyxml.h>
+#include "common/XmlTree.h"
 
 #include "TestPaths.h"
 #include "platform/sys/FileSystem.h"

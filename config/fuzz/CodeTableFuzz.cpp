@@ -7,7 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
-#include <tinyxml.h>
+#include "common/XmlTree.h"
 #include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <tinyxml.h>
+#include "common/XmlTree.h"
 
 namespace {
 

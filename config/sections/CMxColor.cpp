@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <tinyxml.h>
+#include "common/XmlTree.h"
 
 using prefstore::StorageId;
 

@@ -7,7 +7,7 @@
 #include "util/ChineseText.h"
 #include "util/StringTableCfg.h"
 
-#include <tinyxml.h>
+#include "common/XmlTree.h"
 
 #include <algorithm>
 #include <cstdlib>

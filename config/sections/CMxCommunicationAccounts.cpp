@@ -9,7 +9,7 @@
 #include "storage/SharedStorages.h"
 #include "util/StringTableCfg.h"
 
-#include <tinyxml.h>
+#include "common/XmlTree.h"
 
 #include <cstdlib>
 #include <cstring>

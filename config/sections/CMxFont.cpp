@@ -11,7 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <tinyxml.h>
+#include "common/XmlTree.h"
 
 using prefstore::StorageId;
 

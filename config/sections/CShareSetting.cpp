@@ -4,7 +4,7 @@
 #include "protect/SecretStore.h"
 #include "sections/GbkField.h"
 
-#include <tinyxml.h>
+#include "common/XmlTree.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include <tinyxml.h>
+#include "common/XmlTree.h"
 
 class ILexipack;
 

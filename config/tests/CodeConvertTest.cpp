@@ -8,7 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <tinyxml.h>
+#include "common/XmlTree.h"
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -198,6 +198,35 @@ TEST_F(TableFiles, MarketKeysInEveryNumberFormAndMissingFiles)
     ASSERT_TRUE(tables.LoadMarkets((prefix() + "m.xml").c_str()));
     ASSERT_TRUE(tables.GetMarketText(0x1101, buffer, &size));
     EXPECT_STREQ(buffer, "ABCDEFGHIJKLMNO.FIRST"); // mic cut to 15; first market, first group
+}
+
+// Tables that end inside a character (a UTF-8 lead byte, then nothing) are refused, and what
+// was loaded before stays; reading them touches no byte past the text.
+TEST_F(TableFiles, TablesCutInsideACharacterDoNotLoad)
+{
+    CCodeConvertImp tables;
+    loadItems(tables, R"(<root><code_convert_config><items server_type="1">
+        <item id="6" remote_file="r" local_file="a.xml" hq4_type="0x1101"/>
+        </items></code_convert_config></root>)");
+    write("a.xml", R"(<x><block><security code="600000" long_code="600000.XSHG"/></block></x>)");
+    write("m.xml", R"(<m><market h3type="0x1100" MIC="XSHG"><group><hq4_type>0x1101</hq4_type>)"
+                   R"(<codetype>ES</codetype></group></market></m>)");
+    int marketType = 0;
+    ASSERT_TRUE(tables.LoadTableFile(6, prefix().c_str(), &marketType));
+    ASSERT_TRUE(tables.LoadMarkets((prefix() + "m.xml").c_str()));
+
+    const std::string declared = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    write("a.xml", declared + "<x><block><security code=\"600001\" long_code=\"600001.\xE4\xB8\x8A\xE8");
+    EXPECT_FALSE(tables.LoadTableFile(6, prefix().c_str(), &marketType));
+    write("m.xml", declared + "<markets><market h3type=\"0x2100\" MIC=\"XSHE\"><group><name>\xE4\xB8\x8A\xE8");
+    EXPECT_FALSE(tables.LoadMarkets((prefix() + "m.xml").c_str()));
+
+    EXPECT_STREQ(tables.GetLongCode("600000", 0x1101), "600000.XSHG");
+    EXPECT_EQ(tables.GetLongCode("600001", 0x1101), nullptr);
+    char buffer[64];
+    int size = sizeof buffer;
+    ASSERT_TRUE(tables.GetMarketText(0x1101, buffer, &size));
+    EXPECT_STREQ(buffer, "XSHG.ES");
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 #include "sections/CMxCommunication.h"
 #include "util/ChineseText.h"
 
-#include <tinyxml.h>
+#include "common/XmlTree.h"
 
 #include <gtest/gtest.h>
 

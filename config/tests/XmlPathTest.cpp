@@ -3,7 +3,7 @@
 #include "config/XmlPath.h"
 
 #include <gtest/gtest.h>
-#include <tinyxml.h>
+#include "common/XmlTree.h"
 
 namespace {
 

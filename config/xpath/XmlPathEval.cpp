@@ -3,7 +3,7 @@
 
 #include "config/XmlPath.h"
 
-#include <tinyxml.h>
+#include "common/XmlTree.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,7 +11,7 @@
 #include "journaler/MxLogger.h"
 #include "platform/sys/FileSystem.h"
 
-#include <tinyxml.h>
+#include "common/XmlTree.h"
 
 #include <cstdio>
 #include <memory>

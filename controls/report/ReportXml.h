@@ -3,7 +3,7 @@
 
 #include "controls/report/ReportTypes.h"
 
-#include <tinyxml.h>
+#include "common/XmlTree.h"
 
 #include <memory>
 #include <string>

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include <tinyxml.h>
+#include "common/XmlTree.h"
 
 #include "common/FilePath.h"
 #include "common/TimeHelper.h"

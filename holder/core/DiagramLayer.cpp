@@ -1,6 +1,6 @@
 #include "DiagramLayer.h"
 
-#include <tinyxml.h>
+#include "common/XmlTree.h"
 
 #include <set>
 

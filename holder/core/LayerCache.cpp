@@ -1,6 +1,6 @@
 #include "LayerCache.h"
 
-#include <tinyxml.h>
+#include "common/XmlTree.h"
 
 #include "DiagramLayer.h"
 #include "PageLayout.h"

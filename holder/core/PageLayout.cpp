@@ -1,6 +1,6 @@
 #include "PageLayout.h"
 
-#include <tinyxml.h>
+#include "common/XmlTree.h"
 
 #include <cctype>
 #include <cstdlib>

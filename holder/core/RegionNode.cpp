@@ -1,6 +1,6 @@
 #include "RegionNode.h"
 
-#include <tinyxml.h>
+#include "common/XmlTree.h"
 
 #include <algorithm>
 #include <cmath>

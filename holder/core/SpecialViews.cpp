@@ -1,6 +1,6 @@
 #include "SpecialViews.h"
 
-#include <tinyxml.h>
+#include "common/XmlTree.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <tinyxml.h>
+#include "common/XmlTree.h"
 
 #include "DiagramLayer.h"
 #include "HolderServices.h"

@@ -1,6 +1,6 @@
 // The page layout format: documents and their search order, templates, paths by category and
 // market, attribute readers, and the built-in "FenShiChart" page read into a layer.
-#include <tinyxml.h>
+#include "common/XmlTree.h"
 
 #include <algorithm>
 #include <fstream>

@@ -10,7 +10,7 @@
 #include <ctime>
 #include <memory>
 #include <mutex>
-#include <tinyxml.h>
+#include "common/XmlTree.h"
 
 #include "CommandLineArgs.h"
 #include "F10Window.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
-#include <tinyxml.h>
+#include "common/XmlTree.h"
 #include <unistd.h>
 
 #include "CrashHandler.h"

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <tinyxml.h>
+#include "common/XmlTree.h"
 
 #include "LayoutTree.h"
 #include "PanelInfo.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <tinyxml.h>
+#include "common/XmlTree.h"
 
 #include "HostLog.h"
 #include "HostServices.h"

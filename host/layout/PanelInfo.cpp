@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <tinyxml.h>
+#include "common/XmlTree.h"
 
 #include "util/ChineseText.h"
 

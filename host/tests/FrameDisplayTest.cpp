@@ -4,7 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <tinyxml.h>
+#include "common/XmlTree.h"
 
 #include "DisplayTestSupport.h"
 #include "FrameTestServices.h"

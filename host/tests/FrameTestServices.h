@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <tinyxml.h>
+#include "common/XmlTree.h"
 #include <unistd.h>
 #include <vector>
 

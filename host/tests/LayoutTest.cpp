@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <tinyxml.h>
+#include "common/XmlTree.h"
 
 #include "HostServices.h"
 #include "LayoutTree.h"

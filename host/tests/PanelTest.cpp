@@ -8,7 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <tinyxml.h>
+#include "common/XmlTree.h"
 
 #include "FrameTestServices.h"
 #include "common/LinkageParam.h"

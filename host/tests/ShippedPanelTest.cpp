@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 #include <set>
-#include <tinyxml.h>
+#include "common/XmlTree.h"
 
 #include "FrameTestServices.h"
 #include "HostTestSupport.h"

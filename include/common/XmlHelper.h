@@ -1,6 +1,7 @@
-// XmlHelper: one XML document over TinyXML, GBK in memory, with node lookup by element path.
+// XmlHelper: one XML document (the document tree of common/XmlTree.h, with TinyXML's names),
+// GBK in memory, with node lookup by element path.
 //
-// Files are read as bytes (TinyXML's legacy encoding, so GBK text stays GBK) and saved with
+// Files are read as bytes (so GBK text stays GBK) and saved with
 // the declaration encoding "GB2312" through a temporary file that is renamed over the target.
 // A compressed document is the packed form of CPacklet.
 #pragma once
@@ -9,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include <tinyxml.h>
+#include "common/XmlTree.h"
 
 class XmlHelper {
 public:

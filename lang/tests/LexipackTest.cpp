@@ -16,7 +16,7 @@
 
 #include "platform/winicon.h"
 #include <png.h>
-#include <tinyxml.h>
+#include "common/XmlTree.h"
 
 #include <algorithm>
 #include <cstdlib>

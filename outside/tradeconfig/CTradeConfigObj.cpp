@@ -2,7 +2,7 @@
 
 #include "journaler/MxLogger.h"
 
-#include <tinyxml.h>
+#include "common/XmlTree.h"
 
 #include <cstdlib>
 #include <cstring>

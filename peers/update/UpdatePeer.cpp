@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include <tinyxml.h>
+#include "common/XmlTree.h"
 
 #include "FileCheck.h"
 #include "UpdateRelease.h"

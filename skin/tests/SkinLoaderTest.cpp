@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <set>
 
-#include <tinyxml.h>
+#include "common/XmlTree.h"
 
 #include "SkinTestSupport.h"
 #include "TestFolder.h"

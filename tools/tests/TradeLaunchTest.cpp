@@ -121,6 +121,12 @@ TEST(TradeDownList, ItemsBecomeRecordsWithTheSharedPathDigestsAndPinyinKeys)
         else
             EXPECT_TRUE(programs.empty()) << broken;
     }
+    // A list that ends inside a character (a UTF-8 lead byte, then nothing) is refused; reading
+    // it touches no byte past its text.
+    const std::string cut = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Trade><List type=\"stock\">"
+                            "<Item value=\"\xE9\x95\xBF\xE6";
+    EXPECT_FALSE(readTradeDownList(cut, "/opt/quorvin/", initials, programs));
+    EXPECT_TRUE(programs.empty());
 }
 
 TEST(TradeLaunch, OnlyListedOrChosenProgrammesStartAndWindowsOnesRunUnderWine)

@@ -1,6 +1,6 @@
 #include "trade/TradeDownList.h"
 
-#include <tinyxml.h>
+#include "common/XmlTree.h"
 
 #include <cstdlib>
 #include <strings.h>

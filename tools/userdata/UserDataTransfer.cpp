@@ -1,6 +1,6 @@
 #include "userdata/UserDataTransfer.h"
 
-#include <tinyxml.h>
+#include "common/XmlTree.h"
 
 #include <cstdio>
 #include <fstream>

@@ -6,7 +6,7 @@
 #include "programmes/StoreText.h"
 
 #include <minizip/unzip.h>
-#include <tinyxml.h>
+#include "common/XmlTree.h"
 #include <xlsxwriter.h>
 
 #include <cstdint>

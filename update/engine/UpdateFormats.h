@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <tinyxml.h>
+#include "common/XmlTree.h"
 
 #include "UpdateHelper.h"
 #include "update/IUpdateObj.h"

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <thread>
 
-#include <tinyxml.h>
+#include "common/XmlTree.h"
 
 #include "EncryptXMLDoc.h"
 #include "FileCheck.h"

@@ -48,11 +48,12 @@ void CopyGbkText(char* buffer, size_t size, const std::string& text)
         return;
     std::memset(buffer, 0, size);
     size_t length = std::min(text.size(), size - 1);
-    // Walk the characters: a lead byte (0x81..0xFE) takes its trail byte with it.
+    // Walk the characters: a lead byte (0x81..0xFE) takes its trail byte with it; a lead byte
+    // that ends the text has none and is left out.
     size_t at = 0;
     while (at < length) {
         const auto byte = static_cast<unsigned char>(text[at]);
-        const size_t width = byte >= 0x81 && byte <= 0xFE && at + 1 < text.size() ? 2 : 1;
+        const size_t width = byte >= 0x81 && byte <= 0xFE ? 2 : 1;
         if (at + width > length)
             break;
         at += width;

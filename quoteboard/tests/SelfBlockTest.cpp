@@ -656,6 +656,9 @@ TEST(PageInfoTest, MarketInfoAndPageTypeGiveThePageRecord)
         // 16 double-byte characters do not fit 31 bytes: 15 stay, none is split.
         {"1,2,财务页面财务页面财务页面财务页面", "", 1, 2, "财务页面财务页面财务页面财务页", ""},
         {"", "", 0, 0, "default", ""},
+        // A text ending in the first byte of a character loses that byte.
+        {"1,2,财务\xB2,我的\xD7", "", 1, 2, "财务", "我的"},
+        {"1,2,\x81,\xFE", "", 1, 2, "default", ""},
     };
     for (const Case& c : cases) {
         PageInfo info;

@@ -2,14 +2,30 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace drawing {
 
+namespace {
+
+// How far outside its pane an anchor may lie, in pixels: some sixteen thousand screens, which
+// only a damaged record's value reaches. Farther anchors are drawn at that distance, so that
+// the value is an int and the pixel sums made of it stay ints.
+constexpr double kFarPixels = 1 << 24;
+
+int toInt(int64_t value) { return int(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
+
+} // namespace
+
 int GRAPH_FRAME::YOfValue(double value) const
 {
+    const double bottom = double(area.bottom) + double(originY);
     if (valuePerPixel == 0)
         return area.bottom + originY;
-    return int(double(area.bottom) - (value - minValue) / valuePerPixel + double(originY));
+    const double y = bottom - (value - minValue) / valuePerPixel;
+    if (std::isnan(y))
+        return area.bottom + originY;
+    return int(std::clamp(y, double(area.top) + double(originY) - kFarPixels, bottom + kFarPixels));
 }
 
 int GRAPH_FRAME::CellAtX(int x) const
@@ -49,21 +65,21 @@ int GRAPH_FRAME::OutCode(int x, int y) const
 
 int GRAPH_FRAME::EdgeIntersection(int x1, int y1, int x2, int y2, int edge, POINT& out) const
 {
-    x1 -= originX;
-    x2 -= originX;
-    const int dx = x1 - x2, dy = y1 - y2;
+    // In 64 bits: the products of far anchors overflow an int.
+    const int64_t ax1 = int64_t(x1) - originX, ax2 = int64_t(x2) - originX;
+    const int64_t dx = ax1 - ax2, dy = int64_t(y1) - y2;
     if (edge == 1 || edge == 2) {
         if (dx == 0)
             return 0;
-        const int e = edge == 1 ? area.left : area.right;
-        out = POINT{e + originX, (e * dy) / dx + y1 - (x1 * dy) / dx};
+        const int64_t e = edge == 1 ? area.left : area.right;
+        out = POINT{toInt(e + originX), toInt((e * dy) / dx + y1 - (ax1 * dy) / dx)};
         return 1;
     }
     if (dy == 0)
         return 0;
-    const int e = edge == 4 ? area.top : area.bottom;
-    const int x = dx == 0 ? x1 : dx * ((x1 * dy) / dx + originY + e - y1) / dy;
-    out = POINT{x + originX, e + originY};
+    const int64_t e = edge == 4 ? area.top : area.bottom;
+    const int64_t x = dx == 0 ? ax1 : dx * ((ax1 * dy) / dx + originY + e - y1) / dy;
+    out = POINT{toInt(x + originX), toInt(e + originY)};
     return 1;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -104,6 +105,40 @@ TEST_F(DrawingTest, FrameMappingAndHitBands)
         EXPECT_TRUE(CGraphBase::InHitBand(c.a.x, c.a.y, c.b.x, c.b.y, c.inside.x, c.inside.y));
         EXPECT_FALSE(CGraphBase::InHitBand(c.a.x, c.a.y, c.b.x, c.b.y, c.outside.x, c.outside.y));
     }
+}
+
+TEST_F(DrawingTest, ValuesFarOutsideThePaneStopAtTheFarBound)
+{
+    GRAPH_FRAME f;
+    f.originX = 10;
+    f.originY = 20;
+    f.area = RECT{0, 0, 400, 300};
+    f.SetValueRange(110, 100); // 30 pixels a unit
+    EXPECT_EQ(f.YOfValue(105), 20 + 300 - 150);
+    EXPECT_EQ(f.YOfValue(-1000), 20 + 300 + 33000); // below the pane, within reach
+    const int far = 1 << 24;
+    struct Case {
+        double value;
+        int y;
+    } cases[] = {
+        {1e300, 20 - far}, {-1e300, 20 + 300 + far}, {HUGE_VAL, 20 - far},
+        {-HUGE_VAL, 20 + 300 + far}, {std::nan(""), 20 + 300},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(f.YOfValue(c.value), c.y) << c.value;
+
+    // A line from inside the pane to the far bound meets the edges where the exact line does
+    // (its products are past an int).
+    const POINT a{400, 200};
+    const POINT b{440, f.YOfValue(1e300)};
+    const int64_t dy = a.y - b.y;
+    POINT top{}, left{};
+    ASSERT_EQ(f.EdgeIntersection(a.x, a.y, b.x, b.y, 4, top), 1);
+    EXPECT_EQ(top.x, 400);
+    EXPECT_EQ(top.y, 20);
+    ASSERT_EQ(f.EdgeIntersection(a.x, a.y, b.x, b.y, 1, left), 1);
+    EXPECT_EQ(left.x, 10);
+    EXPECT_EQ(left.y, 200 + 390 * dy / 40);
 }
 
 TEST_F(DrawingTest, NumbersComeBackSmallestFirst)

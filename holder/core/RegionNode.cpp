@@ -72,18 +72,29 @@ int thickness(const platform::CImage* image, bool height, int fallback)
 
 bool isFraction(double value) { return value > 0 && value < 1; }
 
+// Pixels of a size read from a layout, truncated. A layout may hold any number: what lies
+// beyond sixteen million pixels either way (or is not a number) is laid out as that bound (as
+// 0), so that the extents and the sums made of them stay ints.
+int pixels(double size)
+{
+    constexpr double kBound = 1 << 24;
+    if (std::isnan(size))
+        return 0;
+    return int(std::clamp(size, -kBound, kBound));
+}
+
 // The first child's extent from the first child's size f and the second child's s.
 int firstExtent(double f, double s, int extent)
 {
     if (isFraction(f) || isFraction(s)) {
         // A hair above the product, so that 0.3 of 1000 is 300 and not 299.
         if (f != 0)
-            return int(extent * f + 1e-7);
-        return int((1 - s) * extent + 1e-7);
+            return pixels(extent * f + 1e-7);
+        return pixels((1 - s) * extent + 1e-7);
     }
     if (f != 0)
-        return int(f);
-    return extent - int(s);
+        return pixels(f);
+    return extent - pixels(s);
 }
 
 void setRect(RECT& rect, int left, int top, int right, int bottom) { rect = RECT{left, top, right, bottom}; }
@@ -615,7 +626,7 @@ void LayoutNode(CRegionNode* region, int x, int y, int width, int height)
         CRegionNode* grandchild = second->m_second;
         if ((layerName == "FenShiChart" || layerName == "TechAnalysis") && second->m_first && grandchild &&
             grandchild->m_location == 'R') {
-            const int g = int(grandchild->m_size);
+            const int g = pixels(grandchild->m_size);
             LayoutNode(first, x, y, width - g - bar, height);
             setRect(sep, x + width - g - bar, y, x + width - g, bottom);
             LayoutNode(second, x + width - g, y, g, height);

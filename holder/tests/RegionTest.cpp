@@ -42,6 +42,10 @@ TEST(HolderRegionLayoutTest, ExtentsOfTheFirstChild)
         {"max 250 wins over min 400", 0.3, 400, 250, 0, 'N', 250, line, 750 - line},
         {"whole extent, positive size", 1000, 0, 0, 0, 'N', 1000, line, 0},
         {"whole extent, no size", 0, 0, 0, 0, 'N', 0, line, 1000 - line},
+        // Sizes of a hostile layout beyond any int: laid out as the largest sizes.
+        {"first size beyond an int", 1e20, 0, 0, 0, 'N', 1000, line, 0},
+        {"second size beyond an int", 0, 0, 0, 1e20, 'N', 0, line, 1000 - line},
+        {"maximum beyond an int", 0.3, 0, 1e300, 0, 'N', 300, line, 700 - line},
         {"no separator", 0.5, 0, 0, 0, 'X', 500, 0, 500},
         {"collapsible bar", 0.5, 0, 0, 0, 'T', 500, HorizontalBar(), 500 - HorizontalBar()},
     };

@@ -363,6 +363,7 @@ private:
     friend class TiXmlTreeBuilder;
     TiXmlAttribute* findAttribute(const char* name) const;
     TiXmlAttribute* findOrCreate(const char* name);
+    TiXmlAttribute* appendAttribute(const char* name, const std::string& value);
     void clearAttributes();
     void copyElement(const TiXmlElement& other);
 

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -279,13 +281,28 @@ public:
                 auto* element = new TiXmlElement(source.name());
                 parent->LinkEndChild(element);
                 place(element, source.offset_debug());
+                // A name may appear once; the names seen are kept in a set when there are
+                // many, so that an element of a million attributes is not read in quadratic time.
+                std::unordered_set<std::string_view> names;
+                size_t count = 0;
                 for (pugi::xml_attribute a = source.first_attribute(); a; a = a.next_attribute()) {
-                    if (element->findAttribute(a.name())) {
+                    const std::string_view name = a.name();
+                    bool repeated;
+                    if (++count <= 16) {
+                        repeated = element->findAttribute(a.name()) != nullptr;
+                    } else {
+                        if (names.empty())
+                            for (const TiXmlAttribute* seen = element->FirstAttribute(); seen;
+                                 seen = seen->Next())
+                                names.insert(seen->Name());
+                        repeated = !names.insert(name).second;
+                    }
+                    if (repeated) {
                         *error = TiXmlBase::TIXML_ERROR_PARSING_ELEMENT;
                         *where = source.offset_debug();
                         return false;
                     }
-                    element->SetAttribute(a.name(), decodeEntities(a.value()));
+                    element->appendAttribute(a.name(), decodeEntities(a.value()));
                 }
                 stack.push_back({source.first_child(), element});
                 continue;
@@ -714,7 +731,13 @@ TiXmlAttribute* TiXmlElement::findOrCreate(const char* name)
 {
     if (TiXmlAttribute* found = findAttribute(name))
         return found;
+    return appendAttribute(name, "");
+}
+
+TiXmlAttribute* TiXmlElement::appendAttribute(const char* name, const std::string& value)
+{
     auto* attribute = new TiXmlAttribute(name, "");
+    attribute->m_value = value;
     attribute->m_prev = m_lastAttribute;
     if (m_lastAttribute)
         m_lastAttribute->m_next = attribute;

@@ -456,8 +456,8 @@ public:
     TiXmlDocument(const TiXmlDocument& other);
     TiXmlDocument& operator=(const TiXmlDocument& other);
 
-    // Files: the document's value is the file name. Loading replaces the tree; false (with the
-    // error set) when the file cannot be read or does not parse.
+    // Files: the document's value is the file name. Loading a file that opens replaces the
+    // tree; false (with the error set) when the file cannot be read or does not parse.
     bool LoadFile(TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
     bool SaveFile() const;
     bool LoadFile(const char* filename, TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);

@@ -1161,8 +1161,7 @@ bool TiXmlDocument::LoadFile(const char* filename, TiXmlEncoding encoding)
     std::string name = filename ? filename : "";
     SetValue(name);
     FILE* file = name.empty() ? nullptr : std::fopen(name.c_str(), "rb");
-    if (!file) {
-        Clear();
+    if (!file) { // the tree stays as it was
         ClearError();
         setError(TIXML_ERROR_OPENING_FILE, 0, 0);
         return false;

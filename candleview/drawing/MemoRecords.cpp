@@ -246,7 +246,8 @@ int LocateMemoBar(int64_t memoTime, IDrawingChart& chart, int first, int last, i
     if (!minutes && !IsDayOrLongerPeriod(period, true))
         return -1;
     std::tm memo{};
-    if (!localParts(memoTime, memo))
+    // A time past year 9999 (a damaged row's) is on no bar; its key would not fit 64 bits.
+    if (!localParts(memoTime, memo) || memo.tm_year + 1900 > 9999 || memo.tm_year + 1900 < 0)
         return -1;
     const int64_t memoKey = localKey(memo);
     const int64_t memoClock = memoKey % 1000000;

@@ -229,6 +229,8 @@ TEST_F(MemoRecordsTest, MemosFallOnTheirBarOrTheBarBeforeWithinTheMonth)
         EXPECT_EQ(dateOf(LocateMemoBar(at.time, chart, 0, chart.BarCount(), p.period, p.unit)), p.date)
             << p.period << " unit " << p.unit << " " << p.when;
     }
+    // A damaged row's time millions of years ahead is on no bar.
+    EXPECT_EQ(LocateMemoBar(int64_t(1) << 47, chart, 0, chart.BarCount(), 16), -1);
 }
 
 TEST_F(MemoRecordsTest, MarksOnThePricePaneAndTheirTipOfSixLines)

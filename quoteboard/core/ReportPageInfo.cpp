@@ -47,7 +47,8 @@ void CopyGbkText(char* buffer, size_t size, const std::string& text)
     if (size == 0)
         return;
     std::memset(buffer, 0, size);
-    size_t length = std::min(text.size(), size - 1);
+    // The field is a C text: what follows a NUL is not part of it.
+    size_t length = std::min(std::min(text.size(), text.find('\0')), size - 1);
     // Walk the characters: a lead byte (0x81..0xFE) takes its trail byte with it; a lead byte
     // that ends the text has none and is left out.
     size_t at = 0;

@@ -659,6 +659,8 @@ TEST(PageInfoTest, MarketInfoAndPageTypeGiveThePageRecord)
         // A text ending in the first byte of a character loses that byte.
         {"1,2,财务\xB2,我的\xD7", "", 1, 2, "财务", "我的"},
         {"1,2,\x81,\xFE", "", 1, 2, "default", ""},
+        // What follows a NUL is not part of the text: the lead byte before it has no trail.
+        {std::string("1,2,g,ab\xA1\0x", 11), "", 1, 2, "g", "ab"},
     };
     for (const Case& c : cases) {
         PageInfo info;

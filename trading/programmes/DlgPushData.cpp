@@ -7,6 +7,7 @@
 #include "programmes/InfoCenter.h"
 #include "tools/IAutoPushInfoCenter.h"
 
+#include "common/JsonText.h"
 #include "journaler/MxLogger.h"
 #include "platform/dialogtemplate.h"
 
@@ -72,11 +73,9 @@ bool TokenOfAnswer(const std::string& answer, std::string& token)
 {
     if (std::count(answer.begin(), answer.end(), '{') != std::count(answer.begin(), answer.end(), '}'))
         return false;
+    // An answer nested deeper than the reader's limit is one that does not parse.
     Json::Value root;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string error;
-    if (!reader->parse(answer.data(), answer.data() + answer.size(), &root, &error) || !root.isObject())
+    if (!common::parseJsonText(answer, root) || !root.isObject())
         return false;
     if (root.isMember("code")) {
         // A code that is not a number keeps the old token, like a non-zero one.

@@ -160,6 +160,11 @@ TEST_F(DlgPushDataTest, OnlyABalancedAnswerWithCodeZeroOrNoneGivesTheToken)
         window.OnHttpResult(c.answer, 4, c.success);
         EXPECT_EQ(window.Token(), c.token) << c.answer;
     }
+    // An answer nested deeper than the reader's limit does not parse (and throws nothing).
+    const std::string deep = "{\"token\":\"NEW\",\"x\":" + std::string(2000, '[') + std::string(2000, ']') + "}";
+    std::string token = "OLD";
+    EXPECT_FALSE(TokenOfAnswer(deep, token));
+    EXPECT_EQ(token, "OLD");
 }
 
 TEST_F(DlgPushDataTest, WithoutTheLibraryNothingStarts)

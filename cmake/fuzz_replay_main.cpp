@@ -1,14 +1,18 @@
 // Replays fuzz inputs (files or folders of files) through LLVMFuzzerTestOneInput when the
-// build has no libFuzzer, so corpora stay runnable as regression inputs under g++. Under
-// AddressSanitizer (the sanitizer run of the test command) a report ends the replay; the input
-// that caused it is named on stderr first.
+// build has no libFuzzer, so corpora stay runnable as regression inputs under g++. An input that
+// ends the replay (a target's own abort, a crash, or under the sanitizers a report) is named on
+// stderr first.
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/common_interface_defs.h>
@@ -18,21 +22,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace {
 
-std::string g_current; // the input being run
+char g_current[4096]; // the input being run, empty between inputs
 
 void nameTheInput()
 {
-    if (!g_current.empty())
-        std::fprintf(stderr, "replay: the report came from input %s\n", g_current.c_str());
+    if (!g_current[0])
+        return;
+    // Only write(): this also runs in a signal handler.
+    const char prefix[] = "replay: the end came with input ";
+    (void)!::write(2, prefix, sizeof prefix - 1);
+    (void)!::write(2, g_current, std::strlen(g_current));
+    (void)!::write(2, "\n", 1);
+}
+
+void onFatalSignal(int signal)
+{
+    nameTheInput();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
 }
 
 void runFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    g_current = path.string();
+    std::snprintf(g_current, sizeof g_current, "%s", path.c_str());
     LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    g_current.clear();
+    g_current[0] = '\0';
 }
 
 } // namespace
@@ -40,7 +56,12 @@ void runFile(const std::filesystem::path& path)
 int main(int argc, char** argv)
 {
 #if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer keeps its own handlers of the faults (they write the report).
     __sanitizer_set_death_callback(nameTheInput);
+    std::signal(SIGABRT, onFatalSignal);
+#else
+    for (int signal : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL})
+        std::signal(signal, onFatalSignal);
 #endif
     int count = 0;
     for (int i = 1; i < argc; ++i) {

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <memory>
 
+#include "common/JsonText.h"
 #include "SundryServices.h"
 #include "TextCipher.h"
 #include "platform/sys/Codepage.h"
@@ -55,10 +56,7 @@ bool parseEmployeeReply(const std::string& reply, bool inServiceHours, CustomerS
 {
     assignment = {};
     Json::Value root;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string error;
-    if (!reader->parse(reply.data(), reply.data() + reply.size(), &root, &error) || !root.isObject())
+    if (!common::parseJsonText(reply, root) || !root.isObject())
         return false;
     if (asText(root["success"]) != "true")
         return false;

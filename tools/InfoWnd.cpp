@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "common/JsonText.h"
 #include "AutoPushInfoCenter.h"
 #include "SundryServices.h"
 #include "SystemIcons.h"
@@ -68,11 +69,8 @@ std::unique_ptr<Json::Value> extractJsonObject(const std::string& reply)
     if (first == std::string::npos || last == std::string::npos || first > last)
         return nullptr;
     auto value = std::make_unique<Json::Value>();
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     const std::string text = reply.substr(first, last - first + 1);
-    std::string error;
-    if (!reader->parse(text.data(), text.data() + text.size(), value.get(), &error))
+    if (!common::parseJsonText(text, *value))
         return nullptr;
     return value;
 }
@@ -108,11 +106,8 @@ BOOL CInfoWnd::CreateInfo(const RECT& rect, CWnd* parent)
 int CInfoWnd::InitParamFromJson(const char* json, std::string& content)
 {
     Json::Value root;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     const std::string text = json ? json : "";
-    std::string error;
-    if (reader->parse(text.data(), text.data() + text.size(), &root, &error) && root.isObject()) {
+    if (common::parseJsonText(text, root) && root.isObject()) {
         for (const std::string& name : root.getMemberNames()) {
             const Json::Value& value = root[name];
             if (!value.isString())

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "common/JsonText.h"
 #include "SundryServices.h"
 #include "common/PlainHttp.h"
 #include "common/Url.h"
@@ -108,11 +109,9 @@ namespace {
 
 bool parseJson(const std::string& body, Json::Value& root)
 {
-    Json::CharReaderBuilder builder;
-    builder["failIfExtra"] = true; // the whole body is the answer
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    return reader->parse(body.data(), body.data() + body.size(), &root, &errors) && root.isObject();
+    common::JsonReadOptions options;
+    options.failIfExtra = true; // the whole body is the answer
+    return common::parseJsonText(body, root, options) && root.isObject();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "web/DlgCefPop.h"
 
+#include "common/JsonText.h"
 #include "SundryServices.h"
 #include "platform/dialogtemplate.h"
 #include "platform/web.h"
@@ -49,12 +50,8 @@ std::string liveAddressFromReply(const std::string& reply)
     if (open == std::string::npos || close == std::string::npos || open >= close)
         return {};
     Json::Value root;
-    Json::CharReaderBuilder builder;
-    builder["allowComments"] = true;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string error;
     const char* begin = reply.data() + open;
-    if (!reader->parse(begin, reply.data() + close + 1, &root, &error) || !root.isObject())
+    if (!common::parseJsonText(begin, reply.data() + close + 1, root) || !root.isObject())
         return {};
     const Json::Value& code = root["code"];
     if (!code.isString() || code.asString() != "301")

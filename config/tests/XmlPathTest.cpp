@@ -117,6 +117,12 @@ TEST_F(XmlPathTest, UnparseableExpressionsSelectNothing)
     std::string dashes(100000, '-');
     dashes += '1';
     EXPECT_EQ(xmlpath::CXmlPath::compile(dashes), nullptr);
+    // A long chain of operators nests nothing but is as tall as it is long.
+    std::string chain = "1";
+    for (int i = 0; i < 100000; ++i)
+        chain += i % 2 ? "*1" : "+1";
+    EXPECT_EQ(xmlpath::CXmlPath::compile(chain), nullptr);
+    EXPECT_NE(xmlpath::CXmlPath::compile("1+1+1+1+1+1+1+1+1+1 = 10"), nullptr);
     for (const char* path : broken) {
         EXPECT_EQ(xmlpath::CXmlPath::compile(path), nullptr) << path;
         EXPECT_EQ(xmlpath::selectFirstNode(root, path), nullptr) << path;

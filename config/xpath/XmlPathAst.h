@@ -73,6 +73,8 @@ struct Expression {
     std::unique_ptr<Expression> start;
     std::vector<std::unique_ptr<Expression>> startPredicates;
     std::vector<Step> steps;
+    // Operator nodes on the longest way down to a leaf, this one included.
+    int height = 1;
 };
 
 // Parses the whole text; null when it is not a valid expression.

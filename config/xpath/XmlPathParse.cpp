@@ -2,6 +2,7 @@
 // without variables and namespaces, which no key of the system uses).
 #include "XmlPathAst.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -243,11 +244,17 @@ private:
         return peek().kind == Tok::Name && peek().text == name;
     }
 
+    // A chain of operators ("1*1*1...") builds its tree in a loop, without nesting, yet is
+    // evaluated (and freed) recursively: a tree taller than the nesting limit is refused too.
     static std::unique_ptr<Expression> binary(ExprKind kind, std::unique_ptr<Expression> l,
                                               std::unique_ptr<Expression> r)
     {
+        const int height = std::max(l->height, r->height) + 1;
+        if (height > kMaximumDepth)
+            return nullptr;
         auto e = std::make_unique<Expression>();
         e->kind = kind;
+        e->height = height;
         e->left = std::move(l);
         e->right = std::move(r);
         return e;
@@ -379,6 +386,7 @@ private:
                 return nullptr;
             auto e = std::make_unique<Expression>();
             e->kind = ExprKind::Negate;
+            e->height = operand->height + 1;
             e->left = std::move(operand);
             return e;
         }

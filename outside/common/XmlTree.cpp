@@ -998,13 +998,17 @@ TiXmlNode* TiXmlDeclaration::Clone() const { return new TiXmlDeclaration(*this);
 void TiXmlDeclaration::Print(FILE* file, int depth, std::string* out) const
 {
     (void)depth;
+    // The values are escaped as attribute values are, so that the text reads back.
     std::string text = "<?xml ";
-    if (!m_version.empty())
-        text += "version=\"" + m_version + "\" ";
-    if (!m_encoding.empty())
-        text += "encoding=\"" + m_encoding + "\" ";
-    if (!m_standalone.empty())
-        text += "standalone=\"" + m_standalone + "\" ";
+    for (const auto& [name, value] : {std::pair<const char*, const std::string&>{"version", m_version},
+                                      {"encoding", m_encoding},
+                                      {"standalone", m_standalone}}) {
+        if (value.empty())
+            continue;
+        text += std::string(name) + "=\"";
+        EncodeString(value, &text);
+        text += "\" ";
+    }
     text += "?>";
     if (file)
         std::fputs(text.c_str(), file);

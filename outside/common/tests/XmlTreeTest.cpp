@@ -34,6 +34,8 @@ TEST(XmlTreeTest, TextIsKeptByteForByteAndCondensedAsWritten)
         {"<a v=' x  y ' w='say \"hi\"'/>", "<a v=\" x  y \" w='say &quot;hi&quot;' />"},
         {"<a><![CDATA[ <raw> ]]></a>", "<a><![CDATA[ <raw> ]]></a>"},
         {"<!-- note --><a/>", "<!-- note --><a />"},
+        // Declaration values are escaped too, so that the printed text reads back.
+        {"<?xml version='1\"0'?><a/>", "<?xml version=\"1&quot;0\" ?><a />"},
         // A byte-order mark is not text; what lies outside the root element is not kept.
         {"\xEF\xBB\xBF<a/>", "<a />"},
         {"<a/> trailing", "<a />"},
@@ -43,6 +45,10 @@ TEST(XmlTreeTest, TextIsKeptByteForByteAndCondensedAsWritten)
         document.Parse(c.text);
         ASSERT_FALSE(document.Error()) << c.text << ": " << document.ErrorDesc();
         EXPECT_EQ(printedCompact(document), c.printed) << c.text;
+        TiXmlDocument again;
+        again.Parse(c.printed);
+        EXPECT_FALSE(again.Error()) << c.printed;
+        EXPECT_EQ(printedCompact(again), c.printed);
     }
 }
 

@@ -8,10 +8,11 @@ namespace drawing {
 
 namespace {
 
-// How far outside its pane an anchor may lie, in pixels: some sixteen thousand screens, which
-// only a damaged record's value reaches. Farther anchors are drawn at that distance, so that
-// the value is an int and the pixel sums made of it stay ints.
-constexpr double kFarPixels = 1 << 24;
+// How far outside its pane an anchor may lie, in pixels: some two hundred screens, which only
+// a damaged record's value reaches. Farther anchors are drawn at that distance, so that the
+// value is an int and the tools' products of pixel distances (a height by a pane's width) stay
+// ints.
+constexpr double kFarPixels = 1 << 18;
 
 int toInt(int64_t value) { return int(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 

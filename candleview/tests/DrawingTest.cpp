@@ -116,7 +116,7 @@ TEST_F(DrawingTest, ValuesFarOutsideThePaneStopAtTheFarBound)
     f.SetValueRange(110, 100); // 30 pixels a unit
     EXPECT_EQ(f.YOfValue(105), 20 + 300 - 150);
     EXPECT_EQ(f.YOfValue(-1000), 20 + 300 + 33000); // below the pane, within reach
-    const int far = 1 << 24;
+    const int far = 1 << 18;
     struct Case {
         double value;
         int y;

@@ -33,6 +33,12 @@ cairo_region_t* rasterise(int left, int top, int right, int bottom,
         return region;
     int width = right - left, height = bottom - top;
     cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+    // A shape wider or taller than cairo's images (32767 pixels) or than memory has no mask:
+    // its region is empty.
+    if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(mask);
+        return region;
+    }
     cairo_t* cr = cairo_create(mask);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     cairo_translate(cr, -left, -top);

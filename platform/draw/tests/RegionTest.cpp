@@ -54,6 +54,13 @@ TEST(RegionTest, EllipseAndPolygonRegionsCoverTheirPixels)
     EXPECT_FALSE(PtInRegion(polygon, 18, 18));
     DeleteObject(ellipse);
     DeleteObject(polygon);
+    // A band taller than any image can hold (a drawn object's far anchor) makes no mask: its
+    // region is empty instead of a crash.
+    POINT band[4] = {{100, 100}, {120, 100}, {120, 300000}, {100, 300000}};
+    HRGN tall = CreatePolygonRgn(band, 4, ALTERNATE);
+    ASSERT_NE(tall, nullptr);
+    EXPECT_FALSE(PtInRegion(tall, 110, 200));
+    DeleteObject(tall);
 }
 
 TEST(RegionTest, RegionDataRoundTripsAndALyingCountIsRefused)

@@ -130,14 +130,21 @@ public:
         }
     }
 
-    // Opens the title's menu by a click on its caption; true once the menu window is drawn.
+    // Opens the title's menu by a click on its caption; true once the menu window is drawn. A
+    // window closed just before (the frozen screen of 截屏) can still hold the pointer when the
+    // click comes, and the click is lost: the user presses Escape and clicks once more.
     bool openMenu(const Title& title)
     {
         const std::set<Window> before = windowSet();
         m_user.click(title.x, title.y);
         Window menu = 0;
-        if (!waitUntil(10, [&] { return (menu = newWindow(before)) != 0; }))
-            return false;
+        if (!waitUntil(5, [&] { return (menu = newWindow(before)) != 0; })) {
+            m_user.key("Escape");
+            m_user.focus(m_run.main);
+            m_user.click(title.x, title.y);
+            if (!waitUntil(10, [&] { return (menu = newWindow(before)) != 0; }))
+                return false;
+        }
         return drawn(menu);
     }
 

@@ -37,6 +37,7 @@
 #include <sstream>
 #include <thread>
 #include <vector>
+#include "common/JsonText.h"
 
 namespace login {
 
@@ -76,10 +77,7 @@ int fieldOfHint(int hint)
 
 bool parseObject(const std::string& text, Json::Value& out)
 {
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    std::istringstream in(text);
-    return Json::parseFromStream(builder, in, &out, &errors) && out.isObject();
+    return common::parseJsonText(text, out) && out.isObject();
 }
 
 std::string stringMember(const Json::Value& object, const char* key)

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <mutex>
 #include <sstream>
+#include "common/JsonText.h"
 
 namespace login {
 
@@ -52,11 +53,8 @@ void applyServiceUrls()
 
 bool parseAnnounceReply(const std::string& reply, common::AnnouncePage& page)
 {
-    Json::CharReaderBuilder builder;
     Json::Value root;
-    std::string errors;
-    std::istringstream in(reply);
-    if (!Json::parseFromStream(builder, in, &root, &errors) || !root.isObject())
+    if (!common::parseJsonText(reply, root) || !root.isObject())
         return false;
     const Json::Value& data = root["data"];
     if (!data.isObject())

@@ -27,6 +27,7 @@
 #include "common/VersionDefine.h"
 #include "util/AppFolder.h"
 #include "userkeep/LoginAccount.h"
+#include "common/JsonText.h"
 
 extern "C" {
 __attribute__((weak)) int Veneer_SubclassWindow(HWND window, const char* name);
@@ -48,10 +49,7 @@ constexpr size_t kMaxPicture = 4 * 1024 * 1024;
 
 bool parseJson(const std::string& text, Json::Value& out)
 {
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    return reader->parse(text.data(), text.data() + text.size(), &out, &errors);
+    return common::parseJsonText(text, out);
 }
 
 std::string gbk(const Json::Value& value)

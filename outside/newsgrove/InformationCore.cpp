@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/sys/Codepage.h"
+#include "common/JsonText.h"
 
 namespace newsgrove {
 
@@ -16,11 +17,9 @@ const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz01
 
 bool parseObject(const std::string& body, Json::Value& root)
 {
-    Json::CharReaderBuilder builder;
-    builder["failIfExtra"] = true; // the whole body is the answer
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    return reader->parse(body.data(), body.data() + body.size(), &root, &errors) && root.isObject();
+    common::JsonReadOptions options;
+    options.failIfExtra = true; // the whole body is the answer
+    return common::parseJsonText(body, root, options) && root.isObject();
 }
 
 bool gbkText(const Json::Value& value, std::string& text)

@@ -24,6 +24,7 @@
 #include "common/Url.h"
 #include "userkeep/LoginAccount.h"
 #include "userkeep/UserLog.h"
+#include "common/JsonText.h"
 
 namespace {
 
@@ -44,11 +45,7 @@ CMxLoggerWrapper& userkeepLogger()
 
 bool parseObject(const std::string& text, Json::Value& out)
 {
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    std::string errors;
-    std::istringstream in(text);
-    return Json::parseFromStream(builder, in, &out, &errors) && out.isObject();
+    return common::parseJsonText(text, out) && out.isObject();
 }
 
 std::string gbkMember(const Json::Value& object, const char* key)

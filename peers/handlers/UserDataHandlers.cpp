@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "newsgrove/InformationCore.h"
+#include "common/JsonText.h"
 
 namespace peerhandlers {
 
@@ -54,10 +55,7 @@ std::string status(int code, const char* message)
 std::string UserDataState::answer(const std::string& request)
 {
     Json::Value root;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    if (!reader->parse(request.data(), request.data() + request.size(), &root, &errors) || !root.isObject() ||
+    if (!common::parseJsonText(request, root) || !root.isObject() ||
         !root["function"].isInt() || !root["fields"].isArray())
         return status(400, "bad request");
     const int function = root["function"].asInt();

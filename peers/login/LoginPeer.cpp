@@ -11,6 +11,7 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include "common/JsonText.h"
 
 namespace peerlogin {
 
@@ -74,10 +75,7 @@ std::string trimmed(const std::string& text)
 
 bool parseBody(const std::string& body, Json::Value& out)
 {
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    std::istringstream in(body);
-    return Json::parseFromStream(builder, in, &out, &errors) && out.isObject();
+    return common::parseJsonText(body, out) && out.isObject();
 }
 
 std::string text(const Json::Value& object, const char* key)

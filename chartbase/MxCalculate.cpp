@@ -13,6 +13,7 @@
 #include "util/ChineseText.h"
 #include "util/StringTableCfg.h"
 #include "util/ValueFormatter.h"
+#include "common/HtmlText.h"
 
 CMxLoggerWrapper& ChartbaseLogger();
 
@@ -756,24 +757,6 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
         text.replace(at, from.size(), to);
 }
 
-// Title and content come from information files: they are pasted into the page as text.
-std::string escapeHtml(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 std::string writePage(const char* templateName, const std::string& title,
                       const std::string& content, const std::string* time)
 {
@@ -789,9 +772,10 @@ std::string writePage(const char* templateName, const std::string& title,
     std::string page = whole.str();
     if (page.empty())
         return {};
-    std::string body = escapeHtml(content);
+    // Title and content come from information files: they are pasted into the page as text.
+    std::string body = common::escapeHtml(content);
     replaceAll(body, "\r\n", "</br>&nbsp&nbsp");
-    replaceAll(page, "ARTICLE_TITLE", escapeHtml(title));
+    replaceAll(page, "ARTICLE_TITLE", common::escapeHtml(title));
     replaceAll(page, "ARTICLE_CONTENT", body);
     if (time) {
         replaceAll(page, "ARTICLE_TIME", *time);

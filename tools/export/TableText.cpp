@@ -1,6 +1,7 @@
 #include "TableText.h"
 
 #include <cstdio>
+#include "common/HtmlText.h"
 
 namespace tools {
 
@@ -53,20 +54,6 @@ void appendLine(std::string& out, const std::vector<std::string>& cells, std::si
     out += "\r\n";
 }
 
-std::string htmlEscaped(const std::string& text)
-{
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 } // namespace
 
@@ -145,7 +132,7 @@ std::string gridHtml(const TableRows& cells, const std::tm& madeAt)
     for (const std::vector<std::string>& row : cells) {
         out += "<tr>\r\n";
         for (const std::string& cell : row)
-            out += "<td>" + htmlEscaped(cell) + "</td>\r\n";
+            out += "<td>" + common::escapeHtml(cell) + "</td>\r\n";
         out += "</tr>\r\n";
     }
     out += "</table>\r\n";

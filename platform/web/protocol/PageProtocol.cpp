@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "common/HtmlText.h"
+
 namespace pageproto {
 namespace {
 
@@ -191,22 +193,6 @@ std::string loggedAddress(const std::string& address)
 
 namespace {
 
-std::string htmlText(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 std::string utf8(const char8_t* text)
 {
     return reinterpret_cast<const char*>(text);
@@ -225,8 +211,8 @@ std::string loadErrorPage(const std::string& address)
                 u8"border-radius:3px;cursor:pointer}</style></head><body><div class=\"box\">"
                 u8"<h1>页面无法打开</h1><p>无法连接到服务器，或服务器没有应答。</p>"
                 u8"<p>请检查网络连接后重试。</p><p class=\"address\">") +
-           htmlText(loggedAddress(address)) +
-           utf8(u8"</p><button id=\"retry\" onclick=\"location.replace(") + htmlText(scriptString(address)) +
+           common::escapeHtml(loggedAddress(address)) +
+           utf8(u8"</p><button id=\"retry\" onclick=\"location.replace(") + common::escapeHtml(scriptString(address)) +
            utf8(u8")\">重试</button></div></body></html>");
 }
 

@@ -718,7 +718,17 @@ public:
             // Its one button, "我已阅读并同意", centred under the sentence (85 % down the box).
             int rx = 0, ry = 0, rwidth = 0, rheight = 0;
             user.place(reminder, rx, ry, rwidth, rheight);
-            user.click(rx + rwidth / 2, ry + rheight * 85 / 100);
+            // Clicked once the box is drawn where it stands: its button's caption dark on its
+            // face (a box mapped but not yet painted, or placed again, takes no click there).
+            const int bx = rx + rwidth / 2, by = ry + rheight * 85 / 100;
+            EXPECT_TRUE(waitUntil(10, [&] {
+                int nx = 0, ny = 0, nwidth = 0, nheight = 0;
+                user.place(reminder, nx, ny, nwidth, nheight);
+                return nx == rx && ny == ry &&
+                       countPixels(user.screenshot(probe), bx - 40, by - 8, bx + 40, by + 8,
+                                   [](int r, int g, int b) { return r + g + b < 3 * 96; }) >= 20;
+            })) << "reminder " << remindersShown + 0 << " is not drawn";
+            user.click(bx, by);
         } else {
             user.key("Escape");
         }

@@ -33,6 +33,9 @@ TEST(EndToEnd, TheWelcomePageShowsItsAnnouncementAfterTheLogin)
     // "今日不再显示" at the bottom left, "确认" at the bottom right.
     user.click(x + 12, y + height - 14);
     user.click(x + width - 40, y + height - 17);
-    EXPECT_TRUE(waitUntil(10, [&] { return user.windowOf(run.client, utf8(u8"公告")) == 0; })) << "it stays";
+    const bool gone = waitUntil(10, [&] { return user.windowOf(run.client, utf8(u8"公告")) == 0; });
+    if (!gone)
+        run.shot("welcome-stays");
+    EXPECT_TRUE(gone) << "it stays";
     run.closeClient();
 }

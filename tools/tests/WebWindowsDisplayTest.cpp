@@ -3,6 +3,7 @@
 // page, the pop-up's page filling it.
 #include "DisplayTestSupport.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "SundryObj.h"
@@ -62,14 +63,44 @@ peerkit::HttpPeer* WebWindowsDisplayTest::peer = nullptr;
 TEST_F(WebWindowsDisplayTest, PanePutsThePageTitleIntoItsParentAndKeepsEnterAndEscape)
 {
     CWelcomeDlg welcome;
-    ASSERT_TRUE(welcome.CreateOver(nullptr));
-    welcome.SetWindowPos(nullptr, 100, 100, 500, 400, SWP_NOZORDER);
+    ASSERT_TRUE(welcome.CreateOver(nullptr)); // the template's size, as without a configured one
+    welcome.SetWindowPos(nullptr, 100, 100, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
     welcome.ShowWindow(SW_SHOW);
     ASSERT_NE(welcome.pane(), nullptr);
     ASSERT_TRUE(welcome.pane()->Navigate(page()));
     HWND window = welcome.GetSafeHwnd();
     ASSERT_TRUE(runUntil([&] { return welcome.GetWindowText() == "系统公告"; }, kPageGuard));
     ASSERT_TRUE(runUntil([&] { return screenPixel(window, 250, 100) == RGB(255, 0, 0); }, kPageGuard));
+    // Under the page, the tick box at the left and "确认" at the right are on screen: each
+    // shows its text (darker pixels than its face) inside its own place.
+    for (const int id : {kWelcomeNotTodayId, kWelcomeConfirmId}) {
+        CWnd* control = welcome.GetDlgItem(id);
+        ASSERT_NE(control, nullptr);
+        EXPECT_TRUE(control->IsWindowVisible()) << id;
+        CRect place;
+        control->GetWindowRect(&place);
+        welcome.ScreenToClient(&place);
+        CRect frame;
+        welcome.GetWindowRect(&frame);
+        CRect client;
+        welcome.GetClientRect(&client);
+        welcome.ClientToScreen(&client);
+        const int dx = client.left - frame.left, dy = client.top - frame.top;
+        HBITMAP shot = platform::captureScreenshot(window);
+        ASSERT_NE(shot, nullptr);
+        BITMAP info{};
+        GetObject(shot, sizeof info, &info);
+        int dark = 0;
+        for (int y = std::max(0, place.top + dy); y < std::min<int>(info.bmHeight, place.bottom + dy); ++y)
+            for (int x = std::max(0, place.left + dx); x < std::min<int>(info.bmWidth, place.right + dx); ++x) {
+                const uint32_t pixel = static_cast<const uint32_t*>(info.bmBits)[size_t(y) * size_t(info.bmWidth) + size_t(x)];
+                if (((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) < 3 * 96)
+                    ++dark;
+            }
+        DeleteObject(shot);
+        EXPECT_GT(dark, 20) << "control " << id << " at " << place.left << "," << place.top << " "
+                            << place.Width() << "x" << place.Height() << " is not drawn";
+    }
     ::SendMessage(welcome.pane()->GetSafeHwnd(), WM_COMMAND, IDOK, 0);
     ::SendMessage(welcome.pane()->GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(::IsWindowVisible(welcome.pane()->GetSafeHwnd()));

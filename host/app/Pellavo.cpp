@@ -217,7 +217,10 @@ int main(int argc, char** argv)
     if (!screenshot.empty()) {
         g_screenshot.path = screenshot;
         g_screenshot.frame = frame->Hwnd();
-        g_screenshot.guide = frame->GuideWindow() != nullptr ? frame->GuideWindow()->m_hWnd : nullptr;
+        // Only on a screen: without one nobody can page through the guide, and the picture is
+        // taken as the frame stands.
+        if (platform::displayBackendActive())
+            g_screenshot.guide = frame->GuideWindow() != nullptr ? frame->GuideWindow()->m_hWnd : nullptr;
         // A timer of the frame with a procedure of its own (the platform layer's DispatchMessage
         // does not run the procedures of thread timers).
         SetTimer(frame->Hwnd(), kScreenshotTimer, 500, screenshotTick);

@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,9 +43,55 @@ void copyFolderAsItIs(const fs::path& from, const fs::path& to)
         throw fs::filesystem_error("reading the install folder", from, error);
 }
 
+// A loopback port bound for the whole test program and never listened on: a connection to it
+// is refused at once, whatever else runs on this machine (the demo peers on their shipped ports,
+// say).
+int refusingPort()
+{
+    static const int port = [] {
+        const int s = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (s < 0 || bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            getsockname(s, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            return 0;
+        return int(ntohs(address.sin_port)); // the socket stays open: the port stays ours
+    }();
+    return port;
+}
+
+// The copied server configuration names the refusing port in place of the shipped peer ports:
+// the program runs as on a machine where no server answers.
+void refuseServers(const fs::path& config)
+{
+    const std::string port = std::to_string(refusingPort());
+    ASSERT_NE(port, "0");
+    for (const auto& entry : fs::directory_iterator(config)) {
+        if (!entry.is_regular_file())
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream read;
+        read << in.rdbuf();
+        std::string text = read.str();
+        bool changed = false;
+        for (const std::string shipped : {"28101", "28102", "28103", "28104", "28105", "28180", "127.0.0.1, 28106"}) {
+            const std::string chosen = shipped.size() == 5 ? port : "127.0.0.1, " + port;
+            for (size_t at = text.find(shipped); at != std::string::npos; at = text.find(shipped, at + chosen.size())) {
+                text.replace(at, shipped.size(), chosen);
+                changed = true;
+            }
+        }
+        if (changed)
+            std::ofstream(entry.path(), std::ios::binary | std::ios::trunc) << text;
+    }
+}
+
 // An install folder of the built program in which bin/ lacks the named modules: links to
 // everything else, so the program runs as built, only without those modules. The folders the
-// program writes into (system/, User/) are copies: its saves stay in the test's folder.
+// program writes into (system/, User/) are copies: its saves stay in the test's folder, and
+// its servers are on a port that refuses.
 void linkInstallFolder(const fs::path& home, const std::vector<std::string>& leftOut)
 {
     const fs::path dist = testpaths::installFolder();
@@ -59,6 +108,7 @@ void linkInstallFolder(const fs::path& home, const std::vector<std::string>& lef
         if (std::find(leftOut.begin(), leftOut.end(), name) == leftOut.end())
             fs::create_symlink(entry.path(), home / "bin" / name);
     }
+    refuseServers(home / "system" / "kwoconfig");
 }
 
 // Starts the built program on the install folder home, headless, its output into a pipe.

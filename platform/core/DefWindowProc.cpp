@@ -653,8 +653,12 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
             std::lock_guard guard(treeLock());
             window->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
         }
-        if ((window->style & WS_CAPTION) == WS_CAPTION)
-            RedrawWindow(handle, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
+        if ((window->style & WS_CAPTION) == WS_CAPTION) {
+            // The caption only (see WM_NCACTIVATE): a page that names its window, say, must not
+            // paint the dialog's background again over the controls.
+            const RECT none{0, 0, 0, 0};
+            RedrawWindow(handle, &none, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
+        }
         if (!window->parent && !window->messageOnly)
             platform::detail::notifyDisplay(handle, platform::detail::WindowEvent::Text);
         return TRUE;

@@ -245,5 +245,6 @@ BOOL DrawMenuBar(HWND window)
 {
     if (!GetMenu(window))
         return FALSE;
-    return RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
+    const RECT none{0, 0, 0, 0}; // the bar lies in the frame: the client stays valid
+    return RedrawWindow(window, &none, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
 }

@@ -56,8 +56,10 @@ void repaintBar(HWND window, int bar)
 {
     if (bar == SB_CTL)
         InvalidateRect(window, nullptr, TRUE);
-    else
-        RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
+    else { // the bar lies in the frame: the client and the children stay valid
+        const RECT none{0, 0, 0, 0};
+        RedrawWindow(window, &none, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
+    }
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include "platform/headless.h"
 #include "platform/web.h"
 #include "protocol/PageProtocol.h"
+#include "skin/VeneerApi.h"
+#include "skin/VeneerExports.h"
 #include "web/DHtmlShowDlg.h"
 #include "web/DlgCefPop.h"
 
@@ -62,6 +64,12 @@ peerkit::HttpPeer* WebWindowsDisplayTest::peer = nullptr;
 
 TEST_F(WebWindowsDisplayTest, PanePutsThePageTitleIntoItsParentAndKeepsEnterAndEscape)
 {
+    // Skinned as the client skins its dialogs, when they first show.
+    ASSERT_EQ(Veneer_LoadSkinResourceFromFolder("skin\\ZelSkins"), 1);
+    ASSERT_EQ(Veneer_SkinDialogsWhenShown(TRUE), 1);
+    struct SkinOff {
+        ~SkinOff() { Veneer_SkinDialogsWhenShown(FALSE); }
+    } skinOff;
     CWelcomeDlg welcome;
     ASSERT_TRUE(welcome.CreateOver(nullptr)); // the template's size, as without a configured one
     welcome.SetWindowPos(nullptr, 100, 100, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
@@ -71,8 +79,8 @@ TEST_F(WebWindowsDisplayTest, PanePutsThePageTitleIntoItsParentAndKeepsEnterAndE
     HWND window = welcome.GetSafeHwnd();
     ASSERT_TRUE(runUntil([&] { return welcome.GetWindowText() == "系统公告"; }, kPageGuard));
     ASSERT_TRUE(runUntil([&] { return screenPixel(window, 250, 100) == RGB(255, 0, 0); }, kPageGuard));
-    // Under the page, the tick box at the left and "确认" at the right are on screen: each
-    // shows its text (darker pixels than its face) inside its own place.
+    // Under the page, the tick box at the left and "确认" at the right are on screen after the
+    // page has named the window: each shows its text (darker pixels than its face) in its place.
     for (const int id : {kWelcomeNotTodayId, kWelcomeConfirmId}) {
         CWnd* control = welcome.GetDlgItem(id);
         ASSERT_NE(control, nullptr);

@@ -140,12 +140,13 @@ function(quorvin_fuzz name)
     if(NOT Q_CORPUS)
         return()
     endif()
+    foreach(archive IN LISTS Q_CORPUS)
+        if(NOT archive MATCHES "\\.corpus\\.zip$")
+            message(FATAL_ERROR "${name}: CORPUS ${archive} is not a <target>.corpus.zip archive")
+        endif()
+    endforeach()
     list(GET Q_CORPUS 0 first)
     get_filename_component(dir ${first} DIRECTORY)
-    if(NOT first MATCHES "\\.corpus\\.zip$")
-        # A plain folder <dir>/corpus/NAME (until every corpus is an archive).
-        get_filename_component(dir ${dir} DIRECTORY)
-    endif()
     set(kept ${dir}/regressions/${name})
     set(inputs ${Q_CORPUS})
     if(EXISTS ${kept})
@@ -190,11 +191,9 @@ function(quorvin_write_fuzz_manifest)
         string(REPLACE " " ";" first "${first}")
         list(GET first 0 name)
         list(GET first 1 archive)
-        if(archive MATCHES "\\.corpus\\.zip$")
-            add_test(NAME FuzzReplay.DamagedArchivesFail
-                COMMAND ${CMAKE_SOURCE_DIR}/tests/support/run-on-own-install ${QUORVIN_DIST}
-                    ${CMAKE_SOURCE_DIR}/cmake/fuzz_replay_check $<TARGET_FILE:${name}> ${archive})
-        endif()
+        add_test(NAME FuzzReplay.DamagedArchivesFail
+            COMMAND ${CMAKE_SOURCE_DIR}/tests/support/run-on-own-install ${QUORVIN_DIST}
+                ${CMAKE_SOURCE_DIR}/cmake/fuzz_replay_check $<TARGET_FILE:${name}> ${archive})
     endif()
 endfunction()
 

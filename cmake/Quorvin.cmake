@@ -116,11 +116,14 @@ function(quorvin_bench name)
     target_compile_options(${name} PRIVATE ${QUORVIN_LINE_TABLES_ONLY})
 endfunction()
 
-# quorvin_fuzz(NAME SOURCES ... [LIBS ...] CORPUS <dir>/corpus/NAME): a fuzz target. Under
-# clang with QUORVIN_BUILD_FUZZ it is a libFuzzer binary with AddressSanitizer and
-# UndefinedBehaviorSanitizer; otherwise a replayer that feeds files through the same entry
-# point. CTest replays the corpus and <dir>/regressions/NAME on every test run; the test fails
-# when an input crashes the target or when the folders hold no input at all.
+# quorvin_fuzz(NAME SOURCES ... [LIBS ...] CORPUS <dir>/<target>.corpus.zip ...): a fuzz target.
+# Under clang with QUORVIN_BUILD_FUZZ it is a libFuzzer binary with AddressSanitizer and
+# UndefinedBehaviorSanitizer; otherwise a replayer (cmake/fuzz_replay_main.cpp) that feeds every
+# entry of the corpus archives, and every file of the regression folder, through the same entry
+# point. A target may share another target's archive (CORPUS names it); the crashing inputs
+# scripts/fuzz finds are kept as plain files in <dir>/regressions/NAME beside the first archive.
+# CTest replays the archives and the regression folder on every test run; the test fails when an
+# input crashes the target, when an archive is missing or damaged, or when there is no input.
 function(quorvin_fuzz name)
     cmake_parse_arguments(Q "" "" "SOURCES;LIBS;CORPUS" ${ARGN})
     if(QUORVIN_BUILD_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
@@ -129,33 +132,37 @@ function(quorvin_fuzz name)
         target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     else()
         add_executable(${name} ${Q_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/fuzz_replay_main.cpp)
+        target_link_libraries(${name} PRIVATE minizip)
     endif()
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz-bin)
     target_link_libraries(${name} PRIVATE quorvin_options ${Q_LIBS})
     target_compile_options(${name} PRIVATE ${QUORVIN_LINE_TABLES_ONLY})
-    # Crashing inputs found by scripts/fuzz are kept beside the seeds: <...>/regressions/<name>.
-    set(folders "")
-    foreach(corpus IN LISTS Q_CORPUS)
-        list(APPEND folders ${corpus})
-        string(REGEX REPLACE "/corpus/${name}$" "/regressions/${name}" kept "${corpus}")
-        if(NOT kept STREQUAL corpus AND EXISTS ${kept})
-            list(APPEND folders ${kept})
+    if(NOT Q_CORPUS)
+        return()
+    endif()
+    foreach(archive IN LISTS Q_CORPUS)
+        if(NOT archive MATCHES "\\.corpus\\.zip$")
+            message(FATAL_ERROR "${name}: CORPUS ${archive} is not a <target>.corpus.zip archive")
         endif()
     endforeach()
-    if(Q_CORPUS)
-        string(REPLACE ";" " " corpora "${Q_CORPUS}")
-        set_property(GLOBAL APPEND PROPERTY QUORVIN_FUZZ_REPLAYS "${name} ${corpora}")
-        list(GET Q_CORPUS 0 first)
-        string(REGEX REPLACE "/corpus/${name}$" "/regressions/${name}" kept "${first}")
-        set_property(GLOBAL APPEND PROPERTY QUORVIN_FUZZ_TARGETS "${name} ${first} ${kept}")
+    list(GET Q_CORPUS 0 first)
+    get_filename_component(dir ${first} DIRECTORY)
+    set(kept ${dir}/regressions/${name})
+    set(inputs ${Q_CORPUS})
+    if(EXISTS ${kept})
+        list(APPEND inputs ${kept})
     endif()
-    if(Q_CORPUS AND QUORVIN_BUILD_TESTS AND NOT (QUORVIN_BUILD_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
+    string(REPLACE ";" " " archives "${Q_CORPUS}")
+    set_property(GLOBAL APPEND PROPERTY QUORVIN_FUZZ_REPLAYS "${name} ${archives}")
+    set_property(GLOBAL APPEND PROPERTY QUORVIN_FUZZ_TARGETS "${name} ${first} ${kept}")
+    if(QUORVIN_BUILD_TESTS AND NOT (QUORVIN_BUILD_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
         # On a copy of the install folder of its own: what a target saves stays in its run.
         add_test(NAME ${name}.ReplaysCorpus
             COMMAND ${CMAKE_SOURCE_DIR}/tests/support/run-on-own-install ${QUORVIN_DIST}
-                $<TARGET_FILE:${name}> ${folders})
+                $<TARGET_FILE:${name}> ${inputs})
         set_tests_properties(${name}.ReplaysCorpus PROPERTIES
-            PASS_REGULAR_EXPRESSION "replayed [1-9][0-9]* inputs")
+            PASS_REGULAR_EXPRESSION "replayed [1-9][0-9]* inputs"
+            FAIL_REGULAR_EXPRESSION "replay: ")
     endif()
 endfunction()
 
@@ -167,16 +174,27 @@ function(quorvin_ship_files source_dir dest_subdir)
     endforeach()
 endfunction()
 
-# The fuzz targets with their corpus and regression folders, one line each, for scripts/fuzz.
+# The fuzz targets with the archive scripts/fuzz adds to and their regression folder, one line
+# each (fuzz-targets.txt).
 function(quorvin_write_fuzz_manifest)
     get_property(targets GLOBAL PROPERTY QUORVIN_FUZZ_TARGETS)
     string(REPLACE ";" "\n" text "${targets}")
     file(WRITE ${CMAKE_BINARY_DIR}/fuzz-targets.txt "${text}\n")
-    # Every corpus folder of each target (the sanitizer run replays them with their regression
-    # folders beside them): the target's name, then the folders.
+    # Every corpus archive of each target (the sanitizer run replays them with the regression
+    # folder beside the first): the target's name, then the archives (fuzz-replays.txt).
     get_property(replays GLOBAL PROPERTY QUORVIN_FUZZ_REPLAYS)
     string(REPLACE ";" "\n" text "${replays}")
     file(WRITE ${CMAKE_BINARY_DIR}/fuzz-replays.txt "${text}\n")
+    # The replayer itself, on the first target's archive and damaged copies of it.
+    if(replays AND QUORVIN_BUILD_TESTS AND NOT (QUORVIN_BUILD_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
+        list(GET replays 0 first)
+        string(REPLACE " " ";" first "${first}")
+        list(GET first 0 name)
+        list(GET first 1 archive)
+        add_test(NAME FuzzReplay.DamagedArchivesFail
+            COMMAND ${CMAKE_SOURCE_DIR}/tests/support/run-on-own-install ${QUORVIN_DIST}
+                ${CMAKE_SOURCE_DIR}/cmake/fuzz_replay_check $<TARGET_FILE:${name}> ${archive})
+    endif()
 endfunction()
 
 function(quorvin_assemble_install_folder)

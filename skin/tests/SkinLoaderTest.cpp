@@ -181,7 +181,7 @@ TEST_F(SkinLoaderTest, PasswordProtectedArchives)
     EXPECT_EQ(store->GetImage("i")->GetWidth(), 4);
     // An archive encrypted by another implementation (the fuzz seed) opens with its password.
     std::string foreign =
-        readFile(testpaths::testData() + "/../fuzz/corpus/SkinArchiveFuzz/zelskins_encrypted.zip");
+        readFile(testpaths::testData() + "/data/zelskins_encrypted.zip");
     store->LoadZipFromMemory(foreign.data(), foreign.size(), "zelskin");
     EXPECT_EQ(store->GetColor("accent"), RGB(30, 90, 180));
     EXPECT_EQ(store->GetImage("button_normal")->GetWidth(), 60);

@@ -201,7 +201,7 @@ TEST(CombineRequestsTest, CombinationInformationFoundByItsOneCharacterNumber)
 TEST(CombineRequestsTest, SeedAnswersReadAsTypedRows)
 {
     auto read = [](const char* seed, int type) {
-        std::ifstream file(testpaths::sourceFolder("/trading/fuzz/corpus/TradingAnswerFuzz/") +
+        std::ifstream file(testpaths::sourceFolder("/trading/tests/data/answers/") +
                                seed,
                            std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

@@ -255,7 +255,7 @@ TEST_F(FuturesPushTest, StopCancelsTheSubscriptionAlsoBeforeItsAnswer)
 // fallback keys (so the seed is a real push).
 TEST(FuturesPushRowsTest, APushMessageReadsAsTypedRowsWithTheirFallbacks)
 {
-    std::ifstream file(testpaths::sourceFolder("/trading/fuzz/corpus/TradingAnswerFuzz/futures-push-60005"),
+    std::ifstream file(testpaths::sourceFolder("/trading/tests/data/answers/futures-push-60005"),
                        std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     CTrading parser(0, nullptr, nullptr);
@@ -282,7 +282,7 @@ TEST(FuturesPushRowsTest, APushMessageReadsAsTypedRowsWithTheirFallbacks)
 
     CTrading answer(0, nullptr, nullptr);
     answer.SetReqType(40002);
-    std::ifstream subscribed(testpaths::sourceFolder("/trading/fuzz/corpus/TradingAnswerFuzz/futures-push-subscribed"),
+    std::ifstream subscribed(testpaths::sourceFolder("/trading/tests/data/answers/futures-push-subscribed"),
                              std::ios::binary);
     bytes.assign((std::istreambuf_iterator<char>(subscribed)), std::istreambuf_iterator<char>());
     ASSERT_EQ(answer.ParseData(bytes.data(), static_cast<int>(bytes.size())), 1);

@@ -161,7 +161,7 @@ TEST(PrependOrderAnswersTest, TypedRowsReadTheirKeysWithTheirDefaults)
 TEST(PrependOrderAnswersTest, AnswersOfTheServiceParseIntoTheTypedLists)
 {
     auto read = [](const char* seed, int type) {
-        std::ifstream file(testpaths::sourceFolder("/trading/fuzz/corpus/TradingAnswerFuzz/") + seed, std::ios::binary);
+        std::ifstream file(testpaths::sourceFolder("/trading/tests/data/answers/") + seed, std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         auto trading = std::make_unique<CTrading>(0, nullptr, nullptr);
         trading->SetReqType(type);

@@ -349,14 +349,9 @@ TEST(WindowWalk, SystemMenu)
         {"clear-history", {3}, Shows::Nothing,    // 清除历史数据
          "only says that a download is still running; with none (as here) it shows nothing"},
         {"screen-capture", {4}, Shows::Window},  // 截屏...
-        {"print-now", {5}, Shows::Nothing,       // 打印当前
-         "known fault: the toolkit's own print dialog comes up in English (\"Print\", \"General\", \"Page Setup\"), "
-         "its D-Bus warning reaches the error output, and once it is closed the client neither opens the next menu "
-         "entry's window nor ends on its exit question"},
+        {"print-now", {5}, Shows::Window},       // 打印当前: GTK's print dialog
         {"print-preview", {7}, Shows::Window},   // 打印预览
-        {"print-settings", {6}, Shows::Nothing,  // 打印设置
-         "found: no window of the client comes, and afterwards the client no longer ends on its exit question "
-         "(a modal loop of the toolkit's page set-up left running; not looked into)"},
+        {"print-settings", {6}, Shows::Window},  // 打印设置: GTK's page set-up
         {"exit", {8}, Shows::Nothing,            // 退出系统
          "its exit question is the one every walk ends on (the main window's close box asks it); with this entry "
          "chosen as well, the walk's close no longer ended the client (not looked into)"},

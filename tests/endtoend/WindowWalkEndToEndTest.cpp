@@ -41,6 +41,7 @@ struct Entry {
     const char* reason = nullptr;
     Point click{}; // a tool-bar button or a tab: clicked instead of a menu entry
     Area pane{};   // where a tab shows what it chose: a fortieth of it at least is drawn anew
+    bool webPage = false; // a page of the web peer: its light page covers half the page area
 };
 
 // The menu titles' places on the band (1600 x 900, the main window maximised).
@@ -213,8 +214,13 @@ public:
                 const bool paneDrawn = pane.right == 0 ||
                                        changedPixels(now, before, pane.left, pane.top, pane.right, pane.bottom) >
                                            (pane.right - pane.left) * (pane.bottom - pane.top) / 40;
+                // A web page comes after its layer: the layer's frame first, the page once loaded.
+                const bool webShown = !entry.webPage ||
+                                      countPixels(now, 160, 100, kScreenWidth, 800, [](int r, int g, int b) {
+                                          return r + g + b > 600;
+                                      }) > (kScreenWidth - 160) * 700 / 2;
                 const bool done = windowSet() == m_base && differing(now, before) > 4000 && paneDrawn &&
-                                  !emptyPage(now, share);
+                                  webShown && !emptyPage(now, share);
                 // Two looks in a row: the page settled, not a moment between the old rows and
                 // the new.
                 settled = done ? settled + 1 : 0;
@@ -461,16 +467,15 @@ TEST(WindowWalk, ToolsMenu)
     });
 }
 
-// The web pages of the quote browser now and then stay an empty black pane after they open.
-constexpr const char* kUnpainted = "known fault: the quote browser's page now and then stays an empty black pane";
-
 TEST(WindowWalk, HelpMenu)
 {
     walkTitle(kHelp, {
-        {"manual", {1}, Shows::Page, kUnpainted},      // 操作手册
-        {"risk", {2}, Shows::Page, kUnpainted},        // 风险提示
-        {"disclaimer", {3}, Shows::Page, kUnpainted},  // 免责声明
-        {"to-users", {4}, Shows::Page, kUnpainted},    // 致用户书
+        // The web peer's help pages in the quote browser (they were its JSON "no such route",
+        // which the browser never showed: a black pane).
+        {"manual", {1}, Shows::Page, nullptr, {}, {}, true},     // 操作手册
+        {"risk", {2}, Shows::Page, nullptr, {}, {}, true},       // 风险提示
+        {"disclaimer", {3}, Shows::Page, nullptr, {}, {}, true}, // 免责声明
+        {"to-users", {4}, Shows::Page, nullptr, {}, {}, true},   // 致用户书
         {"update", {5}, Shows::Window},    // 手动升级
         {"about", {6}, Shows::Window},     // 关于
     });

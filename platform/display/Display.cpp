@@ -138,8 +138,6 @@ public:
 };
 
 Backend* g_backend = nullptr;
-// The printer and print options last chosen in GTK's print dialog or page set-up, offered again.
-GtkPrintSettings* g_printSettings = nullptr;
 
 Backend& backend()
 {
@@ -1854,9 +1852,6 @@ int gtkPageSetup(HWND dialog)
     GtkPageSetup* start = gtkPageSetupOf(settings);
     gtk_page_setup_unix_dialog_set_page_setup(GTK_PAGE_SETUP_UNIX_DIALOG(setupDialog), start);
     g_object_unref(start);
-    if (g_printSettings)
-        gtk_page_setup_unix_dialog_set_print_settings(GTK_PAGE_SETUP_UNIX_DIALOG(setupDialog),
-                                                      g_printSettings);
     ShowWindow(dialog, SW_HIDE);
     const int response = runOwnedGtkDialog(setupDialog, GetWindow(dialog, GW_OWNER), 420, 300);
     if (response == GTK_RESPONSE_OK) {
@@ -1872,12 +1867,6 @@ int gtkPageSetup(HWND dialog)
         picked.landscape = orientation == GTK_PAGE_ORIENTATION_LANDSCAPE ||
                            orientation == GTK_PAGE_ORIENTATION_REVERSE_LANDSCAPE;
         setPageSettings(picked);
-        if (GtkPrintSettings* printer = gtk_page_setup_unix_dialog_get_print_settings(
-                GTK_PAGE_SETUP_UNIX_DIALOG(setupDialog))) {
-            if (g_printSettings)
-                g_object_unref(g_printSettings);
-            g_printSettings = gtk_print_settings_copy(printer);
-        }
     }
     gtk_widget_destroy(setupDialog);
     if (!IsWindow(dialog))
@@ -1968,20 +1957,13 @@ bool printThroughGtk(const PrintedDocument& document)
     GtkPageSetup* setup = gtkPageSetupOf(document.paper);
     gtk_print_operation_set_default_page_setup(operation, setup);
     g_object_unref(setup);
-    if (g_printSettings)
-        gtk_print_operation_set_print_settings(operation, g_printSettings);
     PrintRun run;
     run.document = &document;
     g_signal_connect(operation, "draw-page", G_CALLBACK(drawPrintedPage), &run);
-    g_signal_connect(operation, "done", G_CALLBACK(+[](GtkPrintOperation* operation, GtkPrintOperationResult result, gpointer data) {
+    g_signal_connect(operation, "done", G_CALLBACK(+[](GtkPrintOperation*, GtkPrintOperationResult result, gpointer data) {
                          auto* self = static_cast<PrintRun*>(data);
                          self->done = true;
                          self->printed = result == GTK_PRINT_OPERATION_RESULT_APPLY;
-                         if (self->printed) { // the printer and options, offered next time
-                             if (g_printSettings)
-                                 g_object_unref(g_printSettings);
-                             g_printSettings = gtk_print_settings_copy(gtk_print_operation_get_print_settings(operation));
-                         }
                      }),
                      &run);
     GtkPrintOperationAction action = GTK_PRINT_OPERATION_ACTION_PRINT_DIALOG;

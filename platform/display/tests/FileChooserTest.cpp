@@ -573,9 +573,16 @@ HDC startedPrintJob()
 
 TEST(FileChooserTest, ThePrintDialogSpeaksChineseOverTheActiveWindowAndPrintsToTheChosenFile)
 {
+    // GTK's print to file writes into the documents folder (the current one without it): both
+    // are the test's own.
     TestFolder folder;
     const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(folder.path()); // GTK's print to file writes here by default
+    std::filesystem::current_path(folder.path());
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedConfigHome = configHome ? configHome : "";
+    std::ofstream(folder.path() / "user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"" << folder.path().string() << "\"\n";
+    setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1);
+    g_reload_user_special_dirs_cache();
     TestWindow owner;
     createTestWindow(owner, WS_POPUP | WS_VISIBLE, 200, 100, 900, 600);
     SetActiveWindow(owner.handle);
@@ -632,6 +639,11 @@ TEST(FileChooserTest, ThePrintDialogSpeaksChineseOverTheActiveWindowAndPrintsToT
     withTimerSteps(step, [&] { printed = EndDoc(printer); });
     DeleteDC(printer);
     std::filesystem::current_path(before);
+    if (configHome)
+        setenv("XDG_CONFIG_HOME", savedConfigHome.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+    g_reload_user_special_dirs_cache();
     EXPECT_EQ(title, reinterpret_cast<const char*>(u8"打印"));
     // GTK's own labels in Chinese: the tabs, the range and copies.
     for (const char8_t* text : {u8"常规", u8"页面设置", u8"范围", u8"副本"})

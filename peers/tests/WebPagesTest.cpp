@@ -213,3 +213,28 @@ TEST(WebPagesTest, NewsAreVariedAndTheirLinksOpenTheirArticles)
 }
 
 } // namespace
+
+// The help menu's entries open "{Base}/<key>" in the quote browser (the shipped menu's keys
+// help_v3 ... help4_v3): each is a page of its own, not the peer's "no such route".
+TEST(WebPagesTest, TheHelpMenusPagesAreServedWithTheirContent)
+{
+    WebRun run;
+    ASSERT_TRUE(run.started);
+    const struct {
+        const char* path;
+        const char* title;
+        const char* text;
+    } pages[] = {
+        {"/web/help_v3", "操作手册", "键盘精灵"},
+        {"/web/help2_v3", "风险提示", "投资需谨慎"},
+        {"/web/help3_v3", "免责声明", "不承担责任"},
+        {"/web/help4_v3", "致用户书", "尊敬的用户"},
+        {"/web/help2_v4", "风险提示", "投资需谨慎"},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.path);
+        const std::string text = run.page(page.path);
+        EXPECT_NE(text.find(std::string("<title>") + page.title + "</title>"), std::string::npos) << text;
+        EXPECT_NE(text.find(page.text), std::string::npos);
+    }
+}

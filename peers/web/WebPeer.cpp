@@ -493,6 +493,48 @@ void setupWebPeer(peerkit::HttpPeer& peer, WebPeerOptions options)
                                     ".textContent = window.external.GetCurIEVersion()\">浏览器版本</button>"
                                 "<p>版本：<span id=\"version\"></span></p>");
     });
+    // The help menu's pages (帮助: "openQuoteBrowser.help_v3" ... "help4_v3", the "_v4" keys of
+    // another edition): the address is the web "Base" entry, "/" and the key.
+    struct HelpPage {
+        const char* key;
+        const char* title;
+        const char* body;
+    };
+    static const HelpPage helpPages[] = {
+        {"help", "操作手册",
+         "<h2>菜单</h2><ul>"
+         "<li>系统：系统状态、重新初始化、截屏、打印当前页面、打印设置、打印预览、退出系统。</li>"
+         "<li>报价：自选报价、沪深各市场的报价表、排名、综合排名、板块监测与资金流向监测。</li>"
+         "<li>分析：沪深指数，当前证券的分时走势、技术分析、基本资料、成交明细、多股同列与多周期。</li>"
+         "<li>资讯：交易所网站。</li>"
+         "<li>工具：工具栏与状态栏、全屏显示、下载数据、数据浏览器、公式管理、预警、委托交易与系统设置。</li>"
+         "<li>帮助：本手册、风险提示、免责声明、致用户书、手动升级与关于。</li></ul>"
+         "<h2>键盘</h2><ul><li>在任意页面直接输入证券代码或名称的拼音首字母，键盘精灵列出匹配的证券，回车打开。</li>"
+         "<li>PageUp、PageDown 与鼠标滚轮在图表页面的证券之间切换；工具栏的后退按钮回到上一页面。</li></ul>"
+         "<h2>工具栏</h2><p>首页、行情、自选股与板块按钮切换主要页面；右侧按钮打开研报分析、主力追踪、龙虎榜、"
+         "F10 与账户等页面。</p>"},
+        {"help2", "风险提示",
+         "<p>证券市场有风险，投资需谨慎。</p><ul>"
+         "<li>证券价格受宏观经济、政策、行业与公司经营等多种因素影响，可能大幅波动，投资者可能损失部分或全部本金。</li>"
+         "<li>本终端展示的行情、资讯与分析结果仅供参考，不构成任何投资建议；投资者应独立判断、自主决策并自行承担风险。</li>"
+         "<li>网络中断、系统故障或数据延迟可能使行情与委托结果与实际情况不一致，请以交易所与证券公司的记录为准。</li>"
+         "<li>请妥善保管账户与密码，不要在公共计算机上保存登录信息。</li></ul>"},
+        {"help3", "免责声明",
+         "<p>本终端提供的行情、资讯、指标与分析工具来源于数据提供方，我们力求准确与及时，但不保证其完整、准确或无延迟。</p>"
+         "<p>对于因使用或依赖上述内容而造成的任何直接或间接损失，我们不承担责任。页面中链接的第三方网站由其所有者负责。</p>"
+         "<p>本终端的演示环境使用生成的演示市场，其中的证券、价格与资讯均非真实数据。</p>"},
+        {"help4", "致用户书",
+         "<p>尊敬的用户：</p><p>感谢您选用本行情与交易终端。我们致力于为您提供稳定、及时的行情与便捷的交易服务。</p>"
+         "<p>使用中如遇问题或有任何建议，请通过客服按钮与我们联系，您的意见是我们改进的动力。</p>"
+         "<p>祝您投资顺利！</p>"},
+    };
+    for (const HelpPage& page : helpPages)
+        for (const char* edition : {"_v3", "_v4"}) {
+            const std::string title = page.title, body = page.body;
+            peer.get(std::string("/web/") + page.key + edition, [title, body](const HttpRequestView&) {
+                return html(title, "<h1>" + title + "</h1>" + body);
+            });
+        }
     peer.get("/web/course.html", [](const HttpRequestView&) {
         return html("股市直播", "<h1>股市直播</h1><p>直播间</p>");
     });

@@ -1,0 +1,18 @@
+// The product's skin for the time of a case, as the client loads it: the trading windows made
+// meanwhile are skinned by the skin library's painters. The skin engine goes again at the end,
+// so the other cases of the program see windows in the platform's look.
+#pragma once
+
+#include "skin/VeneerApi.h"
+
+namespace trading {
+
+struct SkinnedLook {
+    SkinnedLook() { loaded = Veneer_LoadSkinResourceFromFolder("skin\\ZelSkins") == 1; }
+    ~SkinnedLook() { UnstallVeneer(); }
+    SkinnedLook(const SkinnedLook&) = delete;
+    SkinnedLook& operator=(const SkinnedLook&) = delete;
+    bool loaded = false;
+};
+
+} // namespace trading

@@ -144,8 +144,24 @@ void CTradeWindow::skinWindow()
     }
     if (Veneer_Init != nullptr)
         Veneer_Init(m_hWnd, TRUE);
-    if (m_skinName && Veneer_SubclassWindow != nullptr)
-        Veneer_SubclassWindow(m_hWnd, m_skinName); // the window's own record over the dialogs'
+    if (!m_skinName || Veneer_SubclassWindow == nullptr)
+        return;
+    // The window's own record over the dialogs', and its children's records of the same family
+    // ("<name>.static", ".edit", ".checkbutton", ".listview"; push buttons keep the skin's own).
+    Veneer_SubclassWindow(m_hWnd, m_skinName);
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        char kind[32] = {};
+        ::GetClassName(child, kind, sizeof kind);
+        const std::string cls = kind;
+        const DWORD type = static_cast<DWORD>(::GetWindowLongPtr(child, GWL_STYLE)) & BS_TYPEMASK;
+        const char* family = cls == "Static"                                       ? ".static"
+                             : cls == "Edit"                                       ? ".edit"
+                             : cls == WC_LISTVIEW                                  ? ".listview"
+                             : cls == "Button" && (type == BS_AUTOCHECKBOX || type == BS_CHECKBOX) ? ".checkbutton"
+                                                                                   : nullptr;
+        if (family)
+            Veneer_SubclassWindow(child, (std::string(m_skinName) + family).c_str());
+    }
 }
 
 std::string CTradeWindow::itemText(UINT id) const

@@ -30,9 +30,13 @@ void CSkinListCtrlSB::SetSkinRecord(const SkinListViewRecord& record, int attach
     // Rows are drawn only where a skinned parent relays their WM_MEASUREITEM and WM_DRAWITEM:
     // the frame painters do.
     HWND parent = m_window ? ::GetParent(m_window) : nullptr;
-    if (m_record->drawItem && parent && dynamic_cast<CSkinWndSB*>(CSkinBase::FromWindow(parent)))
+    if (m_record->drawItem && parent && dynamic_cast<CSkinWndSB*>(CSkinBase::FromWindow(parent))) {
         Real_SetWindowLongA(m_window, GWL_STYLE,
                             Real_GetWindowLongA(m_window, GWL_STYLE) | LVS_OWNERDRAWFIXED | LVS_SHOWSELALWAYS);
+        // The ground below the last row is the rows' first colour, not the list's own white.
+        if (m_window)
+            CallOldProc(LVM_SETBKCOLOR, 0, LPARAM(m_record->rowColour1));
+    }
 }
 
 void CSkinListCtrlSB::ApplyColourAdjust(int hue, int saturation, int brightness)

@@ -4,6 +4,7 @@
 // a typed price stays, and every order is asked in "委托确认" first unless "下单免确认" is
 // checked.
 #include "AccountFixture.h"
+#include "ConditionalWindow.h"
 #include "GoldenImage.h"
 #include "QuoteServerFixture.h"
 #include "TradePanel.h"
@@ -140,6 +141,21 @@ TEST_F(TradePanelTest, ThePriceIsTheQuotesAndEveryOrderIsConfirmed)
             EXPECT_EQ(counter.account().orders.back().amount, 200);
         }
     }
+}
+
+// 条件单 opens on the panel's security with its last price as the trigger price.
+TEST_F(TradePanelTest, TheConditionalWindowTakesThePanelsSecurityAndLastPrice)
+{
+    ASSERT_TRUE(panel->LogIn("100001", "123456")) << panel->Status();
+    ::SetDlgItemText(panel->m_hWnd, brokerlink::CTradePanel::kCode, "000001");
+    ASSERT_TRUE(priceShows("12.51"));
+    brokerlink::CConditionalWindow* window = panel->OpenConditionalWindow();
+    ASSERT_NE(window, nullptr);
+    char text[32] = {};
+    ::GetDlgItemText(window->m_hWnd, brokerlink::CConditionalWindow::kCode, text, sizeof text);
+    EXPECT_STREQ(text, "000001");
+    ::GetDlgItemText(window->m_hWnd, brokerlink::CConditionalWindow::kPrice, text, sizeof text);
+    EXPECT_STREQ(text, "12.50") << "the last price, not a price of another security";
 }
 
 // A click on 买入 places one order: the button's press and release are no orders of their own.

@@ -127,12 +127,13 @@ TEST_F(TradingWindowsLookTest, TheTradingWindowsShowTheirGoldenPictures)
         window.DestroyWindow();
     }
 
-    // The conditional-order window with a stop-loss order placed.
+    // The conditional-order window with a stop-loss order placed below the last price.
     {
         auto* biz = dynamic_cast<IPrependOrderBiz*>(
             COrderdeskObj::instance()->GetTradeBizEngine()->GetPrependOrderBiz(account));
         brokerlink::CConditionalWindow window(account, biz);
         ASSERT_TRUE(window.CreateWindowOf(nullptr));
+        window.TakeSecurity("600000", "118.00"); // as the trading panel opens it
         ASSERT_TRUE(window.Place(brokerlink::CConditionalWindow::StopLoss, "600000", "118.00", "100"))
             << window.Status();
         EXPECT_TRUE(looksLike(window.m_hWnd, "conditional_window", true));

@@ -7,6 +7,7 @@
 #include "ConditionalWindow.h"
 #include "GoldenImage.h"
 #include "QuoteServerFixture.h"
+#include "SkinnedLook.h"
 #include "TradePanel.h"
 #include "platform/afxcmn.h"
 #include "platform/headless.h"
@@ -70,6 +71,10 @@ protected:
 
 TEST_F(TradePanelTest, ThePriceIsTheQuotesAndEveryOrderIsConfirmed)
 {
+    // The product's skin, with captioned dialogs (the box among them) skinned as they show.
+    SkinnedLook skin;
+    ASSERT_TRUE(skin.loaded);
+    ASSERT_EQ(Veneer_SkinDialogsWhenShown(TRUE), 1);
     ASSERT_TRUE(panel->LogIn("100001", "123456")) << panel->Status();
     EXPECT_TRUE(priceShows("122.01")) << "600000's ask (the quote's last 122.00): " << field(brokerlink::CTradePanel::kPrice);
     EXPECT_EQ(panel->QuotedPrice(false), "121.99") << "its bid";
@@ -115,7 +120,8 @@ TEST_F(TradePanelTest, ThePriceIsTheQuotesAndEveryOrderIsConfirmed)
                 text = request.text;
                 title = request.caption;
                 if (step.answer == IDOK && !step.typedPrice && step.buy) {
-                    // The box as it shows: account, security, direction, price and amount whole.
+                    // The box as it shows, in the skin: account, security, direction, price and
+                    // amount whole.
                     HBITMAP render = platform::renderWindow(request.box);
                     EXPECT_TRUE(quorvin_test::matchesGolden(render, "order_confirmation_box"));
                     ::DeleteObject(render);

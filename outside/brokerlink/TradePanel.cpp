@@ -559,7 +559,8 @@ void CTradePanel::ShowLists()
                   [](trading::IDataItem& row) {
                       return std::string(sideText(row.GetValue("entrust_bs")));
                   },
-                  field("entrust_price"), field("entrust_amount"), field("business_amount"),
+                  [](trading::IDataItem& row) { return shownPrice(row.GetValue("entrust_price")); },
+                  field("entrust_amount"), field("business_amount"),
                   [](trading::IDataItem& row) {
                       return std::string(statusText(row.GetValue("entrust_status")));
                   }});

@@ -27,6 +27,20 @@ std::string accountTradeUnit(trading::IAccount* account)
     return row ? row->GetValue("trade_unit") : std::string();
 }
 
+std::string shownPrice(const std::string& counterPrice)
+{
+    const size_t point = counterPrice.find('.');
+    const bool decimal = !counterPrice.empty() && point != std::string::npos && point > 0 &&
+                         counterPrice.find_first_not_of("0123456789.") == std::string::npos &&
+                         counterPrice.find('.', point + 1) == std::string::npos;
+    if (!decimal)
+        return counterPrice;
+    size_t end = counterPrice.size();
+    while (end > point + 3 && counterPrice[end - 1] == '0')
+        --end;
+    return counterPrice.substr(0, end);
+}
+
 trading::ILoadExcel* spreadsheets()
 {
     IModulePluginMgr* manager = IModulePluginMgr::getInstance();

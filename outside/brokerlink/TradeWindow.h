@@ -19,6 +19,10 @@ namespace brokerlink {
 // capital arrived).
 std::string accountTradeUnit(trading::IAccount* account);
 
+// A counter's price text as a trader reads it: the zeros past the second decimal dropped
+// ("121.690" is 121.69; "1.234", "12.5" and texts that are no decimal number stay as they are).
+std::string shownPrice(const std::string& counterPrice);
+
 // The trading service's spreadsheet reader and writer (null without the service).
 trading::ILoadExcel* spreadsheets();
 // The status of a table saved: "<what>已导出到<file name>", or "未导出" when cancelled.

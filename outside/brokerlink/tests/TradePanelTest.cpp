@@ -149,6 +149,18 @@ TEST_F(TradePanelTest, ThePriceIsTheQuotesAndEveryOrderIsConfirmed)
     }
 }
 
+// The counter's price texts as the order list shows them.
+TEST(ShownPrice, ZerosPastTheSecondDecimalGo)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"121.690", "121.69"}, {"121.600", "121.60"}, {"1.234", "1.234"}, {"12.5", "12.5"},
+        {"10", "10"},          {"", ""},             {"abc.000", "abc.000"}, {"1.2.000", "1.2.000"},
+        {".500", ".500"},      {"3.0000", "3.00"},
+    };
+    for (const auto& [counter, shown] : cases)
+        EXPECT_EQ(brokerlink::shownPrice(counter), shown) << counter;
+}
+
 // 条件单 opens on the panel's security with its last price as the trigger price.
 TEST_F(TradePanelTest, TheConditionalWindowTakesThePanelsSecurityAndLastPrice)
 {

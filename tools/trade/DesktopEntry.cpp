@@ -148,6 +148,19 @@ bool wineProgramOfEntry(const DesktopEntry& entry, std::string& windowsPath, std
     return false;
 }
 
+bool nativeProgramOfEntry(const DesktopEntry& entry, std::string& path)
+{
+    path.clear();
+    const std::vector<std::string> arguments = desktopExecArguments(entry.exec);
+    if (arguments.empty() || arguments[0].size() < 2 || arguments[0][0] != '/')
+        return false;
+    const std::string name = baseName(arguments[0]);
+    if (name == "wine" || name == "env" || name.empty())
+        return false;
+    path = arguments[0];
+    return true;
+}
+
 std::vector<std::string> desktopEntryFolders()
 {
     std::vector<std::string> folders;

@@ -1,9 +1,13 @@
 // The tools windows of the 工具 menu as a user works them: 数据浏览器 through its kinds keeps
-// the caption's close box; 委托设置 files 长江证券 under its usual reading and, for a broker
-// whose installer package the demo web server does not have, says which package is missing
-// (the box, not a network time-out); the status bar's state icon opens 系统状态. Each step's
+// the caption's close box; in 委托设置 长江证券 (filed under its usual reading) is picked and
+// 开始下载 fetches its signed package from the demo web server, installs it and lists it, and
+// 开始委托 starts its demo trading client (the stock panel on the demo counter, named after the
+// broker), in which the user logs in; a broker whose package the server lacks is named in the
+// refusal (not a network time-out); the status bar's state icon opens 系统状态. Each step's
 // screenshot is kept in <build>/endtoend/brokerpackage/.
 #include "ClientSession.h"
+
+#include <dirent.h>
 
 using namespace endtoend;
 
@@ -14,18 +18,49 @@ struct Offset {
 };
 // The 工具 menu (the main window maximised on the 1600 x 900 screen) and its items.
 constexpr Offset kToolMenu{311, 12}, kDataBrowserItem{338, 201}, kTradeSettingsItem{332, 443};
-// In 数据浏览器: the kind list; in 委托设置: the first card of A-L (长江证券) and 开始下载.
-constexpr Offset kBrowserKinds{138, 48}, kFirstCard{101, 139}, kDownloadButton{528, 463};
+// In 数据浏览器: the kind list; in 委托设置: the first and second cards of A-L (长江证券,
+// 蓝海证券), 开始下载, the first row of the chosen list and 开始委托.
+constexpr Offset kBrowserKinds{138, 48}, kFirstCard{101, 139}, kSecondCard{186, 139}, kDownloadButton{528, 463};
+constexpr Offset kFirstRow{248, 540}, kStartButton{528, 597};
+// In the demo trading client: the password field and 登录.
+constexpr Offset kDemoPassword{270, 46}, kDemoLogin{354, 46};
 // The status bar's connection state icon.
 constexpr Offset kStateIcon{1500, 888};
 
 bool whiteish(int r, int g, int b) { return r > 225 && g > 225 && b > 225; }
+bool tradingFace(int r, int g, int b) { return r == 24 && g == 26 && b == 31; }
+bool focusedField(int r, int g, int b) { return r == 52 && g == 58 && b == 72; }
+bool fieldText(int r, int g, int b) { return r > 150 && g > 150 && b > 150; }
+
+// The process whose command line is the demo trading client's with settings below the folder
+// (the package's launcher replaced itself with it); 0 while there is none.
+pid_t demoClientUnder(const fs::path& folder)
+{
+    pid_t found = 0;
+    DIR* processes = opendir("/proc");
+    while (dirent* entry = processes ? readdir(processes) : nullptr) {
+        const std::string name = entry->d_name;
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::string line = readFile(fs::path("/proc") / name / "cmdline");
+        std::replace(line.begin(), line.end(), '\0', ' ');
+        if (line.find("/bin/BrokerDemo --settings=" + folder.string()) != std::string::npos)
+            found = pid_t(std::stol(name));
+    }
+    if (processes)
+        closedir(processes);
+    return found;
+}
 
 } // namespace
 
-TEST(EndToEnd, ToolWindowsKeepTheirCloseBoxAndAMissingBrokerPackageIsNamed)
+TEST(EndToEnd, ToolWindowsKeepTheirCloseBoxAndABrokerPackageInstallsItsClient)
 {
     ClientRun run("/endtoend/brokerpackage");
+    // The user's own folders of the run: the installed programme and its menu entry go there.
+    const fs::path userHome = run.folder.path() / "user";
+    fs::create_directories(userHome);
+    run.clientEnvironment = {{"HOME", userHome.string()}, {"XDG_DATA_HOME", (userHome / "data").string()}};
     run.launchAndLogIn();
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     User& user = run.user;
@@ -101,19 +136,39 @@ TEST(EndToEnd, ToolWindowsKeepTheirCloseBoxAndAMissingBrokerPackageIsNamed)
     user.key("Escape"); // hides the browser
     ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"数据浏览器 - 华夏科技")) == 0; }));
 
-    // 3. 工具 > 委托设置: 长江证券 filed under A-L, picked, 开始下载: the demo server has no
-    //    package for it, and the box says so.
+    // 3. 工具 > 委托设置: 长江证券 filed under A-L, picked, 开始下载: its package comes from the
+    //    demo server, installs (the tip "正在安装 长江证券") and is listed as the default.
     ASSERT_TRUE(openFromToolMenu(kTradeSettingsItem)) << "no tool menu";
     Window settings = 0;
     int sx = 0, sy = 0, swidth = 0, sheight = 0;
     ASSERT_TRUE(shownWindow(utf8(u8"委托设置"), settings, sx, sy, swidth, sheight)) << "no 委托设置";
     run.shot("trade-settings");
-    const User::Picture unpicked = user.screenshot(run.probe);
-    user.click(sx + kFirstCard.x, sy + kFirstCard.y);
-    ASSERT_TRUE(waitUntil(10, [&] { // the card's radio mark is drawn checked
-        return changedPixels(user.screenshot(run.probe), unpicked, sx + kFirstCard.x - 41, sy + kFirstCard.y - 8,
-                             sx + kFirstCard.x - 25, sy + kFirstCard.y + 8) > 10;
-    })) << "the card was not picked";
+    const auto pick = [&](Offset card) {
+        const User::Picture unpicked = user.screenshot(run.probe);
+        user.click(sx + card.x, sy + card.y);
+        return waitUntil(10, [&] { // the card's radio mark is drawn checked
+            return changedPixels(user.screenshot(run.probe), unpicked, sx + card.x - 41, sy + card.y - 8,
+                                 sx + card.x - 25, sy + card.y + 8) > 10;
+        });
+    };
+    ASSERT_TRUE(pick(kFirstCard)) << "长江证券 was not picked";
+    const User::Picture emptyList = user.screenshot(run.probe);
+    user.click(sx + kDownloadButton.x, sy + kDownloadButton.y);
+    // The chosen list's first row: "默认启动", "1", "长江证券" (dark text on the list's white).
+    const auto rowShown = [&] {
+        return changedPixels(user.screenshot(run.probe), emptyList, sx + 14, sy + kFirstRow.y - 8,
+                             sx + 460, sy + kFirstRow.y + 8) > 60;
+    };
+    ASSERT_TRUE(waitUntil(30, rowShown)) << "长江证券 was not installed and listed";
+    EXPECT_EQ(user.windowOf(run.client, utf8(u8"提示")), Window(0)) << "a box instead of the installed programme";
+    run.shot("package-installed");
+    const fs::path installed = userHome / "data" / "QuorvinTrade" / "cjzq";
+    EXPECT_TRUE(fs::exists(installed / "cjzq") && fs::exists(installed / "broker.conf"));
+    EXPECT_TRUE(fs::exists(userHome / "data" / "applications" / "QuorvinTrade" / utf8(u8"长江证券") / "cjzq.desktop"));
+    EXPECT_FALSE(fs::exists(run.home / "system" / "kwosetting" / "temp.exe")) << "the download was left behind";
+
+    // 蓝海证券's package the server lacks: the box says which, not a network time-out.
+    ASSERT_TRUE(pick(kSecondCard)) << "蓝海证券 was not picked";
     user.click(sx + kDownloadButton.x, sy + kDownloadButton.y);
     Window refusal = 0;
     ASSERT_TRUE(waitUntil(20, [&] { return (refusal = user.windowOf(client, utf8(u8"提示"))) != 0; }))
@@ -130,14 +185,53 @@ TEST(EndToEnd, ToolWindowsKeepTheirCloseBoxAndAMissingBrokerPackageIsNamed)
     user.focus(refusal);
     user.key("Return");
     ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"提示")) == 0; }));
-    user.close(settings);
-    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"委托设置")) == 0; }));
+
+    // 开始委托 on the listed 长江证券: the dialog closes and the broker's client starts.
+    user.click(sx + kFirstRow.x, sy + kFirstRow.y);
+    user.click(sx + kStartButton.x, sy + kStartButton.y);
+    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"委托设置")) == 0; }))
+        << "委托设置 stayed";
+    pid_t demo = 0;
+    ASSERT_TRUE(waitUntil(20, [&] { return (demo = demoClientUnder(installed)) != 0; }))
+        << "the installed client did not start";
+    Window trading = 0;
+    const std::string caption = utf8(u8"长江证券 网上交易 - 演示 (营业部 9)");
+    ASSERT_TRUE(waitUntil(20, [&] { return (trading = user.windowOf(demo, caption)) != 0; }))
+        << "no window of the broker's client";
+    int tx = 0, ty = 0, twidth = 0, theight = 0;
+    user.place(trading, tx, ty, twidth, theight);
+    ASSERT_TRUE(waitUntil(10, [&] { // the panel painted in the trading look
+        return countPixels(user.screenshot(run.probe), tx, ty, tx + twidth, ty + theight, tradingFace) >
+               twidth * theight / 3;
+    }));
+    run.shot("broker-client");
+    // The broker's account is offered; the password typed, 登录 logs it in to the demo counter:
+    // the holdings of the account come into the list.
+    user.focus(trading);
+    const User::Picture loggedOut = user.screenshot(run.probe);
+    const int fieldLeft = tx + kDemoPassword.x - 40, fieldTop = ty + kDemoPassword.y - 7;
+    user.click(tx + kDemoPassword.x, ty + kDemoPassword.y);
+    ASSERT_TRUE(waitUntil(10, [&] { // the field lighter with the focus
+        return countPixels(user.screenshot(run.probe), fieldLeft, fieldTop, fieldLeft + 80, fieldTop + 14, focusedField) > 300;
+    })) << "the password field shows no focus";
+    user.type("123456");
+    ASSERT_TRUE(waitUntil(10, [&] { // the six marks of the typed password
+        return countPixels(user.screenshot(run.probe), fieldLeft, fieldTop, fieldLeft + 80, fieldTop + 14, fieldText) > 24;
+    })) << "the password is not shown typed";
+    user.click(tx + kDemoLogin.x, ty + kDemoLogin.y);
+    EXPECT_TRUE(waitUntil(20, [&] {
+        return changedPixels(user.screenshot(run.probe), loggedOut, tx + 470, ty + 120, tx + twidth - 10, ty + 160) > 100;
+    })) << "no holdings after the login";
+    run.shot("broker-client-logged-in");
+    user.close(trading);
+    EXPECT_TRUE(waitUntil(10, [&] { return kill(demo, 0) != 0 || demoClientUnder(installed) == 0; }))
+        << "the broker's client did not end with its window";
 
     // 4. The state icon of the status bar: 系统状态 with its rows (the version row filled).
     user.click(kStateIcon.x, kStateIcon.y);
     Window status = 0;
-    int tx = 0, ty = 0, twidth = 0, theight = 0;
-    ASSERT_TRUE(shownWindow(utf8(u8"系统状态"), status, tx, ty, twidth, theight)) << "no 系统状态";
+    int ux = 0, uy = 0, uwidth = 0, uheight = 0;
+    ASSERT_TRUE(shownWindow(utf8(u8"系统状态"), status, ux, uy, uwidth, uheight)) << "no 系统状态";
     run.shot("system-status");
     user.focus(status);
     user.key("Escape");

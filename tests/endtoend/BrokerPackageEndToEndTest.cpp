@@ -1,5 +1,6 @@
-// The tools windows of the 工具 menu as a user works them: 数据浏览器 through its kinds keeps
-// the caption's close box; in 委托设置 长江证券 (filed under its usual reading) is picked and
+// The tools windows of the 工具 menu as a user works them: 下载数据 downloads every security's
+// day and minute data and keeps its close box; 数据浏览器 shows the 1-minute rows and keeps the
+// caption's close box through all its kinds; in 委托设置 长江证券 (filed under its usual reading) is picked and
 // 开始下载 fetches its signed package from the demo web server, installs it and lists it, and
 // 开始委托 starts its demo trading client (the stock panel on the demo counter, named after the
 // broker), in which the user logs in; a broker whose package the server lacks is named in the
@@ -17,17 +18,21 @@ struct Offset {
     int x, y;
 };
 // The 工具 menu (the main window maximised on the 1600 x 900 screen) and its items.
-constexpr Offset kToolMenu{311, 12}, kDataBrowserItem{338, 201}, kTradeSettingsItem{332, 443};
+constexpr Offset kToolMenu{311, 12}, kDownloadDataItem{338, 178}, kDataBrowserItem{338, 201}, kTradeSettingsItem{332, 443};
 // In 数据浏览器: the kind list; in 委托设置: the first and second cards of A-L (长江证券,
 // 蓝海证券), 开始下载, the first row of the chosen list and 开始委托.
 constexpr Offset kBrowserKinds{138, 48}, kFirstCard{101, 139}, kSecondCard{186, 139}, kDownloadButton{528, 463};
 constexpr Offset kFirstRow{248, 540}, kStartButton{528, 597};
+// In 下载数据: 开始.
+constexpr Offset kDownloadStart{421, 349};
 // In the demo trading client: the password field and 登录.
 constexpr Offset kDemoPassword{270, 46}, kDemoLogin{354, 46};
 // The status bar's connection state icon.
 constexpr Offset kStateIcon{1500, 888};
 
 bool whiteish(int r, int g, int b) { return r > 225 && g > 225 && b > 225; }
+bool dark(int r, int g, int b) { return r < 90 && g < 90 && b < 90; }
+bool barFill(int r, int g, int b) { return g > r + 40 && g > b + 40; } // the filled bar's green
 bool tradingFace(int r, int g, int b) { return r == 24 && g == 26 && b == 31; }
 bool focusedField(int r, int g, int b) { return r == 52 && g == 58 && b == 72; }
 bool fieldText(int r, int g, int b) { return r > 150 && g > 150 && b > 150; }
@@ -65,11 +70,18 @@ TEST(EndToEnd, ToolWindowsKeepTheirCloseBoxAndABrokerPackageInstallsItsClient)
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     User& user = run.user;
     const pid_t client = run.client;
+    // A click on the menu title that a window closed just before still took is lost: the user
+    // presses Escape and clicks once more.
     auto openFromToolMenu = [&](Offset item) {
         user.click(kToolMenu.x, kToolMenu.y);
         Window menu = 0;
-        if (!waitUntil(10, [&] { return (menu = user.windowOf(client, "", run.main)) != 0; }))
-            return false;
+        if (!waitUntil(5, [&] { return (menu = user.windowOf(client, "", run.main)) != 0; })) {
+            user.key("Escape");
+            user.focus(run.main);
+            user.click(kToolMenu.x, kToolMenu.y);
+            if (!waitUntil(10, [&] { return (menu = user.windowOf(client, "", run.main)) != 0; }))
+                return false;
+        }
         int x = 0, y = 0, width = 0, height = 0;
         user.place(menu, x, y, width, height);
         // The menu painted (its light face) before its item is clicked.
@@ -97,6 +109,27 @@ TEST(EndToEnd, ToolWindowsKeepTheirCloseBoxAndABrokerPackageInstallsItsClient)
                countPixels(now, x + width - 50, y + 4, x + width - 30, y + 24, whiteish) > 4;
     };
 
+    // 0. 工具 > 下载数据: idle, the status line naming each market's connection, with its close
+    //    box; 开始 downloads every security's day, 5- and 1-minute data (the progress bar full);
+    //    the close box is still there.
+    ASSERT_TRUE(openFromToolMenu(kDownloadDataItem)) << "no tool menu";
+    Window download = 0;
+    int dx = 0, dy = 0, dwidth = 0, dheight = 0;
+    ASSERT_TRUE(shownWindow(utf8(u8"下载数据"), download, dx, dy, dwidth, dheight)) << "no 下载数据";
+    ASSERT_TRUE(waitUntil(10, [&] { // "行情已连接" under the progress bar
+        return countPixels(user.screenshot(run.probe), dx + 14, dy + 318, dx + 120, dy + 332, dark) > 30;
+    })) << "no connection status";
+    run.shot("download-idle");
+    EXPECT_TRUE(closeBoxShown(dx, dy, dwidth)) << "no close box in 下载数据";
+    user.click(dx + kDownloadStart.x, dy + kDownloadStart.y);
+    EXPECT_TRUE(waitUntil(120, [&] { // the bar filled to its right end
+        return countPixels(user.screenshot(run.probe), dx + 536, dy + 302, dx + 542, dy + 312, barFill) > 40;
+    })) << "the download did not complete";
+    run.shot("download-done");
+    EXPECT_TRUE(closeBoxShown(dx, dy, dwidth)) << "the close box went with the completed download";
+    user.close(download);
+    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"下载数据")) == 0; }));
+
     // 1. 工具 > 数据浏览器: opened for the main window's security, with its close box.
     ASSERT_TRUE(openFromToolMenu(kDataBrowserItem)) << "no tool menu";
     Window browser = 0;
@@ -123,7 +156,13 @@ TEST(EndToEnd, ToolWindowsKeepTheirCloseBoxAndABrokerPackageInstallsItsClient)
         })) << step << ": the list stayed";
         run.shot(step);
     };
+    // The 1-minute rows the download stored.
+    const auto rowsShown = [&] { // dark text in the first rows of the table
+        return countPixels(user.screenshot(run.probe), bx + 20, by + 90, bx + 200, by + 140, dark) > 200;
+    };
     kind("one-minute", -2);
+    EXPECT_TRUE(waitUntil(10, rowsShown)) << "no 1-minute rows after the download";
+    run.shot("one-minute-rows");
     EXPECT_TRUE(closeBoxShown(bx, by, bwidth)) << "the close box went with 一分钟数据";
     const User::Picture minuteTable = user.screenshot(run.probe);
     kind("finance", 4);
@@ -132,6 +171,16 @@ TEST(EndToEnd, ToolWindowsKeepTheirCloseBoxAndABrokerPackageInstallsItsClient)
     })) << "the finance columns did not come";
     run.shot("finance-columns");
     EXPECT_TRUE(closeBoxShown(bx, by, bwidth)) << "the close box went with 财务数据";
+    // The other kinds in turn: 五分钟数据, 日线数据, 除权数据, each with its close box.
+    const struct {
+        const char* step;
+        int moves;
+        const char* what;
+    } others[] = {{"five-minute", -3, "五分钟数据"}, {"daily", 1, "日线数据"}, {"ex-rights", 1, "除权数据"}};
+    for (const auto& other : others) {
+        kind(other.step, other.moves);
+        EXPECT_TRUE(closeBoxShown(bx, by, bwidth)) << "the close box went with " << other.what;
+    }
     user.focus(browser);
     user.key("Escape"); // hides the browser
     ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"数据浏览器 - 华夏科技")) == 0; }));

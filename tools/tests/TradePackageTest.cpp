@@ -161,7 +161,8 @@ TEST(TradePackage, OnlyASignedPackageOfTheListedBrokersProgrammeOpens)
 TEST(TradePackage, AnInstalledPackageIsFoundByItsDesktopEntry)
 {
     TestFolder home;
-    const fs::path data = home.path() / "data";
+    // A data folder whose name the entry's Exec must quote.
+    const fs::path data = home.path() / "my \"data\" $HOME 100%";
     std::map<std::string, std::optional<std::string>> saved;
     for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS", "WINEPREFIX"}) {
         const char* old = std::getenv(name);

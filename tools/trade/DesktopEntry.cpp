@@ -91,6 +91,8 @@ std::vector<std::string> desktopExecArguments(const std::string& exec)
                 quoted = false;
             else if (c == '\\' && i + 1 < exec.size())
                 current += exec[++i];
+            else if (c == '%' && i + 1 < exec.size() && exec[i + 1] == '%')
+                current += exec[++i]; // a literal percent sign, quoted or not
             else
                 current += c;
             continue;

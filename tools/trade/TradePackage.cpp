@@ -150,12 +150,17 @@ bool writeFile(const fs::path& path, const std::string& bytes, bool executable)
 std::string execQuoted(const std::string& path)
 {
     std::string out = "\"";
+    // Inside quotes a backslash escapes '"', '`', '$' and itself, and the value's own escapes
+    // double every backslash again.
     for (char c : path) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\')
-            out += "\\\\";
-        if (c == '%')
-            out += '%';
-        out += c;
+        if (c == '\\')
+            out += "\\\\\\\\";
+        else if (c == '"' || c == '`' || c == '$')
+            (out += "\\\\") += c;
+        else if (c == '%')
+            out += "%%";
+        else
+            out += c;
     }
     return out + "\"";
 }

@@ -71,24 +71,43 @@ TEST(EndToEnd, ToolWindowsKeepTheirCloseBoxAndABrokerPackageInstallsItsClient)
     User& user = run.user;
     const pid_t client = run.client;
     // A click on the menu title that a window closed just before still took is lost: the user
-    // presses Escape and clicks once more.
+    // presses Escape and clicks once more. The menu is the new window of the client hanging below
+    // the title (not a tip or another untitled window of the client).
     auto openFromToolMenu = [&](Offset item) {
+        const std::vector<Window> before = user.windowsOf(client);
+        const auto menuShown = [&](Window& menu) {
+            for (Window window : user.windowsOf(client)) {
+                if (window == run.main || std::find(before.begin(), before.end(), window) != before.end())
+                    continue;
+                int x = 0, y = 0, width = 0, height = 0;
+                user.place(window, x, y, width, height);
+                if (y < 40 && x <= kToolMenu.x && x + width > kToolMenu.x && height > 100) {
+                    menu = window;
+                    return true;
+                }
+            }
+            return false;
+        };
         user.click(kToolMenu.x, kToolMenu.y);
         Window menu = 0;
-        if (!waitUntil(5, [&] { return (menu = user.windowOf(client, "", run.main)) != 0; })) {
+        if (!waitUntil(5, [&] { return menuShown(menu); })) {
             user.key("Escape");
             user.focus(run.main);
             user.click(kToolMenu.x, kToolMenu.y);
-            if (!waitUntil(10, [&] { return (menu = user.windowOf(client, "", run.main)) != 0; }))
+            if (!waitUntil(10, [&] { return menuShown(menu); })) {
+                run.shot("no-tool-menu"); // what the screen showed instead
                 return false;
+            }
         }
         int x = 0, y = 0, width = 0, height = 0;
         user.place(menu, x, y, width, height);
         // The menu painted (its light face) before its item is clicked.
         if (!waitUntil(10, [&] {
                 return countPixels(user.screenshot(run.probe), x, y, x + width, y + height, light) > width * height / 2;
-            }))
+            })) {
+            run.shot("tool-menu-unpainted");
             return false;
+        }
         user.click(item.x, item.y);
         return true;
     };

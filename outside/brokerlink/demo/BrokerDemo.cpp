@@ -98,9 +98,11 @@ int main(int argc, char** argv)
     std::printf("BrokerDemo: %s is up\n", settings.name.c_str());
     std::fflush(stdout);
 
+    // The panel deletes itself with its window: the loop keeps only its handle.
+    const HWND panelWindow = panel->m_hWnd;
     MSG message;
     while (::GetMessage(&message, nullptr, 0, 0) > 0) {
-        if (::IsDialogMessage(panel->m_hWnd, &message))
+        if (::IsWindow(panelWindow) && ::IsDialogMessage(panelWindow, &message))
             continue;
         ::TranslateMessage(&message);
         ::DispatchMessage(&message);

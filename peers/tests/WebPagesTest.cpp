@@ -12,7 +12,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <set>
+
+#include <unistd.h>
 
 namespace {
 
@@ -238,3 +242,34 @@ TEST(WebPagesTest, TheHelpMenusPagesAreServedWithTheirContent)
         EXPECT_NE(text.find(page.text), std::string::npos);
     }
 }
+
+namespace {
+
+// The demo brokers' packages: the files of the packages folder, byte for byte; another
+// broker's address (or one out of the folder) is not served.
+TEST(WebPagesTest, BrokersPackagesAreServedFromTheirFolder)
+{
+    const std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / ("peer-trade-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string bytes = std::string("package") + std::string(600, '\0') + "end";
+    std::ofstream(folder / "cjzq-setup.tar", std::ios::binary) << bytes;
+    peerkit::HttpPeer peer;
+    peerweb::WebPeerOptions options;
+    options.clock = [] { return k1030; };
+    options.tradePackages = folder.string();
+    peerweb::setupWebPeer(peer, options);
+    ASSERT_TRUE(peer.start().success);
+    HttpHelper client;
+    std::string reply;
+    ASSERT_TRUE(client.get(peer.baseUrl() + "/download/trade/cjzq-setup.tar", reply));
+    EXPECT_EQ(reply, bytes);
+    for (const char* missing : {"/download/trade/lhzq-setup.exe", "/download/trade/../../etc/passwd"}) {
+        reply.clear();
+        EXPECT_FALSE(client.get(peer.baseUrl() + missing, reply)) << missing;
+    }
+    peer.stop();
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace

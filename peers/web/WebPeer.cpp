@@ -9,6 +9,7 @@
 #include "peerkit/PeerRegistry.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -329,6 +330,18 @@ struct PageMarket {
 
 } // namespace
 
+namespace {
+
+// A folder beside the running program (the install folder's bin/).
+std::string besideProgram(const std::string& name)
+{
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return ((error ? std::filesystem::path(".") : self.parent_path()) / name).string();
+}
+
+} // namespace
+
 void setupWebPeer(peerkit::HttpPeer& peer, WebPeerOptions options)
 {
     using peerkit::HttpRequestView;
@@ -338,6 +351,8 @@ void setupWebPeer(peerkit::HttpPeer& peer, WebPeerOptions options)
     beijingOf(pages->now(), date, time);
     pages->market = std::make_shared<const peermarket::PeerMarket>(options.seed, date);
     const peermarket::PeerMarket& market = *pages->market;
+    peer.serveFolder("/download/trade", options.tradePackages.empty() ? besideProgram("peers-trade")
+                                                                      : options.tradePackages);
     peer.getUnder("/f10/", [pages](const HttpRequestView& request) {
         std::string rest = request.path.substr(5);
         std::string code = rest.substr(0, rest.find('/'));

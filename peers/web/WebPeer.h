@@ -1,6 +1,7 @@
 // The web pages of the HTTP peer (PeerWeb) that the client's embedded browser shows: the F10
 // company pages of the shipped pattern ("/f10/<code>/"), the quote browser's home page, the
-// watch-alert settings ("DPURL"), the 7x24 news ("News7And24") and the questionnaire. Pages
+// watch-alert settings ("DPURL"), the 7x24 news ("News7And24") and the questionnaire; and the
+// demo brokers' signed trading-programme packages ("/download/trade/<programme>-setup.tar"). Pages
 // are UTF-8 HTML; those that act use the page functions of a service origin.
 #pragma once
 
@@ -23,6 +24,9 @@ namespace peerweb {
 struct WebPeerOptions {
     uint64_t seed = peermarket::kDemoMarketSeed;
     std::function<uint64_t()> clock;
+    // The demo brokers' trading-programme packages, served under "/download/trade/" (the
+    // addresses of the shipped "TradeDownList.xml"); empty: bin/peers-trade/ beside the program.
+    std::string tradePackages;
 };
 
 void setupWebPeer(peerkit::HttpPeer& peer, WebPeerOptions options = {});

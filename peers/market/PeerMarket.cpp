@@ -308,7 +308,7 @@ void PeerMarket::build()
     }
     for (int n = 0; n < kBSharesPerExchange; ++n) {
         std::snprintf(code, sizeof code, "%06d", 200011 + n);
-        addSecurity(SZ, Stock, code, bName(n, 23), std::exp(random.uniform() * 2.0 + 0.7)); // about 2 to 15
+        addSecurity(SZ, Stock, code, bName(n, 43), std::exp(random.uniform() * 2.0 + 0.7)); // about 2 to 15
     }
     for (int i = firstB; i < static_cast<int>(m_securities.size()); ++i) {
         const int sector =

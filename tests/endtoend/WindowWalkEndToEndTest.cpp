@@ -483,7 +483,7 @@ TEST(WindowWalk, ToolBar)
 {
     walkTitle(kToolBar, {
         {"home", {}, Shows::Page, nullptr, {90, 53}},              // 首页
-        {"quotes", {}, Shows::Page, "known fault: the page's news pane (Quoteboard.DiagramInfo) is not loaded", {139, 52}}, // 行情
+        {"quotes", {}, Shows::Page, nullptr, {139, 52}},           // 行情
         {"watch-list", {}, Shows::Page, nullptr, {190, 53}},       // 自选股
         {"sectors", {}, Shows::Page, nullptr, {259, 53}},          // 板块
         {"a-shares", {}, Shows::Page, nullptr, {350, 41}},         // 沪深A股

@@ -333,6 +333,9 @@ LimitMove Security::limitMove(uint32_t tradingDate) const
     const uint64_t draw = random.next() % 1000;
     move.direction = draw < 15 ? 1 : draw < 22 ? -1 : 0;
     move.minute = random.range(10, 200);
+    // One in four of those going up opens at the limit and never leaves it (a "one-word" board).
+    if (move.direction > 0 && random.next() % 4 == 0)
+        move.minute = 0;
     return move;
 }
 
@@ -431,6 +434,8 @@ const std::vector<double>& PeerMarket::intraday(const Security& security) const
     const double target = security.previousClose * (1 + move.direction * limit);
     std::vector<double> path(kSessionMinutes + 1);
     double price = security.previousClose * (1 + random.normal() * 0.004);
+    if (move.direction != 0 && move.minute == 0)
+        price = target;
     for (int minute = 0; minute <= kSessionMinutes; ++minute) {
         if (limit > 0)
             price = std::clamp(price, security.previousClose * (1 - limit),
@@ -466,6 +471,11 @@ std::vector<Bar> PeerMarket::minuteBars(const Security& security, int minutes) c
         if (limitUp > 0) {
             bar.high = std::min(bar.high, limitUp);
             bar.low = std::max(bar.low, limitDown);
+            // A minute that opens and closes at a limit is sealed there: it trades at that price.
+            if (bar.open == limitUp && bar.close == limitUp)
+                bar.low = limitUp;
+            if (bar.open == limitDown && bar.close == limitDown)
+                bar.high = limitDown;
         }
         bar.volume =
             static_cast<uint64_t>(random.range(1, 400)) * 100 * (security.kind == Index ? 1000 : 1);

@@ -17,7 +17,8 @@ enum Market : int { SH = 0, SZ = 1, BJ = 3, BK = 4, EX = 5 };
 enum Kind : int { Stock = 0, Fund = 1, Index = 2, Bond = 3, Block = 4 };
 
 // A stock that runs to its limit during a day: +1 up, -1 down, 0 none; it reaches the limit at
-// the end of session minute `minute` and stays there to the close.
+// the end of session minute `minute` (0: it opens there) and stays there to the close, each
+// minute at the limit sealed (its low, or high, the limit).
 struct LimitMove {
     int direction = 0;
     int minute = 0;

@@ -148,6 +148,10 @@ TEST(AnalysisRepliesTest, TheTrendCountsTheStocksAtTheirLimits)
     EXPECT_GE(up, 10u);
     EXPECT_GE(down, 5u);
     EXPECT_EQ(counts(240), std::pair(up, down));
+    // Most reached the limit during the day; a few opened there (one-word boards).
+    const uint64_t notOneWord = number(body, 2 + 240 * 20 + 16, 4);
+    EXPECT_GT(notOneWord, 0u);
+    EXPECT_LT(notOneWord, up);
     EXPECT_LT(counts(30).first, counts(240).first) << "stocks reach the limit during the day";
     EXPECT_LT(counts(30).second, counts(240).second);
 }

@@ -388,13 +388,13 @@ TEST(PeerMarketTest, BShareListsHoldTheBSharesAndTheAShareListsNone)
 
 TEST(PeerMarketTest, AFewStocksReachTheirLimitAndStayThere)
 {
-    int up = 0, down = 0, stocks = 0;
+    int up = 0, down = 0, stocks = 0, oneWord = 0;
     for (const Security& security : market().securities()) {
         if (security.kind != Stock)
             continue;
         ++stocks;
         const LimitMove move = security.limitMove(market().tradingDate());
-        const Snapshot reached = market().snapshot(security, move.minute);
+        const Snapshot reached = market().snapshot(security, std::max(move.minute, 1));
         const Snapshot close = market().snapshot(security, kSessionMinutes);
         SCOPED_TRACE(security.key() + " minute " + std::to_string(move.minute));
         EXPECT_LE(close.high, close.limitUp + 1e-6);
@@ -406,6 +406,14 @@ TEST(PeerMarketTest, AFewStocksReachTheirLimitAndStayThere)
         (move.direction > 0 ? up : down) += 1;
         EXPECT_NEAR(reached.latest, limit, 1e-4);
         EXPECT_NEAR(close.latest, limit, 1e-4);
+        // Opened at the limit: a one-word board, the whole day at that price.
+        if (move.minute == 0) {
+            ++oneWord;
+            EXPECT_NEAR(close.open, limit, 1e-4);
+            EXPECT_NEAR(close.low, limit, 1e-4);
+        } else if (move.direction > 0) {
+            EXPECT_LT(close.low, limit - 1e-4);
+        }
         // At the limit one side of the book is empty.
         if (move.direction > 0) {
             EXPECT_EQ(close.askPrice[0], 0);
@@ -419,6 +427,8 @@ TEST(PeerMarketTest, AFewStocksReachTheirLimitAndStayThere)
     // A handful of each, out of thousands, and the same ones for another peer's market.
     EXPECT_GE(up, 10);
     EXPECT_GE(down, 5);
+    EXPECT_GT(oneWord, 0);
+    EXPECT_LT(oneWord, up);
     EXPECT_LT(up + down, stocks / 20);
     const PeerMarket again(20240605, 20240605);
     const Security& sample = market().securities()[100];

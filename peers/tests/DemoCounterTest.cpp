@@ -176,6 +176,39 @@ TEST(DemoCounterTest, TheDemoCounterFollowsTheMarketClock)
     peerkit::closeMarketClock();
 }
 
+// A stock the market sends to its limit up is at the limit for the counter too, and the trading
+// quote table's limit up is that price.
+TEST(DemoCounterTest, AStockAtItsLimitIsThereForTheCounterToo)
+{
+    peerkit::openMarket(); // 10:30: an hour of the session
+    counterpeer::CounterPeer counter;
+    counterpeer::followDemoMarket(counter);
+    uint32_t date = 0, time = 0;
+    counterpeer::beijingMinuteClock(peerkit::marketNowMs(), date, time);
+    const peermarket::PeerMarket market(peermarket::kDemoMarketSeed, date);
+    const peermarket::Security* sealed = nullptr;
+    for (const auto& security : market.securities()) {
+        const peermarket::LimitMove move = security.limitMove(date);
+        if (move.direction > 0 && move.minute < 60 && !security.bShare() && security.market != peermarket::BJ) {
+            sealed = &security;
+            break;
+        }
+    }
+    ASSERT_NE(sealed, nullptr) << "no stock at its limit up by 10:30";
+    const peermarket::Snapshot snapshot = market.snapshot(*sealed, 60);
+    ASSERT_NEAR(snapshot.latest, snapshot.limitUp, 1e-4);
+    counter.followMarketOf(sealed->code);
+    const auto quoted = counter.quotedSecurities();
+    ASSERT_EQ(quoted.count(sealed->code), 1u) << sealed->key();
+    EXPECT_NEAR(quoted.at(sealed->code).price, snapshot.limitUp, 1e-4);
+    std::map<std::string, counterpeer::QuotedSecurity> one{{sealed->code, quoted.at(sealed->code)}};
+    const long up = std::lround(snapshot.limitUp * 1000), close = std::lround(snapshot.previousClose * 1000);
+    EXPECT_NE(counterpeer::securityTableText(one).find(std::to_string(close) + "," + std::to_string(up) + ","),
+              std::string::npos)
+        << sealed->key() << ": " << counterpeer::securityTableText(one);
+    peerkit::closeMarketClock();
+}
+
 // The trading quote table gives each stock the day's limits of its board, as the quote peers
 // do, and a book that stops at them: a stock at its limit up has no offers.
 TEST(DemoCounterTest, TheQuoteTableKeepsEachBoardsLimits)

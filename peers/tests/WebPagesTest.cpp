@@ -57,6 +57,36 @@ size_t count(const std::string& text, const std::string& part)
     return n;
 }
 
+// The client asks for a Shanghai index's F10 by its F10 code: the page shows that index, by its
+// code and name, with its level.
+TEST(WebPagesTest, AnIndexsF10ShowsTheIndex)
+{
+    WebRun run;
+    ASSERT_TRUE(run.started);
+    const struct {
+        const char* f10Code;
+        const char* key;
+    } cases[] = {{"1A0001", "000001.SH"}, {"1B0300", "000300.SH"}, {"1B0016", "000016.SH"}, {"399001", "399001.SZ"},
+                 {"399006", "399006.SZ"}};
+    for (const auto& c : cases) {
+        const peermarket::Security& index = *run.market.find(c.key);
+        const std::string f10 = run.page(std::string("/f10/") + c.f10Code + "/");
+        EXPECT_NE(f10.find("<title>F10 " + index.code + " " + index.name + "</title>"), std::string::npos)
+            << c.f10Code << "\n" << f10.substr(0, 300);
+        EXPECT_NE(f10.find("<h1 id=\"code\">" + index.code + " " + index.name + " 指数资料 F10</h1>"), std::string::npos)
+            << c.f10Code;
+        EXPECT_EQ(f10.find(c.f10Code[0] == '1' ? c.f10Code : "没有收录"), std::string::npos)
+            << "no internal code, no missing page: " << c.f10Code;
+        EXPECT_EQ(f10.find("没有收录"), std::string::npos) << c.f10Code;
+        const auto quote = run.market.snapshot(index, 60);
+        EXPECT_NE(f10.find("<span id=\"price\">" + fixed(quote.latest) + "</span>"), std::string::npos) << c.f10Code;
+    }
+    // 000001 alone is the Shenzhen stock, not the Shanghai index.
+    const std::string stock = run.page("/f10/000001/");
+    EXPECT_NE(stock.find(run.market.find("000001.SZ")->name), std::string::npos);
+    EXPECT_EQ(stock.find("指数资料"), std::string::npos);
+}
+
 TEST(WebPagesTest, F10AndTheHomePageUseTheMarketsNamesIndustriesAndFigures)
 {
     WebRun run;

@@ -120,13 +120,77 @@ std::string coloured(double change, const std::string& text)
 
 } // namespace
 
+const peermarket::Security* f10IndexOf(const peermarket::PeerMarket& market, const std::string& code)
+{
+    // The F10 codes of the Shanghai indices: 1A0001..1A0003 for 000001..000003, 1B0007 for
+    // 000010, 1B and the code from its third character for the others (1B0300 for 000300).
+    std::string index;
+    if (code.size() == 6 && code.rfind("1A", 0) == 0)
+        index = "00" + code.substr(2);
+    else if (code == "1B0007")
+        index = "000010";
+    else if (code.size() == 6 && code.rfind("1B", 0) == 0)
+        index = "00" + code.substr(2);
+    const peermarket::Security* security = index.empty() ? nullptr : market.find(index + ".SH");
+    if (security && security->kind == peermarket::Index)
+        return security;
+    // A Shenzhen or Beijing index keeps its code.
+    for (const char* suffix : {".SZ", ".BJ"})
+        if ((security = market.find(code + suffix)) != nullptr && security->kind == peermarket::Index)
+            return security;
+    return nullptr;
+}
+
+namespace {
+
+// The F10 page of an index: its name, market and level, and its exchange's stocks that rose and
+// fell.
+std::string indexF10Page(const peermarket::PeerMarket& market, int minutes, const peermarket::Security& index,
+                         const std::string& keys)
+{
+    const peermarket::Snapshot quote = market.snapshot(index, minutes);
+    const auto& days = market.dailyBars(index);
+    int rising = 0, falling = 0, stocks = 0;
+    for (const auto& security : market.securities()) {
+        if (security.kind != peermarket::Stock || security.market != index.market)
+            continue;
+        const peermarket::Snapshot s = market.snapshot(security, minutes);
+        ++stocks;
+        rising += s.latest > s.previousClose;
+        falling += s.latest < s.previousClose;
+    }
+    const char* exchange = index.market == peermarket::SH   ? "上海证券交易所"
+                           : index.market == peermarket::SZ ? "深圳证券交易所"
+                                                            : "北京证券交易所";
+    return "<h1 id=\"code\">" + index.code + " " + index.name + " 指数资料 F10</h1>"
+        "<h2>指数概况</h2><table>" +
+        row({"指数代码", index.code}) + row({"指数名称", "<span id=\"name\">" + index.name + "</span>"}) +
+        row({"发布机构", exchange}) +
+        row({"基日", days.empty() ? std::string("-") : dateText(days.front().date)}) + "</table>"
+        "<h2>行情</h2><table>" +
+        row({"最新点位", "<span id=\"price\">" + fixed(quote.latest, 2) + "</span>"}) +
+        row({"昨收", fixed(quote.previousClose, 2)}) +
+        row({"涨跌幅", coloured(quote.changeRatio, signedPercent(quote.changeRatio))}) +
+        row({"最高", fixed(quote.high, 2)}) + row({"最低", fixed(quote.low, 2)}) +
+        row({"成交额", fixed(quote.amount / 1e8, 2) + " 亿元"}) + "</table>"
+        "<h2>市场家数</h2><table>" +
+        row({"股票", std::to_string(stocks) + " 只"}) + row({"上涨", std::to_string(rising) + " 只"}) +
+        row({"下跌", std::to_string(falling) + " 只"}) + "</table>" + keys;
+}
+
+} // namespace
+
 std::string f10Page(const peermarket::PeerMarket& market, int minutes, const std::string& code)
 {
     if (!plainCode(code))
         return {};
     const std::string keys = "<p id=\"keys\"></p><script>document.addEventListener('keydown', function (e) {"
                              "document.getElementById('keys').textContent += e.key; document.title += ' ' + e.key; });</script>";
+    // A stock first (000001 is a Shenzhen stock as well as the Shanghai index of F10 code 1A0001).
     const peermarket::Security* security = stockOf(market, code);
+    if (!security || security->kind == peermarket::Index)
+        if (const peermarket::Security* index = f10IndexOf(market, code))
+            return indexF10Page(market, minutes, *index, keys);
     if (!security)
         return "<h1 id=\"code\">" + code + " 个股资料 F10</h1><p>本演示市场没有收录这只证券。</p>" + keys;
     const peermarket::Snapshot quote = market.snapshot(*security, minutes);
@@ -362,7 +426,8 @@ void setupWebPeer(peerkit::HttpPeer& peer, WebPeerOptions options)
             missing.status = 404;
             return missing;
         }
-        return html("F10 " + code, body);
+        const peermarket::Security* index = f10IndexOf(*pages->market, code);
+        return html("F10 " + (index ? index->code + " " + index->name : code), body);
     });
     const std::string first = nameOf(market, "600000"), second = nameOf(market, "000001");
     peer.get("/web/kwohomePage3", [first, second](const HttpRequestView&) {

@@ -380,13 +380,11 @@ TEST(WindowWalk, QuotesMenuMarketsAndRankings)
     walkTitle(kQuotes, entries);
 }
 
-// 报价's B-share lists (上证B股, 深证B股), on their own: the demo market holds no B share, and after
-// their empty tables (seen once) the next list drew its rows only after the wait's deadline.
+// 报价's B-share lists (上证B股, 深证B股), on their own (a case apart since their tables were once
+// empty).
 TEST(WindowWalk, QuotesMenuBShares)
 {
-    const char* empty = "known fault: the demo market holds no B share (no 900xxx or 200xxx code), so the "
-                        "B-share tables stay empty";
-    walkTitle(kQuotes, {{"sh-b", {2, 3}, Shows::Page, empty}, {"sz-b", {2, 9}, Shows::Page, empty}});
+    walkTitle(kQuotes, {{"sh-b", {2, 3}, Shows::Page}, {"sz-b", {2, 9}, Shows::Page}});
 }
 
 // 报价: 沪深综合排名, 板块监测, 资金流向监测 and the three sector lists.
@@ -401,12 +399,10 @@ TEST(WindowWalk, QuotesMenuOverallRankingsAndSectors)
     for (int i = 0; i < 4; ++i)
         entries.push_back({monitors[i], {5, i + 1}, Shows::Page});
     entries.push_back({"fund-flow", {6}, Shows::Page});         // 资金流向监测
-    // 行业板块分类, 概念板块分类, 地域板块分类
-    const char* bare = "found: the entry stays a bare place-holder (no sectors listed under it) and choosing it "
-                       "changes nothing";
-    entries.push_back({"industry-sectors", {7}, Shows::Nothing, bare});
-    entries.push_back({"concept-sectors", {8}, Shows::Nothing, bare});
-    entries.push_back({"region-sectors", {9}, Shows::Nothing, bare});
+    // 行业板块分类, 概念板块分类, 地域板块分类: a sector of each list, whose members' page opens
+    entries.push_back({"industry-sectors", {7, 1}, Shows::Page});
+    entries.push_back({"concept-sectors", {8, 2}, Shows::Page});
+    entries.push_back({"region-sectors", {9, 3}, Shows::Page});
     walkTitle(kQuotes, entries);
 }
 
@@ -487,7 +483,7 @@ TEST(WindowWalk, ToolBar)
 {
     walkTitle(kToolBar, {
         {"home", {}, Shows::Page, nullptr, {90, 53}},              // 首页
-        {"quotes", {}, Shows::Page, "known fault: the page's news pane (Quoteboard.DiagramInfo) is not loaded", {139, 52}}, // 行情
+        {"quotes", {}, Shows::Page, nullptr, {139, 52}},           // 行情
         {"watch-list", {}, Shows::Page, nullptr, {190, 53}},       // 自选股
         {"sectors", {}, Shows::Page, nullptr, {259, 53}},          // 板块
         {"a-shares", {}, Shows::Page, nullptr, {350, 41}},         // 沪深A股

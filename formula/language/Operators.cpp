@@ -36,6 +36,19 @@ struct MultiplyCells {
 #endif
 };
 
+// A division by zero is an empty cell.
+struct DivideCells {
+    double operator()(double a, double b) const { return b == 0.0 ? kInvalidValue : a / b; }
+#if defined(__SSE2__)
+    static __m128d pair(__m128d a, __m128d b)
+    {
+        const __m128d zero = _mm_cmpeq_pd(b, _mm_setzero_pd());
+        return _mm_or_pd(_mm_and_pd(zero, _mm_set1_pd(kInvalidValue)),
+                         _mm_andnot_pd(zero, _mm_div_pd(a, b)));
+    }
+#endif
+};
+
 #if defined(__SSE2__)
 template <typename Operation>
 concept PairOperation = requires(__m128d v) { Operation::pair(v, v); };
@@ -277,8 +290,7 @@ int operateMultiply(COperateNodeElement* node, CFormulaCalcItem* item, CCalcData
 
 int operateDivide(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataInfo* out)
 {
-    return binaryOperator(node, item, out,
-                          [](double a, double b) { return b == 0.0 ? kInvalidValue : a / b; });
+    return binaryOperator(node, item, out, DivideCells{});
 }
 
 int operateAdd(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataInfo* out)

@@ -63,3 +63,22 @@ TEST(MathTest, RandomNumbersLieBelowN)
         EXPECT_EQ(value, std::floor(value));
     }
 }
+
+// MAX, MIN, ABS and the division work two cells at a time: empty operands, a zero divisor
+// and the odd last cell keep the cell-by-cell rules.
+TEST(MathTest, PairedCellsKeepTheRules)
+{
+    Bars bars = WithOpens({3, X, 5, 2, 0, 7, 1}, {4, 4, X, 2, 0, -7, -0.5});
+    const std::pair<const char*, std::vector<double>> cases[] = {
+        {"A:MAX(C,O)", {4, X, X, 2, 0, 7, 1}},
+        {"A:MIN(C,O)", {3, X, X, 2, 0, -7, -0.5}},
+        {"A:MAX(C,4)", {4, X, 5, 4, 4, 7, 4}},
+        {"A:MIN(4,O)", {4, 4, X, 2, 0, -7, -0.5}},
+        {"A:ABS(O)", {4, 4, X, 2, 0, 7, 0.5}},
+        {"A:C/O", {0.75, X, X, 1, X, -1, -2}},
+        {"A:C/0", {X, X, X, X, X, X, X}},
+        {"A:8/O", {2, 2, X, 4, X, -8.0 / 7, -16}},
+    };
+    for (const auto& [text, expected] : cases)
+        ExpectLine(text, bars, expected, "A", 1e-12);
+}

@@ -5,6 +5,7 @@
 #include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "FormulaLog.h"
@@ -21,18 +22,21 @@ struct AddCells {
     double operator()(double a, double b) const { return a + b; }
 #if defined(__SSE2__)
     static __m128d pair(__m128d a, __m128d b) { return _mm_add_pd(a, b); }
+    [[gnu::target("avx512f")]] static __m512d wide(__m512d a, __m512d b) { return _mm512_add_pd(a, b); }
 #endif
 };
 struct SubtractCells {
     double operator()(double a, double b) const { return a - b; }
 #if defined(__SSE2__)
     static __m128d pair(__m128d a, __m128d b) { return _mm_sub_pd(a, b); }
+    [[gnu::target("avx512f")]] static __m512d wide(__m512d a, __m512d b) { return _mm512_sub_pd(a, b); }
 #endif
 };
 struct MultiplyCells {
     double operator()(double a, double b) const { return a * b; }
 #if defined(__SSE2__)
     static __m128d pair(__m128d a, __m128d b) { return _mm_mul_pd(a, b); }
+    [[gnu::target("avx512f")]] static __m512d wide(__m512d a, __m512d b) { return _mm512_mul_pd(a, b); }
 #endif
 };
 
@@ -45,6 +49,11 @@ struct DivideCells {
         const __m128d zero = _mm_cmpeq_pd(b, _mm_setzero_pd());
         return _mm_or_pd(_mm_and_pd(zero, _mm_set1_pd(kInvalidValue)),
                          _mm_andnot_pd(zero, _mm_div_pd(a, b)));
+    }
+    [[gnu::target("avx512f")]] static __m512d wide(__m512d a, __m512d b)
+    {
+        const __mmask8 zero = _mm512_cmp_pd_mask(b, _mm512_setzero_pd(), _CMP_EQ_OQ);
+        return _mm512_mask_blend_pd(zero, _mm512_div_pd(a, b), _mm512_set1_pd(kInvalidValue));
     }
 #endif
 };
@@ -68,6 +77,36 @@ int combinePairs(const CCalcValue* a, const CCalcValue* b, int n, CCalcValue* r)
         const __m128d none = _mm_or_pd(_mm_cmpeq_pd(p, empty), _mm_cmpeq_pd(q, empty));
         const __m128d value = Operation::pair(p, q);
         _mm_storeu_pd(z + i, _mm_or_pd(_mm_and_pd(none, empty), _mm_andnot_pd(none, value)));
+    }
+    return i;
+}
+
+template <typename Operation>
+concept WideOperation = requires(__m512d v) { Operation::wide(v, v); };
+
+bool hasWidestRegisters()
+{
+    static const bool widest = __builtin_cpu_supports("avx512f");
+    return widest;
+}
+
+// The same, eight cells at a time, on a processor with 512-bit registers; either side may be
+// one number (a null array) instead of cells. Returns the cells done.
+template <typename Operation>
+[[gnu::target("avx512f")]] int combineWide(const CCalcValue* a, double aValue, const CCalcValue* b,
+                                           double bValue, int n, CCalcValue* r)
+{
+    const __m512d empty = _mm512_set1_pd(kInvalidValue);
+    const __m512d p0 = _mm512_set1_pd(aValue), q0 = _mm512_set1_pd(bValue);
+    const auto* x = reinterpret_cast<const double*>(a);
+    const auto* y = reinterpret_cast<const double*>(b);
+    auto* z = reinterpret_cast<double*>(r);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m512d p = x ? _mm512_loadu_pd(x + i) : p0, q = y ? _mm512_loadu_pd(y + i) : q0;
+        const __mmask8 none = _mm512_cmp_pd_mask(p, empty, _CMP_EQ_OQ) |
+                              _mm512_cmp_pd_mask(q, empty, _CMP_EQ_OQ);
+        _mm512_storeu_pd(z + i, _mm512_mask_blend_pd(none, Operation::wide(p, q), empty));
     }
     return i;
 }
@@ -110,6 +149,9 @@ int binaryOperator(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataI
         }
         int i = 0;
 #if defined(__SSE2__)
+        if constexpr (WideOperation<Operation>)
+            if (hasWidestRegisters() && apart(a, r, n))
+                i = combineWide<Operation>(a, 0, nullptr, y, n, r);
         if constexpr (PairOperation<Operation>) {
             if (apart(a, r, n)) {
                 const __m128d empty = _mm_set1_pd(kInvalidValue), q = _mm_set1_pd(y);
@@ -142,6 +184,9 @@ int binaryOperator(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataI
         }
         int i = 0;
 #if defined(__SSE2__)
+        if constexpr (WideOperation<Operation>)
+            if (hasWidestRegisters() && apart(b, r, n))
+                i = combineWide<Operation>(nullptr, x, b, 0, n, r);
         if constexpr (PairOperation<Operation>) {
             if (apart(b, r, n)) {
                 const __m128d empty = _mm_set1_pd(kInvalidValue), p = _mm_set1_pd(x);
@@ -168,9 +213,12 @@ int binaryOperator(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataI
     CCalcValue* r = out->WriteAll(n);
     int i = 0;
 #if defined(__SSE2__)
+    if constexpr (WideOperation<Operation>)
+        if (hasWidestRegisters() && apart(a, r, n) && apart(b, r, n))
+            i = combineWide<Operation>(a, 0, b, 0, n, r);
     if constexpr (PairOperation<Operation>)
         if (apart(a, r, n) && apart(b, r, n))
-            i = combinePairs<Operation>(a, b, n, r);
+            i += combinePairs<Operation>(a + i, b + i, n - i, r + i);
 #endif
     for (; i < n; ++i) {
         double x = a[i].GetValue(), y = b[i].GetValue();

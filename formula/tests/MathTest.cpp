@@ -64,11 +64,20 @@ TEST(MathTest, RandomNumbersLieBelowN)
     }
 }
 
-// MAX, MIN, ABS and the division work two cells at a time: empty operands, a zero divisor
-// and the odd last cell keep the cell-by-cell rules.
+// MAX, MIN, ABS and the operators work several cells at a time: empty operands, a zero
+// divisor and the cells left after the last whole group keep the cell-by-cell rules. The
+// seven bars are repeated three times (21 bars: groups of eight and two, and one left).
+static std::vector<double> thrice(const std::vector<double>& cells)
+{
+    std::vector<double> all;
+    for (int i = 0; i < 3; ++i)
+        all.insert(all.end(), cells.begin(), cells.end());
+    return all;
+}
+
 TEST(MathTest, PairedCellsKeepTheRules)
 {
-    Bars bars = WithOpens({3, X, 5, 2, 0, 7, 1}, {4, 4, X, 2, 0, -7, -0.5});
+    Bars bars = WithOpens(thrice({3, X, 5, 2, 0, 7, 1}), thrice({4, 4, X, 2, 0, -7, -0.5}));
     const std::pair<const char*, std::vector<double>> cases[] = {
         {"A:MAX(C,O)", {4, X, X, 2, 0, 7, 1}},
         {"A:MIN(C,O)", {3, X, X, 2, 0, -7, -0.5}},
@@ -78,7 +87,9 @@ TEST(MathTest, PairedCellsKeepTheRules)
         {"A:C/O", {0.75, X, X, 1, X, -1, -2}},
         {"A:C/0", {X, X, X, X, X, X, X}},
         {"A:8/O", {2, 2, X, 4, X, -8.0 / 7, -16}},
+        {"A:C-O", {-1, X, X, 0, 0, 14, 1.5}},
+        {"A:(C+1)*O", {16, X, X, 6, 0, -56, -1}},
     };
     for (const auto& [text, expected] : cases)
-        ExpectLine(text, bars, expected, "A", 1e-12);
+        ExpectLine(text, bars, thrice(expected), "A", 1e-12);
 }

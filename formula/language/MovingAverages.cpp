@@ -168,10 +168,36 @@ void smoothConstant(const CCalcValue* x, int n, double gain, double rest, double
         return;
     }
     const double b = rest / divisor, a = 1 - b;
-    // Two bars a step: the second is a * x2 + a * b * x1 + b * b * y, so both come from the
-    // value before them and the chain is a multiply and an add every two bars (the weights' two
-    // more roundings stay within the drift above). A pair with an empty cell goes bar by bar.
-    const double ab = a * b, bb = b * b;
+    // Four bars a step: the k-th is a * x_k + a * b * x_(k-1) + ... + b^k * y, so all four come
+    // from the value before them and the chain is a multiply and an add every four bars (the
+    // weights' few more roundings stay within the drift above). A group with an empty cell goes
+    // bar by bar, and so do the last bars.
+    const double ab = a * b, bb = b * b, abb = ab * b, bbb = bb * b, abbb = abb * b,
+                 bbbb = bbb * b;
+    for (; i + 4 <= n; i += 4) {
+        const double x1 = x[i].GetValue(), x2 = x[i + 1].GetValue(), x3 = x[i + 2].GetValue(),
+                     x4 = x[i + 3].GetValue();
+        if (IsInvalid(x1) || IsInvalid(x2) || IsInvalid(x3) || IsInvalid(x4)) [[unlikely]] {
+            for (int j = i; j < i + 4; ++j) {
+                const double value = x[j].GetValue();
+                if (IsInvalid(value)) {
+                    r[j].Clear();
+                    continue;
+                }
+                previous = a * value + b * previous;
+                r[j].SetValue(previous);
+            }
+            continue;
+        }
+        const double ahead2 = a * x2 + ab * x1;
+        const double ahead3 = a * x3 + (ab * x2 + abb * x1);
+        const double ahead4 = (a * x4 + ab * x3) + (abb * x2 + abbb * x1);
+        r[i].SetValue(a * x1 + b * previous);
+        r[i + 1].SetValue(ahead2 + bb * previous);
+        r[i + 2].SetValue(ahead3 + bbb * previous);
+        previous = ahead4 + bbbb * previous;
+        r[i + 3].SetValue(previous);
+    }
     for (; i + 2 <= n; i += 2) {
         const double first = x[i].GetValue(), second = x[i + 1].GetValue();
         if (IsInvalid(first) || IsInvalid(second)) [[unlikely]] {

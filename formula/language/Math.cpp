@@ -8,6 +8,7 @@
 
 #include "FunctionHandlers.h"
 #include "KernelSupport.h"
+#include "Operators.h"
 
 namespace formula {
 
@@ -91,6 +92,8 @@ double towardZero(double x)
 // double) stays empty and a negative number loses its sign, as std::fabs does.
 int evaluateABS(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
+    if (const int fused = evaluateElementwiseCall(item, evaluateABS, arguments, out); fused >= 0)
+        return fused;
     HandlerArguments a(item, arguments, out);
     if (!a.evaluate({false}))
         return 0;
@@ -155,6 +158,10 @@ int pairedExtreme(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataI
         else
             return v[1] > v[0] ? v[0] : v[1];
     };
+    if (const int fused = evaluateElementwiseCall(
+            item, Largest ? evaluateMAX : evaluateMIN, arguments, out);
+        fused >= 0)
+        return fused;
     HandlerArguments a(item, arguments, out);
     if (!a.evaluate({false, false}))
         return 0;

@@ -424,8 +424,15 @@ private:
 
     void run(const double* const* cells, int n, double* z)
     {
-        alignas(16) double blocks[kMostTerms][kBlockCells];
-        alignas(16) double constants[kMostOperands][kBlockCells];
+        // The blocks of the steps, per thread rather than on the stack: a run never nests (the
+        // operands, nested expressions among them, are all evaluated before it starts).
+        struct Blocks {
+            alignas(64) double steps[kMostTerms][kBlockCells];
+            alignas(64) double constants[kMostOperands][kBlockCells];
+        };
+        static thread_local Blocks scratch;
+        auto& blocks = scratch.steps;
+        auto& constants = scratch.constants;
         for (int i = 0; i < m_made; ++i)
             if (!cells[i])
                 std::fill(constants[i], constants[i] + kBlockCells, operand(i).ConstantValue());

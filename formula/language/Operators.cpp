@@ -88,12 +88,6 @@ int combinePairs(const CCalcValue* a, const CCalcValue* b, int n, CCalcValue* r)
 template <typename Operation>
 concept WideOperation = requires(__m512d v) { Operation::wide(v, v); };
 
-bool hasWidestRegisters()
-{
-    static const bool widest = __builtin_cpu_supports("avx512f");
-    return widest;
-}
-
 // The same, eight cells at a time, on a processor with 512-bit registers; either side may be
 // one number (a null array) instead of cells. Returns the cells done.
 template <typename Operation>
@@ -156,7 +150,7 @@ int binaryOperator(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataI
         int i = 0;
 #if defined(__SSE2__)
         if constexpr (WideOperation<Operation>)
-            if (hasWidestRegisters() && apart(a, r, n))
+            if (UseWidestRegisters() && apart(a, r, n))
                 i = combineWide<Operation>(a, 0, nullptr, y, n, r);
         if constexpr (PairOperation<Operation>) {
             if (apart(a, r, n)) {
@@ -191,7 +185,7 @@ int binaryOperator(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataI
         int i = 0;
 #if defined(__SSE2__)
         if constexpr (WideOperation<Operation>)
-            if (hasWidestRegisters() && apart(b, r, n))
+            if (UseWidestRegisters() && apart(b, r, n))
                 i = combineWide<Operation>(nullptr, x, b, 0, n, r);
         if constexpr (PairOperation<Operation>) {
             if (apart(b, r, n)) {
@@ -220,7 +214,7 @@ int binaryOperator(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataI
     int i = 0;
 #if defined(__SSE2__)
     if constexpr (WideOperation<Operation>)
-        if (hasWidestRegisters() && apart(a, r, n) && apart(b, r, n))
+        if (UseWidestRegisters() && apart(a, r, n) && apart(b, r, n))
             i = combineWide<Operation>(a, 0, b, 0, n, r);
     if constexpr (PairOperation<Operation>)
         if (apart(a, r, n) && apart(b, r, n))
@@ -509,7 +503,7 @@ private:
     static void applyPairs(const double* a, const double* b, int count, double* r)
     {
         const __m128d empty = _mm_set1_pd(kInvalidValue);
-        int i = hasWidestRegisters() ? applyWide<K>(a, b, count, r) : 0;
+        int i = UseWidestRegisters() ? applyWide<K>(a, b, count, r) : 0;
         for (; i + 2 <= count; i += 2) {
             const __m128d p = _mm_loadu_pd(a + i), q = _mm_loadu_pd(b + i);
             __m128d none = _mm_or_pd(_mm_cmpeq_pd(p, empty), _mm_cmpeq_pd(q, empty));

@@ -75,18 +75,12 @@ constexpr long kShortestRescan = 32;
     return j;
 }
 
-bool hasWidestRegisters()
-{
-    static const bool widest = __builtin_cpu_supports("avx512f");
-    return widest;
-}
-
 void allWindowExtremes(const PriceBars& bars, int length, long n, double* lowest,
                        double* highest)
 {
     const double* low = reinterpret_cast<const double*>(bars.low);
     const double* high = reinterpret_cast<const double*>(bars.high);
-    int j = hasWidestRegisters() ? eightWindowExtremes(low, high, length, n, lowest, highest)
+    int j = UseWidestRegisters() ? eightWindowExtremes(low, high, length, n, lowest, highest)
                                  : static_cast<int>(n);
     for (; j + 2 <= length; j += 2) {
         const int first = j - static_cast<int>(n);

@@ -171,12 +171,6 @@ bool hasWideRegisters()
     return wide;
 }
 
-bool hasWidestRegisters()
-{
-    static const bool widest = __builtin_cpu_supports("avx512f");
-    return widest;
-}
-
 // Formulas without a form for two windows at once.
 struct NoPairs {};
 
@@ -288,7 +282,7 @@ int windowStatistic(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDat
             const std::vector<int>* empty = anyEmptyCell(x, n) ? &emptyCellsBefore(x, n) : nullptr;
             i = static_cast<int>(k - 1);
             // The widest blocks the processor has, then narrower ones for the bars left.
-            const int widest = hasWidestRegisters() ? kSideBySideWidest
+            const int widest = UseWidestRegisters() ? kSideBySideWidest
                                : hasWideRegisters() ? kSideBySideWide
                                                     : kSideBySide;
             for (int block = widest; block >= kSideBySide; block /= 2) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "FormulaFixture.h"
+#include "language/KernelSupport.h"
 
 using namespace formula;
 using namespace formula::test;
@@ -76,7 +77,7 @@ static std::vector<double> thrice(const std::vector<double>& cells)
     return all;
 }
 
-TEST(MathTest, PairedCellsKeepTheRules)
+static void checkPairedCells()
 {
     Bars bars = WithOpens(thrice({3, X, 5, 2, 0, 7, 1}), thrice({4, 4, X, 2, 0, -7, -0.5}));
     const std::pair<const char*, std::vector<double>> cases[] = {
@@ -99,7 +100,7 @@ TEST(MathTest, PairedCellsKeepTheRules)
 // pass; each line must hold the bits of the same expression taken apart into lines of one
 // operation each (computed operation by operation), over 301 bars (blocks of 128 and an odd
 // rest) with empty closes, equal opens and closes (zero differences and divisors) and NaNs.
-TEST(MathTest, NestedArithmeticKeepsTheBitsOfItsSteps)
+static void checkNestedArithmetic()
 {
     std::vector<double> closes, opens;
     for (int i = 0; i < 301; ++i) {
@@ -130,4 +131,25 @@ TEST(MathTest, NestedArithmeticKeepsTheBitsOfItsSteps)
                 ADD_FAILURE() << nested << " bar " << i << ": " << actual[i] << " against "
                               << expected[i];
     }
+}
+
+TEST(MathTest, PairedCellsKeepTheRules)
+{
+    checkPairedCells();
+}
+
+TEST(MathTest, NestedArithmeticKeepsTheBitsOfItsSteps)
+{
+    checkNestedArithmetic();
+}
+
+// The same in the forms a processor without 512-bit registers takes.
+TEST(MathTest, NarrowFormsKeepTheRules)
+{
+    struct Narrow {
+        Narrow() { AllowWidestRegisters(false); }
+        ~Narrow() { AllowWidestRegisters(true); }
+    } narrow;
+    checkPairedCells();
+    checkNestedArithmetic();
 }

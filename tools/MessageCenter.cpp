@@ -1,4 +1,5 @@
 #include "MessageCenter.h"
+#include "util/TextUtil.h"
 
 #include "CommandLine.h"
 
@@ -20,7 +21,7 @@ constexpr std::size_t kForcedQuitTextLimit = 4096;
 
 std::string forcedQuitCommandLine(const std::string& text)
 {
-    return "forcequit " + quoteArgument(text.substr(0, kForcedQuitTextLimit));
+    return "forcequit " + quoteArgument(GbkPrefix(text, kForcedQuitTextLimit));
 }
 
 CMessageCenter::CMessageCenter() : CMessageCenter(Environment{}) {}

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,9 @@ private:
     bool m_leaveTracked = false;
 
     std::vector<std::string> m_lastWatchListNames;
+    // The sector placeholders given their submenu (the others are tried again as the quote
+    // menu opens).
+    std::set<std::string> m_filledSectorMenus;
     std::shared_ptr<DynamicSources> m_sources;
 };
 

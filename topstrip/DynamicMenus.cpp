@@ -124,6 +124,8 @@ void CDlgMenuBar::RebuildDynamicMenus(const std::string& caption)
                 for (const std::string& name : m_sources->sectorNames(list))
                     entries.push_back(newEntry(placeholder.module, "SysBlock", name, name));
                 position = entryPosition(menu->menu, kind);
+                if (!entries.empty() && position >= 0)
+                    m_filledSectorMenus.insert(kind);
             } else if (kind == kTradeCaption && m_sources->tradeClients) {
                 std::string defaultName;
                 for (const TradeClient& client : m_sources->tradeClients(defaultName)) {

@@ -69,6 +69,13 @@ UINT CDlgMenuBar::TrackPopup()
             // first opening lists them too (the rebuild leaves equal names alone).
             if (m_hotMenu == 1)
                 RebuildDynamicMenus(kWatchListCaption);
+            // So may the sectors on a first start (their list is downloaded after the band is
+            // made): a sector placeholder still without its submenu is tried again; once filled
+            // it waits for 刷新.
+            if (m_hotMenu == 1)
+                for (const char* caption : {kRegionCaption, kConceptCaption, kIndustryCaption})
+                    if (!m_filledSectorMenus.count(caption))
+                        RebuildDynamicMenus(caption);
             MXLOG_DEBUG(logger(), "安装菜单钩子");
             g_filterHook = ::SetWindowsHookEx(WH_MSGFILTER, menuInputFilter, nullptr, ::GetCurrentThreadId());
             command = ::TrackPopupMenu(menu->menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN,

@@ -1,7 +1,8 @@
 // Ten typical indicators through a chart's calculator (IFormulaCalc::GetResult: a full pass
 // and the result records) over 10,000 day bars of the data centre. Each is timed as the fastest
-// of its rounds and printed per pass and per bar, and as a ratio to a baseline measured in the
-// same run: a plain loop computing a 20-bar moving average into one result line.
+// of its rounds (as many as fill about a fifth of a second, at least 30) and printed per pass
+// and per bar, and as a ratio to a baseline measured in the same run: a plain loop computing a
+// 20-bar moving average into one result line.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -75,8 +76,18 @@ const Indicator kIndicators[] = {
     {"COST", "CST:COST(N)", {{"N", 50}}},
 };
 
+// The fastest pass of at least `rounds`, and of as many more as fill about a fifth of a
+// second, after one pass that is not timed. A pass of 10,000 bars takes tens of microseconds:
+// thirty of them are over within two milliseconds, too short a sample on a busy machine for
+// their fastest to be the pass's own time (EMA's pass read 0.050-0.056 ms over 30 passes and
+// 0.038-0.040 ms over 2,000, for the same build).
 double fastest(const std::function<void()>& pass, int rounds)
 {
+    const auto first = std::chrono::steady_clock::now();
+    pass();
+    const double once =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - first).count();
+    rounds = std::max(rounds, std::min(20000, static_cast<int>(0.2 / std::max(once, 1e-9))));
     double best = 1e30;
     for (int r = 0; r < rounds; ++r) {
         const auto start = std::chrono::steady_clock::now();
@@ -140,7 +151,9 @@ int main(int argc, char** argv)
         },
         50);
 
-    std::printf("Full pass and result records over %d day bars (fastest of 30 passes)\n", kBars);
+    std::printf("Full pass and result records over %d day bars (fastest of the passes of about "
+                "0.2 s, at least 30)\n",
+                kBars);
     std::printf("baseline (plain MA(C,20) into one line): %.3f ms\n\n", baseline * 1e3);
     std::printf("%-8s %10s %10s %10s\n", "formula", "ms/pass", "ns/bar", "x baseline");
     for (const Indicator& indicator : kIndicators) {

@@ -27,7 +27,9 @@
 // 7.5, STDDEV 5.6, MAX and MIN 4.5, SAR 6.9), so that the loop is seen to be at the library's
 // speed and the engine's ratio to it a ratio to that limit. SAR's loop computes the function's
 // own line, which needs the lowest low and highest high of an 11-bar window at every bar; the
-// library's SAR has no window, so that loop stays above its figure. The 1,000-bar size runs its passes in turn over the
+// library's SAR has no window, so that loop stays above its figure, and a last line sets it
+// against the library's SAR with its MAX and MIN over the window (15.9 ns), what the same line
+// costs there. The 1,000-bar size runs its passes in turn over the
 // first 100,000 bars cut into pieces, one calculator per piece, so that no pass meets bars the
 // branch predictor has just learnt. Timings are the fastest of interleaved rounds. The exit
 // status is 1 when a figure is over its bound or cells differ.
@@ -448,6 +450,9 @@ int main(int argc, char** argv)
     constexpr int kLongest = 1000000, kPieced = 100000, kPiece = 1000;
     const Bars walk = randomWalk(kLongest);
     bool over = false;
+    // The library's MAX and MIN, ns per bar, for SAR's window.
+    constexpr double kLibraryExtreme = 4.5;
+    double sarNote = 0, sarLibrary = 0;
 
     std::printf("Full pass on a random walk: engine and plain loop in ns per bar, their ratio\n");
     std::printf("%-13s %6s | %8s %8s %6s | %8s %8s %6s | %8s %8s %6s | %7s %6s\n", "case", "bound",
@@ -506,7 +511,15 @@ int main(int argc, char** argv)
         }
         if (plainLongest > 0)
             std::printf(" | %7.2f %6.2f", c.library, plainLongest / c.library);
+        if (plainLongest > 0 && std::string(c.name).rfind("SAR", 0) == 0) {
+            sarLibrary = c.library + 2 * kLibraryExtreme;
+            sarNote = plainLongest / sarLibrary;
+        }
         std::printf("%s\n", notes.c_str());
     }
+    if (sarNote > 0)
+        std::printf("SAR's plain loop against the library's SAR with its MAX and MIN over the "
+                    "window (%.2f ns): %.2f\n",
+                    sarLibrary, sarNote);
     return over ? 1 : 0;
 }

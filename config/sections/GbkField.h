@@ -5,21 +5,15 @@
 #include <cstring>
 #include <string>
 
+#include "util/TextUtil.h"
+
 namespace prefstore {
 
 // The length of the longest prefix of text no longer than limit bytes that ends at a
 // character edge (a lead byte 0x81-0xFE takes the next byte with it).
 inline size_t gbkPrefixLength(const std::string& text, size_t limit)
 {
-    size_t at = 0;
-    while (at < text.size()) {
-        const unsigned char c = static_cast<unsigned char>(text[at]);
-        const size_t width = (c >= 0x81 && c <= 0xFE && at + 1 < text.size()) ? 2 : 1;
-        if (at + width > limit)
-            break;
-        at += width;
-    }
-    return at;
+    return GbkPrefixLength(text, limit);
 }
 
 // Copies at most size - 1 bytes of text into field and ends it with a zero.

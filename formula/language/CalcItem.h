@@ -168,6 +168,8 @@ public:
 
     // Used by the handlers.
     int CalcNode(COperateNodeElement* node, CCalcDataInfo* out);
+    // The table whose handlers CalcNode calls.
+    const CFunctionTable* Functions() const { return m_functions; }
     CCalcDataInfo* FindOutputData(const std::string& name) const;
     // A node's own series, kept between passes until the outputs are dropped (Reset, another
     // formula or compiled table, destruction): the series stored under key; when there is none,

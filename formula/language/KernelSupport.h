@@ -22,6 +22,12 @@ inline long roundPeriod(double value)
     return std::lround(value);
 }
 
+// Whether the kernels take their 512-bit forms: the processor has them and they are allowed.
+// AllowWidestRegisters(false) makes every kernel take the forms a processor without them
+// takes, so that the tests check those forms too on a processor that has them.
+bool UseWidestRegisters();
+void AllowWidestRegisters(bool allowed);
+
 inline bool holds(double value)
 {
     return !IsInvalid(value) && !IsNearZero(value);

@@ -4,8 +4,11 @@
 #include <ctime>
 #include <random>
 
+#include <emmintrin.h>
+
 #include "FunctionHandlers.h"
 #include "KernelSupport.h"
+#include "Operators.h"
 
 namespace formula {
 
@@ -85,7 +88,34 @@ double towardZero(double x)
     {                                                                                              \
         return oneArgument(item, arguments, out, SKIP, [](double x) { return EXPRESSION; });       \
     }
-QUORVIN_MATH(ABS, false, std::fabs(x))
+// ABS clears the sign bit of every cell, two at a time: an empty cell (the largest positive
+// double) stays empty and a negative number loses its sign, as std::fabs does.
+int evaluateABS(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
+{
+    if (const int fused = evaluateElementwiseCall(item, evaluateABS, arguments, out); fused >= 0)
+        return fused;
+    HandlerArguments a(item, arguments, out);
+    if (!a.evaluate({false}))
+        return 0;
+    const int n = a.length();
+    if (n <= 0) {
+        beginResult(out, n);
+        return 1;
+    }
+    const CCalcValue* cells = a.cells(0);
+    CCalcValue* r = out->WriteAll(n);
+    const double* x = reinterpret_cast<const double*>(cells);
+    double* z = reinterpret_cast<double*>(r);
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
+    int i = 0;
+    // Two at a time where the arrays are apart (or the same), else cell by cell.
+    if (cells == r || cells + n <= r || r + n <= cells)
+        for (; i + 2 <= n; i += 2)
+            _mm_storeu_pd(z + i, _mm_and_pd(_mm_loadu_pd(x + i), magnitude));
+    for (; i < n; ++i)
+        z[i] = std::fabs(x[i]);
+    return 1;
+}
 QUORVIN_MATH(ACOS, true, std::acos(x))
 QUORVIN_MATH(ASIN, true, std::asin(x))
 QUORVIN_MATH(ATAN, true, std::atan(x))
@@ -114,16 +144,72 @@ int evaluateRAND(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataIn
     });
 }
 
+namespace {
+
+// MAX and MIN of two series (or a series and a number), two cells at a time: maxpd(a, b) is
+// a > b ? a : b and minpd(a, b) is a < b ? a : b, the scalar rules below to the bit (a NaN or
+// a tie of zeros gives b); a cell where either side is empty is empty.
+template <bool Largest>
+int pairedExtreme(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
+{
+    auto scalar = [](const double* v) {
+        if constexpr (Largest)
+            return v[1] < v[0] ? v[0] : v[1];
+        else
+            return v[1] > v[0] ? v[0] : v[1];
+    };
+    if (const int fused = evaluateElementwiseCall(
+            item, Largest ? evaluateMAX : evaluateMIN, arguments, out);
+        fused >= 0)
+        return fused;
+    HandlerArguments a(item, arguments, out);
+    if (!a.evaluate({false, false}))
+        return 0;
+    const int n = a.length();
+    if (n <= 0) {
+        beginResult(out, n);
+        return 1;
+    }
+    const bool firstConstant = a.constant(0), secondConstant = a.constant(1);
+    const CCalcValue* first = firstConstant ? nullptr : a.cells(0);
+    const CCalcValue* second = secondConstant ? nullptr : a.cells(1);
+    const double firstValue = firstConstant ? a.series(0).ConstantValue() : kInvalidValue;
+    const double secondValue = secondConstant ? a.series(1).ConstantValue() : kInvalidValue;
+    CCalcValue* r = out->WriteAll(n);
+    // Two at a time where the arrays are apart (or the same), else cell by cell.
+    auto apart = [&](const CCalcValue* cells) {
+        return !cells || cells == r || cells + n <= r || r + n <= cells;
+    };
+    const double* x = reinterpret_cast<const double*>(first);
+    const double* y = reinterpret_cast<const double*>(second);
+    double* z = reinterpret_cast<double*>(r);
+    const __m128d empty = _mm_set1_pd(kInvalidValue);
+    const __m128d p0 = _mm_set1_pd(firstValue), q0 = _mm_set1_pd(secondValue);
+    const int paired = apart(first) && apart(second) ? n - n % 2 : 0;
+    int i = 0;
+    for (; i < paired; i += 2) {
+        const __m128d p = x ? _mm_loadu_pd(x + i) : p0, q = y ? _mm_loadu_pd(y + i) : q0;
+        const __m128d none = _mm_or_pd(_mm_cmpeq_pd(p, empty), _mm_cmpeq_pd(q, empty));
+        const __m128d value = Largest ? _mm_max_pd(p, q) : _mm_min_pd(p, q);
+        _mm_storeu_pd(z + i, _mm_or_pd(_mm_and_pd(none, empty), _mm_andnot_pd(none, value)));
+    }
+    for (; i < n; ++i) {
+        const double v[2] = {x ? x[i] : firstValue, y ? y[i] : secondValue};
+        z[i] = IsInvalid(v[0]) || IsInvalid(v[1]) ? kInvalidValue : scalar(v);
+    }
+    return 1;
+}
+
+} // namespace
+
 int evaluateMAX(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
-    return severalArguments<2>(item, arguments, out,
-                               [](const double* v) { return v[1] < v[0] ? v[0] : v[1]; });
+    return pairedExtreme<true>(item, arguments, out);
 }
 
 int evaluateMIN(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)
 {
-    return severalArguments<2>(item, arguments, out,
-                               [](const double* v) { return v[1] > v[0] ? v[0] : v[1]; });
+    return pairedExtreme<false>(item, arguments, out);
 }
 
 int evaluateMOD(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInfo* out)

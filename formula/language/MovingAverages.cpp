@@ -75,21 +75,59 @@ void movingAverageConstant(const CCalcValue* x, int n, double periodValue, CCalc
     // tie) meet to the bit whatever else computed them. An empty cell takes off +0 and adds -0,
     // both of which leave every sum, a sum of -0 too, exactly as it was. The cells are read and
     // masked two at a time and the two averages divided together, off the chain of sums.
+    // Where no cell is empty the masks are left out: a block of bars is slid on the cells as
+    // they are while its new cells are checked for an empty one beside the chain, and slid
+    // again with the masks if there was one. The leaving cells were new cells of earlier
+    // blocks (or of the first window), checked then: emptyBefore is the end of the last
+    // block, or window, that may hold an empty cell.
     const __m128d empty = _mm_set1_pd(kInvalidValue), divisor = _mm_set1_pd(periodValue);
     const __m128d negativeZero = _mm_set1_pd(-0.0);
     const double* values = reinterpret_cast<const double*>(x);
     double* results = reinterpret_cast<double*>(r);
-    for (; i + 2 <= n; i += 2) {
-        __m128d entering = _mm_loadu_pd(values + i), leaving = _mm_loadu_pd(values + i - k);
-        const __m128d enteringEmpty = _mm_cmpeq_pd(entering, empty);
-        entering = _mm_or_pd(_mm_andnot_pd(enteringEmpty, entering),
-                             _mm_and_pd(enteringEmpty, negativeZero));
-        leaving = _mm_andnot_pd(_mm_cmpeq_pd(leaving, empty), leaving);
-        const double first = (sum - _mm_cvtsd_f64(leaving)) + _mm_cvtsd_f64(entering);
-        sum = (first - _mm_cvtsd_f64(_mm_unpackhi_pd(leaving, leaving))) +
-              _mm_cvtsd_f64(_mm_unpackhi_pd(entering, entering));
-        _mm_storeu_pd(results + i, _mm_div_pd(_mm_set_pd(sum, first), divisor));
+    auto masked = [&](int end) {
+        __m128d found = _mm_setzero_pd();
+        for (; i < end; i += 2) {
+            __m128d entering = _mm_loadu_pd(values + i), leaving = _mm_loadu_pd(values + i - k);
+            const __m128d enteringEmpty = _mm_cmpeq_pd(entering, empty);
+            found = _mm_or_pd(found, enteringEmpty);
+            entering = _mm_or_pd(_mm_andnot_pd(enteringEmpty, entering),
+                                 _mm_and_pd(enteringEmpty, negativeZero));
+            leaving = _mm_andnot_pd(_mm_cmpeq_pd(leaving, empty), leaving);
+            const double first = (sum - _mm_cvtsd_f64(leaving)) + _mm_cvtsd_f64(entering);
+            sum = (first - _mm_cvtsd_f64(_mm_unpackhi_pd(leaving, leaving))) +
+                  _mm_cvtsd_f64(_mm_unpackhi_pd(entering, entering));
+            _mm_storeu_pd(results + i, _mm_div_pd(_mm_set_pd(sum, first), divisor));
+        }
+        return _mm_movemask_pd(found) != 0;
+    };
+    constexpr int kBlock = 256;
+    long emptyBefore = i - k;
+    for (long j = i - k; j < i; ++j)
+        if (!x[j].IsValid())
+            emptyBefore = i;
+    while (i + kBlock <= n) {
+        const int start = i, end = i + kBlock;
+        if (start - k >= emptyBefore) {
+            const double before = sum;
+            __m128d found = _mm_setzero_pd();
+            for (; i < end; i += 2) {
+                const __m128d entering = _mm_loadu_pd(values + i);
+                const __m128d leaving = _mm_loadu_pd(values + i - k);
+                found = _mm_or_pd(found, _mm_cmpeq_pd(entering, empty));
+                const double first = (sum - _mm_cvtsd_f64(leaving)) + _mm_cvtsd_f64(entering);
+                sum = (first - _mm_cvtsd_f64(_mm_unpackhi_pd(leaving, leaving))) +
+                      _mm_cvtsd_f64(_mm_unpackhi_pd(entering, entering));
+                _mm_storeu_pd(results + i, _mm_div_pd(_mm_set_pd(sum, first), divisor));
+            }
+            if (_mm_movemask_pd(found) == 0)
+                continue;
+            sum = before;
+            i = start;
+        }
+        if (masked(end))
+            emptyBefore = end;
     }
+    masked(n - (n - i) % 2);
     for (; i < n; ++i) {
         const double leaving = x[i - k].GetValue(), value = x[i].GetValue();
         sum = (sum - (IsInvalid(leaving) ? 0.0 : leaving)) + (IsInvalid(value) ? -0.0 : value);
@@ -130,10 +168,36 @@ void smoothConstant(const CCalcValue* x, int n, double gain, double rest, double
         return;
     }
     const double b = rest / divisor, a = 1 - b;
-    // Two bars a step: the second is a * x2 + a * b * x1 + b * b * y, so both come from the
-    // value before them and the chain is a multiply and an add every two bars (the weights' two
-    // more roundings stay within the drift above). A pair with an empty cell goes bar by bar.
-    const double ab = a * b, bb = b * b;
+    // Four bars a step: the k-th is a * x_k + a * b * x_(k-1) + ... + b^k * y, so all four come
+    // from the value before them and the chain is a multiply and an add every four bars (the
+    // weights' few more roundings stay within the drift above). A group with an empty cell goes
+    // bar by bar, and so do the last bars.
+    const double ab = a * b, bb = b * b, abb = ab * b, bbb = bb * b, abbb = abb * b,
+                 bbbb = bbb * b;
+    for (; i + 4 <= n; i += 4) {
+        const double x1 = x[i].GetValue(), x2 = x[i + 1].GetValue(), x3 = x[i + 2].GetValue(),
+                     x4 = x[i + 3].GetValue();
+        if (IsInvalid(x1) || IsInvalid(x2) || IsInvalid(x3) || IsInvalid(x4)) [[unlikely]] {
+            for (int j = i; j < i + 4; ++j) {
+                const double value = x[j].GetValue();
+                if (IsInvalid(value)) {
+                    r[j].Clear();
+                    continue;
+                }
+                previous = a * value + b * previous;
+                r[j].SetValue(previous);
+            }
+            continue;
+        }
+        const double ahead2 = a * x2 + ab * x1;
+        const double ahead3 = a * x3 + (ab * x2 + abb * x1);
+        const double ahead4 = (a * x4 + ab * x3) + (abb * x2 + abbb * x1);
+        r[i].SetValue(a * x1 + b * previous);
+        r[i + 1].SetValue(ahead2 + bb * previous);
+        r[i + 2].SetValue(ahead3 + bbb * previous);
+        previous = ahead4 + bbbb * previous;
+        r[i + 3].SetValue(previous);
+    }
     for (; i + 2 <= n; i += 2) {
         const double first = x[i].GetValue(), second = x[i + 1].GetValue();
         if (IsInvalid(first) || IsInvalid(second)) [[unlikely]] {

@@ -1,13 +1,18 @@
 #include "Operators.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "FormulaLog.h"
+#include "FunctionHandlers.h"
+#include "FunctionTable.h"
 #include "KernelSupport.h"
 #include "formula/IFormulaCalc.h"
 
@@ -21,18 +26,39 @@ struct AddCells {
     double operator()(double a, double b) const { return a + b; }
 #if defined(__SSE2__)
     static __m128d pair(__m128d a, __m128d b) { return _mm_add_pd(a, b); }
+    [[gnu::target("avx512f")]] static __m512d wide(__m512d a, __m512d b) { return _mm512_add_pd(a, b); }
 #endif
 };
 struct SubtractCells {
     double operator()(double a, double b) const { return a - b; }
 #if defined(__SSE2__)
     static __m128d pair(__m128d a, __m128d b) { return _mm_sub_pd(a, b); }
+    [[gnu::target("avx512f")]] static __m512d wide(__m512d a, __m512d b) { return _mm512_sub_pd(a, b); }
 #endif
 };
 struct MultiplyCells {
     double operator()(double a, double b) const { return a * b; }
 #if defined(__SSE2__)
     static __m128d pair(__m128d a, __m128d b) { return _mm_mul_pd(a, b); }
+    [[gnu::target("avx512f")]] static __m512d wide(__m512d a, __m512d b) { return _mm512_mul_pd(a, b); }
+#endif
+};
+
+// A division by zero is an empty cell.
+struct DivideCells {
+    double operator()(double a, double b) const { return b == 0.0 ? kInvalidValue : a / b; }
+#if defined(__SSE2__)
+    static __m128d pair(__m128d a, __m128d b)
+    {
+        const __m128d zero = _mm_cmpeq_pd(b, _mm_setzero_pd());
+        return _mm_or_pd(_mm_and_pd(zero, _mm_set1_pd(kInvalidValue)),
+                         _mm_andnot_pd(zero, _mm_div_pd(a, b)));
+    }
+    [[gnu::target("avx512f")]] static __m512d wide(__m512d a, __m512d b)
+    {
+        const __mmask8 zero = _mm512_cmp_pd_mask(b, _mm512_setzero_pd(), _CMP_EQ_OQ);
+        return _mm512_mask_blend_pd(zero, _mm512_div_pd(a, b), _mm512_set1_pd(kInvalidValue));
+    }
 #endif
 };
 
@@ -59,6 +85,30 @@ int combinePairs(const CCalcValue* a, const CCalcValue* b, int n, CCalcValue* r)
     return i;
 }
 
+template <typename Operation>
+concept WideOperation = requires(__m512d v) { Operation::wide(v, v); };
+
+// The same, eight cells at a time, on a processor with 512-bit registers; either side may be
+// one number (a null array) instead of cells. Returns the cells done.
+template <typename Operation>
+[[gnu::target("avx512f")]] int combineWide(const CCalcValue* a, double aValue, const CCalcValue* b,
+                                           double bValue, int n, CCalcValue* r)
+{
+    const __m512d empty = _mm512_set1_pd(kInvalidValue);
+    const __m512d p0 = _mm512_set1_pd(aValue), q0 = _mm512_set1_pd(bValue);
+    const auto* x = reinterpret_cast<const double*>(a);
+    const auto* y = reinterpret_cast<const double*>(b);
+    auto* z = reinterpret_cast<double*>(r);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m512d p = x ? _mm512_loadu_pd(x + i) : p0, q = y ? _mm512_loadu_pd(y + i) : q0;
+        const __mmask8 none = _mm512_cmp_pd_mask(p, empty, _CMP_EQ_OQ) |
+                              _mm512_cmp_pd_mask(q, empty, _CMP_EQ_OQ);
+        _mm512_storeu_pd(z + i, _mm512_mask_blend_pd(none, Operation::wide(p, q), empty));
+    }
+    return i;
+}
+
 inline bool apart(const CCalcValue* a, const CCalcValue* r, int n)
 {
     return a + n <= r || r + n <= a;
@@ -71,6 +121,8 @@ int binaryOperator(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataI
 {
     if (!node || !item || !out)
         return 0;
+    if (const int fused = evaluateElementwise(item, node, out); fused >= 0)
+        return fused;
     CCalcDataInfo left, right;
     if (!item->CalcNode(node->m_left, &left))
         return 0;
@@ -97,6 +149,9 @@ int binaryOperator(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataI
         }
         int i = 0;
 #if defined(__SSE2__)
+        if constexpr (WideOperation<Operation>)
+            if (UseWidestRegisters() && apart(a, r, n))
+                i = combineWide<Operation>(a, 0, nullptr, y, n, r);
         if constexpr (PairOperation<Operation>) {
             if (apart(a, r, n)) {
                 const __m128d empty = _mm_set1_pd(kInvalidValue), q = _mm_set1_pd(y);
@@ -129,6 +184,9 @@ int binaryOperator(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataI
         }
         int i = 0;
 #if defined(__SSE2__)
+        if constexpr (WideOperation<Operation>)
+            if (UseWidestRegisters() && apart(b, r, n))
+                i = combineWide<Operation>(nullptr, x, b, 0, n, r);
         if constexpr (PairOperation<Operation>) {
             if (apart(b, r, n)) {
                 const __m128d empty = _mm_set1_pd(kInvalidValue), p = _mm_set1_pd(x);
@@ -155,9 +213,12 @@ int binaryOperator(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataI
     CCalcValue* r = out->WriteAll(n);
     int i = 0;
 #if defined(__SSE2__)
+    if constexpr (WideOperation<Operation>)
+        if (UseWidestRegisters() && apart(a, r, n) && apart(b, r, n))
+            i = combineWide<Operation>(a, 0, b, 0, n, r);
     if constexpr (PairOperation<Operation>)
         if (apart(a, r, n) && apart(b, r, n))
-            i = combinePairs<Operation>(a, b, n, r);
+            i += combinePairs<Operation>(a + i, b + i, n - i, r + i);
 #endif
     for (; i < n; ++i) {
         double x = a[i].GetValue(), y = b[i].GetValue();
@@ -191,7 +252,362 @@ int unaryOperator(COperateNodeElement* child, CFormulaCalcItem* item, CCalcDataI
 
 std::atomic<KlineTimeConverter> g_klineTimeConverter{nullptr};
 
+// ---- Elementwise expressions in one pass ----
+
+enum class Cellwise : uint8_t { Operand, Add, Subtract, Multiply, Divide, Largest, Smallest, Magnitude };
+
+constexpr int kMostTerms = 16;
+constexpr int kMostOperands = 8;
+constexpr int kBlockCells = 128;
+
+class Elementwise {
+public:
+    explicit Elementwise(CFormulaCalcItem* item) : m_item(item) {}
+    ~Elementwise()
+    {
+        for (int i = 0; i < m_made; ++i)
+            operand(i).~CCalcDataInfo();
+    }
+    Elementwise(const Elementwise&) = delete;
+    Elementwise& operator=(const Elementwise&) = delete;
+
+    // What the engine computes a node with: one of the cellwise operations when its handler is
+    // the engine's own, else an operand evaluated as usual.
+    Cellwise kind(const COperateNodeElement* node) const
+    {
+        if (!node)
+            return Cellwise::Operand;
+        const uint16_t id = static_cast<uint16_t>(node->m_id & 0xFFFF);
+        const CFunctionTable* table = m_item->Functions();
+        const OperatorHandler handler = table ? table->FindOperator(id) : nullptr;
+        if (!handler)
+            return Cellwise::Operand;
+        if (node->m_left && node->m_right) {
+            if (id == NODE_ADD && handler == operateAdd)
+                return Cellwise::Add;
+            if (id == NODE_SUBTRACT && handler == operateSubtract)
+                return Cellwise::Subtract;
+            if (id == NODE_MULTIPLY && handler == operateMultiply)
+                return Cellwise::Multiply;
+            if (id == NODE_DIVIDE && handler == operateDivide)
+                return Cellwise::Divide;
+        }
+        if (id == NODE_CALL && handler == operateCall && node->m_data) {
+            const BuiltinFunction* row = node->m_data->GetFunction();
+            const NodeArray* arguments = node->m_data->GetArguments();
+            if (row && arguments)
+                return callKind(row->handler, arguments);
+        }
+        return Cellwise::Operand;
+    }
+    static Cellwise callKind(FunctionHandler handler, const NodeArray* arguments)
+    {
+        if (handler == evaluateMAX && arguments->size() == 2)
+            return Cellwise::Largest;
+        if (handler == evaluateMIN && arguments->size() == 2)
+            return Cellwise::Smallest;
+        if (handler == evaluateABS && arguments->size() == 1)
+            return Cellwise::Magnitude;
+        return Cellwise::Operand;
+    }
+    // The operands of a cellwise node, in the order its handler evaluates them.
+    void children(const COperateNodeElement* node, Cellwise k, const COperateNodeElement*& first,
+                  const COperateNodeElement*& second) const
+    {
+        first = second = nullptr;
+        if (k == Cellwise::Largest || k == Cellwise::Smallest || k == Cellwise::Magnitude) {
+            const NodeArray* arguments = node->m_data->GetArguments();
+            first = (*arguments)[0];
+            second = arguments->size() > 1 ? (*arguments)[1] : nullptr;
+            return;
+        }
+        first = node->m_left;
+        second = node->m_right;
+    }
+    // Counts the terms under a node (without evaluating anything); false when too many.
+    bool fits(const COperateNodeElement* node, int& terms, int& operands) const
+    {
+        const Cellwise k = kind(node);
+        ++terms;
+        if (k == Cellwise::Operand)
+            ++operands;
+        else {
+            const COperateNodeElement *first, *second;
+            children(node, k, first, second);
+            if (!fits(first, terms, operands) || (second && !fits(second, terms, operands)))
+                return false;
+        }
+        return terms <= kMostTerms && operands <= kMostOperands;
+    }
+    // Adds the terms of a node after those of its operands (its operands' operands evaluated on
+    // the way); the term's index, or -1 when an evaluation failed.
+    int add(COperateNodeElement* node)
+    {
+        const Cellwise k = kind(node);
+        if (k == Cellwise::Operand)
+            return addOperand(node);
+        const COperateNodeElement *first, *second;
+        children(node, k, first, second);
+        const int a = add(const_cast<COperateNodeElement*>(first));
+        if (a < 0)
+            return -1;
+        int b = -1;
+        if (second) {
+            b = add(const_cast<COperateNodeElement*>(second));
+            if (b < 0)
+                return -1;
+        }
+        return addTerm(k, a, b);
+    }
+    int addTerm(Cellwise k, int a, int b)
+    {
+        m_terms[m_count] = {k, static_cast<int8_t>(a), static_cast<int8_t>(b), -1};
+        return m_count++;
+    }
+    int addOperand(COperateNodeElement* node)
+    {
+        new (&m_storage[m_made]) CCalcDataInfo(-1);
+        CCalcDataInfo& series = operand(m_made++);
+        if (!m_item->CalcNode(node, &series))
+            return -1;
+        m_terms[m_count] = {Cellwise::Operand, -1, -1, static_cast<int8_t>(m_made - 1)};
+        return m_count++;
+    }
+    // The cells of the whole expression (the last term) into out; 0 when operands' lengths
+    // differ.
+    int compute(CCalcDataInfo* out)
+    {
+        const int n = operand(0).GetSize();
+        for (int i = 1; i < m_made; ++i)
+            if (operand(i).GetSize() != n)
+                return 0;
+        if (n <= 0) {
+            beginResult(out, n);
+            return 1;
+        }
+        const double* cells[kMostOperands];
+        for (int i = 0; i < m_made; ++i) {
+            const CCalcDataInfo& series = operand(i);
+            cells[i] = series.IsConstant()
+                           ? nullptr
+                           : reinterpret_cast<const double*>(std::as_const(series).Cells());
+        }
+        CCalcValue* r = out->WriteAll(n);
+        double* z = reinterpret_cast<double*>(r);
+        for (int i = 0; i < m_made; ++i)
+            if (cells[i] && cells[i] + n > z && z + n > cells[i]) {
+                // An operand shares the result's cells: computed aside, then copied.
+                std::vector<double> aside(static_cast<size_t>(n));
+                run(cells, n, aside.data());
+                std::copy(aside.begin(), aside.end(), z);
+                return 1;
+            }
+        run(cells, n, z);
+        return 1;
+    }
+
+private:
+    struct Term {
+        Cellwise kind;
+        int8_t first, second, operand;
+    };
+    CCalcDataInfo& operand(int i)
+    {
+        return *std::launder(reinterpret_cast<CCalcDataInfo*>(&m_storage[i]));
+    }
+
+    void run(const double* const* cells, int n, double* z)
+    {
+        // The blocks of the steps, per thread rather than on the stack: a run never nests (the
+        // operands, nested expressions among them, are all evaluated before it starts).
+        struct Blocks {
+            alignas(64) double steps[kMostTerms][kBlockCells];
+            alignas(64) double constants[kMostOperands][kBlockCells];
+        };
+        static thread_local Blocks scratch;
+        auto& blocks = scratch.steps;
+        auto& constants = scratch.constants;
+        for (int i = 0; i < m_made; ++i)
+            if (!cells[i])
+                std::fill(constants[i], constants[i] + kBlockCells, operand(i).ConstantValue());
+        const double* source[kMostTerms];
+        for (int from = 0; from < n; from += kBlockCells) {
+            const int count = std::min(kBlockCells, n - from);
+            for (int t = 0; t < m_count; ++t) {
+                const Term& term = m_terms[t];
+                if (term.kind == Cellwise::Operand) {
+                    source[t] = cells[term.operand] ? cells[term.operand] + from
+                                                    : constants[term.operand];
+                    continue;
+                }
+                double* into = t == m_count - 1 ? z + from : blocks[t];
+                apply(term.kind, source[term.first], term.second >= 0 ? source[term.second] : nullptr,
+                      count, into);
+                source[t] = into;
+            }
+        }
+    }
+
+    // One operation over count cells, two at a time (eight with 512-bit registers): an empty
+    // operand (and for a division a zero divisor) gives an empty cell, as the handlers do.
+    static void apply(Cellwise kind, const double* a, const double* b, int count, double* r)
+    {
+        switch (kind) {
+        case Cellwise::Add: return applyPairs<Cellwise::Add>(a, b, count, r);
+        case Cellwise::Subtract: return applyPairs<Cellwise::Subtract>(a, b, count, r);
+        case Cellwise::Multiply: return applyPairs<Cellwise::Multiply>(a, b, count, r);
+        case Cellwise::Divide: return applyPairs<Cellwise::Divide>(a, b, count, r);
+        case Cellwise::Largest: return applyPairs<Cellwise::Largest>(a, b, count, r);
+        case Cellwise::Smallest: return applyPairs<Cellwise::Smallest>(a, b, count, r);
+        default: {
+            const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
+            int i = 0;
+            for (; i + 2 <= count; i += 2)
+                _mm_storeu_pd(r + i, _mm_and_pd(_mm_loadu_pd(a + i), magnitude));
+            for (; i < count; ++i)
+                r[i] = std::fabs(a[i]);
+        }
+        }
+    }
+
+    template <Cellwise K>
+    [[gnu::target("avx512f")]] static int applyWide(const double* a, const double* b, int count,
+                                                    double* r)
+    {
+        const __m512d empty = _mm512_set1_pd(kInvalidValue);
+        int i = 0;
+        for (; i + 8 <= count; i += 8) {
+            const __m512d p = _mm512_loadu_pd(a + i), q = _mm512_loadu_pd(b + i);
+            __mmask8 none = _mm512_cmp_pd_mask(p, empty, _CMP_EQ_OQ) |
+                            _mm512_cmp_pd_mask(q, empty, _CMP_EQ_OQ);
+            __m512d value;
+            if constexpr (K == Cellwise::Add)
+                value = _mm512_add_pd(p, q);
+            else if constexpr (K == Cellwise::Subtract)
+                value = _mm512_sub_pd(p, q);
+            else if constexpr (K == Cellwise::Multiply)
+                value = _mm512_mul_pd(p, q);
+            else if constexpr (K == Cellwise::Divide) {
+                none |= _mm512_cmp_pd_mask(q, _mm512_setzero_pd(), _CMP_EQ_OQ);
+                value = _mm512_div_pd(p, q);
+            } else if constexpr (K == Cellwise::Largest)
+                value = _mm512_mask_max_pd(p, 0xFF, p, q);
+            else
+                value = _mm512_mask_min_pd(p, 0xFF, p, q);
+            _mm512_storeu_pd(r + i, _mm512_mask_blend_pd(none, value, empty));
+        }
+        return i;
+    }
+
+    template <Cellwise K>
+    static void applyPairs(const double* a, const double* b, int count, double* r)
+    {
+        const __m128d empty = _mm_set1_pd(kInvalidValue);
+        int i = UseWidestRegisters() ? applyWide<K>(a, b, count, r) : 0;
+        for (; i + 2 <= count; i += 2) {
+            const __m128d p = _mm_loadu_pd(a + i), q = _mm_loadu_pd(b + i);
+            __m128d none = _mm_or_pd(_mm_cmpeq_pd(p, empty), _mm_cmpeq_pd(q, empty));
+            __m128d value;
+            if constexpr (K == Cellwise::Add)
+                value = _mm_add_pd(p, q);
+            else if constexpr (K == Cellwise::Subtract)
+                value = _mm_sub_pd(p, q);
+            else if constexpr (K == Cellwise::Multiply)
+                value = _mm_mul_pd(p, q);
+            else if constexpr (K == Cellwise::Divide) {
+                none = _mm_or_pd(none, _mm_cmpeq_pd(q, _mm_setzero_pd()));
+                value = _mm_div_pd(p, q);
+            } else if constexpr (K == Cellwise::Largest)
+                value = _mm_max_pd(p, q);
+            else
+                value = _mm_min_pd(p, q);
+            _mm_storeu_pd(r + i, _mm_or_pd(_mm_and_pd(none, empty), _mm_andnot_pd(none, value)));
+        }
+        for (; i < count; ++i) {
+            const double x = a[i], y = b[i];
+            if (IsInvalid(x) || IsInvalid(y)) {
+                r[i] = kInvalidValue;
+                continue;
+            }
+            if constexpr (K == Cellwise::Add)
+                r[i] = x + y;
+            else if constexpr (K == Cellwise::Subtract)
+                r[i] = x - y;
+            else if constexpr (K == Cellwise::Multiply)
+                r[i] = x * y;
+            else if constexpr (K == Cellwise::Divide)
+                r[i] = y == 0.0 ? kInvalidValue : x / y;
+            else if constexpr (K == Cellwise::Largest)
+                r[i] = y < x ? x : y;
+            else
+                r[i] = y > x ? x : y;
+        }
+    }
+
+    struct Storage {
+        alignas(CCalcDataInfo) unsigned char bytes[sizeof(CCalcDataInfo)];
+    };
+    CFormulaCalcItem* m_item;
+    Storage m_storage[kMostOperands];
+    int m_made = 0;
+    Term m_terms[kMostTerms];
+    int m_count = 0;
+};
+
 } // namespace
+
+int evaluateElementwise(CFormulaCalcItem* item, COperateNodeElement* node, CCalcDataInfo* out)
+{
+    if (!item || !node || !out)
+        return -1;
+    Elementwise expression(item);
+    const Cellwise k = expression.kind(node);
+    if (k == Cellwise::Operand)
+        return -1;
+    const COperateNodeElement *first, *second;
+    expression.children(node, k, first, second);
+    if (expression.kind(first) == Cellwise::Operand &&
+        (!second || expression.kind(second) == Cellwise::Operand))
+        return -1;
+    int terms = 0, operands = 0;
+    if (!expression.fits(node, terms, operands))
+        return -1;
+    if (expression.add(node) < 0)
+        return 0;
+    return expression.compute(out);
+}
+
+int evaluateElementwiseCall(CFormulaCalcItem* item, FunctionHandler handler,
+                            const NodeArray* arguments, CCalcDataInfo* out)
+{
+    if (!item || !arguments || !out)
+        return -1;
+    const Cellwise k = Elementwise::callKind(handler, arguments);
+    if (k == Cellwise::Operand)
+        return -1;
+    Elementwise expression(item);
+    bool nested = false;
+    int terms = 1, operands = 0;
+    for (COperateNodeElement* argument : *arguments) {
+        nested = nested || expression.kind(argument) != Cellwise::Operand;
+        if (!expression.fits(argument, terms, operands))
+            return -1;
+    }
+    if (!nested)
+        return -1;
+    int a = expression.add((*arguments)[0]);
+    if (a < 0)
+        return 0;
+    int b = -1;
+    if (arguments->size() > 1) {
+        b = expression.add((*arguments)[1]);
+        if (b < 0)
+            return 0;
+    }
+    expression.addTerm(k, a, b);
+    return expression.compute(out);
+}
+
 
 int operateNumber(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataInfo* out)
 {
@@ -277,8 +693,7 @@ int operateMultiply(COperateNodeElement* node, CFormulaCalcItem* item, CCalcData
 
 int operateDivide(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataInfo* out)
 {
-    return binaryOperator(node, item, out,
-                          [](double a, double b) { return b == 0.0 ? kInvalidValue : a / b; });
+    return binaryOperator(node, item, out, DivideCells{});
 }
 
 int operateAdd(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataInfo* out)

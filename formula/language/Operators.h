@@ -28,6 +28,17 @@ int operateOr(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataInfo* 
 int operateStyleList(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataInfo* out);
 int operateReference(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataInfo* out);
 
+// An expression of +, -, *, / and two-argument MAX and MIN, and ABS, one of whose operands is
+// itself such an expression (MAX(C-LC,0), A/B*100), computed in one pass over the bars: the
+// operands that are not such expressions are evaluated first, in the order a nested pass
+// evaluates them, and then every cell goes through the whole expression, block by block, with
+// the same operation per cell as the handlers (so the same bits). -1 when the node is not such
+// an expression, or too large: the caller computes it as usual.
+int evaluateElementwise(CFormulaCalcItem* item, COperateNodeElement* node, CCalcDataInfo* out);
+// The same for a call of MAX or MIN (two arguments) or ABS (one), by its handler.
+int evaluateElementwiseCall(CFormulaCalcItem* item, FunctionHandler handler,
+                            const NodeArray* arguments, CCalcDataInfo* out);
+
 // Cross-period alignment: converts a date-time (date * 1e9 + time * 1000) to the K-line time
 // of the bar of the period that holds it. Provided by the common library's K-line slicing.
 using KlineTimeConverter = unsigned long long (*)(unsigned long long dateTime, int termKind);

@@ -1,5 +1,6 @@
 // References to other bars: REF, REFV, REFX, REFXV, REFDATE, REFCR, CONST. Whole cells are
 // copied, drawing extras included.
+#include <algorithm>
 #include <ctime>
 #include <vector>
 
@@ -37,23 +38,27 @@ int evaluateREF(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDataInf
     HandlerArguments a(item, arguments, out);
     if (!a.evaluate({true, false}))
         return 0;
-    const CCalcValue *x = a.cells(0), *offset = a.cells(1);
+    const CCalcValue* x = a.cells(0);
     int n = a.length();
-    beginResult(out, n);
     const CCalcDataInfo& source = a.series(0);
     bool extras = source.HasExtras();
-    CCalcValue* r = out->Cells();
     // The cell last referenced is held while the offset is empty or points outside the bars.
-    if (a.constant(1) && !extras) {
+    if (a.constant(1) && !extras && n > 0) {
         double o = a.series(1).ConstantValue();
         long shift = IsInvalid(o) ? 0 : roundPeriod(o);
         if (!IsInvalid(o) && shift >= 0 && shift <= n) {
-            // Bars before the first target hold nothing; then every bar reads its target.
-            for (long i = shift; i < n; ++i)
-                r[i] = x[i - shift];
+            // Bars before the first target hold nothing; then every bar reads its target. Each
+            // cell is written once, and the number is not spread over a series of its own.
+            CCalcValue* r = out->WriteAll(n);
+            for (long i = 0; i < shift; ++i)
+                r[i].Clear();
+            std::copy(x, x + (n - shift), r + shift);
             return 1;
         }
     }
+    const CCalcValue* offset = a.cells(1);
+    beginResult(out, n);
+    CCalcValue* r = out->Cells();
     int held = -1;
     for (int i = 0; i < n; ++i) {
         if (offset[i].IsValid()) {

@@ -2,6 +2,10 @@
 // on every pass, so a pass after an appended bar equals a full pass.
 #include <algorithm>
 #include <cmath>
+#include <vector>
+
+#include <emmintrin.h>
+#include <immintrin.h>
 
 #include "FunctionHandlers.h"
 #include "KernelSupport.h"
@@ -42,48 +46,142 @@ bool priceBars(CFormulaCalcItem* item, int length, PriceBars& bars)
     }
 }
 
+// Windows of up to this many bars have their extremes computed for all bars at once.
+constexpr long kShortestRescan = 32;
+
+// The lowest low and highest high of the windows [j - n, j] for every j >= n, into lowest[j]
+// and highest[j]: each window taken in bar order with the same std::min and std::max as a
+// lone window, two windows at a time (minpd(b, a) is b < a ? b : a, std::min(a, b); maxpd(b,
+// a) is b > a ? b : a, std::max(a, b)), so the same values to the bit, NaN and signed zeros
+// included.
+// Eight windows at a time on a processor with 512-bit registers (vminpd and vmaxpd are the
+// same rules); returns the first bar not done.
+[[gnu::target("avx512f")]] int eightWindowExtremes(const double* low, const double* high,
+                                                   int length, long n, double* lowest,
+                                                   double* highest)
+{
+    int j = static_cast<int>(n);
+    for (; j + 8 <= length; j += 8) {
+        const int first = j - static_cast<int>(n);
+        __m512d lo = _mm512_loadu_pd(low + first), hi = _mm512_loadu_pd(high + first);
+        for (int t = first + 1; t <= j; ++t) {
+            // (The masked forms, every lane set, name their source register.)
+            lo = _mm512_mask_min_pd(lo, 0xFF, _mm512_loadu_pd(low + t), lo);
+            hi = _mm512_mask_max_pd(hi, 0xFF, _mm512_loadu_pd(high + t), hi);
+        }
+        _mm512_storeu_pd(lowest + j, lo);
+        _mm512_storeu_pd(highest + j, hi);
+    }
+    return j;
+}
+
+void allWindowExtremes(const PriceBars& bars, int length, long n, double* lowest,
+                       double* highest)
+{
+    const double* low = reinterpret_cast<const double*>(bars.low);
+    const double* high = reinterpret_cast<const double*>(bars.high);
+    int j = UseWidestRegisters() ? eightWindowExtremes(low, high, length, n, lowest, highest)
+                                 : static_cast<int>(n);
+    for (; j + 2 <= length; j += 2) {
+        const int first = j - static_cast<int>(n);
+        __m128d lo = _mm_loadu_pd(low + first), hi = _mm_loadu_pd(high + first);
+        for (int t = first + 1; t <= j; ++t) {
+            lo = _mm_min_pd(_mm_loadu_pd(low + t), lo);
+            hi = _mm_max_pd(_mm_loadu_pd(high + t), hi);
+        }
+        _mm_storeu_pd(lowest + j, lo);
+        _mm_storeu_pd(highest + j, hi);
+    }
+    for (; j < length; ++j)
+        windowExtremes(bars, j - static_cast<int>(n), j, lowest[j], highest[j]);
+}
+
+// The window's extremes: read from the arrays when they were computed for all bars at once,
+// else from the window itself.
+struct WindowExtremes {
+    const PriceBars& bars;
+    long n;
+    const double* lowest;
+    const double* highest;
+    [[gnu::always_inline]] void at(int j, double& low, double& high) const
+    {
+        if (lowest) {
+            low = lowest[j];
+            high = highest[j];
+        } else {
+            windowExtremes(bars, j - static_cast<int>(n), j, low, high);
+        }
+    }
+};
+
+// The accelerated factor when the trend made a new extreme, else the factor: a select, not a
+// branch (the new extreme comes on about every other bar, unforeseeably).
+[[gnu::always_inline]] inline double raiseWhen(bool raise, double factor, double raised)
+{
+    const __m128d mask = _mm_castsi128_pd(_mm_set1_epi64x(-static_cast<long long>(raise)));
+    return _mm_cvtsd_f64(_mm_or_pd(_mm_and_pd(mask, _mm_set_sd(raised)),
+                                   _mm_andnot_pd(mask, _mm_set_sd(factor))));
+}
+
 // The SAR line over bars n..L-1; flags (SARTURN) instead of levels when turns is given. The
 // two forms are compiled apart, so SAR's loop carries no test for the flags.
 template <bool Turns>
 void buildSarLine(const PriceBars& bars, int length, long n, double step, double limit,
                   CCalcValue* levels, CCalcValue* turns)
 {
+    // Short windows: every window's extremes first, several windows at a time.
+    static thread_local std::vector<double> lows, highs;
+    const bool precomputed = n <= kShortestRescan;
+    if (precomputed) {
+        lows.resize(static_cast<size_t>(length));
+        highs.resize(static_cast<size_t>(length));
+        allWindowExtremes(bars, length, n, lows.data(), highs.data());
+    }
+    const WindowExtremes windows{bars, n, precomputed ? lows.data() : nullptr,
+                                 precomputed ? highs.data() : nullptr};
     bool up = false, started = false;
-    double extreme = 0, factor = step / 100.0;
+    // The level of the bar before, kept in a register rather than read back from the cell
+    // just written (the read would wait for the store on every bar).
+    double extreme = 0, factor = step / 100.0, level = 0;
+    const double initial = step / 100.0, most = limit / 100.0;
     for (int j = static_cast<int>(n); j < length; ++j) {
         double lowest, highest;
-        windowExtremes(bars, j - static_cast<int>(n), j, lowest, highest);
+        windows.at(j, lowest, highest);
         if (!started) {
             started = true;
             up = !(bars.close[0].GetValue() <= bars.close[j - 1].GetValue());
-            levels[j].SetValue(up ? lowest : highest);
+            level = up ? lowest : highest;
+            levels[j].SetValue(level);
             extreme = up ? highest : lowest;
             if constexpr (Turns)
                 turns[j].SetValue(up ? 1.0 : -1.0);
             continue;
         }
-        double previous = levels[j - 1].GetValue();
+        const double previous = level;
         double sar = (extreme - previous) * factor + previous;
         if (up && sar >= bars.lowAt(j)) {
             up = false;
-            levels[j].SetValue(extreme);
-            factor = step / 100.0;
+            level = extreme;
+            levels[j].SetValue(level);
+            factor = initial;
             extreme = lowest;
             if constexpr (Turns)
                 turns[j].SetValue(-1.0);
         } else if (!up && bars.highAt(j) >= sar) {
             up = true;
-            levels[j].SetValue(extreme);
-            factor = step / 100.0;
+            level = extreme;
+            levels[j].SetValue(level);
+            factor = initial;
             extreme = highest;
             if constexpr (Turns)
                 turns[j].SetValue(1.0);
         } else {
-            levels[j].SetValue(sar);
+            level = sar;
+            levels[j].SetValue(level);
             extreme = up ? highest : lowest;
-            if ((up && bars.highAt(j) > bars.highAt(j - 1)) ||
-                (!up && bars.lowAt(j) < bars.lowAt(j - 1)))
-                factor = std::min(factor + 0.02, limit / 100.0);
+            const bool further = up ? bars.highAt(j) > bars.highAt(j - 1)
+                                    : bars.lowAt(j) < bars.lowAt(j - 1);
+            factor = raiseWhen(further, factor, std::min(factor + 0.02, most));
         }
     }
 }

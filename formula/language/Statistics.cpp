@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <emmintrin.h>
+#include <immintrin.h>
 
 #include "FunctionHandlers.h"
 #include "KernelSupport.h"
@@ -107,6 +108,63 @@ template <bool Masked>
     std::memcpy(squares + 6, &q3, sizeof q3);
 }
 
+// The same sums for the thirty-two windows ending at bars k - 1 .. k + 30, eight to a
+// register, on a processor with 512-bit registers.
+constexpr int kSideBySideWidest = 32;
+using Doubles8 = double __attribute__((vector_size(64)));
+using Masks8 = long long __attribute__((vector_size(64)));
+
+template <bool Masked>
+[[gnu::always_inline, gnu::target("avx512f")]] inline Doubles8 widestCells(const CCalcValue* cells)
+{
+    Doubles8 value;
+    std::memcpy(&value, cells, sizeof value);
+    if constexpr (Masked) {
+        const Doubles8 empty = {kInvalidValue, kInvalidValue, kInvalidValue, kInvalidValue,
+                                kInvalidValue, kInvalidValue, kInvalidValue, kInvalidValue};
+        const Masks8 valid = value != empty;
+        value = reinterpret_cast<Doubles8>(reinterpret_cast<Masks8>(value) & valid);
+    }
+    return value;
+}
+
+// A target attribute brings its own floating-point options, and with them the multiply-add
+// contraction the rest of the engine is built without: a product passed through here is
+// rounded on its own before it is added, as everywhere else.
+template <typename Vector>
+[[gnu::always_inline, gnu::target("avx512f")]] inline Vector rounded(Vector product)
+{
+    asm("" : "+v"(product));
+    return product;
+}
+
+template <bool Masked>
+[[gnu::target("avx512f")]] void sumThirtyTwoWindows(const CCalcValue* x, long k, Doubles* totals,
+                                                    Doubles* squares)
+{
+    Doubles8 s0 = {}, s1 = {}, s2 = {}, s3 = {}, q0 = {}, q1 = {}, q2 = {}, q3 = {};
+    for (long j = 0; j < k; ++j) {
+        const Doubles8 v0 = widestCells<Masked>(x + j), v1 = widestCells<Masked>(x + j + 8),
+                       v2 = widestCells<Masked>(x + j + 16), v3 = widestCells<Masked>(x + j + 24);
+        s0 += v0;
+        q0 += rounded(v0 * v0);
+        s1 += v1;
+        q1 += rounded(v1 * v1);
+        s2 += v2;
+        q2 += rounded(v2 * v2);
+        s3 += v3;
+        q3 += rounded(v3 * v3);
+    }
+    std::memcpy(totals, &s0, sizeof s0);
+    std::memcpy(totals + 4, &s1, sizeof s1);
+    std::memcpy(totals + 8, &s2, sizeof s2);
+    std::memcpy(totals + 12, &s3, sizeof s3);
+    std::memcpy(squares, &q0, sizeof q0);
+    std::memcpy(squares + 4, &q1, sizeof q1);
+    std::memcpy(squares + 8, &q2, sizeof q2);
+    std::memcpy(squares + 12, &q3, sizeof q3);
+}
+
 bool hasWideRegisters()
 {
     static const bool wide = __builtin_cpu_supports("avx");
@@ -133,6 +191,32 @@ template <bool Sample, bool Root> struct VariancePairs {
         if constexpr (Root)
             return reinterpret_cast<Doubles>(_mm_sqrt_pd(reinterpret_cast<__m128d>(spread)));
         return spread;
+    }
+    // The same operations over the sixteen pairs of a block of thirty-two windows, eight
+    // lanes to a register; a lane's division and square root are the same correctly rounded
+    // operations as above. A result that is not a number leaves its cell empty.
+    [[gnu::target("avx512f")]] static void widest(const Doubles* sums, const Doubles* squares,
+                                                  double g, CCalcValue* r)
+    {
+        const double divisor = Sample ? (g - 1) * g : g * g;
+        const __m512d period = _mm512_set1_pd(g), by = _mm512_set1_pd(divisor);
+        const __m512d empty = _mm512_set1_pd(kInvalidValue);
+        for (int part = 0; part < kSideBySideWidest / 8; ++part) {
+            const __m512d sum = _mm512_loadu_pd(reinterpret_cast<const double*>(sums + 4 * part));
+            const __m512d square =
+                _mm512_loadu_pd(reinterpret_cast<const double*>(squares + 4 * part));
+            __m512d spread = _mm512_sub_pd(rounded(_mm512_mul_pd(period, square)),
+                                           rounded(_mm512_mul_pd(sum, sum)));
+            if constexpr (Root)
+                spread = _mm512_castsi512_pd(_mm512_and_si512(
+                    _mm512_castpd_si512(spread), _mm512_set1_epi64(0x7fffffffffffffffLL)));
+            spread = _mm512_div_pd(spread, by);
+            if constexpr (Root)
+                spread = _mm512_mask_sqrt_pd(spread, 0xFF, spread);
+            const __mmask8 number = _mm512_cmp_pd_mask(spread, spread, _CMP_ORD_Q);
+            _mm512_storeu_pd(reinterpret_cast<double*>(r + 8 * part),
+                             _mm512_mask_blend_pd(number, empty, spread));
+        }
     }
 };
 
@@ -189,52 +273,65 @@ int windowStatistic(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDat
     if constexpr (!Positions) {
         if (constant && !IsInvalid(constantPeriod) && constantWindow >= smallestWindow &&
             constantWindow <= n) {
-            // Whole windows of one length: eight of them summed side by side, their counts
+            // Whole windows of one length: eight to thirty-two of them summed side by side
+            // (as wide as the processor's registers go), their counts
             // from the number of empty cells (a count of ones added in bar order is that
             // number exactly).
             const long k = constantWindow;
             // Without empty cells every window is whole and no count is needed.
             const std::vector<int>* empty = anyEmptyCell(x, n) ? &emptyCellsBefore(x, n) : nullptr;
             i = static_cast<int>(k - 1);
-            const int block = hasWideRegisters() ? kSideBySideWide : kSideBySide;
-            for (; i + block <= n; i += block) {
-                const CCalcValue* first = x + (i - k + 1);
-                Doubles totals[kSideBySideWide / 2], squares[kSideBySideWide / 2];
-                const bool whole = !empty || (*empty)[static_cast<size_t>(i + block)] ==
-                                                 (*empty)[static_cast<size_t>(i - k + 1)];
-                if (block == kSideBySideWide)
-                    (whole ? sumSixteenWindows<false> : sumSixteenWindows<true>)(first, k, totals,
-                                                                               squares);
-                else if (whole)
-                    sumWindowsSideBySide<false>(first, k, totals, squares);
-                else
-                    sumWindowsSideBySide<true>(first, k, totals, squares);
-                if constexpr (!std::is_same_v<Pairs, NoPairs>) {
-                    if (whole) {
-                        for (int pair = 0; pair < block / 2; ++pair) {
-                            const Doubles result =
-                                pairs(totals[pair], squares[pair], constantPeriod);
-                            for (int lane = 0; lane < 2; ++lane)
-                                if (!std::isnan(result[lane]) && !IsInvalid(result[lane]))
-                                    r[i + 2 * pair + lane].SetValue(result[lane]);
+            // The widest blocks the processor has, then narrower ones for the bars left.
+            const int widest = UseWidestRegisters() ? kSideBySideWidest
+                               : hasWideRegisters() ? kSideBySideWide
+                                                    : kSideBySide;
+            for (int block = widest; block >= kSideBySide; block /= 2) {
+                for (; i + block <= n; i += block) {
+                    const CCalcValue* first = x + (i - k + 1);
+                    Doubles totals[kSideBySideWidest / 2], squares[kSideBySideWidest / 2];
+                    const bool whole = !empty || (*empty)[static_cast<size_t>(i + block)] ==
+                                                     (*empty)[static_cast<size_t>(i - k + 1)];
+                    if (block == kSideBySideWidest)
+                        (whole ? sumThirtyTwoWindows<false> : sumThirtyTwoWindows<true>)(
+                            first, k, totals, squares);
+                    else if (block == kSideBySideWide)
+                        (whole ? sumSixteenWindows<false> : sumSixteenWindows<true>)(
+                            first, k, totals, squares);
+                    else if (whole)
+                        sumWindowsSideBySide<false>(first, k, totals, squares);
+                    else
+                        sumWindowsSideBySide<true>(first, k, totals, squares);
+                    if constexpr (!std::is_same_v<Pairs, NoPairs>) {
+                        if (whole && block == kSideBySideWidest) {
+                            Pairs::widest(totals, squares, constantPeriod, r + i);
+                            continue;
                         }
-                        continue;
+                        if (whole) {
+                            for (int pair = 0; pair < block / 2; ++pair) {
+                                const Doubles result =
+                                    pairs(totals[pair], squares[pair], constantPeriod);
+                                for (int lane = 0; lane < 2; ++lane)
+                                    if (!std::isnan(result[lane]) && !IsInvalid(result[lane]))
+                                        r[i + 2 * pair + lane].SetValue(result[lane]);
+                            }
+                            continue;
+                        }
                     }
-                }
-                for (int lane = 0; lane < block; ++lane) {
-                    const int bar = i + lane;
-                    WindowSums sums;
-                    sums.count = static_cast<double>(
-                        empty ? k - ((*empty)[static_cast<size_t>(bar) + 1] -
-                                     (*empty)[static_cast<size_t>(bar - k + 1)])
-                              : k);
-                    if (sums.count == 0)
-                        continue;
-                    sums.sum = totals[lane / 2][lane % 2];
-                    sums.squares = squares[lane / 2][lane % 2];
-                    double result = formula(sums, constantPeriod, bar, x + (bar - k + 1), k);
-                    if (!std::isnan(result) && !IsInvalid(result))
-                        r[bar].SetValue(result);
+                    for (int lane = 0; lane < block; ++lane) {
+                        const int bar = i + lane;
+                        WindowSums sums;
+                        sums.count = static_cast<double>(
+                            empty ? k - ((*empty)[static_cast<size_t>(bar) + 1] -
+                                         (*empty)[static_cast<size_t>(bar - k + 1)])
+                                  : k);
+                        if (sums.count == 0)
+                            continue;
+                        sums.sum = totals[lane / 2][lane % 2];
+                        sums.squares = squares[lane / 2][lane % 2];
+                        double result = formula(sums, constantPeriod, bar, x + (bar - k + 1), k);
+                        if (!std::isnan(result) && !IsInvalid(result))
+                            r[bar].SetValue(result);
+                    }
                 }
             }
         }

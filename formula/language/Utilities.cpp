@@ -1,9 +1,27 @@
 #include "Utilities.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
+#include "KernelSupport.h"
+
 namespace formula {
+
+namespace {
+std::atomic<bool> g_widestAllowed{true};
+} // namespace
+
+bool UseWidestRegisters()
+{
+    static const bool present = __builtin_cpu_supports("avx512f");
+    return present && g_widestAllowed.load(std::memory_order_relaxed);
+}
+
+void AllowWidestRegisters(bool allowed)
+{
+    g_widestAllowed.store(allowed, std::memory_order_relaxed);
+}
 
 int SplitToStringArray(const std::string& text, const char* delimiters,
                        std::vector<std::string>* out)

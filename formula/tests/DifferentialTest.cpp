@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "FormulaFixture.h"
+#include "language/KernelSupport.h"
 #include "ReferenceKernels.h"
 #include "TestPaths.h"
 
@@ -279,7 +280,7 @@ constexpr double kBound = 1e-12;
 // The reference table (the engine's kernels before they were made fast) gives the golden cells
 // bit for bit; the engine gives the same bits where nothing re-associates and cells within the
 // bound elsewhere, empty exactly where the reference's are.
-TEST(DifferentialTest, GeneratedFormulasKeepTheirCells)
+void checkGeneratedFormulas()
 {
     Bars bars = differentialBars();
     std::vector<std::string> formulas = generatedFormulas();
@@ -349,7 +350,7 @@ std::vector<double> walk(int count, uint32_t seed)
 // The fast kernels against the reference over a table of series: a walk, a walk with empty
 // cells and runs of them, one with NaN cells (from SQRT of a negative), a constant one, empty
 // and one-bar series, and periods from 1 to far beyond the bars.
-TEST(DifferentialTest, FastKernelsMatchTheReferenceOnEdgeSeries)
+void checkEdgeSeries()
 {
     struct Series {
         const char* name;
@@ -397,6 +398,30 @@ TEST(DifferentialTest, FastKernelsMatchTheReferenceOnEdgeSeries)
                     EXPECT_EQ(digestText(engine), digestText(reference)) << what;
             }
     }
+}
+
+TEST(DifferentialTest, GeneratedFormulasKeepTheirCells)
+{
+    checkGeneratedFormulas();
+}
+
+TEST(DifferentialTest, FastKernelsMatchTheReferenceOnEdgeSeries)
+{
+    checkEdgeSeries();
+}
+
+// The same with the kernels' 512-bit forms turned off: the forms a processor without them
+// takes (on such a processor these repeat the tests above).
+struct NarrowKernels {
+    NarrowKernels() { AllowWidestRegisters(false); }
+    ~NarrowKernels() { AllowWidestRegisters(true); }
+};
+
+TEST(DifferentialTest, NarrowKernelsKeepTheirCells)
+{
+    NarrowKernels narrow;
+    checkGeneratedFormulas();
+    checkEdgeSeries();
 }
 
 // Long periods over a long walk: the multiplied recurrence's weights are rounded once, and the

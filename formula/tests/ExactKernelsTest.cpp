@@ -447,6 +447,32 @@ TEST(ExactKernelsTest, KernelsGiveThePlainStepsBitsAtTies)
     EXPECT_GE(compared, 400);
 }
 
+// MA slides whole blocks of bars without looking at each cell for an empty one, and again
+// cell by cell when the block held one: lone empty cells at block edges, in the first window
+// and leaving windows longer than a block keep the plain steps' bits.
+TEST(ExactKernelsTest, MovingAverageAroundLoneEmptyCells)
+{
+    const std::vector<std::vector<int>> holes = {
+        {}, {3}, {25}, {280}, {535, 536}, {791}, {1300}, {2040, 2700}, {2999}};
+    for (const std::vector<int>& at : holes)
+        for (const char* period : {"2", "20", "255", "300", "700"}) {
+            Bars bars = tiedWalk(3000, 7, false);
+            for (int i : at)
+                bars.close[static_cast<size_t>(i)] = X;
+            const std::string text = std::string("XS:C;NS:") + period + ";A:MA(C," + period + ");";
+            Evaluator engine(text, bars);
+            ASSERT_TRUE(engine.Compiled()) << text;
+            const Series expected = plainMA(engine.Line("XS"), engine.Line("NS"));
+            const Series actual = engine.Line("A");
+            ASSERT_EQ(actual.size(), expected.size());
+            int wrong = 0;
+            for (size_t i = 0; i < expected.size(); ++i)
+                if (!sameBits(actual[i], expected[i]) && wrong++ < 3)
+                    ADD_FAILURE() << text << " holes " << at.size() << " bar " << i << ": "
+                                  << actual[i] << " against " << expected[i];
+        }
+}
+
 // ---- Generated comparisons of averages ----
 
 class ComparisonGenerator {

@@ -76,14 +76,23 @@ void RunMenuCommand(const char* commandText, const char* paramText)
                      {"block_name", param},
                      {"default_sort_flag", "FALSE"}});
     } else if (command == "Panehost.SysBlock") {
+        // The sector by its code; the menu band's sector lists name their entries by the sector's
+        // name, so a name matches when no code does.
         common::CodeID sector;
         std::vector<common::CodeProperty> sectors;
-        if (services().codeList && services().codeList(4, sectors))
+        if (services().codeList && services().codeList(4, sectors)) {
             for (const auto& property : sectors)
                 if (property.codeId.code == param) {
                     sector = property.codeId;
                     break;
                 }
+            if (sector.code.empty() && !param.empty())
+                for (const auto& property : sectors)
+                    if (property.shortName == param) {
+                        sector = property.codeId;
+                        break;
+                    }
+        }
         deliver(main, 10003, {{"diagram_msg_id", "1005"}, {"tech_type", "1"}}, true, &sector);
     } else if (command == "Panehost.BlockMonitor") {
         post(10010, {{"keyboard_cmd", param}});

@@ -257,6 +257,11 @@ TEST_F(HolderMenuCommandTest, PanelsAndSecurities)
     mainWnd.sent.clear();
     RunMenuCommand("Panehost.SysBlock", "880001");
     EXPECT_EQ(mainWnd.sent[0].record.GetCodeID(), common::CodeID(4, 6, "880001"));
+    // The menu band's sector entries carry the sector's name.
+    mainWnd.sent.clear();
+    RunMenuCommand("Panehost.SysBlock", "N880001");
+    ASSERT_EQ(mainWnd.sent.size(), 1u);
+    EXPECT_EQ(mainWnd.sent[0].record.GetCodeID(), common::CodeID(4, 6, "880001"));
 }
 
 } // namespace

@@ -265,6 +265,14 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SYSKEYDOWN:
     case WM_CHAR:
         return ::DefWindowProc(m_hWnd, message, wParam, lParam);
+    case WM_COMMAND:
+        // The framework's print set-up is the application's command (打印设置 posts it here).
+        if (LOWORD(wParam) == ID_FILE_PRINT_SETUP && lParam == 0) {
+            if (CWinApp* app = AfxGetApp())
+                app->OnFilePrintSetup();
+            return 0;
+        }
+        return CMDIFrameWndEx::WindowProc(message, wParam, lParam);
     case WM_MOVE: {
         const LRESULT result = CMDIFrameWndEx::WindowProc(message, wParam, lParam);
         // The tool bar follows the frame.

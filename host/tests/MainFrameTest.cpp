@@ -28,6 +28,7 @@
 #include "HostTestSupport.h"
 #include "MainFrame.h"
 #include "SolidPaint.h"
+#include "platform/commdlg.h"
 #include "platform/headless.h"
 #include "platform/winmonitor.h"
 #include "common/FilePath.h"
@@ -500,6 +501,34 @@ TEST_F(FrameTest, TheSystemCloseCommandAsksTheExitQuestionAndClosesOnYes)
         EXPECT_EQ(IsWindow(another.Hwnd()) == FALSE, answer == host::HOST_IDYES);
         platform::pumpMessages();
     }
+}
+
+TEST_F(FrameTest, ThePrintSetUpCommandShowsTheApplicationsPrintSetUpOverTheFrame)
+{
+    // 打印设置 posts the framework's print set-up command to the frame; the application answers it
+    // with the print set-up dialog owned by its main window.
+    CWinApp* app = AfxGetApp();
+    std::unique_ptr<CWinApp> own;
+    if (!app) {
+        own = std::make_unique<CWinApp>("test");
+        app = own.get();
+    }
+    CWnd* previousMain = app->m_pMainWnd;
+    app->m_pMainWnd = CWnd::FromHandle(frame.Hwnd());
+    std::vector<std::pair<std::string, HWND>> asked;
+    auto previous = platform::setCommonDialogResponder([&](HWND dialog, const std::string& kind) {
+        char caption[64] = {};
+        GetWindowText(dialog, caption, sizeof caption);
+        asked.emplace_back(kind + " " + caption, GetWindow(dialog, GW_OWNER));
+        return IDCANCEL;
+    });
+    PostMessage(frame.Hwnd(), WM_COMMAND, 57606, 0);
+    platform::pumpMessages();
+    platform::setCommonDialogResponder(previous);
+    app->m_pMainWnd = previousMain;
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].first, "printsetup 打印设置");
+    EXPECT_EQ(asked[0].second, frame.Hwnd());
 }
 
 TEST_F(FrameTest, ExitPageOfKind3ToolBarFollowsAndInterfaceFont)

@@ -676,10 +676,15 @@ public:
     virtual BOOL OnIdle(LONG count);
     virtual CWnd* GetMainWnd() { return m_pMainWnd; }
 };
+// The framework's print set-up command (the main frame hands it to the application).
+constexpr UINT ID_FILE_PRINT_SETUP = 0xE106;
 class CWinApp : public CWinThread {
 public:
     explicit CWinApp(LPCSTR appName = nullptr);
     ~CWinApp() override;
+    // The framework's print set-up dialog (printer, paper, orientation) over the main window;
+    // what it chose holds for the pages printed after it.
+    virtual void OnFilePrintSetup();
     std::string m_pszAppName;
     HINSTANCE m_hInstance = nullptr;
 };

@@ -160,6 +160,7 @@ constexpr DWORD PD_SELECTION = 0x00000001;
 constexpr DWORD PD_PAGENUMS = 0x00000002;
 constexpr DWORD PD_NOSELECTION = 0x00000004;
 constexpr DWORD PD_NOPAGENUMS = 0x00000008;
+constexpr DWORD PD_PRINTSETUP = 0x00000040; // the print set-up (printer, paper, orientation)
 constexpr DWORD PD_RETURNDC = 0x00000100;
 constexpr DWORD PD_RETURNDEFAULT = 0x00000400;
 BOOL PrintDlg(LPPRINTDLG print);
@@ -178,7 +179,19 @@ int AbortDoc(HDC dc);
 namespace platform {
 namespace commondialog {
 constexpr int kPrinter = 600, kOutputFile = 601, kCopies = 602;
+constexpr int kPaper = 603, kPortrait = 604, kLandscape = 605; // the print set-up's
 } // namespace commondialog
+// The paper the print set-up chose, for the printer DCs made after it: its name (GTK's and the
+// print system's, "iso_a4"), caption, size in millimetres upright, and orientation.
+struct PageSettings {
+    std::string paper = "iso_a4";
+    std::string caption = "A4"; // shown for a paper the set-up's own list does not hold
+    double widthMm = 210, heightMm = 297;
+    bool landscape = false;
+};
+PageSettings currentPageSettings();
+// Kept for the jobs that follow (a size outside 0-10 m is refused with a log line).
+void setPageSettings(const PageSettings& settings);
 // The PDF file the print dialog will write to when DOCINFO names none (GBK path).
 void setDefaultPrintOutput(const std::string& path);
 // A finished print job: its pages as 32-bit 0x00RRGGBB rows of width x height pixels at 96
@@ -187,6 +200,7 @@ struct PrintedDocument {
     std::string name;
     std::string output;
     int width = 0, height = 0;
+    PageSettings paper; // what the page is for (width and height follow it)
     std::vector<std::vector<uint32_t>> pages;
 };
 // Where EndDoc hands finished jobs when one is installed (a display backend's print

@@ -717,6 +717,7 @@ public:
     int m_ownerDrawn = 0;
     int m_tracking = 0;
     int m_rowImageDrawn = 0;
+    int m_rowImageRoom = 0; // the place the list keeps left of the first cell for a row image
     POINT m_lastMouse{};
     std::vector<int> m_columnFormats; // of the row being drawn
     std::string m_cellText;           // the cells' text buffer, kept from row to row

@@ -1,4 +1,5 @@
 #include "DialogQuorvinTool.h"
+#include "util/TextUtil.h"
 #include "OwnWindowKeys.h"
 
 #include "InfopopService.h"
@@ -251,8 +252,9 @@ void CDialogQuorvinTool::RequestIndex()
         }
         const std::string target = assistantIndexTarget(index, result);
         if (target.empty()) {
-            MXLOG(logger(), journaler::LOG_ERROR, ("getIndex gave no page address: " + result.substr(0, 200)).c_str(),
-                  __LINE__, "CDialogQuorvinTool::RequestIndex");
+            // The page's answer is text, never the line's format; cut on a whole character.
+            MXLOG(logger(), journaler::LOG_ERROR, "getIndex gave no page address: %s", __LINE__,
+                  "CDialogQuorvinTool::RequestIndex", GbkPrefix(result, 200).c_str());
             return;
         }
         m_indexLoaded = 1;

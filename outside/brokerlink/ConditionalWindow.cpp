@@ -34,7 +34,8 @@ void registerConditionalWindowTemplate()
             Item{-1, "Static", "证券代码", 6, 8, 36, 10, 0, 0},
             Item{W::kCode, "Edit", "600000", 44, 6, 44, 13, edit, 0},
             Item{-1, "Static", "触发价/比例%", 94, 8, 52, 10, 0, 0},
-            Item{W::kPrice, "Edit", "9.50", 148, 6, 40, 13, edit, 0},
+            // The trigger price: the security's last price when the trading panel opens it.
+            Item{W::kPrice, "Edit", "", 148, 6, 40, 13, edit, 0},
             Item{-1, "Static", "数量", 194, 8, 20, 10, 0, 0},
             Item{W::kAmount, "Edit", "100", 216, 6, 36, 13, edit, 0},
             Item{W::kStopLoss, "Button", "止损卖出", 6, 24, 44, 15, button, 0},
@@ -59,6 +60,16 @@ CConditionalWindow::CConditionalWindow(trading::IAccount* account, trading::IPre
     : CTradeWindow(IDD, kStatus, 0), m_account(account), m_biz(account ? biz : nullptr)
 {
     registerConditionalWindowTemplate();
+}
+
+void CConditionalWindow::TakeSecurity(const std::string& code, const std::string& price)
+{
+    if (!m_hWnd)
+        return;
+    if (!code.empty())
+        ::SetDlgItemText(m_hWnd, kCode, code.c_str());
+    if (!price.empty())
+        ::SetDlgItemText(m_hWnd, kPrice, price.c_str());
 }
 
 BOOL CConditionalWindow::OnInitDialog()

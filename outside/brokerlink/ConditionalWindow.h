@@ -44,6 +44,9 @@ public:
     // The window's actions, as its buttons run them. The price is the trigger price, or for
     // the fall-back and rebound kinds the rate in percent.
     bool Place(Kind kind, const std::string& code, const std::string& price, const std::string& amount);
+    // The security to place orders on and its trigger price (a price not known leaves the
+    // field as it is).
+    void TakeSecurity(const std::string& code, const std::string& price);
     // Sets the selected order's state: 2 open again, 6 paused, 4 ended.
     bool SetSelectedState(int state);
     // The open and paused orders, then the done and ended ones; the number listed.

@@ -68,6 +68,7 @@ CCounterPanel::CCounterPanel(UINT templateId, UINT statusId) : CCounterPanel(tem
 CCounterPanel::CCounterPanel(UINT templateId, UINT statusId, trading::IOrderdeskObj* service)
     : CTradeWindow(templateId, statusId, 1), m_service(service)
 {
+    m_skinName = "panel"; // docked: a plain face without a frame
     if (IModulePluginMgr* manager = IModulePluginMgr::getInstance(); !m_service && manager)
         m_service = static_cast<trading::IOrderdeskObj*>(
             manager->GetServiceObject(trading::kOrderdeskServiceId, nullptr));

@@ -182,8 +182,10 @@ void CFundPanel::Refresh()
         logic, 30100,
         {"entrust_no", "fund_code", "fund_name", "business_name", "balance", "entrust_status"});
     if (orders)
-        for (auto& row : *orders)
+        for (auto& row : *orders) {
+            row[4] = shownPrice(row[4]); // 1000.0000 reads 1000.00
             row[5] = orderStatusText(row[5]);
+        }
     show(m_orders, orders);
     show(m_holdings, queried(logic, 30101, {"fund_code", "fund_name", "nav", "enable_shares"}));
 }

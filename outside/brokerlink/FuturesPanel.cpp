@@ -310,7 +310,7 @@ void CFuturesPanel::showOrder(int at, trading::IFuturesEntrustItem* row)
     m_orders.SetItemText(at, 1, row->GetContractCode().c_str());
     m_orders.SetItemText(at, 2, row->GetEntrustBs() == 1 ? "买" : "卖");
     m_orders.SetItemText(at, 3, row->GetFuturesDirection() == 1 ? "开仓" : "平仓");
-    m_orders.SetItemText(at, 4, row->GetValue("futu_entrust_price").c_str());
+    m_orders.SetItemText(at, 4, shownPrice(row->GetValue("futu_entrust_price")).c_str());
     m_orders.SetItemText(at, 5, std::to_string(row->GetEntrustAmount()).c_str());
     m_orders.SetItemText(at, 6, std::to_string(row->GetBusinessAmount()).c_str());
     m_orders.SetItemText(at, 7, statusText(row->GetEntrustStatus()).c_str());

@@ -195,8 +195,10 @@ CConditionalWindow* CTradePanel::OpenConditionalWindow()
         return new CConditionalWindow(
             account, engine ? dynamic_cast<trading::IPrependOrderBiz*>(engine->GetPrependOrderBiz(account)) : nullptr);
     });
-    if (window)
+    if (window) {
+        window->TakeSecurity(itemText(kCode), LastPrice());
         window->Refresh();
+    }
     return window;
 }
 
@@ -280,6 +282,13 @@ std::string CTradePanel::priceText(int32_t price) const
     std::snprintf(text, sizeof text, "%.*f", static_cast<int>(m_quote.decimals),
                   static_cast<double>(price) / static_cast<double>(m_quote.unit ? m_quote.unit : 1));
     return text;
+}
+
+std::string CTradePanel::LastPrice() const
+{
+    const std::string code = itemText(kCode);
+    std::lock_guard<std::mutex> guard(m_quoteLock);
+    return m_quote.code == code ? priceText(m_quote.last) : std::string();
 }
 
 std::string CTradePanel::QuotedPrice(bool buy) const
@@ -550,7 +559,8 @@ void CTradePanel::ShowLists()
                   [](trading::IDataItem& row) {
                       return std::string(sideText(row.GetValue("entrust_bs")));
                   },
-                  field("entrust_price"), field("entrust_amount"), field("business_amount"),
+                  [](trading::IDataItem& row) { return shownPrice(row.GetValue("entrust_price")); },
+                  field("entrust_amount"), field("business_amount"),
                   [](trading::IDataItem& row) {
                       return std::string(statusText(row.GetValue("entrust_status")));
                   }});

@@ -69,12 +69,15 @@ public:
     // The price the panel offers for a direction, from the last quote of the security in the
     // code field ("" before a quote came).
     std::string QuotedPrice(bool buy) const;
+    // The last price of the security in the code field ("" before a quote came).
+    std::string LastPrice() const;
     // The code field's security is asked for its quote (again after it changed).
     void FollowSecurity();
     bool WithdrawSelected();
     // Shows the basket trading window of the logged-in account.
     class CBasketWindow* OpenBasketWindow();
-    // Shows the conditional-order window of the logged-in account.
+    // Shows the conditional-order window of the logged-in account, on the security of the code
+    // field with its last price as the trigger price.
     class CConditionalWindow* OpenConditionalWindow();
     // Shows the combination window of the logged-in account.
     class CCombineWindow* OpenCombineWindow();

@@ -12,6 +12,11 @@
 #include "trading/IOrderdeskObj.h"
 #include "trading/OrderdeskIds.h"
 
+// The skin library, when the program has it (the client does; a program without it keeps the
+// platform's look).
+extern "C" __attribute__((weak)) int Veneer_Init(HWND window, BOOL children);
+extern "C" __attribute__((weak)) int Veneer_SubclassWindow(HWND window, const char* name);
+
 namespace brokerlink {
 
 std::string accountTradeUnit(trading::IAccount* account)
@@ -20,6 +25,20 @@ std::string accountTradeUnit(trading::IAccount* account)
     trading::IFundList* funds = core ? core->GetFundList() : nullptr;
     trading::IDataItem* row = funds ? funds->GetAt(0) : nullptr;
     return row ? row->GetValue("trade_unit") : std::string();
+}
+
+std::string shownPrice(const std::string& counterPrice)
+{
+    const size_t point = counterPrice.find('.');
+    const bool decimal = !counterPrice.empty() && point != std::string::npos && point > 0 &&
+                         counterPrice.find_first_not_of("0123456789.") == std::string::npos &&
+                         counterPrice.find('.', point + 1) == std::string::npos;
+    if (!decimal)
+        return counterPrice;
+    size_t end = counterPrice.size();
+    while (end > point + 3 && counterPrice[end - 1] == '0')
+        --end;
+    return counterPrice.substr(0, end);
 }
 
 trading::ILoadExcel* spreadsheets()
@@ -57,75 +76,15 @@ CTradeWindow::CTradeWindow(UINT templateId, UINT statusId, int mode)
 {
 }
 
-CTradeWindow::~CTradeWindow()
-{
-    for (HBRUSH brush : {m_faceBrush, m_fieldBrush, m_focusedBrush})
-        if (brush)
-            ::DeleteObject(brush);
-}
-
 BOOL CTradeWindow::CreateWindowOf(CWnd* parent)
 {
     const platform::DialogTemplate* t = platform::findDialogTemplate(m_templateId);
     if (!t || !CreateIndirect(*t, parent))
         return FALSE;
-    lookOfLists();
+    skinWindow();
     ShowWindow(SW_SHOW);
     return TRUE;
 }
-
-namespace {
-
-constexpr const char* kHeaderProcProperty = "QV_TRADE_HEADER_PROC";
-
-// A list's header in the trading look: the columns on the button face with light captions,
-// parted by a line in the buttons' edge colour. The header's own procedure does the rest.
-LRESULT CALLBACK darkHeaderProcedure(HWND header, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    auto own = reinterpret_cast<WNDPROC>(::GetProp(header, kHeaderProcProperty));
-    if (message == WM_NCDESTROY && own) {
-        ::SetWindowLongPtr(header, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(own));
-        ::RemoveProp(header, kHeaderProcProperty);
-        return ::CallWindowProc(own, header, message, wParam, lParam);
-    }
-    if (message != WM_PAINT || !own)
-        return own ? ::CallWindowProc(own, header, message, wParam, lParam) : 0;
-    PAINTSTRUCT paint;
-    HDC dc = ::BeginPaint(header, &paint);
-    RECT client;
-    ::GetClientRect(header, &client);
-    HBRUSH face = ::CreateSolidBrush(look::kButton);
-    HBRUSH edge = ::CreateSolidBrush(look::kButtonEdge);
-    ::FillRect(dc, &client, face);
-    HGDIOBJ oldFont = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessage(header, WM_GETFONT, 0, 0)));
-    ::SetBkMode(dc, TRANSPARENT);
-    ::SetTextColor(dc, look::kFieldText);
-    const int count = static_cast<int>(::SendMessage(header, HDM_GETITEMCOUNT, 0, 0));
-    for (int column = 0; column < count; ++column) {
-        RECT cell{};
-        ::SendMessage(header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&cell));
-        char text[128] = {};
-        HDITEM item{};
-        item.mask = HDI_TEXT;
-        item.pszText = text;
-        item.cchTextMax = sizeof text;
-        ::SendMessage(header, HDM_GETITEM, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
-        RECT caption = cell;
-        ::InflateRect(&caption, -6, 0);
-        ::DrawText(dc, text, -1, &caption, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
-        RECT line{cell.right - 1, cell.top + 2, cell.right, cell.bottom - 2};
-        ::FillRect(dc, &line, edge);
-    }
-    RECT bottom{client.left, client.bottom - 1, client.right, client.bottom};
-    ::FillRect(dc, &bottom, edge);
-    ::SelectObject(dc, oldFont);
-    ::DeleteObject(face);
-    ::DeleteObject(edge);
-    ::EndPaint(header, &paint);
-    return 0;
-}
-
-} // namespace
 
 void CTradeWindow::fitColumns(HWND list)
 {
@@ -187,103 +146,36 @@ void CTradeWindow::fitLabel(HWND label)
         ::MoveWindow(label, place.left, place.top, size.cx + 2, place.bottom - place.top, TRUE);
 }
 
-void CTradeWindow::lookOfLists()
+void CTradeWindow::skinWindow()
 {
     for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
         char kind[32] = {};
         ::GetClassName(child, kind, sizeof kind);
-        if (std::string(kind) == "Static") {
+        if (std::string(kind) == "Static")
             fitLabel(child); // a label's text whole
-            continue;
-        }
-        if (std::string(kind) != WC_LISTVIEW)
-            continue;
-        ::SendMessage(child, LVM_SETBKCOLOR, 0, static_cast<LPARAM>(look::kFace));
-        ::SendMessage(child, LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(look::kFace));
-        ::SendMessage(child, LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(look::kListText));
-        fitColumns(child); // the headings whole
-        HWND header = reinterpret_cast<HWND>(::SendMessage(child, LVM_GETHEADER, 0, 0));
-        if (header && !::GetProp(header, kHeaderProcProperty)) {
-            ::SetProp(header, kHeaderProcProperty, reinterpret_cast<HANDLE>(::GetWindowLongPtr(header, GWLP_WNDPROC)));
-            ::SetWindowLongPtr(header, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&darkHeaderProcedure));
-            ::InvalidateRect(header, nullptr, TRUE);
-        }
+        else if (std::string(kind) == WC_LISTVIEW)
+            fitColumns(child); // the headings whole
     }
-}
-
-BOOL CTradeWindow::OnEraseBkgnd(CDC* dc)
-{
-    RECT client;
-    ::GetClientRect(m_hWnd, &client);
-    if (!m_faceBrush)
-        m_faceBrush = ::CreateSolidBrush(look::kFace);
-    ::FillRect(dc->GetSafeHdc(), &client, m_faceBrush);
-    return TRUE;
-}
-
-LRESULT CTradeWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_COMMAND && lParam && HIWORD(wParam) != BN_CLICKED) {
-        HWND control = reinterpret_cast<HWND>(lParam);
-        char kind[16] = {};
-        ::GetClassName(control, kind, sizeof kind);
-        if (std::string(kind) == "Button" &&
-            (static_cast<DWORD>(::GetWindowLongPtr(control, GWL_STYLE)) & BS_TYPEMASK) == BS_OWNERDRAW)
-            return 0;
-    }
-    return CMxBizDialog::WindowProc(message, wParam, lParam);
-}
-
-BOOL CTradeWindow::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    if ((HIWORD(wParam) == EN_SETFOCUS || HIWORD(wParam) == EN_KILLFOCUS) && lParam)
-        ::InvalidateRect(reinterpret_cast<HWND>(lParam), nullptr, TRUE);
-    return CMxBizDialog::OnCommand(wParam, lParam);
-}
-
-HBRUSH CTradeWindow::OnCtlColor(CDC* dc, CWnd* control, UINT kind)
-{
-    if (!m_faceBrush)
-        m_faceBrush = ::CreateSolidBrush(look::kFace);
-    if (!m_fieldBrush)
-        m_fieldBrush = ::CreateSolidBrush(look::kField);
-    if (!m_focusedBrush)
-        m_focusedBrush = ::CreateSolidBrush(look::kFocusedField);
-    if (kind == UINT(WM_CTLCOLOREDIT - WM_CTLCOLORMSGBOX) || kind == UINT(WM_CTLCOLORLISTBOX - WM_CTLCOLORMSGBOX)) {
-        const bool focused = control && control->m_hWnd && ::GetFocus() == control->m_hWnd;
-        dc->SetTextColor(look::kFieldText);
-        dc->SetBkColor(focused ? look::kFocusedField : look::kField);
-        return focused ? m_focusedBrush : m_fieldBrush;
-    }
-    // The face, the labels and the check boxes.
-    dc->SetTextColor(look::kText);
-    dc->SetBkColor(look::kFace);
-    return m_faceBrush;
-}
-
-void CTradeWindow::OnDrawItem(int id, LPDRAWITEMSTRUCT item)
-{
-    if (!item || item->CtlType != ODT_BUTTON) {
-        CMxBizDialog::OnDrawItem(id, item);
+    if (Veneer_Init != nullptr)
+        Veneer_Init(m_hWnd, TRUE);
+    if (!m_skinName || Veneer_SubclassWindow == nullptr)
         return;
+    // The window's own record over the dialogs', and its children's records of the same family
+    // ("<name>.static", ".edit", ".checkbutton", ".listview"; push buttons keep the skin's own).
+    Veneer_SubclassWindow(m_hWnd, m_skinName);
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        char kind[32] = {};
+        ::GetClassName(child, kind, sizeof kind);
+        const std::string cls = kind;
+        const DWORD type = static_cast<DWORD>(::GetWindowLongPtr(child, GWL_STYLE)) & BS_TYPEMASK;
+        const char* family = cls == "Static"                                       ? ".static"
+                             : cls == "Edit"                                       ? ".edit"
+                             : cls == WC_LISTVIEW                                  ? ".listview"
+                             : cls == "Button" && (type == BS_AUTOCHECKBOX || type == BS_CHECKBOX) ? ".checkbutton"
+                                                                                   : nullptr;
+        if (family)
+            Veneer_SubclassWindow(child, (std::string(m_skinName) + family).c_str());
     }
-    HDC dc = item->hDC;
-    RECT box = item->rcItem;
-    const bool pressed = (item->itemState & ODS_SELECTED) != 0;
-    const bool disabled = (item->itemState & ODS_DISABLED) != 0;
-    HBRUSH face = ::CreateSolidBrush(pressed ? look::kButtonPressed : look::kButton);
-    ::FillRect(dc, &box, face);
-    ::DeleteObject(face);
-    HBRUSH edge = ::CreateSolidBrush((item->itemState & ODS_FOCUS) ? look::kFocusEdge : look::kButtonEdge);
-    ::FrameRect(dc, &box, edge);
-    ::DeleteObject(edge);
-    char caption[64] = {};
-    ::GetWindowText(item->hwndItem, caption, sizeof caption);
-    ::SetBkMode(dc, TRANSPARENT);
-    ::SetTextColor(dc, disabled ? look::kDisabledText : look::kFieldText);
-    if (pressed)
-        ::OffsetRect(&box, 1, 1);
-    ::DrawText(dc, caption, -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
 std::string CTradeWindow::itemText(UINT id) const

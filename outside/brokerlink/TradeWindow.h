@@ -19,6 +19,10 @@ namespace brokerlink {
 // capital arrived).
 std::string accountTradeUnit(trading::IAccount* account);
 
+// A counter's price text as a trader reads it: the zeros past the second decimal dropped
+// ("121.690" is 121.69; "1.234", "12.5" and texts that are no decimal number stay as they are).
+std::string shownPrice(const std::string& counterPrice);
+
 // The trading service's spreadsheet reader and writer (null without the service).
 trading::ILoadExcel* spreadsheets();
 // The status of a table saved: "<what>已导出到<file name>", or "未导出" when cancelled.
@@ -30,24 +34,8 @@ platform::DialogTemplate tradeWindowTemplate(UINT id, const char* caption);
 inline constexpr DWORD kWindowList =
     WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
 inline constexpr DWORD kWindowEdit = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
-// Push buttons are drawn by the window in the trading look (dark face, light caption).
-inline constexpr DWORD kWindowButton = WS_TABSTOP | BS_OWNERDRAW;
-
-// The trading look, as the other panels beside the charts: a dark face, light texts, darker
-// fields and lists, buttons a shade lighter than the face.
-namespace look {
-inline constexpr COLORREF kFace = RGB(24, 26, 31);
-inline constexpr COLORREF kText = RGB(214, 216, 222);
-inline constexpr COLORREF kField = RGB(38, 41, 48);
-inline constexpr COLORREF kFocusedField = RGB(52, 58, 72); // the field that has the focus
-inline constexpr COLORREF kFieldText = RGB(255, 255, 255);
-inline constexpr COLORREF kButton = RGB(52, 57, 67);
-inline constexpr COLORREF kButtonPressed = RGB(80, 88, 104);
-inline constexpr COLORREF kButtonEdge = RGB(98, 105, 120);
-inline constexpr COLORREF kFocusEdge = RGB(170, 178, 196);
-inline constexpr COLORREF kDisabledText = RGB(120, 124, 132);
-inline constexpr COLORREF kListText = RGB(230, 232, 236);
-} // namespace look
+// Push buttons are plain push buttons: the skin's button painter draws them.
+inline constexpr DWORD kWindowButton = WS_TABSTOP | BS_PUSHBUTTON;
 
 class CTradeWindow : public CMxBizDialog {
 public:
@@ -60,17 +48,13 @@ public:
 protected:
     std::string itemText(UINT id) const;
     void setStatus(const std::string& text);
-    // The trading look: the face, the fields' and labels' colours, the owner-drawn buttons.
-    BOOL OnEraseBkgnd(CDC* dc) override;
-    HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT kind) override;
-    void OnDrawItem(int id, LPDRAWITEMSTRUCT item) override;
-    // A field that takes or loses the focus is painted again (the focused one is lighter).
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    // An owner-drawn button tells its parent of every press and release too (BN_HILITE,
-    // BN_UNHILITE, a double click): only its clicks reach the window's commands.
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    // The window's list views in the look (made after the window's own start).
-    void lookOfLists();
+    // The window in the product's skin, as the other windows: the skin library's painters for
+    // the window, its fields, buttons, check boxes, labels and lists (a program without the
+    // skin library keeps the platform's look). Every label and heading is made wide enough for
+    // its text first.
+    void skinWindow();
+    // The skin record of the window itself (null: the dialogs' own).
+    const char* m_skinName = nullptr;
 public:
     // Every column of a list view wide enough for its heading and its longest cell (never
     // narrower than it was made); the windows call it after they fill a list.
@@ -83,12 +67,6 @@ private:
     UINT m_templateId;
     UINT m_statusId;
     std::string m_status;
-    HBRUSH m_faceBrush = nullptr;
-    HBRUSH m_fieldBrush = nullptr;
-    HBRUSH m_focusedBrush = nullptr;
-
-public:
-    ~CTradeWindow() override;
 };
 
 } // namespace brokerlink

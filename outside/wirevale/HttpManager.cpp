@@ -48,11 +48,27 @@ int CHttpManager::StartDownload(int handle, const char* const* addresses, int co
         return 0;
     std::lock_guard<std::mutex> guard(m_lock);
     auto found = m_downloads.find(handle);
-    if (found == m_downloads.end() || found->second->worker.joinable())
+    if (found == m_downloads.end())
         return 0;
+    if (found->second->worker.joinable()) {
+        const std::shared_ptr<Download> earlier = found->second;
+        if (!earlier->ended.load() && !earlier->cancelled.load())
+            return 0;
+        // An ended download is joined at once; a cancelled one still under way when the handle
+        // is released.
+        if (earlier->ended.load())
+            earlier->worker.join();
+        else
+            m_retired.emplace(handle, earlier);
+        found->second = std::make_shared<Download>();
+    }
     std::shared_ptr<Download> download = found->second;
     std::string path = savePath;
     download->worker = std::thread([download, list, path, callback, user] {
+        struct Ended {
+            Download& download;
+            ~Ended() { download.ended.store(true); }
+        } ended{*download};
         bool refused = true; // every address answered, none with the file
         for (const std::string& address : list) {
             if (download->cancelled.load())
@@ -91,21 +107,27 @@ void CHttpManager::Cancel(int handle)
 
 void CHttpManager::ReleaseHandle(int handle)
 {
-    std::shared_ptr<Download> download;
+    std::vector<std::shared_ptr<Download>> downloads;
     {
         std::lock_guard<std::mutex> guard(m_lock);
         auto found = m_downloads.find(handle);
         if (found == m_downloads.end())
             return;
-        download = found->second;
+        downloads.push_back(found->second);
         m_downloads.erase(found);
+        auto [first, last] = m_retired.equal_range(handle);
+        for (auto it = first; it != last; ++it)
+            downloads.push_back(it->second);
+        m_retired.erase(first, last);
     }
-    download->cancelled.store(true);
-    if (download->worker.joinable()) {
-        if (download->worker.get_id() == std::this_thread::get_id())
-            download->worker.detach(); // released from its own callback: it ends right after
-        else
-            download->worker.join();
+    for (const std::shared_ptr<Download>& download : downloads) {
+        download->cancelled.store(true);
+        if (download->worker.joinable()) {
+            if (download->worker.get_id() == std::this_thread::get_id())
+                download->worker.detach(); // released from its own callback: it ends right after
+            else
+                download->worker.join();
+        }
     }
 }
 

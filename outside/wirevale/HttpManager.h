@@ -22,8 +22,9 @@ constexpr int kServerRefused = 2;
 class IHttpManager {
 public:
     virtual int OpenHandle() = 0;
-    // Starts the download on its own thread; 0 when the handle is unknown, busy or the
-    // arguments are empty.
+    // Starts the download on its own thread; 0 when the handle is unknown, busy (a download
+    // running and not cancelled) or the arguments are empty. A handle serves one download after
+    // another.
     virtual int StartDownload(int handle, const char* const* addresses, int count,
                               const char* savePath, DownloadCallback callback, void* user) = 0;
     virtual void Cancel(int handle) = 0;
@@ -48,10 +49,13 @@ public:
 private:
     struct Download {
         std::atomic<bool> cancelled{false};
+        std::atomic<bool> ended{false}; // the worker is past its last callback
         std::thread worker;
     };
     std::mutex m_lock;
     std::map<int, std::shared_ptr<Download>> m_downloads;
+    // Cancelled downloads of a handle still on their way out, joined when the handle goes.
+    std::multimap<int, std::shared_ptr<Download>> m_retired;
     int m_nextHandle = 1;
 };
 

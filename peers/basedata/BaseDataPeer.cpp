@@ -97,7 +97,7 @@ constexpr MarketBlock kMarketBlocks[] = {
 
 bool inMarketBlock(const MarketBlock& block, const Security& security)
 {
-    if (security.kind != peermarket::Stock)
+    if (security.kind != peermarket::Stock || security.bShare())
         return false;
     return block.market < 0 ? security.market == peermarket::SH || security.market == peermarket::SZ
                             : security.market == block.market;

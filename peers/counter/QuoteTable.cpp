@@ -1,5 +1,6 @@
 #include "QuoteTable.h"
 
+#include "PeerMarket.h"
 #include "WireBytes.h"
 
 #include <cctype>
@@ -21,6 +22,18 @@ int32_t units(double price)
     return static_cast<int32_t>(std::llround(price * kQuotePriceUnit));
 }
 
+// The day's limit of a stock in percent, by the rule of the quote peers' market (a code of the
+// ChiNext or STAR boards 20, of the Beijing exchange 30, else 10).
+double limitPercentOf(const std::string& code)
+{
+    peermarket::Security security;
+    security.code = code;
+    security.market = !code.empty() && (code[0] == '6' || code[0] == '9') ? peermarket::SH
+                      : !code.empty() && (code[0] == '8' || code[0] == '4') ? peermarket::BJ
+                                                                              : peermarket::SZ;
+    return security.limitPercent();
+}
+
 } // namespace
 
 int quoteMarketTypeOf(const std::string& code)
@@ -36,8 +49,9 @@ std::string securityTableText(const std::map<std::string, QuotedSecurity>& secur
     for (const auto& [code, security] : securities) {
         const double previous = security.previousClose > 0 ? security.previousClose : security.price;
         const int32_t close = units(previous);
-        const int32_t up = units(std::round(previous * 110.0) / 100.0);
-        const int32_t down = units(std::round(previous * 90.0) / 100.0);
+        const double limit = limitPercentOf(code);
+        const int32_t up = units(std::round(previous * (100.0 + limit)) / 100.0);
+        const int32_t down = units(std::round(previous * (100.0 - limit)) / 100.0);
         text += std::to_string(quoteMarketTypeOf(code)) + "," + code + "," + security.name + "," +
                 std::to_string(kQuotePriceUnit) + "," + std::to_string(security.decimals) + "," + std::to_string(close) + "," + std::to_string(up) + "," +
                 std::to_string(down) + "\n";
@@ -82,11 +96,21 @@ std::string quoteAnswer(const std::string& request, const std::map<std::string, 
         entry.replace(4, 8, request, at, 8);
         const int32_t tick = kQuotePriceUnit / 100;
         put32(entry, 40 + 12, static_cast<uint32_t>(last));
+        // Levels past the day's limits stay empty, as the quote peers' books are.
+        const double previous = found->second.previousClose > 0 ? found->second.previousClose : found->second.price;
+        const double limit = limitPercentOf(code);
+        const int32_t up = units(std::round(previous * (100.0 + limit)) / 100.0);
+        const int32_t down = units(std::round(previous * (100.0 - limit)) / 100.0);
         for (int level = 0; level < 5; ++level) {
-            put32(entry, 40 + 24 + 8 * level, static_cast<uint32_t>(last - tick * (level + 1)));
-            put32(entry, 40 + 28 + 8 * level, static_cast<uint32_t>(100 * (level + 1)));
-            put32(entry, 40 + 64 + 8 * level, static_cast<uint32_t>(last + tick * (level + 1)));
-            put32(entry, 40 + 68 + 8 * level, static_cast<uint32_t>(100 * (level + 1)));
+            const int32_t bid = last - tick * (level + 1), ask = last + tick * (level + 1);
+            if (bid >= down) {
+                put32(entry, 40 + 24 + 8 * level, static_cast<uint32_t>(bid));
+                put32(entry, 40 + 28 + 8 * level, static_cast<uint32_t>(100 * (level + 1)));
+            }
+            if (ask <= up) {
+                put32(entry, 40 + 64 + 8 * level, static_cast<uint32_t>(ask));
+                put32(entry, 40 + 68 + 8 * level, static_cast<uint32_t>(100 * (level + 1)));
+            }
         }
         answer += entry;
         ++answered;

@@ -457,10 +457,15 @@ std::string figure(double value, int decimals)
 void writeNews(const peermarket::PeerMarket& market, const Security& security, size_t n,
                InfoService::NewsEntry& entry, std::string& text)
 {
+    // Each round of eight items is a day further back: its texts tell of that day's bar.
     const auto& days = market.dailyBars(security);
-    const peermarket::Bar last = days.empty() ? peermarket::Bar{} : days.back();
-    const double previous = days.size() > 1 ? days[days.size() - 2].close : last.open;
+    const size_t back = std::min(n / 8, days.empty() ? size_t(0) : days.size() - 1);
+    const size_t at = days.empty() ? 0 : days.size() - 1 - back;
+    const peermarket::Bar last = days.empty() ? peermarket::Bar{} : days[at];
+    const double previous = at > 0 ? days[at - 1].close : last.open;
     const double change = previous > 0 ? (last.close / previous - 1) * 100 : 0;
+    const std::string day = back == 0 ? std::string("上一交易日")
+                                      : std::to_string(last.date / 100 % 100) + "月" + std::to_string(last.date % 100) + "日";
     const std::string sector =
         security.sectors.empty() ? std::string("沪深") : market.securities()[size_t(security.sectors.front())].name;
     const std::string year = std::to_string(market.tradingDate() / 10000 - 1);
@@ -469,13 +474,13 @@ void writeNews(const peermarket::PeerMarket& market, const Security& security, s
     const std::string amount = figure(last.amount / 1e8, 2) + "亿元";
     switch (n % 8) {
     case 0:
-        entry.title = name + "：上一交易日收" + moved + "，成交" + amount;
-        text = name + "（" + security.code + "）上一交易日收于" + figure(last.close, 2) + "元，" + moved +
+        entry.title = name + "：" + day + "收" + moved + "，成交" + amount;
+        text = name + "（" + security.code + "）" + day + "收于" + figure(last.close, 2) + "元，" + moved +
                "，成交额" + amount + "，换手率" + figure(last.turnoverRate, 2) + "%。";
         break;
     case 1:
-        entry.title = sector + "板块异动，" + name + (change >= 0 ? "领涨" : "走弱");
-        text = sector + "板块盘中波动加大，" + name + "上一交易日" + moved + "，板块内个股表现分化。";
+        entry.title = (back == 0 ? std::string() : day) + sector + "板块异动，" + name + (change >= 0 ? "领涨" : "走弱");
+        text = sector + "板块盘中波动加大，" + name + day + moved + "，板块内个股表现分化。";
         break;
     case 2:
         entry.title = name + "发布" + year + "年年度报告";
@@ -495,8 +500,9 @@ void writeNews(const peermarket::PeerMarket& market, const Security& security, s
         text = name + "定于近期召开临时股东大会，审议董事会提交的议案。";
         break;
     case 6:
-        entry.title = name + "融资余额" + (change >= 0 ? "增加" : "减少") + figure(last.amount / 1e9, 2) + "亿元";
-        text = "上一交易日" + name + "融资买入额占成交额的" + figure(5 + n % 10, 1) + "%，融资余额" +
+        entry.title = (back == 0 ? std::string() : day) + name + "融资余额" + (change >= 0 ? "增加" : "减少") +
+                      figure(last.amount / 1e9, 2) + "亿元";
+        text = day + name + "融资买入额占成交额的" + figure(5 + n % 10, 1) + "%，融资余额" +
                (change >= 0 ? "增加" : "减少") + "。";
         break;
     default:

@@ -108,6 +108,17 @@ Bar fold(const std::vector<Bar>& bars, size_t begin, size_t end)
     return out;
 }
 
+// The day's limit prices of a security, in the prices' own steps (0 without a limit).
+void limitPrices(const Security& security, float& up, float& down)
+{
+    const double limit = security.limitPercent() / 100.0;
+    up = down = 0;
+    if (limit <= 0)
+        return;
+    up = roundTo(security.previousClose * (1 + limit), security.tick());
+    down = roundTo(security.previousClose * (1 - limit), security.tick());
+}
+
 } // namespace
 
 uint64_t Random::next()
@@ -282,6 +293,50 @@ void PeerMarket::build()
     // The extended market's one index, after everything else so no position moves; its data
     // comes from the web services of the HTTP peer.
     addSecurity(EX, Index, "KTW002", "活跃市值", 1250);
+    // The B shares, later still: Shanghai's 900xxx in US dollars, Shenzhen's 200xxx in Hong
+    // Kong dollars, named as the A shares are with a "B" for the last character, each in a sector
+    // as the other stocks are.
+    const int firstB = static_cast<int>(m_securities.size());
+    auto bName = [&](int n, int offset) {
+        const int i = n + offset;
+        // Two bytes a character: the suffix's first character, then the B.
+        return std::string(kPrefixes[i % prefixes]) + std::string(kSuffixes[(i / prefixes + i) % suffixes], 2) + "B";
+    };
+    for (int n = 0; n < kBSharesPerExchange; ++n) {
+        std::snprintf(code, sizeof code, "%06d", 900901 + n);
+        addSecurity(SH, Stock, code, bName(n, 3), std::exp(random.uniform() * 1.2 - 0.2)); // about 0.8 to 2.7
+    }
+    for (int n = 0; n < kBSharesPerExchange; ++n) {
+        std::snprintf(code, sizeof code, "%06d", 200011 + n);
+        addSecurity(SZ, Stock, code, bName(n, 43), std::exp(random.uniform() * 2.0 + 0.7)); // about 2 to 15
+    }
+    for (int i = firstB; i < static_cast<int>(m_securities.size()); ++i) {
+        const int sector =
+            firstSector + static_cast<int>(mix(m_seed, static_cast<uint64_t>(i)) % sectorCount);
+        m_securities[i].sectors.push_back(sector);
+        m_constituents[sector].push_back(i);
+    }
+}
+
+bool Security::bShare() const
+{
+    return kind == Stock && ((market == SH && code.rfind("900", 0) == 0) ||
+                             (market == SZ && code.rfind("200", 0) == 0));
+}
+
+LimitMove Security::limitMove(uint32_t tradingDate) const
+{
+    LimitMove move;
+    if (kind != Stock || limitPercent() <= 0)
+        return move;
+    Random random(mix(seed, tradingDate ^ 0x11A1700Dull));
+    const uint64_t draw = random.next() % 1000;
+    move.direction = draw < 15 ? 1 : draw < 22 ? -1 : 0;
+    move.minute = random.range(10, 200);
+    // One in four of those going up opens at the limit and never leaves it (a "one-word" board).
+    if (move.direction > 0 && random.next() % 4 == 0)
+        move.minute = 0;
+    return move;
 }
 
 const Security* PeerMarket::find(const std::string& key) const
@@ -374,14 +429,22 @@ const std::vector<double>& PeerMarket::intraday(const Security& security) const
     const double tick = security.kind == Index || security.kind == Block ? 0.01 : security.tick();
     const double limit = security.limitPercent() / 100.0;
     const double volatility = security.kind == Index ? 0.0008 : 0.0016;
+    // A few stocks of the day run to their limit by a minute of their own and stay there.
+    const LimitMove move = security.limitMove(m_tradingDate);
+    const double target = security.previousClose * (1 + move.direction * limit);
     std::vector<double> path(kSessionMinutes + 1);
     double price = security.previousClose * (1 + random.normal() * 0.004);
+    if (move.direction != 0 && move.minute == 0)
+        price = target;
     for (int minute = 0; minute <= kSessionMinutes; ++minute) {
         if (limit > 0)
             price = std::clamp(price, security.previousClose * (1 - limit),
                                security.previousClose * (1 + limit));
         path[minute] = roundTo(price, tick);
-        price *= std::exp(random.normal() * volatility);
+        double step = random.normal() * volatility;
+        if (move.direction != 0 && minute + 1 < move.minute)
+            step += std::log(target / price) / (move.minute - minute);
+        price = move.direction != 0 && minute + 1 >= move.minute ? target : price * std::exp(step);
     }
     return m_intradayCache.emplace(index, std::move(path)).first->second;
 }
@@ -394,6 +457,8 @@ std::vector<Bar> PeerMarket::minuteBars(const Security& security, int minutes) c
     bars.reserve(minutes);
     Random random(mix(security.seed, m_tradingDate + 1));
     const double tick = security.kind == Index || security.kind == Block ? 0.01 : security.tick();
+    float limitUp = 0, limitDown = 0;
+    limitPrices(security, limitUp, limitDown);
     for (int minute = 0; minute < minutes; ++minute) {
         Bar bar;
         bar.date = m_tradingDate;
@@ -403,6 +468,15 @@ std::vector<Bar> PeerMarket::minuteBars(const Security& security, int minutes) c
         const double wiggle = std::abs(random.normal()) * path[minute] * 0.0006;
         bar.high = roundTo(std::max(bar.open, bar.close) + wiggle, tick);
         bar.low = roundTo(std::min(bar.open, bar.close) - wiggle, tick);
+        if (limitUp > 0) {
+            bar.high = std::min(bar.high, limitUp);
+            bar.low = std::max(bar.low, limitDown);
+            // A minute that opens and closes at a limit is sealed there: it trades at that price.
+            if (bar.open == limitUp && bar.close == limitUp)
+                bar.low = limitUp;
+            if (bar.open == limitDown && bar.close == limitDown)
+                bar.high = limitDown;
+        }
         bar.volume =
             static_cast<uint64_t>(random.range(1, 400)) * 100 * (security.kind == Index ? 1000 : 1);
         bar.amount = tradedValue(security, bar.volume, (bar.open + bar.close) / 2.0);
@@ -612,12 +686,11 @@ Snapshot PeerMarket::snapshot(const Security& security, int minutes) const
 {
     Snapshot s;
     s.previousClose = security.previousClose;
-    const double limit = security.limitPercent() / 100.0;
     const double tick = security.kind == Index || security.kind == Block ? 0.01 : security.tick();
-    if (limit > 0) {
-        s.limitUp = roundTo(security.previousClose * (1 + limit), tick);
-        s.limitDown = roundTo(security.previousClose * (1 - limit), tick);
-    }
+    float limitUp = 0, limitDown = 0;
+    limitPrices(security, limitUp, limitDown);
+    s.limitUp = limitUp;
+    s.limitDown = limitDown;
     const std::vector<Bar> bars = minuteBars(security, minutes);
     if (bars.empty()) {
         s.latest = security.previousClose;
@@ -651,6 +724,11 @@ Snapshot PeerMarket::snapshot(const Security& security, int minutes) const
         s.askPrice[level] = roundTo(s.latest + tick * (level + 1), tick);
         s.bidVolume[level] = static_cast<uint32_t>(random.range(1, 500)) * 100;
         s.askVolume[level] = static_cast<uint32_t>(random.range(1, 500)) * 100;
+        // Nobody sells above the limit up nor buys below the limit down: those levels are empty.
+        if (s.limitUp > 0 && s.askPrice[level] > s.limitUp + tick / 2)
+            s.askPrice[level] = 0, s.askVolume[level] = 0;
+        if (s.limitDown > 0 && s.bidPrice[level] < s.limitDown - tick / 2)
+            s.bidPrice[level] = 0, s.bidVolume[level] = 0;
         bids += s.bidVolume[level];
         offers += s.askVolume[level];
     }

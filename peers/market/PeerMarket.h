@@ -16,6 +16,17 @@ namespace peermarket {
 enum Market : int { SH = 0, SZ = 1, BJ = 3, BK = 4, EX = 5 };
 enum Kind : int { Stock = 0, Fund = 1, Index = 2, Bond = 3, Block = 4 };
 
+// A stock that runs to its limit during a day: +1 up, -1 down, 0 none; it reaches the limit at
+// the end of session minute `minute` (0: it opens there) and stays there to the close, each
+// minute at the limit sealed (its low, or high, the limit).
+struct LimitMove {
+    int direction = 0;
+    int minute = 0;
+};
+
+// B shares of each exchange (900901.. in Shanghai, 200011.. in Shenzhen).
+inline constexpr int kBSharesPerExchange = 40;
+
 struct Security {
     int market = SH;
     int kind = Stock;
@@ -32,6 +43,11 @@ struct Security {
     // Price step and the day's limit in percent (0: none).
     double tick() const { return kind == Fund || kind == Bond ? 0.001 : 0.01; }
     double limitPercent() const;
+    // A Shanghai 900xxx or Shenzhen 200xxx share.
+    bool bShare() const;
+    // Whether and when the stock reaches a limit on the trading date: about one stock in 70
+    // up and one in 140 down, drawn from its seed and the date.
+    LimitMove limitMove(uint32_t tradingDate) const;
 };
 
 // A stock's reported figures (the latest quarter's): ratios as fractions, per-share figures and

@@ -1070,7 +1070,10 @@ std::vector<int> marketList(const peermarket::PeerMarket& market, uint32_t numbe
             const Security& s = all[i];
             const bool exchange = rule.exchange < 0 ? (s.market == SH || s.market == SZ)
                                                     : s.market == rule.exchange;
-            if (exchange && s.kind == rule.kind && s.code.rfind(rule.prefix, 0) == 0)
+            // The A-share lists hold no B share; the B-share lists only B shares.
+            const bool bList = std::string_view(rule.prefix) == "900" || std::string_view(rule.prefix) == "200";
+            if (exchange && s.kind == rule.kind && s.code.rfind(rule.prefix, 0) == 0 &&
+                (s.kind != Stock || s.bShare() == bList))
                 members.push_back(static_cast<int>(i));
         }
     }

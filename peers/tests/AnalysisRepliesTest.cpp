@@ -126,4 +126,34 @@ TEST(AnalysisRepliesTest, TheTrendHoldsEveryMinuteOfTheSessionFromTheOpen)
     EXPECT_EQ(number(strength, 10, 4), upAtClose(trend) + upAtClose(before) + upAtClose(earlier));
 }
 
+// The stocks the market sends to a limit are counted from the minute they reach it: the counts
+// rise through the session, and at the close they are the market's own.
+TEST(AnalysisRepliesTest, TheTrendCountsTheStocksAtTheirLimits)
+{
+    Service run(k1030 + 5 * 3600 * 1000ull); // after the close
+    const auto& market = run.service->market();
+    const std::string body = run.service->trendBody(20240605);
+    ASSERT_EQ(number(body, 0, 2), 241u);
+    auto counts = [&](size_t entry) {
+        return std::pair{number(body, 2 + entry * 20 + 8, 4), number(body, 2 + entry * 20 + 12, 4)};
+    };
+    uint64_t up = 0, down = 0;
+    for (const auto& security : market.securities()) {
+        if (security.kind != peermarket::Stock)
+            continue;
+        const peermarket::Snapshot close = market.snapshot(security, peermarket::kSessionMinutes);
+        up += close.latest >= close.limitUp - 0.005;
+        down += close.latest <= close.limitDown + 0.005;
+    }
+    EXPECT_GE(up, 10u);
+    EXPECT_GE(down, 5u);
+    EXPECT_EQ(counts(240), std::pair(up, down));
+    // Most reached the limit during the day; a few opened there (one-word boards).
+    const uint64_t notOneWord = number(body, 2 + 240 * 20 + 16, 4);
+    EXPECT_GT(notOneWord, 0u);
+    EXPECT_LT(notOneWord, up);
+    EXPECT_LT(counts(30).first, counts(240).first) << "stocks reach the limit during the day";
+    EXPECT_LT(counts(30).second, counts(240).second);
+}
+
 } // namespace

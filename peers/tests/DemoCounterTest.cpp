@@ -2,6 +2,7 @@
 // market's names and prices, and its holding keeps its gain in percent.
 #include "CounterPeer.h"
 #include "PeerMarket.h"
+#include "QuoteTable.h"
 #include "common/TimeHelper.h"
 #include "peerkit/MarketClock.h"
 
@@ -173,4 +174,80 @@ TEST(DemoCounterTest, TheDemoCounterFollowsTheMarketClock)
         }
     }
     peerkit::closeMarketClock();
+}
+
+// A stock the market sends to its limit up is at the limit for the counter too, and the trading
+// quote table's limit up is that price.
+TEST(DemoCounterTest, AStockAtItsLimitIsThereForTheCounterToo)
+{
+    peerkit::openMarket(); // 10:30: an hour of the session
+    counterpeer::CounterPeer counter;
+    counterpeer::followDemoMarket(counter);
+    uint32_t date = 0, time = 0;
+    counterpeer::beijingMinuteClock(peerkit::marketNowMs(), date, time);
+    const peermarket::PeerMarket market(peermarket::kDemoMarketSeed, date);
+    const peermarket::Security* sealed = nullptr;
+    for (const auto& security : market.securities()) {
+        const peermarket::LimitMove move = security.limitMove(date);
+        if (move.direction > 0 && move.minute < 60 && !security.bShare() && security.market != peermarket::BJ) {
+            sealed = &security;
+            break;
+        }
+    }
+    ASSERT_NE(sealed, nullptr) << "no stock at its limit up by 10:30";
+    const peermarket::Snapshot snapshot = market.snapshot(*sealed, 60);
+    ASSERT_NEAR(snapshot.latest, snapshot.limitUp, 1e-4);
+    counter.followMarketOf(sealed->code);
+    const auto quoted = counter.quotedSecurities();
+    ASSERT_EQ(quoted.count(sealed->code), 1u) << sealed->key();
+    EXPECT_NEAR(quoted.at(sealed->code).price, snapshot.limitUp, 1e-4);
+    std::map<std::string, counterpeer::QuotedSecurity> one{{sealed->code, quoted.at(sealed->code)}};
+    const long up = std::lround(snapshot.limitUp * 1000), close = std::lround(snapshot.previousClose * 1000);
+    EXPECT_NE(counterpeer::securityTableText(one).find(std::to_string(close) + "," + std::to_string(up) + ","),
+              std::string::npos)
+        << sealed->key() << ": " << counterpeer::securityTableText(one);
+    peerkit::closeMarketClock();
+}
+
+// The trading quote table gives each stock the day's limits of its board, as the quote peers
+// do, and a book that stops at them: a stock at its limit up has no offers.
+TEST(DemoCounterTest, TheQuoteTableKeepsEachBoardsLimits)
+{
+    const struct {
+        const char* code;
+        const char* limits; // previous close 10.00: up, down in thousandths
+    } cases[] = {{"600036", "10000,11000,9000"}, {"000001", "10000,11000,9000"}, {"300001", "10000,12000,8000"},
+                 {"688001", "10000,12000,8000"}, {"830001", "10000,13000,7000"}};
+    for (const auto& c : cases) {
+        std::map<std::string, counterpeer::QuotedSecurity> one;
+        counterpeer::QuotedSecurity security{10.5, "演示"};
+        security.previousClose = 10.0;
+        one[c.code] = security;
+        EXPECT_NE(counterpeer::securityTableText(one).find(std::string(c.code) + ",演示,1000,2," + c.limits),
+                  std::string::npos)
+            << counterpeer::securityTableText(one);
+    }
+    // 300001 at its limit up of 12.00: bids below it, no offer above it.
+    std::map<std::string, counterpeer::QuotedSecurity> atLimit;
+    counterpeer::QuotedSecurity sealed{12.0, "演示"};
+    sealed.previousClose = 10.0;
+    atLimit["300001"] = sealed;
+    std::string request(20 + 8, '\0');
+    request[0] = char(527 & 0xff), request[1] = char(527 >> 8);
+    request[16] = 1;
+    const int type = counterpeer::quoteMarketTypeOf("300001");
+    request[20] = char(type & 0xff), request[21] = char(type >> 8);
+    request.replace(22, 6, "300001");
+    const std::string answer = counterpeer::quoteAnswer(request, atLimit);
+    ASSERT_EQ(answer.size(), 20u + 36 + 136);
+    auto word = [&](size_t offset) {
+        const auto* p = reinterpret_cast<const unsigned char*>(answer.data() + 20 + offset);
+        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    };
+    EXPECT_EQ(word(40 + 12), 12000u);
+    for (int level = 0; level < 5; ++level) {
+        EXPECT_EQ(word(40 + 24 + 8 * level), uint32_t(12000 - 10 * (level + 1))) << level;
+        EXPECT_EQ(word(40 + 64 + 8 * level), 0u) << level;
+        EXPECT_EQ(word(40 + 68 + 8 * level), 0u) << level;
+    }
 }

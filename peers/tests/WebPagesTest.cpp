@@ -12,7 +12,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <set>
+
+#include <unistd.h>
 
 namespace {
 
@@ -51,6 +55,36 @@ size_t count(const std::string& text, const std::string& part)
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
         ++n;
     return n;
+}
+
+// The client asks for a Shanghai index's F10 by its F10 code: the page shows that index, by its
+// code and name, with its level.
+TEST(WebPagesTest, AnIndexsF10ShowsTheIndex)
+{
+    WebRun run;
+    ASSERT_TRUE(run.started);
+    const struct {
+        const char* f10Code;
+        const char* key;
+    } cases[] = {{"1A0001", "000001.SH"}, {"1B0300", "000300.SH"}, {"1B0016", "000016.SH"}, {"399001", "399001.SZ"},
+                 {"399006", "399006.SZ"}};
+    for (const auto& c : cases) {
+        const peermarket::Security& index = *run.market.find(c.key);
+        const std::string f10 = run.page(std::string("/f10/") + c.f10Code + "/");
+        EXPECT_NE(f10.find("<title>F10 " + index.code + " " + index.name + "</title>"), std::string::npos)
+            << c.f10Code << "\n" << f10.substr(0, 300);
+        EXPECT_NE(f10.find("<h1 id=\"code\">" + index.code + " " + index.name + " 指数资料 F10</h1>"), std::string::npos)
+            << c.f10Code;
+        EXPECT_EQ(f10.find(c.f10Code[0] == '1' ? c.f10Code : "没有收录"), std::string::npos)
+            << "no internal code, no missing page: " << c.f10Code;
+        EXPECT_EQ(f10.find("没有收录"), std::string::npos) << c.f10Code;
+        const auto quote = run.market.snapshot(index, 60);
+        EXPECT_NE(f10.find("<span id=\"price\">" + fixed(quote.latest) + "</span>"), std::string::npos) << c.f10Code;
+    }
+    // 000001 alone is the Shenzhen stock, not the Shanghai index.
+    const std::string stock = run.page("/f10/000001/");
+    EXPECT_NE(stock.find(run.market.find("000001.SZ")->name), std::string::npos);
+    EXPECT_EQ(stock.find("指数资料"), std::string::npos);
 }
 
 TEST(WebPagesTest, F10AndTheHomePageUseTheMarketsNamesIndustriesAndFigures)
@@ -210,6 +244,62 @@ TEST(WebPagesTest, NewsAreVariedAndTheirLinksOpenTheirArticles)
     }
     EXPECT_GE(titles.size(), 30u) << "no sentence over and over";
     EXPECT_TRUE(run.page("/news/999999?id=1").empty());
+}
+
+} // namespace
+
+// The help menu's entries open "{Base}/<key>" in the quote browser (the shipped menu's keys
+// help_v3 ... help4_v3): each is a page of its own, not the peer's "no such route".
+TEST(WebPagesTest, TheHelpMenusPagesAreServedWithTheirContent)
+{
+    WebRun run;
+    ASSERT_TRUE(run.started);
+    const struct {
+        const char* path;
+        const char* title;
+        const char* text;
+    } pages[] = {
+        {"/web/help_v3", "操作手册", "键盘精灵"},
+        {"/web/help2_v3", "风险提示", "投资需谨慎"},
+        {"/web/help3_v3", "免责声明", "不承担责任"},
+        {"/web/help4_v3", "致用户书", "尊敬的用户"},
+        {"/web/help2_v4", "风险提示", "投资需谨慎"},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.path);
+        const std::string text = run.page(page.path);
+        EXPECT_NE(text.find(std::string("<title>") + page.title + "</title>"), std::string::npos) << text;
+        EXPECT_NE(text.find(page.text), std::string::npos);
+    }
+}
+
+namespace {
+
+// The demo brokers' packages: the files of the packages folder, byte for byte; another
+// broker's address (or one out of the folder) is not served.
+TEST(WebPagesTest, BrokersPackagesAreServedFromTheirFolder)
+{
+    const std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / ("peer-trade-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string bytes = std::string("package") + std::string(600, '\0') + "end";
+    std::ofstream(folder / "cjzq-setup.tar", std::ios::binary) << bytes;
+    peerkit::HttpPeer peer;
+    peerweb::WebPeerOptions options;
+    options.clock = [] { return k1030; };
+    options.tradePackages = folder.string();
+    peerweb::setupWebPeer(peer, options);
+    ASSERT_TRUE(peer.start().success);
+    HttpHelper client;
+    std::string reply;
+    ASSERT_TRUE(client.get(peer.baseUrl() + "/download/trade/cjzq-setup.tar", reply));
+    EXPECT_EQ(reply, bytes);
+    for (const char* missing : {"/download/trade/lhzq-setup.exe", "/download/trade/../../etc/passwd"}) {
+        reply.clear();
+        EXPECT_FALSE(client.get(peer.baseUrl() + missing, reply)) << missing;
+    }
+    peer.stop();
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

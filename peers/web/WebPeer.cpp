@@ -9,6 +9,7 @@
 #include "peerkit/PeerRegistry.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -119,13 +120,77 @@ std::string coloured(double change, const std::string& text)
 
 } // namespace
 
+const peermarket::Security* f10IndexOf(const peermarket::PeerMarket& market, const std::string& code)
+{
+    // The F10 codes of the Shanghai indices: 1A0001..1A0003 for 000001..000003, 1B0007 for
+    // 000010, 1B and the code from its third character for the others (1B0300 for 000300).
+    std::string index;
+    if (code.size() == 6 && code.rfind("1A", 0) == 0)
+        index = "00" + code.substr(2);
+    else if (code == "1B0007")
+        index = "000010";
+    else if (code.size() == 6 && code.rfind("1B", 0) == 0)
+        index = "00" + code.substr(2);
+    const peermarket::Security* security = index.empty() ? nullptr : market.find(index + ".SH");
+    if (security && security->kind == peermarket::Index)
+        return security;
+    // A Shenzhen or Beijing index keeps its code.
+    for (const char* suffix : {".SZ", ".BJ"})
+        if ((security = market.find(code + suffix)) != nullptr && security->kind == peermarket::Index)
+            return security;
+    return nullptr;
+}
+
+namespace {
+
+// The F10 page of an index: its name, market and level, and its exchange's stocks that rose and
+// fell.
+std::string indexF10Page(const peermarket::PeerMarket& market, int minutes, const peermarket::Security& index,
+                         const std::string& keys)
+{
+    const peermarket::Snapshot quote = market.snapshot(index, minutes);
+    const auto& days = market.dailyBars(index);
+    int rising = 0, falling = 0, stocks = 0;
+    for (const auto& security : market.securities()) {
+        if (security.kind != peermarket::Stock || security.market != index.market)
+            continue;
+        const peermarket::Snapshot s = market.snapshot(security, minutes);
+        ++stocks;
+        rising += s.latest > s.previousClose;
+        falling += s.latest < s.previousClose;
+    }
+    const char* exchange = index.market == peermarket::SH   ? "上海证券交易所"
+                           : index.market == peermarket::SZ ? "深圳证券交易所"
+                                                            : "北京证券交易所";
+    return "<h1 id=\"code\">" + index.code + " " + index.name + " 指数资料 F10</h1>"
+        "<h2>指数概况</h2><table>" +
+        row({"指数代码", index.code}) + row({"指数名称", "<span id=\"name\">" + index.name + "</span>"}) +
+        row({"发布机构", exchange}) +
+        row({"基日", days.empty() ? std::string("-") : dateText(days.front().date)}) + "</table>"
+        "<h2>行情</h2><table>" +
+        row({"最新点位", "<span id=\"price\">" + fixed(quote.latest, 2) + "</span>"}) +
+        row({"昨收", fixed(quote.previousClose, 2)}) +
+        row({"涨跌幅", coloured(quote.changeRatio, signedPercent(quote.changeRatio))}) +
+        row({"最高", fixed(quote.high, 2)}) + row({"最低", fixed(quote.low, 2)}) +
+        row({"成交额", fixed(quote.amount / 1e8, 2) + " 亿元"}) + "</table>"
+        "<h2>市场家数</h2><table>" +
+        row({"股票", std::to_string(stocks) + " 只"}) + row({"上涨", std::to_string(rising) + " 只"}) +
+        row({"下跌", std::to_string(falling) + " 只"}) + "</table>" + keys;
+}
+
+} // namespace
+
 std::string f10Page(const peermarket::PeerMarket& market, int minutes, const std::string& code)
 {
     if (!plainCode(code))
         return {};
     const std::string keys = "<p id=\"keys\"></p><script>document.addEventListener('keydown', function (e) {"
                              "document.getElementById('keys').textContent += e.key; document.title += ' ' + e.key; });</script>";
+    // A stock first (000001 is a Shenzhen stock as well as the Shanghai index of F10 code 1A0001).
     const peermarket::Security* security = stockOf(market, code);
+    if (!security || security->kind == peermarket::Index)
+        if (const peermarket::Security* index = f10IndexOf(market, code))
+            return indexF10Page(market, minutes, *index, keys);
     if (!security)
         return "<h1 id=\"code\">" + code + " 个股资料 F10</h1><p>本演示市场没有收录这只证券。</p>" + keys;
     const peermarket::Snapshot quote = market.snapshot(*security, minutes);
@@ -329,6 +394,18 @@ struct PageMarket {
 
 } // namespace
 
+namespace {
+
+// A folder beside the running program (the install folder's bin/).
+std::string besideProgram(const std::string& name)
+{
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return ((error ? std::filesystem::path(".") : self.parent_path()) / name).string();
+}
+
+} // namespace
+
 void setupWebPeer(peerkit::HttpPeer& peer, WebPeerOptions options)
 {
     using peerkit::HttpRequestView;
@@ -338,6 +415,8 @@ void setupWebPeer(peerkit::HttpPeer& peer, WebPeerOptions options)
     beijingOf(pages->now(), date, time);
     pages->market = std::make_shared<const peermarket::PeerMarket>(options.seed, date);
     const peermarket::PeerMarket& market = *pages->market;
+    peer.serveFolder("/download/trade", options.tradePackages.empty() ? besideProgram("peers-trade")
+                                                                      : options.tradePackages);
     peer.getUnder("/f10/", [pages](const HttpRequestView& request) {
         std::string rest = request.path.substr(5);
         std::string code = rest.substr(0, rest.find('/'));
@@ -347,7 +426,8 @@ void setupWebPeer(peerkit::HttpPeer& peer, WebPeerOptions options)
             missing.status = 404;
             return missing;
         }
-        return html("F10 " + code, body);
+        const peermarket::Security* index = f10IndexOf(*pages->market, code);
+        return html("F10 " + (index ? index->code + " " + index->name : code), body);
     });
     const std::string first = nameOf(market, "600000"), second = nameOf(market, "000001");
     peer.get("/web/kwohomePage3", [first, second](const HttpRequestView&) {
@@ -493,6 +573,48 @@ void setupWebPeer(peerkit::HttpPeer& peer, WebPeerOptions options)
                                     ".textContent = window.external.GetCurIEVersion()\">浏览器版本</button>"
                                 "<p>版本：<span id=\"version\"></span></p>");
     });
+    // The help menu's pages (帮助: "openQuoteBrowser.help_v3" ... "help4_v3", the "_v4" keys of
+    // another edition): the address is the web "Base" entry, "/" and the key.
+    struct HelpPage {
+        const char* key;
+        const char* title;
+        const char* body;
+    };
+    static const HelpPage helpPages[] = {
+        {"help", "操作手册",
+         "<h2>菜单</h2><ul>"
+         "<li>系统：系统状态、重新初始化、截屏、打印当前页面、打印设置、打印预览、退出系统。</li>"
+         "<li>报价：自选报价、沪深各市场的报价表、排名、综合排名、板块监测与资金流向监测。</li>"
+         "<li>分析：沪深指数，当前证券的分时走势、技术分析、基本资料、成交明细、多股同列与多周期。</li>"
+         "<li>资讯：交易所网站。</li>"
+         "<li>工具：工具栏与状态栏、全屏显示、下载数据、数据浏览器、公式管理、预警、委托交易与系统设置。</li>"
+         "<li>帮助：本手册、风险提示、免责声明、致用户书、手动升级与关于。</li></ul>"
+         "<h2>键盘</h2><ul><li>在任意页面直接输入证券代码或名称的拼音首字母，键盘精灵列出匹配的证券，回车打开。</li>"
+         "<li>PageUp、PageDown 与鼠标滚轮在图表页面的证券之间切换；工具栏的后退按钮回到上一页面。</li></ul>"
+         "<h2>工具栏</h2><p>首页、行情、自选股与板块按钮切换主要页面；右侧按钮打开研报分析、主力追踪、龙虎榜、"
+         "F10 与账户等页面。</p>"},
+        {"help2", "风险提示",
+         "<p>证券市场有风险，投资需谨慎。</p><ul>"
+         "<li>证券价格受宏观经济、政策、行业与公司经营等多种因素影响，可能大幅波动，投资者可能损失部分或全部本金。</li>"
+         "<li>本终端展示的行情、资讯与分析结果仅供参考，不构成任何投资建议；投资者应独立判断、自主决策并自行承担风险。</li>"
+         "<li>网络中断、系统故障或数据延迟可能使行情与委托结果与实际情况不一致，请以交易所与证券公司的记录为准。</li>"
+         "<li>请妥善保管账户与密码，不要在公共计算机上保存登录信息。</li></ul>"},
+        {"help3", "免责声明",
+         "<p>本终端提供的行情、资讯、指标与分析工具来源于数据提供方，我们力求准确与及时，但不保证其完整、准确或无延迟。</p>"
+         "<p>对于因使用或依赖上述内容而造成的任何直接或间接损失，我们不承担责任。页面中链接的第三方网站由其所有者负责。</p>"
+         "<p>本终端的演示环境使用生成的演示市场，其中的证券、价格与资讯均非真实数据。</p>"},
+        {"help4", "致用户书",
+         "<p>尊敬的用户：</p><p>感谢您选用本行情与交易终端。我们致力于为您提供稳定、及时的行情与便捷的交易服务。</p>"
+         "<p>使用中如遇问题或有任何建议，请通过客服按钮与我们联系，您的意见是我们改进的动力。</p>"
+         "<p>祝您投资顺利！</p>"},
+    };
+    for (const HelpPage& page : helpPages)
+        for (const char* edition : {"_v3", "_v4"}) {
+            const std::string title = page.title, body = page.body;
+            peer.get(std::string("/web/") + page.key + edition, [title, body](const HttpRequestView&) {
+                return html(title, "<h1>" + title + "</h1>" + body);
+            });
+        }
     peer.get("/web/course.html", [](const HttpRequestView&) {
         return html("股市直播", "<h1>股市直播</h1><p>直播间</p>");
     });

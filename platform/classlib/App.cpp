@@ -1,6 +1,7 @@
 // The application object, the message loop with PreTranslateMessage, and message boxes of the
 // class library.
 #include "platform/afxwin.h"
+#include "platform/commdlg.h"
 
 namespace {
 CWinApp* theApp = nullptr;
@@ -58,6 +59,15 @@ CWinApp::~CWinApp()
 {
     if (theApp == this)
         theApp = nullptr;
+}
+
+void CWinApp::OnFilePrintSetup()
+{
+    PRINTDLG setup;
+    setup.Flags = PD_PRINTSETUP;
+    CWnd* main = GetMainWnd();
+    setup.hwndOwner = main ? main->GetSafeHwnd() : nullptr;
+    ::PrintDlg(&setup);
 }
 
 CWinApp* AfxGetApp()

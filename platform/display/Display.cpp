@@ -4,6 +4,7 @@
 // other threads are handed over to it through the main context.
 #include <cairo-xlib.h>
 #include <gdk/gdkx.h>
+#include <gtk/gtkunixprint.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/shape.h>
 
@@ -1420,102 +1421,13 @@ std::string toUtf8(const std::string& gbk)
 // File dialogs on screen: GTK's own chooser stands in for the drawn one, with its filters,
 // title, folder and proposed name, over its owner; the drawn one then takes the chosen file
 // through its usual checks (extension, must-exist; the chooser asked before overwriting).
-// Printing on screen goes through GTK's print operation: the pages our printer DC drew are
-// painted on each page's cairo context, filling the printable page. A job with an output file
-// is exported to that PDF file; any other shows GTK's print dialog (printer, copies, print to
-// file). Our loop runs while the operation is up.
-struct PrintRun {
-    const PrintedDocument* document = nullptr;
-    bool done = false;
-    bool printed = false;
-};
-
-void drawPrintedPage(GtkPrintOperation*, GtkPrintContext* context, int number, gpointer data)
-{
-    auto* run = static_cast<PrintRun*>(data);
-    const PrintedDocument& document = *run->document;
-    if (number < 0 || size_t(number) >= document.pages.size())
-        return;
-    auto& page = document.pages[size_t(number)];
-    cairo_t* cr = gtk_print_context_get_cairo_context(context);
-    cairo_surface_t* image = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(page.data())), CAIRO_FORMAT_RGB24,
-        document.width, document.height, document.width * 4);
-    double scale = std::min(gtk_print_context_get_width(context) / document.width,
-                            gtk_print_context_get_height(context) / document.height);
-    cairo_save(cr);
-    cairo_scale(cr, scale, scale);
-    cairo_set_source_surface(cr, image, 0, 0);
-    cairo_paint(cr);
-    cairo_restore(cr);
-    cairo_surface_destroy(image);
-}
-
-bool printThroughGtk(const PrintedDocument& document)
-{
-    if (!g_backend || !g_backend->pumpsThisThread()) {
-        log("printing: a job from a thread other than the display's is not printed");
-        return false;
-    }
-    if (document.pages.empty())
-        return true;
-    GtkPrintOperation* operation = gtk_print_operation_new();
-    gtk_print_operation_set_n_pages(operation, int(document.pages.size()));
-    gtk_print_operation_set_use_full_page(operation, FALSE);
-    gtk_print_operation_set_unit(operation, GTK_UNIT_POINTS);
-    gtk_print_operation_set_allow_async(operation, TRUE);
-    gtk_print_operation_set_job_name(operation, document.name.empty()
-                                                    ? "Quorvin"
-                                                    : toUtf8(document.name).c_str());
-    GtkPageSetup* setup = gtk_page_setup_new();
-    GtkPaperSize* a4 = gtk_paper_size_new(GTK_PAPER_NAME_A4);
-    gtk_page_setup_set_paper_size_and_default_margins(setup, a4);
-    gtk_paper_size_free(a4);
-    gtk_print_operation_set_default_page_setup(operation, setup);
-    g_object_unref(setup);
-    PrintRun run;
-    run.document = &document;
-    g_signal_connect(operation, "draw-page", G_CALLBACK(drawPrintedPage), &run);
-    g_signal_connect(operation, "done", G_CALLBACK(+[](GtkPrintOperation*, GtkPrintOperationResult result, gpointer data) {
-                         auto* self = static_cast<PrintRun*>(data);
-                         self->done = true;
-                         self->printed = result == GTK_PRINT_OPERATION_RESULT_APPLY;
-                     }),
-                     &run);
-    GtkPrintOperationAction action = GTK_PRINT_OPERATION_ACTION_PRINT_DIALOG;
-    if (!document.output.empty()) {
-        action = GTK_PRINT_OPERATION_ACTION_EXPORT;
-        gtk_print_operation_set_export_filename(
-            operation, sys::toFsPath(document.output).string().c_str());
-    }
-    GError* error = nullptr;
-    GtkPrintOperationResult result = gtk_print_operation_run(operation, action, nullptr, &error);
-    if (result == GTK_PRINT_OPERATION_RESULT_ERROR) {
-        log(std::string("printing failed: ") + (error ? error->message : "unknown error"));
-        if (error)
-            g_error_free(error);
-        g_object_unref(operation);
-        return false;
-    }
-    if (result == GTK_PRINT_OPERATION_RESULT_IN_PROGRESS) {
-        while (!run.done) {
-            MSG message;
-            if (GetMessage(&message, nullptr, 0, 0) <= 0) {
-                PostQuitMessage(int(message.wParam));
-                gtk_print_operation_cancel(operation);
-                while (!run.done && g_main_context_iteration(nullptr, TRUE)) {
-                }
-                break;
-            }
-            TranslateMessage(&message);
-            DispatchMessage(&message);
-        }
-    } else {
-        run.printed = result == GTK_PRINT_OPERATION_RESULT_APPLY;
-    }
-    g_object_unref(operation);
-    return run.printed;
-}
+// The print set-up is GTK's page set-up (paper, orientation) over its owner. Printing on
+// screen shows GTK's print dialog (printer, pages, copies, print to file) over the active
+// window when the job is done (EndDoc) and prints through GTK's print operation: the pages our
+// printer DC drew are painted on each page's cairo context, filling the printable page. A job
+// with an output file is exported to that PDF file without a dialog. Our loop runs meanwhile.
+bool printThroughGtk(const PrintedDocument& document);
+int gtkPageSetup(HWND dialog);
 
 // The chooser's filters: the caller's patterns, matched as the drawn dialog matches them
 // (Latin letters without case, "*.*" for every file).
@@ -1695,6 +1607,8 @@ int nativeFileChooser(HWND dialog, const std::string& kind)
 {
     if (kind == "print")
         return IDOK; // GTK's print dialog comes when the job is done (EndDoc)
+    if (kind == "printsetup")
+        return gtkPageSetup(dialog);
     if (kind != "open" && kind != "save") {
         if (g_backend && g_backend->previousResponder)
             return g_backend->previousResponder(dialog, kind);
@@ -1861,6 +1775,272 @@ int nativeFileChooser(HWND dialog, const std::string& kind)
     return IDOK;
 }
 
+// GTK's page set-up of these settings (the paper by its name, else by its size).
+GtkPageSetup* gtkPageSetupOf(const PageSettings& settings)
+{
+    GtkPageSetup* setup = gtk_page_setup_new();
+    GtkPaperSize* paper = gtk_paper_size_new(settings.paper.c_str());
+    if (std::abs(gtk_paper_size_get_width(paper, GTK_UNIT_MM) - settings.widthMm) > 1 ||
+        std::abs(gtk_paper_size_get_height(paper, GTK_UNIT_MM) - settings.heightMm) > 1) {
+        gtk_paper_size_free(paper);
+        paper = gtk_paper_size_new_custom(settings.paper.c_str(), toUtf8(settings.caption).c_str(),
+                                          settings.widthMm, settings.heightMm, GTK_UNIT_MM);
+    }
+    gtk_page_setup_set_paper_size_and_default_margins(setup, paper);
+    gtk_paper_size_free(paper);
+    gtk_page_setup_set_orientation(setup, settings.landscape ? GTK_PAGE_ORIENTATION_LANDSCAPE
+                                                             : GTK_PAGE_ORIENTATION_PORTRAIT);
+    return setup;
+}
+
+// A title bar of the dialog's own (seen with a window manager or without one), set before the
+// dialog is realised.
+void giveTitleBar(GtkWidget* dialog, const std::string& title)
+{
+    gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
+    GtkWidget* titleBar = gtk_header_bar_new();
+    gtk_header_bar_set_title(GTK_HEADER_BAR(titleBar), title.c_str());
+    gtk_header_bar_set_show_close_button(GTK_HEADER_BAR(titleBar), TRUE);
+    gtk_widget_show(titleBar);
+    gtk_window_set_titlebar(GTK_WINDOW(dialog), titleBar);
+}
+
+// The GTK window of a window's top level, or null.
+GtkWindow* ownerGtkWindow(HWND owner, HWND& ownerRoot)
+{
+    ownerRoot = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
+    GtkWidget* widget = ownerRoot ? topLevelWidget(ownerRoot) : nullptr;
+    if (!widget || !GTK_IS_WINDOW(widget))
+        ownerRoot = nullptr;
+    return ownerRoot ? GTK_WINDOW(widget) : nullptr;
+}
+
+// A GTK dialog over its owner, centred on it, run in our loop; its response.
+int runOwnedGtkDialog(GtkWidget* dialog, HWND owner, int width, int height)
+{
+    HWND ownerRoot = nullptr;
+    if (GtkWindow* parent = ownerGtkWindow(owner, ownerRoot))
+        gtk_window_set_transient_for(GTK_WINDOW(dialog), parent);
+    Placement placement;
+    const auto place = [&] { placeOverOwner(GTK_WINDOW(dialog), ownerRoot, width, height, placement); };
+    place();
+    gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
+    int response = 0;
+    g_signal_connect(dialog, "response", G_CALLBACK(rememberResponse), &response);
+    g_signal_connect(dialog, "delete-event", G_CALLBACK(gtk_widget_hide_on_delete), nullptr);
+    runGtkDialogInOurLoop(dialog, response, place);
+    g_signal_handlers_disconnect_by_data(dialog, &placement);
+    g_signal_handlers_disconnect_by_data(dialog, &response);
+    return response;
+}
+
+// The print set-up on screen: GTK's page set-up, started from the drawn dialog's paper and
+// orientation; what it chose is kept and shown in the drawn dialog, which then takes its OK.
+int gtkPageSetup(HWND dialog)
+{
+    namespace cd = platform::commondialog;
+    char caption[256] = {};
+    GetWindowText(dialog, caption, sizeof caption);
+    std::string title = toUtf8(caption);
+    if (title.empty())
+        title = reinterpret_cast<const char*>(u8"打印设置");
+    PageSettings settings = currentPageSettings();
+    settings.landscape = IsDlgButtonChecked(dialog, cd::kLandscape) == BST_CHECKED;
+    GtkWidget* setupDialog = GTK_WIDGET(
+        g_object_new(GTK_TYPE_PAGE_SETUP_UNIX_DIALOG, "use-header-bar", FALSE, nullptr));
+    giveTitleBar(setupDialog, title);
+    GtkPageSetup* start = gtkPageSetupOf(settings);
+    gtk_page_setup_unix_dialog_set_page_setup(GTK_PAGE_SETUP_UNIX_DIALOG(setupDialog), start);
+    g_object_unref(start);
+    ShowWindow(dialog, SW_HIDE);
+    const int response = runOwnedGtkDialog(setupDialog, GetWindow(dialog, GW_OWNER), 420, 300);
+    if (response == GTK_RESPONSE_OK) {
+        GtkPageSetup* chosen =
+            gtk_page_setup_unix_dialog_get_page_setup(GTK_PAGE_SETUP_UNIX_DIALOG(setupDialog));
+        GtkPaperSize* paper = gtk_page_setup_get_paper_size(chosen);
+        PageSettings picked = settings;
+        picked.paper = gtk_paper_size_get_name(paper);
+        picked.caption = desktopTextToGbk(gtk_paper_size_get_display_name(paper), "page set-up");
+        picked.widthMm = gtk_paper_size_get_width(paper, GTK_UNIT_MM);
+        picked.heightMm = gtk_paper_size_get_height(paper, GTK_UNIT_MM);
+        const GtkPageOrientation orientation = gtk_page_setup_get_orientation(chosen);
+        picked.landscape = orientation == GTK_PAGE_ORIENTATION_LANDSCAPE ||
+                           orientation == GTK_PAGE_ORIENTATION_REVERSE_LANDSCAPE;
+        setPageSettings(picked);
+    }
+    gtk_widget_destroy(setupDialog);
+    if (!IsWindow(dialog))
+        return IDCANCEL;
+    if (response != GTK_RESPONSE_OK)
+        return IDCANCEL;
+    // The drawn dialog shows the choice (a paper outside its list added to it) and keeps it.
+    const PageSettings kept = currentPageSettings();
+    HWND papers = GetDlgItem(dialog, cd::kPaper);
+    int count = int(SendMessage(papers, CB_GETCOUNT, 0, 0)), at = -1;
+    for (int i = 0; i < count && at < 0; ++i) {
+        char text[256] = {};
+        if (SendMessage(papers, CB_GETLBTEXTLEN, WPARAM(i), 0) < LRESULT(sizeof text))
+            SendMessage(papers, CB_GETLBTEXT, WPARAM(i), LPARAM(text));
+        if (kept.caption == text)
+            at = i;
+    }
+    if (at < 0)
+        at = int(SendMessage(papers, CB_ADDSTRING, 0, LPARAM(kept.caption.c_str())));
+    SendMessage(papers, CB_SETCURSEL, WPARAM(at), 0);
+    CheckRadioButton(dialog, cd::kPortrait, cd::kLandscape, kept.landscape ? cd::kLandscape : cd::kPortrait);
+    return IDOK;
+}
+
+struct PrintRun {
+    const PrintedDocument* document = nullptr;
+    bool done = false;
+    bool printed = false;
+};
+
+void drawPrintedPage(GtkPrintOperation*, GtkPrintContext* context, int number, gpointer data)
+{
+    auto* run = static_cast<PrintRun*>(data);
+    const PrintedDocument& document = *run->document;
+    if (number < 0 || size_t(number) >= document.pages.size())
+        return;
+    auto& page = document.pages[size_t(number)];
+    cairo_t* cr = gtk_print_context_get_cairo_context(context);
+    cairo_surface_t* image = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(page.data())), CAIRO_FORMAT_RGB24,
+        document.width, document.height, document.width * 4);
+    double scale = std::min(gtk_print_context_get_width(context) / document.width,
+                            gtk_print_context_get_height(context) / document.height);
+    cairo_save(cr);
+    cairo_scale(cr, scale, scale);
+    cairo_set_source_surface(cr, image, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(image);
+}
+
+// GTK's print dialog of an operation, once it is up, or null.
+GtkWidget* shownPrintDialog()
+{
+    GtkWidget* found = nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* at = windows; at; at = at->next)
+        if (GTK_IS_PRINT_UNIX_DIALOG(at->data) && gtk_widget_get_visible(GTK_WIDGET(at->data)))
+            found = GTK_WIDGET(at->data);
+    g_list_free(windows);
+    return found;
+}
+
+// The print dialog keeps no preview button: GTK's preview starts a viewer program of the
+// desktop (none may be installed), and the client has its own (打印预览). GTK shows it again
+// whenever the chosen printer changes.
+void hidePrintPreviewButton(GtkWidget* button, gpointer)
+{
+    gtk_widget_hide(button);
+}
+
+bool printThroughGtk(const PrintedDocument& document)
+{
+    if (!g_backend || !g_backend->pumpsThisThread()) {
+        log("printing: a job from a thread other than the display's is not printed");
+        return false;
+    }
+    if (document.pages.empty())
+        return true;
+    GtkPrintOperation* operation = gtk_print_operation_new();
+    gtk_print_operation_set_n_pages(operation, int(document.pages.size()));
+    gtk_print_operation_set_use_full_page(operation, FALSE);
+    gtk_print_operation_set_unit(operation, GTK_UNIT_POINTS);
+    gtk_print_operation_set_allow_async(operation, TRUE);
+    gtk_print_operation_set_job_name(operation, document.name.empty()
+                                                    ? "Quorvin"
+                                                    : toUtf8(document.name).c_str());
+    GtkPageSetup* setup = gtkPageSetupOf(document.paper);
+    gtk_print_operation_set_default_page_setup(operation, setup);
+    g_object_unref(setup);
+    PrintRun run;
+    run.document = &document;
+    g_signal_connect(operation, "draw-page", G_CALLBACK(drawPrintedPage), &run);
+    g_signal_connect(operation, "done", G_CALLBACK(+[](GtkPrintOperation*, GtkPrintOperationResult result, gpointer data) {
+                         auto* self = static_cast<PrintRun*>(data);
+                         self->done = true;
+                         self->printed = result == GTK_PRINT_OPERATION_RESULT_APPLY;
+                     }),
+                     &run);
+    GtkPrintOperationAction action = GTK_PRINT_OPERATION_ACTION_PRINT_DIALOG;
+    if (!document.output.empty()) {
+        action = GTK_PRINT_OPERATION_ACTION_EXPORT;
+        gtk_print_operation_set_export_filename(
+            operation, sys::toFsPath(document.output).string().c_str());
+    }
+    // Over the active window; built with a title bar of its own (a header bar: seen with a
+    // window manager or without one).
+    HWND ownerRoot = nullptr;
+    GtkWindow* parent = ownerGtkWindow(GetActiveWindow(), ownerRoot);
+    GtkSettings* gtkSettings = gtk_settings_get_default();
+    gboolean headerBars = FALSE;
+    g_object_get(gtkSettings, "gtk-dialogs-use-header", &headerBars, nullptr);
+    g_object_set(gtkSettings, "gtk-dialogs-use-header", TRUE, nullptr);
+    GError* error = nullptr;
+    GtkPrintOperationResult result = gtk_print_operation_run(operation, action, parent, &error);
+    g_object_set(gtkSettings, "gtk-dialogs-use-header", headerBars, nullptr);
+    if (result == GTK_PRINT_OPERATION_RESULT_ERROR) {
+        log(std::string("printing failed: ") + (error ? error->message : "unknown error"));
+        if (error)
+            g_error_free(error);
+        g_object_unref(operation);
+        return false;
+    }
+    GtkWidget* dialog = result == GTK_PRINT_OPERATION_RESULT_IN_PROGRESS ? shownPrintDialog() : nullptr;
+    Placement placement;
+    if (dialog) {
+        g_object_add_weak_pointer(G_OBJECT(dialog), reinterpret_cast<gpointer*>(&dialog));
+        gtk_window_set_title(GTK_WINDOW(dialog), reinterpret_cast<const char*>(u8"打印"));
+        if (GtkWidget* preview = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_APPLY)) {
+            gtk_widget_hide(preview);
+            g_signal_connect(preview, "show", G_CALLBACK(hidePrintPreviewButton), nullptr);
+        }
+        gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
+        placeOverOwner(GTK_WINDOW(dialog), ownerRoot, 560, 520, placement);
+    }
+    if (result == GTK_PRINT_OPERATION_RESULT_IN_PROGRESS) {
+        while (!run.done) {
+            MSG message;
+            if (GetMessage(&message, nullptr, 0, 0) <= 0) {
+                // The program ends meanwhile: the dialog is answered "cancel" (or the job
+                // printing given up), and its end waited for a few seconds at most (a
+                // printer that never answers does not hold the exit).
+                PostQuitMessage(int(message.wParam));
+                if (dialog)
+                    gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+                else
+                    gtk_print_operation_cancel(operation);
+                bool late = false;
+                guint guard = g_timeout_add_seconds(5, [](gpointer flag) -> gboolean {
+                    *static_cast<bool*>(flag) = true;
+                    return G_SOURCE_REMOVE;
+                }, &late);
+                while (!run.done && !late)
+                    g_main_context_iteration(nullptr, TRUE);
+                if (!late)
+                    g_source_remove(guard);
+                break;
+            }
+            TranslateMessage(&message);
+            DispatchMessage(&message);
+        }
+    } else {
+        run.printed = result == GTK_PRINT_OPERATION_RESULT_APPLY;
+    }
+    if (dialog) {
+        g_signal_handlers_disconnect_by_data(dialog, &placement);
+        g_object_remove_weak_pointer(G_OBJECT(dialog), reinterpret_cast<gpointer*>(&dialog));
+    }
+    if (!run.done)
+        g_signal_handlers_disconnect_by_data(operation, &run); // it may still end later
+    g_object_unref(operation);
+    return run.printed;
+}
+
 } // namespace
 
 void log(const std::string& line)
@@ -1941,6 +2121,19 @@ void speakChineseInGtk()
             log("no C.UTF-8 locale: GTK's own texts stay in English");
 }
 
+// GTK's printing looks for network printers over the system bus: a machine without one (an X
+// server of the client's own, a container) got its warning on the error output at every print
+// dialog, about a search the user did not ask for. Every other warning stays.
+GLogWriterOutput quietSystemBusWarning(GLogLevelFlags level, const GLogField* fields, gsize count,
+                                       gpointer data)
+{
+    for (gsize i = 0; i < count; ++i)
+        if (std::strcmp(fields[i].key, "MESSAGE") == 0 && fields[i].length < 0 && fields[i].value &&
+            std::strncmp(static_cast<const char*>(fields[i].value), "Couldn't connect to D-Bus system bus", 36) == 0)
+            return G_LOG_WRITER_HANDLED;
+    return g_log_writer_default(level, fields, count, data);
+}
+
 } // namespace
 
 bool platform::startDisplay(const std::string& requested)
@@ -1966,6 +2159,7 @@ bool platform::startDisplay(const std::string& requested)
             return false;
         }
         speakChineseInGtk();
+        g_log_set_writer_func(quietSystemBusWarning, nullptr, nullptr);
         initialised = true;
     }
     GdkDisplay* display = gdk_display_get_default();

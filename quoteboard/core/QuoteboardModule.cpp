@@ -65,6 +65,7 @@ constexpr const char* kDiagramNames[kDiagramRowCount] = {
     "DiagramMainForceTracke",
     "DiagramQuoteReportSelfBlock",
     "DiagramFundMonitorMng",
+    "DiagramInfo",
 };
 
 constexpr int kRowQuoteReportMini = 9;

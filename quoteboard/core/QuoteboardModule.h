@@ -93,7 +93,9 @@ void* ServiceObject(const char* name);
 int GdiplusStarts();
 
 // Diagram-name table.
-constexpr int kDiagramRowCount = 28;
+// The last row, "DiagramInfo", is the information list the page layouts place under 资讯 and
+// F10资讯: after every other row, so that no shorter text reaches another row than before.
+constexpr int kDiagramRowCount = 29;
 const char* DiagramName(int row);
 // Row (0-based) of the first entry whose first strlen(name) characters equal the name, case
 // ignored; -1 for none (and for null).

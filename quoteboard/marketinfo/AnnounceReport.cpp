@@ -7,6 +7,7 @@
 #include "chartbase/DrawTool.h"
 #include "common/HttpHelper.h"
 #include "config/IQuoteSysCfg.h"
+#include "datacenter/ICodePropertyMng.h"
 #include "holder/IRegionNode.h"
 #include "infopop/IInfopop.h"
 #include "journaler/MxLogger.h"
@@ -39,10 +40,11 @@ void quoteboard::marketinfo::SetBrowser(IInfopop* (*source)())
     g_browser = source != nullptr ? source : &PluginBrowser;
 }
 
-CAnnounceReport::CAnnounceReport(IMxQuoteSys* system)
-    : CTimedRefreshPanel("AnnounceReport", kRepeatMilliseconds), m_pSystem(system)
+CAnnounceReport::CAnnounceReport(IMxQuoteSys* system, int kind, bool oneColumn)
+    : CTimedRefreshPanel("AnnounceReport", kRepeatMilliseconds), m_pSystem(system), m_nKind(kind),
+      m_bOneColumn(oneColumn)
 {
-    CDrawTableBase::SetStyle(WORD(20));
+    CDrawTableBase::SetStyle(WORD(oneColumn ? 17 : 20));
     CreateVerScroll(289); // inactive (m_bActive) until the holder shows it
 }
 
@@ -155,7 +157,9 @@ void CAnnounceReport::BuildRows()
     SetRowCount(20);
     const int width = m_rect.right - m_rect.left;
     const double marker = m_nKind.load() == 1 ? 0.05 : (width > 0 ? m_list.widestMarker / (width * 0.5) : 0) + 0.01;
-    const double title = 0.85 - marker;
+    // One column has room for the whole date ("yyyy-mm-dd"); side-by-side columns keep 0.15.
+    const double dateShare = m_bOneColumn ? 0.22 : 0.15;
+    const double title = 1.0 - dateShare - marker;
     for (size_t i = 0; i < m_list.entries.size(); ++i) {
         const AnnounceEntry& entry = m_list.entries[i];
         std::vector<ItemConstructionStruct> items(3);
@@ -166,11 +170,11 @@ void CAnnounceReport::BuildRows()
             item.dwType = type;
             item.dRatio = share;
         };
-        const std::string fitted =
-            FitTextToWidth(FitTextToWidth(entry.title, int(width * title)), int(double(width / 2) * title));
+        const std::string whole = FitTextToWidth(entry.title, int(width * title));
+        const std::string fitted = m_bOneColumn ? whole : FitTextToWidth(whole, int(double(width / 2) * title));
         set(items[0], entry.marker, 0x10001, marker);
         set(items[1], fitted, 0x10009, title);
-        set(items[2], entry.date, 0x10004, 0.15);
+        set(items[2], entry.date, 0x10004, dateShare);
         CreateCell(&items, 0x1000, int(i));
     }
     SetRowCount(int(m_list.entries.size()) + 1);
@@ -222,4 +226,30 @@ BOOL CAnnounceReport::MouseDown(UINT flags, POINT point, mxRefMouseMsg* message)
     if (IInfopop* browser = Browser())
         browser->ShowWebDialog(m_pRegionNode != nullptr ? m_pRegionNode->GetHostWnd() : nullptr, Caption(), url);
     return 0;
+}
+
+CDrawInfo::CDrawInfo(IMxQuoteSys* system) : CAnnounceReport(system, quoteboard::marketinfo::kNewsKind, true) {}
+
+void CDrawInfo::OnLayoutNotify(UINT message, IDrawBaseParam* param)
+{
+    if (message != 1020) {
+        CAnnounceReport::OnLayoutNotify(message, param);
+        return;
+    }
+    common::CodeID code;
+    if (param == nullptr || !param->GetCode(code).success)
+        return;
+    common::CodeProperty chosen;
+    if (!code.code.empty()) {
+        common::PtrCodeProperty property;
+        ICodePropertyMng* properties = quoteboard::Properties();
+        if (properties == nullptr || !properties->getCodeProperty(code, property).success || !property)
+            return; // an unknown security leaves the list as it is
+        if (property->codeId == GetCodeProperty().codeId)
+            return;
+        chosen = *property;
+    }
+    SetCodeProperty(chosen);
+    GetRequestData(nullptr, &chosen.codeId, 1);
+    InValidate(nullptr, 0);
 }

@@ -28,7 +28,10 @@ void SetBrowser(IInfopop* (*source)());
 
 class CAnnounceReport : public CTimedRefreshPanel {
 public:
-    explicit CAnnounceReport(IMxQuoteSys* system);
+    // kind: the list before a caption names one (0 none; the information list of 资讯 is 1, the
+    // news, which its caption never changes). oneColumn: one list over the whole width (table
+    // style 17) instead of side-by-side columns of half titles (style 20).
+    explicit CAnnounceReport(IMxQuoteSys* system, int kind = 0, bool oneColumn = false);
     ~CAnnounceReport() override;
 
     BOOL SetRect(RECT rect) override;
@@ -59,6 +62,16 @@ private:
 
     IMxQuoteSys* m_pSystem = nullptr;
     std::atomic<int> m_nKind{0};
+    bool m_bOneColumn = false;
     std::atomic<bool> m_bActive{false};
     quoteboard::marketinfo::AnnounceList m_list;
+};
+
+// CDrawInfo: the information list of the page layouts' 资讯 and F10资讯 tabs (diagram name
+// "DiagramInfo"): the news of the security, which follows the stock chosen in the page (the
+// layer's 1020, as the page's charts do); an empty choice empties it.
+class CDrawInfo : public CAnnounceReport {
+public:
+    explicit CDrawInfo(IMxQuoteSys* system);
+    void OnLayoutNotify(UINT message, IDrawBaseParam* param) override;
 };

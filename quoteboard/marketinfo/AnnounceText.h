@@ -33,6 +33,8 @@ std::string FormatNewsTime(const std::string& time); // today of the local clock
 
 // 1 news, 2 announcements, 3 research reports, by the start of the layout caption; 0 for none.
 int ListKindOfCaption(const std::string& attribute);
+// The list kinds: 1 news, 2 announcements, 3 research reports.
+constexpr int kNewsKind = 1;
 
 // The body of one page of 50 items, the code JSON-escaped.
 std::string AnnounceBody(const common::CodeID& security, int kind);

@@ -55,6 +55,9 @@ CDrawBase* MakeMarketInfoPanel(int row)
         return new (std::nothrow) CDrawFundMonitorMng();
     if (is("DiagramMainForceTracke"))
         return new (std::nothrow) CMainForceTracke(h.color, h.system);
+    // 资讯 (and F10资讯): the news of the shown security, whatever the caption.
+    if (is("DiagramInfo"))
+        return new (std::nothrow) CDrawInfo(h.system);
     return nullptr;
 }
 

@@ -30,6 +30,9 @@ TEST_F(EntryTest, EveryFullNameReachesItsOwnRowAndShorterTextsTheFirstRowThatBeg
         {"DiagramSortU", 15},
         {"DiagramFenPrice", -1},
         {"DiagramLevelTicks", -1},
+        {"DiagramInfo", 28},
+        {"DiagramIn", 16}, // the index panel, as before the information list came last
+        {"DiagramInfoMini", -1},
         {"Diagram", 0},
         {"", 0},
         {nullptr, -1},
@@ -58,7 +61,7 @@ TEST_F(EntryTest, TheLoadedLibraryMakesTheReportAndTheVariantAndNothingForOtherN
     EXPECT_EQ(dlsym(library, "GetEntityInstance"), nullptr);
     for (const char* name : {"DiagramQuote", "DiagramQuoteReportMiniEx", "DiagramSort", "diagramsortunit", "DiagramValue",
                              "DiagramFundAnalyse", "DiagramMainForceTracke", "DiagramAnnounceReport", "DiagramShortWizard",
-                             "DiagramShortWizardMini", "DiagramMajorityShareholder"}) {
+                             "DiagramShortWizardMini", "DiagramMajorityShareholder", "DiagramInfo"}) {
         void* made = make(name);
         ASSERT_NE(made, nullptr) << name;
         static_cast<IDrawBase*>(static_cast<CDrawBase*>(made))->Release();

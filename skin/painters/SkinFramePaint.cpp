@@ -254,6 +254,9 @@ void CSkinWndSB::DrawSystemButtons(HDC dc, const POINT& origin)
         draw(m_maxRect, zoomed ? kRowRestore : kRowMax, 3);
     if (!IsRectEmpty(&m_helpRect))
         draw(m_helpRect, kRowHelp, 3);
+    // An inactive window closes as well: its close box stays (a window that lost the activation
+    // to a drop-down list or another window showed no way to close it).
+    draw(m_closeRect, kRowClose, stateOf(kCloseHover));
 }
 
 void CSkinWndSB::DrawWindowIcon(HDC dc, const POINT& origin)

@@ -30,9 +30,13 @@ void CSkinListCtrlSB::SetSkinRecord(const SkinListViewRecord& record, int attach
     // Rows are drawn only where a skinned parent relays their WM_MEASUREITEM and WM_DRAWITEM:
     // the frame painters do.
     HWND parent = m_window ? ::GetParent(m_window) : nullptr;
-    if (m_record->drawItem && parent && dynamic_cast<CSkinWndSB*>(CSkinBase::FromWindow(parent)))
+    if (m_record->drawItem && parent && dynamic_cast<CSkinWndSB*>(CSkinBase::FromWindow(parent))) {
         Real_SetWindowLongA(m_window, GWL_STYLE,
                             Real_GetWindowLongA(m_window, GWL_STYLE) | LVS_OWNERDRAWFIXED | LVS_SHOWSELALWAYS);
+        // The ground below the last row is the rows' first colour, not the list's own white.
+        if (m_window)
+            CallOldProc(LVM_SETBKCOLOR, 0, LPARAM(m_record->rowColour1));
+    }
 }
 
 void CSkinListCtrlSB::ApplyColourAdjust(int hue, int saturation, int brightness)
@@ -138,14 +142,17 @@ void CSkinListCtrlSB::DrawItem(const DRAWITEMSTRUCT& draw)
     }
     DrawRowCheck(dc, row);
     m_rowImageDrawn = 0;
+    m_rowImageRoom = rowImages ? imageWidth + 2 : 0;
     if (rowImages && first.right - first.left > imageWidth - 2) {
         LVITEM item{};
         item.mask = LVIF_IMAGE;
         item.iItem = row;
         if (CallOldProc(LVM_GETITEM, 0, LPARAM(&item))) {
-            ImageList_Draw(rowImages, item.iImage, dc, first.left - imageWidth,
-                           first.top + (first.bottom - first.top - imageHeight) / 2, ILD_TRANSPARENT);
-            m_rowImageDrawn = 1;
+            if (item.iImage >= 0) {
+                ImageList_Draw(rowImages, item.iImage, dc, first.left - imageWidth,
+                               first.top + (first.bottom - first.top - imageHeight) / 2, ILD_TRANSPARENT);
+                m_rowImageDrawn = 1;
+            }
         }
     }
     // One font and one text measure for the row's cells.
@@ -205,7 +212,11 @@ void CSkinListCtrlSB::DrawRowCheck(HDC dc, int row)
 void CSkinListCtrlSB::DrawCell(HDC dc, int row, int column, bool selected, int byteWidth)
 {
     SkinCell* cell = FindCell(std::make_pair(row, column));
-    const RECT label = CellLabelRect(row, column);
+    RECT label = CellLabelRect(row, column);
+    // A row without an image of the list's: its first cell's text takes the image's place too
+    // (in a narrow first column the text was left no room and shown as an ellipsis).
+    if (column == 0 && !m_rowImageDrawn)
+        label.left -= m_rowImageRoom;
     if (cell && cell->layout) {
         const int saved = SaveDC(dc);
         cell->layout->Draw(dc, this, label.left, label.top, label.right, label.bottom);

@@ -3,6 +3,7 @@
 // maximising), and frames in their looks as golden pictures.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,47 @@ TEST_F(FrameFixture, SystemButtonsHoverPressAndSendTheButtonReleasedOn)
     platform::pumpMessages();
     EXPECT_EQ(g_commands, (std::vector<WPARAM>{0xF060}));
     EXPECT_EQ(p->m_hotPart, CSkinWndSB::kHotNone);
+}
+
+TEST_F(FrameFixture, AnInactiveWindowKeepsItsCloseBox)
+{
+    // A dialog's caption (close and minimise boxes) while another window is active, as after a
+    // drop-down list took the activation: the close box is drawn as when it is active.
+    HWND window = frame(WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
+    const RECT close = painter(window)->m_closeRect;
+    ASSERT_FALSE(IsRectEmpty(&close));
+    auto marksIn = [&](HBITMAP shot) { // pixels of the box far from the caption beside it
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, shot);
+        int marks = 0;
+        for (int y = close.top; y < close.bottom; ++y) {
+            const COLORREF beside = GetPixel(dc, close.left - 2, y);
+            for (int x = close.left; x < close.right; ++x) {
+                const COLORREF p = GetPixel(dc, x, y);
+                marks += std::abs(int(GetRValue(p)) - int(GetRValue(beside))) + std::abs(int(GetGValue(p)) - int(GetGValue(beside))) +
+                             std::abs(int(GetBValue(p)) - int(GetBValue(beside))) > 120;
+            }
+        }
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        return marks;
+    };
+    SetActiveWindow(window);
+    RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+    platform::pumpMessages();
+    HBITMAP active = platform::renderWindow(window, true);
+    HWND other = CreateWindowExA(0, "FrameHost", "other", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr,
+                                 nullptr, nullptr);
+    windows.push_back(other);
+    SetActiveWindow(other);
+    RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+    platform::pumpMessages();
+    HBITMAP inactive = platform::renderWindow(window, true);
+    const int activeMarks = marksIn(active), inactiveMarks = marksIn(inactive);
+    EXPECT_GT(activeMarks, 10);
+    EXPECT_GT(inactiveMarks, activeMarks / 2) << "no close box while inactive";
+    DeleteObject(active);
+    DeleteObject(inactive);
 }
 
 TEST_F(FrameFixture, TheCaptionMovesTheEdgesSizeAndADoubleClickMaximises)

@@ -112,6 +112,46 @@ TEST_F(ListViewFixture, ListWithItsHeaderAsGolden)
     DeleteObject(picture);
 }
 
+// A list with an image list whose rows carry no image (the formula editor's parameter grid):
+// the first cell's text takes the image's place, so a short number in a narrow first column
+// shows whole, not as an ellipsis.
+TEST_F(ListViewFixture, ARowWithoutAnImageKeepsItsFirstCellWhole)
+{
+    RegisterFramePainters();
+    HWND frame = skintest::openControlHost({480, 20, 780, 260}, WS_OVERLAPPEDWINDOW | WS_VISIBLE, "参数");
+    ASSERT_EQ(Veneer_SubclassWindowEx(frame, kSkinFrame, "window"), 1);
+    HWND window = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEW, "", WS_CHILD | WS_VISIBLE | LVS_REPORT, 10, 10, 160,
+                                  90, frame, HMENU(intptr_t(17)), nullptr, nullptr);
+    HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR32, 1, 1);
+    SendMessageA(window, LVM_SETIMAGELIST, LVSIL_SMALL, LPARAM(images));
+    const std::pair<const char*, int> columns[] = {{"No", 35}, {"参数名", 100}};
+    for (int column = 0; column < 2; ++column) {
+        LVCOLUMN description{};
+        description.mask = LVCF_TEXT | LVCF_WIDTH;
+        description.pszText = const_cast<char*>(columns[column].first);
+        description.cx = columns[column].second;
+        SendMessageA(window, LVM_INSERTCOLUMN, WPARAM(column), LPARAM(&description));
+    }
+    for (int row = 0; row < 3; ++row) {
+        const std::string number = std::to_string(row + 1);
+        LVITEM item{};
+        item.mask = LVIF_TEXT | LVIF_IMAGE;
+        item.iItem = row;
+        item.iImage = -1;
+        item.pszText = const_cast<char*>(number.c_str());
+        SendMessageA(window, LVM_INSERTITEM, 0, LPARAM(&item));
+    }
+    ASSERT_EQ(Veneer_SubclassWindowEx(window, kSkinListView, "listview"), 1);
+    UpdateWindow(window);
+    HBITMAP picture = platform::renderWindow(window, true);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(quorvin_test::matchesGolden(picture, "painter_listview_no_row_images"));
+    DeleteObject(picture);
+    DestroyWindow(window);
+    ImageList_Destroy(images);
+    skintest::closeControlHost(frame);
+}
+
 TEST_F(ListViewFixture, UnderASkinnedParentThePainterDrawsTheRows)
 {
     RegisterFramePainters();

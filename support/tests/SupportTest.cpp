@@ -111,6 +111,22 @@ TEST(CodeTextTest, ReadsAndWritesSecurityIds)
     EXPECT_EQ(util::codeTypeToString(5), "");
 }
 
+TEST(TextUtilTest, GbkTextIsCutOnWholeCharacters)
+{
+    const std::string text = "沪深两市A股"; // 11 bytes: two a character, one for A
+    const struct {
+        size_t limit;
+        const char* kept;
+    } cases[] = {
+        {0, ""},       {1, ""},     {2, "沪"},        {5, "沪深"}, // an odd byte inside 两 is left out
+        {7, "沪深两"}, {9, "沪深两市A"}, {10, "沪深两市A"}, {11, "沪深两市A股"}, {99, "沪深两市A股"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GbkPrefix(text, c.limit), c.kept) << c.limit;
+    // A lone lead byte at the end is a character of its own.
+    EXPECT_EQ(GbkPrefix("ab\xC4", 3), "ab\xC4");
+}
+
 TEST(TextUtilTest, SplitsCeilsAndBlends)
 {
     std::vector<std::string> pieces{"old"};

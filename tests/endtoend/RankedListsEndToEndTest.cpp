@@ -198,8 +198,13 @@ TEST(EndToEnd, RankedListsFromTheWizardAndTheQuotesPageChartFollowingItsTable)
         return changedPixels(user.screenshot(run.probe), before, 0, 80, kScreenWidth, 800) > kScreenWidth * 200;
     })) << "no 行情 page";
     run.shot("quotes-page");
+    // The price line, or for a stock that stood at its limit since the open (the line on the
+    // axis' top edge, under the frame) the shaded area below it.
     auto lineDrawn = [&](const User::Picture& picture) {
-        return countPixels(picture, kMiniChart.left, kMiniChart.top, kMiniChart.right, kMiniChart.bottom, light) > 150;
+        auto shade = [](int r, int g, int b) { return r == g && g == b && r >= 70 && r <= 110; };
+        return countPixels(picture, kMiniChart.left, kMiniChart.top, kMiniChart.right, kMiniChart.bottom, light) > 150 ||
+               countPixels(picture, kMiniChart.left, kMiniChart.top, kMiniChart.right, kMiniChart.bottom, shade) >
+                   (kMiniChart.right - kMiniChart.left) * (kMiniChart.bottom - kMiniChart.top) / 40;
     };
     before = user.screenshot(run.probe);
     user.click(kThirdRow.x, kThirdRow.y);

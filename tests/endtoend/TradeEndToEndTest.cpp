@@ -19,12 +19,19 @@ constexpr Offset kFuturesBuyOpen{348, 52}, kFuturesClearAll{705, 79};
 struct Area {
     int left, top, right, bottom;
 };
-constexpr Area kPasswordField{224, 11, 310, 27}, kPriceField{185, 44, 247, 60}, kOrderRows{11, 117, 457, 264}, kHoldingRows{469, 117, 829, 264};
-constexpr Area kFuturesPositionRows{499, 117, 829, 200}, kFuturesThirdPosition{499, 152, 829, 168};
-// The panels' face (the trading look).
+// The lists' rows start under their skinned headers (24 pixels), 22 pixels a row.
+constexpr int kRowsTop = 119, kRowHeight = 22;
+constexpr Area kPasswordField{224, 11, 310, 27}, kPriceField{185, 44, 247, 60}, kOrderRows{11, kRowsTop, 457, 264},
+               kHoldingRows{469, kRowsTop, 829, 264};
+constexpr Area kFuturesPositionRows{499, kRowsTop, 829, 200},
+               kFuturesThirdPosition{499, kRowsTop + 2 * kRowHeight + 1, 829, kRowsTop + 3 * kRowHeight - 1};
+// The docked panels' face (the skin's ground for panels under the charts), their light texts,
+// and the skin's frame of a field under the mouse.
 bool face(int r, int g, int b) { return r == 24 && g == 26 && b == 31; }
 bool text(int r, int g, int b) { return r > 150 && g > 150 && b > 150; }
-bool focusedField(int r, int g, int b) { return r == 52 && g == 58 && b == 72; }
+bool hoveredField(int r, int g, int b) { return r == 74 && g == 120 && b == 170; }
+// The skin's dark text on the light face of a skinned dialog (the basket window).
+bool ink(int r, int g, int b) { return r < 100 && g < 100 && b < 100; }
 
 // The top of the docked panel: the first row of its face down the screen's left edge.
 int panelTop(const User::Picture& picture)
@@ -60,16 +67,20 @@ TEST(EndToEnd, ATraderBuysPlacesABasketAndTradesFuturesFromTheTradePanels)
     auto inPanel = [&](const User::Picture& picture, int top, Area area, auto test) {
         return countPixels(picture, area.left, top + area.top, area.right, top + area.bottom, test);
     };
-    // The password typed once its field shows the focus (the focused field is lighter), then
-    // 登录 once the field shows the typed stars.
+    // The password typed once its field shows the click (the skin's frame of the field under the
+    // mouse, or the caret), then 登录 once the field shows the typed stars.
     auto logIn = [&](int top, const char* password) {
         const Offset field = at(top, kPassword), button = at(top, kLogin);
         const Area inField{kPasswordField.left, top + kPasswordField.top, kPasswordField.right, top + kPasswordField.bottom};
         user.focus(run.main);
         user.click(field.x, field.y);
         ASSERT_TRUE(waitUntil(10, [&] {
-            return countPixels(user.screenshot(run.probe), inField.left, inField.top, inField.right, inField.bottom,
-                               focusedField) > 500;
+            // The caret stands at the field's left edge, just inside its frame (it blinks: the
+            // screen is looked at until it shows).
+            const User::Picture picture = user.screenshot(run.probe);
+            return countPixels(picture, inField.left - 2, inField.top - 2, inField.right + 2, inField.bottom + 2,
+                               hoveredField) > 30 ||
+                   countPixels(picture, inField.left - 4, inField.top, inField.right, inField.bottom, text) > 5;
         })) << "the password field shows no focus";
         user.type(password);
         ASSERT_TRUE(waitUntil(10, [&] {
@@ -78,7 +89,7 @@ TEST(EndToEnd, ATraderBuysPlacesABasketAndTradesFuturesFromTheTradePanels)
         user.click(button.x, button.y);
     };
 
-    // 1. 工具 → 委托交易: the stock panel, docked under the quotes in the trading look.
+    // 1. 工具 → 委托交易: the stock panel, docked under the quotes in the skin.
     openFromToolMenu(355, "trade-panel");
     int top = panelTop(user.screenshot(run.probe));
     logIn(top, "123456");
@@ -87,8 +98,10 @@ TEST(EndToEnd, ATraderBuysPlacesABasketAndTradesFuturesFromTheTradePanels)
         run.shot("no-holdings");
         FAIL() << "no holdings after the login (panel at " << top << ")";
     }
-    ASSERT_TRUE(waitUntil(20, [&] { return inPanel(user.screenshot(run.probe), top, kPriceField, text) > 20; }))
-        << "no price from the quote";
+    if (!waitUntil(20, [&] { return inPanel(user.screenshot(run.probe), top, kPriceField, text) > 20; })) {
+        run.shot("no-price");
+        FAIL() << "no price from the quote";
+    }
     run.shot("trade-logged-in");
     // No blank window stays after the login: a window besides the main one is the information
     // push's alert (资讯推送), painted with its text.
@@ -149,8 +162,9 @@ TEST(EndToEnd, ATraderBuysPlacesABasketAndTradesFuturesFromTheTradePanels)
         << "no basket window";
     int bx = 0, by = 0, bw = 0, bh = 0;
     user.place(basket, bx, by, bw, bh);
+    // A skinned dialog: the skin's light face.
     ASSERT_TRUE(waitUntil(10, [&] {
-        return countPixels(user.screenshot(run.probe), bx, by + 30, bx + bw, by + bh, face) > bw * bh / 3;
+        return countPixels(user.screenshot(run.probe), bx, by + 30, bx + bw, by + bh, light) > bw * bh / 3;
     }));
     run.shot("basket-window");
     // Places in the window's client area (25 pixels under its top), as its template lays it out.
@@ -160,11 +174,9 @@ TEST(EndToEnd, ATraderBuysPlacesABasketAndTradesFuturesFromTheTradePanels)
     auto typeInto = [&](Offset field, const char* keys, bool clear) {
         user.click(field.x, field.y);
         ASSERT_TRUE(waitUntil(10, [&] {
-            // The basket window is a skinned dialog: its fields are the skin's light edits, the
-            // caret in them once focused (the docked panels' dark fields light up instead).
+            // The basket window is a skinned dialog: its fields are the skin's light edits.
             const User::Picture picture = user.screenshot(run.probe);
-            return countPixels(picture, field.x - 20, field.y - 5, field.x + 20, field.y + 5, focusedField) > 100 ||
-                   countPixels(picture, field.x - 20, field.y - 5, field.x + 20, field.y + 5, light) > 100;
+            return countPixels(picture, field.x - 20, field.y - 5, field.x + 20, field.y + 5, light) > 100;
         })) << "the field shows no focus";
         if (clear) {
             user.key("End");
@@ -177,7 +189,7 @@ TEST(EndToEnd, ATraderBuysPlacesABasketAndTradesFuturesFromTheTradePanels)
     typeInto(inBasket(118, 19), "B1", false);
     press(inBasket(210, 19)); // 新建篮子
     ASSERT_TRUE(waitUntil(10, [&] {
-        return countPixels(user.screenshot(run.probe), bx + 12, by + 25 + kListTop, bx + 190, by + 25 + kListTop + 14, text) > 20;
+        return countPixels(user.screenshot(run.probe), bx + 12, by + 25 + kListTop, bx + 190, by + 25 + kListTop + 14, ink) > 20;
     })) << "the new basket is not listed";
     press(inBasket(69, kListTop + 7)); // the basket, selected
     press(inBasket(615, 19)); // 加入股票: 600000, 100 a piece
@@ -186,22 +198,22 @@ TEST(EndToEnd, ATraderBuysPlacesABasketAndTradesFuturesFromTheTradePanels)
     press(inBasket(330, 46)); // 预览, one piece
     const Area rows{bx + 220, by + 25 + kListTop, bx + 690, by + 25 + kListTop + 34};
     ASSERT_TRUE(waitUntil(10, [&] {
-        return countPixels(user.screenshot(run.probe), rows.left, rows.top, rows.right, rows.bottom, text) > 60;
+        return countPixels(user.screenshot(run.probe), rows.left, rows.top, rows.right, rows.bottom, ink) > 60;
     })) << "the preview shows no rows";
     run.shot("basket-preview");
     press(inBasket(396, 46)); // 篮子委托
     // Two orders more in the day's orders (lines 2 and 3), each once, also after their fills.
     auto line = [&](int number) {
-        const int lineTop = top + kOrderRows.top + 18 * (number - 1);
-        return inPanel(user.screenshot(run.probe), 0, Area{kOrderRows.left, lineTop + 1, kOrderRows.right, lineTop + 16},
-                       text);
+        const int lineTop = top + kOrderRows.top + kRowHeight * (number - 1);
+        return inPanel(user.screenshot(run.probe), 0,
+                       Area{kOrderRows.left, lineTop + 1, kOrderRows.right, lineTop + kRowHeight - 2}, text);
     };
     ASSERT_TRUE(waitUntil(20, [&] { return line(2) > 20 && line(3) > 20; })) << "the basket's orders are not listed";
     run.shot("basket-placed");
     const User::Picture listed = user.screenshot(run.probe);
     EXPECT_TRUE(waitUntil(40, [&] {
-        return changedPixels(user.screenshot(run.probe), listed, kOrderRows.left, top + kOrderRows.top + 18,
-                             kOrderRows.right, top + kOrderRows.top + 54) > 20;
+        return changedPixels(user.screenshot(run.probe), listed, kOrderRows.left, top + kOrderRows.top + kRowHeight,
+                             kOrderRows.right, top + kOrderRows.top + 3 * kRowHeight) > 20;
     })) << "the basket's orders did not follow their fills";
     EXPECT_LT(line(4), 5) << "an order of the basket is listed twice";
     run.shot("basket-filled");

@@ -41,6 +41,7 @@ struct Entry {
     const char* reason = nullptr;
     Point click{}; // a tool-bar button or a tab: clicked instead of a menu entry
     Area pane{};   // where a tab shows what it chose: a fortieth of it at least is drawn anew
+    bool webPage = false; // a page of the web peer: its light page covers half the page area
 };
 
 // The menu titles' places on the band (1600 x 900, the main window maximised).
@@ -213,8 +214,13 @@ public:
                 const bool paneDrawn = pane.right == 0 ||
                                        changedPixels(now, before, pane.left, pane.top, pane.right, pane.bottom) >
                                            (pane.right - pane.left) * (pane.bottom - pane.top) / 40;
+                // A web page comes after its layer: the layer's frame first, the page once loaded.
+                const bool webShown = !entry.webPage ||
+                                      countPixels(now, 160, 100, kScreenWidth, 800, [](int r, int g, int b) {
+                                          return r + g + b > 600;
+                                      }) > (kScreenWidth - 160) * 700 / 2;
                 const bool done = windowSet() == m_base && differing(now, before) > 4000 && paneDrawn &&
-                                  !emptyPage(now, share);
+                                  webShown && !emptyPage(now, share);
                 // Two looks in a row: the page settled, not a moment between the old rows and
                 // the new.
                 settled = done ? settled + 1 : 0;
@@ -349,14 +355,9 @@ TEST(WindowWalk, SystemMenu)
         {"clear-history", {3}, Shows::Nothing,    // 清除历史数据
          "only says that a download is still running; with none (as here) it shows nothing"},
         {"screen-capture", {4}, Shows::Window},  // 截屏...
-        {"print-now", {5}, Shows::Nothing,       // 打印当前
-         "known fault: the toolkit's own print dialog comes up in English (\"Print\", \"General\", \"Page Setup\"), "
-         "its D-Bus warning reaches the error output, and once it is closed the client neither opens the next menu "
-         "entry's window nor ends on its exit question"},
+        {"print-now", {5}, Shows::Window},       // 打印当前: GTK's print dialog
         {"print-preview", {7}, Shows::Window},   // 打印预览
-        {"print-settings", {6}, Shows::Nothing,  // 打印设置
-         "found: no window of the client comes, and afterwards the client no longer ends on its exit question "
-         "(a modal loop of the toolkit's page set-up left running; not looked into)"},
+        {"print-settings", {6}, Shows::Window},  // 打印设置: GTK's page set-up
         {"exit", {8}, Shows::Nothing,            // 退出系统
          "its exit question is the one every walk ends on (the main window's close box asks it); with this entry "
          "chosen as well, the walk's close no longer ended the client (not looked into)"},
@@ -379,13 +380,11 @@ TEST(WindowWalk, QuotesMenuMarketsAndRankings)
     walkTitle(kQuotes, entries);
 }
 
-// 报价's B-share lists (上证B股, 深证B股), on their own: the demo market holds no B share, and after
-// their empty tables (seen once) the next list drew its rows only after the wait's deadline.
+// 报价's B-share lists (上证B股, 深证B股), on their own (a case apart since their tables were once
+// empty).
 TEST(WindowWalk, QuotesMenuBShares)
 {
-    const char* empty = "known fault: the demo market holds no B share (no 900xxx or 200xxx code), so the "
-                        "B-share tables stay empty";
-    walkTitle(kQuotes, {{"sh-b", {2, 3}, Shows::Page, empty}, {"sz-b", {2, 9}, Shows::Page, empty}});
+    walkTitle(kQuotes, {{"sh-b", {2, 3}, Shows::Page}, {"sz-b", {2, 9}, Shows::Page}});
 }
 
 // 报价: 沪深综合排名, 板块监测, 资金流向监测 and the three sector lists.
@@ -400,12 +399,10 @@ TEST(WindowWalk, QuotesMenuOverallRankingsAndSectors)
     for (int i = 0; i < 4; ++i)
         entries.push_back({monitors[i], {5, i + 1}, Shows::Page});
     entries.push_back({"fund-flow", {6}, Shows::Page});         // 资金流向监测
-    // 行业板块分类, 概念板块分类, 地域板块分类
-    const char* bare = "found: the entry stays a bare place-holder (no sectors listed under it) and choosing it "
-                       "changes nothing";
-    entries.push_back({"industry-sectors", {7}, Shows::Nothing, bare});
-    entries.push_back({"concept-sectors", {8}, Shows::Nothing, bare});
-    entries.push_back({"region-sectors", {9}, Shows::Nothing, bare});
+    // 行业板块分类, 概念板块分类, 地域板块分类: a sector of each list, whose members' page opens
+    entries.push_back({"industry-sectors", {7, 1}, Shows::Page});
+    entries.push_back({"concept-sectors", {8, 2}, Shows::Page});
+    entries.push_back({"region-sectors", {9, 3}, Shows::Page});
     walkTitle(kQuotes, entries);
 }
 
@@ -466,16 +463,15 @@ TEST(WindowWalk, ToolsMenu)
     });
 }
 
-// The web pages of the quote browser now and then stay an empty black pane after they open.
-constexpr const char* kUnpainted = "known fault: the quote browser's page now and then stays an empty black pane";
-
 TEST(WindowWalk, HelpMenu)
 {
     walkTitle(kHelp, {
-        {"manual", {1}, Shows::Page, kUnpainted},      // 操作手册
-        {"risk", {2}, Shows::Page, kUnpainted},        // 风险提示
-        {"disclaimer", {3}, Shows::Page, kUnpainted},  // 免责声明
-        {"to-users", {4}, Shows::Page, kUnpainted},    // 致用户书
+        // The web peer's help pages in the quote browser (they were its JSON "no such route",
+        // which the browser never showed: a black pane).
+        {"manual", {1}, Shows::Page, nullptr, {}, {}, true},     // 操作手册
+        {"risk", {2}, Shows::Page, nullptr, {}, {}, true},       // 风险提示
+        {"disclaimer", {3}, Shows::Page, nullptr, {}, {}, true}, // 免责声明
+        {"to-users", {4}, Shows::Page, nullptr, {}, {}, true},   // 致用户书
         {"update", {5}, Shows::Window},    // 手动升级
         {"about", {6}, Shows::Window},     // 关于
     });
@@ -487,7 +483,7 @@ TEST(WindowWalk, ToolBar)
 {
     walkTitle(kToolBar, {
         {"home", {}, Shows::Page, nullptr, {90, 53}},              // 首页
-        {"quotes", {}, Shows::Page, "known fault: the page's news pane (Quoteboard.DiagramInfo) is not loaded", {139, 52}}, // 行情
+        {"quotes", {}, Shows::Page, nullptr, {139, 52}},           // 行情
         {"watch-list", {}, Shows::Page, nullptr, {190, 53}},       // 自选股
         {"sectors", {}, Shows::Page, nullptr, {259, 53}},          // 板块
         {"a-shares", {}, Shows::Page, nullptr, {350, 41}},         // 沪深A股

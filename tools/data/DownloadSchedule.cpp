@@ -161,7 +161,12 @@ void DownloadSchedule::CheckTimeouts(uint32_t now)
 
 void DownloadSchedule::finish(DownloadItem& item)
 {
-    m_texts[item.row] += itemResultText(item);
+    // The periods' results one after the other, parted by a blank so that each reads apart.
+    const std::string result = itemResultText(item);
+    std::string& text = m_texts[item.row];
+    if (!result.empty() && !text.empty())
+        text += ' ';
+    text += result;
     Schedule(1);
     ++m_progress;
     if (m_rowChanged)

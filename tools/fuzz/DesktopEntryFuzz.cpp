@@ -15,6 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     if (tools::readDesktopEntry(text, entry)) {
         std::string path, prefix;
         (void)tools::wineProgramOfEntry(entry, path, prefix);
+        if (tools::nativeProgramOfEntry(entry, path) && (path.empty() || path[0] != '/'))
+            __builtin_trap(); // a native programme is an absolute path
     }
     (void)tools::desktopExecArguments(text);
     return 0;

@@ -63,3 +63,34 @@ TEST(DesktopEntry, TextsWithoutTheGroupOrItsExecAreNoEntries)
 
 } // namespace
 } // namespace tools
+
+namespace tools {
+namespace {
+
+// The native programme an entry starts itself (a broker's package writes such an entry): only
+// an absolute path that is not wine or env.
+TEST(DesktopEntry, ANativeEntryGivesItsProgrammesAbsolutePath)
+{
+    const struct {
+        const char* exec;
+        const char* path; // "" when the entry names no native programme
+    } cases[] = {
+        {"\"/home/u/.local/share/QuorvinTrade/cjzq/cjzq\"", "/home/u/.local/share/QuorvinTrade/cjzq/cjzq"},
+        {"/opt/a\\ b/prog %U", "/opt/a b/prog"},
+        {"/usr/bin/wine C:\\\\x.exe", ""},
+        {"env WINEPREFIX=/p wine C:\\\\x.exe", ""},
+        {"/usr/bin/env prog", ""},
+        {"prog --flag", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        DesktopEntry entry;
+        entry.exec = c.exec;
+        std::string path = "old";
+        EXPECT_EQ(nativeProgramOfEntry(entry, path), *c.path != '\0') << c.exec;
+        EXPECT_EQ(path, c.path) << c.exec;
+    }
+}
+
+} // namespace
+} // namespace tools

@@ -73,7 +73,7 @@ TEST(DownloadSchedule, TenRoundsQueueTenItemsAndAnswersMoveOn)
     EXPECT_TRUE(schedule.Answer(1, 2560, 10));
     EXPECT_TRUE(schedule.Answer(2, 0, 0));
     EXPECT_TRUE(schedule.Answer(3, 640, 0));
-    EXPECT_EQ(schedule.RowText(0), "日线已更新5分钟无数据可更新1分钟无数据可更新");
+    EXPECT_EQ(schedule.RowText(0), "日线已更新 5分钟无数据可更新 1分钟无数据可更新");
     EXPECT_FALSE(schedule.Answer(2, 1, 1)); // a late answer of a finished item is dropped
     EXPECT_EQ(schedule.Progress(), 3);
     EXPECT_EQ(schedule.Items().size(), 10u); // three more queued, row 0's items gone
@@ -88,7 +88,7 @@ TEST(DownloadSchedule, TimeoutsReadByPeriodAndTheLastFinishCompletes)
     schedule.CheckTimeouts(5000 + kItemTimeoutMs - 1);
     EXPECT_TRUE(schedule.Downloading());
     schedule.CheckTimeouts(5000 + kItemTimeoutMs);
-    EXPECT_EQ(schedule.RowText(0), "日线数据接收超时5分钟无数据可更新");
+    EXPECT_EQ(schedule.RowText(0), "日线数据接收超时 5分钟无数据可更新");
     EXPECT_TRUE(schedule.Completed());
     EXPECT_FALSE(schedule.Downloading());
 

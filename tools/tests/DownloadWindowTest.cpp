@@ -132,7 +132,7 @@ TEST_F(DownloadWindow, AnswersAreStoredReportedAndASecondSyncCountsNothingNew)
     EXPECT_TRUE(picture("download-running"));
     answerAll();
     EXPECT_FALSE(window->IsDownloading());
-    EXPECT_EQ(rowText(0), "日线已更新5分钟已更新1分钟已更新");
+    EXPECT_EQ(rowText(0), "日线已更新 5分钟已更新 1分钟已更新");
     EXPECT_EQ(quorvin_test::itemText(handle, kDownloadStatusId), "数据下载完成");
     EXPECT_EQ(quorvin_test::itemText(handle, kDownloadCancelId), "关闭");
     const std::string daily = klinestore::storePath(folder.string(), common::CodeID(1, 0x1101, "600000"), 16);
@@ -145,7 +145,7 @@ TEST_F(DownloadWindow, AnswersAreStoredReportedAndASecondSyncCountsNothingNew)
     answerAll();
     EXPECT_EQ(klinestore::readFile(daily).bars.size(), 3u);
     // Nothing new: the daily item adds nothing, the minute ones say so.
-    EXPECT_EQ(rowText(0), "5分钟无数据可更新1分钟无数据可更新");
+    EXPECT_EQ(rowText(0), "5分钟无数据可更新 1分钟无数据可更新");
 
     // "关闭" of the finished window hides it and shows the connections again.
     press(kDownloadCancelId);
@@ -186,7 +186,7 @@ TEST_F(DownloadWindow, RefusalsTimeoutsAndCancel)
     // No answer within 30 s: the daily times out, the 5-minute has nothing to update.
     now += kItemTimeoutMs;
     ::SendMessage(handle, WM_TIMER, 2, 0);
-    EXPECT_EQ(rowText(0), "日线数据接收超时5分钟无数据可更新1分钟无数据可更新");
+    EXPECT_EQ(rowText(0), "日线数据接收超时 5分钟无数据可更新 1分钟无数据可更新");
     EXPECT_FALSE(window->IsDownloading());
 
     // A running download asks before it stops; a late answer is dropped.

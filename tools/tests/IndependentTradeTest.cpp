@@ -489,6 +489,40 @@ TEST_F(IndependentTradeFixture, ADownloadInstallsWithAListedDigestOnly)
     EXPECT_TRUE(idle);
 }
 
+TEST_F(IndependentTradeFixture, ABrokersPackageIsInstalledByItsOwnInstallerWithoutWine)
+{
+    stored.clear();
+    services.installerRunnable = [] { return false; }; // no wine: a package needs none
+    std::string package(1024, '\0');
+    package.replace(257, 5, "ustar");
+    downloads.bytes = package;
+    std::vector<std::string> installedPackages;
+    services.installPackage = [&](const TradeProgram& program, const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::string head(1024, ' ');
+        in.read(head.data(), 1024);
+        installedPackages.push_back(program.name + (head == package ? " the package" : " another file"));
+        installed[program.name] = "/home/u/.local/share/QuorvinTrade/ht/ht";
+        return true;
+    };
+    files.insert("/home/u/.local/share/QuorvinTrade/ht/ht");
+    std::vector<std::string> rows;
+    run({[&](CIndependentTradeDlg& dialog, HWND window) {
+             clickCard(window, dialog.Cards()[size_t(cardNamed(dialog, "华泰证券"))]);
+             press(window, kTradeSetDownloadId);
+         },
+         waitUntil([](CIndependentTradeDlg& dialog) { return !dialog.Chosen().empty(); }),
+         [&](CIndependentTradeDlg&, HWND window) {
+             rows = rowsOf(window);
+             ::SendMessage(window, WM_CLOSE, 0, 0);
+         }});
+    EXPECT_EQ(installedPackages, (std::vector<std::string>{"华泰证券 the package"}));
+    EXPECT_TRUE(ran.empty()) << "no Windows installer ran";
+    EXPECT_FALSE(std::filesystem::exists(services.installerPath)) << "the package is deleted once installed";
+    EXPECT_EQ(rows, (std::vector<std::string>{"默认启动|1|华泰证券"}));
+    EXPECT_EQ(written, (std::vector<std::string>{"华泰证券 /home/u/.local/share/QuorvinTrade/ht/ht 3"}));
+}
+
 TEST_F(IndependentTradeFixture, WithoutWineTheInstallerIsDeletedAndTheUserTold)
 {
     stored.clear();

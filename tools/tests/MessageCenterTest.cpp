@@ -158,6 +158,11 @@ TEST(MessageCenter, ForcedQuitTextIsOneArgumentWhateverItHolds)
         ASSERT_EQ(parts.size(), 2u) << text;
         EXPECT_EQ(parts[1], text.substr(0, 4096));
     }
+    // Cut on a whole character: the 4096th byte is the first half of 市.
+    const std::string long_ = std::string(4095, 'x') + "市场";
+    const auto parts = platform::sys::splitCommandLine(forcedQuitCommandLine(long_));
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[1], std::string(4095, 'x'));
 }
 
 TEST(MessageCenter, MarksTheToolBarButtonOfTheTitleType)

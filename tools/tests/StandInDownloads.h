@@ -1,4 +1,4 @@
-// A download manager whose thread writes the installer ("abc") and reports 50 and 100, or a
+// A download manager whose thread writes the installer ("abc", or the bytes given) and reports 50 and 100, or a
 // failure; with `hold` it waits until released (or cancelled) before it writes.
 #pragma once
 
@@ -21,6 +21,7 @@ public:
     int failure = 1; // the failure flag a failed download reports
     bool hold = false;
     int cancels = 0;
+    std::string bytes = kInstallerBytes; // what the download writes
 
     ~StandInDownloads() { join(); }
     int OpenHandle() override { return 7; }
@@ -44,7 +45,7 @@ public:
                 callback(0, 1, failure, user);
                 return;
             }
-            std::ofstream(path, std::ios::binary) << kInstallerBytes;
+            std::ofstream(path, std::ios::binary) << bytes;
             callback(100, 3, 0, user);
         });
         return 1;

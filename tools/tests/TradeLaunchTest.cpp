@@ -51,6 +51,7 @@ struct Recorder {
     std::vector<std::string> running;
     std::vector<std::string> files;
     std::vector<std::string> chosen;
+    std::string installed; // where 海通证券's shortcut says it is installed
     std::string wine = "/usr/bin/wine";
     int announced = 0;
     bool repairs = false;
@@ -65,6 +66,9 @@ struct Recorder {
         };
         s.initials = initials;
         s.chosenPaths = [this](int) { return chosen; };
+        s.findInstalled = [this](const TradeProgram& program) {
+            return program.name == "海通证券" ? installed : std::string();
+        };
         s.exists = [this](const std::string& path) { return std::find(files.begin(), files.end(), path) != files.end(); };
         s.running = [this](const std::string& path) { return std::find(running.begin(), running.end(), path) != running.end(); };
         s.findProgram = [this](const std::string& name) { return name == "wine" ? wine : std::string(); };
@@ -163,13 +167,18 @@ TEST(TradeLaunch, OnlyListedOrChosenProgrammesStartAndWindowsOnesRunUnderWine)
         {"a file that is not there", 1, "长江证券", "/opt/quorvin/trade/gone", true, false, TradeLaunch::Missing, "", "", ""},
         {"a programme to download without a repair", 1, "海通证券", "/opt/quorvin/trade/ht.exe", true, false,
          TradeLaunch::NotRepaired, "", "", ""},
+        {"a listed programme where its shortcut says it was installed", 1, "海通证券", "/home/u/.local/share/ht/ht",
+         true, false, TradeLaunch::Started, "/home/u/.local/share/ht/ht", "", ""},
+        {"the same installed programme asked as futures", 2, "海通证券", "/home/u/.local/share/ht/ht", true, false,
+         TradeLaunch::Refused, "", "", ""},
     };
     for (const auto& c : cases) {
         Recorder recorder;
         recorder.files = {"/opt/quorvin/trade/shared/qtrade", "/opt/quorvin/trade/futures/cjf",
                           "/opt/quorvin/trade/own/own.exe", "/home/u/.wine/drive_c/broker/x.exe", "/bin/sh",
-                          "/opt/quorvin/trade/ht.exe"};
+                          "/opt/quorvin/trade/ht.exe", "/home/u/.local/share/ht/ht"};
         recorder.chosen = {"/home/u/.wine/drive_c/broker/x.exe"};
+        recorder.installed = "/home/u/.local/share/ht/ht";
         if (!c.wine)
             recorder.wine.clear();
         if (c.isRunning)

@@ -130,6 +130,37 @@ TEST_F(TradeRepairFixture, AWrongDigestOrNoShortcutEndsWithoutAProgramme)
     EXPECT_TRUE(stored.empty());
 }
 
+TEST_F(TradeRepairFixture, ABrokersPackageIsInstalledWithoutWineAndARefusedOneAddsNothing)
+{
+    services.installerRunnable = [] { return false; }; // no wine: a package needs none
+    std::string package(1024, '\0');
+    package.replace(257, 5, "ustar");
+    downloads.bytes = package;
+    program.downloads[0].sha256.clear(); // a package has no digest in the list
+    for (bool accepted : {true, false}) {
+        SCOPED_TRACE(accepted ? "accepted" : "refused");
+        std::vector<std::string> packages;
+        services.installPackage = [&](const TradeProgram& of, const std::string& path) {
+            packages.push_back(of.name + (std::filesystem::exists(path) ? " there" : " missing"));
+            return accepted;
+        };
+        services.findInstalled = [accepted](const TradeProgram&) {
+            return std::string(accepted ? "/home/u/.local/share/QuorvinTrade/ht/ht" : "");
+        };
+        stored.clear();
+        std::string installed;
+        quorvin_test::BoxResponder boxes({IDOK});
+        owner->play({waitForTheEnd()});
+        EXPECT_EQ(runTradeRepair(ownerWnd(), program, installer, services, installed), accepted);
+        EXPECT_EQ(packages, (std::vector<std::string>{"海通证券 there"}));
+        EXPECT_TRUE(ran.empty()) << "no Windows installer ran";
+        EXPECT_TRUE(boxes.boxes.empty()) << "no box: not the wine message";
+        EXPECT_FALSE(std::filesystem::exists(installer));
+        EXPECT_EQ(stored, accepted ? std::vector<std::string>{"1 海通证券 /home/u/.local/share/QuorvinTrade/ht/ht"}
+                                   : std::vector<std::string>{});
+    }
+}
+
 TEST_F(TradeRepairFixture, WithoutWineTheInstallerIsDeletedAndTheUserTold)
 {
     services.installerRunnable = [] { return false; };

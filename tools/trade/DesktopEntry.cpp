@@ -91,6 +91,8 @@ std::vector<std::string> desktopExecArguments(const std::string& exec)
                 quoted = false;
             else if (c == '\\' && i + 1 < exec.size())
                 current += exec[++i];
+            else if (c == '%' && i + 1 < exec.size() && exec[i + 1] == '%')
+                current += exec[++i]; // a literal percent sign, quoted or not
             else
                 current += c;
             continue;
@@ -146,6 +148,19 @@ bool wineProgramOfEntry(const DesktopEntry& entry, std::string& windowsPath, std
         }
     }
     return false;
+}
+
+bool nativeProgramOfEntry(const DesktopEntry& entry, std::string& path)
+{
+    path.clear();
+    const std::vector<std::string> arguments = desktopExecArguments(entry.exec);
+    if (arguments.empty() || arguments[0].size() < 2 || arguments[0][0] != '/')
+        return false;
+    const std::string name = baseName(arguments[0]);
+    if (name == "wine" || name == "env" || name.empty())
+        return false;
+    path = arguments[0];
+    return true;
 }
 
 std::vector<std::string> desktopEntryFolders()

@@ -26,6 +26,10 @@ std::vector<std::string> desktopExecArguments(const std::string& exec);
 // before it sets (empty when none). False when the entry does not start wine.
 bool wineProgramOfEntry(const DesktopEntry& entry, std::string& windowsPath, std::string& prefix);
 
+// The native programme an entry starts itself (not through wine or env): its absolute path.
+// False when the entry's first argument is no absolute path.
+bool nativeProgramOfEntry(const DesktopEntry& entry, std::string& path);
+
 // The XDG application folders that exist: $XDG_DATA_HOME (or ~/.local/share) and each of
 // $XDG_DATA_DIRS (or /usr/local/share:/usr/share), each with "/applications".
 std::vector<std::string> desktopEntryFolders();

@@ -172,8 +172,10 @@ void layoutTradeCards(std::vector<TradeCard>& cards, const RECT& area, int iconW
 // ---- the installing tip ----
 
 CIndependentTipDialog::CIndependentTipDialog(CWnd* parent, TradeProgram program, std::string installerPath,
-                                             std::function<bool(const std::string&)> runInstaller)
-    : m_program(std::move(program)), m_installerPath(std::move(installerPath)), m_runInstaller(std::move(runInstaller))
+                                             std::function<bool(const std::string&)> runInstaller,
+                                             std::function<bool(const TradeProgram&, const std::string&)> installPackage)
+    : m_program(std::move(program)), m_installerPath(std::move(installerPath)), m_runInstaller(std::move(runInstaller)),
+      m_installPackage(std::move(installPackage))
 {
     InitModalIndirect(tipTemplate(), parent);
 }
@@ -196,8 +198,13 @@ BOOL CIndependentTipDialog::OnInitDialog()
     const TradeProgram program = m_program;
     const std::string installer = m_installerPath;
     auto run = m_runInstaller;
-    m_worker = std::thread([window, program, installer, run] {
-        if (!installerAccepted(program, installer))
+    auto install = m_installPackage;
+    m_worker = std::thread([window, program, installer, run, install] {
+        if (isTradePackageFile(installer)) {
+            // A broker's package: installed only when its signature passes.
+            if (!(install && install(program, installer)))
+                MXLOG_ERROR(logger(), "委托安装包未能安装: %s", program.name.c_str());
+        } else if (!installerAccepted(program, installer))
             // No digest, or another one: the file is not what the list names and never runs.
             MXLOG_ERROR(logger(), "委托安装程序校验不符, 已删除: %s", program.name.c_str());
         else if (!(run && run(installer)))
@@ -586,12 +593,14 @@ void CIndependentTradeDlg::Downloaded()
     if (m_selected < 0)
         return;
     TradeCard& card = m_cards[size_t(m_selected)];
-    if (m_services.installerRunnable && !m_services.installerRunnable()) {
+    if (!isTradePackageFile(m_services.installerPath) && m_services.installerRunnable &&
+        !m_services.installerRunnable()) {
         removeFile(m_services.installerPath);
         ::MessageBox(m_hWnd, kTradeNeedsWine, "提示", MB_OK);
         return;
     }
-    CIndependentTipDialog tip(nullptr, card.program, m_services.installerPath, m_services.runInstaller);
+    CIndependentTipDialog tip(nullptr, card.program, m_services.installerPath, m_services.runInstaller,
+                              m_services.installPackage);
     std::string found;
     if (tip.DoModal() == IDOK && Installed(card, found)) {
         card.program.path = found;
@@ -843,6 +852,7 @@ TradeSetServices TradeSetServices::client()
     services.findInstalled = repair.findInstalled;
     services.runInstaller = repair.runInstaller;
     services.installerRunnable = repair.installerRunnable;
+    services.installPackage = repair.installPackage;
     services.launch = [](int type, const std::string& name, const std::string& path, const std::string& parameters) {
         launchTradeClient(type, name, path, parameters, TradeLaunchServices::client());
     };

@@ -77,6 +77,8 @@ struct TradeSetServices {
     std::function<bool(const std::string& installer)> runInstaller;
     // Whether an installer (a Windows programme) can run here at all; null: it can.
     std::function<bool()> installerRunnable;
+    // Checks and installs a broker's package (on a worker thread); false when it was refused.
+    std::function<bool(const TradeProgram& program, const std::string& package)> installPackage;
     std::function<void(int type, const std::string& name, const std::string& path, const std::string& parameters)> launch;
     // Tells the client's windows that the programmes changed (linkage 1005, posted).
     std::function<void()> announce;
@@ -89,7 +91,8 @@ struct TradeSetServices {
 class CIndependentTipDialog : public CDialog {
 public:
     CIndependentTipDialog(CWnd* parent, TradeProgram program, std::string installerPath,
-                          std::function<bool(const std::string&)> runInstaller);
+                          std::function<bool(const std::string&)> runInstaller,
+                          std::function<bool(const TradeProgram&, const std::string&)> installPackage = {});
     ~CIndependentTipDialog() override;
 
 protected:
@@ -101,6 +104,7 @@ private:
     TradeProgram m_program;
     std::string m_installerPath;
     std::function<bool(const std::string&)> m_runInstaller;
+    std::function<bool(const TradeProgram&, const std::string&)> m_installPackage;
     std::thread m_worker;
 };
 

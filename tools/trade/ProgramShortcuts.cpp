@@ -1,6 +1,7 @@
 #include "trade/ProgramShortcuts.h"
 
 #include <strings.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -94,8 +95,18 @@ int FindProgramShortcuts(std::map<std::string, std::string> names, std::map<std:
                 return true;
             std::string text, target, prefix;
             DesktopEntry desktop;
-            if (!platform::sys::readWholeFile(where, text) || !readDesktopEntry(text, desktop) ||
-                !wineProgramOfEntry(desktop, target, prefix) || !sameFileName(target, name->second))
+            if (!platform::sys::readWholeFile(where, text) || !readDesktopEntry(text, desktop))
+                return true;
+            if (!wineProgramOfEntry(desktop, target, prefix)) {
+                // A native programme (a broker's package installs one): the file itself.
+                if (nativeProgramOfEntry(desktop, target) && sameFileName(target, name->second) &&
+                    fs::is_regular_file(target, error) && ::access(target.c_str(), X_OK) == 0) {
+                    found[name->first] = fileNameText(target);
+                    names.erase(name);
+                }
+                return !names.empty();
+            }
+            if (!sameFileName(target, name->second))
                 return true;
             const std::vector<std::string> prefixes = prefix.empty() ? winePrefixes() : std::vector<std::string>{prefix};
             for (const std::string& in : prefixes) {

@@ -1,6 +1,7 @@
 // Installed trading programmes found by their shortcuts: the Start-menu ".lnk" files of the Wine
 // prefixes (the user's programs folders, then the all-users one) and the XDG desktop entries
-// that Wine writes for what it installs.
+// that Wine writes for what it installs, or that a broker's package writes for its native
+// programme (an entry whose Exec is the programme's own absolute path).
 #pragma once
 
 #include <map>

@@ -1,5 +1,6 @@
 #include "trade/TradeLaunch.h"
 
+#include "trade/ProgramShortcuts.h"
 #include "trade/TradeRepairDlg.h"
 
 #include <strings.h>
@@ -92,8 +93,12 @@ TradeLaunch launchTradeClient(int type, const std::string& name, const std::stri
         if (services.chosenPaths)
             for (const std::string& chosen : services.chosenPaths(type))
                 known = known || samePath(chosen, path);
-        for (const TradeProgram& program : programs)
+        for (const TradeProgram& program : programs) {
             known = known || samePath(program.path, path);
+            // A listed programme installed from its download, found where its shortcut says.
+            if (!known && program.needsDownload && program.type == type && services.findInstalled)
+                known = samePath(services.findInstalled(program), path);
+        }
         if (!known) {
             MXLOG_ERROR(logger(), "未列出的交易程序不启动: %s", path.c_str());
             return TradeLaunch::Refused;
@@ -150,6 +155,12 @@ TradeLaunchServices TradeLaunchServices::client()
         if (IMxMiscellany* miscellany = config ? config->GetMiscellany() : nullptr)
             miscellany->GetIndependentTradeList(type, names, chosen, cells);
         return chosen;
+    };
+    services.findInstalled = [](const TradeProgram& program) {
+        std::map<std::string, std::string> found;
+        FindProgramShortcuts({{program.shortName, program.programName}}, found);
+        const auto it = found.find(program.shortName);
+        return it == found.end() ? std::string() : it->second;
     };
     services.exists = [](const std::string& path) {
         std::error_code error;

@@ -1,5 +1,6 @@
 // Starting a broker's trading programme ("ZelTools.OpenTrade", "OpenDefaultTrade"): only a
-// programme that "TradeDownList.xml" or the user's chosen programmes name starts; a Windows
+// programme that "TradeDownList.xml" or the user's chosen programmes name, or that a listed
+// programme's shortcut starts, starts; a Windows
 // programme (".exe") runs under wine when it is on the PATH.
 #pragma once
 
@@ -19,6 +20,9 @@ struct TradeLaunchServices {
     InitialsLookup initials;
     // The paths of the programmes of the type the user has chosen (the stored list).
     std::function<std::vector<std::string>(int type)> chosenPaths;
+    // Where a listed programme to download is installed (found by its shortcut), empty when it
+    // is not: a programme just installed in "委托设置" starts before the chosen list is stored.
+    std::function<std::string(const TradeProgram& program)> findInstalled;
     std::function<bool(const std::string& path)> exists;
     std::function<bool(const std::string& path)> running;
     // The full path of a program found on the PATH, empty when there is none.

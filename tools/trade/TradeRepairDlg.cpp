@@ -16,7 +16,10 @@
 #include "platform/dialogtemplate.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/Process.h"
+#include "WindowHost.h"
+#include "common/FilePath.h"
 #include "trade/ProgramShortcuts.h"
+#include "trade/TradePackage.h"
 #include "trade/TradeLaunch.h"
 #include "watchlist/ForeignWatchLists.h"
 
@@ -91,6 +94,39 @@ bool installerAccepted(const TradeProgram& program, const std::string& path)
         if (!download.sha256.empty() && download.sha256 == digest)
             return true;
     return false;
+}
+
+bool isTradePackageFile(const std::string& path)
+{
+    std::ifstream in(platform::sys::toFsPath(path), std::ios::binary);
+    std::string head(512, '\0');
+    return in.read(head.data(), std::streamsize(head.size())) && looksLikeTradePackage(head);
+}
+
+bool installDownloadedPackage(const TradeProgram& program, const std::string& path)
+{
+    const std::string settings = windowHost().settingsFolder ? windowHost().settingsFolder() : std::string();
+    std::string bytes, keys, why, installed;
+    if (!platform::sys::readWholeFile(path, bytes)) {
+        MXLOG_ERROR(logger(), "委托安装包无法读取: %s", path.c_str());
+        return false;
+    }
+    if (settings.empty() || !platform::sys::readWholeFile(settings + "trade_keys.pem", keys))
+        keys.clear(); // no trusted key: no package passes
+    TradePackage package;
+    if (!openTradePackage(bytes, keys, program, package, why)) {
+        MXLOG_ERROR(logger(), "委托安装包校验不符 (%s): %s", why.c_str(), program.name.c_str());
+        return false;
+    }
+    IFilePath* paths = IFilePath::instance();
+    const std::string client = paths ? paths->GetProgramFolder(0) : std::string();
+    if (!installTradePackage(package, program, platform::sys::toFsPath(client).string(), userDataHome(), installed,
+                             why)) {
+        MXLOG_ERROR(logger(), "委托安装包未能安装 (%s): %s", why.c_str(), program.name.c_str());
+        return false;
+    }
+    MXLOG_INFO(logger(), "委托安装包已安装: %s -> %s", program.name.c_str(), installed.c_str());
+    return true;
 }
 
 CTradeRepairDlg::CTradeRepairDlg(CWnd* parent, TradeProgram program, std::string installerPath,
@@ -179,6 +215,21 @@ LRESULT CTradeRepairDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 void CTradeRepairDlg::Downloaded()
 {
+    if (isTradePackageFile(m_installerPath)) {
+        // A broker's package: its installer checks the signature before anything is laid out.
+        m_installing = 1;
+        const HWND window = m_hWnd;
+        const TradeProgram program = m_program;
+        const std::string package = m_installerPath;
+        auto install = m_services.installPackage;
+        m_worker = std::thread([window, program, package, install] {
+            const bool installed = install && install(program, package);
+            if (!installed)
+                MXLOG_ERROR(logger(), "委托安装包未能安装: %s", program.name.c_str());
+            ::PostMessage(window, kRepairInstalled, WPARAM(installed), 0);
+        });
+        return;
+    }
     if (!installerAccepted(m_program, m_installerPath)) {
         // No digest, or another one: the file is not what the list names and never runs.
         MXLOG_ERROR(logger(), "委托安装程序校验不符, 已删除: %s", m_program.name.c_str());
@@ -295,6 +346,7 @@ TradeRepairServices TradeRepairServices::client()
         return pid > 0 && platform::sys::waitProcess(pid, code);
     };
     services.installerRunnable = [] { return !TradeLaunchServices::client().findProgram("wine").empty(); };
+    services.installPackage = installDownloadedPackage;
     services.findInstalled = [](const TradeProgram& program) {
         std::map<std::string, std::string> found;
         FindProgramShortcuts({{program.shortName, program.programName}}, found);

@@ -1,5 +1,5 @@
 // "委托修复": downloads a broker's trading programme's installer again, runs it only when its
-// SHA-256 is the one the list gives, and finds the installed programme by its Start-menu
+// SHA-256 is the one the list gives (a broker's package: when its signature passes), and finds the installed programme by its Start-menu
 // shortcut. The download's progress comes from the network thread as posted messages only.
 #pragma once
 
@@ -30,6 +30,12 @@ inline constexpr UINT kRepairRefused = WM_USER + 5; // the server has no install
 std::string fileSha256(const std::string& path);
 // Whether the file's digest is one of the digests of the programme's downloads.
 bool installerAccepted(const TradeProgram& program, const std::string& path);
+// Whether the downloaded file is a broker's signed package (see trade/TradePackage.h) rather
+// than a Windows installer: a package is checked by its signature when it is installed.
+bool isTradePackageFile(const std::string& path);
+// Installs a downloaded package for the programme when its signature passes with the trusted
+// keys of the settings folder ("trade_keys.pem"); false (nothing installed) otherwise.
+bool installDownloadedPackage(const TradeProgram& program, const std::string& path);
 
 struct TradeRepairServices {
     wirevale::IHttpManager* downloads = nullptr;
@@ -37,6 +43,8 @@ struct TradeRepairServices {
     std::function<bool(const std::string& installer)> runInstaller;
     // Whether an installer (a Windows programme) can run here at all; null: it can.
     std::function<bool()> installerRunnable;
+    // Checks and installs a broker's package (on a worker thread); false when it was refused.
+    std::function<bool(const TradeProgram& program, const std::string& package)> installPackage;
     // The installed programme's path found by its shortcut, empty when none.
     std::function<std::string(const TradeProgram& program)> findInstalled;
     // Keeps the found path as the chosen programme's path.

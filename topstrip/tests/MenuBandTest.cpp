@@ -2,6 +2,7 @@
 // in the main window (a recording one), the services as the main frame calls them, and the bar's
 // behaviour as a menu bar (sliding between titles, arrows, Alt with a letter, Escape) driven by
 // injected input. Scripted steps run when the drawn menu's loop goes idle (WM_ENTERIDLE).
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -544,6 +545,55 @@ TEST_F(MenuBand, TheQuoteMenuListsWatchListGroupsThatCameAfterTheBand)
     SendMessage(bar->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
     platform::pumpMessages();
     EXPECT_EQ(shown, groups);
+}
+
+TEST_F(MenuBand, TheQuoteMenuListsSectorsThatCameAfterTheBand)
+{
+    // A first start: the sector lists are downloaded after the band was made. The quote menu's
+    // opening fills the sector placeholders still empty; once filled they wait for 刷新.
+    auto sources = std::make_shared<DynamicSources>();
+    std::vector<std::string> industries;
+    int asked = 0;
+    sources->sectorNames = [&](int kind) {
+        ++asked;
+        return kind == 101003 ? industries : std::vector<std::string>{};
+    };
+    bar->SetDynamicSources(sources);
+    const int quote = Title("报价(&Q)");
+    ASSERT_EQ(quote, 1);
+    std::vector<std::string> shown;
+    platform::setPopupMenuTracker([&](const platform::PopupMenuRequest& request) {
+        shown.clear();
+        for (int i = 0; i < GetMenuItemCount(request.menu); ++i) {
+            char text[256] = {};
+            GetMenuString(request.menu, UINT(i), text, sizeof text, MF_BYPOSITION);
+            if (std::string(text) != "行业板块分类")
+                continue;
+            HMENU list = GetSubMenu(request.menu, i);
+            for (int k = 0; list && k < GetMenuItemCount(list); ++k) {
+                char sector[256] = {};
+                GetMenuString(list, UINT(k), sector, sizeof sector, MF_BYPOSITION);
+                shown.push_back(sector);
+            }
+        }
+        return UINT(0);
+    });
+    const POINT at = TitleCentre(quote);
+    auto open = [&] {
+        SendMessage(bar->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        SendMessage(bar->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        platform::pumpMessages();
+    };
+    open(); // nothing yet: the placeholder stays as it was (bare, or another test's list)
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "银行"), 0);
+    EXPECT_EQ(asked, 3);
+    industries = {"银行", "白酒"};
+    open();
+    EXPECT_EQ(shown, industries);
+    EXPECT_EQ(asked, 6);
+    open(); // filled: only the two still empty are asked again
+    EXPECT_EQ(shown, industries);
+    EXPECT_EQ(asked, 8);
 }
 
 TEST_F(MenuBand, HostedBandListensToItsLinkageAndAsksForItsHeight)

@@ -19,6 +19,8 @@
 #include <memory>
 #include <vector>
 
+#include "util/TextUtil.h"
+
 namespace trading {
 
 namespace {
@@ -209,7 +211,7 @@ void CDlgPushData::poll()
         return;
     length = std::clamp(length, 0, static_cast<int>(buffer.size()) - 1);
     const std::string text(buffer.data(), static_cast<size_t>(length));
-    const std::string logged = text.substr(0, kLoggedBytes);
+    const std::string logged = GbkPrefix(text, kLoggedBytes); // never half a character
     MXLOG_ERROR(tradeLogger(), "strData------strDataifbe:%s", logged.c_str());
     if (text.empty())
         return;

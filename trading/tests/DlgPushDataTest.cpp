@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "LogCapture.h"
+
 #include <chrono>
 #include <cstring>
 #include <deque>
@@ -135,6 +137,22 @@ TEST_F(DlgPushDataTest, PollHandsEachPushedTextOnOnceAndNothingWhenNoneWaits)
     RecordingLibrary::waiting = {"lost"};
     alone.OnTimer(CDlgPushData::kPollTimer);
     EXPECT_TRUE(RecordingLibrary::waiting.empty());
+}
+
+TEST_F(DlgPushDataTest, APushedTextLoggedInPartEndsOnAWholeCharacter)
+{
+    LogCapture logs;
+    CDlgPushData window(&centre, false);
+    ASSERT_TRUE(window.StartPush("u", "t", "h", "1", "a", "b"));
+    // The log keeps 1024 bytes: the 1024th is the first half of 两.
+    const std::string text = std::string(1023, 'x') + "两市成交额突破万亿元";
+    RecordingLibrary::waiting = {text};
+    window.OnTimer(CDlgPushData::kPollTimer);
+    ASSERT_EQ(centre.shown.size(), 1u);
+    EXPECT_EQ(centre.shown[0].first, text) << "the centre gets the whole text";
+    const std::string logged = logs.text();
+    EXPECT_NE(logged.find("strData------strData:" + std::string(1023, 'x') + "\n"), std::string::npos);
+    EXPECT_EQ(logged.find("\xEF\xBF\xBD"), std::string::npos) << "no half character in the log";
 }
 
 TEST_F(DlgPushDataTest, OnlyABalancedAnswerWithCodeZeroOrNoneGivesTheToken)

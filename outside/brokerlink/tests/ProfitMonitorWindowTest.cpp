@@ -1,7 +1,9 @@
 // The stop-loss and take-profit task window on the monitor, headless: the account's tasks
 // listed with their states, paused and started one by one and all at once, removed, and a task
 // added elsewhere shown once the monitor's posted notice is read.
+#include "GoldenImage.h"
 #include "ProfitMonitorWindow.h"
+#include "SkinnedLook.h"
 #include "TestAccount.h"
 #include "platform/afxcmn.h"
 #include "platform/headless.h"
@@ -107,6 +109,25 @@ TEST_F(ProfitMonitorWindowTest, StatesAndTheSwitchAsTheWindowShowsThem)
     ASSERT_TRUE(without.CreateWindowOf(nullptr));
     EXPECT_EQ(without.Status(), "请先登录交易账号");
     without.DestroyWindow();
+}
+
+// The window in the product's skin with two tasks, one paused: every column wide enough for its
+// heading and its longest text.
+TEST_F(ProfitMonitorWindowTest, TheWindowShowsItsGoldenPicture)
+{
+    SkinnedLook skin;
+    ASSERT_TRUE(skin.loaded);
+    ASSERT_EQ(addTask("E1"), 1);
+    ASSERT_EQ(addTask("E2"), 2);
+    CProfitMonitorWindow window(&monitor, &account);
+    ASSERT_TRUE(window.CreateWindowOf(nullptr));
+    select(tasksOf(window), 1);
+    ASSERT_TRUE(window.StopSelected());
+    platform::pumpMessages();
+    HBITMAP render = platform::renderWindow(window.m_hWnd, true);
+    EXPECT_TRUE(quorvin_test::matchesGolden(render, "profit_monitor_window"));
+    ::DeleteObject(render);
+    window.DestroyWindow();
 }
 
 } // namespace

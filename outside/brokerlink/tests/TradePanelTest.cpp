@@ -4,8 +4,10 @@
 // a typed price stays, and every order is asked in "委托确认" first unless "下单免确认" is
 // checked.
 #include "AccountFixture.h"
+#include "ConditionalWindow.h"
 #include "GoldenImage.h"
 #include "QuoteServerFixture.h"
+#include "SkinnedLook.h"
 #include "TradePanel.h"
 #include "platform/afxcmn.h"
 #include "platform/headless.h"
@@ -69,6 +71,10 @@ protected:
 
 TEST_F(TradePanelTest, ThePriceIsTheQuotesAndEveryOrderIsConfirmed)
 {
+    // The product's skin, with captioned dialogs (the box among them) skinned as they show.
+    SkinnedLook skin;
+    ASSERT_TRUE(skin.loaded);
+    ASSERT_EQ(Veneer_SkinDialogsWhenShown(TRUE), 1);
     ASSERT_TRUE(panel->LogIn("100001", "123456")) << panel->Status();
     EXPECT_TRUE(priceShows("122.01")) << "600000's ask (the quote's last 122.00): " << field(brokerlink::CTradePanel::kPrice);
     EXPECT_EQ(panel->QuotedPrice(false), "121.99") << "its bid";
@@ -114,7 +120,8 @@ TEST_F(TradePanelTest, ThePriceIsTheQuotesAndEveryOrderIsConfirmed)
                 text = request.text;
                 title = request.caption;
                 if (step.answer == IDOK && !step.typedPrice && step.buy) {
-                    // The box as it shows: account, security, direction, price and amount whole.
+                    // The box as it shows, in the skin: account, security, direction, price and
+                    // amount whole.
                     HBITMAP render = platform::renderWindow(request.box);
                     EXPECT_TRUE(quorvin_test::matchesGolden(render, "order_confirmation_box"));
                     ::DeleteObject(render);
@@ -140,6 +147,33 @@ TEST_F(TradePanelTest, ThePriceIsTheQuotesAndEveryOrderIsConfirmed)
             EXPECT_EQ(counter.account().orders.back().amount, 200);
         }
     }
+}
+
+// The counter's price texts as the order list shows them.
+TEST(ShownPrice, ZerosPastTheSecondDecimalGo)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"121.690", "121.69"}, {"121.600", "121.60"}, {"1.234", "1.234"}, {"12.5", "12.5"},
+        {"10", "10"},          {"", ""},             {"abc.000", "abc.000"}, {"1.2.000", "1.2.000"},
+        {".500", ".500"},      {"3.0000", "3.00"},
+    };
+    for (const auto& [counter, shown] : cases)
+        EXPECT_EQ(brokerlink::shownPrice(counter), shown) << counter;
+}
+
+// 条件单 opens on the panel's security with its last price as the trigger price.
+TEST_F(TradePanelTest, TheConditionalWindowTakesThePanelsSecurityAndLastPrice)
+{
+    ASSERT_TRUE(panel->LogIn("100001", "123456")) << panel->Status();
+    ::SetDlgItemText(panel->m_hWnd, brokerlink::CTradePanel::kCode, "000001");
+    ASSERT_TRUE(priceShows("12.51"));
+    brokerlink::CConditionalWindow* window = panel->OpenConditionalWindow();
+    ASSERT_NE(window, nullptr);
+    char text[32] = {};
+    ::GetDlgItemText(window->m_hWnd, brokerlink::CConditionalWindow::kCode, text, sizeof text);
+    EXPECT_STREQ(text, "000001");
+    ::GetDlgItemText(window->m_hWnd, brokerlink::CConditionalWindow::kPrice, text, sizeof text);
+    EXPECT_STREQ(text, "12.50") << "the last price, not a price of another security";
 }
 
 // A click on 买入 places one order: the button's press and release are no orders of their own.

@@ -411,6 +411,26 @@ TEST(HttpManagerTest, TheFirstAddressThatAnswersGivesTheFileAndFailuresAreReport
     ASSERT_EQ(done.calls, (std::vector<std::pair<int, int>>{{100, 0}}));
     EXPECT_EQ(std::filesystem::file_size(path), 5000u);
 
+    // The same handle again: after a download ended, and after one was cancelled, the next
+    // one starts (a settings window keeps one handle for every download it makes).
+    DownloadReport again, afterCancel;
+    handle = downloads.OpenHandle();
+    ASSERT_EQ(downloads.StartDownload(handle, addresses, 2, path.c_str(), onProgress, &done), 1);
+    {
+        std::unique_lock<std::mutex> guard(done.lock);
+        ASSERT_TRUE(done.changed.wait_for(guard, std::chrono::seconds(20), [&] { return done.calls.size() == 2; }));
+    }
+    ASSERT_EQ(downloads.StartDownload(handle, addresses, 2, path.c_str(), onProgress, &again), 1)
+        << "a second download once the first ended";
+    ASSERT_TRUE(waitForCall(again));
+    downloads.Cancel(handle);
+    ASSERT_EQ(downloads.StartDownload(handle, addresses, 2, path.c_str(), onProgress, &afterCancel), 1)
+        << "a download after a cancel";
+    ASSERT_TRUE(waitForCall(afterCancel));
+    downloads.ReleaseHandle(handle);
+    EXPECT_EQ(again.calls, (std::vector<std::pair<int, int>>{{100, 0}}));
+    EXPECT_EQ(afterCancel.calls, (std::vector<std::pair<int, int>>{{100, 0}})) << "the cancel was the earlier one's";
+
     DownloadReport failed;
     handle = downloads.OpenHandle();
     ASSERT_EQ(downloads.StartDownload(handle, addresses, 1, path.c_str(), onProgress, &failed), 1);

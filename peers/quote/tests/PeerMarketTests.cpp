@@ -1,6 +1,7 @@
 // The generated market: deterministic, plausible, and moving with the session.
 #include <gtest/gtest.h>
 
+#include <iomanip>
 #include <map>
 #include <set>
 
@@ -145,7 +146,7 @@ TEST(PeerMarketTest, TodayMovesWithTheSessionWithinTheLimits)
         EXPECT_GT(late.volume, early.volume);
         if (security.limitPercent() > 0) {
             EXPECT_LE(late.high, late.limitUp + 1e-6);
-            EXPECT_GE(late.low, late.limitDown - 1e-6);
+            EXPECT_GE(late.low, late.limitDown - 1e-6) << std::setprecision(10) << late.low << " " << late.limitDown << " " << security.key();
         }
     }
     EXPECT_GT(moved, 150);
@@ -179,15 +180,28 @@ TEST(PeerMarketTest, SnapshotsHoldTogether)
                 EXPECT_GT(s.volumeRatio, 0.5);
                 EXPECT_LT(s.volumeRatio, 2);
             }
-            // Five levels stepping away from the latest price.
+            // Five levels stepping away from the latest price; those past a limit are empty.
             int64_t bids = 0, offers = 0;
+            const double step = security.kind == Index || security.kind == Block ? 0.01 : security.tick();
             for (int level = 0; level < 5; ++level) {
-                EXPECT_LT(s.bidPrice[level], s.latest);
-                EXPECT_GT(s.askPrice[level], s.latest);
-                if (level > 0) {
-                    EXPECT_LT(s.bidPrice[level], s.bidPrice[level - 1]);
-                    EXPECT_GT(s.askPrice[level], s.askPrice[level - 1]);
+                const bool pastUp = s.limitUp > 0 && s.latest + step * (level + 1) > s.limitUp + step / 2;
+                const bool pastDown = s.limitDown > 0 && s.latest - step * (level + 1) < s.limitDown - step / 2;
+                if (pastDown) {
+                    EXPECT_EQ(s.bidPrice[level], 0);
+                    EXPECT_EQ(s.bidVolume[level], 0u);
+                } else {
+                    EXPECT_LT(s.bidPrice[level], s.latest);
                 }
+                if (pastUp) {
+                    EXPECT_EQ(s.askPrice[level], 0);
+                    EXPECT_EQ(s.askVolume[level], 0u);
+                } else {
+                    EXPECT_GT(s.askPrice[level], s.latest);
+                }
+                if (level > 0 && !pastDown)
+                    EXPECT_LT(s.bidPrice[level], s.bidPrice[level - 1]);
+                if (level > 0 && !pastUp)
+                    EXPECT_GT(s.askPrice[level], s.askPrice[level - 1]);
                 bids += s.bidVolume[level];
                 offers += s.askVolume[level];
             }
@@ -330,4 +344,93 @@ TEST(PeerMarketTest, MarketListsHoldTheirMarketsSecurities)
     EXPECT_EQ(peerquote::marketList(market(), 999022).size(),
               peerquote::marketList(market(), 999023).size() + peerquote::marketList(market(), 999024).size());
     EXPECT_TRUE(peerquote::marketList(market(), 999032 + 1).empty());
+}
+
+TEST(PeerMarketTest, BShareListsHoldTheBSharesAndTheAShareListsNone)
+{
+    const auto& all = market().securities();
+    const struct {
+        uint32_t number;
+        const char* prefixes; // of the members: "900", "200" or both ("900200")
+        bool bShares;
+    } cases[] = {{999007, "900", true}, {999009, "200", true}, {999002, "900200", true},
+                 {999001, "", false},   {999006, "", false},   {999008, "", false}};
+    for (const auto& c : cases) {
+        const std::vector<int> members = peerquote::marketList(market(), c.number);
+        ASSERT_FALSE(members.empty()) << c.number;
+        std::set<std::string> prefixes;
+        for (int index : members) {
+            const Security& s = all.at(size_t(index));
+            EXPECT_EQ(s.bShare(), c.bShares) << c.number << " " << s.key();
+            prefixes.insert(s.code.substr(0, 3));
+        }
+        if (c.bShares) {
+            std::string joined;
+            for (const std::string& prefix : prefixes)
+                joined = prefix + joined;
+            EXPECT_EQ(joined, c.prefixes) << c.number;
+        }
+    }
+    EXPECT_EQ(peerquote::marketList(market(), 999007).size(), size_t(kBSharesPerExchange));
+    // Priced, named and classified as the other stocks are.
+    for (const char* key : {"900901.SH", "200011.SZ"}) {
+        const Security* b = market().find(key);
+        ASSERT_NE(b, nullptr) << key;
+        EXPECT_EQ(b->kind, Stock);
+        EXPECT_EQ(b->name.back(), 'B') << key;
+        EXPECT_EQ(b->limitPercent(), 10);
+        EXPECT_EQ(b->sectors.size(), 1u);
+        const Snapshot s = market().snapshot(*b, 120);
+        EXPECT_GT(s.latest, 0.5) << key;
+        EXPECT_GT(s.volume, 0u);
+    }
+}
+
+TEST(PeerMarketTest, AFewStocksReachTheirLimitAndStayThere)
+{
+    int up = 0, down = 0, stocks = 0, oneWord = 0;
+    for (const Security& security : market().securities()) {
+        if (security.kind != Stock)
+            continue;
+        ++stocks;
+        const LimitMove move = security.limitMove(market().tradingDate());
+        const Snapshot reached = market().snapshot(security, std::max(move.minute, 1));
+        const Snapshot close = market().snapshot(security, kSessionMinutes);
+        SCOPED_TRACE(security.key() + " minute " + std::to_string(move.minute));
+        EXPECT_LE(close.high, close.limitUp + 1e-6);
+        EXPECT_GE(close.low, close.limitDown - 1e-6);
+        if (move.direction == 0) {
+            continue;
+        }
+        const double limit = move.direction > 0 ? close.limitUp : close.limitDown;
+        (move.direction > 0 ? up : down) += 1;
+        EXPECT_NEAR(reached.latest, limit, 1e-4);
+        EXPECT_NEAR(close.latest, limit, 1e-4);
+        // Opened at the limit: a one-word board, the whole day at that price.
+        if (move.minute == 0) {
+            ++oneWord;
+            EXPECT_NEAR(close.open, limit, 1e-4);
+            EXPECT_NEAR(close.low, limit, 1e-4);
+        } else if (move.direction > 0) {
+            EXPECT_LT(close.low, limit - 1e-4);
+        }
+        // At the limit one side of the book is empty.
+        if (move.direction > 0) {
+            EXPECT_EQ(close.askPrice[0], 0);
+            EXPECT_EQ(close.askVolume[0], 0u);
+            EXPECT_NEAR(close.bidPrice[0], limit - security.tick(), 1e-4);
+        } else {
+            EXPECT_EQ(close.bidPrice[0], 0);
+            EXPECT_NEAR(close.askPrice[0], limit + security.tick(), 1e-4);
+        }
+    }
+    // A handful of each, out of thousands, and the same ones for another peer's market.
+    EXPECT_GE(up, 10);
+    EXPECT_GE(down, 5);
+    EXPECT_GT(oneWord, 0);
+    EXPECT_LT(oneWord, up);
+    EXPECT_LT(up + down, stocks / 20);
+    const PeerMarket again(20240605, 20240605);
+    const Security& sample = market().securities()[100];
+    EXPECT_EQ(again.securities()[100].limitMove(20240605).minute, sample.limitMove(20240605).minute);
 }

@@ -707,4 +707,58 @@ TEST_F(GoldenFixture, PrintingWritesThePagesToAPdfFile)
     EXPECT_EQ(StartPage(print.hDC), 0) << "a deleted printer DC is refused";
 }
 
+TEST_F(GoldenFixture, ThePrintSetUpChoosesThePaperAndOrientationOfTheNextPages)
+{
+    const platform::PageSettings kept = platform::currentPageSettings();
+    auto previous = platform::setCommonDialogResponder([&](HWND dialog, const std::string& kind) {
+        EXPECT_EQ(kind, "printsetup");
+        EXPECT_TRUE(looksRight(dialog, "print_setup_dialog"));
+        namespace cd = platform::commondialog;
+        // A3 (the second paper), lying.
+        SendDlgItemMessage(dialog, cd::kPaper, CB_SETCURSEL, 1, 0);
+        CheckRadioButton(dialog, cd::kPortrait, cd::kLandscape, cd::kLandscape);
+        return IDOK;
+    });
+    PRINTDLG setup;
+    setup.hwndOwner = owner->handle;
+    setup.Flags = PD_PRINTSETUP;
+    EXPECT_TRUE(PrintDlg(&setup));
+    platform::setCommonDialogResponder(previous);
+    EXPECT_EQ(setup.hDC, nullptr) << "the set-up makes no printer";
+    const platform::PageSettings chosen = platform::currentPageSettings();
+    EXPECT_EQ(chosen.paper, "iso_a3");
+    EXPECT_TRUE(chosen.landscape);
+    // The next printer's page: 420 x 297 mm at 96 dots per inch, and its PDF page in points.
+    TestFolder folder;
+    std::string path = platform::sys::fromFsPath(folder.path()) + "/横向.pdf";
+    PRINTDLG print;
+    print.Flags = PD_RETURNDEFAULT | PD_RETURNDC;
+    ASSERT_TRUE(PrintDlg(&print));
+    BITMAP page{};
+    GetObject(GetCurrentObject(print.hDC, OBJ_BITMAP), sizeof page, &page);
+    EXPECT_EQ(page.bmWidth, 1587);
+    EXPECT_EQ(page.bmHeight, 1123);
+    DOCINFO document;
+    document.lpszOutput = path.c_str();
+    EXPECT_GT(StartDoc(print.hDC, &document), 0);
+    EXPECT_EQ(StartPage(print.hDC), 1);
+    EXPECT_EQ(EndPage(print.hDC), 1);
+    EXPECT_EQ(EndDoc(print.hDC), 1);
+    DeleteDC(print.hDC);
+    EXPECT_EQ(platform::livePrinterPages(), 0);
+    std::string bytes;
+    ASSERT_TRUE(platform::sys::readWholeFile(path, bytes));
+    EXPECT_NE(bytes.find("/MediaBox [ 0 0 1190.25 842.25 ]"), std::string::npos);
+    // Cancelled, the set-up keeps what was chosen before.
+    previous = platform::setCommonDialogResponder([](HWND dialog, const std::string&) {
+        CheckRadioButton(dialog, platform::commondialog::kPortrait, platform::commondialog::kLandscape,
+                         platform::commondialog::kPortrait);
+        return IDCANCEL;
+    });
+    EXPECT_FALSE(PrintDlg(&setup));
+    platform::setCommonDialogResponder(previous);
+    EXPECT_TRUE(platform::currentPageSettings().landscape);
+    platform::setPageSettings(kept);
+}
+
 } // namespace

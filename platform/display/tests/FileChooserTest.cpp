@@ -13,6 +13,7 @@
 #include "platform/commdlg.h"
 
 #include <gtk/gtk.h>
+#include <gtk/gtkunixprint.h>
 #include <algorithm>
 
 using namespace quorvin_test;
@@ -497,5 +498,283 @@ TEST(FileChooserTest, OpeningWithoutAFolderShowsTheDocumentsFolderNeverTheProgra
     const std::string home = g_get_home_dir();
     EXPECT_EQ(shownFolder.compare(0, home.size(), home), 0) << shownFolder << " lies in " << home;
     EXPECT_TRUE(holds(texts, reinterpret_cast<const char*>(u8"其他位置"))) << ::testing::PrintToString(texts);
+    DestroyWindow(owner.handle);
+}
+
+namespace {
+
+// The shown GTK dialog of this type, or null.
+GtkWidget* shownDialogOfType(GType type)
+{
+    GtkWidget* found = nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* at = windows; at; at = at->next)
+        if (G_TYPE_CHECK_INSTANCE_TYPE(at->data, type) && gtk_widget_get_mapped(GTK_WIDGET(at->data)))
+            found = GTK_WIDGET(at->data);
+    g_list_free(windows);
+    return found;
+}
+
+// Every text of the window's mapped widgets and of its notebooks' tabs.
+std::vector<std::string> allTexts(GtkWidget* window)
+{
+    std::vector<std::string> texts = shownTexts(window);
+    eachWidget(window, [&](GtkWidget* widget) {
+        if (!GTK_IS_NOTEBOOK(widget) || !gtk_widget_get_mapped(widget))
+            return;
+        GtkNotebook* book = GTK_NOTEBOOK(widget);
+        for (int i = 0; i < gtk_notebook_get_n_pages(book); ++i)
+            if (const char* tab = gtk_notebook_get_tab_label_text(book, gtk_notebook_get_nth_page(book, i)))
+                texts.push_back(tab);
+    });
+    return texts;
+}
+
+GtkWidget* shownButtonLabelled(GtkWidget* window, const char* utf8)
+{
+    return findShown(window, [&](GtkWidget* w) {
+        return GTK_IS_BUTTON(w) && gtk_button_get_label(GTK_BUTTON(w)) &&
+               std::string(gtk_button_get_label(GTK_BUTTON(w))) == utf8;
+    });
+}
+
+// Where a GTK window's middle stands from the middle of one of ours (frame to frame).
+void centreOffset(GtkWidget* window, HWND owner, int& dx, int& dy)
+{
+    GdkRectangle frame{};
+    gdk_window_get_frame_extents(gtk_widget_get_window(window), &frame);
+    RECT place;
+    GetWindowRect(owner, &place);
+    dx = frame.x + frame.width / 2 - (place.left + place.right) / 2;
+    dy = frame.y + frame.height / 2 - (place.top + place.bottom) / 2;
+}
+
+// A printer DC with one page drawn, its job started without an output file (GTK's print
+// dialog comes at its end).
+HDC startedPrintJob()
+{
+    PRINTDLG print{};
+    print.Flags = PD_RETURNDEFAULT | PD_RETURNDC;
+    if (!PrintDlg(&print) || !print.hDC)
+        return nullptr;
+    DOCINFO info{};
+    info.lpszDocName = "行情报表";
+    if (StartDoc(print.hDC, &info) <= 0 || StartPage(print.hDC) <= 0)
+        return nullptr;
+    RECT box{100, 100, 400, 300};
+    HBRUSH red = CreateSolidBrush(RGB(220, 0, 0));
+    FillRect(print.hDC, &box, red);
+    DeleteObject(red);
+    EndPage(print.hDC);
+    return print.hDC;
+}
+
+} // namespace
+
+TEST(FileChooserTest, ThePrintDialogSpeaksChineseOverTheActiveWindowAndPrintsToTheChosenFile)
+{
+    // GTK's print to file writes into the documents folder (the current one without it): both
+    // are the test's own.
+    TestFolder folder;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedConfigHome = configHome ? configHome : "";
+    std::ofstream(folder.path() / "user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"" << folder.path().string() << "\"\n";
+    setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1);
+    g_reload_user_special_dirs_cache();
+    TestWindow owner;
+    createTestWindow(owner, WS_POPUP | WS_VISIBLE, 200, 100, 900, 600);
+    SetActiveWindow(owner.handle);
+    HDC printer = startedPrintJob();
+    ASSERT_NE(printer, nullptr);
+    std::string title;
+    std::vector<std::string> texts;
+    bool transient = false, previewShown = true;
+    int centreDx = 9999, centreDy = 9999, stage = 0, ticks = 0;
+    // The user: the print-to-file printer clicked in the list, then 打印(_P).
+    const std::function<void()> step = [&] {
+        GtkWidget* dialog = shownDialogOfType(GTK_TYPE_PRINT_UNIX_DIALOG);
+        if (!dialog)
+            return;
+        if (++ticks > 400) { // a failure guard: the user's next step never became possible
+            gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+            return;
+        }
+        GtkWidget* printers = findShown(dialog, [](GtkWidget* w) { return GTK_IS_TREE_VIEW(w); });
+        GtkTreeModel* model = printers ? gtk_tree_view_get_model(GTK_TREE_VIEW(printers)) : nullptr;
+        GtkTreeIter first;
+        if (stage == 0 && model && gtk_tree_model_get_iter_first(model, &first)) {
+            title = gtk_window_get_title(GTK_WINDOW(dialog));
+            texts = allTexts(dialog);
+            transient = gtk_window_get_transient_for(GTK_WINDOW(dialog)) != nullptr;
+            GtkWidget* preview = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_APPLY);
+            previewShown = preview && gtk_widget_get_visible(preview);
+            centreOffset(dialog, owner.handle, centreDx, centreDy);
+            keepScreen("print_dialog");
+            GdkRectangle row{};
+            GtkTreePath* path = gtk_tree_model_get_path(model, &first);
+            gtk_tree_view_get_cell_area(GTK_TREE_VIEW(printers), path, nullptr, &row);
+            gtk_tree_path_free(path);
+            int x = 0, y = 0;
+            gtk_tree_view_convert_bin_window_to_widget_coords(GTK_TREE_VIEW(printers), 40, row.y + row.height / 2, &x, &y);
+            int rootX = 0, rootY = 0;
+            gtk_widget_translate_coordinates(printers, dialog, x, y, &rootX, &rootY);
+            int left = 0, top = 0;
+            gdk_window_get_origin(gtk_widget_get_window(dialog), &left, &top);
+            xMove(left + rootX, top + rootY);
+            xButton(1, true);
+            xButton(1, false);
+            stage = 1;
+        } else if (stage == 1) {
+            GtkWidget* print = shownButtonLabelled(dialog, reinterpret_cast<const char*>(u8"打印(_P)"));
+            if (!print || !gtk_widget_is_sensitive(print))
+                return;
+            keepScreen("print_dialog_to_file");
+            stage = 2;
+            clickWidget(print);
+        }
+    };
+    int printed = -1;
+    withTimerSteps(step, [&] { printed = EndDoc(printer); });
+    DeleteDC(printer);
+    std::filesystem::current_path(before);
+    if (configHome)
+        setenv("XDG_CONFIG_HOME", savedConfigHome.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+    g_reload_user_special_dirs_cache();
+    EXPECT_EQ(title, reinterpret_cast<const char*>(u8"打印"));
+    // GTK's own labels in Chinese: the tabs, the range and copies.
+    for (const char8_t* text : {u8"常规", u8"页面设置", u8"范围", u8"副本"})
+        EXPECT_TRUE(holds(texts, reinterpret_cast<const char*>(text))) << reinterpret_cast<const char*>(text) << ::testing::PrintToString(texts);
+    EXPECT_FALSE(holds(texts, "General"));
+    EXPECT_TRUE(transient);
+    EXPECT_FALSE(previewShown) << "GTK's preview starts a viewer of the desktop; the client has its own";
+    EXPECT_LE(std::abs(centreDx), 8) << "centred across on the active window";
+    EXPECT_LE(std::abs(centreDy), 8) << "centred down on the active window";
+    EXPECT_EQ(printed, 1);
+    std::string pdf;
+    for (const auto& file : std::filesystem::directory_iterator(folder.path()))
+        if (file.path().extension() == ".pdf") {
+            std::ifstream in(file.path(), std::ios::binary);
+            pdf.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    EXPECT_NE(pdf.find("/Count 1"), std::string::npos) << "one page printed to the chosen file";
+    DestroyWindow(owner.handle);
+}
+
+TEST(FileChooserTest, TheProgramEndingWhileThePrintDialogIsUpClosesItAndEndsTheJob)
+{
+    TestWindow owner;
+    createTestWindow(owner, WS_POPUP | WS_VISIBLE, 200, 100, 900, 600);
+    HDC printer = startedPrintJob();
+    ASSERT_NE(printer, nullptr);
+    // The program quits once the dialog is up (its main window closed meanwhile).
+    bool quit = false;
+    const std::function<void()> step = [&] {
+        if (!quit && shownDialogOfType(GTK_TYPE_PRINT_UNIX_DIALOG)) {
+            quit = true;
+            PostQuitMessage(7);
+        }
+    };
+    // A failure guard only: a dialog still up long after the quit is answered for the user.
+    bool guardAnswered = false;
+    guint guard = g_timeout_add_seconds(8, [](gpointer data) -> gboolean {
+        if (GtkWidget* dialog = shownDialogOfType(GTK_TYPE_PRINT_UNIX_DIALOG)) {
+            *static_cast<bool*>(data) = true;
+            gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+        }
+        return G_SOURCE_CONTINUE;
+    }, &guardAnswered);
+    int printed = -1;
+    withTimerSteps(step, [&] { printed = EndDoc(printer); });
+    g_source_remove(guard);
+    DeleteDC(printer);
+    EXPECT_TRUE(quit);
+    EXPECT_FALSE(guardAnswered) << "the dialog stayed up after the program's quit";
+    EXPECT_EQ(printed, 0);
+    EXPECT_EQ(shownDialogOfType(GTK_TYPE_PRINT_UNIX_DIALOG), nullptr);
+    // The quit is kept for the program's own loop.
+    MSG message;
+    EXPECT_EQ(GetMessage(&message, nullptr, 0, 0), 0);
+    EXPECT_EQ(message.wParam, 7u);
+    DestroyWindow(owner.handle);
+}
+
+TEST(FileChooserTest, ThePrintSetUpIsGtksPageSetUpOverItsOwnerAndItsPaperHoldsForTheNextPages)
+{
+    const platform::PageSettings kept = platform::currentPageSettings();
+    TestWindow owner;
+    createTestWindow(owner, WS_POPUP | WS_VISIBLE, 200, 100, 900, 600);
+    std::string title;
+    std::vector<std::string> texts;
+    bool transient = false;
+    int centreDx = 9999, centreDy = 9999, stage = 0, ticks = 0;
+    // The user: 横向 chosen, then 应用(_A).
+    const std::function<void()> step = [&] {
+        GtkWidget* dialog = shownDialogOfType(GTK_TYPE_PAGE_SETUP_UNIX_DIALOG);
+        if (!dialog)
+            return;
+        if (++ticks > 400) {
+            gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+            return;
+        }
+        if (stage == 0) {
+            title = gtk_window_get_title(GTK_WINDOW(dialog));
+            texts = allTexts(dialog);
+            transient = gtk_window_get_transient_for(GTK_WINDOW(dialog)) != nullptr;
+            centreOffset(dialog, owner.handle, centreDx, centreDy);
+            keepScreen("page_setup");
+            GtkWidget* landscape = findShown(dialog, [](GtkWidget* w) {
+                if (!GTK_IS_RADIO_BUTTON(w))
+                    return false;
+                bool named = false;
+                eachWidget(w, [&](GtkWidget* inner) {
+                    named |= GTK_IS_LABEL(inner) &&
+                             std::string(gtk_label_get_label(GTK_LABEL(inner))).rfind(reinterpret_cast<const char*>(u8"横向"), 0) == 0;
+                });
+                return named;
+            });
+            if (!landscape)
+                return;
+            stage = 1;
+            clickWidget(landscape);
+        } else if (stage == 1) {
+            GtkWidget* landscape = findShown(dialog, [](GtkWidget* w) {
+                return GTK_IS_RADIO_BUTTON(w) && gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(w));
+            });
+            (void)landscape;
+            GtkWidget* apply = shownButtonLabelled(dialog, reinterpret_cast<const char*>(u8"应用(_A)"));
+            if (!apply)
+                return;
+            stage = 2;
+            clickWidget(apply);
+        }
+    };
+    PRINTDLG setup{};
+    setup.hwndOwner = owner.handle;
+    setup.Flags = PD_PRINTSETUP;
+    BOOL chosen = FALSE;
+    withTimerSteps(step, [&] { chosen = PrintDlg(&setup); });
+    EXPECT_EQ(title, reinterpret_cast<const char*>(u8"打印设置"));
+    for (const char8_t* text : {u8"纸张大小", u8"方向"})
+        EXPECT_TRUE(holds(texts, reinterpret_cast<const char*>(text))) << reinterpret_cast<const char*>(text) << ::testing::PrintToString(texts);
+    EXPECT_FALSE(holds(texts, "Paper size"));
+    EXPECT_TRUE(transient);
+    EXPECT_LE(std::abs(centreDx), 8) << "centred across on the owner";
+    EXPECT_LE(std::abs(centreDy), 8) << "centred down on the owner";
+    ASSERT_TRUE(chosen);
+    EXPECT_TRUE(platform::currentPageSettings().landscape);
+    // The next job's page: A4 lying, 1123 x 794 dots.
+    PRINTDLG print{};
+    print.Flags = PD_RETURNDEFAULT | PD_RETURNDC;
+    ASSERT_TRUE(PrintDlg(&print));
+    BITMAP page{};
+    GetObject(GetCurrentObject(print.hDC, OBJ_BITMAP), sizeof page, &page);
+    EXPECT_EQ(page.bmWidth, 1123);
+    EXPECT_EQ(page.bmHeight, 794);
+    DeleteDC(print.hDC);
+    platform::setPageSettings(kept);
     DestroyWindow(owner.handle);
 }

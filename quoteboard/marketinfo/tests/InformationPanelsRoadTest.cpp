@@ -3,14 +3,18 @@
 // headless), a reply for the security shown before is dropped, every fault of the peer leaves
 // the last good values, and panels destroyed with requests queued or running are never reached.
 #include <chrono>
+#include <set>
 #include <thread>
 
 #include "AnnounceReport.h"
+#include "common/Convert.h"
 #include "BaseDataPeer.h"
 #include "FundAnalyse.h"
 #include "InfoPeer.h"
 #include "MainForceTracke.h"
+#include "MarketInfoFactory.h"
 #include "PanelTestSupport.h"
+#include "QuoteboardModule.h"
 #include "TestQuoteSys.h"
 #include "peerkit/HttpPeer.h"
 
@@ -196,6 +200,59 @@ TEST_F(InformationPanelsRoadTest, EveryFaultLeavesTheLastGoodValues)
     ASSERT_TRUE(flows.WaitRefreshes(++refreshes, 20000));
     EXPECT_EQ(flows.Flows().sp_in, 0);
     EXPECT_EQ(flows.Flows().percent, (std::array<int, 8>{}));
+}
+
+// The page layouts' 资讯 and F10资讯 (Quoteboard.DiagramInfo): the news of the shown security,
+// whatever the caption says, following the stock the page's table chose.
+TEST_F(InformationPanelsRoadTest, TheInformationListShowsTheSecuritysNews)
+{
+    const int row = quoteboard::ChooseDiagramRow("DiagramInfo");
+    ASSERT_GE(row, 0);
+    EXPECT_STREQ(quoteboard::DiagramName(row), "DiagramInfo");
+    std::unique_ptr<CDrawBase> made(MakeAnyPanel(row));
+    auto* fromFactory = dynamic_cast<CDrawInfo*>(made.get());
+    ASSERT_NE(fromFactory, nullptr) << "the information list is made, not left unloaded";
+    EXPECT_EQ(fromFactory->Kind(), kNewsKind);
+
+    for (const char* caption : {"资讯:Quoteboard.DiagramInfo", "F10资讯:Quoteboard.DiagramInfo"}) {
+        SCOPED_TRACE(caption);
+        CDrawInfo info(&system);
+        placed(info, 200);
+        info.SetRect(RECT{0, 0, 400, 200});
+        info.SetStrAttr(caption);
+        const size_t before = newsRequests();
+        choose(info, stock("600000")); // asked for before it is shown, as the holder does
+        ASSERT_TRUE(info.WaitRefreshes(1, 20000));
+        EXPECT_EQ(newsRequests(), before);
+        info.SetStyle(1);
+        ASSERT_TRUE(info.WaitRefreshes(2, 20000));
+        EXPECT_EQ(info.Kind(), kNewsKind);
+        EXPECT_EQ(newsRequests(), before + 1);
+        EXPECT_EQ(peer->requests(std::string(peerbasedata::kStockNewsRoot) + "/stockNewsNoticeReport/list").back().body,
+                  AnnounceBody(stock("600000"), kNewsKind));
+        const auto entries = info.Entries();
+        ASSERT_FALSE(entries.empty());
+        EXPECT_EQ(entries[0].marker, "·");
+        std::set<std::string> titles;
+        for (const auto& entry : entries)
+            EXPECT_TRUE(titles.insert(entry.title).second) << "a repeated item: " << Convert::gbk_2_utf8(entry.title);
+        // The page's table chooses another stock (1020), then a list without rows (an empty one).
+        CDrawBaseParam chosen;
+        chosen.SetCode(stock("000001", 1));
+        info.OnLayoutNotify(1020, &chosen);
+        ASSERT_TRUE(info.WaitRefreshes(3, 20000));
+        EXPECT_EQ(info.GetCodeProperty().codeId, stock("000001", 1));
+        EXPECT_EQ(peer->requests(std::string(peerbasedata::kStockNewsRoot) + "/stockNewsNoticeReport/list").back().body,
+                  AnnounceBody(stock("000001", 1), kNewsKind));
+        ASSERT_FALSE(info.Entries().empty());
+        EXPECT_NE(info.Entries()[0].title, entries[0].title);
+        CDrawBaseParam none;
+        none.SetCode(common::CodeID());
+        info.OnLayoutNotify(1020, &none);
+        ASSERT_TRUE(info.WaitRefreshes(4, 20000));
+        EXPECT_TRUE(info.Entries().empty());
+        info.SetStyle(0);
+    }
 }
 
 TEST_F(InformationPanelsRoadTest, AnnouncementsFillWhenShownAndKeepTheirEntriesOnFaults)

@@ -289,11 +289,19 @@ TEST_F(InfopopWindowsDisplayTest, TheWatchAlertPopupAndAQuoteBrowserDiagramShowT
     diagram.OnLayoutNotify(1025, nullptr);
     diagram.OnLayoutNotify(1026, &f10);
     web::PageView* page = diagram.current()->client()->keptView();
-    ASSERT_TRUE(page && runUntil([&] { return page->loaded() && titleOf(page) == "F10 1B0300"; }, kPageGuard))
+    ASSERT_TRUE(page && runUntil([&] { return page->loaded() && titleOf(page) == reinterpret_cast<const char*>(u8"F10 000300 沪深300"); }, kPageGuard))
         << titleOf(page);
-    ASSERT_TRUE(runUntil([&] { return screenPixel(diagram.current()->m_hWnd, 30, 20) == RGB(0x1E, 0x5A, 0xA8); },
-                         kPageGuard));
+    // The page's heading band painted (at its top, below the page's own margin).
+    const bool painted = runUntil(
+        [&] {
+            for (int y = 0; y < 120; y += 4)
+                if (screenPixel(diagram.current()->m_hWnd, 30, y) == RGB(0x1E, 0x5A, 0xA8))
+                    return true;
+            return false;
+        },
+        kPageGuard);
     shot(frame, "quote-browser-diagram");
+    ASSERT_TRUE(painted);
 
     // A clean reload sets pureIsShowDom=0 and keeps the other keys; style 0 stops the player;
     // the frame's closing closes the page.

@@ -33,9 +33,8 @@ constexpr Offset kStateIcon{1500, 888};
 bool whiteish(int r, int g, int b) { return r > 225 && g > 225 && b > 225; }
 bool dark(int r, int g, int b) { return r < 90 && g < 90 && b < 90; }
 bool barFill(int r, int g, int b) { return g > r + 40 && g > b + 40; } // the filled bar's green
-bool tradingFace(int r, int g, int b) { return r == 24 && g == 26 && b == 31; }
-bool focusedField(int r, int g, int b) { return r == 52 && g == 58 && b == 72; }
-bool fieldText(int r, int g, int b) { return r > 150 && g > 150 && b > 150; }
+// Dark text on the skin's light fields (the caret, a typed password's marks).
+bool ink(int r, int g, int b) { return r < 100 && g < 100 && b < 100; }
 
 // The process whose command line is the demo trading client's with settings below the folder
 // (the package's launcher replaced itself with it); 0 while there is none.
@@ -268,23 +267,24 @@ TEST(EndToEnd, ToolWindowsKeepTheirCloseBoxAndABrokerPackageInstallsItsClient)
         << "no window of the broker's client";
     int tx = 0, ty = 0, twidth = 0, theight = 0;
     user.place(trading, tx, ty, twidth, theight);
-    ASSERT_TRUE(waitUntil(10, [&] { // the panel painted in the trading look
-        return countPixels(user.screenshot(run.probe), tx, ty, tx + twidth, ty + theight, tradingFace) >
+    const bool painted = waitUntil(10, [&] { // a window of its own: the skin's light dialog face
+        return countPixels(user.screenshot(run.probe), tx, ty, tx + twidth, ty + theight, light) >
                twidth * theight / 3;
-    }));
+    });
     run.shot("broker-client");
+    ASSERT_TRUE(painted) << "the broker's client is not painted in the skin";
     // The broker's account is offered; the password typed, 登录 logs it in to the demo counter:
     // the holdings of the account come into the list.
     user.focus(trading);
     const User::Picture loggedOut = user.screenshot(run.probe);
     const int fieldLeft = tx + kDemoPassword.x - 40, fieldTop = ty + kDemoPassword.y - 7;
     user.click(tx + kDemoPassword.x, ty + kDemoPassword.y);
-    ASSERT_TRUE(waitUntil(10, [&] { // the field lighter with the focus
-        return countPixels(user.screenshot(run.probe), fieldLeft, fieldTop, fieldLeft + 80, fieldTop + 14, focusedField) > 300;
+    ASSERT_TRUE(waitUntil(10, [&] { // the caret in the white field (it blinks: looked at until it shows)
+        return countPixels(user.screenshot(run.probe), fieldLeft - 6, fieldTop, fieldLeft + 80, fieldTop + 14, ink) >= 5;
     })) << "the password field shows no focus";
     user.type("123456");
     ASSERT_TRUE(waitUntil(10, [&] { // the six marks of the typed password
-        return countPixels(user.screenshot(run.probe), fieldLeft, fieldTop, fieldLeft + 80, fieldTop + 14, fieldText) > 24;
+        return countPixels(user.screenshot(run.probe), fieldLeft, fieldTop, fieldLeft + 80, fieldTop + 14, ink) > 24;
     })) << "the password is not shown typed";
     user.click(tx + kDemoLogin.x, ty + kDemoLogin.y);
     EXPECT_TRUE(waitUntil(20, [&] {

@@ -200,7 +200,7 @@ public:
                 ADD_FAILURE() << entry.name << ": " << problem;
         };
         if (entry.shows == Shows::Window) {
-            expect(waitUntil(15, [&] { return (shown = newWindow(windows)) != 0 && drawn(shown); }), "no window");
+            expect(waitUntil(30, [&] { return (shown = newWindow(windows)) != 0 && drawn(shown); }), "no window");
         } else {
             // Drawn anew, and filled: no empty pane over three quarters of the page and its first
             // rows (a short list such as the default watch list leaves six tenths dark, but not

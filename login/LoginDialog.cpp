@@ -852,8 +852,13 @@ INT_PTR LoginDialog::handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         onCountdown(int(wParam));
         return TRUE;
     case WM_LBUTTONDOWN:
-        if (short(HIWORD(lParam)) <= 160)
-            SendMessage(dialog, WM_NCLBUTTONDOWN, HTCAPTION, lParam);
+        if (short(HIWORD(lParam)) <= 160) {
+            // Dragged as by its caption: the caption's press is in screen coordinates (a press
+            // in client coordinates moved the dialog by its own place at the first click).
+            POINT at{short(LOWORD(lParam)), short(HIWORD(lParam))};
+            ClientToScreen(dialog, &at);
+            SendMessage(dialog, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(at.x, at.y));
+        }
         return TRUE;
     case WM_PAINT:
         paint();

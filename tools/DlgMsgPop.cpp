@@ -238,8 +238,10 @@ void CDlgMsgPop::OnTimer(UINT_PTR id)
 void CDlgMsgPop::OnLButtonDown(UINT flags, CPoint point)
 {
     if (point.y <= 160) {
-        // The whole pop-up drags like a caption.
-        SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(point.x, point.y));
+        // The whole pop-up drags like a caption (whose press is in screen coordinates).
+        CPoint screen = point;
+        ClientToScreen(&screen);
+        SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(screen.x, screen.y));
         return;
     }
     CDialog::OnLButtonDown(flags, point);

@@ -346,3 +346,69 @@ TEST(LoginDisplayTest, TheForgotPasswordLinkOpensItsPageInTheEmbeddedBrowser)
     EXPECT_EQ(state.seen, RGB(0x1e, 0x90, 0xff));
 }
 
+
+// The band at the dialog's top drags it as its caption would: a click there leaves it where it
+// stands (a press taken in the dialog's own coordinates once moved it by its own place), and a
+// drag moves it by the pointer's way.
+TEST(LoginDisplayTest, TheTopBandDragsTheDialogByThePointersWayOnly)
+{
+    ASSERT_TRUE(peer().running());
+    ILoginAccount::instance()->Logout();
+    login::applyServiceUrls();
+    ASSERT_TRUE(login::loginDialogCanRun());
+    TitledMainWnd main;
+    IModulePluginMgr::getInstance()->RegisterMainWnd(&main);
+    for (MSG left; PeekMessage(&left, nullptr, 0, 0, PM_REMOVE);) {
+    }
+    const DWORD uiThread = GetCurrentThreadId();
+    struct Place {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    std::atomic<bool> found{false};
+    Place before, afterDrag;
+    std::thread user([&] {
+        auto placeNow = [](Place& place) {
+            return xWindowsNamed("Quorvin XTest", place.x, place.y, place.width, place.height) == 1;
+        };
+        auto settled = [&](Place& place, int x, int y) { // waits for the place the X server reports
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (std::chrono::steady_clock::now() < deadline) {
+                if (placeNow(place) && place.x == x && place.y == y)
+                    return;
+                std::this_thread::yield();
+            }
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!(xFocusWindowNamed("Quorvin XTest") && placeNow(before))) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                PostThreadMessage(uiThread, WM_QUIT, 0, 0);
+                return;
+            }
+            std::this_thread::yield();
+        }
+        found = true;
+        // A click right of the tabs, 100 pixels down: the dialog's own face, in the drag band.
+        const int x = before.x + before.width - 60, y = before.y + 100;
+        xMove(x, y);
+        xButton(1, true);
+        xButton(1, false);
+        // A drag of 40, 25 after it (from another point: no double click) ends where it should
+        // only if the click moved nothing.
+        const int from = x - 200;
+        xMove(from, y);
+        xButton(1, true);
+        xMove(from + 20, y + 10);
+        xMove(from + 40, y + 25);
+        xButton(1, false);
+        settled(afterDrag, before.x + 40, before.y + 25);
+        PostThreadMessage(uiThread, WM_QUIT, 0, 0);
+    });
+    LoginResult result;
+    login::runLoginDialog(false, result);
+    user.join();
+    IModulePluginMgr::getInstance()->RegisterMainWnd(nullptr);
+    ASSERT_TRUE(found) << "the dialog never showed";
+    EXPECT_EQ(afterDrag.x, before.x + 40) << "from " << before.x << "," << before.y;
+    EXPECT_EQ(afterDrag.y, before.y + 25) << "from " << before.x << "," << before.y;
+    ILoginAccount::instance()->Logout();
+}

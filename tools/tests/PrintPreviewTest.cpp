@@ -174,6 +174,38 @@ TEST(PrintPage, DirectPrintHandsOnePageToThePrinterAndWritesAPdf)
     fs::remove(pdf);
 }
 
+// A direct print before any preview (the print area never set) prints the whole picture; an
+// area set to nothing by the preview's boxes prints a white page.
+TEST(PrintPage, APrintBeforeAnyPreviewShowsTheWholePicture)
+{
+    const auto printed = [](const PrintArea& area) {
+        printArea() = area;
+        Squares squares;
+        CPrintView view;
+        view.SetSource(&squares);
+        std::vector<uint32_t> page;
+        int width = 0;
+        platform::PrintSink previous = platform::setPrintSink([&](const platform::PrintedDocument& document) {
+            if (!document.pages.empty())
+                page = document.pages[0];
+            width = document.width;
+            return true;
+        });
+        EXPECT_TRUE(view.Print());
+        platform::setPrintSink(std::move(previous));
+        printArea() = PrintArea{};
+        return std::make_pair(page, width);
+    };
+    const auto [page, width] = printed(PrintArea{});
+    ASSERT_GT(width, 300);
+    ASSERT_GT(page.size(), std::size_t(width) * 400);
+    EXPECT_EQ(page[std::size_t(10 * width + 10)] & 0xFFFFFF, 0x000000u);
+    EXPECT_EQ(page[std::size_t(350 * width + 250)] & 0xFFFFFF, 0xFF0000u);
+    const auto [none, noneWidth] = printed(PrintArea{0, 0, 0, 0});
+    ASSERT_GT(none.size(), std::size_t(noneWidth) * 400);
+    EXPECT_EQ(none[std::size_t(10 * noneWidth + 10)] & 0xFFFFFF, 0xFFFFFFu);
+}
+
 // Under a screen of 144 dots per inch the printer (96 per inch) answers with its own page and
 // resolution, and a screen pixel prints at the size it has on the screen: 100 pixels, 67 dots.
 TEST(PrintPage, AScreenPixelPrintsAtItsSizeOnTheScreen)

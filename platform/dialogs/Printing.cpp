@@ -16,6 +16,7 @@
 
 #include "DialogState.h"
 #include "platform/commdlg.h"
+#include "platform/detail/drawbackend.h"
 #include "platform/headless.h"
 #include "platform/sys/FileSystem.h"
 
@@ -45,11 +46,13 @@ PageSettings& pageSettings()
     return settings;
 }
 
+constexpr int kPrinterDotsPerInch = 96;
+
 // The page of a paper in the printer's dots (96 per inch), across and down.
 void pagePixels(const PageSettings& settings, int& width, int& height)
 {
-    width = std::max(1, int(std::lround(settings.widthMm * 96 / 25.4)));
-    height = std::max(1, int(std::lround(settings.heightMm * 96 / 25.4)));
+    width = std::max(1, int(std::lround(settings.widthMm * kPrinterDotsPerInch / 25.4)));
+    height = std::max(1, int(std::lround(settings.heightMm * kPrinterDotsPerInch / 25.4)));
     if (settings.landscape)
         std::swap(width, height);
 }
@@ -116,6 +119,9 @@ HDC makePrinterDC()
     HBITMAP page = CreateCompatibleBitmap(dc, job.width, job.height);
     job.page = page;
     job.previous = SelectObject(dc, page);
+    // The printer's own page and resolution (GetDeviceCaps), and the print colour rules.
+    detail::setPrinterMetrics(dc, job.width, job.height, kPrinterDotsPerInch);
+    detail::setDCPrinting(dc, true);
     clearPage(dc, job);
     job.output = defaultOutput();
     std::lock_guard guard(jobLock());

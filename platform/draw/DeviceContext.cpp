@@ -491,8 +491,30 @@ void platform::detail::setScreenMetrics(int width, int height, int dotsPerInch)
         screenMetrics().dotsPerInch = dotsPerInch;
 }
 
-int GetDeviceCaps(HDC, int index)
+void platform::detail::setPrinterMetrics(HDC handle, int width, int height, int dotsPerInch)
 {
+    if (DeviceContext* dc = findDC(handle)) {
+        dc->printerPage = SIZE{width, height};
+        dc->printerDotsPerInch = dotsPerInch;
+    }
+}
+
+int GetDeviceCaps(HDC handle, int index)
+{
+    // A printer answers with its page and resolution, not the screen's.
+    if (const DeviceContext* dc = handle ? findDC(handle) : nullptr; dc && dc->printerDotsPerInch > 0) {
+        switch (index) {
+        case HORZRES:
+            return dc->printerPage.cx;
+        case VERTRES:
+            return dc->printerPage.cy;
+        case LOGPIXELSX:
+        case LOGPIXELSY:
+            return dc->printerDotsPerInch;
+        default:
+            break;
+        }
+    }
     switch (index) {
     case HORZRES:
         return screenMetrics().width.load();

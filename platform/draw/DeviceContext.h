@@ -58,6 +58,8 @@ struct DeviceContext : GdiObject {
     RegionPointer systemClip;              // surface coordinates; null = whole target
     HWND window = nullptr;
     bool printing = false;
+    SIZE printerPage{0, 0}; // a printer DC's page in dots (0: not a printer)
+    int printerDotsPerInch = 0;
 
     Bitmap* target() const { return kind == OBJ_MEMDC ? state.bitmap.get() : windowSurface.get(); }
     // Logical to target-surface offsets.

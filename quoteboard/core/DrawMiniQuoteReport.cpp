@@ -3,6 +3,7 @@
 #include "DrawMiniQuoteReport.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <set>
 
@@ -891,6 +892,21 @@ BOOL CDrawMiniQuoteReport::Draw(HDC dc)
     return CDrawTableBase::Draw(dc);
 }
 
+BOOL CDrawMiniQuoteReport::DrawPrint(HDC dc)
+{
+    // A repaint may skip a table whose page is being written (the next one comes); a print may
+    // not, so it waits for the rows, a little while.
+    std::unique_lock<std::recursive_timed_mutex> table(m_tableMutex, std::defer_lock);
+    if (!table.try_lock_for(std::chrono::seconds(2))) {
+        MXLOG_ERROR(Logger(), "迷你报价打印: 表格数据忙, 未能打印");
+        return 0;
+    }
+    m_printing = true;
+    const BOOL printed = CDrawTableBase::DrawPrint(dc);
+    m_printing = false;
+    return printed;
+}
+
 int CDrawMiniQuoteReport::DrawSelf(HDC dc, POINT screen, int item, RECT& itemRect)
 {
     const int index = PointToIndex(screen);
@@ -912,7 +928,7 @@ int CDrawMiniQuoteReport::DrawSelf(HDC dc, POINT screen, int item, RECT& itemRec
                          ? quoteboard::Handles().font->GetRightFieldNameFont(IsEnableFontScale())
                          : DrawTool::GetFont(drawn->m_wFontID, IsEnableFontScale());
         HGDIOBJ oldFont = font != nullptr ? SelectObject(dc, font) : nullptr;
-        const COLORREF oldColour = SetTextColor(dc, DrawTool::GetColor(1024));
+        const COLORREF oldColour = SetTextColor(dc, m_printing ? RGB(0, 0, 0) : DrawTool::GetColor(1024));
         const int oldMode = SetBkMode(dc, TRANSPARENT);
         SIZE extent{0, 0};
         GetTextExtentPoint32(dc, drawn->m_szText, int(std::strlen(drawn->m_szText)), &extent);

@@ -68,6 +68,9 @@ public:
     // report shows that list ranked by rise. Every 4114 is taken.
     BOOL OnDiagramMsg(UINT message, LPARAM data) override;
     BOOL Draw(HDC dc) override;
+    // The printed table: waits for a page being written (a print is drawn once, a skipped one
+    // stays white) and draws the header captions in black, as every printed text.
+    BOOL DrawPrint(HDC dc) override;
     BOOL GetActiveCodeInfo(common::CodeProperty* current,
                            std::vector<common::CodeProperty>* selection) override;
     BOOL GetRequestData(void* unused, common::CodeID* security, int flag) override;
@@ -230,6 +233,7 @@ protected:
     std::condition_variable m_pushSignal;
     std::recursive_timed_mutex m_tableMutex;
     std::recursive_mutex m_columnMutex;
+    bool m_printing = false; // DrawPrint is drawing (DrawSelf's texts in black)
 
     friend class HandleQuoteTask;
 };

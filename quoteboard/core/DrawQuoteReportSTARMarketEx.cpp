@@ -307,10 +307,7 @@ BOOL CDrawQuoteReportSTARMarketEx::DrawPrint(HDC dc)
         m_pageTabs->DrawPrint(dc);
     if (m_strip)
         m_strip->Print(dc);
-    std::unique_lock<std::recursive_timed_mutex> table(m_tableMutex, std::try_to_lock);
-    if (!table.owns_lock())
-        return 0;
-    return CDrawTableBase::DrawPrint(dc);
+    return CDrawMiniQuoteReport::DrawPrint(dc);
 }
 
 BOOL CDrawQuoteReportSTARMarketEx::OnKey(UINT key, UINT repeatCount, UINT flags)

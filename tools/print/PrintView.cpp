@@ -82,8 +82,10 @@ void CPrintView::DrawPage(HDC target, const RECT& drawing)
     ::SetWindowOrgEx(target, previousOrigin.x, previousOrigin.y, nullptr);
     // Outside the print area the page stays white.
     HBRUSH white = HBRUSH(::GetStockObject(WHITE_BRUSH));
-    const RECT right{drawing.left + area.left + area.width, drawing.top, drawing.right, drawing.bottom};
-    const RECT below{drawing.left, drawing.top + area.top + area.height, drawing.right, drawing.bottom};
+    const int areaWidth = area.width == kWholePage ? width : area.width;
+    const int areaHeight = area.height == kWholePage ? height : area.height;
+    const RECT right{drawing.left + area.left + areaWidth, drawing.top, drawing.right, drawing.bottom};
+    const RECT below{drawing.left, drawing.top + area.top + areaHeight, drawing.right, drawing.bottom};
     if (right.left < right.right)
         ::FillRect(target, &right, white);
     if (below.top < below.bottom)

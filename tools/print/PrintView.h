@@ -12,12 +12,14 @@ class IPrintFrameNotify;
 namespace tools {
 
 // The one print area of the process, in screen pixels of the page: left and top margins, width
-// and height. Every preview and print shares it.
+// and height. Every preview and print shares it. Until a preview or its boxes set it, its width
+// and height are the page's (kWholePage): a print before any preview shows the whole picture.
+inline constexpr int kWholePage = -1;
 struct PrintArea {
     int left = 0;
     int top = 0;
-    int width = 0;
-    int height = 0;
+    int width = kWholePage;
+    int height = kWholePage;
 };
 PrintArea& printArea();
 

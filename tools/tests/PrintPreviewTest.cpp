@@ -13,6 +13,7 @@
 #include "Scripted.h"
 #include "SundryObj.h"
 #include "platform/commdlg.h"
+#include "platform/detail/drawbackend.h"
 #include "platform/headless.h"
 #include "platform/winctrl.h"
 #include "print/PrintFrame.h"
@@ -171,6 +172,80 @@ TEST(PrintPage, DirectPrintHandsOnePageToThePrinterAndWritesAPdf)
     EXPECT_STREQ(head, "%PDF");
     EXPECT_EQ(squares.drawn, 1);
     fs::remove(pdf);
+}
+
+// A direct print before any preview (the print area never set) prints the whole picture; an
+// area set to nothing by the preview's boxes prints a white page.
+TEST(PrintPage, APrintBeforeAnyPreviewShowsTheWholePicture)
+{
+    const auto printed = [](const PrintArea& area) {
+        printArea() = area;
+        Squares squares;
+        CPrintView view;
+        view.SetSource(&squares);
+        std::vector<uint32_t> page;
+        int width = 0;
+        platform::PrintSink previous = platform::setPrintSink([&](const platform::PrintedDocument& document) {
+            if (!document.pages.empty())
+                page = document.pages[0];
+            width = document.width;
+            return true;
+        });
+        EXPECT_TRUE(view.Print());
+        platform::setPrintSink(std::move(previous));
+        printArea() = PrintArea{};
+        return std::make_pair(page, width);
+    };
+    const auto [page, width] = printed(PrintArea{});
+    ASSERT_GT(width, 300);
+    ASSERT_GT(page.size(), std::size_t(width) * 400);
+    EXPECT_EQ(page[std::size_t(10 * width + 10)] & 0xFFFFFF, 0x000000u);
+    EXPECT_EQ(page[std::size_t(350 * width + 250)] & 0xFFFFFF, 0xFF0000u);
+    const auto [none, noneWidth] = printed(PrintArea{0, 0, 0, 0});
+    ASSERT_GT(none.size(), std::size_t(noneWidth) * 400);
+    EXPECT_EQ(none[std::size_t(10 * noneWidth + 10)] & 0xFFFFFF, 0xFFFFFFu);
+}
+
+// Under a screen of 144 dots per inch the printer (96 per inch) answers with its own page and
+// resolution, and a screen pixel prints at the size it has on the screen: 100 pixels, 67 dots.
+TEST(PrintPage, AScreenPixelPrintsAtItsSizeOnTheScreen)
+{
+    platform::detail::setScreenMetrics(1920, 1080, 144);
+    PRINTDLG ask;
+    ask.Flags = PD_RETURNDEFAULT | PD_RETURNDC;
+    ASSERT_TRUE(::PrintDlg(&ask));
+    EXPECT_EQ(::GetDeviceCaps(ask.hDC, LOGPIXELSX), 96);
+    EXPECT_EQ(::GetDeviceCaps(ask.hDC, HORZRES), 794); // A4 across at 96 dots per inch
+    EXPECT_EQ(::GetDeviceCaps(ask.hDC, VERTRES), 1123);
+    ::DeleteDC(ask.hDC);
+    HDC screen = ::GetDC(nullptr);
+    EXPECT_EQ(::GetDeviceCaps(screen, LOGPIXELSX), 144);
+    ::ReleaseDC(nullptr, screen);
+
+    Squares squares;
+    CPrintView view;
+    view.SetSource(&squares);
+    const RECT page = defaultPageRect();
+    EXPECT_EQ(page.right, 794 * 144 / 96); // the page in screen pixels
+    printArea() = PrintArea{0, 0, page.right, page.bottom};
+    std::vector<std::vector<uint32_t>> pages;
+    int width = 0;
+    platform::PrintSink previous = platform::setPrintSink([&](const platform::PrintedDocument& document) {
+        pages = document.pages;
+        width = document.width;
+        return true;
+    });
+    EXPECT_TRUE(view.Print());
+    platform::setPrintSink(std::move(previous));
+    platform::detail::setScreenMetrics(1920, 1080, 96);
+    printArea() = PrintArea{};
+    ASSERT_EQ(pages.size(), 1u);
+    auto at = [&](int x, int y) { return pages[0][std::size_t(y * width + x)] & 0xFFFFFF; };
+    EXPECT_EQ(at(60, 60), 0x000000u);
+    EXPECT_EQ(at(72, 60), 0xFFFFFFu);
+    EXPECT_EQ(at(72, 10), 0xFFFFFFu);
+    EXPECT_EQ(at(160, 230), 0xFF0000u); // the red square from (133, 200) to (200, 267)
+    EXPECT_EQ(at(210, 230), 0xFFFFFFu);
 }
 
 // The pages written into PDF files, read back: the picture at its place on the page, moved by the

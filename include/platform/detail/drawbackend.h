@@ -25,6 +25,9 @@ HBITMAP createSystemBitmap(int width, int height);
 // The screen as GetDeviceCaps reports it (HORZRES, VERTRES, LOGPIXELSX/Y); the display sets
 // it from the X screen, headless it is 1920 x 1080 at 96 dots per inch.
 void setScreenMetrics(int width, int height, int dotsPerInch);
+// A printer DC's own page as GetDeviceCaps reports it for that DC: its page in dots and its dots
+// per inch (the screen's metrics stay with every other DC).
+void setPrinterMetrics(HDC dc, int width, int height, int dotsPerInch);
 // Fills the drawing-object part of the live counts.
 void addGdiCounts(LiveObjectCounts& counts);
 

@@ -852,6 +852,23 @@ INT_PTR LoginDialog::handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         onCountdown(int(wParam));
         return TRUE;
     case WM_LBUTTONDOWN:
+        if (m_mode != 3) {
+            // A press in a field's box, beside its narrower edit, is a press in the field: the
+            // caret goes to the end of its text.
+            const POINT at{short(LOWORD(lParam)), short(HIWORD(lParam))};
+            const std::pair<RECT, int> fields[] = {
+                {kAccountFieldBox, m_mode == 2 ? IDC_PHONE : IDC_ACCOUNT},
+                {m_mode == 2 ? kCodeFieldBox : kPasswordFieldBox, m_mode == 2 ? IDC_CODE : IDC_PASSWORD}};
+            for (const auto& [box, id] : fields) {
+                HWND field = GetDlgItem(dialog, id);
+                if (PtInRect(&box, at) && field && IsWindowVisible(field)) {
+                    SetFocus(field);
+                    const int end = GetWindowTextLength(field);
+                    SendMessage(field, EM_SETSEL, WPARAM(end), LPARAM(end));
+                    return TRUE;
+                }
+            }
+        }
         if (short(HIWORD(lParam)) <= 160) {
             // Dragged as by its caption: the caption's press is in screen coordinates (a press
             // in client coordinates moved the dialog by its own place at the first click).

@@ -347,10 +347,11 @@ TEST(LoginDisplayTest, TheForgotPasswordLinkOpensItsPageInTheEmbeddedBrowser)
 }
 
 
-// The band at the dialog's top drags it as its caption would: a click there leaves it where it
-// stands (a press taken in the dialog's own coordinates once moved it by its own place), and a
-// drag moves it by the pointer's way.
-TEST(LoginDisplayTest, TheTopBandDragsTheDialogByThePointersWayOnly)
+// A click anywhere in a field's box puts the focus in that field; the band at the dialog's top
+// drags it as its caption would: a click there leaves it where it stands (a press taken in the
+// dialog's own coordinates once moved it by its own place), and a drag moves it by the
+// pointer's way.
+TEST(LoginDisplayTest, FieldBoxesTakeTheirClicksAndTheTopBandDragsByThePointersWay)
 {
     ASSERT_TRUE(peer().running());
     ILoginAccount::instance()->Logout();
@@ -364,7 +365,7 @@ TEST(LoginDisplayTest, TheTopBandDragsTheDialogByThePointersWayOnly)
     struct Place {
         int x = 0, y = 0, width = 0, height = 0;
     };
-    std::atomic<bool> found{false};
+    std::atomic<bool> found{false}, passwordFocused{false}, accountFocused{false};
     Place before, afterDrag;
     std::thread user([&] {
         auto placeNow = [](Place& place) {
@@ -387,6 +388,16 @@ TEST(LoginDisplayTest, TheTopBandDragsTheDialogByThePointersWayOnly)
             std::this_thread::yield();
         }
         found = true;
+        // A click in the right part of a field's box (beside the narrower edit) is a click in
+        // that field, the account's in the drag band too.
+        xMove(before.x + 600, before.y + 203);
+        xButton(1, true);
+        xButton(1, false);
+        passwordFocused = focusReaches(login::IDC_PASSWORD);
+        xMove(before.x + 600, before.y + 148);
+        xButton(1, true);
+        xButton(1, false);
+        accountFocused = focusReaches(login::IDC_ACCOUNT);
         // A click right of the tabs, 100 pixels down: the dialog's own face, in the drag band.
         const int x = before.x + before.width - 60, y = before.y + 100;
         xMove(x, y);
@@ -408,6 +419,8 @@ TEST(LoginDisplayTest, TheTopBandDragsTheDialogByThePointersWayOnly)
     user.join();
     IModulePluginMgr::getInstance()->RegisterMainWnd(nullptr);
     ASSERT_TRUE(found) << "the dialog never showed";
+    EXPECT_TRUE(passwordFocused) << "a click in the password's box";
+    EXPECT_TRUE(accountFocused) << "a click in the account's box";
     EXPECT_EQ(afterDrag.x, before.x + 40) << "from " << before.x << "," << before.y;
     EXPECT_EQ(afterDrag.y, before.y + 25) << "from " << before.x << "," << before.y;
     ILoginAccount::instance()->Logout();

@@ -174,19 +174,23 @@ void smoothConstant(const CCalcValue* x, int n, double gain, double rest, double
     // bar by bar, and so do the last bars.
     const double ab = a * b, bb = b * b, abb = ab * b, bbb = bb * b, abbb = abb * b,
                  bbbb = bbb * b;
+    // Bar by bar over [from, to): a group with an empty cell, and the last bars.
+    const auto byBar = [&](int from, int to) {
+        for (int j = from; j < to; ++j) {
+            const double value = x[j].GetValue();
+            if (IsInvalid(value)) [[unlikely]] {
+                r[j].Clear();
+                continue;
+            }
+            previous = a * value + b * previous;
+            r[j].SetValue(previous);
+        }
+    };
     for (; i + 4 <= n; i += 4) {
         const double x1 = x[i].GetValue(), x2 = x[i + 1].GetValue(), x3 = x[i + 2].GetValue(),
                      x4 = x[i + 3].GetValue();
         if (IsInvalid(x1) || IsInvalid(x2) || IsInvalid(x3) || IsInvalid(x4)) [[unlikely]] {
-            for (int j = i; j < i + 4; ++j) {
-                const double value = x[j].GetValue();
-                if (IsInvalid(value)) {
-                    r[j].Clear();
-                    continue;
-                }
-                previous = a * value + b * previous;
-                r[j].SetValue(previous);
-            }
+            byBar(i, i + 4);
             continue;
         }
         const double ahead2 = a * x2 + ab * x1;
@@ -201,15 +205,7 @@ void smoothConstant(const CCalcValue* x, int n, double gain, double rest, double
     for (; i + 2 <= n; i += 2) {
         const double first = x[i].GetValue(), second = x[i + 1].GetValue();
         if (IsInvalid(first) || IsInvalid(second)) [[unlikely]] {
-            for (int j = i; j < i + 2; ++j) {
-                const double value = x[j].GetValue();
-                if (IsInvalid(value)) {
-                    r[j].Clear();
-                    continue;
-                }
-                previous = a * value + b * previous;
-                r[j].SetValue(previous);
-            }
+            byBar(i, i + 2);
             continue;
         }
         const double ahead = a * second + ab * first;
@@ -217,15 +213,7 @@ void smoothConstant(const CCalcValue* x, int n, double gain, double rest, double
         previous = ahead + bb * previous;
         r[i + 1].SetValue(previous);
     }
-    for (; i < n; ++i) {
-        double value = x[i].GetValue();
-        if (IsInvalid(value)) [[unlikely]] {
-            r[i].Clear();
-            continue;
-        }
-        previous = a * value + b * previous;
-        r[i].SetValue(previous);
-    }
+    byBar(i, n);
 }
 
 } // namespace

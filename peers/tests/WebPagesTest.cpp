@@ -14,6 +14,9 @@
 #include <cmath>
 #include <set>
 
+// A namespace of its own: the program compiles in unity batches (cmake/CompileSpeed.cmake).
+namespace webpagestest {
+
 namespace {
 
 constexpr uint64_t k1030 = 1717554600000ull; // 2024-06-05 10:30:00 Beijing
@@ -213,3 +216,5 @@ TEST(WebPagesTest, NewsAreVariedAndTheirLinksOpenTheirArticles)
 }
 
 } // namespace
+
+} // namespace webpagestest

@@ -134,3 +134,80 @@ function(quorvin_test_compile target main)
         target_precompile_headers(${target} REUSE_FROM ${main})
     endif()
 endfunction()
+
+# Unity builds of the test programs. A test program's sources compile in batches of
+# QUORVIN_UNITY_BATCH, each batch one object that includes its sources in the order given: the
+# headers of the product under test, GoogleTest's templates and the fixtures' inline code are
+# then parsed, instantiated and optimised once per batch instead of once per source (a
+# program's objects compile in about half the processor time). The batch files include their
+# sources by a path relative to themselves, so a batch compiles the same in every clone (with
+# the build folder at the same place in the tree) and hits the shared compiler cache like a
+# plain source. A source's anonymous namespace is shared with the rest of its batch: helpers
+# of the same name in two sources of one program get names of their own (or the file a
+# namespace of its own). A source that cannot share a batch (it includes a header that defines
+# a class of the same name as another header of the program) compiles alone: set its source
+# property QUORVIN_UNITY_ALONE before the quorvin_test that lists it.
+# -DQUORVIN_UNITY_TESTS=OFF compiles every source on its own (quicker to rebuild one file).
+option(QUORVIN_UNITY_TESTS "Compile the test programs' sources in batches" ON)
+set(QUORVIN_UNITY_BATCH 8 CACHE STRING "Sources per batch of a test program's unity build")
+
+# quorvin_unity_sources(TARGET OUT SOURCES...): the sources to compile for TARGET, its C++
+# sources of the tree grouped into batches (generated files and other languages as they are).
+function(quorvin_unity_sources target out)
+    set(plain "")
+    set(grouped "")
+    foreach(source IN LISTS ARGN)
+        get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+        file(RELATIVE_PATH below ${CMAKE_SOURCE_DIR} ${path})
+        get_source_file_property(alone ${path} QUORVIN_UNITY_ALONE)
+        string(FIND "${path}" "${CMAKE_BINARY_DIR}/" generated)
+        if(QUORVIN_UNITY_TESTS AND path MATCHES "\\.(cpp|cc|cxx)$" AND NOT below MATCHES "^\\.\\./"
+           AND NOT generated EQUAL 0 AND EXISTS ${path} AND NOT alone)
+            list(APPEND grouped ${path})
+        else()
+            list(APPEND plain ${source})
+        endif()
+    endforeach()
+    list(LENGTH grouped count)
+    if(count LESS 2)
+        set(${out} ${ARGN} PARENT_SCOPE)
+        return()
+    endif()
+    set(folder ${CMAKE_CURRENT_BINARY_DIR}/${target}-unity)
+    set(batches "")
+    set(text "")
+    set(index 0)
+    set(inBatch 0)
+    foreach(path IN LISTS grouped)
+        file(RELATIVE_PATH relative ${folder} ${path})
+        string(APPEND text "#include \"${relative}\"\n")
+        math(EXPR inBatch "${inBatch} + 1")
+        if(inBatch EQUAL QUORVIN_UNITY_BATCH)
+            file(CONFIGURE OUTPUT ${folder}/batch-${index}.cpp CONTENT "${text}" @ONLY)
+            list(APPEND batches ${folder}/batch-${index}.cpp)
+            math(EXPR index "${index} + 1")
+            set(inBatch 0)
+            set(text "")
+        endif()
+    endforeach()
+    if(inBatch GREATER 0)
+        file(CONFIGURE OUTPUT ${folder}/batch-${index}.cpp CONTENT "${text}" @ONLY)
+        list(APPEND batches ${folder}/batch-${index}.cpp)
+    endif()
+    # GCC warns of a class of a test's anonymous namespace as the base of a case (TEST_F) only
+    # outside the main file; in a batch every source is outside it.
+    set_source_files_properties(${batches} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+    set(${out} ${batches} ${plain} PARENT_SCOPE)
+endfunction()
+
+# Linking. GNU gold links a test program in about a quarter of the time of the default linker
+# (a library in about half); it comes with binutils where binutils still ships it. Without it
+# the default linker links as before.
+include(CheckLinkerFlag)
+option(QUORVIN_GOLD_LINKER "Link with GNU gold where it is installed" ON)
+if(QUORVIN_GOLD_LINKER AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    check_linker_flag(CXX -fuse-ld=gold QUORVIN_HAVE_GOLD)
+    if(QUORVIN_HAVE_GOLD)
+        add_link_options(-fuse-ld=gold)
+    endif()
+endif()

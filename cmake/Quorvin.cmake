@@ -77,8 +77,15 @@ function(quorvin_test name)
         add_library(quorvin_test_main OBJECT ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
         target_link_libraries(quorvin_test_main PRIVATE quorvin_options GTest::gtest)
         quorvin_test_main_headers(quorvin_test_main)
+        # CTest starts every test program through the launcher, which makes the run's folder
+        # before the program starts (tests/support/TestLauncher.cpp): the program then loads its
+        # libraries once per case instead of twice.
+        add_executable(quorvin_test_launcher ${CMAKE_SOURCE_DIR}/tests/support/TestLauncher.cpp)
+        set_target_properties(quorvin_test_launcher PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QUORVIN_TEST_BIN})
+        target_link_libraries(quorvin_test_launcher PRIVATE quorvin_options)
     endif()
-    add_executable(${name} ${Q_SOURCES} $<TARGET_OBJECTS:quorvin_test_main>)
+    quorvin_unity_sources(${name} sources ${Q_SOURCES})
+    add_executable(${name} ${sources} $<TARGET_OBJECTS:quorvin_test_main>)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QUORVIN_TEST_BIN})
     target_link_libraries(${name} PRIVATE quorvin_options ${Q_LIBS} GTest::gtest GTest::gmock)
     quorvin_test_compile(${name} quorvin_test_main ${Q_LIBS})
@@ -87,14 +94,23 @@ function(quorvin_test name)
     # The module's test folder, relative to the tree: tests/support/TestPaths.h finds the tree
     # and the install folder at run time, so no absolute path is compiled in.
     quorvin_test_folder(${name})
+    quorvin_test_launched(${name})
     gtest_discover_tests(${name}
         PROPERTIES ENVIRONMENT "QUORVIN_HOME=${QUORVIN_DIST}" LABELS case
         DISCOVERY_TIMEOUT 60)
     # The whole program once more as one process, its cases shuffled and run twice: what only
     # shows when cases share a process (state left behind, order, the end of the process).
-    add_test(NAME ${name} COMMAND ${name} --gtest_shuffle --gtest_repeat=2)
+    add_test(NAME ${name} COMMAND quorvin_test_launcher $<TARGET_FILE:${name}> --gtest_shuffle --gtest_repeat=2)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QUORVIN_HOME=${QUORVIN_DIST}"
         LABELS program)
+endfunction()
+
+# quorvin_test_launched(TARGET): CTest (and the discovery of its cases) starts the test program
+# through quorvin_test_launcher; gtest_discover_tests reads the emulator property for that.
+function(quorvin_test_launched target)
+    set_target_properties(${target} PROPERTIES
+        CROSSCOMPILING_EMULATOR ${QUORVIN_TEST_BIN}/quorvin_test_launcher)
+    add_dependencies(${target} quorvin_test_launcher)
 endfunction()
 
 # quorvin_test_folder(TARGET): names the calling folder, relative to the tree, as the
@@ -108,8 +124,14 @@ endfunction()
 function(quorvin_bench name)
     cmake_parse_arguments(Q "" "" "SOURCES;LIBS" ${ARGN})
     find_package(benchmark REQUIRED)
-    # Its logs go to a folder of its own run (bench/support/RunFolder.cpp).
-    add_executable(${name} ${Q_SOURCES} ${CMAKE_SOURCE_DIR}/bench/support/RunFolder.cpp)
+    # Its logs go to a folder of its own run (bench/support/RunFolder.cpp, compiled once for
+    # all benchmarks).
+    if(NOT TARGET quorvin_bench_run_folder)
+        add_library(quorvin_bench_run_folder OBJECT ${CMAKE_SOURCE_DIR}/bench/support/RunFolder.cpp)
+        target_link_libraries(quorvin_bench_run_folder PRIVATE quorvin_options)
+        target_compile_options(quorvin_bench_run_folder PRIVATE ${QUORVIN_LINE_TABLES_ONLY})
+    endif()
+    add_executable(${name} ${Q_SOURCES} $<TARGET_OBJECTS:quorvin_bench_run_folder>)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench-bin)
     target_link_libraries(${name} PRIVATE quorvin_options ${Q_LIBS} benchmark::benchmark)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
@@ -131,7 +153,14 @@ function(quorvin_fuzz name)
         target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
         target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     else()
-        add_executable(${name} ${Q_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/fuzz_replay_main.cpp)
+        # The replayer's main (it reads the corpus archives with minizip) is compiled once for
+        # all targets.
+        if(NOT TARGET quorvin_fuzz_replay_main)
+            add_library(quorvin_fuzz_replay_main OBJECT ${CMAKE_SOURCE_DIR}/cmake/fuzz_replay_main.cpp)
+            target_link_libraries(quorvin_fuzz_replay_main PRIVATE quorvin_options minizip)
+            target_compile_options(quorvin_fuzz_replay_main PRIVATE ${QUORVIN_LINE_TABLES_ONLY})
+        endif()
+        add_executable(${name} ${Q_SOURCES} $<TARGET_OBJECTS:quorvin_fuzz_replay_main>)
         target_link_libraries(${name} PRIVATE minizip)
     endif()
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz-bin)

@@ -1,14 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <limits>
+#include <set>
 
 #include "chartbase/DrawBase.h"
 
 #include "DiagramFactory.h"
 #include "SpecialIndicators.h"
 #include "TestChart.h"
+#include "TestPaths.h"
 #include "common/TimeHelper.h"
 #include "formula/IIndicalcMng.h"
+#include "platform/wingdi.h"
+
+// A namespace of its own: the program compiles in unity batches (cmake/CompileSpeed.cmake).
+namespace chartbasetest {
 
 using candletest::TestChart;
 
@@ -310,13 +318,6 @@ TEST(SpecialIndicatorTest, TablesAnswerTheirKeysAndNothingElse)
     EXPECT_EQ(special::HomePageCaptions().at("Self"), "自选首页");
 }
 
-#include <dlfcn.h>
-
-#include <set>
-
-#include "TestPaths.h"
-#include "platform/wingdi.h"
-
 TEST(CandleviewEntryTest, ThePluginExportsItsEntryAndFactory)
 {
     const std::string path = testpaths::installFolder("/bin/Candleview.so");
@@ -412,3 +413,5 @@ TEST(CandleviewEntryTest, TheFactoryChartPaintsItsAxesInTheConfiguredColours)
     EXPECT_EQ(uninit(), 0);
     dlclose(module);
 }
+
+} // namespace chartbasetest

@@ -5,6 +5,9 @@
 #include "TestChart.h"
 #include "common/TimeHelper.h"
 
+// A namespace of its own: the program compiles in unity batches (cmake/CompileSpeed.cmake).
+namespace chartdatatest {
+
 using candletest::TestChart;
 
 namespace {
@@ -292,3 +295,5 @@ TEST_F(ChartDataTest, ACallAuctionItemFillsTheGapsBeforeIt)
     EXPECT_EQ(model.UpdateCallAuctionPoint(item), 10);
     EXPECT_EQ(model.CallAuctionItems().size(), 1u);
 }
+
+} // namespace chartdatatest

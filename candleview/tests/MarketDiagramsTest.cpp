@@ -13,6 +13,9 @@
 #include "TestPaths.h"
 #include "common/FilePath.h"
 
+// A namespace of its own: the program compiles in unity batches (cmake/CompileSpeed.cmake).
+namespace marketdiagramstest {
+
 using namespace candleview::analysis;
 using quorvin_test::matchesGolden;
 using quorvin_test::paintCase;
@@ -483,3 +486,5 @@ TEST(MarketDiagramPictures, EachDiagram)
     EXPECT_TRUE(matchesGolden(picture, "market_analysis"));
     DeleteObject(picture);
 }
+
+} // namespace marketdiagramstest

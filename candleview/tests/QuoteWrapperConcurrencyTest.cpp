@@ -11,6 +11,9 @@
 #include "common/QuoteDataRelay.h"
 #include "common/TimeHelper.h"
 
+// A namespace of its own: the program compiles in unity batches (cmake/CompileSpeed.cmake).
+namespace quotewrapperconcurrencytest {
+
 namespace {
 
 constexpr uint32_t kToday = 20240605;
@@ -111,3 +114,5 @@ TEST(QuoteWrapperConcurrencyTest, PushersCancellersAndAClearedRelayNeverMeet)
         EXPECT_EQ(count, 1) << "id " << id;
     TimeHelper::resetServerTime();
 }
+
+} // namespace quotewrapperconcurrencytest

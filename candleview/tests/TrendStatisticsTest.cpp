@@ -14,6 +14,9 @@
 #include "common/TimeHelper.h"
 #include "platform/headless.h"
 
+// A namespace of its own: the program compiles in unity batches (cmake/CompileSpeed.cmake).
+namespace trendstatisticstest {
+
 using namespace candleview;
 
 namespace {
@@ -353,3 +356,5 @@ TEST(TradingTimeRecordTest, DefaultsWalkAndCopy)
     EXPECT_STREQ(bytes.name, "创业板");
     EXPECT_EQ(bytes.typeCode, 0x1206);
 }
+
+} // namespace trendstatisticstest

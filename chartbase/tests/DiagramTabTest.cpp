@@ -9,6 +9,9 @@
 #include "chartbase/DiagramTab.h"
 #include "platform/headless.h"
 
+// A namespace of its own: the program compiles in unity batches (cmake/CompileSpeed.cmake).
+namespace diagramtabtest {
+
 namespace {
 
 class TabOwner : public IDiagramTabNotify {
@@ -172,3 +175,5 @@ TEST_F(DiagramTabTest, PaintsTheFourPositions)
     ASSERT_FALSE(expected.empty()) << "golden " << golden << " missing";
     EXPECT_TRUE(readAll(actual) == expected) << "painted " << actual << " differs from " << golden;
 }
+
+} // namespace diagramtabtest

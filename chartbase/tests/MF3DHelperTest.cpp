@@ -10,6 +10,9 @@
 #include "chartbase/MF3DHelper.h"
 #include "platform/headless.h"
 
+// A namespace of its own: the program compiles in unity batches (cmake/CompileSpeed.cmake).
+namespace mf3dhelpertest {
+
 namespace {
 
 Vector vec(float x, float y, float z) { return Vector{x, y, z, 0}; }
@@ -123,3 +126,5 @@ TEST(MF3DHelperTest, PaintsTheBoxTheDataGridAndAMarkedPoint)
     ASSERT_FALSE(expected.empty()) << "golden " << golden << " missing";
     EXPECT_TRUE(readAll(actual) == expected) << "painted " << actual << " differs from " << golden;
 }
+
+} // namespace mf3dhelpertest

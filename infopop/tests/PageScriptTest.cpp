@@ -20,6 +20,9 @@
 #include "platform/webview.h"
 #include "protocol/PageProtocol.h"
 
+// A namespace of its own: the program compiles in unity batches (cmake/CompileSpeed.cmake).
+namespace pagescripttest {
+
 namespace {
 
 std::string utf8(const char8_t* text)
@@ -348,3 +351,5 @@ TEST_F(PdfDownloadTest, FailuresLeaveNoFile)
 }
 
 } // namespace
+
+} // namespace pagescripttest

@@ -21,6 +21,9 @@
 #include "skin/SkinResourceManager.h"
 #include "skin/VeneerApi.h"
 
+// A namespace of its own: the program compiles in unity batches (cmake/CompileSpeed.cmake).
+namespace sitebrowsertest {
+
 namespace {
 
 bool pumpUntil(const std::function<bool()>& done, int milliseconds = 5000)
@@ -338,3 +341,5 @@ TEST(PageWindowSkins, TheShippedSkinHasEveryRecordTheBarsName)
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->font, "big");
 }
+
+} // namespace sitebrowsertest

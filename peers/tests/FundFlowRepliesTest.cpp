@@ -10,6 +10,9 @@
 #include <cmath>
 #include <sstream>
 
+// A namespace of its own: the program compiles in unity batches (cmake/CompileSpeed.cmake).
+namespace fundflowrepliestest {
+
 namespace {
 
 constexpr uint64_t k1030 = 1717554600000ull; // 2024-06-05 10:30:00 Beijing
@@ -134,3 +137,5 @@ TEST(FundFlowRepliesTest, SortFieldsAndOrdersAreTheTablesNumbers)
 }
 
 } // namespace
+
+} // namespace fundflowrepliestest

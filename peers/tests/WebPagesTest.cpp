@@ -18,6 +18,9 @@
 
 #include <unistd.h>
 
+// A namespace of its own: the program compiles in unity batches (cmake/CompileSpeed.cmake).
+namespace webpagestest {
+
 namespace {
 
 constexpr uint64_t k1030 = 1717554600000ull; // 2024-06-05 10:30:00 Beijing
@@ -303,3 +306,5 @@ TEST(WebPagesTest, BrokersPackagesAreServedFromTheirFolder)
 }
 
 } // namespace
+
+} // namespace webpagestest

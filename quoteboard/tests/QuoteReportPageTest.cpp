@@ -4,6 +4,9 @@
 
 #include "QuoteboardTestSupport.h"
 
+// A namespace of its own: the program compiles in unity batches (cmake/CompileSpeed.cmake).
+namespace quotereportpagetest {
+
 namespace {
 
 using namespace qbtest;
@@ -170,3 +173,5 @@ TEST_F(QuoteReportPageTest, TheActiveSecurityComesWithTheCodePropertiesOfTheWhol
 }
 
 } // namespace
+
+} // namespace quotereportpagetest

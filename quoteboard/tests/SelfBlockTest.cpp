@@ -12,6 +12,9 @@
 #include "modhost/IModulePluginMgr.h"
 #include "platform/headless.h"
 
+// A namespace of its own: the program compiles in unity batches (cmake/CompileSpeed.cmake).
+namespace selfblocktest {
+
 namespace {
 
 using namespace qbtest;
@@ -680,3 +683,5 @@ TEST(PageInfoTest, MarketInfoAndPageTypeGiveThePageRecord)
 }
 
 } // namespace
+
+} // namespace selfblocktest

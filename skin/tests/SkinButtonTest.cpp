@@ -13,6 +13,9 @@
 #include "skin/SkinEngine.h"
 #include "skin/VeneerApi.h"
 
+// A namespace of its own: the program compiles in unity batches (cmake/CompileSpeed.cmake).
+namespace skinbuttontest {
+
 extern "C" int Veneer_SubclassWindowEx(HWND window, int kind, const char* name);
 
 namespace {
@@ -133,3 +136,5 @@ TEST_F(ButtonFixture, ButtonsInEveryStateAsGolden)
 }
 
 } // namespace
+
+} // namespace skinbuttontest

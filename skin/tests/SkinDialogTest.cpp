@@ -18,6 +18,9 @@
 #include "skin/VeneerApi.h"
 #include "skin/VeneerExports.h"
 
+// A namespace of its own: the program compiles in unity batches (cmake/CompileSpeed.cmake).
+namespace skindialogtest {
+
 namespace {
 
 std::vector<WPARAM> g_commands;
@@ -246,3 +249,5 @@ TEST_F(DialogFixture, TheMdiClientScrollsLineByLineToTheReleasedThumb)
 }
 
 } // namespace
+
+} // namespace skindialogtest

@@ -19,6 +19,9 @@
 #include "skin/VeneerExports.h"
 #include "util/AppFolder.h"
 
+// A namespace of its own: the program compiles in unity batches (cmake/CompileSpeed.cmake).
+namespace skinexporttest {
+
 namespace {
 
 // A painter of one of the painter-side classes: takes its record, hands every message on.
@@ -873,3 +876,5 @@ TEST_F(ExportFixture, MenuWindowsRouteToTheMenuPainterAndTheEngineKeepsMenuRecor
 }
 
 } // namespace
+
+} // namespace skinexporttest

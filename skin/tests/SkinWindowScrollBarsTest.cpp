@@ -18,6 +18,9 @@
 #include "skin/SkinWindowScrollBars.h"
 #include "skin/VeneerApi.h"
 
+// A namespace of its own: the program compiles in unity batches (cmake/CompileSpeed.cmake).
+namespace skinwindowscrollbarstest {
+
 extern "C" int Veneer_SetScrollBarSkin(HWND window, HBITMAP bitmap);
 
 namespace {
@@ -324,3 +327,5 @@ TEST_F(BarsFixture, BarsInTheirStatesAsGolden)
 }
 
 } // namespace
+
+} // namespace skinwindowscrollbarstest

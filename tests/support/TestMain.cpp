@@ -9,10 +9,13 @@
 // ($HOME and the XDG folders), so no case reads or writes the settings of whoever runs it; and
 // the temporary folder ($TMPDIR), so the folders the cases make (named by the process id) go
 // when the run does. Libraries read the install folder while the program loads, so the program
-// makes the folder and starts itself once more with it named. The time zone and the locale are
+// makes the folder and starts itself once more with it named; under CTest the test launcher
+// makes it before the program starts (tests/support/TestLauncher.cpp), which then starts once. The time zone and the locale are
 // pinned (UTC, C.UTF-8); a case that needs another zone sets it and puts this one back. The
 // folder is removed when every case passed and kept (its name printed) when one failed.
 #include <gtest/gtest.h>
+
+#include "RunFolder.h"
 
 #include <unistd.h>
 
@@ -48,81 +51,12 @@ void endRunFolder(const std::filesystem::path& folder, bool passed)
 }
 
 namespace fs = std::filesystem;
+using runfolder::kRunFolderVariable;
 
-// Set in the program started again with its run folder made: it owns the folder.
-constexpr const char* kRunFolderVariable = "QUORVIN_TEST_RUN_FOLDER";
-
-// The install folder named by the caller, or the build's own beside the test programs.
-fs::path givenInstallFolder()
-{
-    if (const char* home = std::getenv("QUORVIN_HOME"); home && *home)
-        return home;
-    std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    if (error)
-        return {};
-    return self.parent_path().parent_path() / "dist";
-}
-
-// The run's copy of the install folder: bin/ holds links to the programs and modules (large,
-// never written) and copies of the rest; log/ starts empty. Everything else is copied.
-bool copyInstallFolder(const fs::path& dist, const fs::path& copy)
+fs::path selfPath()
 {
     std::error_code error;
-    if (!fs::is_directory(dist / "bin", error) || !fs::create_directories(copy, error))
-        return false;
-    for (const auto& entry : fs::directory_iterator(dist, error)) {
-        const fs::path target = copy / entry.path().filename();
-        if (entry.path().filename() != "bin") {
-            fs::copy(entry.path(), target, fs::copy_options::recursive, error);
-            if (error)
-                return false;
-            continue;
-        }
-        fs::create_directories(target / "log", error);
-        for (const auto& module : fs::directory_iterator(entry.path(), error)) {
-            const fs::path name = module.path().filename();
-            if (name == "log")
-                continue;
-            const bool program = module.is_regular_file(error) &&
-                                 (module.status(error).permissions() & fs::perms::owner_exec) != fs::perms::none;
-            if (program)
-                fs::create_symlink(module.path(), target / name, error);
-            else
-                fs::copy(module.path(), target / name, fs::copy_options::recursive, error);
-            if (error)
-                return false;
-        }
-    }
-    return !error;
-}
-
-// Makes the run's folder and names it in the environment; empty when it cannot be made.
-fs::path makeRunFolder(const char* program)
-{
-    std::error_code error;
-    const fs::path folder = fs::temp_directory_path(error) /
-                            ("quorvin-test-" + fs::path(program).filename().string() + "-" +
-                             std::to_string(::getpid()));
-    fs::remove_all(folder, error); // a folder left by an earlier process of this id
-    const fs::path logs = folder / "log", home = folder / "home", temporary = folder / "tmp";
-    for (const auto& sub : {logs, temporary, home / ".config", home / ".local/share", home / ".cache"})
-        if (!fs::create_directories(sub, error) && error)
-            return {};
-    const fs::path dist = givenInstallFolder();
-    if (!dist.empty() && copyInstallFolder(dist, folder / "install")) {
-        setenv("QUORVIN_HOME", (folder / "install").c_str(), 1);
-        setenv("QUORVIN_TEST_INSTALL_FOLDER", (folder / "install").c_str(), 1); // testpaths::installFolder()
-    }
-    else if (!dist.empty())
-        std::fprintf(stderr, "cannot copy the install folder %s; the run uses it as it is\n", dist.c_str());
-    setenv("QUORVIN_LOG_DIR", logs.c_str(), 1);
-    setenv("TMPDIR", temporary.c_str(), 1); // the cases' temporary folders go with the run
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
-    return folder;
+    return fs::read_symlink("/proc/self/exe", error);
 }
 
 // The folder this run owns (empty when another owns it: a test program started by another
@@ -138,7 +72,7 @@ fs::path takeRunFolder(char** argv)
         // Started by another test program, or by hand with the logs named: the install folder
         // as given, found beside the programs when none is.
         if (!std::getenv("QUORVIN_HOME")) {
-            const fs::path dist = givenInstallFolder();
+            const fs::path dist = runfolder::givenInstallFolder(selfPath());
             std::error_code error;
             if (!dist.empty() && fs::is_directory(dist / "bin", error) &&
                 setenv("QUORVIN_HOME", dist.c_str(), 1) == 0)
@@ -146,7 +80,7 @@ fs::path takeRunFolder(char** argv)
         }
         return {};
     }
-    const fs::path folder = makeRunFolder(argv[0]);
+    const fs::path folder = runfolder::makeRunFolder(selfPath().empty() ? fs::path(argv[0]) : selfPath());
     if (folder.empty())
         return {};
     setenv(kRunFolderVariable, folder.c_str(), 1);

@@ -14,6 +14,9 @@
 #include "watchlist/BatchAddSelfBlockDlg.h"
 #include "watchlist/InputSelfBlockDlg.h"
 
+// A namespace of its own: the program compiles in unity batches (cmake/CompileSpeed.cmake).
+namespace groupdialogstest {
+
 using namespace tools;
 using tools_test::press;
 using tools_test::rows;
@@ -241,3 +244,5 @@ TEST_F(GroupDialogsFixture, BatchDialogFailuresChangeNoRowAndSendNothing)
     EXPECT_TRUE(lists.calls.empty());
     EXPECT_EQ(notices(), 0);
 }
+
+} // namespace groupdialogstest

@@ -13,6 +13,9 @@
 #include "platform/headless.h"
 #include "watchlist/DlgSelStock.h"
 
+// A namespace of its own: the program compiles in unity batches (cmake/CompileSpeed.cmake).
+namespace selstockdlgtest {
+
 using namespace tools;
 using tools_test::press;
 using tools_test::rows;
@@ -285,3 +288,5 @@ TEST_F(SelStockFixture, Pictures)
     EXPECT_TRUE(firstTab);
     EXPECT_TRUE(secondTab);
 }
+
+} // namespace selstockdlgtest

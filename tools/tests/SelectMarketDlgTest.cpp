@@ -7,6 +7,9 @@
 #include "SelectMarketDlg.h"
 #include "SundryObj.h"
 
+// A namespace of its own: the program compiles in unity batches (cmake/CompileSpeed.cmake).
+namespace selectmarketdlgtest {
+
 using namespace tools;
 
 namespace {
@@ -108,3 +111,5 @@ TEST_F(SelectMarketFixture, Picture)
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_TRUE(matched);
 }
+
+} // namespace selectmarketdlgtest

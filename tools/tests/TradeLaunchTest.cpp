@@ -10,6 +10,9 @@
 
 #include "trade/TradeLaunch.h"
 
+// A namespace of its own: the program compiles in unity batches (cmake/CompileSpeed.cmake).
+namespace tradelaunchtest {
+
 using namespace tools;
 
 namespace {
@@ -251,3 +254,5 @@ TEST(TradeLaunch, AListedProgrammeReallyStartsWithItsParameters)
     EXPECT_EQ(line, "cellid=5 a b " + (folder / "trade/shared").string());
     std::filesystem::remove_all(folder);
 }
+
+} // namespace tradelaunchtest

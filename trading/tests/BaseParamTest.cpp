@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+// A namespace of its own: the program compiles in unity batches (cmake/CompileSpeed.cmake).
+namespace baseparamtest {
+
 using namespace trading;
 
 namespace {
@@ -170,3 +173,5 @@ TEST(BaseParamTest, RequestCopyKeepsTheTargetsOtherKeysAndCopiesTheFields)
     EXPECT_EQ(targetBase.GetNotifyParam(), 4);
     EXPECT_EQ(targetBase.GetText3(), "");
 }
+
+} // namespace baseparamtest

@@ -16,9 +16,9 @@ namespace trading {
 namespace {
 
 // A listener that records what the core tells it and on which thread.
-class Listener final : public ITradeDataCallBack {
+class DataListener final : public ITradeDataCallBack {
 public:
-    explicit Listener(unsigned mask) : m_mask(mask) {}
+    explicit DataListener(unsigned mask) : m_mask(mask) {}
     unsigned GetDataKinds() override { return m_mask; }
     void OnDataList(IDataList* list, unsigned kind, IAccount*) override
     {
@@ -139,7 +139,7 @@ TEST_F(TradeDataMngTest, PagesAreAskedUntilAShortOne)
         scriptOrders(row.rows);
         counter.clearPagePositions();
         auto* fresh = new CTradeDataCore(account); // a new manager: no refresh interval yet
-        Listener listener(kDataStockEntrust);
+        DataListener listener(kDataStockEntrust);
         fresh->AddCallBack(&listener);
         listener.lists.clear();
         EXPECT_EQ(fresh->Refresh(kDataStockEntrust, 1), 1);
@@ -182,7 +182,7 @@ TEST_F(TradeDataMngTest, AFailedOrDroppedPageKeepsTheListAndTellsNobody)
     IStockEntrustList* held = core->GetStockEntrustList();
     ASSERT_EQ(core->Refresh(kDataStockEntrust, 1), 1);
     ASSERT_EQ(held->GetCount(), 3);
-    Listener listener(kDataStockEntrust);
+    DataListener listener(kDataStockEntrust);
     core->AddCallBack(&listener);
     listener.lists.clear();
 
@@ -232,7 +232,7 @@ TEST_F(TradeDataMngTest, PagesSentTwiceOrCutShort)
 TEST_F(TradeDataMngTest, AnAsynchronousRefreshGathersThePagesOnTheEngineThread)
 {
     scriptOrders(2500);
-    Listener listener(kDataStockEntrust);
+    DataListener listener(kDataStockEntrust);
     core->AddCallBack(&listener);
     listener.lists.clear();
     CTradeDataMng* made = entrusts(1000);
@@ -251,7 +251,7 @@ TEST_F(TradeDataMngTest, LocatedOrdersAreMergedIntoTheList)
     ASSERT_EQ(core->Refresh(kDataStockEntrust, 1), 1);
     IStockEntrustMng* orders = core->GetStockEntrustMng();
     ASSERT_NE(orders, nullptr);
-    Listener listener(kDataStockEntrust);
+    DataListener listener(kDataStockEntrust);
     core->AddCallBack(&listener);
     {
         std::lock_guard<std::mutex> guard(counter.account().lock);
@@ -270,7 +270,7 @@ TEST_F(TradeDataMngTest, LocatedOrdersAreMergedIntoTheList)
     // Kind 2 from order 4 on: two orders missing from the list are added.
     ASSERT_EQ(orders->LocateOrderKind2({"4", "", ""}), 1);
     ASSERT_TRUE(listener.waitFor(0, 3));
-    EXPECT_EQ(listener.changes, (std::vector<Listener::Change>{{"2", 1, kDataStockEntrust},
+    EXPECT_EQ(listener.changes, (std::vector<DataListener::Change>{{"2", 1, kDataStockEntrust},
                                                                {"4", 0, kDataStockEntrust},
                                                                {"5", 0, kDataStockEntrust}}));
     EXPECT_EQ(list->GetCount(), 5);

@@ -11,6 +11,9 @@
 #include "PushPeer.h"
 #include "analysis/PushMessageServer.h"
 
+// A namespace of its own: the program compiles in unity batches (cmake/CompileSpeed.cmake).
+namespace pushmessagetests {
+
 namespace {
 
 struct HandSetClock : feedstore::IClock {
@@ -270,3 +273,5 @@ TEST_F(PushRoad, TheDemoPushCarriesAWarningOfASecurityAWatchNoticeAndAReport)
     EXPECT_EQ(report.titleType, 100077);
     EXPECT_EQ(report.soundFlag, 1);
 }
+
+} // namespace pushmessagetests

@@ -4,6 +4,9 @@
 #include "hqtcp/IndicatorParse.h"
 #include "hqtcp/IndicatorReplies.h"
 
+// A namespace of its own: the program compiles in unity batches (cmake/CompileSpeed.cmake).
+namespace indicatorreplytests {
+
 namespace {
 
 std::string utf8(const char8_t* text)
@@ -207,3 +210,5 @@ TEST(IndicatorReplyTest, CostDistributionFiguresTimeTextAndFailure)
 }
 
 } // namespace
+
+} // namespace indicatorreplytests

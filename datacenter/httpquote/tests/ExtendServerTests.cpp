@@ -9,6 +9,9 @@
 
 #include "httpquote/ExtendServer.h"
 
+// A namespace of its own: the program compiles in unity batches (cmake/CompileSpeed.cmake).
+namespace extendservertests {
+
 using namespace feedstore;
 
 namespace {
@@ -393,3 +396,5 @@ TEST_F(ExtendServerTest, ConnectAnnouncesAndReleaseEndsASlowRefresh)
     EXPECT_EQ(endpoint.calls, 1); // stopping ends the attempts too
     EXPECT_TRUE(recorder->tickTimes().empty());
 }
+
+} // namespace extendservertests

@@ -7,6 +7,9 @@
 
 #include <thread>
 
+// A namespace of its own: the program compiles in unity batches (cmake/CompileSpeed.cmake).
+namespace quoteserverhistorypeertests {
+
 using namespace quotetest;
 
 namespace {
@@ -270,3 +273,5 @@ TEST_P(SplitReplies, ByteWiseAndCompressedRepliesGiveTheSameBars)
 }
 
 INSTANTIATE_TEST_SUITE_P(QuotePeer, SplitReplies, ::testing::Values(0, 1));
+
+} // namespace quoteserverhistorypeertests

@@ -5,6 +5,9 @@
 
 #include "quoteserver/WireBytes.h"
 
+// A namespace of its own: the program compiles in unity batches (cmake/CompileSpeed.cmake).
+namespace quoteserverpeertests {
+
 using namespace quotetest;
 
 namespace {
@@ -339,3 +342,5 @@ TEST_F(QuotePeerFixture, AfterHoursQueryOfSeveralCodesCarriesEveryCount)
         EXPECT_GT(q.volume, 0);
     }
 }
+
+} // namespace quoteserverpeertests

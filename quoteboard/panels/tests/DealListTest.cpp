@@ -7,6 +7,9 @@
 #include <set>
 #include <tuple>
 
+// A namespace of its own: the program compiles in unity batches (cmake/CompileSpeed.cmake).
+namespace deallisttest {
+
 namespace {
 
 using namespace paneltest;
@@ -202,3 +205,5 @@ TEST_F(DealListTest, GoldenListAcrossThreeColumns)
 }
 
 } // namespace
+
+} // namespace deallisttest

@@ -6,6 +6,9 @@
 #include "PanelTestSupport.h"
 #include "config/IQuoteRightFormCfg.h"
 
+// A namespace of its own: the program compiles in unity batches (cmake/CompileSpeed.cmake).
+namespace trendturningtest {
+
 namespace {
 
 using namespace paneltest;
@@ -129,3 +132,5 @@ TEST_F(TrendTurningTest, RowsFollowTheNoticesAndAChosenRowSendsItsSums)
 }
 
 } // namespace
+
+} // namespace trendturningtest

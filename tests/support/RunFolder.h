@@ -1,0 +1,96 @@
+// The run folder of a test program: a copy of the install folder, its logs, home and temporary
+// folder (tests/support/TestMain.cpp says what each is for). Made by the program's main, or
+// before the program starts by the test launcher (tests/support/TestLauncher.cpp), which names
+// it in QUORVIN_TEST_RUN_FOLDER so that the program starts only once.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace runfolder {
+
+namespace fs = std::filesystem;
+
+// Set for the program started with its run folder made: it owns the folder.
+inline constexpr const char* kRunFolderVariable = "QUORVIN_TEST_RUN_FOLDER";
+
+// The install folder named by the caller, or the build's own beside the test programs (the
+// program's own path: <build>/tests-bin/NAME).
+inline fs::path givenInstallFolder(const fs::path& program)
+{
+    if (const char* home = std::getenv("QUORVIN_HOME"); home && *home)
+        return home;
+    std::error_code error;
+    const fs::path self = fs::canonical(program, error);
+    if (error)
+        return {};
+    return self.parent_path().parent_path() / "dist";
+}
+
+// The run's copy of the install folder: bin/ holds links to the programs and modules (large,
+// never written) and copies of the rest; log/ starts empty. Everything else is copied.
+inline bool copyInstallFolder(const fs::path& dist, const fs::path& copy)
+{
+    std::error_code error;
+    if (!fs::is_directory(dist / "bin", error) || !fs::create_directories(copy, error))
+        return false;
+    for (const auto& entry : fs::directory_iterator(dist, error)) {
+        const fs::path target = copy / entry.path().filename();
+        if (entry.path().filename() != "bin") {
+            fs::copy(entry.path(), target, fs::copy_options::recursive, error);
+            if (error)
+                return false;
+            continue;
+        }
+        fs::create_directories(target / "log", error);
+        for (const auto& module : fs::directory_iterator(entry.path(), error)) {
+            const fs::path name = module.path().filename();
+            if (name == "log")
+                continue;
+            const bool program = module.is_regular_file(error) &&
+                                 (module.status(error).permissions() & fs::perms::owner_exec) != fs::perms::none;
+            if (program)
+                fs::create_symlink(module.path(), target / name, error);
+            else
+                fs::copy(module.path(), target / name, fs::copy_options::recursive, error);
+            if (error)
+                return false;
+        }
+    }
+    return !error;
+}
+
+// Makes the run's folder and names it in the environment; empty when it cannot be made.
+inline fs::path makeRunFolder(const fs::path& program)
+{
+    std::error_code error;
+    const fs::path folder = fs::temp_directory_path(error) /
+                            ("quorvin-test-" + program.filename().string() + "-" +
+                             std::to_string(::getpid()));
+    fs::remove_all(folder, error); // a folder left by an earlier process of this id
+    const fs::path logs = folder / "log", home = folder / "home", temporary = folder / "tmp";
+    for (const auto& sub : {logs, temporary, home / ".config", home / ".local/share", home / ".cache"})
+        if (!fs::create_directories(sub, error) && error)
+            return {};
+    const fs::path dist = givenInstallFolder(program);
+    if (!dist.empty() && copyInstallFolder(dist, folder / "install")) {
+        setenv("QUORVIN_HOME", (folder / "install").c_str(), 1);
+        setenv("QUORVIN_TEST_INSTALL_FOLDER", (folder / "install").c_str(), 1); // testpaths::installFolder()
+    }
+    else if (!dist.empty())
+        std::fprintf(stderr, "cannot copy the install folder %s; the run uses it as it is\n", dist.c_str());
+    setenv("QUORVIN_LOG_DIR", logs.c_str(), 1);
+    setenv("TMPDIR", temporary.c_str(), 1); // the cases' temporary folders go with the run
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
+    return folder;
+}
+
+} // namespace runfolder

@@ -390,6 +390,14 @@ bool CDrawMiniQuoteReport::FollowsWatchLists()
     return m_nPageType != PAGE_DERIVED && IsSelfBlockReport();
 }
 
+void CDrawMiniQuoteReport::SetRegionNode(IRegionNode* node)
+{
+    // A watch-list change asks whether the table is placed, and reloads it, on the watch-list
+    // manager's thread under the table mutex: the page does not go from under it meanwhile.
+    std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
+    CDrawTableBase::SetRegionNode(node);
+}
+
 void CDrawMiniQuoteReport::OnWatchListsChanged()
 {
     std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);

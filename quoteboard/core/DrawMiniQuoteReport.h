@@ -61,6 +61,7 @@ public:
     BOOL Create(IDrawBaseParam* param) override;
     BOOL UpdateParam(IDrawBaseParam* param) override;
     void SetStyle(DWORD style) override;
+    void SetRegionNode(IRegionNode* node) override;
     common::CodeProperty& SetCodeProperty(const common::CodeProperty& property) override;
     BOOL MouseDBDown(UINT flags, POINT point, mxRefMouseMsg* message) override;
     BOOL OnKey(UINT key, UINT repeatCount, UINT flags) override;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <future>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -32,12 +34,16 @@ public:
     }
     common::Result unsubscribeRTableQuoteBatch(int id) override
     {
+        if (beforeEnd)
+            beforeEnd(id);
         std::lock_guard<std::mutex> guard(mutex);
         live.erase(id);
         return common::Result::ok();
     }
     std::mutex mutex;
     std::map<int, common::RTableQuoteSubscribe> live;
+    // Called at the start of every unsubscribe (the data centre waiting for a push in flight).
+    std::function<void(int)> beforeEnd;
 };
 
 // A page layer of tiles: a notice reaches every tile; linkage messages are kept.
@@ -308,4 +314,30 @@ TEST_F(IndexTimeShare, PictureOfAPageOfTiles)
     });
     EXPECT_TRUE(matchesGolden(picture, "index_tiles"));
     DeleteObject(picture);
+}
+
+TEST_F(IndexTimeShare, APushInFlightEndsWhileTheChartMovesToAnotherSubscription)
+{
+    auto tile = Make("000001");
+    tile->SetCodeProperty(common::CodeProperty());
+    const int first = tile->Subscription();
+    ASSERT_GT(first, 0);
+    // As the data centre: ending the old subscription waits for its push in flight, delivered on
+    // the centre's own thread.
+    std::future<void> inFlight;
+    bool delivered = false;
+    quotes->beforeEnd = [&](int id) {
+        if (id != first)
+            return;
+        CFenshiMgr* chart = tile.get();
+        inFlight = std::async(std::launch::async,
+                              [chart, id] { chart->onRealTimeQuoteTable(id, common::Result::ok(), {}); });
+        delivered = inFlight.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    };
+    tile->SubscribeTimeShare(Code("399001", 1, common::KIND_INDEX), 1);
+    quotes->beforeEnd = nullptr;
+    inFlight.wait();
+    EXPECT_TRUE(delivered) << "the old subscription was ended under the mutex its pushes take";
+    EXPECT_NE(tile->Subscription(), first);
+    EXPECT_GT(tile->Subscription(), 0);
 }

@@ -166,17 +166,25 @@ int CFenshiMgr::Subscription()
     return m_subscription;
 }
 
+// The data centre is called outside the subscription mutex: it delivers a push holding its
+// subscription's lock, and the push takes the mutex (Subscription), while ending a
+// subscription takes that lock.
 void CFenshiMgr::subscribeData(const common::CodeID& code)
 {
     std::shared_ptr<IRealTimeQuote> quotes = m_quotes ? m_quotes : IRealTimeQuote::instance();
     if (!quotes)
         return;
-    if (m_subscription > 0) {
-        CV_LOG(journaler::LOG_DEBUG, "CFenshiMgr::subscribeData", "取消订阅SubID[%d]", m_subscription);
-        quotes->unsubscribeRTableQuoteBatch(m_subscription);
-        m_subscription = -1;
+    const int id = quotes->generateRequestID();
+    int previous;
+    {
+        std::lock_guard<std::mutex> guard(m_subscriptionMutex);
+        previous = m_subscription;
+        m_subscription = id;
     }
-    m_subscription = quotes->generateRequestID();
+    if (previous > 0) {
+        CV_LOG(journaler::LOG_DEBUG, "CFenshiMgr::subscribeData", "取消订阅SubID[%d]", previous);
+        quotes->unsubscribeRTableQuoteBatch(previous);
+    }
     common::RTableQuoteSubscribe subscribe;
     subscribe.sortOrder = 0;
     subscribe.sortField = common::FieldType_ChangeRatio;
@@ -184,16 +192,18 @@ void CFenshiMgr::subscribeData(const common::CodeID& code)
     subscribe.pageSize = 100;
     subscribe.pageIndex = 0;
     subscribe.callBacker = m_relay;
-    const common::Result result = quotes->subscribeRTableQuoteBatch(m_subscription, subscribe);
+    const common::Result result = quotes->subscribeRTableQuoteBatch(id, subscribe);
     if (result.success) {
-        CV_LOG(journaler::LOG_DEBUG, "CFenshiMgr::subscribeData", "成功订阅SubID[%d]", m_subscription);
+        CV_LOG(journaler::LOG_DEBUG, "CFenshiMgr::subscribeData", "成功订阅SubID[%d]", id);
         CV_LOG(journaler::LOG_DEBUG, "CFenshiMgr::subscribeData",
-               "RealTimeQuote:行情报价数据订阅已发送：SubID[%d],CodeSize[%d]", m_subscription, 1);
+               "RealTimeQuote:行情报价数据订阅已发送：SubID[%d],CodeSize[%d]", id, 1);
     } else {
         CV_LOG(journaler::LOG_ERROR, "CFenshiMgr::subscribeData",
-               "RealTimeQuote:行情报价数据订阅发送失败：SubID[%d],ErrorInfo[%s]", m_subscription,
+               "RealTimeQuote:行情报价数据订阅发送失败：SubID[%d],ErrorInfo[%s]", id,
                result.message.c_str());
-        m_subscription = -1;
+        std::lock_guard<std::mutex> guard(m_subscriptionMutex);
+        if (m_subscription == id)
+            m_subscription = -1;
     }
 }
 
@@ -201,10 +211,7 @@ void CFenshiMgr::SubscribeTimeShare(const common::CodeID& code, int force)
 {
     if (code.code.empty())
         return;
-    {
-        std::lock_guard<std::mutex> guard(m_subscriptionMutex);
-        subscribeData(code);
-    }
+    subscribeData(code);
     if (PendingRequest() != -1 && !force)
         return;
     RequestTimeShare(code);
@@ -212,13 +219,15 @@ void CFenshiMgr::SubscribeTimeShare(const common::CodeID& code, int force)
 
 void CFenshiMgr::UnsubscribeAll()
 {
+    int previous;
     {
         std::lock_guard<std::mutex> guard(m_subscriptionMutex);
-        std::shared_ptr<IRealTimeQuote> quotes = m_quotes ? m_quotes : IRealTimeQuote::instance();
-        if (m_subscription > 0 && quotes)
-            quotes->unsubscribeRTableQuoteBatch(m_subscription);
+        previous = m_subscription;
         m_subscription = -1;
     }
+    std::shared_ptr<IRealTimeQuote> quotes = m_quotes ? m_quotes : IRealTimeQuote::instance();
+    if (previous > 0 && quotes)
+        quotes->unsubscribeRTableQuoteBatch(previous);
     CancelTimeShare();
 }
 

@@ -550,9 +550,11 @@ TEST_F(InfopopWindowsDisplayTest, AServicePageCallsThePageChildsScriptInterface)
     current = &watch;
     UINT_PTR timer = ::SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) { current->step(); });
     view->runScript("document.getElementById('model').click();");
-    ASSERT_TRUE(runUntil([&] { return okClicked && !::IsWindow(dialog); }, kPageGuard));
+    const bool closed = runUntil([&] { return okClicked && !::IsWindow(dialog); }, kPageGuard);
+    // The timer goes first: it calls the watch, which ends with this case.
     ::KillTimer(nullptr, timer);
     current = nullptr;
+    ASSERT_TRUE(closed);
     EXPECT_EQ(dialogTitle, "模型设置");
     EXPECT_EQ(dialogRect.right - dialogRect.left, 1200);
     EXPECT_EQ(dialogRect.bottom - dialogRect.top, 800);

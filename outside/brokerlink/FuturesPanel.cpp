@@ -132,12 +132,17 @@ void CFuturesPanel::PositionListener::OnDataChange(trading::IDataItem* row, int,
         if (m_panel.m_positionLines[line] == row) {
             auto* position = dynamic_cast<trading::IFuturesHoldItem*>(row);
             shown = true;
+            // The shown list holds the row; its lock keeps a quote push from changing it meanwhile.
+            trading::IDataList* list = m_panel.m_shownPositions;
+            list->Lock();
             // A position closed to nothing goes from the list.
             if (!position || position->GetRealAmount() == 0) {
-                m_panel.ShowPositions(m_panel.m_shownPositions);
+                list->Unlock();
+                m_panel.ShowPositions(list);
                 return;
             }
             m_panel.showPosition(static_cast<int>(line), position);
+            list->Unlock();
         }
     for (size_t line = 0; line < m_panel.m_orderLines.size(); ++line)
         if (m_panel.m_orderLines[line] == row) {
@@ -191,6 +196,7 @@ void CFuturesPanel::ShowPositions(trading::IDataList* list)
     m_positions.DeleteAllItems();
     m_positionLines.clear();
     auto* positions = dynamic_cast<trading::IFuturesHoldList*>(list);
+    list->Lock(); // quote pushes change the rows' prices and profits on the engine's thread
     for (int at = 0; positions && at < positions->GetCount(); ++at) {
         trading::IFuturesHoldItem* row = positions->GetItem(at);
         // A position closed to nothing is no longer held.
@@ -201,6 +207,7 @@ void CFuturesPanel::ShowPositions(trading::IDataList* list)
         showPosition(line, row);
         m_positionLines.push_back(static_cast<trading::IDataItem*>(row));
     }
+    list->Unlock();
     fitColumns(m_positions.m_hWnd);
 }
 

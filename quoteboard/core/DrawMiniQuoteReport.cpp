@@ -213,13 +213,26 @@ CDrawMiniQuoteReport::CDrawMiniQuoteReport()
     m_wrapper = IQuoteWrapper::create(quoteboard::Stores().routers);
 }
 
-CDrawMiniQuoteReport::~CDrawMiniQuoteReport()
+void CDrawMiniQuoteReport::EndPushes()
 {
     ForgetWatchLists();
     StopSubscription();
     const int detail = m_nDetailId.exchange(-1);
     if (detail >= 0 && m_wrapper)
         m_wrapper->unsubscribeAfterHoursQuote(detail);
+}
+
+BOOL CDrawMiniQuoteReport::Release()
+{
+    // A push in flight calls this table's virtual functions, which the first destructor (a
+    // derived table's) changes: the pushes end before the destruction begins.
+    EndPushes();
+    return CDrawTableBase::Release();
+}
+
+CDrawMiniQuoteReport::~CDrawMiniQuoteReport()
+{
+    EndPushes(); // a table deleted directly
     m_wrapper.reset();
     std::lock_guard<std::mutex> guard(g_classMutex);
     if (--g_instances == 0)
@@ -389,6 +402,14 @@ bool CDrawMiniQuoteReport::IsSelfBlockReport()
 bool CDrawMiniQuoteReport::FollowsWatchLists()
 {
     return m_nPageType != PAGE_DERIVED && IsSelfBlockReport();
+}
+
+void CDrawMiniQuoteReport::SetRegionNode(IRegionNode* node)
+{
+    // A watch-list change asks whether the table is placed, and reloads it, on the watch-list
+    // manager's thread under the table mutex: the page does not go from under it meanwhile.
+    std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
+    CDrawTableBase::SetRegionNode(node);
 }
 
 void CDrawMiniQuoteReport::OnWatchListsChanged()

@@ -61,6 +61,8 @@ public:
     BOOL Create(IDrawBaseParam* param) override;
     BOOL UpdateParam(IDrawBaseParam* param) override;
     void SetStyle(DWORD style) override;
+    void SetRegionNode(IRegionNode* node) override;
+    BOOL Release() override;
     common::CodeProperty& SetCodeProperty(const common::CodeProperty& property) override;
     BOOL MouseDBDown(UINT flags, POINT point, mxRefMouseMsg* message) override;
     BOOL OnKey(UINT key, UINT repeatCount, UINT flags) override;
@@ -105,6 +107,8 @@ public:
     bool SortByColumn(int columnId, int direction, bool forced);
     void subscribeData();
     void StopSubscription();
+    // Ends the watch-list notices and the quote subscriptions, waiting for a push in flight.
+    void EndPushes();
     void handleTableQuote(int stop);
 
     // Cells.

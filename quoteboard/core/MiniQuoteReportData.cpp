@@ -228,6 +228,11 @@ void CDrawMiniQuoteReport::StopSubscription()
 void CDrawMiniQuoteReport::onQuoteRTableQuoteEx(int requestId, const common::Result&,
                                                 const std::vector<QuoteTableEntry>& rows)
 {
+    // The after-hours detail is changed after the push mutex is let go: the data centre
+    // delivers the detail's pushes holding its subscription's lock, and they take the push
+    // mutex, while cancelling or subscribing the detail takes that lock.
+    int cancelledDetail = -1, newDetail = -1;
+    PageRequest afterHours;
     {
         std::lock_guard<std::mutex> push(m_pushMutex);
         const int detail = m_nDetailId.load();
@@ -259,27 +264,26 @@ void CDrawMiniQuoteReport::onQuoteRTableQuoteEx(int requestId, const common::Res
                     codes.insert(row.quote.code);
                 if (codes != m_detailCodes) {
                     if (afterHoursList) {
-                        const int old = m_nDetailId.exchange(-1);
-                        if (old >= 0)
-                            m_wrapper->unsubscribeAfterHoursQuote(old);
-                        const int id = m_wrapper->generateRequestID();
-                        PageRequest afterHours;
+                        cancelledDetail = m_nDetailId.exchange(-1);
+                        newDetail = m_wrapper->generateRequestID();
                         afterHours.sortDirection = m_acceptedSortDirection;
                         afterHours.sortField = m_acceptedSortField;
                         afterHours.pageSize = m_acceptedPageSize;
                         afterHours.pageIndex = m_acceptedPageIndex;
                         afterHours.codes.assign(codes.begin(), codes.end());
-                        m_nDetailId = id;
-                        if (!m_wrapper
-                                 ->subscribeAfterHoursQuote(id, BuildSubscribeRecord(afterHours),
-                                                            this)
-                                 .success)
-                            m_nDetailId = -1;
+                        m_nDetailId = newDetail;
                     }
                     m_detailCodes = codes;
                 }
             }
         }
+    }
+    if (cancelledDetail >= 0)
+        m_wrapper->unsubscribeAfterHoursQuote(cancelledDetail);
+    if (newDetail >= 0 &&
+        !m_wrapper->subscribeAfterHoursQuote(newDetail, BuildSubscribeRecord(afterHours), this).success) {
+        int expected = newDetail;
+        m_nDetailId.compare_exchange_strong(expected, -1); // unless a later page has its own
     }
     m_pushSignal.notify_all();
 }

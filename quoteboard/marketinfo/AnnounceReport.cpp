@@ -207,6 +207,18 @@ BOOL CAnnounceReport::Draw(HDC dc)
     return 0;
 }
 
+BOOL CAnnounceReport::MouseMove(UINT flags, POINT point, mxRefMouseMsg* message)
+{
+    std::lock_guard<std::mutex> guard(PanelLock());
+    return CDrawTableBase::MouseMove(flags, point, message);
+}
+
+BOOL CAnnounceReport::MouseUp(UINT flags, POINT point, mxRefMouseMsg* message)
+{
+    std::lock_guard<std::mutex> guard(PanelLock());
+    return CDrawTableBase::MouseUp(flags, point, message);
+}
+
 BOOL CAnnounceReport::MouseDown(UINT flags, POINT point, mxRefMouseMsg* message)
 {
     std::string url;

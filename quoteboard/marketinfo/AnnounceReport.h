@@ -42,6 +42,10 @@ public:
     BOOL GetRequestData(void* unused, common::CodeID* security, int reload) override;
     // Opens the clicked item's page; 0.
     BOOL MouseDown(UINT flags, POINT point, mxRefMouseMsg* message) override;
+    // The scroll bar's drag and release repaint from its rectangles, which an answer lays out
+    // on the refresh thread: under the panel lock as the click.
+    BOOL MouseMove(UINT flags, POINT point, mxRefMouseMsg* message) override;
+    BOOL MouseUp(UINT flags, POINT point, mxRefMouseMsg* message) override;
     // 1007 with a parameter stops the refresh timer.
     void OnLayoutNotify(UINT message, IDrawBaseParam* param) override;
 

@@ -396,6 +396,9 @@ void CDrawFundFlowReport::HandleQuoteLoop(bool stop)
             host = m_pRegionNode != nullptr ? m_pRegionNode->GetHostWnd() : nullptr;
             if (host != nullptr)
                 m_selectionWindow = host;
+            // Under the table mutex: the area to repaint is read from the table's and scroll
+            // bar's rectangles, which a reload on the UI thread lays out under it.
+            InValidate(nullptr, 0);
         }
         data.unlock();
         // the page hears of the selection on its own thread (at once when it has no window)
@@ -403,7 +406,6 @@ void CDrawFundFlowReport::HandleQuoteLoop(bool stop)
             ::SetTimer(host, UINT_PTR(this) + 1, 0, &CDrawFundFlowReport::SelectionTimerProc);
         else
             TellSelection();
-        InValidate(nullptr, 0);
         {
             std::lock_guard<std::mutex> count(m_countLock);
             ++m_nApplied;

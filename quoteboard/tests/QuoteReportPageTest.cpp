@@ -1,5 +1,6 @@
 // The quote report with its page: watch-alert states and the watch cell, the after-hours
 // detail subscription of the after-hours lists, page messages, and the active security.
+#include <future>
 #include <thread>
 
 #include "QuoteboardTestSupport.h"
@@ -118,6 +119,33 @@ TEST_F(QuoteReportPageTest, TheAfterHoursListsSubscribeThePagesSecuritiesOnlyWhe
     // An ordinary list makes none.
     auto plain = report("1,3,4");
     push(*plain, page({members[0]}));
+    EXPECT_EQ(routers->idsOf("subscribeAfterHoursQuote").size(), 2u);
+}
+
+TEST_F(QuoteReportPageTest, ADetailPushInFlightEndsWhileThePageChangeCancelsItsDetail)
+{
+    stores.add(common::CodeID(common::KIND_INDEX, 0, "999011"), "盘后固定价格");
+    auto table = report("1,3,4,30,31", "999011.SH.index", "1792");
+    push(*table, page({members[0], members[1]}));
+    const std::vector<int> details = routers->idsOf("subscribeAfterHoursQuote");
+    ASSERT_EQ(details.size(), 1u);
+    // As the data centre: ending the old detail's route waits for its push in flight, which
+    // had passed the wrapper and is delivered to the table on the data centre's own thread.
+    std::future<void> inFlight;
+    bool delivered = false;
+    routers->beforeEnd = [&](int id) {
+        if (id != details[0])
+            return;
+        CDrawMiniQuoteReport* receiver = table.get();
+        inFlight = std::async(std::launch::async, [receiver] {
+            receiver->onQuoteRTableQuoteEx(-1, common::Result::ok(), {}); // the table drops it
+        });
+        delivered = inFlight.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    };
+    push(*table, page({members[2]}));
+    routers->beforeEnd = nullptr;
+    inFlight.wait();
+    EXPECT_TRUE(delivered) << "the old detail was cancelled while the table held the lock its pushes take";
     EXPECT_EQ(routers->idsOf("subscribeAfterHoursQuote").size(), 2u);
 }
 

@@ -46,10 +46,20 @@ using Clock = std::chrono::steady_clock;
 inline const fs::path kDist = testpaths::installFolder();
 constexpr int kScreenWidth = 1600, kScreenHeight = 900;
 
-// Waits until the condition holds, looking again every 50 ms, at most `seconds`.
+// The bounds below are a plain build's: under the thread checker the client, its plug-ins and
+// the peers run several times slower (a page that paints in 3 s takes 15 and more on a busy
+// machine), so every bound is that much longer there.
+#if defined(__SANITIZE_THREAD__)
+inline constexpr double kSlowdown = 4;
+#else
+inline constexpr double kSlowdown = 1;
+#endif
+
+// Waits until the condition holds, looking again every 50 ms, at most `seconds` (times the
+// build's slowdown).
 inline bool waitUntil(double seconds, const std::function<bool()>& condition)
 {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+    const auto deadline = Clock::now() + std::chrono::milliseconds(int(seconds * kSlowdown * 1000));
     while (!condition()) {
         if (Clock::now() >= deadline)
             return false;

@@ -64,6 +64,7 @@ BOOL CHtmlChildDlg::OnInitDialog()
     platform::web::PageOptions options;
     options.backgroundArgb = 0xFFFFFFFF;
     m_page = platform::web::PageView::create(m_hWnd, client, platform::web::makeWebWindowClient(), options);
+    m_pageWindow = m_page ? m_page->window() : nullptr;
     if (!m_page)
         MXLOG_INFO(logger(), "页面窗格: 没有网页引擎, 页面不显示");
     else if (m_usePageTitle && m_page->widget())
@@ -79,28 +80,37 @@ void CHtmlChildDlg::OnPageTitle(const std::string& titleUtf8)
     parent->SetWindowText(Convert::utf8_2_gbk(titleUtf8).c_str());
 }
 
+platform::web::PageView* CHtmlChildDlg::livePage() const
+{
+    return m_pageWindow ? platform::web::PageView::fromWindow(m_pageWindow) : nullptr;
+}
+
+platform::web::PageView* CHtmlChildDlg::page() const { return livePage(); }
+
 bool CHtmlChildDlg::Navigate(const std::string& address)
 {
-    if (!m_page)
+    platform::web::PageView* page = livePage();
+    if (!page)
         return false;
-    m_page->load(pageAddressOf(address));
+    page->load(pageAddressOf(address));
     return true;
 }
 
 void CHtmlChildDlg::OnDestroy()
 {
     // The page goes with its child window; its title must no longer reach this object.
-    if (m_page && m_page->widget())
-        g_signal_handlers_disconnect_by_data(m_page->widget(), this);
+    if (platform::web::PageView* page = livePage(); page && page->widget())
+        g_signal_handlers_disconnect_by_data(page->widget(), this);
     m_page = nullptr;
+    m_pageWindow = nullptr;
     CDialog::OnDestroy();
 }
 
 void CHtmlChildDlg::OnSize(UINT type, int cx, int cy)
 {
     CDialog::OnSize(type, cx, cy);
-    if (m_page && m_page->window())
-        ::MoveWindow(m_page->window(), 0, 0, cx, cy, TRUE);
+    if (platform::web::PageView* page = livePage(); page && page->window())
+        ::MoveWindow(page->window(), 0, 0, cx, cy, TRUE);
 }
 
 } // namespace tools

@@ -25,7 +25,7 @@ public:
     BOOL CreateChild(CWnd* parent);
     // A local path (made a file address) or an http(s) address; false without a page.
     bool Navigate(const std::string& address);
-    platform::web::PageView* page() const { return m_page; }
+    platform::web::PageView* page() const;
     // The page's title arrived (UTF-8): the parent's caption when both exist.
     void OnPageTitle(const std::string& titleUtf8);
 
@@ -39,6 +39,10 @@ protected:
 private:
     bool m_usePageTitle;
     platform::web::PageView* m_page = nullptr; // owned by its child window
+    HWND m_pageWindow = nullptr;
+    // The page while its child window lives (the child may go before this dialog does: a
+    // parent's destruction reaches the dialog after its page).
+    platform::web::PageView* livePage() const;
 };
 
 // A local file path as a page address ("file://" and the path's characters escaped); an

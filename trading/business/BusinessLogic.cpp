@@ -441,11 +441,13 @@ void CALLBACK CBusinessLogic::oneShotTick(UINT timer, UINT, DWORD_PTR user, DWOR
 {
     auto* logic = reinterpret_cast<CBusinessLogic*>(user);
     // A one-shot timer is gone once it fired, so whether it is still this logic's timer is
-    // told by the id it holds (a restart or kill has replaced or cleared it).
-    UINT expected = timer;
-    if (logic->m_timer.compare_exchange_strong(expected, 0) && logic->m_account &&
-        logic->m_account->GetLoginResult() != 0)
+    // told by the id it holds (a restart or kill has replaced or cleared it). The id stays
+    // until the tick has run: unbind, finding it, kills the timer, which waits for this
+    // callback before the account is let go.
+    if (logic->m_timer.load() == timer && logic->m_account && logic->m_account->GetLoginResult() != 0)
         logic->OnTimer();
+    UINT expected = timer;
+    logic->m_timer.compare_exchange_strong(expected, 0);
     logic->Release();
 }
 

@@ -155,6 +155,7 @@ IDataList* CTradeDataCore::existingListOf(unsigned kind)
     int slot = heldSlot(kind);
     if (slot >= 0)
         return held(slot);
+    std::lock_guard<std::mutex> guard(m_managersLock);
     auto found = m_managers.find(kind);
     return found == m_managers.end() ? nullptr : found->second->list();
 }
@@ -209,9 +210,12 @@ int CTradeDataCore::RemoveCallBack(ITradeDataCallBack* listener)
 
 CTradeDataMng* CTradeDataCore::manager(unsigned kind)
 {
-    auto found = m_managers.find(kind);
-    if (found != m_managers.end())
-        return found->second;
+    {
+        std::lock_guard<std::mutex> guard(m_managersLock);
+        auto found = m_managers.find(kind);
+        if (found != m_managers.end())
+            return found->second;
+    }
     CTradeDataMng* made = createTradeDataMng(kind);
     if (!made)
         return nullptr;
@@ -236,8 +240,18 @@ CTradeDataMng* CTradeDataCore::manager(unsigned kind)
             if (number != params->end() && !number->second.empty())
                 made->setPageSize(std::atoi(number->second.c_str()));
         }
-    m_managers[kind] = made;
-    return made;
+    // Made outside the lock (binding asks the engine); one made meanwhile on the other thread
+    // stays.
+    CTradeDataMng* kept;
+    {
+        std::lock_guard<std::mutex> guard(m_managersLock);
+        auto [at, added] = m_managers.emplace(kind, made);
+        if (added)
+            return made;
+        kept = at->second;
+    }
+    delete made;
+    return kept;
 }
 
 IDataList* CTradeDataCore::listOf(unsigned kind)

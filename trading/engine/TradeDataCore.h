@@ -89,6 +89,9 @@ private:
     // is taken while it is held.
     std::mutex m_heldLock;
     IDataList* m_held[6] = {};
+    // The managers of the kinds asked for, made on the thread that first asks (the UI thread's
+    // notices, the engine thread's pushes). A leaf lock.
+    std::mutex m_managersLock;
     std::map<unsigned, CTradeDataMng*> m_managers;
     IStockAccountList* m_stockAccounts = nullptr;
     IDataList* m_futuresAccounts = nullptr;

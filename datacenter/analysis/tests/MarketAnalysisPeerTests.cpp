@@ -461,7 +461,12 @@ TEST_F(MarketAnalysisRoad, BrokenStreamsReconnectLogInAndResumeSubscriptions)
         ASSERT_TRUE(peer->waitForReceived(100, logins + 1, 8000)) << "no new login";
         ASSERT_TRUE(eventually([&] { return service->subscriptionCount() == 1; }))
             << "the subscription was not sent again";
-        const size_t before = recorder->distributionCalls.size();
+        size_t before = 0;
+        {
+            // Pushes go on coming on the connection's thread.
+            std::lock_guard<std::mutex> lock(recorder->mutex);
+            before = recorder->distributionCalls.size();
+        }
         ASSERT_TRUE(
             recorder->waitFor([&] { return recorder->distributionCalls.size() > before + 1; }));
         std::lock_guard<std::mutex> lock(recorder->mutex);

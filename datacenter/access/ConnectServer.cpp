@@ -78,7 +78,10 @@ common::Result ConnectServer::initServers(const ServerSiteTable& table)
             server->init();
             server->registerStatusCallBacker(shared_from_this());
             m_serversById.emplace(site.serverId, server);
-            m_serversByType[site.type].insert(server);
+            {
+                std::lock_guard<std::mutex> lock(m_typesMutex);
+                m_serversByType[site.type].insert(server);
+            }
             m_serversByLabel[groupNumber].insert(server);
             if (site.defaultConnect) {
                 toConnect.insert(server);
@@ -104,7 +107,10 @@ common::Result ConnectServer::release()
         m_connectedServers.clear();
     }
     m_serversByLabel.clear();
-    m_serversByType.clear();
+    {
+        std::lock_guard<std::mutex> lock(m_typesMutex);
+        m_serversByType.clear();
+    }
     auto self = shared_from_this();
     for (auto& [id, server] : m_serversById) {
         server->unregisterStatusCallBacker(self);
@@ -372,7 +378,14 @@ void ConnectServer::doMaintainTask()
     if (now - m_lastCheck < m_checkInterval)
         return;
     dropLostServers();
-    for (const auto& [type, servers] : m_serversByType) {
+    // The servers by type as they stand: the caller's thread fills the table (a start, a
+    // re-initialisation) while this maintenance thread walks it.
+    std::map<int, ServerSet> serversByType;
+    {
+        std::lock_guard<std::mutex> lock(m_typesMutex);
+        serversByType = m_serversByType;
+    }
+    for (const auto& [type, servers] : serversByType) {
         std::shared_ptr<IServer> candidate;
         bool connected = false;
         for (const auto& server : servers) {

@@ -72,9 +72,12 @@ private:
     std::mutex m_attemptsMutex;
     std::map<int, std::vector<int64_t>> m_connectAttempts;
 
-    // Filled by init and emptied by release on the caller's thread; read without a lock.
+    // Filled by init and emptied by release on the caller's thread; read there without a lock.
+    // The maintenance thread reads the servers by type too: their changes and its copy of them
+    // are made under m_typesMutex.
     std::map<int, std::shared_ptr<IServer>> m_serversById;
     std::map<int, ServerSet> m_serversByLabel;
+    std::mutex m_typesMutex;
     std::map<int, ServerSet> m_serversByType;
 
     int64_t m_checkInterval = 5;

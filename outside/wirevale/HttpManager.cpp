@@ -52,10 +52,11 @@ int CHttpManager::StartDownload(int handle, const char* const* addresses, int co
         return 0;
     if (found->second->worker.joinable()) {
         const std::shared_ptr<Download> earlier = found->second;
-        if (!earlier->ended.load() && !earlier->cancelled.load())
+        if (!earlier->settled.load() && !earlier->cancelled.load())
             return 0;
-        // An ended download is joined at once; a cancelled one still under way when the handle
-        // is released.
+        // An ended download is joined at once; one in its last callback (the next download
+        // asked from it, or right after it) or cancelled still under way, when the handle is
+        // released.
         if (earlier->ended.load())
             earlier->worker.join();
         else
@@ -88,9 +89,11 @@ int CHttpManager::StartDownload(int handle, const char* const* addresses, int co
                 refused = false;
                 break;
             }
+            download->settled.store(true);
             callback(100, static_cast<double>(body.size()), 0, user);
             return;
         }
+        download->settled.store(true);
         if (!download->cancelled.load())
             callback(0, 0, refused ? kServerRefused : 1, user);
     });

@@ -49,7 +49,8 @@ public:
 private:
     struct Download {
         std::atomic<bool> cancelled{false};
-        std::atomic<bool> ended{false}; // the worker is past its last callback
+        std::atomic<bool> settled{false}; // the outcome is known: its last callback is coming
+        std::atomic<bool> ended{false};   // the worker is past its last callback
         std::thread worker;
     };
     std::mutex m_lock;

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <thread>
 
+#include "GoldenFile.h"
 #include "QuoteboardTestSupport.h"
 #include "TestPaths.h"
 #include "platform/wingdi.h"
@@ -26,14 +27,6 @@ protected:
         DrawTool::EmptyCache();
     }
 };
-
-std::string readAll(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 TEST_F(GoldenReportTest, ASortedPageWithMarksAndASelectedRow)
 {
@@ -86,15 +79,7 @@ TEST_F(GoldenReportTest, ASortedPageWithMarksAndASelectedRow)
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
 
-    const std::string golden = testpaths::testData("/golden/quote_report.png");
-    if (std::getenv("QUORVIN_UPDATE_GOLDEN") != nullptr) {
-        std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
-        std::filesystem::copy_file(actual, golden, std::filesystem::copy_options::overwrite_existing);
-    }
-    const std::string expected = readAll(golden);
-    ASSERT_FALSE(expected.empty()) << "golden " << golden << " missing";
-    EXPECT_TRUE(readAll(actual) == expected) << "painted " << actual << " differs from " << golden;
-    std::filesystem::remove(actual);
+    expectSameAsGolden(actual, "quote_report", "painted");
 }
 
 } // namespace

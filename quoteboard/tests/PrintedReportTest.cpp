@@ -6,6 +6,7 @@
 #include <sstream>
 #include <thread>
 
+#include "GoldenFile.h"
 #include "QuoteboardTestSupport.h"
 #include "TestPaths.h"
 #include "platform/commdlg.h"
@@ -23,14 +24,6 @@ struct TablePage : IPrintFrameNotify {
     CDrawMiniQuoteReport* table = nullptr;
     void PrintFrame(HDC dc) override { table->DrawPrint(dc); }
 };
-
-std::string readAll(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 class PrintedReportTest : public QuoteboardFixture {};
 
@@ -110,15 +103,7 @@ TEST_F(PrintedReportTest, ThePrintedPageHoldsTheHeaderAndEveryShownRow)
     DeleteObject(bitmap);
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
-    const std::string golden = testpaths::testData("/golden/printed_report.png");
-    if (std::getenv("QUORVIN_UPDATE_GOLDEN") != nullptr) {
-        std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
-        std::filesystem::copy_file(actual, golden, std::filesystem::copy_options::overwrite_existing);
-    }
-    const std::string expected = readAll(golden);
-    ASSERT_FALSE(expected.empty()) << "golden " << golden << " missing";
-    EXPECT_TRUE(readAll(actual) == expected) << "printed " << actual << " differs from " << golden;
-    std::filesystem::remove(actual);
+    expectSameAsGolden(actual, "printed_report", "printed");
 }
 
 } // namespace

@@ -109,11 +109,22 @@ TEST(EndToEnd, RankedListsFromTheWizardAndTheQuotesPageChartFollowingItsTable)
         user.key("Return");
         ASSERT_TRUE(waitUntil(15, [&] { return countOf(logText("Quoteboard.log"), subscribe) > subscriptions; }))
             << text << ": no new subscription";
-        const std::string text2 = logText("Quoteboard.log");
-        const size_t id = text2.rfind(subscribe) + subscribe.size();
-        const std::string answered = "[requestID=" + text2.substr(id, text2.find(',', id) - id) + ",";
-        ASSERT_TRUE(waitUntil(15, [&] { return logText("Quoteboard.log").find(answered) != std::string::npos; }))
-            << answered;
+        // Answered: one of the subscriptions made since the Enter (the page's other diagrams may
+        // subscribe after the table) has its first answer in the log.
+        auto answeredSince = [&] {
+            const std::string log = logText("Quoteboard.log");
+            size_t at = 0;
+            for (size_t n = 0; n < subscriptions && at != std::string::npos; ++n)
+                at = log.find(subscribe, at) + subscribe.size();
+            for (at = log.find(subscribe, at); at != std::string::npos; at = log.find(subscribe, at)) {
+                at += subscribe.size();
+                const std::string answered = "[requestID=" + log.substr(at, log.find(',', at) - at) + ",";
+                if (log.find(answered) != std::string::npos)
+                    return true;
+            }
+            return false;
+        };
+        ASSERT_TRUE(waitUntil(15, answeredSince)) << text << ": no answer to the new subscriptions";
     };
     // The table's rows as its export writes them: the context menu's last entry "导出文件", the
     // save dialog's name, and yes to the question.

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <limits>
+#include <cstdlib>
 #include <thread>
 #include <filesystem>
 #include <functional>
@@ -86,6 +88,28 @@ protected:
         ClientToScreen(news->m_hWnd, &client);
         return client;
     }
+    // The first item as painted (a paint fills the strip's ends, which changes which item is first)
+    // and, later, where that same item stands: items repeat only a whole strip apart.
+    struct Seen {
+        int entry;
+        LONG left;
+    };
+    Seen First() const
+    {
+        news->UpdateWindow();
+        return {news->Strip().Items().front().entry, news->Strip().Items().front().rect.left};
+    }
+    LONG LeftOf(const Seen& seen) const
+    {
+        news->UpdateWindow();
+        constexpr LONG kNone = std::numeric_limits<LONG>::min();
+        LONG nearest = kNone;
+        for (const NewsItem& item : news->Strip().Items())
+            if (item.entry == seen.entry &&
+                (nearest == kNone || std::abs(item.rect.left - seen.left) < std::abs(nearest - seen.left)))
+                nearest = item.rect.left;
+        return nearest;
+    }
     // Waits for `count` more scroll ticks.
     bool Ticks(int count)
     {
@@ -110,9 +134,9 @@ TEST_F(StatusOnScreen, NewsRestsUnderThePointerAndTurnsWithADrag)
     const POINT at = OnScreen(POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2});
     xMove(at.x, at.y);
     ASSERT_TRUE(runUntil([&] { return !news->ScrollEnabled(); }));
-    const LONG rested = news->Strip().Items().front().rect.left;
+    const Seen rested = First();
     ASSERT_TRUE(Ticks(5));
-    EXPECT_EQ(news->Strip().Items().front().rect.left, rested);
+    EXPECT_EQ(LeftOf(rested), rested.left);
     expectScreenIsTheRender(bar->m_hWnd, "status_bar_paused");
 
     // Dragged 40 pixels to the right: the items follow and the ticker runs to the right.
@@ -124,9 +148,9 @@ TEST_F(StatusOnScreen, NewsRestsUnderThePointerAndTurnsWithADrag)
     xButton(1, false);
     xMove(at.x, at.y + 200); // off the bar
     ASSERT_TRUE(runUntil([&] { return news->ScrollEnabled(); }));
-    const LONG before = news->Strip().Items().front().rect.left;
+    const Seen before = First();
     ASSERT_TRUE(Ticks(5));
-    EXPECT_GT(news->Strip().Items().front().rect.left, before);
+    EXPECT_GT(LeftOf(before), before.left);
     // Back to the left, so the stored direction stays the shipped one (pressed elsewhere than
     // the first press, so the two presses make no double click).
     const int x = at.x + 120;

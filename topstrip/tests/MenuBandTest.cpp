@@ -584,10 +584,14 @@ TEST_F(MenuBand, TheQuoteMenuListsSectorsThatCameAfterTheBand)
         SendMessage(bar->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
         platform::pumpMessages();
     };
-    open(); // nothing yet: the placeholder stays as it was (bare, or another test's list)
-    EXPECT_EQ(std::count(shown.begin(), shown.end(), "银行"), 0);
+    // The menus are the process's one configuration: a run before this one (a repeat) left its
+    // list in the placeholder, so each run names its sectors apart.
+    static int run = 0;
+    const std::string suffix = std::to_string(++run);
+    open(); // nothing yet: the placeholder stays as it was (bare, or an earlier run's list)
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "银行" + suffix), 0);
     EXPECT_EQ(asked, 3);
-    industries = {"银行", "白酒"};
+    industries = {"银行" + suffix, "白酒" + suffix};
     open();
     EXPECT_EQ(shown, industries);
     EXPECT_EQ(asked, 6);

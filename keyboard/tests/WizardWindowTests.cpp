@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "ChartbaseTestSupport.h"
@@ -11,6 +12,7 @@
 #include "KeyboardWizardWnd.h"
 #include "RecordingMainWnd.h"
 #include "TestPaths.h"
+#include "formula/FormulaChange.h"
 #include "platform/commctrl.h"
 #include "platform/headless.h"
 
@@ -42,6 +44,29 @@ void RegisterOwnerClass()
     }
 }
 
+// A main window whose linkage manager delivers as the host's does: message 2025 sent to the
+// window of every listener of the record's type, the extra value as its second parameter.
+struct LinkingMainWnd : RecordingMainWnd {
+    int AddLinkageListener(int msgId, IBizWindow* listener) override
+    {
+        listeners[msgId].push_back(listener);
+        return 0;
+    }
+    int RemoveLinkageListener(int msgId, IBizWindow* listener) override
+    {
+        auto& list = listeners[msgId];
+        list.erase(std::remove(list.begin(), list.end(), listener), list.end());
+        return 0;
+    }
+    int SendLinkage(int msgId, CLinkageParam* param, LPARAM extra, int post) override
+    {
+        for (IBizWindow* listener : listeners[msgId])
+            SendMessage(listener->GetHwnd(), WM_USER + 1001, reinterpret_cast<WPARAM>(param), extra);
+        return RecordingMainWnd::SendLinkage(msgId, param, extra, post);
+    }
+    std::map<int, std::vector<IBizWindow*>> listeners;
+};
+
 } // namespace
 
 TEST(WizardWindowTest, TypedTextSearchesChoosesAndCancels)
@@ -58,13 +83,16 @@ TEST(WizardWindowTest, TypedTextSearchesChoosesAndCancels)
     codes.stocks = {FakeCodes::Make(0, 0, "600000", "浦发银行"),
                     FakeCodes::Make(0, 0, "600016", "民生银行")};
     keyboard::test::FakePyjc pyjc;
-    RecordingMainWnd mainWnd;
+    LinkingMainWnd mainWnd;
     KeyboardServices services;
     services.codes = &codes;
     services.pyjc = &pyjc;
     {
         CKeyboardWizardDlg wizard(services, &mainWnd);
         ASSERT_TRUE(wizard.Create());
+        ASSERT_EQ(mainWnd.listeners[10011].size(), 1u);
+        ASSERT_EQ(mainWnd.listeners[10012].size(), 1u);
+        EXPECT_EQ(mainWnd.listeners[10012][0]->GetHwnd(), wizard.Hwnd());
         wizard.SetShowParam(SourceSecurities, 0, owner);
         ShowWindow(wizard.Hwnd(), SW_SHOW);
         SetFocus(wizard.InputBox());
@@ -109,19 +137,48 @@ TEST(WizardWindowTest, TypedTextSearchesChoosesAndCancels)
         EXPECT_EQ(g_codes, (std::vector<WPARAM>{NotifyCancelled, NotifyHidden}));
         EXPECT_EQ(wizard.Table().GetRowCount(), 0);
 
-        // Linkage 10012 hands a formula change to the formula source.
-        CLinkageParam change(10012);
-        FormulaChangeRecord added{"NEWF", "new", 1, 0, 0, "", 0};
-        SendMessage(wizard.Hwnd(), kMsgLinkage, reinterpret_cast<WPARAM>(&change),
-                    reinterpret_cast<LPARAM>(&added));
-        CLinkageParam other(10013);
-        SendMessage(wizard.Hwnd(), kMsgLinkage, reinterpret_cast<WPARAM>(&other),
-                    reinterpret_cast<LPARAM>(&added));
-        {
+        // The formula plug-in's linkage 10012, through the main window, hands its notice to the
+        // formula source: added, then renamed (the notice names the old name), then deleted.
+        auto tell = [&](const std::string& name, const std::string& oldName, int change) {
+            formula::FormulaChangeNotice notice;
+            notice.property.name = name;
+            notice.property.description = "new";
+            notice.property.kind = 1;
+            notice.name = oldName;
+            notice.change = change;
+            CLinkageParam record(formula::kFormulaChangeLinkage);
+            mainWnd.SendLinkage(formula::kFormulaChangeLinkage, &record, reinterpret_cast<LPARAM>(&notice), 0);
+        };
+        auto names = [&] {
             std::lock_guard<std::mutex> guard(wizard.Table().Engine().formulas.lock);
-            ASSERT_EQ(wizard.Table().Engine().formulas.candidates.size(), 1u);
-            EXPECT_EQ(wizard.Table().Engine().formulas.candidates[0]->name, "NEWF");
-        }
+            std::vector<std::string> found;
+            for (const auto& candidate : wizard.Table().Engine().formulas.candidates)
+                found.push_back(candidate->name + "/" + candidate->description);
+            return found;
+        };
+        tell("NEWF", "NEWF", formula::FORMULA_CHANGE_ADDED);
+        EXPECT_EQ(names(), std::vector<std::string>{"NEWF/new"});
+        tell("NEWG", "NEWF", formula::FORMULA_CHANGE_CHANGED);
+        EXPECT_EQ(names(), std::vector<std::string>{"NEWG/new"});
+        // A record of another type is not a formula change.
+        formula::FormulaChangeNotice stray;
+        stray.property.name = "STRAY";
+        CLinkageParam other(10013);
+        SendMessage(wizard.Hwnd(), kMsgLinkage, reinterpret_cast<WPARAM>(&other), reinterpret_cast<LPARAM>(&stray));
+        tell("NEWG", "NEWG", formula::FORMULA_CHANGE_DELETED);
+        EXPECT_TRUE(names().empty());
+        // A posted record (a chart's watch-list change) is the listener's copy: released once handled.
+        struct Counted : CLinkageParam {
+            explicit Counted(int* gone) : CLinkageParam(10011), gone(gone) {}
+            ~Counted() override { ++*gone; }
+            int* gone;
+        };
+        int released = 0;
+        auto* posted = new Counted(&released);
+        posted->SetRelease(1);
+        PostMessage(wizard.Hwnd(), kMsgLinkage, reinterpret_cast<WPARAM>(posted), 0);
+        platform::pumpMessages();
+        EXPECT_EQ(released, 1);
 
         // Esc cancels too (the cancel gave the focus away, which hid the window).
         EXPECT_FALSE(IsWindowVisible(wizard.Hwnd()));
@@ -133,6 +190,9 @@ TEST(WizardWindowTest, TypedTextSearchesChoosesAndCancels)
         // Giving the focus away hides the wizard with no row active: code 1 follows.
         EXPECT_EQ(g_codes, (std::vector<WPARAM>{NotifyCancelled, NotifyHidden}));
     }
+    // The wizard gone, the main window no longer delivers to it.
+    EXPECT_TRUE(mainWnd.listeners[10011].empty());
+    EXPECT_TRUE(mainWnd.listeners[10012].empty());
     SetKeyboardWindows(nullptr, nullptr);
     DestroyWindow(owner);
     platform::pumpMessages();

@@ -5,6 +5,8 @@
 #include "common/Convert.h"
 #include "common/LinkageParam.h"
 #include "config/IFontCfg.h"
+#include "formula/FormulaChange.h"
+#include "host/IMainWnd.h"
 #include "platform/winctrl.h"
 #include "platform/winicon.h"
 #include "platform/winuser.h"
@@ -42,8 +44,13 @@ std::string StripSearchPunctuation(const std::string& gbk)
     return Convert::utf16_2_gbk(kept);
 }
 
+namespace {
+// The linkage records the wizard follows: watch-list groups changed, a formula changed.
+constexpr int kFollowedLinkages[] = {10011, formula::kFormulaChangeLinkage};
+} // namespace
+
 CKeyboardWizardDlg::CKeyboardWizardDlg(KeyboardServices services, IMainWnd* mainWnd)
-    : m_table(std::make_unique<CDrawDataList>(services, mainWnd))
+    : m_mainWnd(mainWnd), m_table(std::make_unique<CDrawDataList>(services, mainWnd))
 {
     m_table->InitTable();
     m_thread = std::make_unique<SearchThread>(m_table->Engine(), [this](const std::string&) {
@@ -61,6 +68,9 @@ CKeyboardWizardDlg::~CKeyboardWizardDlg()
         if (!PeekMessage(&message, nullptr, 0, 0, PM_NOREMOVE))
             std::this_thread::yield();
     m_thread->Stop();
+    if (m_listening)
+        for (int type : kFollowedLinkages)
+            m_mainWnd->RemoveLinkageListener(type, &m_listener);
     m_table->SetRegionNode(nullptr);
     if (m_window) {
         SetWindowLongPtr(m_window, GWLP_USERDATA, 0);
@@ -141,6 +151,11 @@ bool CKeyboardWizardDlg::Create()
     m_table->Engine().LoadCommands();
     m_table->Engine().LoadFormulas();
     m_table->Engine().LoadGroups();
+    if (m_mainWnd && !m_listening) {
+        for (int type : kFollowedLinkages)
+            m_mainWnd->AddLinkageListener(type, &m_listener);
+        m_listening = true;
+    }
     m_thread->Start(); // a failure is logged; the window still shows but never searches
     return true;
 }
@@ -345,10 +360,21 @@ LRESULT CKeyboardWizardDlg::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         auto* record = reinterpret_cast<CLinkageParam*>(wParam);
         if (!record)
             return 0;
-        if (record->GetMsgType() == 10012)
-            m_table->Engine().ApplyFormulaChange(reinterpret_cast<const FormulaChangeRecord*>(lParam));
-        else if (record->GetMsgType() == 10011)
+        if (record->GetMsgType() == formula::kFormulaChangeLinkage) {
+            // The formula plug-in's notice: the formula as it is now, the name it had, the change.
+            if (const auto* notice = reinterpret_cast<const formula::FormulaChangeNotice*>(lParam)) {
+                const FormulaChangeRecord change{notice->property.name, notice->property.description,
+                                                 notice->property.kind,  notice->property.style,
+                                                 notice->property.reserved, notice->name,
+                                                 notice->change};
+                m_table->Engine().ApplyFormulaChange(&change);
+            }
+        } else if (record->GetMsgType() == 10011) {
             m_table->Engine().LoadGroups();
+        }
+        // A posted record is the listener's own copy.
+        if (record->GetRelease() == 1)
+            record->Release();
         return 0;
     }
     case WM_KEYDOWN:

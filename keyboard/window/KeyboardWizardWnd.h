@@ -11,6 +11,7 @@
 #include "DrawDataList.h"
 #include "SearchThread.h"
 #include "holder/IRegionNode.h"
+#include "host/IBizWindow.h"
 #include "platform/image.h"
 
 namespace keyboard {
@@ -31,6 +32,8 @@ public:
     // Stops and joins the search thread, handling what it sends meanwhile.
     ~CKeyboardWizardDlg();
 
+    // Makes the window and registers it with the main window for the linkage records it follows:
+    // 10011 (watch-list groups changed) and 10012 (a formula added, deleted or changed).
     bool Create();
     HWND Hwnd() const { return m_window; }
     HWND InputBox() const { return m_input; }
@@ -83,6 +86,21 @@ private:
     void Paint(HDC dc);
     bool InTable(POINT point) const;
 
+    // What the main window's linkage manager knows of a listener: its window.
+    class LinkageListener : public IBizWindow {
+    public:
+        explicit LinkageListener(CKeyboardWizardDlg& wizard) : m_wizard(wizard) {}
+        HWND GetHwnd() override { return m_wizard.m_window; }
+        int SetBizContext(IMainWnd*, ILayoutPanel*, IMxParam*) override { return 1; }
+        ILayoutPanel* GetBizOwner() override { return nullptr; }
+
+    private:
+        CKeyboardWizardDlg& m_wizard;
+    };
+
+    IMainWnd* m_mainWnd = nullptr;
+    LinkageListener m_listener{*this};
+    bool m_listening = false;
     HWND m_window = nullptr;
     HWND m_input = nullptr;
     bool m_clearing = false; // ClearInput handles the change itself

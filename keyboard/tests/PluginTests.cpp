@@ -23,6 +23,14 @@ LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return DefWindowProc(window, message, wParam, lParam);
 }
 
+// The plug-in binds the main window once, at its first service request, as in the host, where the
+// main window outlives every plug-in window: one main window for every case of the process.
+RecordingMainWnd& theMainWnd()
+{
+    static RecordingMainWnd mainWnd;
+    return mainWnd;
+}
+
 } // namespace
 
 TEST(KeyboardPluginTest, TheLoadedServiceShowsHidesAndReports)
@@ -33,7 +41,7 @@ TEST(KeyboardPluginTest, TheLoadedServiceShowsHidesAndReports)
     InitCommonControls();
     IModulePluginMgr* manager = IModulePluginMgr::getInstance();
     ASSERT_NE(manager, nullptr);
-    RecordingMainWnd mainWnd;
+    RecordingMainWnd& mainWnd = theMainWnd();
     manager->RegisterMainWnd(&mainWnd);
     for (const char* wrong : {"keyboard.keyboard", "KeyBoard.keyboard", "KeyBoard.Keyboard"})
         EXPECT_EQ(manager->GetServiceObject(wrong, nullptr), nullptr) << wrong;
@@ -99,7 +107,7 @@ TEST(KeyboardPluginTest, PreTranslationRunsForTheWizardsOwnWindows)
 {
     InitCommonControls();
     IModulePluginMgr* manager = IModulePluginMgr::getInstance();
-    RecordingMainWnd mainWnd;
+    RecordingMainWnd& mainWnd = theMainWnd();
     manager->RegisterMainWnd(&mainWnd);
     auto* service = static_cast<IKeyboard*>(manager->GetServiceObject(keyboard::kServiceId, nullptr));
     ASSERT_NE(service, nullptr);

@@ -70,8 +70,8 @@ PushNotice pushNotice(int n)
     };
     auto sector = [](const char* key) {
         const peermarket::Security* security = market.find(key);
-        return security && !security->sectors.empty() ? market.securities()[size_t(security->sectors.front())].name
-                                                      : std::string("行业");
+        const peermarket::Security* industry = security ? market.industryOf(*security) : nullptr;
+        return industry ? industry->name : std::string("行业");
     };
     PushNotice notice;
     notice.page = true;

@@ -74,10 +74,12 @@ std::string spelling(const Security& security)
     return "QV" + security.code;
 }
 
-int sectorCategory(int sectorOrdinal)
+// The sector type of the base data: 101001 region, 101002 concept, 101003 industry.
+int sectorCategory(const Security& sector)
 {
-    static const int categories[] = {101003, 101002, 101001};
-    return categories[sectorOrdinal % 3];
+    return sector.group == peermarket::RegionGroup    ? 101001
+           : sector.group == peermarket::ConceptGroup ? 101002
+                                                      : 101003;
 }
 
 const char* typeField(int category)
@@ -132,7 +134,6 @@ std::string BaseDataService::basicDataJson() const
     Json::Value stocks(Json::objectValue), funds(Json::objectValue), bonds(Json::objectValue),
         indexes(Json::objectValue), sectors(Json::objectValue);
     const auto& securities = m_market->securities();
-    int sectorOrdinal = 0;
     for (const Security& security : securities) {
         Json::Value item(Json::objectValue);
         switch (security.kind) {
@@ -145,10 +146,9 @@ std::string BaseDataService::basicDataJson() const
             item["enddt"] = "";
             item["chispelling"] = spelling(security);
             item["ke_chuang_plate"] = security.code.rfind("688", 0) == 0 ? 1 : 0;
-            if (!security.sectors.empty()) {
-                const Security& sector = securities[security.sectors.front()];
-                item["conceptual_classi_code"] = sector.code;
-                item["conceptual_classi_name"] = utf8(sector.name);
+            if (const Security* industry = m_market->industryOf(security)) {
+                item["conceptual_classi_code"] = industry->code;
+                item["conceptual_classi_name"] = utf8(industry->name);
             }
             item["sec_type_code1"] = "";
             item["up_down_close"] = 1;
@@ -199,7 +199,7 @@ std::string BaseDataService::basicDataJson() const
             indexes[security.key()] = item;
             break;
         case peermarket::Block:
-            item["category_code"] = std::to_string(sectorCategory(sectorOrdinal++));
+            item["category_code"] = std::to_string(sectorCategory(security));
             item["chispelling"] = spelling(security);
             item["list_date"] = "2010-01-04";
             item["conceptual_classi_name"] = utf8(security.name);
@@ -232,12 +232,11 @@ std::string BaseDataService::constituentText() const
     const auto& securities = m_market->securities();
     std::string text;
     std::map<int, std::vector<std::string>> groups;
-    int sectorOrdinal = 0;
     for (size_t index = 0; index < securities.size(); ++index) {
         const Security& sector = securities[index];
         if (sector.kind != peermarket::Block)
             continue;
-        const int category = sectorCategory(sectorOrdinal++);
+        const int category = sectorCategory(sector);
         groups[category].push_back(sector.code);
         text += std::string(typeField(category)) + "|" + sector.code;
         for (int member : m_market->constituents(static_cast<int>(index)))

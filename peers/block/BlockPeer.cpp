@@ -137,11 +137,6 @@ uint64_t signalKey(const peermarket::Bar& bar)
 
 } // namespace
 
-int sectorCategory(int sectorOrdinal)
-{
-    return 1 + sectorOrdinal % 3;
-}
-
 BlockPeerService::BlockPeerService(BlockPeerOptions options,
                                    std::shared_ptr<const peermarket::PeerMarket> market)
     : m_options(std::move(options)), m_market(std::move(market))
@@ -394,10 +389,11 @@ void BlockPeerService::install(TcpPeer& peer)
         } else {
             const int minutes = sessionMinutes();
             std::vector<blockhqtcp::PKRecord> rows;
-            for (size_t i = 0; i < m_sectors.size(); ++i)
+            // A category is the market's sector group (1 region, 2 concept, 3 industry).
+            for (int sector : m_sectors)
                 if (request.category() == blockhqtcp::DEFAULT_CATEGORY ||
-                    sectorCategory(static_cast<int>(i)) == request.category())
-                    rows.push_back(sectorRecord(*m_market, m_sectors[i], minutes));
+                    m_market->securities()[static_cast<size_t>(sector)].group == request.category())
+                    rows.push_back(sectorRecord(*m_market, sector, minutes));
             fillPage(answer, std::move(rows), request.sorttype(), request.sortupdown(),
                      request.page());
         }

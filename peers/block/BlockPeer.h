@@ -27,9 +27,6 @@ struct BlockPeerOptions {
     std::function<uint64_t()> clock; // milliseconds since 1970 UTC; empty: the system clock
 };
 
-// Category of a sector (1 regional, 2 concept, 3 industry): by its place among the sectors.
-int sectorCategory(int sectorOrdinal);
-
 class BlockPeerService {
 public:
     BlockPeerService(BlockPeerOptions options, std::shared_ptr<const peermarket::PeerMarket> market);

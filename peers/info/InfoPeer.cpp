@@ -466,8 +466,8 @@ void writeNews(const peermarket::PeerMarket& market, const Security& security, s
     const double change = previous > 0 ? (last.close / previous - 1) * 100 : 0;
     const std::string day = back == 0 ? std::string("上一交易日")
                                       : std::to_string(last.date / 100 % 100) + "月" + std::to_string(last.date % 100) + "日";
-    const std::string sector =
-        security.sectors.empty() ? std::string("沪深") : market.securities()[size_t(security.sectors.front())].name;
+    const peermarket::Security* industry = market.industryOf(security);
+    const std::string sector = industry ? industry->name : std::string("沪深");
     const std::string year = std::to_string(market.tradingDate() / 10000 - 1);
     const std::string& name = security.name;
     const std::string moved = std::string(change >= 0 ? "涨" : "跌") + figure(std::fabs(change), 2) + "%";

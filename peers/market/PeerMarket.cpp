@@ -32,12 +32,81 @@ const char* const kSuffixes[] = {"科技", "电子", "银行", "证券", "药业
                                  "传媒", "地产", "化工", "食品", "电气", "材料", "机械", "通信",
                                  "环保", "农业", "物流", "软件", "医疗", "建设", "矿业", "纺织",
                                  "家电", "航空", "旅游", "教育", "光电", "智能"};
-const char* const kSectorNames[] = {
-    "银行",     "证券",     "保险",     "白酒",     "半导体",   "新能源车", "光伏",     "医药",
-    "军工",     "房地产",   "煤炭",     "有色金属", "钢铁",     "化工",     "汽车整车", "家用电器",
-    "食品饮料", "传媒",     "游戏",     "软件开发", "通信设备", "电力",     "环保",     "农业",
-    "物流",     "航空机场", "旅游酒店", "教育",     "建筑装饰", "机械设备", "人工智能", "云计算",
-    "大数据",   "芯片",     "5G概念",   "储能",     "锂电池",   "稀土永磁", "中药",     "医疗器械"};
+struct SectorName {
+    const char* name;
+    int group;
+};
+// The sectors 880001.. in code order. The first forty were the market's first; the rest come
+// after everything else, so that no position of the securities before them moves.
+const SectorName kSectors[] = {
+    {"银行", IndustryGroup},     {"证券", IndustryGroup},       {"保险", IndustryGroup},
+    {"白酒", IndustryGroup},     {"半导体", IndustryGroup},     {"新能源车", ConceptGroup},
+    {"光伏", IndustryGroup},     {"医药", IndustryGroup},       {"军工", IndustryGroup},
+    {"房地产", IndustryGroup},   {"煤炭", IndustryGroup},       {"有色金属", IndustryGroup},
+    {"钢铁", IndustryGroup},     {"化工", IndustryGroup},       {"汽车整车", IndustryGroup},
+    {"家用电器", IndustryGroup}, {"食品饮料", IndustryGroup},   {"传媒", IndustryGroup},
+    {"游戏", IndustryGroup},     {"软件开发", IndustryGroup},   {"通信设备", IndustryGroup},
+    {"电力", IndustryGroup},     {"环保", IndustryGroup},       {"农业", IndustryGroup},
+    {"物流", IndustryGroup},     {"航空机场", IndustryGroup},   {"旅游酒店", IndustryGroup},
+    {"教育", IndustryGroup},     {"建筑装饰", IndustryGroup},   {"机械设备", IndustryGroup},
+    {"人工智能", ConceptGroup},  {"云计算", ConceptGroup},      {"大数据", ConceptGroup},
+    {"芯片", ConceptGroup},      {"5G概念", ConceptGroup},      {"储能", ConceptGroup},
+    {"锂电池", ConceptGroup},    {"稀土永磁", ConceptGroup},    {"中药", IndustryGroup},
+    {"医疗器械", IndustryGroup},
+    // after the B shares
+    {"纺织服装", IndustryGroup}, {"北京板块", RegionGroup},     {"上海板块", RegionGroup},
+    {"广东板块", RegionGroup},   {"浙江板块", RegionGroup},     {"江苏板块", RegionGroup},
+    {"山东板块", RegionGroup},   {"四川板块", RegionGroup},     {"湖北板块", RegionGroup},
+    {"福建板块", RegionGroup},   {"安徽板块", RegionGroup},     {"湖南板块", RegionGroup},
+    {"河南板块", RegionGroup}};
+constexpr int kFirstSectors = 40;
+
+// The industries a stock of each name suffix (kSuffixes, in order) may be in: one of them,
+// drawn from the stock's position.
+const char* const kIndustriesOfSuffix[][3] = {
+    {"软件开发", "半导体", "通信设备"}, // 科技
+    {"半导体", "通信设备", "家用电器"}, // 电子
+    {"银行"},                           // 银行
+    {"证券", "证券", "保险"},           // 证券
+    {"医药", "医药", "中药"},           // 药业
+    {"电力", "煤炭", "光伏"},           // 能源
+    {"机械设备", "军工", "钢铁"},       // 重工
+    {"汽车整车"},                       // 汽车
+    {"传媒", "游戏"},                   // 传媒
+    {"房地产"},                         // 地产
+    {"化工"},                           // 化工
+    {"食品饮料", "白酒"},               // 食品
+    {"电力", "机械设备"},               // 电气
+    {"有色金属", "钢铁", "化工"},       // 材料
+    {"机械设备"},                       // 机械
+    {"通信设备"},                       // 通信
+    {"环保"},                           // 环保
+    {"农业"},                           // 农业
+    {"物流"},                           // 物流
+    {"软件开发", "游戏"},               // 软件
+    {"医疗器械", "医药"},               // 医疗
+    {"建筑装饰"},                       // 建设
+    {"煤炭", "有色金属"},               // 矿业
+    {"纺织服装"},                       // 纺织
+    {"家用电器"},                       // 家电
+    {"航空机场", "军工"},               // 航空
+    {"旅游酒店"},                       // 旅游
+    {"教育"},                           // 教育
+    {"光伏", "半导体"},                 // 光电
+    {"机械设备", "家用电器", "软件开发"}, // 智能
+};
+
+// The concepts and the name suffixes of the stocks that are often in them; any other stock is
+// in a concept now and then.
+const struct {
+    const char* name;
+    const char* suffixes[3];
+} kConceptSuffixes[] = {
+    {"新能源车", {"汽车", "能源", "电气"}}, {"人工智能", {"智能", "软件", "科技"}},
+    {"云计算", {"软件", "科技", "通信"}},   {"大数据", {"软件", "科技"}},
+    {"芯片", {"电子", "科技", "光电"}},     {"5G概念", {"通信", "电子"}},
+    {"储能", {"能源", "电气"}},             {"锂电池", {"能源", "材料", "汽车"}},
+    {"稀土永磁", {"矿业", "材料"}}};
 
 int daysInMonth(int year, int month)
 {
@@ -228,30 +297,31 @@ void PeerMarket::build()
 
     const int prefixes = static_cast<int>(std::size(kPrefixes));
     const int suffixes = static_cast<int>(std::size(kSuffixes));
-    auto stockName = [&](int n, int offset) {
+    // The suffix of each stock's name (an index into kSuffixes), by position: it leads to the
+    // stock's industry.
+    std::vector<int> suffixOf;
+    auto suffixIndex = [&](int n, int offset) {
         const int i = n + offset;
-        return std::string(kPrefixes[i % prefixes]) + kSuffixes[(i / prefixes + i) % suffixes];
+        return (i / prefixes + i) % suffixes;
+    };
+    auto stockName = [&](int n, int offset) {
+        return std::string(kPrefixes[(n + offset) % prefixes]) + kSuffixes[suffixIndex(n, offset)];
+    };
+    auto noteSuffix = [&](int suffix) {
+        suffixOf.resize(m_securities.size(), -1);
+        suffixOf.back() = suffix;
     };
     auto price = [&] { return std::exp(random.uniform() * 4.0 + 1.0); }; // about 2.7 to 150
-    for (int n = 0; n < 1000; ++n) {
-        std::snprintf(code, sizeof code, "%06d", 600000 + n);
-        addSecurity(SH, Stock, code, stockName(n, 0), price());
-    }
-    for (int n = 0; n < 200; ++n) {
-        std::snprintf(code, sizeof code, "%06d", 688001 + n);
-        addSecurity(SH, Stock, code, stockName(n, 7), price());
-    }
-    for (int n = 0; n < 800; ++n) {
-        std::snprintf(code, sizeof code, "%06d", 1 + n);
-        addSecurity(SZ, Stock, code, stockName(n, 13), price());
-    }
-    for (int n = 0; n < 400; ++n) {
-        std::snprintf(code, sizeof code, "%06d", 300001 + n);
-        addSecurity(SZ, Stock, code, stockName(n, 19), price());
-    }
-    for (int n = 0; n < 150; ++n) {
-        std::snprintf(code, sizeof code, "%06d", 830001 + n);
-        addSecurity(BJ, Stock, code, stockName(n, 29), price());
+    const struct {
+        int market, first, count, offset;
+    } boards[] = {{SH, 600000, 1000, 0}, {SH, 688001, 200, 7}, {SZ, 1, 800, 13},
+                  {SZ, 300001, 400, 19}, {BJ, 830001, 150, 29}};
+    for (const auto& board : boards) {
+        for (int n = 0; n < board.count; ++n) {
+            std::snprintf(code, sizeof code, "%06d", board.first + n);
+            addSecurity(board.market, Stock, code, stockName(n, board.offset), price());
+            noteSuffix(suffixIndex(n, board.offset));
+        }
     }
     for (int n = 0; n < 150; ++n) {
         std::snprintf(code, sizeof code, "%06d", 510010 + n * 10);
@@ -275,46 +345,80 @@ void PeerMarket::build()
         addSecurity(SZ, Bond, code, std::string(kPrefixes[(n + 11) % prefixes]) + "转债",
                     95 + random.uniform() * 40);
     }
-    // Sectors last, each with the stocks whose number falls in its share of the list.
-    const int firstSector = static_cast<int>(m_securities.size());
-    for (int n = 0; n < static_cast<int>(std::size(kSectorNames)); ++n) {
+    // The first sectors; their members are placed once every stock is there.
+    auto addSector = [&](int n) {
         std::snprintf(code, sizeof code, "%06d", 880001 + n);
-        addSecurity(BK, Block, code, kSectorNames[n], 1000);
-    }
-    const int sectorCount = static_cast<int>(std::size(kSectorNames));
-    for (int i = 0; i < firstSector; ++i) {
-        if (m_securities[i].kind != Stock)
-            continue;
-        const int sector =
-            firstSector + static_cast<int>(mix(m_seed, static_cast<uint64_t>(i)) % sectorCount);
-        m_securities[i].sectors.push_back(sector);
-        m_constituents[sector].push_back(i);
-    }
+        addSecurity(BK, Block, code, kSectors[n].name, 1000);
+        m_securities.back().group = kSectors[n].group;
+    };
+    for (int n = 0; n < kFirstSectors; ++n)
+        addSector(n);
     // The extended market's one index, after everything else so no position moves; its data
     // comes from the web services of the HTTP peer.
     addSecurity(EX, Index, "KTW002", "活跃市值", 1250);
     // The B shares, later still: Shanghai's 900xxx in US dollars, Shenzhen's 200xxx in Hong
-    // Kong dollars, named as the A shares are with a "B" for the last character, each in a sector
-    // as the other stocks are.
-    const int firstB = static_cast<int>(m_securities.size());
+    // Kong dollars, named as the A shares are with a "B" for the last character, in sectors as
+    // the other stocks are.
     auto bName = [&](int n, int offset) {
-        const int i = n + offset;
         // Two bytes a character: the suffix's first character, then the B.
-        return std::string(kPrefixes[i % prefixes]) + std::string(kSuffixes[(i / prefixes + i) % suffixes], 2) + "B";
+        return std::string(kPrefixes[(n + offset) % prefixes]) +
+               std::string(kSuffixes[suffixIndex(n, offset)], 2) + "B";
     };
     for (int n = 0; n < kBSharesPerExchange; ++n) {
         std::snprintf(code, sizeof code, "%06d", 900901 + n);
         addSecurity(SH, Stock, code, bName(n, 3), std::exp(random.uniform() * 1.2 - 0.2)); // about 0.8 to 2.7
+        noteSuffix(suffixIndex(n, 3));
     }
     for (int n = 0; n < kBSharesPerExchange; ++n) {
         std::snprintf(code, sizeof code, "%06d", 200011 + n);
         addSecurity(SZ, Stock, code, bName(n, 43), std::exp(random.uniform() * 2.0 + 0.7)); // about 2 to 15
+        noteSuffix(suffixIndex(n, 43));
     }
-    for (int i = firstB; i < static_cast<int>(m_securities.size()); ++i) {
-        const int sector =
-            firstSector + static_cast<int>(mix(m_seed, static_cast<uint64_t>(i)) % sectorCount);
-        m_securities[i].sectors.push_back(sector);
-        m_constituents[sector].push_back(i);
+    // The sectors added later (an industry and the regions), last of all.
+    for (int n = kFirstSectors; n < static_cast<int>(std::size(kSectors)); ++n)
+        addSector(n);
+    suffixOf.resize(m_securities.size(), -1);
+    placeInSectors(suffixOf);
+}
+
+// Every stock in one industry (one of those of its name's suffix), one region and, now and
+// then, concepts (often those of its suffix); each sector's members in the order of the list.
+void PeerMarket::placeInSectors(const std::vector<int>& suffixOf)
+{
+    std::map<std::string, int> sectorByName;
+    std::vector<int> regions;
+    for (int i = 0; i < static_cast<int>(m_securities.size()); ++i) {
+        const Security& security = m_securities[i];
+        if (security.kind != Block)
+            continue;
+        sectorByName[security.name] = i;
+        if (security.group == RegionGroup)
+            regions.push_back(i);
+    }
+    auto sectorNamed = [&](const char* name) {
+        auto found = sectorByName.find(name);
+        return found == sectorByName.end() ? -1 : found->second;
+    };
+    for (int i = 0; i < static_cast<int>(m_securities.size()); ++i) {
+        Security& stock = m_securities[i];
+        if (stock.kind != Stock || suffixOf[i] < 0)
+            continue;
+        const int suffix = suffixOf[i];
+        const auto& industries = kIndustriesOfSuffix[suffix];
+        const int choices = industries[2] ? 3 : industries[1] ? 2 : 1;
+        const uint64_t draw = mix(m_seed, static_cast<uint64_t>(i));
+        stock.sectors.push_back(sectorNamed(industries[draw % choices]));
+        stock.sectors.push_back(regions[mix(draw, 0x2E6109ull) % regions.size()]);
+        for (const auto& idea : kConceptSuffixes) {
+            bool usual = false;
+            for (const char* usualSuffix : idea.suffixes)
+                usual |= usualSuffix && std::string(usualSuffix) == kSuffixes[suffix];
+            // Two in five of the usual stocks, one in forty of the others.
+            if (mix(draw, hashText(idea.name)) % 200 < (usual ? 80u : 5u))
+                stock.sectors.push_back(sectorNamed(idea.name));
+        }
+        for (int sector : stock.sectors)
+            m_constituents[sector].push_back(i);
     }
 }
 
@@ -349,6 +453,14 @@ int PeerMarket::indexOf(const std::string& key) const
 {
     auto found = m_byKey.find(key);
     return found == m_byKey.end() ? -1 : found->second;
+}
+
+const Security* PeerMarket::industryOf(const Security& stock) const
+{
+    for (int sector : stock.sectors)
+        if (sector >= 0 && m_securities[static_cast<size_t>(sector)].group == IndustryGroup)
+            return &m_securities[static_cast<size_t>(sector)];
+    return nullptr;
 }
 
 const std::vector<int>& PeerMarket::constituents(int sector) const

@@ -15,6 +15,10 @@ namespace peermarket {
 
 enum Market : int { SH = 0, SZ = 1, BJ = 3, BK = 4, EX = 5 };
 enum Kind : int { Stock = 0, Fund = 1, Index = 2, Bond = 3, Block = 4 };
+// The group of a sector, numbered as the sector quote server numbers its categories: a region
+// (地域), a concept (概念) or an industry (行业). Every stock is in one industry and one region and
+// in any number of concepts.
+enum SectorGroup : int { NoGroup = 0, RegionGroup = 1, ConceptGroup = 2, IndustryGroup = 3 };
 
 // A stock that runs to its limit during a day: +1 up, -1 down, 0 none; it reaches the limit at
 // the end of session minute `minute` (0: it opens there) and stays there to the close, each
@@ -35,7 +39,10 @@ struct Security {
     double previousClose = 0; // currency units, of today
     uint64_t totalShares = 0;
     uint64_t floatShares = 0;
-    std::vector<int> sectors; // indexes into Market::securities() of its sectors
+    int group = NoGroup;      // of a sector
+    // Of a stock, indexes into Market::securities() of its sectors: its industry first, then its
+    // region, then its concepts.
+    std::vector<int> sectors;
     uint64_t seed = 0;        // of this security's own random stream
 
     // "600000.SH"
@@ -136,6 +143,8 @@ public:
     int indexOf(const std::string& key) const;
     // Securities of one sector (its index in securities()).
     const std::vector<int>& constituents(int sector) const;
+    // The industry sector of a stock (null for a security that is none).
+    const Security* industryOf(const Security& stock) const;
 
     // Weekdays before the trading date, newest last, at most count of them.
     std::vector<uint32_t> historyDates(int count) const;
@@ -163,6 +172,7 @@ public:
 
 private:
     void build();
+    void placeInSectors(const std::vector<int>& suffixOf);
     void addSecurity(int market, int kind, std::string code, std::string name, double price);
     const std::vector<double>& intraday(const Security& security) const;
 

@@ -85,7 +85,8 @@ const peermarket::Security* stockOf(const peermarket::PeerMarket& market, const 
 
 std::string sectorOf(const peermarket::PeerMarket& market, const peermarket::Security& security)
 {
-    return security.sectors.empty() ? std::string("-") : market.securities()[size_t(security.sectors.front())].name;
+    const peermarket::Security* industry = market.industryOf(security);
+    return industry ? industry->name : std::string("-");
 }
 
 std::string nameOf(const peermarket::PeerMarket& market, const std::string& code)

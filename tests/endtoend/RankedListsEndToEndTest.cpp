@@ -45,10 +45,21 @@ std::vector<std::string> fields(const std::string& line)
 struct Row {
     std::string code;
     double rise = NAN;
+    std::string name, industry;
 };
 
-// The data rows of an export: the code (the first field of six digits) and the rise (the first
-// field that ends in "%", the rise column coming before every other percentage of the page).
+bool chinese(const std::string& text)
+{
+    for (unsigned char c : text)
+        if (c >= 0x80)
+            return true;
+    return false;
+}
+
+// The data rows of an export: the code (the first field of six digits), the rise (the first
+// field that ends in "%", the rise column coming before every other percentage of the page) and
+// the industry (所属行业: the text after the name, the first Chinese field after it; the export's
+// header names the first column only, and the amounts that follow carry 万 and 亿).
 std::vector<Row> exportedRows(const std::string& text)
 {
     std::vector<Row> rows;
@@ -68,6 +79,10 @@ std::vector<Row> exportedRows(const std::string& text)
                 row.code = field;
             else if (std::isnan(row.rise) && !field.empty() && field.back() == '%')
                 row.rise = std::atof(field.c_str());
+            else if (!row.code.empty() && chinese(field) && row.name.empty())
+                row.name = field;
+            else if (!row.name.empty() && chinese(field) && row.industry.empty())
+                row.industry = field;
         }
         if (!row.code.empty())
             rows.push_back(row);
@@ -188,6 +203,11 @@ TEST(EndToEnd, RankedListsFromTheWizardAndTheQuotesPageChartFollowingItsTable)
     for (const Row& row : shares)
         (row.code[0] == '6' ? shanghai : shenzhen) = true;
     EXPECT_TRUE(shanghai && shenzhen) << "沪深A股 holds both exchanges";
+    // Every stock shows its industry: a name, not " -" (then the first Chinese field after the
+    // name is an amount, 万 or 亿 after its digits).
+    for (const Row& row : shares)
+        EXPECT_TRUE(!row.industry.empty() && row.industry.find_first_of("0123456789") == std::string::npos)
+            << row.code << ": " << row.industry;
 
     // 2. "61" 上Ａ涨幅: the 上证A股 list (Shanghai codes only), ranked by rise.
     wizard("61", "wizard-61");

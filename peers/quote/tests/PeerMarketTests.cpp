@@ -379,7 +379,8 @@ TEST(PeerMarketTest, BShareListsHoldTheBSharesAndTheAShareListsNone)
         EXPECT_EQ(b->kind, Stock);
         EXPECT_EQ(b->name.back(), 'B') << key;
         EXPECT_EQ(b->limitPercent(), 10);
-        EXPECT_EQ(b->sectors.size(), 1u);
+        ASSERT_NE(market().industryOf(*b), nullptr) << key;
+        EXPECT_EQ(b->sectors.front(), market().indexOf(market().industryOf(*b)->key()));
         const Snapshot s = market().snapshot(*b, 120);
         EXPECT_GT(s.latest, 0.5) << key;
         EXPECT_GT(s.volume, 0u);

@@ -1013,9 +1013,23 @@ void CDrawQuoteReportSelfBlock::ExportShownRows()
             if (info == nullptr || info->nID != 10039)
                 exported.push_back(c);
         }
+        // The head of a column is its title as shown above it. A column shown without a title
+        // (the depositary mark column 33, whose cells hold "R") is headed by its name in the
+        // column list, or by a blank when it has none: the exporter ends the head line at the
+        // first empty head, which left the file with "序" as its only head.
+        IMxReportColProp* provider = quoteboard::Handles().columns;
         std::string text;
         for (int c : exported) {
             GetCellText(rows * c, 0, text);
+            if (text.empty()) {
+                const ColInfoStruct* info = GetColInfo(c);
+                const TableColProperty* record =
+                    info != nullptr && provider != nullptr ? provider->GetColumnProperty(info->nID) : nullptr;
+                if (record != nullptr)
+                    text.assign(record->name, strnlen(record->name, sizeof record->name));
+                if (text.empty())
+                    text = " ";
+            }
             head.push_back(text);
         }
         exporter->SetHeadRow(head);

@@ -9,6 +9,7 @@
 #include "TestQuoteSys.h"
 #include "host/IToolBar.h"
 #include "config/IGraphCfg.h"
+#include "export/TableText.h"
 #include "modhost/IModulePluginMgr.h"
 #include "platform/headless.h"
 
@@ -420,6 +421,39 @@ TEST_F(SelfBlockTest, TheExportLeavesOutTheWatchAlertButtons)
             EXPECT_EQ(cell.find("盯盘"), std::string::npos) << cell;
     }
     EXPECT_EQ(out.rows[0][1], codes[0].code);
+}
+
+// The shipped quote pages show the depositary mark column (33, its cells "R" or empty) after
+// the row number, with no title above it. The exporter ends the head line at the first empty
+// head, so the file's head line held "序" alone: the untitled column is headed by its name in
+// the column list (a blank when the list has none), and every column after it keeps its title.
+TEST_F(SelfBlockTest, TheExportHeadsAnUntitledColumnSoThatTheHeadLineIsWhole)
+{
+    paged.pages["default"] = {{"行情", {1, 42, 33, 32, 3, 80, 4, 80, 25, 60, 9, 60, 32, 90}}};
+    for (const auto& [listed, heading] : std::vector<std::pair<std::string, std::string>>{
+             {"存托标记", "存托标记"}, {"", " "}}) {
+        TableColProperty mark;
+        std::snprintf(mark.name, sizeof mark.name, "%s", listed.c_str());
+        mark.id = 33;
+        mark.width = 32;
+        paged.own[33] = mark;
+        KeyedReport& r = make();
+        ASSERT_EQ(columnIds(r), (std::vector<int>{1, 33, 3, 4, 25, 9, 32}));
+        std::string title;
+        r.GetCellText(r.GetRowCount() * 1, 0, title);
+        ASSERT_EQ(title, "") << "the mark column shows no title";
+        r.RunMenuCommand(4850);
+        const TestExporter& out = tools.exporter;
+        EXPECT_EQ(out.head, (std::vector<std::string>{"序", heading, "代码", "名称", "涨幅", "现价", "所属行业"}))
+            << listed;
+        ASSERT_FALSE(out.rows.empty());
+        EXPECT_EQ(out.rows[0].size(), out.head.size());
+        EXPECT_EQ(out.rows[0][2], codes[0].code);
+        // The file's head line, as the exporter writes a CSV.
+        const std::string file = tools::delimitedText({}, out.head, {}, tools::Separator::Comma);
+        EXPECT_EQ(file, "序," + heading + ",代码,名称,涨幅,现价,所属行业\r\n");
+        tools.exporter = TestExporter();
+    }
 }
 
 TEST_F(SelfBlockTest, GroupSwitchesAndNotices)

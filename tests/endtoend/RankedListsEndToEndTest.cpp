@@ -6,6 +6,7 @@
 // <build>/endtoend/ranked/.
 #include "ClientSession.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace endtoend;
@@ -56,36 +57,47 @@ bool chinese(const std::string& text)
     return false;
 }
 
-// The data rows of an export: the code (the first field of six digits), the rise (the first
-// field that ends in "%", the rise column coming before every other percentage of the page) and
-// the industry (所属行业: the text after the name, the first Chinese field after it; the export's
-// header names the first column only, and the amounts that follow carry 万 and 亿).
+// The data rows of an export, each field taken from the column its head names: 代码, 名称, 涨幅
+// (the rise, "%" after its digits) and 所属行业 (the industry). The head line holds the title of
+// every column, the untitled mark column after 序 included; a head not found is a failure and
+// gives no rows.
 std::vector<Row> exportedRows(const std::string& text)
 {
     std::vector<Row> rows;
     std::istringstream lines(text);
     std::string line;
-    bool head = true;
+    if (!std::getline(lines, line)) {
+        ADD_FAILURE() << "an empty export";
+        return rows;
+    }
+    const std::vector<std::string> heads = fields(line);
+    bool missing = false;
+    auto column = [&](const std::string& title) {
+        const auto found = std::find(heads.begin(), heads.end(), title);
+        if (found == heads.end()) {
+            missing = true;
+            ADD_FAILURE() << "the export's head line has no " << title << " column: " << line;
+        }
+        return size_t(found - heads.begin());
+    };
+    const size_t code = column("代码"), name = column("名称"), rise = column("涨幅"), industry = column("所属行业");
+    if (missing)
+        return rows;
     while (std::getline(lines, line)) {
-        if (head) { // the header line
-            head = false;
+        std::vector<std::string> cells = fields(line);
+        if (cells.size() != heads.size()) {
+            ADD_FAILURE() << "a row of " << cells.size() << " fields under " << heads.size() << " heads: " << line;
             continue;
         }
+        for (std::string& cell : cells)
+            cell.erase(0, cell.find_first_not_of(' '));
         Row row;
-        for (const std::string& raw : fields(line)) {
-            std::string field = raw;
-            field.erase(0, field.find_first_not_of(' '));
-            if (row.code.empty() && field.size() == 6 && field.find_first_not_of("0123456789") == std::string::npos)
-                row.code = field;
-            else if (std::isnan(row.rise) && !field.empty() && field.back() == '%')
-                row.rise = std::atof(field.c_str());
-            else if (!row.code.empty() && chinese(field) && row.name.empty())
-                row.name = field;
-            else if (!row.name.empty() && chinese(field) && row.industry.empty())
-                row.industry = field;
-        }
-        if (!row.code.empty())
-            rows.push_back(row);
+        row.code = cells[code];
+        row.name = cells[name];
+        row.industry = cells[industry];
+        if (!cells[rise].empty() && cells[rise].back() == '%')
+            row.rise = std::atof(cells[rise].c_str());
+        rows.push_back(row);
     }
     return rows;
 }
@@ -203,11 +215,12 @@ TEST(EndToEnd, RankedListsFromTheWizardAndTheQuotesPageChartFollowingItsTable)
     for (const Row& row : shares)
         (row.code[0] == '6' ? shanghai : shenzhen) = true;
     EXPECT_TRUE(shanghai && shenzhen) << "沪深A股 holds both exchanges";
-    // Every stock shows its industry: a name, not " -" (then the first Chinese field after the
-    // name is an amount, 万 or 亿 after its digits).
-    for (const Row& row : shares)
-        EXPECT_TRUE(!row.industry.empty() && row.industry.find_first_of("0123456789") == std::string::npos)
-            << row.code << ": " << row.industry;
+    // Every stock shows its industry: a name, not " -"; and every row its code and name.
+    for (const Row& row : shares) {
+        EXPECT_TRUE(chinese(row.industry)) << row.code << ": " << row.industry;
+        EXPECT_EQ(row.code.size(), 6u) << row.code;
+        EXPECT_TRUE(chinese(row.name)) << row.code << ": " << row.name;
+    }
 
     // 2. "61" 上Ａ涨幅: the 上证A股 list (Shanghai codes only), ranked by rise.
     wizard("61", "wizard-61");

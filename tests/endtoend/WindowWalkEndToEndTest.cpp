@@ -284,15 +284,25 @@ private:
                 return true;
         return false;
     }
-    // The window drawn: not black all over (an X window not painted yet is black here).
+    // The window drawn: not black all over (an X window not painted yet is black here). The
+    // picture shows the window only if the window is still shown once it is taken: one that went
+    // meanwhile left what was below it in the picture. 截屏 shows such a window: its modal loop
+    // shows it for a moment, and the frozen screen comes a half second later as a new X window;
+    // taken for the window, the moment's one was "closed" and the frozen screen stayed up, over
+    // the whole screen in the client though under the main window on the X server (raised by
+    // the next entry's focus), and took the next clicks on the menu band.
     bool drawn(Window window)
     {
         int x = 0, y = 0, width = 0, height = 0;
         m_user.place(window, x, y, width, height);
-        return waitUntil(10, [&] {
-            return countPixels(m_user.screenshot(m_run.probe), x, y, x + width, y + height,
-                               [](int r, int g, int b) { return r + g + b > 60; }) > width * height / 20;
+        bool painted = false, gone = false;
+        waitUntil(10, [&] {
+            painted = countPixels(m_user.screenshot(m_run.probe), x, y, x + width, y + height,
+                                  [](int r, int g, int b) { return r + g + b > 60; }) > width * height / 20;
+            gone = !shownNow(window);
+            return painted || gone;
         });
+        return painted && !gone;
     }
     static std::string tail(const std::string& text)
     {

@@ -367,10 +367,7 @@ TEST(WindowWalk, SystemMenu)
         {"clear-history", {3}, Shows::Nothing,    // 清除历史数据
          "only says that a download is still running; with none (as here) it shows nothing"},
         {"screen-capture", {4}, Shows::Window},  // 截屏...
-        {"print-now", {5}, Shows::Nothing,       // 打印当前: GTK's print dialog
-         "known fault: once GTK's print dialog is closed, the next click on the menu band is lost in "
-         "some runs on a loaded machine (the menu of the next entry does not open); the dialog itself "
-         "(Chinese, over its owner, a page printed to a file) is the print case of PlatformFileChooserTests"},
+        {"print-now", {5}, Shows::Window},       // 打印当前: GTK's print dialog
         {"print-preview", {7}, Shows::Window},   // 打印预览
         {"print-settings", {6}, Shows::Window},  // 打印设置: GTK's page set-up
         {"exit", {8}, Shows::Nothing,            // 退出系统

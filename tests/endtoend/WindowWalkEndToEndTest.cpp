@@ -131,23 +131,14 @@ public:
         }
     }
 
-    // Opens the title's menu by a click on its caption; true once the menu window is drawn. A
-    // window closed just before (the frozen screen of 截屏) can still hold the pointer when the
-    // click comes, and the click is lost: the user presses Escape and clicks once more.
+    // Opens the title's menu by a click on its caption; true once the menu window is drawn.
     bool openMenu(const Title& title)
     {
         const std::set<Window> before = windowSet();
         m_user.click(title.x, title.y);
         Window menu = 0;
-        // A click lost to a window that was just closed is followed, as a user does, by Escape
-        // and another click (three in all).
-        for (int tries = 1; !waitUntil(5, [&] { return (menu = newWindow(before)) != 0; }); ++tries) {
-            if (tries == 3)
-                return false;
-            m_user.key("Escape");
-            m_user.focus(m_run.main);
-            m_user.click(title.x, title.y);
-        }
+        if (!waitUntil(10, [&] { return (menu = newWindow(before)) != 0; }))
+            return false;
         return drawn(menu);
     }
 

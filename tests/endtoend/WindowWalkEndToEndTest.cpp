@@ -131,23 +131,14 @@ public:
         }
     }
 
-    // Opens the title's menu by a click on its caption; true once the menu window is drawn. A
-    // window closed just before (the frozen screen of 截屏) can still hold the pointer when the
-    // click comes, and the click is lost: the user presses Escape and clicks once more.
+    // Opens the title's menu by a click on its caption; true once the menu window is drawn.
     bool openMenu(const Title& title)
     {
         const std::set<Window> before = windowSet();
         m_user.click(title.x, title.y);
         Window menu = 0;
-        // A click lost to a window that was just closed is followed, as a user does, by Escape
-        // and another click (three in all).
-        for (int tries = 1; !waitUntil(5, [&] { return (menu = newWindow(before)) != 0; }); ++tries) {
-            if (tries == 3)
-                return false;
-            m_user.key("Escape");
-            m_user.focus(m_run.main);
-            m_user.click(title.x, title.y);
-        }
+        if (!waitUntil(10, [&] { return (menu = newWindow(before)) != 0; }))
+            return false;
         return drawn(menu);
     }
 
@@ -284,15 +275,25 @@ private:
                 return true;
         return false;
     }
-    // The window drawn: not black all over (an X window not painted yet is black here).
+    // The window drawn: not black all over (an X window not painted yet is black here). The
+    // picture shows the window only if the window is still shown once it is taken: one that went
+    // meanwhile left what was below it in the picture. 截屏 shows such a window: its modal loop
+    // shows it for a moment, and the frozen screen comes a half second later as a new X window;
+    // taken for the window, the moment's one was "closed" and the frozen screen stayed up, over
+    // the whole screen in the client though under the main window on the X server (raised by
+    // the next entry's focus), and took the next clicks on the menu band.
     bool drawn(Window window)
     {
         int x = 0, y = 0, width = 0, height = 0;
         m_user.place(window, x, y, width, height);
-        return waitUntil(10, [&] {
-            return countPixels(m_user.screenshot(m_run.probe), x, y, x + width, y + height,
-                               [](int r, int g, int b) { return r + g + b > 60; }) > width * height / 20;
+        bool painted = false, gone = false;
+        waitUntil(10, [&] {
+            painted = countPixels(m_user.screenshot(m_run.probe), x, y, x + width, y + height,
+                                  [](int r, int g, int b) { return r + g + b > 60; }) > width * height / 20;
+            gone = !shownNow(window);
+            return painted || gone;
         });
+        return painted && !gone;
     }
     static std::string tail(const std::string& text)
     {
@@ -357,10 +358,7 @@ TEST(WindowWalk, SystemMenu)
         {"clear-history", {3}, Shows::Nothing,    // 清除历史数据
          "only says that a download is still running; with none (as here) it shows nothing"},
         {"screen-capture", {4}, Shows::Window},  // 截屏...
-        {"print-now", {5}, Shows::Nothing,       // 打印当前: GTK's print dialog
-         "known fault: once GTK's print dialog is closed, the next click on the menu band is lost in "
-         "some runs on a loaded machine (the menu of the next entry does not open); the dialog itself "
-         "(Chinese, over its owner, a page printed to a file) is the print case of PlatformFileChooserTests"},
+        {"print-now", {5}, Shows::Window},       // 打印当前: GTK's print dialog
         {"print-preview", {7}, Shows::Window},   // 打印预览
         {"print-settings", {6}, Shows::Window},  // 打印设置: GTK's page set-up
         {"exit", {8}, Shows::Nothing,            // 退出系统

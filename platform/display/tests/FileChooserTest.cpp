@@ -778,3 +778,76 @@ TEST(FileChooserTest, ThePrintSetUpIsGtksPageSetUpOverItsOwnerAndItsPaperHoldsFo
     platform::setPageSettings(kept);
     DestroyWindow(owner.handle);
 }
+
+// GTK's print dialog and page set-up are modal over our windows while they are up; once the
+// user has closed one (Escape), the next click on one of ours reaches it, the first time.
+TEST(FileChooserTest, AClickOnOurWindowAfterGtksPrintDialogOrPageSetUpIsClosedArrivesAtOnce)
+{
+    struct Case {
+        const char8_t* title; // the dialog's, as the user sees it
+        GType type;
+        std::function<void(HWND owner)> run; // shows the dialog and returns once it is closed
+    };
+    const std::vector<Case> cases = {
+        {u8"打印", GTK_TYPE_PRINT_UNIX_DIALOG,
+         [](HWND) {
+             HDC printer = startedPrintJob();
+             ASSERT_NE(printer, nullptr);
+             EXPECT_EQ(EndDoc(printer), 0) << "closed, not printed";
+             DeleteDC(printer);
+         }},
+        {u8"打印设置", GTK_TYPE_PAGE_SETUP_UNIX_DIALOG,
+         [](HWND owner) {
+             PRINTDLG setup{};
+             setup.hwndOwner = owner;
+             setup.Flags = PD_PRINTSETUP;
+             EXPECT_FALSE(PrintDlg(&setup)) << "closed, not chosen";
+         }},
+    };
+    for (const Case& dialogCase : cases) {
+        const std::string title = reinterpret_cast<const char*>(dialogCase.title);
+        SCOPED_TRACE(title);
+        TestWindow owner;
+        createTestWindow(owner, WS_POPUP | WS_VISIBLE, 200, 100, 900, 600);
+        SetActiveWindow(owner.handle);
+        int ticks = 0;
+        bool escaped = false;
+        const std::function<void()> step = [&] {
+            GtkWidget* dialog = shownDialogOfType(dialogCase.type);
+            if (!dialog)
+                return;
+            if (++ticks > 400) { // a failure guard: the Escape never became possible
+                gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+                return;
+            }
+            // The user: the keyboard on the dialog, then Escape.
+            if (!escaped && xFocusWindowNamed(title)) {
+                escaped = true;
+                xKey("Escape", true);
+                xKey("Escape", false);
+            }
+        };
+        withTimerSteps(step, [&] { dialogCase.run(owner.handle); });
+        EXPECT_TRUE(escaped);
+        EXPECT_LE(ticks, 400) << "the dialog was answered by the guard, not by Escape";
+        ASSERT_EQ(shownDialogOfType(dialogCase.type), nullptr);
+        // Gone from the screen too, as the user sees it before clicking.
+        int x = 0, y = 0, width = 0, height = 0;
+        ASSERT_TRUE(runUntil([&] { return xWindowsNamed(title, x, y, width, height) == 0; }));
+        // The user clicks into our window: its press and release come, and nothing holds the
+        // pointer.
+        {
+            std::lock_guard guard(owner.lock);
+            owner.log.clear();
+        }
+        xMove(500, 400);
+        xButton(1, true);
+        xButton(1, false);
+        const auto clicks = [&] { return owner.messages(WM_LBUTTONDOWN, WM_LBUTTONUP); };
+        EXPECT_TRUE(runUntil([&] { return clicks().size() >= 2; }))
+            << "the click after the dialog was lost: " << ::testing::PrintToString(clicks());
+        EXPECT_EQ(clicks(), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
+        EXPECT_EQ(GetCapture(), nullptr);
+        DestroyWindow(owner.handle);
+    }
+}

@@ -589,6 +589,67 @@ TEST_F(QuoteReportTest, TheSectorMonitorListsTheFamiliesEachSwitchNames)
     EXPECT_EQ(memberTable->GetRowList().size(), 2u);
 }
 
+// The sector monitor opens on lists sorted by the server: the rows first stand in the list's
+// own order, the first page then brings another security into the selected row 1. The page
+// follows that security from the paint that shows the page: the member table the sector, the
+// charts the member; a later page that keeps the selection tells nothing again.
+TEST_F(QuoteReportTest, TheFirstSortedPageHasThePageFollowTheSecurityItSelects)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, 600, 720);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    auto told = [&](UINT message) {
+        std::vector<std::string> said;
+        for (const auto& notice : region.layer)
+            if (notice.message == message)
+                said.push_back(message == 1002 ? notice.values.at("block_name") : notice.values.at("code"));
+        return said;
+    };
+
+    addSector("880001", 2);
+    addSector("880002", 2);
+    addSector("880003", 2);
+    stores.lists[101002] = {sector("880001"), sector("880002"), sector("880003")};
+    CDrawBaseParam sectors;
+    sectors.SetString("colInfo", "1,4,25");
+    sectors.SetString("pageType", "1792");
+    sectors.SetInt("defaultSort", 25);
+    sectors.SetInt("defaultSortType", 1);
+    auto monitor = makeTable(sectors, &region, kThirtyRows);
+    CDrawBaseParam family;
+    family.SetString("block_market_type", "42242");
+    family.SetString("block_name", "概念板块");
+    monitor->OnLayoutNotify(1022, &family);
+    region.layer.clear();
+    push(*monitor, page({sector("880003"), sector("880001"), sector("880002")}));
+    EXPECT_EQ(monitor->GetLastActiveRow(), 1);
+    EXPECT_EQ(monitor->GetCurrentCode(), sector("880003"));
+    EXPECT_TRUE(told(1002).empty()) << "the table task tells the page nothing itself";
+    monitor->Draw(dc);
+    EXPECT_EQ(told(1002), std::vector<std::string>{"板块880003"}) << "the sector row 1 shows";
+    monitor->Draw(dc);
+    push(*monitor, page({sector("880003"), sector("880002"), sector("880001")}));
+    monitor->Draw(dc);
+    EXPECT_EQ(told(1002).size(), 1u) << "a kept selection is told once";
+
+    auto members = sectorTable(10, "1536");
+    region.layer.clear();
+    push(*members, page({members_[6], members_[0], members_[3]}));
+    members->Draw(dc);
+    EXPECT_EQ(told(1020), std::vector<std::string>{CodeIdToString(members_[6])}) << "the charts follow row 1";
+
+    // A first page whose row 1 is the security already selected tells nothing new.
+    auto same = sectorTable(10, "1536");
+    region.layer.clear();
+    push(*same, page({members_[0], members_[6]}));
+    same->Draw(dc);
+    EXPECT_TRUE(told(1020).empty());
+
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+}
+
 TEST_F(QuoteReportTest, ASelfSelectedRowDraggedInItsOwnOrderIsStoredAndAnnounced)
 {
     auto members = addSector("880001", 6);

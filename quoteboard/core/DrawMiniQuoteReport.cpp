@@ -910,7 +910,12 @@ BOOL CDrawMiniQuoteReport::Draw(HDC dc)
     std::unique_lock<std::recursive_timed_mutex> table(m_tableMutex, std::try_to_lock);
     if (!table.owns_lock())
         return 0;
-    return CDrawTableBase::Draw(dc);
+    const BOOL drawn = CDrawTableBase::Draw(dc);
+    table.unlock();
+    // The paint comes on the UI thread, where the page's other diagrams may be told.
+    if (m_bSelectionMoved)
+        TellMovedSelection();
+    return drawn;
 }
 
 BOOL CDrawMiniQuoteReport::DrawPrint(HDC dc)
@@ -1057,8 +1062,24 @@ int CDrawMiniQuoteReport::SetActiveRow(int row)
     }
     if (!IsHosted())
         return accepted;
-    if (found && (m_nPageType == PAGE_STOCK_SECTORS || m_nPageType == PAGE_SECTOR_TYPE) &&
-        GetStyle() != 0) {
+    if (found) {
+        // A selection made here is told at once; one that a page made is not told twice.
+        m_bSelectionMoved = false;
+        TellFollowers();
+    }
+    if (GetRowCount() == 1 && !accepted && GetStyle() != 0) {
+        CDrawBaseParam param;
+        param.SetCode(common::CodeID());
+        NotifyLayer(kMsgChartFollows, &param);
+    }
+    return accepted;
+}
+
+void CDrawMiniQuoteReport::TellFollowers()
+{
+    if (!IsHosted() || GetStyle() == 0)
+        return;
+    if (m_nPageType == PAGE_STOCK_SECTORS || m_nPageType == PAGE_SECTOR_TYPE) {
         common::PtrCodeProperty property;
         if (quoteboard::Properties()->getCodeProperty(m_currentCode, property).success &&
             property) {
@@ -1070,17 +1091,22 @@ int CDrawMiniQuoteReport::SetActiveRow(int row)
     }
     // The page's charts follow a list of securities: a sector's or a market's members and a
     // watch list (the 行情 page's time-sharing chart shows the row chosen in its table).
-    if (found && (m_nPageType == PAGE_SECTOR_MEMBERS || m_nPageType == PAGE_SECTOR_OR_SELF) && GetStyle() != 0) {
+    if (m_nPageType == PAGE_SECTOR_MEMBERS || m_nPageType == PAGE_SECTOR_OR_SELF) {
         CDrawBaseParam param;
         param.SetCode(m_currentCode);
         NotifyLayer(kMsgChartFollows, &param);
     }
-    if (GetRowCount() == 1 && !accepted && GetStyle() != 0) {
-        CDrawBaseParam param;
-        param.SetCode(common::CodeID());
-        NotifyLayer(kMsgChartFollows, &param);
-    }
-    return accepted;
+}
+
+void CDrawMiniQuoteReport::TellMovedSelection()
+{
+    std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
+    if (!m_bSelectionMoved.exchange(false))
+        return;
+    common::CodeID shown;
+    const int row = GetLastActiveRow();
+    if (row >= GetFixRowCount() && GetRowCodeID(row, shown) && shown == m_currentCode)
+        TellFollowers();
 }
 
 void CDrawMiniQuoteReport::ClearMovableMark()

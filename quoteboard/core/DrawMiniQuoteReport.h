@@ -168,6 +168,12 @@ protected:
     // old text after its last blank.
     void RetitleKeepingTail(const std::string& text, bool emptyDash);
     void NotifyLayer(UINT message, IDrawBaseParam* param);
+    // Has the page follow the current security: a sector list's member table (1002), a member
+    // list's charts (1020). Under the table mutex, on the UI thread.
+    void TellFollowers();
+    // The paint after a written page that put another security into the selected row: the page
+    // follows the security the table now shows selected.
+    void TellMovedSelection();
     // The sort arrow of the header (0 up, 1 down; null for any other or before the first table).
     static const platform::CImage* SortArrow(int direction);
     // The ten code-mark pictures shared by the reports (null before the first table, or without
@@ -229,6 +235,10 @@ protected:
     int m_pendingPageIndex = 0;
     int m_pendingPageSize = 50;
     int m_nWrittenPages = 0;
+    // Set by the table task when a page selected another security (the first page of a
+    // server-sorted list, whose row 1 is seldom the list's first); the next paint, on the UI
+    // thread, tells the page (TellMovedSelection).
+    std::atomic<bool> m_bSelectionMoved{false};
     std::set<common::CodeID> m_detailCodes;
     int m_nFirstShownRow = 0;
 

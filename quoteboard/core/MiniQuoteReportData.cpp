@@ -385,8 +385,13 @@ void CDrawMiniQuoteReport::handleTableQuote(int stop)
             RemoveAllActiveRow();
             CDrawTableBase::SetActiveRow(1);
             common::CodeID first;
-            if (GetRowCodeID(1, first))
+            if (GetRowCodeID(1, first)) {
                 m_currentCode = first;
+                // Row 1 of the sorted page is another security than the one the unsorted
+                // rows had selected: the page is told at the next paint.
+                if (!(rememberedShown && remembered == first))
+                    m_bSelectionMoved = true;
+            }
         } else if (selectRow >= 0) {
             RemoveAllActiveRow();
             CDrawTableBase::SetActiveRow(selectRow);

@@ -589,6 +589,160 @@ TEST_F(QuoteReportTest, TheSectorMonitorListsTheFamiliesEachSwitchNames)
     EXPECT_EQ(memberTable->GetRowList().size(), 2u);
 }
 
+// The sector monitor opens on lists sorted by the server: the rows first stand in the list's
+// own order, the first page then brings another security into the selected row 1. The page
+// follows that security from the paint that shows the page: the member table the sector, the
+// charts the member; a later page that keeps the selection tells nothing again.
+TEST_F(QuoteReportTest, TheFirstSortedPageHasThePageFollowTheSecurityItSelects)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, 600, 720);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    auto told = [&](UINT message) {
+        std::vector<std::string> said;
+        for (const auto& notice : region.layer)
+            if (notice.message == message)
+                said.push_back(message == 1002 ? notice.values.at("block_name") : notice.values.at("code"));
+        return said;
+    };
+
+    addSector("880001", 2);
+    addSector("880002", 2);
+    addSector("880003", 2);
+    stores.lists[101002] = {sector("880001"), sector("880002"), sector("880003")};
+    CDrawBaseParam sectors;
+    sectors.SetString("colInfo", "1,4,25");
+    sectors.SetString("pageType", "1792");
+    sectors.SetInt("defaultSort", 25);
+    sectors.SetInt("defaultSortType", 1);
+    auto monitor = makeTable(sectors, &region, kThirtyRows);
+    CDrawBaseParam family;
+    family.SetString("block_market_type", "42242");
+    family.SetString("block_name", "概念板块");
+    monitor->OnLayoutNotify(1022, &family);
+    region.layer.clear();
+    push(*monitor, page({sector("880003"), sector("880001"), sector("880002")}));
+    EXPECT_EQ(monitor->GetLastActiveRow(), 1);
+    EXPECT_EQ(monitor->GetCurrentCode(), sector("880003"));
+    EXPECT_TRUE(told(1002).empty()) << "the table task tells the page nothing itself";
+    monitor->Draw(dc);
+    EXPECT_EQ(told(1002), std::vector<std::string>{"板块880003"}) << "the sector row 1 shows";
+    monitor->Draw(dc);
+    push(*monitor, page({sector("880003"), sector("880002"), sector("880001")}));
+    monitor->Draw(dc);
+    EXPECT_EQ(told(1002).size(), 1u) << "a kept selection is told once";
+
+    auto members = sectorTable(10, "1536");
+    region.layer.clear();
+    push(*members, page({members_[6], members_[0], members_[3]}));
+    members->Draw(dc);
+    EXPECT_EQ(told(1020), std::vector<std::string>{CodeIdToString(members_[6])}) << "the charts follow row 1";
+
+    // A first page whose row 1 is the security already selected tells nothing new.
+    auto same = sectorTable(10, "1536");
+    region.layer.clear();
+    push(*same, page({members_[0], members_[6]}));
+    same->Draw(dc);
+    EXPECT_TRUE(told(1020).empty());
+
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+}
+
+// A page's region hands every notice to each table of the page, as the page's layer does.
+class PageRegion : public TestRegion {
+public:
+    std::vector<CDrawMiniQuoteReport*> tables;
+    void NotifyLayer(UINT message, IDrawBaseParam* param) override
+    {
+        TestRegion::NotifyLayer(message, param);
+        for (CDrawMiniQuoteReport* table : tables)
+            table->OnLayoutNotify(message, param);
+    }
+};
+
+// The sector monitor page as its layout makes it: the sector list (keeping its selection) and
+// the member table. From the first paint, the member table shows the members of the sector the
+// list selects and the charts the member the member table selects; a click or an arrow key in
+// the list changes the sector, a click in the member table the charts' member.
+TEST_F(QuoteReportTest, TheSectorMonitorsTablesAndChartsAgreeFromTheFirstPaintAndFollowClicksAndKeys)
+{
+    PageRegion host;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, 600, 720);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    auto charts = [&] {
+        std::string last;
+        for (const auto& notice : host.layer)
+            if (notice.message == 1020)
+                last = notice.values.at("code");
+        return last;
+    };
+    auto clickRow = [&](CDrawMiniQuoteReport& table, int row) {
+        RECT rect;
+        ASSERT_TRUE(table.GetCellRect(POINT{1, row}, rect));
+        const POINT at{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+        table.MouseDown(MK_LBUTTON, at, nullptr);
+        table.MouseUp(0, at, nullptr);
+    };
+
+    auto members = addSector("880001", 4);
+    addSector("880002", 4);
+    addSector("880003", 4);
+    stores.lists[101002] = {sector("880001"), sector("880002"), sector("880003")};
+    CDrawBaseParam left;
+    left.SetString("colInfo", "1,4,25");
+    left.SetString("pageType", "1792");
+    left.SetInt("defaultSort", 25);
+    left.SetInt("defaultSortType", 1);
+    left.SetInt("fixSelect", 1);
+    left.SetString("title", "全部板块 板块监测");
+    CDrawBaseParam right;
+    right.SetString("colInfo", "1,4,25");
+    right.SetString("pageType", "1536");
+    right.SetInt("defaultSort", 25);
+    right.SetInt("defaultSortType", 1);
+    right.SetString("title", "- - 成分股");
+    auto sectors = makeTable(left, &host, kThirtyRows);
+    auto memberTable = makeTable(right, &host, kThirtyRows);
+    host.tables = {sectors.get(), memberTable.get()};
+    CDrawBaseParam family;
+    family.SetString("block_market_type", "42242");
+    family.SetString("block_name", "概念板块");
+    sectors->OnLayoutNotify(1022, &family);
+    ASSERT_EQ(memberTable->GetReportCode(), sector("880001")) << "the list's own first sector";
+
+    push(*sectors, page({sector("880002"), sector("880003"), sector("880001")}));
+    sectors->Draw(dc);
+    memberTable->Draw(dc);
+    EXPECT_EQ(memberTable->GetReportCode(), sector("880002"));
+    EXPECT_EQ(memberTable->GetTitle()->GetText(0), "板块880002 成分股");
+    EXPECT_EQ(sectors->GetLastActiveRow(), 1) << "the list keeps its sector selected";
+    push(*memberTable, page({members[2], members[0], members[3], members[1]}));
+    memberTable->Draw(dc);
+    EXPECT_EQ(charts(), CodeIdToString(members[2])) << "the charts show the member table's row 1";
+    EXPECT_EQ(sectors->GetLastActiveRow(), 1);
+
+    clickRow(*sectors, 3); // 880001
+    EXPECT_EQ(memberTable->GetReportCode(), sector("880001"));
+    EXPECT_EQ(sectors->GetLastActiveRow(), 3);
+    sectors->OnKey(VK_UP, 1, 0); // 880003
+    EXPECT_EQ(memberTable->GetReportCode(), sector("880003"));
+    EXPECT_EQ(memberTable->GetTitle()->GetText(0), "板块880003 成分股");
+    push(*memberTable, page({members[1], members[3], members[0], members[2]}));
+    memberTable->Draw(dc);
+    EXPECT_EQ(charts(), CodeIdToString(members[1]));
+    clickRow(*memberTable, 2);
+    EXPECT_EQ(charts(), CodeIdToString(members[3]));
+    EXPECT_EQ(sectors->GetLastActiveRow(), 2) << "a member chosen leaves the sector selected";
+
+    host.tables.clear();
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+}
+
 TEST_F(QuoteReportTest, ASelfSelectedRowDraggedInItsOwnOrderIsStoredAndAnnounced)
 {
     auto members = addSector("880001", 6);

@@ -110,7 +110,13 @@ TEST(EndToEnd, RankedListsFromTheWizardAndTheQuotesPageChartFollowingItsTable)
     // The save dialog keeps its settings (last folder, sizes) in the desktop's settings store,
     // which a test's X server has no session bus for: they stay in memory, instead of warnings
     // on the error output.
-    run.clientEnvironment = {{"GSETTINGS_BACKEND", "memory"}};
+    // The save dialog opens in the user's documents: a home of the run's own holds them, so
+    // only a file name is typed there. (A whole path typed from "/tmp/" has GTK's name field
+    // complete every name in a temporary folder that a busy machine may hold thousands of.)
+    const fs::path documents = run.folder.path() / "user" / "Documents";
+    fs::create_directories(documents);
+    run.clientEnvironment = {{"GSETTINGS_BACKEND", "memory"},
+                             {"HOME", (run.folder.path() / "user").string()}};
     run.launchAndLogIn();
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     User& user = run.user;
@@ -157,7 +163,8 @@ TEST(EndToEnd, RankedListsFromTheWizardAndTheQuotesPageChartFollowingItsTable)
     // save dialog's name, and yes to the question.
     int exports = 0;
     auto exported = [&](const std::string& name) {
-        const fs::path file = run.folder.path() / ("export-" + std::to_string(++exports) + ".csv");
+        const std::string leaf = "export-" + std::to_string(++exports) + ".csv";
+        const fs::path file = documents / leaf;
         user.rightClick(kTableCell.x, kTableCell.y);
         // The menu drawn at the click: a light box where the table is dark.
         EXPECT_TRUE(waitUntil(5, [&] {
@@ -172,7 +179,7 @@ TEST(EndToEnd, RankedListsFromTheWizardAndTheQuotesPageChartFollowingItsTable)
             return std::vector<Row>{};
         }
         // Typed once the dialog is drawn (its light face), its name field holding the default
-        // name, selected: the path replaces it.
+        // name, selected: the file's name replaces it.
         int sx = 0, sy = 0, swidth = 0, sheight = 0;
         user.place(save, sx, sy, swidth, sheight);
         EXPECT_TRUE(waitUntil(10, [&] {
@@ -180,7 +187,7 @@ TEST(EndToEnd, RankedListsFromTheWizardAndTheQuotesPageChartFollowingItsTable)
                    swidth * sheight / 3;
         }));
         run.shot(name + "-save");
-        user.typeText(file.string());
+        user.typeText(leaf);
         user.key("Return");
         Window question = 0;
         if (!waitUntil(10, [&] { return (question = user.windowOf(client, utf8(u8"提示"))) != 0; })) {

@@ -31,7 +31,8 @@ void xMove(int x, int y);
 void xButton(unsigned button, bool down);
 // Key names as Xlib spells them ("a", "Alt_L", "F10").
 void xKey(const char* keysym, bool down);
-// Focus to the mapped top-level window of this UTF-8 title (false: none yet); ASCII typing.
+// Focus to the mapped top-level window of this UTF-8 title (false: none yet); typing of
+// letters, digits and "/._-" (Shift for capitals and "_").
 bool xFocusWindowNamed(const std::string& title);
 void xType(const std::string& text);
 // Whether the X shape of the top-level window of this title holds (x, y) (window

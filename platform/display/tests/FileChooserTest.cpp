@@ -851,3 +851,74 @@ TEST(FileChooserTest, AClickOnOurWindowAfterGtksPrintDialogOrPageSetUpIsClosedAr
         DestroyWindow(owner.handle);
     }
 }
+
+TEST(FileChooserTest, APathTypedKeyByKeyThroughABigFolderArrivesWholeAndIsTheAnswer)
+{
+    // GTK's name field completes names as they are typed: through a folder of thousands of
+    // entries each key must still reach the field, and Enter take the typed path.
+    TestFolder folder;
+    std::filesystem::create_directories(folder.path() / "big");
+    for (int i = 0; i < 5000; ++i)
+        std::ofstream(folder.path() / "big" / ("quote-" + std::to_string(i) + ".csv"));
+    TestWindow owner;
+    createTestWindow(owner, WS_POPUP | WS_VISIBLE, 200, 100, 900, 600);
+
+    char file[1024] = "Mx";
+    OPENFILENAME request{};
+    request.hwndOwner = owner.handle;
+    request.lpstrFilter = "Text Files(*.txt)\0*.txt\0CSV Files(*.csv)\0*.csv\0\0";
+    request.lpstrFile = file;
+    request.nMaxFile = sizeof file;
+    request.lpstrTitle = "导出文件";
+    request.Flags = OFN_HIDEREADONLY;
+
+    // The user: the proposed name selected and wiped; then the path a key at a time, each
+    // once the one before shows in the field ("quote-1" is the start of a thousand names);
+    // Enter once the whole path is there.
+    const std::string path = (folder.path() / "big" / "quote-12x.csv").string();
+    int stage = 0, ticks = 0;
+    size_t typed = 0;
+    const std::function<void()> step = [&] {
+        GtkWidget* chooser = shownChooser();
+        if (!chooser)
+            return;
+        if (++ticks > 600) { // a failure guard: the typed keys never all arrived
+            gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+            return;
+        }
+        GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(chooser));
+        GtkEntry* entry = focus && GTK_IS_ENTRY(focus) ? GTK_ENTRY(focus) : nullptr;
+        if (!entry)
+            return;
+        const std::string text = gtk_entry_get_text(entry);
+        if (stage == 0 && xFocusWindowNamed(reinterpret_cast<const char*>(u8"导出文件"))) {
+            stage = 1;
+            xKey("Control_L", true);
+            xKey("a", true);
+            xKey("a", false);
+            xKey("Control_L", false);
+            xKey("BackSpace", true);
+            xKey("BackSpace", false);
+        } else if (stage == 1 && text.empty()) {
+            stage = 2;
+        } else if (stage == 2 && typed < path.size()) {
+            // The next key once the field starts with the keys typed so far (a completion may
+            // follow them); a key lost or out of order stops the typing.
+            if (text.compare(0, typed, path, 0, typed) != 0)
+                return;
+            xType(path.substr(typed, 1));
+            ++typed;
+        } else if (stage == 2 && text == path) {
+            stage = 3;
+            xKey("Return", true);
+            xKey("Return", false);
+        }
+    };
+    BOOL chosen = FALSE;
+    withTimerSteps(step, [&] { chosen = GetSaveFileName(&request); });
+    EXPECT_EQ(typed, path.size()) << "a typed key never showed in the field";
+    EXPECT_EQ(stage, 3) << "the whole path never showed in the field";
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(std::filesystem::path(file), folder.path() / "big" / "quote-12x.csv");
+    DestroyWindow(owner.handle);
+}

@@ -2,6 +2,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -214,14 +215,24 @@ bool xWindowHasDefaultVisual(const std::string& title, bool& isDefault)
     return true;
 }
 
-// Types plain ASCII (lower-case letters, digits, '/', '.') as key presses.
+// Types letters, digits and '/', '.', '-', '_' as key presses (Shift for capitals and '_').
 void xType(const std::string& text)
 {
+    const KeyCode shift = XKeysymToKeycode(g_display, XStringToKeysym("Shift_L"));
     for (char c : text) {
-        std::string name = c == '/' ? "slash" : c == '.' ? "period" : std::string(1, c);
+        std::string name = c == '/'   ? "slash"
+                           : c == '.' ? "period"
+                           : c == '-' ? "minus"
+                           : c == '_' ? "minus" // shifted, as capitals are
+                                      : std::string(1, char(std::tolower((unsigned char)c)));
+        const bool shifted = c == '_' || std::isupper((unsigned char)c);
         KeyCode code = XKeysymToKeycode(g_display, XStringToKeysym(name.c_str()));
+        if (shifted)
+            XTestFakeKeyEvent(g_display, shift, True, 0);
         XTestFakeKeyEvent(g_display, code, True, 0);
         XTestFakeKeyEvent(g_display, code, False, 0);
+        if (shifted)
+            XTestFakeKeyEvent(g_display, shift, False, 0);
     }
     XFlush(g_display);
 }

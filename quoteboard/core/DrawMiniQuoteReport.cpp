@@ -446,18 +446,23 @@ bool CDrawMiniQuoteReport::ValidateSelfBlockName()
 
 void CDrawMiniQuoteReport::SetStyle(DWORD style)
 {
-    CDrawBase::SetStyle(style);
+    {
+        // A watch-list change reads it on the manager's thread under the table mutex.
+        std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
+        CDrawBase::SetStyle(style);
+    }
     if (style == 0) {
         StopSubscription();
         return;
     }
     if (IsSelfBlockReport()) {
+        // The group, its rows and the reload under the table mutex, as a watch-list change
+        // takes them on the manager's thread (the group read under it as well).
+        std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
         std::vector<common::CodeID> stocks;
         quoteboard::WatchLists()->getGroupStocks(m_strSelfGroup, stocks);
-        if (stocks != m_rowList && IsHosted()) {
-            std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
+        if (stocks != m_rowList && IsHosted())
             ReloadRows(1);
-        }
     }
     if (IsEnableFontScale() && quoteboard::Handles().font != nullptr &&
         quoteboard::Handles().font->GetScaleFactor() != m_dFontScale)

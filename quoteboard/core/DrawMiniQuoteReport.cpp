@@ -921,9 +921,11 @@ BOOL CDrawMiniQuoteReport::Draw(HDC dc)
 BOOL CDrawMiniQuoteReport::DrawPrint(HDC dc)
 {
     // A repaint may skip a table whose page is being written (the next one comes); a print may
-    // not, so it waits for the rows, a little while.
+    // not, so it waits for the rows, a little while. The wait ends at a system-clock time: a
+    // steady-clock wait is a lock call that thread checkers do not see, which then take the
+    // unlock for one of a mutex never locked.
     std::unique_lock<std::recursive_timed_mutex> table(m_tableMutex, std::defer_lock);
-    if (!table.try_lock_for(std::chrono::seconds(2))) {
+    if (!table.try_lock_until(std::chrono::system_clock::now() + std::chrono::seconds(2))) {
         MXLOG_ERROR(Logger(), "迷你报价打印: 表格数据忙, 未能打印");
         return 0;
     }

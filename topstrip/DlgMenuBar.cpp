@@ -61,6 +61,7 @@ CDlgMenuBar::CDlgMenuBar(CDlgMenuFrame* frame) : CDialog(kTemplateId, nullptr), 
 
 CDlgMenuBar::~CDlgMenuBar()
 {
+    *m_alive = false;
     for (HBITMAP bitmap : {m_backgroundCache, m_backBuffer})
         if (bitmap)
             ::DeleteObject(bitmap);

@@ -165,6 +165,10 @@ private:
     COLORREF m_buttonText = RGB(221, 221, 221), m_buttonTextHot = RGB(255, 255, 255);
     HFONT m_titleFont = nullptr, m_buttonFont = nullptr;
 
+    // False once the bar is destroyed: a popup's loop dispatches whatever comes meanwhile,
+    // and a close of the main window (Ctrl-C, SIGTERM) destroys the band while its menu is
+    // open; TrackPopup and its callers look at this before touching the bar again.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     int m_hotMenu = -1;
     int m_previousHotMenu = -1;
     int m_nextMenu = -1;

@@ -265,7 +265,10 @@ void CDlgMenuBar::OnLButtonDown(UINT, CPoint point)
         RepaintRect(m_titleRects[size_t(title)]);
         m_tracking = 0;
         m_openMenu = title;
-        OnMenuChosen(TrackPopup());
+        const std::shared_ptr<bool> alive = m_alive;
+        const UINT command = TrackPopup();
+        if (*alive) // the band outlived its popup
+            OnMenuChosen(command);
         return;
     }
     const int button = HitTestTopButton(at);

@@ -46,6 +46,7 @@ UINT CDlgMenuBar::TrackPopup()
     if (m_hotMenu < 0)
         return 0;
     UINT command = 0;
+    const std::shared_ptr<bool> alive = m_alive;
     while (m_hotMenu >= 0) {
         Veneer_Menu_EnableSkin(TRUE);
         CMenuPopupInfo* menu = size_t(m_hotMenu) < m_menus.size() ? m_menus[size_t(m_hotMenu)] : nullptr;
@@ -83,6 +84,10 @@ UINT CDlgMenuBar::TrackPopup()
             MXLOG_DEBUG(logger(), "释放菜单钩子");
             ::UnhookWindowsHookEx(g_filterHook);
             g_filterHook = nullptr;
+            if (!*alive) { // destroyed while its popup was open: nothing of it is left to touch
+                Veneer_Menu_EnableSkin(FALSE);
+                return 0;
+            }
         }
         if (m_escape && command == 0 && m_nextMenu < 0) {
             // Escape ends tracking with the title still highlighted (the popup does not open
@@ -217,8 +222,9 @@ int CDlgMenuBar::OnMenuKeyDown(UINT key, LPARAM keyData)
         CancelToNextMenu(-1);
     m_tracking = 0;
     SetHotMenu(title);
+    const std::shared_ptr<bool> alive = m_alive;
     const UINT command = TrackPopup();
-    if (command == 0)
+    if (!*alive || command == 0)
         return 1;
     if (m_openMenu >= 0 && size_t(m_openMenu) < m_menus.size()) {
         auto& items = m_menus[size_t(m_openMenu)]->items;

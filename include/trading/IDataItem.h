@@ -65,6 +65,8 @@ public:
     virtual IDataItem* CreateItem() = 0;
     virtual void Lock() = 0;
     virtual void Unlock() = 0;
+    // Lock() if it is free (or held by this thread already): false otherwise, at once.
+    virtual bool TryLock() = 0;
     virtual IDataList* Clone() = 0;
     virtual int GetSerial() = 0;
     virtual void SetAt(int index, IDataItem* item) = 0;

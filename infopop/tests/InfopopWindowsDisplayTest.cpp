@@ -480,7 +480,9 @@ TEST_F(InfopopWindowsDisplayTest, TheEmbeddedWindowShowsOnePageAndOpensNoNewWind
     view->runScript("document.getElementById('szse').click();");
     ASSERT_TRUE(runUntil([&] { return !window.Page()->m_newWindowAddress.empty(); }, kPageGuard));
     EXPECT_EQ(view->address(), peer->baseUrl() + "/web/sse.html");
-    EXPECT_EQ(web::webProcessCount(), windows);
+    // No page process more: a new window would have one of its own (one of an earlier page
+    // may end meanwhile, which a slow build showed).
+    EXPECT_LE(web::webProcessCount(), windows);
     ASSERT_TRUE(runUntil([&] { return screenPixel(window.m_hWnd, 300, 20) == RGB(0x1E, 0x5A, 0xA8); }, kPageGuard));
     shot(frame, "embedded-browser");
 }

@@ -76,6 +76,7 @@ public:
     trading::IDataItem* CreateItem() override { return new StashRow(); }
     void Lock() override {}
     void Unlock() override {}
+    bool TryLock() override { return true; }
     trading::IDataList* Clone() override { return nullptr; }
     int GetSerial() override { return 0; }
     void SetAt(int index, trading::IDataItem* item) override;

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cctype>
 #include <cstring>
+#include <optional>
 #include <dirent.h>
 #include <fstream>
 
@@ -80,6 +81,33 @@ std::string firstMacText()
 
 } // namespace
 
+// The attached engine held for one call into it (none when no engine is attached).
+class CWirevale::EngineCall {
+public:
+    // Made under the owner's m_lock.
+    explicit EngineCall(CWirevale& owner) : m_owner(owner), engine(owner.m_engine)
+    {
+        if (engine)
+            ++owner.m_engineCalls;
+    }
+    ~EngineCall()
+    {
+        if (!engine)
+            return;
+        std::lock_guard<std::mutex> guard(m_owner.m_lock);
+        if (--m_owner.m_engineCalls == 0)
+            m_owner.m_engineIdle.notify_all();
+    }
+    EngineCall(const EngineCall&) = delete;
+    EngineCall& operator=(const EngineCall&) = delete;
+
+private:
+    CWirevale& m_owner;
+
+public:
+    tickwell::CMxDSEngine* const engine;
+};
+
 CWirevale::CWirevale(ChannelConfig config)
     : m_config(std::move(config)), m_housekeeper([this] { housekeeping(); })
 {
@@ -114,9 +142,10 @@ void CWirevale::attachEngine(tickwell::CMxDSEngine* engine)
 
 void CWirevale::EngineGone()
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::unique_lock<std::mutex> guard(m_lock);
     m_engine = nullptr;
     m_engineLookedUp = true; // not looked up again while the modules unload
+    m_engineIdle.wait(guard, [this] { return m_engineCalls == 0; });
 }
 
 void CWirevale::attachEngineFromPlugInManager()
@@ -148,6 +177,7 @@ int CWirevale::openQuoteConnection()
 {
     int handle = 0, old = 0;
     tickwell::CMxDSEngine* engine = nullptr;
+    std::optional<EngineCall> call;
     {
         std::lock_guard<std::mutex> opening(m_quoteOpening);
         {
@@ -163,7 +193,7 @@ int CWirevale::openQuoteConnection()
             // Known before anything is asked, so the first answer is taken.
             std::lock_guard<std::mutex> guard(m_lock);
             m_quoteHandle = handle;
-            engine = m_engine;
+            engine = call.emplace(*this).engine;
         }
         std::shared_ptr<Connection> connection = find(handle);
         std::string error = "the connection is gone";
@@ -188,9 +218,10 @@ void CWirevale::takeSecurities(const std::string& text)
     int rejected = 0;
     std::vector<trading::TickwellSecurity> securities = parseSecurityTable(text, rejected);
     tickwell::CMxDSEngine* engine;
+    std::optional<EngineCall> call;
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        engine = m_engine;
+        engine = call.emplace(*this).engine;
     }
     if (rejected)
         MXLOG_ERROR(logger(), "table of securities: %d unreadable lines skipped", rejected);
@@ -392,6 +423,7 @@ void CWirevale::onFrame(int handle, Frame& frame)
     }
     if (frame.kind == (FrameAsyncRequest | FrameAnswer)) {
         tickwell::CMxDSEngine* engine;
+        std::optional<EngineCall> call;
         {
             std::lock_guard<std::mutex> guard(m_lock);
             auto found = m_pending.find(static_cast<int>(frame.serial));
@@ -401,7 +433,7 @@ void CWirevale::onFrame(int handle, Frame& frame)
                 return;
             }
             m_pending.erase(found);
-            engine = m_engine;
+            engine = call.emplace(*this).engine;
         }
         if (engine)
             engine->deliverTradingAnswer(static_cast<int>(frame.serial),
@@ -411,13 +443,14 @@ void CWirevale::onFrame(int handle, Frame& frame)
     }
     if (frame.kind == (FrameQuoteRequest | FrameAnswer) || frame.kind == (FrameSecurities | FrameAnswer)) {
         tickwell::CMxDSEngine* engine;
+        std::optional<EngineCall> call;
         {
             std::lock_guard<std::mutex> guard(m_lock);
             if (handle != m_quoteHandle) {
                 MXLOG_INFO(logger(), "quote answer on channel %d ignored: not the quote connection", handle);
                 return;
             }
-            engine = m_engine;
+            engine = call.emplace(*this).engine;
         }
         if (frame.kind == (FrameSecurities | FrameAnswer))
             takeSecurities(frame.message);
@@ -428,9 +461,10 @@ void CWirevale::onFrame(int handle, Frame& frame)
     }
     if (frame.kind == FramePush) {
         tickwell::CMxDSEngine* engine;
+        std::optional<EngineCall> call;
         {
             std::lock_guard<std::mutex> guard(m_lock);
-            engine = m_engine;
+            engine = call.emplace(*this).engine;
         }
         if (!engine || engine->deliverPush(handle, reinterpret_cast<const uint8_t*>(frame.message.data()),
                                            static_cast<int>(frame.message.size())) == 0)
@@ -444,9 +478,10 @@ void CWirevale::onFrame(int handle, Frame& frame)
 void CWirevale::failAsync(int serial, const Pending& pending, const std::string& reason)
 {
     tickwell::CMxDSEngine* engine;
+    std::optional<EngineCall> call;
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        engine = m_engine;
+        engine = call.emplace(*this).engine;
     }
     if (!engine)
         return;

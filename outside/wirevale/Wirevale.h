@@ -108,6 +108,12 @@ private:
     std::set<trading::ChannelCallback> m_callbacks;
     std::map<int, std::string> m_macTexts;
     tickwell::CMxDSEngine* m_engine = nullptr;
+    // Calls into the engine under way, each held by an EngineCall made under m_lock:
+    // EngineGone (the engine's destructor) waits until they have returned, so that an answer
+    // being handed over meanwhile does not reach a destroyed engine.
+    class EngineCall;
+    int m_engineCalls = 0;
+    std::condition_variable m_engineIdle;
     bool m_engineLookedUp = false;
     int m_nextHandle = 1;
     int m_quoteHandle = 0;    // the engine's quote connection, 0 while none is live

@@ -446,18 +446,23 @@ bool CDrawMiniQuoteReport::ValidateSelfBlockName()
 
 void CDrawMiniQuoteReport::SetStyle(DWORD style)
 {
-    CDrawBase::SetStyle(style);
+    {
+        // A watch-list change reads it on the manager's thread under the table mutex.
+        std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
+        CDrawBase::SetStyle(style);
+    }
     if (style == 0) {
         StopSubscription();
         return;
     }
     if (IsSelfBlockReport()) {
+        // The group, its rows and the reload under the table mutex, as a watch-list change
+        // takes them on the manager's thread (the group read under it as well).
+        std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
         std::vector<common::CodeID> stocks;
         quoteboard::WatchLists()->getGroupStocks(m_strSelfGroup, stocks);
-        if (stocks != m_rowList && IsHosted()) {
-            std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
+        if (stocks != m_rowList && IsHosted())
             ReloadRows(1);
-        }
     }
     if (IsEnableFontScale() && quoteboard::Handles().font != nullptr &&
         quoteboard::Handles().font->GetScaleFactor() != m_dFontScale)
@@ -921,9 +926,11 @@ BOOL CDrawMiniQuoteReport::Draw(HDC dc)
 BOOL CDrawMiniQuoteReport::DrawPrint(HDC dc)
 {
     // A repaint may skip a table whose page is being written (the next one comes); a print may
-    // not, so it waits for the rows, a little while.
+    // not, so it waits for the rows, a little while. The wait ends at a system-clock time: a
+    // steady-clock wait is a lock call that thread checkers do not see, which then take the
+    // unlock for one of a mutex never locked.
     std::unique_lock<std::recursive_timed_mutex> table(m_tableMutex, std::defer_lock);
-    if (!table.try_lock_for(std::chrono::seconds(2))) {
+    if (!table.try_lock_until(std::chrono::system_clock::now() + std::chrono::seconds(2))) {
         MXLOG_ERROR(Logger(), "迷你报价打印: 表格数据忙, 未能打印");
         return 0;
     }

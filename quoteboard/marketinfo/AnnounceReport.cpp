@@ -263,5 +263,8 @@ void CDrawInfo::OnLayoutNotify(UINT message, IDrawBaseParam* param)
     }
     SetCodeProperty(chosen);
     GetRequestData(nullptr, &chosen.codeId, 1);
+    // The table's layout (its scroll bar's place) is rebuilt by a task's answer under the
+    // panel's lock.
+    std::lock_guard<std::mutex> guard(PanelLock());
     InValidate(nullptr, 0);
 }

@@ -7,6 +7,8 @@
 #include "WatchListFixture.h"
 #include "modhost/IModulePluginMgr.h"
 
+#include <thread>
+
 namespace {
 
 using namespace qbtest;
@@ -194,6 +196,25 @@ TEST_F(FirstSyncRoad, TablesMadeBeforeTheFirstSyncTakeTheGroupsRowsWhenItEnds)
     mini->SetStyle(1);
     EXPECT_EQ(mini->GetRowList(), groupCodes());
     EXPECT_EQ(mini->GetSubscribedRequest().codes, groupCodes());
+    mini.reset();
+}
+
+TEST_F(FirstSyncRoad, ATableHiddenAndShownWhileTheManagerSyncsOnItsThreadTakesTheRows)
+{
+    // The page hides and shows its table on its own thread while the manager's passes tell the
+    // table on theirs: the style a notice reads is written under the table's lock.
+    CDrawBaseParam miniParam;
+    miniParam.SetString("colInfo", "1,4,25,10,9");
+    std::unique_ptr<CDrawMiniQuoteReport> mini = makeTable(miniParam, &region);
+    std::thread passes([this] {
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(manager->updateSelfBlockFromServerInternal().success);
+    });
+    for (int i = 0; i < 200; ++i)
+        mini->SetStyle(DWORD(i % 2));
+    passes.join();
+    mini->SetStyle(1);
+    EXPECT_EQ(mini->GetRowList(), groupCodes());
     mini.reset();
 }
 

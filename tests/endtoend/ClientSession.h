@@ -747,7 +747,7 @@ public:
             << "reminder " << remindersShown << " stays";
     };
     bool up = false;
-    const auto loginDeadline = Clock::now() + std::chrono::seconds(60);
+    const auto loginDeadline = Clock::now() + std::chrono::milliseconds(int(60 * kSlowdown * 1000));
     while (!up && !::testing::Test::HasFatalFailure()) {
         ASSERT_LT(Clock::now(), loginDeadline) << "no main window: " << readFile(out) << readFile(err);
         if (Window questionnaire = user.windowOf(client, utf8(u8"问卷")))

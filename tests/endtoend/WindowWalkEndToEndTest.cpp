@@ -11,6 +11,7 @@
 // Each menu title is a case of its own (a client run of its own), so that each fits its time.
 #include "ClientSession.h"
 
+#include <cstdlib>
 #include <set>
 
 using namespace endtoend;
@@ -256,14 +257,35 @@ public:
     }
 
 private:
+    // A pushed notice's pop-up: a small window in the main window's bottom-right corner that
+    // comes by itself whenever the peers push a notice (under a slow build, in the middle of the
+    // walk). A user reads it or not and goes on; the walk neither counts it as what an entry
+    // opened nor waits for it to go.
+    bool noticePopUp(Window window)
+    {
+        int x = 0, y = 0, width = 0, height = 0, mx = 0, my = 0, mwidth = 0, mheight = 0;
+        m_user.place(window, x, y, width, height);
+        m_user.place(m_run.main, mx, my, mwidth, mheight);
+        return window != m_run.main && std::abs(x + width - (mx + mwidth)) <= 2 &&
+               std::abs(y + height - (my + mheight)) <= 2 &&
+               width < mwidth / 3 && height < mheight / 3;
+    }
+    std::vector<Window> clientWindows()
+    {
+        std::vector<Window> shown;
+        for (Window window : m_user.windowsOf(m_run.client))
+            if (!noticePopUp(window))
+                shown.push_back(window);
+        return shown;
+    }
     std::set<Window> windowSet()
     {
-        const std::vector<Window> all = m_user.windowsOf(m_run.client);
+        const std::vector<Window> all = clientWindows();
         return {all.begin(), all.end()};
     }
     Window newWindow(const std::set<Window>& before)
     {
-        for (Window window : m_user.windowsOf(m_run.client))
+        for (Window window : clientWindows())
             if (!before.count(window))
                 return window;
         return 0;

@@ -372,6 +372,42 @@ TEST_F(MenuBand, BehavesLikeAMenuBar)
     }
 }
 
+TEST_F(MenuBand, ABandDestroyedWhileItsMenuIsOpenIsLeftAlone)
+{
+    // The popup's loop dispatches what comes while it is open: a close of the main window (the
+    // client ended by a signal) destroys the band there. The popup ends, and neither the click
+    // nor the Alt route touches the band again (a use after free under the sanitizers).
+    auto destroyBand = [this] {
+        frame->DestroyWindow(); // the band deletes itself
+        frame = nullptr;
+        bar = nullptr;
+    };
+    steps().push_back(destroyBand);
+    Click(Title("分析(&T)"));
+    EXPECT_TRUE(steps().empty());
+    EXPECT_EQ(CTopstripApp::Instance().Manager()->Frame(), nullptr);
+    EXPECT_FALSE(CDlgMenuBar::FilterHookInstalled());
+
+    frame = CTopstripApp::Instance().Manager()->MenuFrame(main.frame);
+    ASSERT_NE(frame, nullptr);
+    frame->SetBizContext(&main, nullptr, nullptr);
+    frame->ShowWindow(SW_SHOW);
+    Resize(1280);
+    bar = frame->MenuBar();
+    ASSERT_NE(bar, nullptr);
+    SetFocus(bar->m_hWnd);
+    steps().push_back(destroyBand);
+    platform::injectKey(VK_MENU, true);
+    platform::injectKey('I', true);
+    platform::injectKey('I', false);
+    platform::injectKey(VK_MENU, false);
+    platform::pumpMessages();
+    EXPECT_TRUE(steps().empty());
+    EXPECT_EQ(CTopstripApp::Instance().Manager()->Frame(), nullptr);
+    EXPECT_FALSE(CDlgMenuBar::FilterHookInstalled());
+    EXPECT_TRUE(main.commands.empty());
+}
+
 TEST_F(MenuBand, ServicesAnswerAboutTheBandAndForgetItWhenItGoes)
 {
     CMxMenuMng* manager = CTopstripApp::Instance().Manager();

@@ -1,5 +1,7 @@
 #include "business/StockBusinessLogic.h"
 
+#include <thread>
+
 #include "business/StockAutoPushLogic.h"
 
 #include "engine/OrderdeskObj.h"
@@ -416,22 +418,35 @@ int64_t CStockBusinessLogic::CalcMaxBuyAmount(int, int marketCode, double price,
     return static_cast<int64_t>(money * 0.997 / price / static_cast<double>(lot)) * lot;
 }
 
-IStockHoldItem* CStockBusinessLogic::findHolding(const char* stockCode, int marketCode, const char* tradeUnit)
+bool CStockBusinessLogic::holdingAmounts(const char* stockCode, int marketCode, const char* tradeUnit,
+                                         int64_t& current, int64_t& enable)
 {
     IAccount* bound = account();
     ITradeDataCore* core = bound ? bound->GetTradeDataCore() : nullptr;
     IStockHoldList* holdings = core ? core->GetStockHoldList() : nullptr;
     if (!holdings)
-        return nullptr;
+        return false;
     std::string exchange = exchangeTypeOfMarket(marketCode);
-    for (int index = 0; index < holdings->GetCount(); ++index) {
+    // The rows are read under the list's lock: the engine's thread replaces a refreshed list's
+    // rows under it. The lock is tried until it is free, not waited for: the basket and
+    // combination keepers ask here under their own locks, which come after a list's lock (the
+    // trade data core tells them a list with it held); the only other holder, the engine's
+    // thread, takes none of theirs while it holds the list's and lets it go soon.
+    while (!holdings->TryLock())
+        std::this_thread::yield();
+    bool found = false;
+    for (int index = 0; index < holdings->GetCount() && !found; ++index) {
         IStockHoldItem* row = holdings->GetItem(index);
         if (row && sameText(row->GetStockCode(), stockCode) &&
             sameText(row->GetExchangeType(), exchange.c_str()) &&
-            sameText(row->GetValue("trade_unit"), tradeUnit))
-            return row;
+            sameText(row->GetValue("trade_unit"), tradeUnit)) {
+            current = row->GetCurrentAmount();
+            enable = row->GetEnableAmount();
+            found = true;
+        }
     }
-    return nullptr;
+    holdings->Unlock();
+    return found;
 }
 
 int64_t CStockBusinessLogic::GetEnableAmount(const char* stockCode, int marketCode, const char* tradeUnit)
@@ -444,25 +459,25 @@ int64_t CStockBusinessLogic::GetEnableAmount(const char* stockCode, int marketCo
                     sum += row->GetEnableSellAmount();
         return sum;
     }
-    IStockHoldItem* row = findHolding(stockCode, marketCode, tradeUnit);
-    return row ? row->GetEnableAmount() : 0;
+    int64_t current = 0, enable = 0;
+    return holdingAmounts(stockCode, marketCode, tradeUnit, current, enable) ? enable : 0;
 }
 
 int64_t CStockBusinessLogic::GetCurrentAmount(const char* stockCode, int marketCode, const char* tradeUnit)
 {
-    IStockHoldItem* row = findHolding(stockCode, marketCode, tradeUnit);
-    return row ? row->GetCurrentAmount() : 0;
+    int64_t current = 0, enable = 0;
+    return holdingAmounts(stockCode, marketCode, tradeUnit, current, enable) ? current : 0;
 }
 
 int64_t CStockBusinessLogic::GetHoldAmounts(const char* stockCode, int marketCode, const char* tradeUnit,
                                             int64_t* enableAmount)
 {
-    IStockHoldItem* row = findHolding(stockCode, marketCode, tradeUnit);
-    if (!row)
+    int64_t current = 0, enable = 0;
+    if (!holdingAmounts(stockCode, marketCode, tradeUnit, current, enable))
         return 0;
     if (enableAmount)
-        *enableAmount = row->GetEnableAmount();
-    return row->GetCurrentAmount();
+        *enableAmount = enable;
+    return current;
 }
 
 double CStockBusinessLogic::GetEnableBalance(const char* tradeUnit)

@@ -139,7 +139,10 @@ private:
     int syncEntrustWithText(IBaseParam* request, int type);
     int numbered(IBaseParam* request, int type, const char* key, int text);
     int returnAmount(ICommQuery* request, int type);
-    IStockHoldItem* findHolding(const char* stockCode, int marketCode, const char* tradeUnit);
+    // The current and enabled amounts of the holding of that code, market and trade unit, read
+    // under the holding list's lock; false when it holds none.
+    bool holdingAmounts(const char* stockCode, int marketCode, const char* tradeUnit, int64_t& current,
+                        int64_t& enable);
     IFundItem* findFundRow(const char* tradeUnit);
 
     ITradeConfigObj* m_tradeConfig = nullptr;

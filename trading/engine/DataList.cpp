@@ -124,6 +124,11 @@ void CDataList::Lock()
     m_lock.lock();
 }
 
+bool CDataList::TryLock()
+{
+    return m_lock.try_lock();
+}
+
 void CDataList::Unlock()
 {
     m_lock.unlock();

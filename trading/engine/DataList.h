@@ -29,6 +29,7 @@ public:
     void RemoveAt(int index) override;
     IDataItem* CreateItem() override;
     void Lock() override;
+    bool TryLock() override;
     void Unlock() override;
     IDataList* Clone() override;
     int GetSerial() override;

@@ -1,6 +1,6 @@
 // A picture saved by a case against its golden file of quoteboard/tests/golden/, byte for byte;
 // with QUORVIN_UPDATE_GOLDEN set the golden file is written from it first. The saved picture is
-// removed afterwards.
+// removed when it matches.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -33,8 +33,10 @@ inline void expectSameAsGolden(const std::string& actual, const std::string& nam
     }
     const std::string expected = fileBytes(golden);
     ASSERT_FALSE(expected.empty()) << "golden " << golden << " missing";
-    EXPECT_TRUE(fileBytes(actual) == expected) << what << " " << actual << " differs from " << golden;
-    std::filesystem::remove(actual);
+    const bool same = fileBytes(actual) == expected;
+    EXPECT_TRUE(same) << what << " " << actual << " differs from " << golden;
+    if (same) // a picture that differs stays to be looked at
+        std::filesystem::remove(actual);
 }
 
 } // namespace qbtest

@@ -11,19 +11,12 @@
 #include <sstream>
 #include <string>
 
+#include "GoldenFile.h"
 #include "TestPaths.h"
 #include "platform/headless.h"
 #include "platform/wingdi.h"
 
 namespace qbtest {
-
-inline std::string readFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 // Paints with draw into a black bitmap of the size and compares with golden/<name>.png.
 inline void expectGolden(const std::string& name, int width, int height,
@@ -47,16 +40,7 @@ inline void expectGolden(const std::string& name, int width, int height,
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
     ASSERT_TRUE(saved);
-    const std::string golden = testpaths::testData("/golden/") + name + ".png";
-    if (std::getenv("QUORVIN_UPDATE_GOLDEN") != nullptr) {
-        std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
-        std::filesystem::copy_file(actual, golden, std::filesystem::copy_options::overwrite_existing);
-    }
-    const std::string expected = readFile(golden);
-    ASSERT_FALSE(expected.empty()) << "golden " << golden << " missing";
-    EXPECT_TRUE(readFile(actual) == expected) << "painted " << actual << " differs from " << golden;
-    if (readFile(actual) == expected)
-        std::filesystem::remove(actual);
+    expectSameAsGolden(actual, name, "painted");
 }
 
 } // namespace qbtest
@@ -70,14 +54,7 @@ inline void expectWindowGolden(const std::string& name, HWND window)
                                 ("quoteboard_" + name + "_" + std::to_string(::getpid()) + ".png"))
                                    .string();
     ASSERT_TRUE(platform::saveWindowPng(window, actual, true));
-    const std::string golden = testpaths::testData("/golden/") + name + ".png";
-    if (std::getenv("QUORVIN_UPDATE_GOLDEN") != nullptr)
-        std::filesystem::copy_file(actual, golden, std::filesystem::copy_options::overwrite_existing);
-    const std::string expected = readFile(golden);
-    ASSERT_FALSE(expected.empty()) << "golden " << golden << " missing";
-    EXPECT_TRUE(readFile(actual) == expected) << "rendered " << actual << " differs from " << golden;
-    if (readFile(actual) == expected)
-        std::filesystem::remove(actual);
+    expectSameAsGolden(actual, name, "rendered");
 }
 
 } // namespace qbtest

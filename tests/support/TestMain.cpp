@@ -30,6 +30,8 @@
 // libraries they test): weak, so a program without it still links.
 namespace journaler {
 void flushAll() __attribute__((weak));
+unsigned long long fileSizeBound() __attribute__((weak));
+int threshold() __attribute__((weak));
 }
 
 namespace {
@@ -103,6 +105,13 @@ int main(int argc, char** argv)
 {
     const fs::path folder = takeRunFolder(argv);
     pinZoneAndLocale();
+    // The log service reads its settings from the install folder once, on first use; read now,
+    // before a case changes the environment while the log writer's thread runs (its getenv
+    // against a case's setenv is a race).
+    if (journaler::fileSizeBound)
+        journaler::fileSizeBound();
+    if (journaler::threshold)
+        journaler::threshold();
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     if (!folder.empty())

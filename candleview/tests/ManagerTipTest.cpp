@@ -181,6 +181,9 @@ TEST_F(TipFixture, AShownTipIsPaintedOverTheTimeSharingViewAndTakesClicksInsideI
         // What the chart's move does in the time-sharing view, then the show timer's work.
         chart->tip->MouseMove(0, over);
         ASSERT_TRUE(chart->tip->UpdateTip(over));
+        // The chart's own tasks (its first data) hold its data lock while they run, and a paint
+        // meanwhile draws nothing: they end first.
+        Drain();
         HBITMAP picture = quorvin_test::paintCase(640, 360, [&](HDC dc) { EXPECT_TRUE(chart->DrawOverlay(dc)); });
         DeleteObject(picture);
         const RECT box = chart->tip->OuterRect();

@@ -85,6 +85,8 @@ void setKeyWithSides(std::array<BYTE, 256>& keys, int key, bool down)
         setKey(keys, VK_MENU, down);
 }
 
+thread_local HWND t_pointerTopLevel = nullptr;
+
 // The window that gets mouse input at a screen point, and the hit-test answer there.
 HWND mouseTarget(POINT screen, LRESULT& hit)
 {
@@ -93,7 +95,11 @@ HWND mouseTarget(POINT screen, LRESULT& hit)
         hit = HTCLIENT;
         return capture;
     }
-    HWND window = WindowFromPoint(screen);
+    // The desktop's stacking is what the user sees: a window it shows on top of another of ours
+    // takes the click even where our own order has not followed it there.
+    HWND window = t_pointerTopLevel ? windowFromPointIn(t_pointerTopLevel, screen) : nullptr;
+    if (!window)
+        window = WindowFromPoint(screen);
     hit = window ? SendMessage(window, WM_NCHITTEST, 0, MAKELPARAM(WORD(screen.x), WORD(screen.y)))
                  : HTNOWHERE;
     // A transparent window (a group box, a plain label) passes the input to the sibling beneath
@@ -122,6 +128,16 @@ void postMouse(HWND target, LRESULT hit, UINT clientMessage, POINT screen, WPARA
 }
 
 } // namespace
+
+PointerTopLevel::PointerTopLevel(HWND topLevel) : previous(t_pointerTopLevel)
+{
+    t_pointerTopLevel = topLevel;
+}
+
+PointerTopLevel::~PointerTopLevel()
+{
+    t_pointerTopLevel = previous;
+}
 
 POINT cursorPosition()
 {

@@ -498,6 +498,16 @@ HWND platform::core::windowBelowAt(HWND handle, POINT screen)
     return nullptr;
 }
 
+HWND platform::core::windowFromPointIn(HWND topLevel, POINT screen)
+{
+    std::lock_guard guard(treeLock());
+    auto window = findWindow(topLevel);
+    if (!window || window->parent || !(window->style & WS_VISIBLE) || window->minimized ||
+        !containsScreenPoint(*window, screen))
+        return nullptr;
+    return deepestChildAt(topLevel, screen);
+}
+
 HWND WindowFromPoint(POINT point)
 {
     std::lock_guard guard(treeLock());

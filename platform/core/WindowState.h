@@ -90,6 +90,19 @@ HWND topLevelOf(HWND handle);
 // children), as deep as the point goes; null when none holds it. A window that answers the hit
 // test with HTTRANSPARENT passes the input on to what lies beneath it.
 HWND windowBelowAt(HWND window, POINT screen);
+// The window under a screen point inside one top-level window, as deep as the point goes; null
+// when that window is not shown there.
+HWND windowFromPointIn(HWND topLevel, POINT screen);
+// The top-level window the desktop delivered the pointer event being handled on (the window
+// the user sees under the pointer); while it holds the point, mouse input goes into it whatever
+// our own window order says. Set for the call of an input injection on this thread.
+struct PointerTopLevel {
+    explicit PointerTopLevel(HWND topLevel);
+    ~PointerTopLevel();
+    PointerTopLevel(const PointerTopLevel&) = delete;
+    PointerTopLevel& operator=(const PointerTopLevel&) = delete;
+    HWND previous;
+};
 
 // A message sent from another thread, carried out on the receiver's thread.
 struct SentMessage {

@@ -249,7 +249,7 @@ gboolean onDraw(GtkWidget* widget, cairo_t* cr, gpointer)
     return TRUE;
 }
 
-gboolean onButton(GtkWidget*, GdkEventButton* event, gpointer)
+gboolean onButton(GtkWidget* widget, GdkEventButton* event, gpointer)
 {
     // Double clicks follow our own rules (class style, time, distance), not GTK's.
     if (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE)
@@ -262,13 +262,15 @@ gboolean onButton(GtkWidget*, GdkEventButton* event, gpointer)
     default: return TRUE;
     }
     POINT point = screenPoint(event->x_root, event->y_root);
+    platform::core::PointerTopLevel delivered(windowOfWidget(widget));
     injectMouseButton(button, event->type == GDK_BUTTON_PRESS, point.x, point.y);
     return TRUE;
 }
 
-gboolean onMotion(GtkWidget*, GdkEventMotion* event, gpointer)
+gboolean onMotion(GtkWidget* widget, GdkEventMotion* event, gpointer)
 {
     POINT point = screenPoint(event->x_root, event->y_root);
+    platform::core::PointerTopLevel delivered(windowOfWidget(widget));
     injectMouseMove(point.x, point.y);
     return TRUE;
 }

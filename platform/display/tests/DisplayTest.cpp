@@ -421,6 +421,35 @@ TEST(DisplayTest, AWindowShownOverAnotherOfOursShowsItsPicture)
     }
 }
 
+// Where two of our windows overlap, the click goes to the one the X server shows there, also
+// when the desktop restacked them without our own window order following (the welcome page
+// shown over the main window lost its clicks to the main window beneath it).
+TEST(DisplayTest, AClickGoesToTheWindowTheServerShowsOnTop)
+{
+    ShownWindow lower(100, 100, 300, 200);
+    ShownWindow upper(250, 180, 300, 200);
+    SetWindowText(lower.handle(), "lower");
+    SetWindowText(upper.handle(), "upper");
+    platform::flushDisplay();
+    auto click = [](int x, int y) {
+        xMove(x, y);
+        xButton(1, true);
+        xButton(1, false);
+    };
+    // Both orders agree: the later window is on top.
+    click(380, 280);
+    ASSERT_TRUE(runUntil([&] { return countOf(upper.state, WM_LBUTTONUP) == 1; }));
+    EXPECT_EQ(countOf(lower.state, WM_LBUTTONDOWN), 0u);
+    ASSERT_TRUE(runUntil([] { return xRaiseWindowNamed("lower"); }));
+    click(380, 280); // the overlap: the server now shows the first window there
+    ASSERT_TRUE(runUntil([&] { return countOf(lower.state, WM_LBUTTONUP) == 1; }))
+        << "the click went to the window our own order has on top";
+    EXPECT_EQ(countOf(upper.state, WM_LBUTTONDOWN), 1u);
+    click(500, 350); // only the second window is there
+    ASSERT_TRUE(runUntil([&] { return countOf(upper.state, WM_LBUTTONUP) == 2; }));
+    EXPECT_EQ(countOf(lower.state, WM_LBUTTONDOWN), 1u);
+}
+
 TEST(DisplayTest, AWindowShownOnAWorkerThreadAppearsThroughTheUiThread)
 {
     std::atomic<HWND> shown{nullptr};

@@ -35,6 +35,9 @@ void xKey(const char* keysym, bool down);
 // letters, digits and "/._-" (Shift for capitals and "_").
 bool xFocusWindowNamed(const std::string& title);
 void xType(const std::string& text);
+// Raises the top-level window of this UTF-8 title at the X server alone (a window manager's
+// restacking); false when none is mapped.
+bool xRaiseWindowNamed(const std::string& title);
 // Whether the X shape of the top-level window of this title holds (x, y) (window
 // coordinates); false when there is no such window.
 bool xShapeContains(const std::string& title, int x, int y, bool& contained);

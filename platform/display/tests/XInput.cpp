@@ -172,6 +172,18 @@ bool xFocusWindowNamed(const std::string& title)
     return true;
 }
 
+// Raises the top-level window with this UTF-8 title at the X server only, as a window manager
+// restacks windows; false when none is mapped.
+bool xRaiseWindowNamed(const std::string& title)
+{
+    const std::vector<NamedWindow> found = viewableNamed(title);
+    if (found.empty())
+        return false;
+    XRaiseWindow(g_display, found.front().window);
+    XSync(g_display, False);
+    return true;
+}
+
 // How many top-level windows are viewable, of any title and any X client.
 int xViewableWindows()
 {

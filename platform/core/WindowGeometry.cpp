@@ -228,6 +228,29 @@ BOOL BringWindowToTop(HWND window)
     return SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
+namespace {
+
+bool canBeActivated(HWND handle, DWORD threadId)
+{
+    auto window = findWindow(handle);
+    return window && !window->parent && !window->messageOnly && window->threadId == threadId &&
+           !(window->exStyle & WS_EX_NOACTIVATE) && IsWindowVisible(handle) && IsWindowEnabled(handle);
+}
+
+HWND nextActiveAfter(HWND hidden, HWND owner, DWORD threadId)
+{
+    if (owner && canBeActivated(owner, threadId))
+        return owner;
+    // Tool windows (tips, floating strips, the keyboard wizard) are passed over.
+    for (HWND candidate : topLevelWindows())
+        if (candidate != hidden && canBeActivated(candidate, threadId) &&
+            !(GetWindowLongPtr(candidate, GWL_EXSTYLE) & WS_EX_TOOLWINDOW))
+            return candidate;
+    return nullptr;
+}
+
+} // namespace
+
 BOOL ShowWindow(HWND handle, int command)
 {
     auto window = findWindow(handle);
@@ -252,6 +275,11 @@ BOOL ShowWindow(HWND handle, int command)
             RedrawWindow(window->parent, &rect, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         else if (!window->messageOnly)
             platform::detail::notifyDisplay(handle, platform::detail::WindowEvent::Hidden);
+        // A hidden window is no longer the active one: its owner, when it can take it, or else
+        // the topmost other shown window of the thread becomes active (none: no window is).
+        // Keys typed next go there instead of to a window nobody sees.
+        if (!window->parent && GetActiveWindow() == handle)
+            SetActiveWindow(nextActiveAfter(handle, window->owner, window->threadId));
         HWND focus = GetFocus();
         if (focus && (focus == handle || IsChild(handle, focus)))
             SetFocus(window->parent);

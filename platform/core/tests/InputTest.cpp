@@ -360,3 +360,48 @@ TEST(CaptionDragTest, AnOwnedPopupMovesOnTheScreenNotInItsOwnersClient)
     DestroyWindow(window);
     DestroyWindow(owner);
 }
+
+// Hiding the active window activates its owner, else the topmost other shown window of the
+// thread (tool windows passed over), else none: keys typed next never go to a hidden window.
+TEST(ActivationTest, AHiddenActiveWindowHandsActivationOnAndTheFocusWithIt)
+{
+    TestWindow main, owned, loose, tool;
+    HWND mainWindow = createTestWindow(main, WS_POPUP | WS_VISIBLE, 10, 10, 300, 200);
+    HWND ownedWindow = createTestWindow(owned, WS_POPUP, 40, 40, 100, 80, mainWindow);
+    HWND looseWindow = createTestWindow(loose, WS_POPUP, 60, 60, 100, 80);
+    tool.handle = CreateWindowEx(WS_EX_TOOLWINDOW, testClassName(), "tool", WS_POPUP, 80, 80, 50, 50,
+                                 nullptr, nullptr, nullptr, &tool);
+    HWND toolWindow = tool.handle;
+    ShowWindow(mainWindow, SW_SHOW);
+    ShowWindow(looseWindow, SW_SHOW);
+    ShowWindow(ownedWindow, SW_SHOW);
+    ShowWindow(toolWindow, SW_SHOWNOACTIVATE);
+    platform::pumpMessages();
+    ASSERT_EQ(GetActiveWindow(), ownedWindow);
+
+    // The owned one goes: its owner takes over, though the unowned one lies above it.
+    main.log.clear();
+    ShowWindow(ownedWindow, SW_HIDE);
+    EXPECT_EQ(GetActiveWindow(), mainWindow);
+    EXPECT_EQ(GetFocus(), mainWindow);
+    const std::vector<UINT> activations = main.messages(WM_ACTIVATE, WM_ACTIVATE);
+    EXPECT_EQ(activations.size(), 1u);
+
+    // An unowned one goes: the topmost other shown window, not the tool window above it.
+    SetActiveWindow(looseWindow);
+    SetWindowPos(toolWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ShowWindow(looseWindow, SW_HIDE);
+    EXPECT_EQ(GetActiveWindow(), mainWindow);
+
+    // The last one that can be active goes: none is.
+    ShowWindow(mainWindow, SW_HIDE);
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+    EXPECT_EQ(GetFocus(), nullptr);
+    // Hiding a window that is not active changes nothing.
+    ShowWindow(mainWindow, SW_SHOW);
+    ASSERT_EQ(GetActiveWindow(), mainWindow);
+    ShowWindow(toolWindow, SW_HIDE);
+    EXPECT_EQ(GetActiveWindow(), mainWindow);
+    for (HWND window : {toolWindow, looseWindow, ownedWindow, mainWindow})
+        DestroyWindow(window);
+}

@@ -258,6 +258,19 @@ HWND SetActiveWindow(HWND window)
         SendMessage(previous, WM_NCACTIVATE, FALSE, 0);
         SendMessage(previous, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), LPARAM(window));
     }
+    // The keyboard focus never stays in a window that is not the active one or inside it: a
+    // window activated without taking the focus (a dialog with no tab stop) gets the keys itself
+    // instead of the window left behind.
+    if (HWND focus = GetFocus(); focus && (!window || GetAncestor(focus, GA_ROOT) != window)) {
+        {
+            InputState& state = input();
+            std::lock_guard guard(state.lock);
+            if (state.focus == focus)
+                state.focus = nullptr;
+        }
+        if (IsWindow(focus))
+            SendMessage(focus, WM_KILLFOCUS, 0, 0);
+    }
     if (window) {
         SetWindowPos(window, HWND_TOP, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);

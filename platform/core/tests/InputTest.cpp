@@ -405,3 +405,36 @@ TEST(ActivationTest, AHiddenActiveWindowHandsActivationOnAndTheFocusWithIt)
     for (HWND window : {toolWindow, looseWindow, ownedWindow, mainWindow})
         DestroyWindow(window);
 }
+
+// A window activated without taking the focus (a dialog with no tab stop answers WM_ACTIVATE
+// itself) does not leave the focus in the window it took over from: keys typed next reach the
+// active window, not a child of the one behind it.
+TEST(ActivationTest, TheFocusNeverStaysInAWindowThatIsNoLongerActive)
+{
+    TestWindow main, edit, box;
+    HWND mainWindow = createTestWindow(main, WS_POPUP | WS_VISIBLE, 10, 10, 300, 200);
+    HWND editWindow = createTestWindow(edit, WS_CHILD | WS_VISIBLE, 5, 5, 100, 20, mainWindow, 3);
+    box.handler = [](HWND, UINT message, WPARAM, LPARAM, bool& handled) {
+        handled = message == WM_ACTIVATE;
+        return LRESULT(0);
+    };
+    HWND boxWindow = createTestWindow(box, WS_POPUP, 60, 60, 100, 80, mainWindow);
+    SetFocus(editWindow);
+    ASSERT_EQ(GetFocus(), editWindow);
+    edit.log.clear();
+    ShowWindow(boxWindow, SW_SHOW);
+    platform::pumpMessages();
+    ASSERT_EQ(GetActiveWindow(), boxWindow);
+    EXPECT_EQ(GetFocus(), nullptr);
+    EXPECT_EQ(edit.messages(WM_KILLFOCUS, WM_KILLFOCUS).size(), 1u);
+    box.log.clear();
+    platform::injectKeyPress(VK_ESCAPE);
+    platform::pumpMessages();
+    EXPECT_EQ(box.messages(WM_KEYDOWN, WM_KEYDOWN).size(), 1u);
+    EXPECT_TRUE(edit.messages(WM_KEYDOWN, WM_KEYDOWN).empty());
+    // Back to the main window: its own activation gives it the focus again.
+    SetActiveWindow(mainWindow);
+    EXPECT_EQ(GetAncestor(GetFocus(), GA_ROOT), mainWindow);
+    DestroyWindow(boxWindow);
+    DestroyWindow(mainWindow);
+}

@@ -275,6 +275,18 @@ gboolean onMotion(GtkWidget* widget, GdkEventMotion* event, gpointer)
     return TRUE;
 }
 
+// The pointer came into the window without moving over it first: the window appeared under
+// it (a drop-down band mapped where the pointer rests). It is a move there, into that window.
+gboolean onEnter(GtkWidget* widget, GdkEventCrossing* event, gpointer)
+{
+    if (event->mode != GDK_CROSSING_NORMAL)
+        return FALSE;
+    POINT point = screenPoint(event->x_root, event->y_root);
+    platform::core::PointerTopLevel delivered(windowOfWidget(widget));
+    injectMouseMove(point.x, point.y);
+    return FALSE;
+}
+
 gboolean onScroll(GtkWidget*, GdkEventScroll* event, gpointer)
 {
     Backend& self = backend();
@@ -697,7 +709,7 @@ void Backend::show(HWND window)
                                       GDK_BUTTON_RELEASE_MASK | GDK_SCROLL_MASK |
                                       GDK_SMOOTH_SCROLL_MASK | GDK_KEY_PRESS_MASK |
                                       GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK |
-                                      GDK_STRUCTURE_MASK);
+                                      GDK_STRUCTURE_MASK | GDK_ENTER_NOTIFY_MASK);
     char text[512] = {};
     GetWindowText(window, text, sizeof text);
     std::string title;
@@ -716,6 +728,7 @@ void Backend::show(HWND window)
     g_signal_connect(widget, "button-press-event", G_CALLBACK(onButton), nullptr);
     g_signal_connect(widget, "button-release-event", G_CALLBACK(onButton), nullptr);
     g_signal_connect(widget, "motion-notify-event", G_CALLBACK(onMotion), nullptr);
+    g_signal_connect(widget, "enter-notify-event", G_CALLBACK(onEnter), nullptr);
     g_signal_connect(widget, "scroll-event", G_CALLBACK(onScroll), nullptr);
     g_signal_connect(widget, "key-press-event", G_CALLBACK(onKey), nullptr);
     g_signal_connect(widget, "key-release-event", G_CALLBACK(onKey), nullptr);

@@ -450,6 +450,24 @@ TEST(DisplayTest, AClickGoesToTheWindowTheServerShowsOnTop)
     EXPECT_EQ(countOf(lower.state, WM_LBUTTONDOWN), 1u);
 }
 
+// A window the X server maps under the resting pointer gets a move there, as if the pointer had
+// come onto it (a drop-down band shown where the pointer already is lights its button).
+TEST(DisplayTest, AWindowShownUnderTheRestingPointerGetsAMove)
+{
+    xMove(760, 560);
+    platform::flushDisplay();
+    ShownWindow shown(700, 500, 200, 150);
+    ASSERT_TRUE(runUntil([&] { return countOf(shown.state, WM_MOUSEMOVE) >= 1; }))
+        << "no move for the window under the pointer";
+    std::lock_guard guard(shown.state.lock);
+    auto move = std::find_if(shown.state.log.begin(), shown.state.log.end(),
+                             [](const Received& r) { return r.message == WM_MOUSEMOVE; });
+    POINT client{GET_X_LPARAM(move->lParam), GET_Y_LPARAM(move->lParam)};
+    ClientToScreen(shown.handle(), &client);
+    EXPECT_EQ(client.x, 760);
+    EXPECT_EQ(client.y, 560);
+}
+
 TEST(DisplayTest, AWindowShownOnAWorkerThreadAppearsThroughTheUiThread)
 {
     std::atomic<HWND> shown{nullptr};

@@ -695,9 +695,13 @@ TEST(FileChooserTest, TheProgramEndingWhileThePrintDialogIsUpClosesItAndEndsTheJ
     EXPECT_FALSE(guardAnswered) << "the dialog stayed up after the program's quit";
     EXPECT_EQ(printed, 0);
     EXPECT_EQ(shownDialogOfType(GTK_TYPE_PRINT_UNIX_DIALOG), nullptr);
-    // The quit is kept for the program's own loop.
-    MSG message;
-    EXPECT_EQ(GetMessage(&message, nullptr, 0, 0), 0);
+    // The quit is kept for the program's own loop, after what was posted before it (the pointer
+    // coming back onto the owner when the dialog goes is a move).
+    MSG message{};
+    bool quitKept = false;
+    while (!quitKept && PeekMessage(&message, nullptr, 0, 0, PM_REMOVE))
+        quitKept = message.message == WM_QUIT;
+    EXPECT_TRUE(quitKept);
     EXPECT_EQ(message.wParam, 7u);
     DestroyWindow(owner.handle);
 }

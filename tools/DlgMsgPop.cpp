@@ -70,7 +70,9 @@ BOOL CDlgMsgPop::CreateAndShow()
 {
     if (!CreateIndirect(popTemplate(), nullptr))
         return FALSE;
-    ShowWindow(SW_SHOWNORMAL);
+    // Shown without taking the activation: a message arriving while the user types (a code in
+    // the keyboard wizard, a price in an order) leaves the keys where they go.
+    ShowWindow(SW_SHOWNOACTIVATE);
     return TRUE;
 }
 

@@ -115,6 +115,24 @@ TEST_F(MsgPopFixture, StandsAtTheMainWindowsBottomRight)
     close(popup);
 }
 
+// A pop-up comes while the user types in the main window: the keys stay there (the activation
+// and the focus are left where they were), and its link still takes a click.
+TEST_F(MsgPopFixture, ItTakesNeitherTheActivationNorTheKeys)
+{
+    ::ShowWindow(host.frame, SW_SHOW);
+    ::SetActiveWindow(host.frame);
+    ::SetFocus(host.frame);
+    ASSERT_EQ(::GetFocus(), host.frame);
+    CDlgMsgPop* popup = open(sampleMessage(7, "http://127.0.0.1/notice/9"));
+    platform::pumpMessages();
+    EXPECT_TRUE(::IsWindowVisible(popup->GetSafeHwnd()));
+    EXPECT_EQ(::GetActiveWindow(), host.frame);
+    EXPECT_EQ(::GetFocus(), host.frame);
+    click(::GetDlgItem(popup->GetSafeHwnd(), kMsgPopLinkId));
+    EXPECT_EQ(host.linkages.size(), 1u);
+    close(popup);
+}
+
 TEST_F(MsgPopFixture, LinkOpensThePageAndTheCodeButtonTheSecurity)
 {
     CDlgMsgPop* popup = open(sampleMessage(7, "http://127.0.0.1/notice/9"));

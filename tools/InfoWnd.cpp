@@ -184,7 +184,9 @@ void CInfoWnd::PlaceAndShow()
     m_frameRect = m_bodyRect;
     m_textRect = m_bodyRect;
     m_textRect.DeflateRect(18, 20);
-    ShowWindow(SW_SHOW);
+    // Shown without taking the activation: a message pushed while the user types leaves the
+    // keys where they go.
+    ShowWindow(SW_SHOWNOACTIVATE);
 }
 
 int CInfoWnd::OnCreate(LPCREATESTRUCT create)

@@ -81,6 +81,24 @@ TEST_F(InfoFixture, SizesTitlesAndPlace)
     EXPECT_EQ(band.Height(), 34);
 }
 
+// Pushed while the user types in the main window: the keys stay there.
+TEST_F(InfoFixture, AShownWindowTakesNeitherTheActivationNorTheKeys)
+{
+    ::ShowWindow(host.frame, SW_SHOW);
+    ::SetActiveWindow(host.frame);
+    ::SetFocus(host.frame);
+    ASSERT_EQ(::GetFocus(), host.frame);
+    common::MessageItem item;
+    item.columnId = 15;
+    item.title = "600519 放量上涨";
+    centre->ShowMessageItem(item);
+    platform::pumpMessages();
+    ASSERT_NE(centre->Current(), nullptr);
+    EXPECT_TRUE(centre->Current()->IsWindowVisible());
+    EXPECT_EQ(::GetActiveWindow(), host.frame);
+    EXPECT_EQ(::GetFocus(), host.frame);
+}
+
 TEST_F(InfoFixture, JsonTextsAndTheirCommands)
 {
     // A page address shows no window and is not kept.

@@ -31,6 +31,20 @@ protected:
         auto table = makeTable(param, &region, kThirtyRows);
         return table;
     }
+    // The sectors 880001 to 880003 of the monitor's all-sectors list, each with its members, and
+    // the monitor table's columns, sorted by rise, falling: the first sector's members.
+    std::vector<common::CodeID> monitoredSectors(int members, CDrawBaseParam& table)
+    {
+        auto first = addSector("880001", members);
+        addSector("880002", members);
+        addSector("880003", members);
+        stores.lists[101002] = {sector("880001"), sector("880002"), sector("880003")};
+        table.SetString("colInfo", "1,4,25");
+        table.SetString("pageType", "1792");
+        table.SetInt("defaultSort", 25);
+        table.SetInt("defaultSortType", 1);
+        return first;
+    }
     // Delivers a page on a thread of its own, as the data centre does, and waits until the
     // table task has written it.
     void push(CDrawMiniQuoteReport& table, const std::vector<QuoteTableEntry>& rows)
@@ -606,15 +620,8 @@ TEST_F(QuoteReportTest, TheFirstSortedPageHasThePageFollowTheSecurityItSelects)
         return said;
     };
 
-    addSector("880001", 2);
-    addSector("880002", 2);
-    addSector("880003", 2);
-    stores.lists[101002] = {sector("880001"), sector("880002"), sector("880003")};
     CDrawBaseParam sectors;
-    sectors.SetString("colInfo", "1,4,25");
-    sectors.SetString("pageType", "1792");
-    sectors.SetInt("defaultSort", 25);
-    sectors.SetInt("defaultSortType", 1);
+    monitoredSectors(2, sectors);
     auto monitor = makeTable(sectors, &region, kThirtyRows);
     CDrawBaseParam family;
     family.SetString("block_market_type", "42242");
@@ -687,15 +694,8 @@ TEST_F(QuoteReportTest, TheSectorMonitorsTablesAndChartsAgreeFromTheFirstPaintAn
         table.MouseUp(0, at, nullptr);
     };
 
-    auto members = addSector("880001", 4);
-    addSector("880002", 4);
-    addSector("880003", 4);
-    stores.lists[101002] = {sector("880001"), sector("880002"), sector("880003")};
     CDrawBaseParam left;
-    left.SetString("colInfo", "1,4,25");
-    left.SetString("pageType", "1792");
-    left.SetInt("defaultSort", 25);
-    left.SetInt("defaultSortType", 1);
+    auto members = monitoredSectors(4, left);
     left.SetInt("fixSelect", 1);
     left.SetString("title", "全部板块 板块监测");
     CDrawBaseParam right;

@@ -347,6 +347,16 @@ bool postTranslated(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
     return true;
 }
 
+bool mouseButtonQueued()
+{
+    ThreadQueue& queue = currentQueue();
+    std::lock_guard guard(queue.lock);
+    return std::any_of(queue.posted.begin(), queue.posted.end(), [](const MSG& posted) {
+        return inRange(posted.message, WM_LBUTTONDOWN, WM_MBUTTONDBLCLK) ||
+               inRange(posted.message, WM_NCLBUTTONDOWN, WM_NCMBUTTONDBLCLK);
+    });
+}
+
 } // namespace platform::core
 
 using namespace platform::core;

@@ -139,6 +139,9 @@ LRESULT callOnWindowThread(HWND window, std::function<LRESULT()> function);
 
 // Posts a character of TranslateMessage at the front of the window thread's queue.
 bool postTranslated(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// True while a mouse button message posted to this thread waits in its queue. The window that
+// the input after it goes to (the capture, the focus) is known only once it has been handled.
+bool mouseButtonQueued();
 
 // Calls the window procedure with the hooks that watch it.
 LRESULT callProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

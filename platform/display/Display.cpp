@@ -122,6 +122,9 @@ public:
     int xinputOpcode = -1;    // the XInput extension's major opcode (GDK's pointer events)
     POINT confinedMotion{};   // last position read while confined
     bool confinedMotionSeen = false;
+    // Desktop input that came after a press or release still waiting in our queue, oldest first.
+    std::deque<std::function<void()>> heldInput;
+    void releaseHeldInput();
     bool isOurs(Window xid)
     {
         for (auto& [window, entry] : shown)
@@ -249,6 +252,21 @@ gboolean onDraw(GtkWidget* widget, cairo_t* cr, gpointer)
     return TRUE;
 }
 
+// Desktop input is carried out in the order it came, each event going to the window that it
+// meets once what came before it has been handled: while a press or release waits in our
+// queue, the events after it wait too. (Taken on at once, the second of two quick clicks went to
+// the capture of the first, whose release was still queued, and keys typed right after a click
+// went to the focus the click was about to move.)
+void deliverInput(std::function<void()> event)
+{
+    Backend& self = backend();
+    if (self.heldInput.empty() && !platform::core::mouseButtonQueued()) {
+        event();
+        return;
+    }
+    self.heldInput.push_back(std::move(event));
+}
+
 gboolean onButton(GtkWidget* widget, GdkEventButton* event, gpointer)
 {
     // Double clicks follow our own rules (class style, time, distance), not GTK's.
@@ -262,16 +280,23 @@ gboolean onButton(GtkWidget* widget, GdkEventButton* event, gpointer)
     default: return TRUE;
     }
     POINT point = screenPoint(event->x_root, event->y_root);
-    platform::core::PointerTopLevel delivered(windowOfWidget(widget));
-    injectMouseButton(button, event->type == GDK_BUTTON_PRESS, point.x, point.y);
+    HWND topLevel = windowOfWidget(widget);
+    const bool down = event->type == GDK_BUTTON_PRESS;
+    deliverInput([=] {
+        platform::core::PointerTopLevel delivered(topLevel);
+        injectMouseButton(button, down, point.x, point.y);
+    });
     return TRUE;
 }
 
 gboolean onMotion(GtkWidget* widget, GdkEventMotion* event, gpointer)
 {
     POINT point = screenPoint(event->x_root, event->y_root);
-    platform::core::PointerTopLevel delivered(windowOfWidget(widget));
-    injectMouseMove(point.x, point.y);
+    HWND topLevel = windowOfWidget(widget);
+    deliverInput([=] {
+        platform::core::PointerTopLevel delivered(topLevel);
+        injectMouseMove(point.x, point.y);
+    });
     return TRUE;
 }
 
@@ -282,8 +307,11 @@ gboolean onEnter(GtkWidget* widget, GdkEventCrossing* event, gpointer)
     if (event->mode != GDK_CROSSING_NORMAL)
         return FALSE;
     POINT point = screenPoint(event->x_root, event->y_root);
-    platform::core::PointerTopLevel delivered(windowOfWidget(widget));
-    injectMouseMove(point.x, point.y);
+    HWND topLevel = windowOfWidget(widget);
+    deliverInput([=] {
+        platform::core::PointerTopLevel delivered(topLevel);
+        injectMouseMove(point.x, point.y);
+    });
     return FALSE;
 }
 
@@ -301,7 +329,7 @@ gboolean onScroll(GtkWidget*, GdkEventScroll* event, gpointer)
     while (std::fabs(self.scrollRemainder) >= 120.0 - 1e-6) {
         int step = self.scrollRemainder > 0 ? 120 : -120;
         self.scrollRemainder -= step;
-        injectMouseWheel(step, point.x, point.y);
+        deliverInput([=] { injectMouseWheel(step, point.x, point.y); });
     }
     return TRUE;
 }
@@ -322,7 +350,7 @@ void onCommit(GtkIMContext*, const char* text, gpointer)
     if (self.filtering)
         self.committed += text;
     else
-        deliverText(text);
+        deliverInput([committed = std::string(text)] { deliverText(committed); });
 }
 
 void postToFocus(UINT message)
@@ -363,11 +391,22 @@ void focusInputMethod(GtkWidget* widget)
     self.updateCaret();
 }
 
+void handleKey(GtkWidget* widget, GdkEventKey* event);
+
 gboolean onKey(GtkWidget* widget, GdkEventKey* event, gpointer)
 {
     // A native child (a web view) with our focus takes the key through GTK.
     if (nativeChildHasKeys(widget))
         return FALSE;
+    // Held, the key keeps its own copy and its widget.
+    auto copy = std::shared_ptr<GdkEvent>(gdk_event_copy(reinterpret_cast<GdkEvent*>(event)), gdk_event_free);
+    auto owner = std::shared_ptr<GtkWidget>(GTK_WIDGET(g_object_ref(widget)), g_object_unref);
+    deliverInput([copy, owner] { handleKey(owner.get(), &copy->key); });
+    return TRUE;
+}
+
+void handleKey(GtkWidget* widget, GdkEventKey* event)
+{
     Backend& self = backend();
     bool down = event->type == GDK_KEY_PRESS;
     guint base = event->keyval;
@@ -397,12 +436,12 @@ gboolean onKey(GtkWidget* widget, GdkEventKey* event, gpointer)
                 if (!self.committed.empty())
                     deliverText(self.committed);
                 self.committed.clear();
-                return TRUE;
+                return;
             }
         } else if (filtered) {
             if (key)
                 injectKey(key, false);
-            return TRUE;
+            return;
         }
         self.committed.clear();
     }
@@ -413,7 +452,7 @@ gboolean onKey(GtkWidget* widget, GdkEventKey* event, gpointer)
             char ownText[8] = {};
             g_unichar_to_utf8(own, ownText);
             deliverText(ownText);
-            return TRUE;
+            return;
         }
     }
     if (key) {
@@ -423,7 +462,6 @@ gboolean onKey(GtkWidget* widget, GdkEventKey* event, gpointer)
             held.push_back(key);
         injectKey(key, down);
     }
-    return TRUE;
 }
 
 // When the keyboard focus has gone to another program, the keys still held here are let go,
@@ -436,10 +474,13 @@ gboolean checkFocusLost(gpointer)
     for (auto& [window, entry] : self.shown)
         if (gtk_window_has_toplevel_focus(GTK_WINDOW(entry->widget)))
             return G_SOURCE_REMOVE;
-    std::vector<int> held;
-    held.swap(self.keysDown);
-    for (auto it = held.rbegin(); it != held.rend(); ++it)
-        injectKey(*it, false);
+    // After the keys still held back: their presses are let go too.
+    deliverInput([] {
+        std::vector<int> held;
+        held.swap(backend().keysDown);
+        for (auto it = held.rbegin(); it != held.rend(); ++it)
+            injectKey(*it, false);
+    });
     return G_SOURCE_REMOVE;
 }
 
@@ -967,13 +1008,24 @@ void Backend::presentAll()
         gdk_display_flush(gdk_display_get_default());
 }
 
+void Backend::releaseHeldInput()
+{
+    while (!heldInput.empty() && !platform::core::mouseButtonQueued()) {
+        std::function<void()> event = std::move(heldInput.front());
+        heldInput.pop_front();
+        event();
+    }
+}
+
 void Backend::pump()
 {
     syncClipboard();
     placeNativeChildren();
     presentAll();
+    releaseHeldInput();
     for (int i = 0; i < 256 && g_main_context_iteration(nullptr, FALSE); ++i) {
     }
+    releaseHeldInput();
     presentAll();
 }
 
@@ -1047,18 +1099,18 @@ bool confinedPointerInput(int type, int button, double xRoot, double yRoot)
             return true; // the same position reported for the device and its master
         self.confinedMotion = point;
         self.confinedMotionSeen = true;
-        injectMouseMove(point.x, point.y);
+        deliverInput([point] { injectMouseMove(point.x, point.y); });
         return true;
     }
     bool down = type == ButtonPress;
     switch (button) {
-    case 1: injectMouseButton(MouseButton::Left, down, point.x, point.y); return true;
-    case 2: injectMouseButton(MouseButton::Middle, down, point.x, point.y); return true;
-    case 3: injectMouseButton(MouseButton::Right, down, point.x, point.y); return true;
+    case 1: deliverInput([=] { injectMouseButton(MouseButton::Left, down, point.x, point.y); }); return true;
+    case 2: deliverInput([=] { injectMouseButton(MouseButton::Middle, down, point.x, point.y); }); return true;
+    case 3: deliverInput([=] { injectMouseButton(MouseButton::Right, down, point.x, point.y); }); return true;
     case 4:
     case 5:
         if (down)
-            injectMouseWheel(button == 4 ? 120 : -120, point.x, point.y);
+            deliverInput([=] { injectMouseWheel(button == 4 ? 120 : -120, point.x, point.y); });
         return true;
     default: return false;
     }

@@ -450,6 +450,48 @@ TEST(DisplayTest, AClickGoesToTheWindowTheServerShowsOnTop)
     EXPECT_EQ(countOf(lower.state, WM_LBUTTONDOWN), 1u);
 }
 
+// Input that comes while a press or release waits in the queue goes where the press or release
+// leaves things: the second of two quick clicks reaches its own window, not the capture that
+// the first click's queued release was about to end, and a key typed right after the second
+// click reaches the focus that click gave.
+TEST(DisplayTest, InputThatComesTogetherGoesWhereTheInputBeforeItLeftThings)
+{
+    ShownWindow first(100, 100, 250, 150);
+    ShownWindow second(500, 100, 250, 150);
+    platform::flushDisplay();
+    auto capturing = [](HWND window, UINT message, WPARAM, LPARAM, bool& handled) {
+        if (message == WM_LBUTTONDOWN) {
+            SetCapture(window);
+            SetFocus(window);
+        } else if (message == WM_LBUTTONUP && GetCapture() == window) {
+            ReleaseCapture();
+        }
+        handled = message == WM_LBUTTONDOWN || message == WM_LBUTTONUP;
+        return LRESULT(0);
+    };
+    first.state.handler = capturing;
+    second.state.handler = capturing;
+    SetFocus(first.handle());
+    xMove(150, 150);
+    xButton(1, true);
+    ASSERT_TRUE(runUntil([&] { return GetCapture() == first.handle(); }));
+    // The release, the second click and a key, read by one pump.
+    xButton(1, false);
+    xMove(600, 150);
+    xButton(1, true);
+    xButton(1, false);
+    xKey("a", true);
+    xKey("a", false);
+    ASSERT_TRUE(runUntil([&] { return countOf(second.state, WM_KEYUP) + countOf(first.state, WM_KEYUP) >= 1; }));
+    EXPECT_EQ(countOf(first.state, WM_LBUTTONDOWN), 1u);
+    EXPECT_EQ(countOf(first.state, WM_LBUTTONUP), 1u);
+    EXPECT_EQ(countOf(second.state, WM_LBUTTONDOWN), 1u) << "the second click went to the first window";
+    EXPECT_EQ(countOf(second.state, WM_LBUTTONUP), 1u);
+    EXPECT_EQ(countOf(second.state, WM_KEYDOWN), 1u) << "the key went to the focus before the click";
+    EXPECT_EQ(countOf(first.state, WM_KEYDOWN), 0u);
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
 // A window the X server maps under the resting pointer gets a move there, as if the pointer had
 // come onto it (a drop-down band shown where the pointer already is lights its button).
 TEST(DisplayTest, AWindowShownUnderTheRestingPointerGetsAMove)

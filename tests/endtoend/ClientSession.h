@@ -807,7 +807,8 @@ public:
     user.key("Return");
     int status = -1;
     ASSERT_TRUE(waitUntil(30, [&] { return waitpid(client, &status, WNOHANG) == client; }))
-        << "the client did not end" << (user.windowOf(client, utf8(u8"确认")) ? " (the question is still shown)" : "");
+        << "the client did not end" << (user.windowOf(client, utf8(u8"确认")) ? " (the question is still shown)" : "")
+        << "; where its threads are:\n" << threadsOf(client);
     client = -1;
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 0) << readFile(out);
@@ -847,10 +848,31 @@ private:
         return env;
     }
     std::vector<int> m_ports;
+    // SIGTERM, and SIGKILL for a process that has not ended 20 s later (a client stuck on its
+    // way out fails its case rather than the whole run's time).
     static void stop(pid_t pid)
     {
-        if (pid > 0 && kill(pid, SIGTERM) == 0)
+        if (pid <= 0 || kill(pid, SIGTERM) != 0)
+            return;
+        if (!waitUntil(20, [&] { return waitpid(pid, nullptr, WNOHANG) == pid; })) {
+            kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
+        }
+    }
+    // The stacks of a process's threads as gdb reads them ("" without gdb), for a failure that
+    // leaves a process hanging.
+    static std::string threadsOf(pid_t pid)
+    {
+        const std::string command = "timeout 60 gdb -p " + std::to_string(pid) +
+                                    " -batch -ex 'thread apply all bt' 2>/dev/null | grep -E '^(Thread|#)'";
+        std::string out;
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char line[1024];
+            while (std::fgets(line, sizeof line, pipe))
+                out += line;
+            pclose(pipe);
+        }
+        return out;
     }
 };
 

@@ -289,14 +289,20 @@ gboolean onButton(GtkWidget* widget, GdkEventButton* event, gpointer)
     return TRUE;
 }
 
-gboolean onMotion(GtkWidget* widget, GdkEventMotion* event, gpointer)
+// A move to the desktop position, over the widget's window.
+void deliverMove(GtkWidget* widget, double xRoot, double yRoot)
 {
-    POINT point = screenPoint(event->x_root, event->y_root);
+    POINT point = screenPoint(xRoot, yRoot);
     HWND topLevel = windowOfWidget(widget);
     deliverInput([=] {
         platform::core::PointerTopLevel delivered(topLevel);
         injectMouseMove(point.x, point.y);
     });
+}
+
+gboolean onMotion(GtkWidget* widget, GdkEventMotion* event, gpointer)
+{
+    deliverMove(widget, event->x_root, event->y_root);
     return TRUE;
 }
 
@@ -306,12 +312,7 @@ gboolean onEnter(GtkWidget* widget, GdkEventCrossing* event, gpointer)
 {
     if (event->mode != GDK_CROSSING_NORMAL)
         return FALSE;
-    POINT point = screenPoint(event->x_root, event->y_root);
-    HWND topLevel = windowOfWidget(widget);
-    deliverInput([=] {
-        platform::core::PointerTopLevel delivered(topLevel);
-        injectMouseMove(point.x, point.y);
-    });
+    deliverMove(widget, event->x_root, event->y_root);
     return FALSE;
 }
 

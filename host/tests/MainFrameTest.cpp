@@ -123,6 +123,25 @@ protected:
 };
 
 // Every slot in order; `pump` lets posted work reach the calling thread's windows.
+// What the calls so far posted to the frame has run: on the UI thread by pumping, from a worker
+// by a call posted after it and waited for. (Full screen posts its maximise and restore as system
+// commands, and a waiting call from a worker goes ahead of them: the guide was placed over the
+// maximised frame and the restore came after.)
+void settlePosted(CMainFrame& frame)
+{
+    if (GetWindowThreadProcessId(frame.Hwnd(), nullptr) == GetCurrentThreadId()) {
+        platform::pumpMessages();
+        return;
+    }
+    auto ran = std::make_shared<std::atomic<bool>>(false);
+    auto* call = new std::function<void()>([ran] { *ran = true; });
+    ASSERT_TRUE(PostMessage(frame.Hwnd(), WM_FRAME_CALL, 1, reinterpret_cast<LPARAM>(call)));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!*ran && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(*ran) << "the frame did not run what was posted to it";
+}
+
 void exerciseSlots(CMainFrame& frame, std::vector<std::string>& menuCommands)
 {
 
@@ -153,7 +172,7 @@ void exerciseSlots(CMainFrame& frame, std::vector<std::string>& menuCommands)
     EXPECT_EQ(service->IsFullScreen(), 1);
     service->ToggleFullScreen();
     EXPECT_EQ(service->IsFullScreen(), 0);
-    platform::pumpMessages();
+    settlePosted(frame);
     // 13, 14, 16
     EXPECT_EQ(service->GetHwnd(), frame.Hwnd());
     // 14: the program icon of the edition (0: resource 128), the same handle each time.
@@ -281,7 +300,10 @@ void exerciseSlots(CMainFrame& frame, std::vector<std::string>& menuCommands)
             break;
         std::this_thread::yield();
     } while (true);
-    EXPECT_TRUE(EqualRect(&guide, &whole));
+    EXPECT_TRUE(EqualRect(&guide, &whole))
+        << "guide " << guide.left << "," << guide.top << " " << guide.right - guide.left << "x" << guide.bottom - guide.top
+        << ", frame " << whole.left << "," << whole.top << " " << whole.right - whole.left << "x" << whole.bottom - whole.top
+        << (IsZoomed(frame.Hwnd()) ? " (maximised)" : "");
     ShowWindow(frame.GuideWindow()->m_hWnd, SW_HIDE);
     // IDockablePaneMng
     IDockablePaneMng* panes = &frame;

@@ -55,6 +55,19 @@ inline constexpr double kSlowdown = 4;
 inline constexpr double kSlowdown = 1;
 #endif
 
+// What a shell command prints on its standard output ("" when it cannot run).
+inline std::string outputOf(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char line[1024];
+        while (std::fgets(line, sizeof line, pipe))
+            out += line;
+        pclose(pipe);
+    }
+    return out;
+}
+
 // Waits until the condition holds, looking again every 50 ms, at most `seconds` (times the
 // build's slowdown).
 inline bool waitUntil(double seconds, const std::function<bool()>& condition)
@@ -863,16 +876,8 @@ private:
     // leaves a process hanging.
     static std::string threadsOf(pid_t pid)
     {
-        const std::string command = "timeout 60 gdb -p " + std::to_string(pid) +
-                                    " -batch -ex 'thread apply all bt' 2>/dev/null | grep -E '^(Thread|#)'";
-        std::string out;
-        if (FILE* pipe = popen(command.c_str(), "r")) {
-            char line[1024];
-            while (std::fgets(line, sizeof line, pipe))
-                out += line;
-            pclose(pipe);
-        }
-        return out;
+        return outputOf("timeout 60 gdb -p " + std::to_string(pid) +
+                        " -batch -ex 'thread apply all bt' 2>/dev/null | grep -E '^(Thread|#)'");
     }
 };
 

@@ -80,14 +80,8 @@ TEST(EndToEnd, AQrLoginLogsTheDemoAccountInAfterAVisiblePause)
     })) << "no code picture";
     const auto shown = Clock::now();
     run.shot("qr-code");
-    std::string text;
-    if (FILE* reader = popen(("zbarimg --raw -q '" + run.probe.string() + "' 2>/dev/null").c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, reader))
-            text += buffer;
-        pclose(reader);
-    }
-    EXPECT_EQ(text, "qr-1\n") << "the code on the screen";
+    EXPECT_EQ(outputOf("zbarimg --raw -q '" + run.probe.string() + "' 2>/dev/null"), "qr-1\n")
+        << "the code on the screen";
     // Scanned and confirmed on the phone: the dialog goes, and the servers ask the account.
     run.answerWhatIsAsked();
     ASSERT_FALSE(::testing::Test::HasFatalFailure());

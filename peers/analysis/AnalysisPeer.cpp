@@ -474,8 +474,7 @@ void AnalysisPeerService::install(TcpPeer& peer)
 
 std::shared_ptr<AnalysisPeerService> setupAnalysisPeer(TcpPeer& peer, AnalysisPeerOptions options)
 {
-    uint32_t date = 0, time = 0;
-    beijingOf(nowMs(options), date, time);
+    const uint32_t date = options.clock ? peerkit::beijingDateOf(options.clock()) : peerkit::marketTradingDate();
     auto market = std::make_shared<const peermarket::PeerMarket>(options.seed, date);
     auto service = std::make_shared<AnalysisPeerService>(std::move(options), std::move(market));
     peer.setFramer(peerkit::analysisFramer());

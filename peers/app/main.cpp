@@ -12,6 +12,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -39,10 +40,15 @@ std::string programFolder()
 
 int usage()
 {
-    std::fprintf(stderr, "usage: quorvin-peers [--config FILE] [--lifetime-seconds N] [--market-open] [--offer-update | --offer-forced-update] [--reset]\n"
+    std::fprintf(stderr, "usage: quorvin-peers [--config FILE] [--lifetime-seconds N] [--market-open | --market-time 'YYYY-MM-DD HH:MM'] [--offer-update | --offer-forced-update] [--reset]\n"
                          "Starts the demo peers on 127.0.0.1; the default config is peers.conf\n"
-                         "beside the program. The demo market follows Beijing trading hours;\n"
-                         "--market-open runs it as if it were 10:30 Beijing time now.\n"
+                         "beside the program. The demo market follows Beijing trading hours:\n"
+                         "before 09:15 of a weekday, and on a weekend, it shows the last\n"
+                         "trading day as it closed; a new day begins at the call auction.\n"
+                         "--market-open runs it as if it were 10:30 Beijing time now (today\n"
+                         "trades, a weekend day too); --market-time 'HH:MM' the same at that\n"
+                         "time; --market-time 'YYYY-MM-DD HH:MM' runs its clock from that\n"
+                         "Beijing moment on, on the calendar's trading day.\n"
                          "--offer-update: the update server offers a version one up;\n"
                          "--offer-forced-update: the same as a compulsory update.\n"
                          "What clients submitted (questionnaires, agreements) is kept in\n"
@@ -57,6 +63,9 @@ int main(int argc, char** argv)
     std::string configPath = programFolder() + "/peers.conf";
     int lifetimeSeconds = 0;
     bool marketOpen = false;
+    bool marketTime = false;
+    uint32_t marketDate = 0; // 0: today's, trading whatever the weekday
+    int marketSeconds = 0;
     bool reset = false;
     for (int i = 1; i < argc; ++i) {
         std::string argument = argv[i];
@@ -70,6 +79,13 @@ int main(int argc, char** argv)
             reset = true;
         } else if (argument == "--market-open") {
             marketOpen = true;
+        } else if (argument == "--market-time" && i + 1 < argc) {
+            if (!peerkit::parseBeijingMoment(argv[++i], marketDate, marketSeconds)) {
+                std::fprintf(stderr, "quorvin-peers: --market-time '%s' is not a Beijing moment 'YYYY-MM-DD HH:MM' or 'HH:MM'\n",
+                             argv[i]);
+                return 2;
+            }
+            marketTime = true;
         } else if (argument == "--offer-update") {
             peerupdate::setOfferNewer(true);
         } else if (argument == "--offer-forced-update") {
@@ -106,8 +122,14 @@ int main(int argc, char** argv)
     sigaction(SIGTERM, &action, nullptr);
 
     // Before the peers start: each takes its trading day from the clock when it is set up.
+    if (marketOpen && marketTime)
+        return usage();
     if (marketOpen)
         peerkit::openMarket();
+    else if (marketTime && marketDate == 0)
+        peerkit::openMarket(marketSeconds);
+    else if (marketTime)
+        peerkit::openMarketAt(marketDate, marketSeconds);
 
     // What clients submitted outlives the peers: the state folder beside the config.
     const std::string stateFolder =
@@ -144,12 +166,50 @@ int main(int argc, char** argv)
     }
     if (marketOpen)
         std::printf("quorvin-peers: market clock opened at 10:30 Beijing time, running\n");
+    else if (marketTime && marketDate == 0)
+        std::printf("quorvin-peers: market clock opened at %02d:%02d Beijing time today, running\n",
+                    marketSeconds / 3600, marketSeconds / 60 % 60);
+    else if (marketTime)
+        std::printf("quorvin-peers: market clock set to %04u-%02u-%02u %02d:%02d Beijing time, running\n",
+                    marketDate / 10000, marketDate / 100 % 100, marketDate % 100, marketSeconds / 3600,
+                    marketSeconds / 60 % 60);
+    uint32_t tradingDay = peerkit::marketTradingDate();
+    std::printf("quorvin-peers: trading day %u%s\n", tradingDay,
+                tradingDay < peerkit::beijingDateOf(peerkit::marketNowMs()) ? " (its session is over)" : "");
     std::printf("quorvin-peers: running for at most %d s; stop with Ctrl-C\n",
                 config.lifetimeSeconds);
     std::fflush(stdout);
 
-    while (peers.anyRunning() && g_stopSignal == 0)
+    const auto startedAt = std::chrono::steady_clock::now();
+    auto lastLook = startedAt;
+    while (peers.anyRunning() && g_stopSignal == 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastLook < std::chrono::seconds(1))
+            continue;
+        lastLook = now;
+        // A new trading day begins at the call auction: every peer is set up again on it (on the
+        // same ports; the clients reconnect), for the life that was left.
+        const uint32_t day = peerkit::marketTradingDate();
+        if (day == tradingDay)
+            continue;
+        tradingDay = day;
+        const int spent = static_cast<int>(
+            std::chrono::duration_cast<std::chrono::seconds>(now - startedAt).count());
+        peerkit::PeerConfig again = config;
+        again.lifetimeSeconds = std::max(1, config.lifetimeSeconds - spent);
+        for (const auto& [kind, port] : peers.ports())
+            again.ports[kind] = port;
+        peers.stop();
+        started = peers.start(again, registry);
+        if (!started) {
+            std::fprintf(stderr, "quorvin-peers: the new trading day %u: %s\n", day, started.message.c_str());
+            journaler::flushAll();
+            return 1;
+        }
+        std::printf("quorvin-peers: trading day %u begins\n", day);
+        std::fflush(stdout);
+    }
     const int stoppedBy = g_stopSignal;
     peers.stop();
     journaler::flushAll();

@@ -721,8 +721,7 @@ void BlockPeerService::push(TcpPeer& peer)
 
 std::shared_ptr<BlockPeerService> setupBlockPeer(TcpPeer& peer, BlockPeerOptions options)
 {
-    uint32_t date = 0, time = 0;
-    beijingOf(nowOf(options), date, time);
+    const uint32_t date = options.clock ? peerkit::beijingDateOf(options.clock()) : peerkit::marketTradingDate();
     auto market = std::make_shared<const peermarket::PeerMarket>(options.seed, date);
     auto service = std::make_shared<BlockPeerService>(std::move(options), std::move(market));
     service->install(peer);

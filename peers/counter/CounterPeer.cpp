@@ -618,13 +618,24 @@ void beijingMinuteClock(uint64_t ms, uint32_t& date, uint32_t& hhmmss)
 
 namespace {
 
+// The market's trading day at a moment and the minutes of its session elapsed then: a day
+// before the moment's own date is over (the last session, as it closed).
+void demoSessionAt(uint64_t ms, uint32_t& date, int& minutes)
+{
+    uint32_t today = 0, time = 0;
+    beijingMinuteClock(ms, today, time);
+    date = peerkit::marketTradingDateAt(ms);
+    minutes = date < today ? peermarket::kSessionMinutes : peermarket::sessionMinutesAt(time);
+}
+
 // The generated market at the market clock's moment, made again when its date changes.
 class DemoMarketFeed {
 public:
     bool quote(const std::string& code, double& latest, double& previousClose, std::string& name)
     {
-        uint32_t date = 0, time = 0;
-        beijingMinuteClock(peerkit::marketNowMs(), date, time);
+        uint32_t date = 0;
+        int minutes = 0;
+        demoSessionAt(peerkit::marketNowMs(), date, minutes);
         std::lock_guard<std::mutex> guard(m_lock);
         if (!m_market || m_market->tradingDate() != date)
             m_market = std::make_unique<peermarket::PeerMarket>(peermarket::kDemoMarketSeed, date);
@@ -634,7 +645,7 @@ public:
                 break;
         if (!security || security->kind == peermarket::Index || security->kind == peermarket::Block)
             return false;
-        const peermarket::Snapshot snapshot = m_market->snapshot(*security, peermarket::sessionMinutesAt(time));
+        const peermarket::Snapshot snapshot = m_market->snapshot(*security, minutes);
         latest = snapshot.latest;
         previousClose = snapshot.previousClose;
         name = security->name;
@@ -658,14 +669,15 @@ void followDemoMarket(CounterPeer& counter)
 
 void takeDemoMarketSecurities(CounterPeer& counter, uint64_t nowMs)
 {
-    uint32_t date = 0, time = 0;
-    beijingMinuteClock(nowMs, date, time);
+    uint32_t date = 0;
+    int minutes = 0;
+    demoSessionAt(nowMs, date, minutes);
     const peermarket::PeerMarket market(peermarket::kDemoMarketSeed, date);
     for (const auto& [code, quoted] : counter.quotedSecurities()) {
         const peermarket::Security* security = market.find(code + (code[0] == '6' ? ".SH" : ".SZ"));
         if (security)
             counter.setSecurity(code, security->name,
-                                market.snapshot(*security, peermarket::sessionMinutesAt(time)).latest);
+                                market.snapshot(*security, minutes).latest);
     }
 }
 

@@ -266,11 +266,7 @@ void ExtendService::install(peerkit::HttpPeer& peer)
 
 std::shared_ptr<ExtendService> setupExtendPeer(peerkit::HttpPeer& peer, ExtendPeerOptions options)
 {
-    uint32_t date = 0, time = 0;
-    const uint64_t now =
-        options.clock ? options.clock()
-                      : peerkit::marketNowMs();
-    TimeHelper::splitBeijing(now, date, time);
+    const uint32_t date = options.clock ? peerkit::beijingDateOf(options.clock()) : peerkit::marketTradingDate();
     auto market = std::make_shared<const peermarket::PeerMarket>(options.seed, date);
     auto service = std::make_shared<ExtendService>(std::move(options), std::move(market));
     service->install(peer);

@@ -897,8 +897,7 @@ void InfoService::install(peerkit::HttpPeer& peer)
 
 std::shared_ptr<InfoService> setupInfoPeer(peerkit::HttpPeer& peer, InfoPeerOptions options)
 {
-    uint32_t date = 0, time = 0;
-    beijingOf(options.clock ? options.clock() : peerkit::marketNowMs(), date, time);
+    const uint32_t date = options.clock ? peerkit::beijingDateOf(options.clock()) : peerkit::marketTradingDate();
     auto market = std::make_shared<const peermarket::PeerMarket>(options.seed, date);
     auto service = std::make_shared<InfoService>(options, std::move(market));
     service->install(peer);

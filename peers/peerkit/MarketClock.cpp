@@ -1,7 +1,10 @@
 #include "peerkit/MarketClock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 
 namespace peerkit {
 namespace {
@@ -12,12 +15,58 @@ constexpr int64_t kDayMs = 86400 * 1000LL;
 // Market time minus system time; read by every peer thread.
 std::atomic<int64_t> g_offsetMs{0};
 std::atomic<bool> g_opened{false};
+// openMarket(): the date it opened on is traded whatever the weekday (0: none).
+std::atomic<uint32_t> g_openedDate{0};
 
 int64_t systemNowMs()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();
+}
+
+// Days since 1970-01-01 of a civil date, and back (proleptic Gregorian).
+int64_t daysFromCivil(int year, unsigned month, unsigned day)
+{
+    year -= month <= 2;
+    const int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(year - era * 400);
+    const unsigned doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+
+uint32_t civilFromDays(int64_t days)
+{
+    days += 719468;
+    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(days - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t y = static_cast<int64_t>(yoe) + era * 400;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+    const unsigned m = mp + (mp < 10 ? 3 : -9);
+    return static_cast<uint32_t>((y + (m <= 2)) * 10000 + m * 100 + d);
+}
+
+int64_t beijingDays(uint64_t ms)
+{
+    return (static_cast<int64_t>(ms) + kBeijingOffsetMs) / kDayMs;
+}
+
+// 1970-01-01 was a Thursday: day 0 is weekday 4 (Sunday 0).
+bool weekend(int64_t days)
+{
+    const int64_t weekday = ((days % 7) + 11) % 7;
+    return weekday == 0 || weekday == 6;
+}
+
+void setOffsetTo(int64_t targetMs, bool tradesItsDate)
+{
+    g_offsetMs = targetMs - systemNowMs();
+    g_openedDate = tradesItsDate ? civilFromDays(beijingDays(static_cast<uint64_t>(targetMs))) : 0;
+    g_opened = true;
 }
 
 } // namespace
@@ -30,12 +79,16 @@ uint64_t marketNowMs()
 
 void openMarket(int beijingSecondsOfDay)
 {
-    const int64_t now = systemNowMs();
-    const int64_t beijing = now + kBeijingOffsetMs;
+    const int64_t beijing = systemNowMs() + kBeijingOffsetMs;
     const int64_t dayStart = beijing - beijing % kDayMs;
-    const int64_t target = dayStart + int64_t(beijingSecondsOfDay) * 1000 - kBeijingOffsetMs;
-    g_offsetMs = target - now;
-    g_opened = true;
+    setOffsetTo(dayStart + int64_t(beijingSecondsOfDay) * 1000 - kBeijingOffsetMs, true);
+}
+
+void openMarketAt(uint32_t beijingDate, int beijingSecondsOfDay)
+{
+    const int64_t days = daysFromCivil(static_cast<int>(beijingDate / 10000), beijingDate / 100 % 100,
+                                       beijingDate % 100);
+    setOffsetTo(days * kDayMs + int64_t(beijingSecondsOfDay) * 1000 - kBeijingOffsetMs, false);
 }
 
 void stepMarketClock(int64_t milliseconds)
@@ -46,12 +99,74 @@ void stepMarketClock(int64_t milliseconds)
 void closeMarketClock()
 {
     g_opened = false;
+    g_openedDate = 0;
     g_offsetMs = 0;
 }
 
 bool marketClockOpened()
 {
     return g_opened.load();
+}
+
+uint32_t beijingDateOf(uint64_t ms)
+{
+    return civilFromDays(beijingDays(ms));
+}
+
+int beijingSecondsOf(uint64_t ms)
+{
+    return static_cast<int>((static_cast<int64_t>(ms) + kBeijingOffsetMs) % kDayMs / 1000);
+}
+
+uint32_t tradingDateAt(uint64_t ms)
+{
+    int64_t days = beijingDays(ms);
+    if (!weekend(days) && beijingSecondsOf(ms) < kCallAuctionSeconds)
+        --days;
+    while (weekend(days))
+        --days;
+    return civilFromDays(days);
+}
+
+uint32_t marketTradingDateAt(uint64_t ms)
+{
+    const uint32_t calendar = tradingDateAt(ms);
+    const uint32_t opened = g_opened.load() ? g_openedDate.load() : 0;
+    return std::max(calendar, opened);
+}
+
+uint32_t marketTradingDate()
+{
+    return marketTradingDateAt(marketNowMs());
+}
+
+bool parseBeijingMoment(const char* text, uint32_t& date, int& secondsOfDay)
+{
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, used = 0;
+    // A time of day alone: today's date.
+    int fields = std::sscanf(text, "%2d:%2d%n:%2d%n", &hour, &minute, &used, &second, &used);
+    if (fields >= 2 && text[used] == '\0' && std::strchr(text, '-') == nullptr) {
+        if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+            return false;
+        date = 0;
+        secondsOfDay = hour * 3600 + minute * 60 + second;
+        return true;
+    }
+    hour = minute = second = used = 0;
+    fields = std::sscanf(text, "%4d-%2d-%2d %2d:%2d%n:%2d%n", &year, &month, &day, &hour, &minute, &used,
+                         &second, &used);
+    if (fields < 5 || text[used] != '\0')
+        return false;
+    if (year < 1990 || year > 2200 || month < 1 || month > 12 || day < 1 || hour > 23 ||
+        hour < 0 || minute < 0 || minute > 59 || second < 0 || second > 59)
+        return false;
+    // The day must exist: it survives the round trip through the day count.
+    const uint32_t asked = static_cast<uint32_t>(year * 10000 + month * 100 + day);
+    if (civilFromDays(daysFromCivil(year, month, day)) != asked)
+        return false;
+    date = asked;
+    secondsOfDay = hour * 3600 + minute * 60 + second;
+    return true;
 }
 
 } // namespace peerkit

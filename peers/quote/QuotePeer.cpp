@@ -1283,8 +1283,8 @@ void QuotePeerService::onCostDistribution(TcpPeer& peer, uint64_t client,
 
 std::shared_ptr<QuotePeerService> setupQuotePeer(TcpPeer& peer, QuotePeerOptions options)
 {
-    uint32_t date = 0, time = 0;
-    beijingOf(options.clock ? options.clock() : systemMs(), date, time);
+    // A clock of the options trades its own date; the market clock's day follows the calendar.
+    const uint32_t date = options.clock ? peerkit::beijingDateOf(options.clock()) : peerkit::marketTradingDate();
     auto market = std::make_shared<const peermarket::PeerMarket>(options.seed, date);
     auto service = std::make_shared<QuotePeerService>(std::move(options), std::move(market));
     service->install(peer);

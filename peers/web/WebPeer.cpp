@@ -412,8 +412,7 @@ void setupWebPeer(peerkit::HttpPeer& peer, WebPeerOptions options)
     using peerkit::HttpRequestView;
     auto pages = std::make_shared<PageMarket>();
     pages->options = options;
-    uint32_t date = 0, time = 0;
-    beijingOf(pages->now(), date, time);
+    const uint32_t date = options.clock ? peerkit::beijingDateOf(options.clock()) : peerkit::marketTradingDate();
     pages->market = std::make_shared<const peermarket::PeerMarket>(options.seed, date);
     const peermarket::PeerMarket& market = *pages->market;
     peer.serveFolder("/download/trade", options.tradePackages.empty() ? besideProgram("peers-trade")

@@ -591,6 +591,7 @@ public:
     {
         std::vector<std::string> command = {(home / "bin" / "quorvin-peers").string(), "--config",
                                             (home / "bin" / "peers.conf").string()};
+        command.insert(command.end(), marketClock.begin(), marketClock.end());
         command.insert(command.end(), arguments.begin(), arguments.end());
         peers = start(command, environment(), folder.path() / "peers.out", folder.path() / "peers.err");
         ASSERT_GT(peers, 0);
@@ -838,6 +839,10 @@ public:
     std::vector<std::pair<std::string, std::string>> clientEnvironment;
     // Runs on the install folder before the peers start, with the ports chosen for the run.
     std::function<void(const PortMap&)> prepare;
+    // The peers' market clock, whatever the hour the run starts at: a trading market at 10:30
+    // Beijing time of today's date by default; a case that needs a closed market, the lunch break
+    // or a weekend sets its own moment ({"--market-time", "YYYY-MM-DD HH:MM"}) before launch().
+    std::vector<std::string> marketClock = {"--market-open"};
     User user;
     TestFolder folder;
     const fs::path home, log, out, err, probe, shots;

@@ -107,6 +107,9 @@ std::vector<Row> exportedRows(const std::string& text)
 TEST(EndToEnd, RankedListsFromTheWizardAndTheQuotesPageChartFollowingItsTable)
 {
     ClientRun run("/endtoend/ranked");
+    // A trading afternoon, whatever the hour: the day's lines cross most of the time-sharing
+    // chart (a stock sealed at its limit shades most of it below the top edge).
+    run.marketClock = {"--market-time", "14:30"};
     // The save dialog keeps its settings (last folder, sizes) in the desktop's settings store,
     // which a test's X server has no session bus for: they stay in memory, instead of warnings
     // on the error output.

@@ -18,6 +18,7 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 using namespace peerkit;
 
@@ -118,11 +119,10 @@ TEST(PeerSetTest, TheRegisteredHandlersRunOnFreePorts)
 
 // The lines the program prints until it says it runs (at most 20 s); its ports are chosen by
 // the system ("any" in its settings) and printed, so no test can take them in between.
-std::string readUntilRunning(int fd)
+std::string readUntil(int fd, const std::string& wanted, int seconds = 20, std::string text = {})
 {
-    std::string text;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (text.find("quorvin-peers: running") == std::string::npos) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (text.find(wanted) == std::string::npos) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         pollfd ready{fd, POLLIN, 0};
@@ -135,6 +135,11 @@ std::string readUntilRunning(int fd)
         text.append(buffer, size_t(got));
     }
     return text;
+}
+
+std::string readUntilRunning(int fd)
+{
+    return readUntil(fd, "quorvin-peers: running");
 }
 
 int printedPort(const std::string& text, const std::string& kind)
@@ -204,6 +209,95 @@ TEST(PeersProgramTest, StartsFromItsConfigAnswersAndStopsOnSigterm)
     PlainClient after(quotePort);
     EXPECT_FALSE(after.connected());
     std::filesystem::remove_all(folder);
+}
+
+// The peers program started with arguments of the case, its standard output read back.
+struct PeersProgram {
+    explicit PeersProgram(const std::vector<std::string>& arguments)
+        : folder(std::filesystem::temp_directory_path() /
+                 ("quorvin-peers-day-test-" + std::to_string(getpid())))
+    {
+        std::filesystem::create_directories(folder);
+        const std::string configPath = (folder / "peers.conf").string();
+        std::ofstream(configPath) << "quote = any\nhttp = any\n";
+        const std::string program = testpaths::installFolder("/bin/quorvin-peers");
+        std::vector<std::string> all = {program, "--config", configPath, "--lifetime-seconds", "60"};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        int output[2];
+        if (::pipe(output) != 0)
+            return;
+        child = fork();
+        if (child == 0) {
+            ::dup2(output[1], STDOUT_FILENO);
+            ::dup2(output[1], STDERR_FILENO);
+            ::close(output[0]);
+            ::close(output[1]);
+            std::vector<char*> argv;
+            for (auto& argument : all)
+                argv.push_back(argument.data());
+            argv.push_back(nullptr);
+            execv(program.c_str(), argv.data());
+            _exit(127);
+        }
+        ::close(output[1]);
+        fd = output[0];
+    }
+    ~PeersProgram()
+    {
+        if (child > 0) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+        }
+        if (fd >= 0)
+            ::close(fd);
+        std::filesystem::remove_all(folder);
+    }
+    int exitCode()
+    {
+        int status = 0;
+        waitpid(child, &status, 0);
+        child = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::filesystem::path folder;
+    pid_t child = -1;
+    int fd = -1;
+};
+
+TEST(PeersProgramTest, ANewTradingDayBeginsAtTheCallAuctionOnTheSamePorts)
+{
+    // Fifteen seconds before 09:15 of a Wednesday (the start takes about one): Tuesday's
+    // session, as it closed.
+    PeersProgram peers({"--market-time", "2026-12-30 09:14:45"});
+    ASSERT_GT(peers.child, 0);
+    const std::string started = readUntilRunning(peers.fd);
+    EXPECT_NE(started.find("quorvin-peers: trading day 20261229 (its session is over)"), std::string::npos)
+        << started;
+    const int quotePort = printedPort(started, "quote");
+    ASSERT_GT(quotePort, 0) << started;
+    const std::string later = readUntil(peers.fd, "trading day 20261230 begins", 45, started);
+    ASSERT_NE(later.find("quorvin-peers: trading day 20261230 begins"), std::string::npos) << later;
+
+    // The quote peer of the new day answers on the port of the old one.
+    PeerMessage beat;
+    beat.messageId = 120;
+    const std::string heartbeat = CheckedPacketFramer().encode(beat, false);
+    PlainClient client(quotePort);
+    ASSERT_TRUE(client.connected());
+    ASSERT_TRUE(client.send(heartbeat));
+    EXPECT_EQ(client.read(21, 10000), heartbeat);
+}
+
+TEST(PeersProgramTest, AMarketTimeThatDoesNotReadIsRefused)
+{
+    for (const char* bad : {"2026-02-30 10:00", "tomorrow", "10:75"}) {
+        PeersProgram peers({"--market-time", bad});
+        ASSERT_GT(peers.child, 0);
+        const std::string printed = readUntil(peers.fd, "\n", 10);
+        EXPECT_EQ(peers.exitCode(), 2) << bad;
+        EXPECT_NE(printed.find("is not a Beijing moment"), std::string::npos) << printed;
+    }
 }
 
 } // namespace

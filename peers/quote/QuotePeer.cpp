@@ -617,7 +617,13 @@ void QuotePeerService::onTrendRequest(TcpPeer& peer, uint64_t client, const Peer
         sendError(peer, client, message.requestId, 404, "unknown code");
         return;
     }
-    const uint32_t date = request.number(2) ? request.number(2) : m_market->tradingDate();
+    uint32_t date = request.number(2) ? request.number(2) : m_market->tradingDate();
+    // The calendar's today while the market still shows its last session (before the call
+    // auction, on a weekend) is that session, as a client on the server's date asks for it.
+    uint32_t today = 0, time = 0;
+    beijingNow(today, time);
+    if (date > m_market->tradingDate() && date <= today)
+        date = m_market->tradingDate();
     // Today's minutes so far; a day of the history whole, measured against the close of the
     // day before it. A day without trading (a weekend, a day to come) has no minutes.
     std::vector<Bar> minutes;

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "QuotePeerFixture.h"
+#include "peerkit/MarketClock.h"
 
 #include <thread>
 
@@ -124,6 +125,53 @@ TEST_F(QuotePeerFixture, TimeShareDealTicksAuctionAndShortTermAreAnswered)
         const std::string key = event.code.code + (event.code.market == 0 ? ".SH" : event.code.market == 1 ? ".SZ" : ".BJ");
         ASSERT_NE(market().find(key), nullptr) << key;
         EXPECT_EQ(event.name, market().find(key)->name);
+    }
+}
+
+// At night the demo market shows its last session: a client on the server's date (the calendar's
+// today, before the call auction) is answered that session's minutes whole; a day to come has none.
+class NightQuotePeerFixture : public QuotePeerFixture {
+protected:
+    void SetUp() override
+    {
+        peerkit::openMarketAt(20261230, 2 * 3600 + 30 * 60); // a Wednesday, 02:30 Beijing time
+        startPeer([](peerquote::QuotePeerOptions& options) { options.clock = nullptr; });
+    }
+    void TearDown() override
+    {
+        QuotePeerFixture::TearDown();
+        peerkit::closeMarketClock();
+    }
+};
+
+TEST_F(NightQuotePeerFixture, TheCalendarsTodayBeforeTheCallAuctionIsTheLastSession)
+{
+    connectReady();
+    auto recorder = std::make_shared<DataRecorder>();
+    const uint32_t dates[] = {20261230, 20261229, 20261231};
+    int id = 200;
+    for (uint32_t date : dates) {
+        common::TimeShareRequest request;
+        request.code = stock("600000");
+        request.date = date;
+        request.callBacker = recorder;
+        ASSERT_TRUE(server->requestTimeShareData(id++, request).success) << date;
+    }
+    ASSERT_TRUE(recorder->waitFor([&] { return recorder->historyTimeShares.size() == std::size(dates); }));
+    std::lock_guard<std::mutex> lock(recorder->mutex);
+    ASSERT_EQ(service->market().tradingDate(), 20261229u);
+    const auto minutes = service->market().minuteBars(*service->market().find("600000.SH"), peermarket::kSessionMinutes);
+    for (const auto& delivery : recorder->historyTimeShares) {
+        const uint32_t date = dates[delivery.id - 200];
+        SCOPED_TRACE(date);
+        if (date == 20261231) {
+            EXPECT_TRUE(delivery.data.empty());
+            continue;
+        }
+        ASSERT_EQ(delivery.data.size(), minutes.size());
+        EXPECT_EQ(delivery.data.front().time, 20261229093100000ull);
+        EXPECT_EQ(delivery.data.back().time, 20261229150000000ull);
+        EXPECT_DOUBLE_EQ(delivery.data.back().price, scaled(minutes.back().close));
     }
 }
 

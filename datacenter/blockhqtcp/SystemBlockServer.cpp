@@ -238,8 +238,8 @@ void SystemBlockServer::onLogin(const char* body, int length)
         result = common::Result::fail(text); // the server's code is in the text only
     } else {
         result = common::Result::ok();
-        FEEDSTORE_ERROR("SystemBlockServer::onLogin", "登录服务器登录成功返回%s",
-                        Convert::utf8_2_gbk(reply.msg()).c_str());
+        FEEDSTORE_INFO("SystemBlockServer::onLogin", "登录服务器登录成功返回%s",
+                       Convert::utf8_2_gbk(reply.msg()).c_str());
         m_loggedIn.store(true);
     }
     if (result.success) {
@@ -286,13 +286,16 @@ void SystemBlockServer::onErrorInfo(const char* body, int length)
         FEEDSTORE_ERROR("SystemBlockServer::onErrorInfo", "解析统一错误返回消息失败！");
         return;
     }
-    FEEDSTORE_ERROR("SystemBlockServer::onErrorInfo", "收到统一错误！code[%d],msg[%s]", reply.code(),
-                    Convert::utf8_2_gbk(reply.msg()).c_str());
+    FEEDSTORE_WARN("SystemBlockServer::onErrorInfo", "收到统一错误！code[%d],msg[%s]", reply.code(),
+                   Convert::utf8_2_gbk(reply.msg()).c_str());
 }
 
 void SystemBlockServer::onStatus(int status, const common::Result& result)
 {
     if (status == common::StatusType_ConnectionLost) {
+        FEEDSTORE_ERROR("SystemBlockServer::onStatus", "板块行情连接断开：ServerID[%d],%s:%d,%s",
+                        m_serverInfo.serverId, m_serverInfo.address.c_str(), m_serverInfo.port,
+                        result.message.c_str());
         // The server forgot this session: the directory connects again, and the next login
         // sends the subscriptions and stored queries again.
         forgetConnection();

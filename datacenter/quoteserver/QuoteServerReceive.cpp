@@ -162,13 +162,13 @@ void QuoteServer::onSubscribeReply(int requestId, const char* body, int length)
             std::lock_guard<std::mutex> lock(m_subscribeMutex);
             count = m_subscriptions.size();
         }
-        FEEDSTORE_ERROR("QuoteServer::decodePackage",
+        FEEDSTORE_DEBUG("QuoteServer::decodePackage",
                         "订阅成功！请求ID[%d],返回码[%d],当前订阅数[%d]", requestId, code,
                         static_cast<int>(count));
         return;
     }
-    FEEDSTORE_ERROR("QuoteServer::decodePackage", "订阅失败！请求ID[%d],返回码[%d]", requestId,
-                    code);
+    FEEDSTORE_WARN("QuoteServer::decodePackage", "订阅失败！请求ID[%d],返回码[%d]", requestId,
+                   code);
     // The server refused: the subscribers learn it, rather than waiting for pushes that never
     // come, and the subscription is forgotten.
     std::vector<int> subscribers;
@@ -228,8 +228,8 @@ void QuoteServer::onUnsubscribeReply(int requestId, const char* body, int length
     }
     const int code = wire::readI16(body);
     if (code != 0)
-        FEEDSTORE_ERROR("QuoteServer::decodePackage", "退订失败！请求ID[%d],返回码[%d]", requestId,
-                        code);
+        FEEDSTORE_WARN("QuoteServer::decodePackage", "退订失败！请求ID[%d],返回码[%d]", requestId,
+                       code);
 }
 
 } // namespace feedstore

@@ -10,29 +10,9 @@ namespace feedstore {
 
 void QuoteServer::onData(const char* data, int length)
 {
-    FEEDSTORE_DEBUG("QuoteServer::onData", "收到数据：pBuf[%p],nDataLen[%d]",
-                    static_cast<const void*>(data), length);
-    if (!data || length <= 0)
-        return;
-    int position = 0;
-    while (position < length) {
-        Package package;
-        std::string reason;
-        const PacketAssembler::Step step =
-            m_assembler.collect(data, length, position, package, reason);
-        if (step == PacketAssembler::Step::Incomplete)
-            return;
-        if (step == PacketAssembler::Step::OutOfStep) {
-            FEEDSTORE_ERROR("QuoteServer::recvPackage", "数据校验失败！%s", reason.c_str());
-            dropOutOfStep(reason);
-            return;
-        }
-        FEEDSTORE_DEBUG("QuoteServer::recvPackage",
-                        "接收到完整包：BodyLen[%d],nRequestID[%d],nMsgID[%d]", package.bodyLength,
-                        package.requestId, package.messageId);
-        decodePackage(package);
-        m_assembler.reset();
-    }
+    m_assembler.feed(
+        "QuoteServer", data, length, [this](const Package& package) { decodePackage(package); },
+        [this](const std::string& reason) { dropOutOfStep(reason); });
 }
 
 void QuoteServer::decodePackage(const Package& package)

@@ -118,8 +118,9 @@ TEST_F(DrawingGeometryTest, RaysMeetTheEdgeAtTheIntegerCrossing)
         line.m_x1 = 50, line.m_y1 = 70;
         POINT out{-1, -1};
         EXPECT_EQ(line.ClipRayToPane(out, c.through.x, c.through.y), c.answer) << c.through.x << "," << c.through.y;
-        if (c.answer)
+        if (c.answer) {
             EXPECT_TRUE(samePoint(out, c.out)) << c.through.x << "," << c.through.y << " gave " << out.x << "," << out.y;
+        }
     }
 }
 

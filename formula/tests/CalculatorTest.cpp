@@ -877,9 +877,10 @@ TEST_F(CalculatorTest, TwoRecordSetsFilledInTurnReadAsFreshLines)
                 const FormulaLine& line = *other[k].owned[static_cast<size_t>(i)];
                 ExpectSeries(other[k].Values(i), b.Values(i),
                              std::string(step.what) + " " + names[k] + " line " + std::to_string(i), 0);
-                if (step.formingOnly)
+                if (step.formingOnly) {
                     EXPECT_GE(line.firstChanged, line.count - 1)
                         << step.what << " " << names[k] << " line " << i;
+                }
             }
         }
         std::swap(shown, other);

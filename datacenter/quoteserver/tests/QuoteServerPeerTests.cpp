@@ -199,8 +199,21 @@ TEST_F(QuotePeerFixture, TheLogKeepsTheRefusalAndTheLostConnectionNotTheAnswers)
         std::filesystem::temp_directory_path() / ("feedstore-levels-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    const std::string previousFolder = journaler::logFolder();
-    const int previousThreshold = journaler::threshold();
+    // The log's place and threshold are the process's: given back however the case ends.
+    struct Restore {
+        explicit Restore(std::filesystem::path folderMade) : made(std::move(folderMade)) {}
+        std::filesystem::path made;
+        std::string folder = journaler::logFolder();
+        int threshold = journaler::threshold();
+        ~Restore()
+        {
+            journaler::flushAll();
+            journaler::setLogFolder(folder);
+            journaler::setThreshold(threshold);
+            std::error_code ignored;
+            std::filesystem::remove_all(made, ignored);
+        }
+    } restore(folder);
     journaler::setThreshold(journaler::LOG_INFO);
     journaler::setLogFolder(folder.string());
     // The lines of the log at one level (the level's name stands after the stamp and thread).
@@ -242,9 +255,6 @@ TEST_F(QuotePeerFixture, TheLogKeepsTheRefusalAndTheLostConnectionNotTheAnswers)
     ASSERT_TRUE(statuses->waitForCount(common::StatusType_AutoReconnect, 1, 8000));
     EXPECT_TRUE(holds(linesAt("ERROR"), "行情连接断开：ServerID[7]"));
 
-    journaler::setLogFolder(previousFolder);
-    journaler::setThreshold(previousThreshold);
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(QuotePeerFixture, TableQuotesOfAStockListComeSortedByTheField)

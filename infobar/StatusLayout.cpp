@@ -16,7 +16,7 @@ StatusAreas LayOutStatusBar(const StatusLayoutInput& in)
     StatusAreas out;
     const LONG L = in.client.left, R = in.client.right, T = in.client.top, B = in.client.bottom;
     const LONG top = twoLines(in) ? T + 29 : T;
-    out.statusName = RECT{L, T, L + 15 * LONG(in.statusName.size()), B};
+    out.statusName = RECT{L, top, L + 15 * LONG(in.statusName.size()), B};
     out.clock = RECT{R - 75, top, R - 15, B};
     out.connection = RECT{R - 116, top, R - 88, B};
     LONG next = R - 116;

@@ -316,7 +316,7 @@ bool CSundryObj::ExportGridTable(CMxGridTable* grid, const std::string& namePart
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    char day[16];
+    char day[40];
     std::snprintf(day, sizeof day, "%04d%02d%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
     dialog.m_basePath = (m_environment.installFolder ? m_environment.installFolder() : std::string()) + day + namePart;
     dialog.m_print = [this](IPrintFrameNotify* source) { PrintDirect(source); };

@@ -397,7 +397,7 @@ void MarketAnalysisWrapper::onHistoryStrengthAnalysis(int id, const common::Resu
 }
 
 template <class Item, class Hold, class Deliver>
-void MarketAnalysisWrapper::deliverPush(int id, const common::Result& result, const Item& data,
+void MarketAnalysisWrapper::deliverPush(int id, const common::Result& result, const Item& /*push*/,
                                         std::map<int, std::vector<Item>>& heldPushes, Hold hold,
                                         Deliver deliver)
 {

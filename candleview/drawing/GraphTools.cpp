@@ -407,7 +407,7 @@ int CArrowMarker::Draw(HDC dc)
     const int x = m_x1;
     const int y = up ? std::clamp(m_y1, int(pane.top) + 1, int(pane.bottom) - 13)
                      : std::clamp(m_y1, int(pane.top) + 13, int(pane.bottom) - 1);
-    m_markerRect = up ? RECT{x - 7, y - 1, x + 7, y + 13} : RECT{x - 7, y - 13, x + 7, y + 1};
+    m_markerRect = boxAt(x, y);
     if (m_markerRect.left < pane.left || m_markerRect.right > pane.right || m_markerRect.top < pane.top ||
         m_markerRect.bottom > pane.bottom)
         return 0;
@@ -435,6 +435,22 @@ int CArrowMarker::Draw(HDC dc)
         LineTo(dc, r.left + 1, r.top + 1);
     }
     return 1;
+}
+
+RECT CArrowMarker::boxAt(int x, int y) const
+{
+    return m_type == 20 ? RECT{x - 7, y - 1, x + 7, y + 13} : RECT{x - 7, y - 13, x + 7, y + 1};
+}
+
+// The creation click places the marker: its box is known (and hit) before the first paint.
+int CArrowMarker::MouseDown(UINT flags, int x, int y, int creating)
+{
+    const int answer = CGraphBase::MouseDown(flags, x, y, creating);
+    if (creating && answer && !m_parallel) {
+        m_markerRect = boxAt(m_x1, m_y1);
+        m_chart->Repaint(m_markerRect);
+    }
+    return answer;
 }
 
 int CArrowMarker::HitTest(int x, int y)

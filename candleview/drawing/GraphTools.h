@@ -90,11 +90,16 @@ class CArrowMarker : public CGraphBase {
 public:
     CArrowMarker(GRAPH_FRAME* frame, IDrawingChart* chart, int number, int type);
     int Draw(HDC dc) override;
+    int MouseDown(UINT flags, int x, int y, int creating) override;
     int HitTest(int x, int y) override;
     RECT m_markerRect{};
 
 protected:
     bool selectsByHandles() const override { return false; }
+
+private:
+    // The 14 x 14 box of the glyph whose tip is at (x, y).
+    RECT boxAt(int x, int y) const;
 };
 
 // A text at anchor 1, cut at the pane's edges; an empty text is discarded.

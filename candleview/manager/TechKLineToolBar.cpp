@@ -41,14 +41,6 @@ constexpr DisplayKey kDisplayKeys[] = {
     {4672, 0x400, 0},
 };
 
-bool IsSecondList(int key)
-{
-    for (const auto& k : kDisplayKeys)
-        if (k.key == key)
-            return k.mainList == 0;
-    return key == 4721 || key == 4733 || key == 4737 || key == 4875;
-}
-
 // The period-group entry of a period code; 0 for none.
 int PeriodEntryOf(int code)
 {

@@ -474,8 +474,9 @@ common::Result QuoteWrapper::cancelTimeShareDataRequest(int requestId)
 
 // ---- ticks, call auction, short-term ----
 
-common::Result QuoteWrapper::requestDealTickData(int requestId,
-                                                 const common::TimeShareRequest& request)
+common::Result QuoteWrapper::requestDayWithPushes(int requestId,
+                                                  const common::TimeShareRequest& request,
+                                                  bool subscribeToo, DayRoad road)
 {
     MainLock lock(*this);
     if (m_requests.count(requestId))
@@ -484,34 +485,47 @@ common::Result QuoteWrapper::requestDealTickData(int requestId,
     realTime.requestId = history.requestId = requestId;
     auto rt = m_routers.realTime;
     auto hq = m_routers.history;
-    if (rt && isToday(request.date)) {
+    if (rt && subscribeToo) {
         common::TimeShareSubscribe subscribe;
         subscribe.code = request.code;
         subscribe.flag = true;
         subscribe.callBacker = dataCentreCallback();
         const int id = rt->generateRequestID();
-        common::Result result = rt->subscribeDealTick(id, subscribe);
+        common::Result result = ((*rt).*road.subscribe)(id, subscribe);
         if (!result.success)
             return result;
         realTime.dataCentreId = id;
         realTime.date = request.date;
-        realTime.cancel = [rt](int i) { return rt->unsubscribeDealTick(i); };
+        realTime.cancel = [rt, unsubscribe = road.unsubscribe](int i) {
+            return ((*rt).*unsubscribe)(i);
+        };
     }
     common::Result historyResult = common::Result::fail("no history router");
     if (hq) {
         common::TimeShareRequest sent = request;
         sent.callBacker = dataCentreCallback();
         const int id = hq->generateRequestID();
-        historyResult = hq->requestDealTickData(id, sent);
+        historyResult = ((*hq).*road.ask)(id, sent);
         if (historyResult.success) {
             history.dataCentreId = id;
             history.date = request.date;
-            history.cancel = [hq](int i) { return hq->cancelDealTickDataRequest(i); };
+            history.cancel = [hq, cancel = road.cancel](int i) { return ((*hq).*cancel)(i); };
         }
     }
     addRequest(requestId, std::move(realTime), std::move(history), request.callBacker, nullptr,
                false, false);
     return historyResult;
+}
+
+// The ticks of a day; today's go on arriving as they are dealt.
+common::Result QuoteWrapper::requestDealTickData(int requestId,
+                                                 const common::TimeShareRequest& request)
+{
+    return requestDayWithPushes(requestId, request, isToday(request.date),
+                                {&IRealTimeQuote::subscribeDealTick,
+                                 &IRealTimeQuote::unsubscribeDealTick,
+                                 &IHistoryQuote::requestDealTickData,
+                                 &IHistoryQuote::cancelDealTickDataRequest});
 }
 
 common::Result QuoteWrapper::cancelDealTickDataRequest(int requestId)
@@ -519,44 +533,15 @@ common::Result QuoteWrapper::cancelDealTickDataRequest(int requestId)
     return removeRequest(requestId);
 }
 
+// The call auction of a day, and its pushes.
 common::Result QuoteWrapper::requestCallactionData(int requestId,
                                                    const common::TimeShareRequest& request)
 {
-    MainLock lock(*this);
-    if (m_requests.count(requestId))
-        return common::Result::fail("duplicate request id");
-    QuoteRequestEntry realTime, history;
-    realTime.requestId = history.requestId = requestId;
-    auto rt = m_routers.realTime;
-    auto hq = m_routers.history;
-    if (rt) {
-        common::TimeShareSubscribe subscribe;
-        subscribe.code = request.code;
-        subscribe.flag = true;
-        subscribe.callBacker = dataCentreCallback();
-        const int id = rt->generateRequestID();
-        common::Result result = rt->subscribeCallAuction(id, subscribe);
-        if (!result.success)
-            return result;
-        realTime.dataCentreId = id;
-        realTime.date = request.date;
-        realTime.cancel = [rt](int i) { return rt->unsubscribeCallAuction(i); };
-    }
-    common::Result historyResult = common::Result::fail("no history router");
-    if (hq) {
-        common::TimeShareRequest sent = request;
-        sent.callBacker = dataCentreCallback();
-        const int id = hq->generateRequestID();
-        historyResult = hq->requestCallactionData(id, sent);
-        if (historyResult.success) {
-            history.dataCentreId = id;
-            history.date = request.date;
-            history.cancel = [hq](int i) { return hq->cancelCallactionDataRequest(i); };
-        }
-    }
-    addRequest(requestId, std::move(realTime), std::move(history), request.callBacker, nullptr,
-               false, false);
-    return historyResult;
+    return requestDayWithPushes(requestId, request, true,
+                                {&IRealTimeQuote::subscribeCallAuction,
+                                 &IRealTimeQuote::unsubscribeCallAuction,
+                                 &IHistoryQuote::requestCallactionData,
+                                 &IHistoryQuote::cancelCallactionDataRequest});
 }
 
 common::Result QuoteWrapper::cancelCallactionDataRequest(int requestId)

@@ -171,6 +171,19 @@ private:
     };
 
     std::shared_ptr<common::QuoteDataCallBacker> dataCentreCallback();
+    // The data centre's operations of one kind of day data: the real-time subscription and its
+    // end, the history request and its cancel.
+    struct DayRoad {
+        common::Result (IRealTimeQuote::*subscribe)(int, const common::TimeShareSubscribe&);
+        common::Result (IRealTimeQuote::*unsubscribe)(int);
+        common::Result (IHistoryQuote::*ask)(int, const common::TimeShareRequest&);
+        common::Result (IHistoryQuote::*cancel)(int);
+    };
+    // A day's data asked for under one request id: the history request answers; with
+    // subscribeToo the pushes that follow come under the same id (a refused subscription
+    // refuses the whole request).
+    common::Result requestDayWithPushes(int requestId, const common::TimeShareRequest& request,
+                                        bool subscribeToo, DayRoad road);
     bool reentered(const char* function, int id);
     bool isToday(uint32_t date) const;
     RecordPtr addRequest(int requestId, QuoteRequestEntry realTime, QuoteRequestEntry history,

@@ -48,9 +48,17 @@ std::string FormatLargeNumber(double value, const LargeNumberUnits& units)
     if (fraction == ".00")
         fraction.clear();
     const size_t digitsStart = !whole.empty() && whole[0] == '-' ? 1 : 0;
-    for (size_t i = whole.size(); i > digitsStart + 3; i -= 3)
-        whole.insert(i - 3, ",");
-    return whole + fraction + unit;
+    // A comma before every group of three digits counted from the right.
+    std::string grouped = whole.substr(0, digitsStart);
+    const size_t digits = whole.size() - digitsStart;
+    for (size_t i = 0; i < digits; ++i) {
+        if (i > 0 && (digits - i) % 3 == 0)
+            grouped += ',';
+        grouped += whole[digitsStart + i];
+    }
+    grouped += fraction;
+    grouped += unit;
+    return grouped;
 }
 
 } // namespace candleview

@@ -46,7 +46,11 @@ public:
     int PeriodType() override { return period; }
     bool ShowsKLines() override { return kLines; }
     RECT ChartRect() override { return chartRect; }
-    void Repaint(const RECT&) override { ++repaints; }
+    void Repaint(const RECT& area) override
+    {
+        ++repaints;
+        repainted.push_back(area);
+    }
     HWND Window() override { return window; }
     // Closes on the line 50000 + 1000 * i, highs and lows 3000 away (bar 30: a high of +9000).
     bool BarValues(int index, double& high, double& low, double& close) override
@@ -68,6 +72,7 @@ public:
     int period = 16;
     bool kLines = true;
     int repaints = 0;
+    std::vector<RECT> repainted; // the areas asked for, in order
     RECT chartRect{0, 0, 400, 320};
     std::vector<std::pair<CodeKey, int>> scales; // price multipliers of known securities
     int bottomBar = 0;

@@ -118,8 +118,9 @@ TEST_F(DrawingGeometryTest, RaysMeetTheEdgeAtTheIntegerCrossing)
         line.m_x1 = 50, line.m_y1 = 70;
         POINT out{-1, -1};
         EXPECT_EQ(line.ClipRayToPane(out, c.through.x, c.through.y), c.answer) << c.through.x << "," << c.through.y;
-        if (c.answer)
+        if (c.answer) {
             EXPECT_TRUE(samePoint(out, c.out)) << c.through.x << "," << c.through.y << " gave " << out.x << "," << out.y;
+        }
     }
 }
 
@@ -292,6 +293,34 @@ TEST_F(DrawingGeometryTest, MarkersMoveByTheirBoxAndOneAnchorObjectsKeepNoSecond
         const GraphRecord record = RecordOf(*object);
         EXPECT_EQ(record.values[2], "0.000000") << object->m_typeName;
         EXPECT_EQ(record.values[4], "0") << object->m_typeName;
+    }
+}
+
+// The creation click itself gives a marker its box, before anything is painted: the box is
+// repainted, and a press in it selects the marker.
+TEST_F(DrawingGeometryTest, AMarkersCreationClickGivesItsBox)
+{
+    for (int type : {20, 21}) {
+        SharedGraphRecords::Instance().Reset();
+        store.graphs.clear();
+        CGraphController c(&chart, &store);
+        c.SetTool(type);
+        chart.repainted.clear();
+        click(c, {100, 100});
+        ASSERT_EQ(c.Objects().size(), 1u) << type;
+        auto& marker = dynamic_cast<CArrowMarker&>(*c.Objects().back());
+        const int x = marker.m_x1, y = marker.m_y1;
+        const RECT box = type == 20 ? RECT{x - 7, y - 1, x + 7, y + 13} : RECT{x - 7, y - 13, x + 7, y + 1};
+        const RECT& got = marker.m_markerRect;
+        EXPECT_TRUE(got.left == box.left && got.top == box.top && got.right == box.right && got.bottom == box.bottom)
+            << type << ": " << got.left << "," << got.top << "," << got.right << "," << got.bottom;
+        bool repainted = false;
+        for (const RECT& r : chart.repainted)
+            repainted = repainted || (r.left == box.left && r.top == box.top && r.right == box.right &&
+                                      r.bottom == box.bottom);
+        EXPECT_TRUE(repainted) << type;
+        click(c, {x, type == 20 ? y + 5 : y - 5});
+        EXPECT_TRUE(marker.m_selected) << type;
     }
 }
 

@@ -189,8 +189,9 @@ TEST_F(ManagerRoad, TheTimeSharingDayOf600000ArrivesWithItsCallAuction)
             }
             EXPECT_TRUE(line) << "no auction line at x " << x;
         });
-        if (!drawn)
+        if (!drawn) {
             ASSERT_TRUE(chart->waitUntil([&] { return chart->count > repaints; })) << "no repaint after a skipped one";
+        }
     }
     EXPECT_TRUE(drawn) << "every paint found the data taken";
     platform::saveBitmapPng(picture, testpaths::installFolder("/../manager_road_trend.png"));
@@ -255,7 +256,8 @@ TEST_F(ManagerRoad, MinuteAndDayChartsFollowThreePushedMinutes)
                 return false;
             const common::KlineBar& last = c.chart->klineData.Bars().back();
             return uint32_t(last.time / 1000000000ull) == want.date &&
-                   std::abs(last.close - want.close * 1000.0) < 0.5 && last.volume == want.volume;
+                   std::abs(last.close - want.close * 1000.0) < 0.5 &&
+                   last.volume == static_cast<int64_t>(want.volume);
         });
     };
     const int asked = std::max(charts[0].chart->pointCount, 280);

@@ -226,8 +226,9 @@ TEST(PlotwareSeriesTest, ColumnsTakeTheColourOfTheirIndexAndStandInTheirStep)
         // the column ends at its value
         const int top = int(axis->ValueToY(10.0 * (i + 1)));
         EXPECT_EQ(PixelAt(picture, middle, top + 1), colours[i % 3]) << i;
-        if (top - 2 > plot.top)
+        if (top - 2 > plot.top) {
             EXPECT_EQ(PixelAt(picture, middle, top - 2), COLORREF(0xFFFFFF)) << i;
+        }
     }
     DeleteObject(picture);
 }

@@ -258,7 +258,7 @@ CodeInfo code(uint16_t type, const char* text)
 {
     CodeInfo info;
     info.m_cCodeType = type;
-    std::strncpy(info.m_cCode, text, sizeof info.m_cCode);
+    std::memcpy(info.m_cCode, text, std::min(std::strlen(text), sizeof info.m_cCode));
     return info;
 }
 

@@ -276,6 +276,9 @@ void CMarketAnalysisServer::onLogin(const char* body, uint32_t length)
 void CMarketAnalysisServer::onStatus(int status, const common::Result& result)
 {
     if (status == common::StatusType_ConnectionLost) {
+        FEEDSTORE_ERROR("CMarketAnalysisServer::onStatus", "连接断开：ServerID[%d],%s:%d,%s",
+                        m_serverInfo.serverId, m_serverInfo.address.c_str(), m_serverInfo.port,
+                        result.message.c_str());
         m_receiver.reset(); // on the socket thread
     } else if (status == common::StatusType_AutoReconnect) {
         FEEDSTORE_DEBUG("CMarketAnalysisServer::onStatus", "StatusType_AutoReconnect");
@@ -448,8 +451,8 @@ void CMarketAnalysisServer::onUnsubscribeReply(int id, const char* body, uint32_
     const int code =
         static_cast<int16_t>((static_cast<uint8_t>(body[0]) << 8) | static_cast<uint8_t>(body[1]));
     if (code != 0)
-        FEEDSTORE_ERROR("CMarketAnalysisServer::onUnsbscribe", "退订失败！请求ID[%d],返回码[%d]",
-                        id, code);
+        FEEDSTORE_WARN("CMarketAnalysisServer::onUnsbscribe", "退订失败！请求ID[%d],返回码[%d]",
+                       id, code);
 }
 
 // ---- requests and subscriptions (callers' threads) ----

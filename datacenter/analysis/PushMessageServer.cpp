@@ -339,6 +339,9 @@ void CMessageServer::onPush(const char* body, uint32_t length)
 void CMessageServer::onStatus(int status, const common::Result& result)
 {
     if (status == common::StatusType_ConnectionLost) {
+        FEEDSTORE_ERROR("CMessageServer::onStatus", "连接断开：ServerID[%d],%s:%d,%s",
+                        m_serverInfo.serverId, m_serverInfo.address.c_str(), m_serverInfo.port,
+                        result.message.c_str());
         m_receiver.reset();
     } else if (status == common::StatusType_AutoReconnect) {
         FEEDSTORE_DEBUG("CMessageServer::onStatus", "StatusType_AutoReconnect");

@@ -7,6 +7,7 @@
 
 #include "common/Convert.h"
 #include "support/FeedstoreLog.h"
+#include "support/SignalSetReader.h"
 
 namespace feedstore::block {
 
@@ -139,34 +140,6 @@ common::TableQuote toTableQuote(const blockhqtcp::ConstituentStockRecord& record
 
 namespace {
 
-SignalSet toSignalSet(const blockhqtcp::Signal& signal)
-{
-    SignalSet set;
-    set.texts.reserve(signal.texts_size());
-    for (const auto& text : signal.texts())
-        set.texts.push_back({text.pos(), Convert::utf8_2_gbk(text.content()), text.color()});
-    set.icons.reserve(signal.icons_size());
-    for (const auto& icon : signal.icons())
-        set.icons.push_back({icon.pos(), icon.type()});
-    set.lines.reserve(signal.lines_size());
-    for (const auto& line : signal.lines())
-        set.lines.push_back({line.pos(), line.endpos(), line.endtime(), line.color(),
-                             static_cast<int32_t>(line.expand())});
-    set.sticks.reserve(signal.sticks_size());
-    for (const auto& stick : signal.sticks())
-        set.sticks.push_back(
-            {stick.pos(), stick.endpos(), stick.color(), stick.ishollow(), stick.width()});
-    set.backgrounds.reserve(signal.bgs_size());
-    for (const auto& background : signal.bgs())
-        set.backgrounds.push_back({background.color(), background.endtime(),
-                                   background.gradient().stopcolor(),
-                                   background.gradient().direction()});
-    set.candleColors.reserve(signal.kcolors_size());
-    for (const auto& color : signal.kcolors())
-        set.candleColors.push_back({color.color(), color.endtime()});
-    return set;
-}
-
 // First record of a stamp: the records in ascending order are searched in place, others
 // through a stable sorted permutation (so the first record of a stamp still wins).
 class StampIndex {
@@ -230,7 +203,7 @@ void fillGroup(const blockhqtcp::SignalGroupMap& group, IndicatorSeries& series,
         size_t at = 0;
         if (!index.find(stamp, at) || at >= count)
             continue;
-        series.points[at].signal = toSignalSet(signal);
+        series.points[at].signal = readSignalSet(signal);
         series.points[at].time = stamp;
     }
 }
@@ -307,7 +280,7 @@ void parseRealTimeIndicatorsData(const SignalGroupList& groups, IndicatorPointMa
             continue;
         const auto found = signalGroup.signals().find(newestStamp / 100000ULL);
         if (found != signalGroup.signals().end()) {
-            point.signal = toSignalSet(found->second);
+            point.signal = readSignalSet(found->second);
             point.time = newestStamp;
         }
     }

@@ -238,8 +238,8 @@ void SystemBlockServer::onLogin(const char* body, int length)
         result = common::Result::fail(text); // the server's code is in the text only
     } else {
         result = common::Result::ok();
-        FEEDSTORE_ERROR("SystemBlockServer::onLogin", "登录服务器登录成功返回%s",
-                        Convert::utf8_2_gbk(reply.msg()).c_str());
+        FEEDSTORE_INFO("SystemBlockServer::onLogin", "登录服务器登录成功返回%s",
+                       Convert::utf8_2_gbk(reply.msg()).c_str());
         m_loggedIn.store(true);
     }
     if (result.success) {
@@ -286,13 +286,16 @@ void SystemBlockServer::onErrorInfo(const char* body, int length)
         FEEDSTORE_ERROR("SystemBlockServer::onErrorInfo", "解析统一错误返回消息失败！");
         return;
     }
-    FEEDSTORE_ERROR("SystemBlockServer::onErrorInfo", "收到统一错误！code[%d],msg[%s]", reply.code(),
-                    Convert::utf8_2_gbk(reply.msg()).c_str());
+    FEEDSTORE_WARN("SystemBlockServer::onErrorInfo", "收到统一错误！code[%d],msg[%s]", reply.code(),
+                   Convert::utf8_2_gbk(reply.msg()).c_str());
 }
 
 void SystemBlockServer::onStatus(int status, const common::Result& result)
 {
     if (status == common::StatusType_ConnectionLost) {
+        FEEDSTORE_ERROR("SystemBlockServer::onStatus", "板块行情连接断开：ServerID[%d],%s:%d,%s",
+                        m_serverInfo.serverId, m_serverInfo.address.c_str(), m_serverInfo.port,
+                        result.message.c_str());
         // The server forgot this session: the directory connects again, and the next login
         // sends the subscriptions and stored queries again.
         forgetConnection();
@@ -380,29 +383,10 @@ void SystemBlockServer::dropOutOfStep(const std::string& reason)
 
 void SystemBlockServer::onData(const char* data, int length)
 {
-    FEEDSTORE_DEBUG("SystemBlockServer::onData", "收到数据：pBuf[%p],nDataLen[%d]",
-                    static_cast<const void*>(data), length);
-    if (!data || length <= 0)
-        return;
-    int position = 0;
-    while (position < length) {
-        Package package;
-        std::string reason;
-        const PacketAssembler::Step step =
-            m_assembler.collect(data, length, position, package, reason);
-        if (step == PacketAssembler::Step::Incomplete)
-            return;
-        if (step == PacketAssembler::Step::OutOfStep) {
-            FEEDSTORE_ERROR("SystemBlockServer::recvPackage", "数据校验失败！%s", reason.c_str());
-            dropOutOfStep(reason);
-            return;
-        }
-        FEEDSTORE_DEBUG("SystemBlockServer::recvPackage",
-                        "接收到完整包：BodyLen[%d],nRequestID[%d],nMsgID[%d]", package.bodyLength,
-                        package.requestId, package.messageId);
-        decodePackage(package);
-        m_assembler.reset();
-    }
+    m_assembler.feed(
+        "SystemBlockServer", data, length,
+        [this](const Package& package) { decodePackage(package); },
+        [this](const std::string& reason) { dropOutOfStep(reason); });
 }
 
 void SystemBlockServer::decodePackage(const Package& package)

@@ -279,7 +279,7 @@ common::Result SystemBlockServer::subscribeKline(int id, const common::KlineSubs
     const common::Result ready = refuseWhenNotLoggedIn();
     if (!ready.success)
         return ready;
-    FEEDSTORE_ERROR("SystemBlockServer::subscribeKline", "订阅板块Kline数据：nID[%d]]", id);
+    FEEDSTORE_DEBUG("SystemBlockServer::subscribeKline", "订阅板块Kline数据：nID[%d]]", id);
     return subscribeIndicators(id,
                                makeSubscription(CodeIdToCodeMarket(subscribe.code), blockhqtcp::KLINE,
                                                 blockPeriodOf(subscribe.period)),
@@ -288,7 +288,7 @@ common::Result SystemBlockServer::subscribeKline(int id, const common::KlineSubs
 
 common::Result SystemBlockServer::unsubscribeKline(int id)
 {
-    FEEDSTORE_ERROR("SystemBlockServer::unsubscribeKline", "开始取消订阅板块KLine数据：nID[%d]]", id);
+    FEEDSTORE_DEBUG("SystemBlockServer::unsubscribeKline", "开始取消订阅板块KLine数据：nID[%d]]", id);
     return unsubscribeIndicators(id);
 }
 
@@ -297,7 +297,7 @@ common::Result SystemBlockServer::subscribeTimeShare(int id, const common::TimeS
     const common::Result ready = refuseWhenNotLoggedIn();
     if (!ready.success)
         return ready;
-    FEEDSTORE_ERROR("SystemBlockServer::subscribeTimeShare", "开始订阅板块分时数据：nID[%d]]", id);
+    FEEDSTORE_DEBUG("SystemBlockServer::subscribeTimeShare", "开始订阅板块分时数据：nID[%d]]", id);
     return subscribeIndicators(id,
                                makeSubscription(CodeIdToCodeMarket(subscribe.code), blockhqtcp::TREND,
                                                 blockhqtcp::PERIOD_UNDEFINED),
@@ -306,7 +306,7 @@ common::Result SystemBlockServer::subscribeTimeShare(int id, const common::TimeS
 
 common::Result SystemBlockServer::unsubscribeTimeShare(int id)
 {
-    FEEDSTORE_ERROR("SystemBlockServer::unsubscribeTimeShare", "开始取消订阅板块分时数据：nID[%d]]", id);
+    FEEDSTORE_DEBUG("SystemBlockServer::unsubscribeTimeShare", "开始取消订阅板块分时数据：nID[%d]]", id);
     return unsubscribeIndicators(id);
 }
 
@@ -315,7 +315,7 @@ common::Result SystemBlockServer::subscribeDealTick(int id, const common::TimeSh
     const common::Result ready = refuseWhenNotLoggedIn();
     if (!ready.success)
         return ready;
-    FEEDSTORE_ERROR("SystemBlockServer::subscribeDealTick", "开始订阅成交笔数数据：nID[%d]]", id);
+    FEEDSTORE_DEBUG("SystemBlockServer::subscribeDealTick", "开始订阅成交笔数数据：nID[%d]]", id);
     return this->subscribe(id,
                            makeSubscription(CodeIdToCodeMarket(subscribe.code), blockhqtcp::TICK,
                                             blockhqtcp::PERIOD_UNDEFINED),
@@ -324,7 +324,7 @@ common::Result SystemBlockServer::subscribeDealTick(int id, const common::TimeSh
 
 common::Result SystemBlockServer::unsubscribeDealTick(int id)
 {
-    FEEDSTORE_ERROR("SystemBlockServer::unsubscribeDealTick", "开始取消订阅板块成交笔数数据：nID[%d]]", id);
+    FEEDSTORE_DEBUG("SystemBlockServer::unsubscribeDealTick", "开始取消订阅板块成交笔数数据：nID[%d]]", id);
     return unsubscribe(id);
 }
 
@@ -351,7 +351,7 @@ common::Result SystemBlockServer::subscribeRTableQuoteBatch(int id,
     const common::Result ready = refuseWhenNotLoggedIn();
     if (!ready.success)
         return ready;
-    FEEDSTORE_ERROR("SystemBlockServer::subscribeRTableQuoteBatch", "开始订阅板块行情数据：nID[%d]]", id);
+    FEEDSTORE_DEBUG("SystemBlockServer::subscribeRTableQuoteBatch", "开始订阅板块行情数据：nID[%d]]", id);
     if (subscribe.codes.size() == 1) {
         const common::CodeID& code = subscribe.codes.front();
         if (code.kind == common::KIND_BLOCK && code.market == common::MARKET_BK &&
@@ -377,7 +377,7 @@ common::Result SystemBlockServer::subscribeRTableQuoteBatch(int id,
 
 common::Result SystemBlockServer::unsubscribeRTableQuoteBatch(int id)
 {
-    FEEDSTORE_ERROR("SystemBlockServer::unsubscribeRTableQuoteBatch",
+    FEEDSTORE_DEBUG("SystemBlockServer::unsubscribeRTableQuoteBatch",
                     "开始取消订阅板块行情数据：nID[%d]]", id);
     eraseTimeingQuery(id);
     {
@@ -490,7 +490,7 @@ void SystemBlockServer::onSortRsp(int requestId, const char* body, int length, b
                             static_cast<const void*>(body), length);
             return;
         }
-        FEEDSTORE_ERROR("SystemBlockServer::OnBlockPk", "收到板块盘口请求数据！buf[%p],nLen[%d]",
+        FEEDSTORE_DEBUG("SystemBlockServer::OnBlockPk", "收到板块盘口请求数据！buf[%p],nLen[%d]",
                         static_cast<const void*>(body), length);
         if (reply.code() != 0)
             result = replyFailure(reply.code(), reply.msg());
@@ -800,8 +800,8 @@ void SystemBlockServer::onUnsubscribeIndicators(int requestId, const char* body,
         return;
     }
     if (reply.code() != 0)
-        FEEDSTORE_ERROR("SystemBlockServer::OnUnsubscribeIndicators",
-                        "取消订阅云指标失败！请求ID[%d],返回码[%d]", requestId, reply.code());
+        FEEDSTORE_WARN("SystemBlockServer::OnUnsubscribeIndicators",
+                       "取消订阅云指标失败！请求ID[%d],返回码[%d]", requestId, reply.code());
 }
 
 } // namespace feedstore

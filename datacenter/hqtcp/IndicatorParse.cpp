@@ -6,6 +6,7 @@
 
 #include "common/Convert.h"
 #include "support/FeedstoreLog.h"
+#include "support/SignalSetReader.h"
 
 namespace feedstore {
 
@@ -38,34 +39,6 @@ std::optional<size_t> RecordTimeIndex::find(uint64_t time) const
 
 namespace {
 
-SignalSet toSignalSet(const hqtcp::Signal& signal)
-{
-    SignalSet set;
-    set.texts.reserve(signal.texts_size());
-    for (const auto& text : signal.texts())
-        set.texts.push_back({text.pos(), Convert::utf8_2_gbk(text.content()), text.color()});
-    set.icons.reserve(signal.icons_size());
-    for (const auto& icon : signal.icons())
-        set.icons.push_back({icon.pos(), icon.type()});
-    set.lines.reserve(signal.lines_size());
-    for (const auto& line : signal.lines())
-        set.lines.push_back({line.pos(), line.endpos(), line.endtime(), line.color(),
-                             static_cast<int32_t>(line.expand())});
-    set.sticks.reserve(signal.sticks_size());
-    for (const auto& stick : signal.sticks())
-        set.sticks.push_back(
-            {stick.pos(), stick.endpos(), stick.color(), stick.ishollow(), stick.width()});
-    set.backgrounds.reserve(signal.bgs_size());
-    for (const auto& background : signal.bgs())
-        set.backgrounds.push_back({background.color(), background.endtime(),
-                                   background.gradient().stopcolor(),
-                                   background.gradient().direction()});
-    set.candleColors.reserve(signal.kcolors_size());
-    for (const auto& color : signal.kcolors())
-        set.candleColors.push_back({color.color(), color.endtime()});
-    return set;
-}
-
 LineStyle toLineStyle(const hqtcp::Line& line, std::string name)
 {
     return {std::move(name), line.color(), line.isshowtitle(),
@@ -97,7 +70,7 @@ void fillSeries(const hqtcp::SignalGroupMap& group, IndicatorSeries& series,
         if (!position || *position >= series.points.size())
             continue; // no record of this time: the signal has nowhere to go
         IndicatorPoint& point = series.points[*position];
-        point.signal = toSignalSet(signal);
+        point.signal = readSignalSet(signal);
         point.time = time;
     }
 }
@@ -174,7 +147,7 @@ void parseRealTimeIndicatorsData(feedstore::SignalGroupList groups,
         // The map holds one signal per key, so at most one can match the given time.
         const auto found = signalGroup.signals().find(lastTime / 100000ULL);
         if (lastTime % 100000ULL == 0 && found != signalGroup.signals().end()) {
-            point.signal = feedstore::toSignalSet(found->second);
+            point.signal = feedstore::readSignalSet(found->second);
             point.time = lastTime;
         }
     }

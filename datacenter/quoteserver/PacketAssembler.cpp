@@ -6,6 +6,7 @@
 
 #include "common/Inflate.h"
 #include "quoteserver/WireBytes.h"
+#include "support/FeedstoreLog.h"
 
 namespace feedstore {
 
@@ -13,6 +14,35 @@ void PacketAssembler::reserve(size_t capacity)
 {
     if (m_buffer.size() < capacity)
         m_buffer.resize(capacity, 0);
+}
+
+void PacketAssembler::feed(const char* owner, const char* data, int length,
+                           const std::function<void(const Package&)>& onPackage,
+                           const std::function<void(const std::string&)>& onOutOfStep)
+{
+    FEEDSTORE_DEBUG((std::string(owner) + "::onData").c_str(), "收到数据：pBuf[%p],nDataLen[%d]",
+                    static_cast<const void*>(data), length);
+    if (!data || length <= 0)
+        return;
+    int position = 0;
+    while (position < length) {
+        Package package;
+        std::string reason;
+        const Step step = collect(data, length, position, package, reason);
+        if (step == Step::Incomplete)
+            return;
+        if (step == Step::OutOfStep) {
+            FEEDSTORE_ERROR((std::string(owner) + "::recvPackage").c_str(), "数据校验失败！%s",
+                            reason.c_str());
+            onOutOfStep(reason);
+            return;
+        }
+        FEEDSTORE_DEBUG((std::string(owner) + "::recvPackage").c_str(),
+                        "接收到完整包：BodyLen[%d],nRequestID[%d],nMsgID[%d]", package.bodyLength,
+                        package.requestId, package.messageId);
+        onPackage(package);
+        reset();
+    }
 }
 
 void PacketAssembler::release()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,12 @@ public:
     // the buffer, and stays valid until the next collect or reset while the chunk lives.
     // On OutOfStep the state is reset and reason says what came.
     Step collect(const char* data, int count, int& position, Package& out, std::string& reason);
+    // A chunk the socket delivered, read through collect: each complete package goes to
+    // onPackage, then the next one starts; a package out of step ends the chunk and goes to
+    // onOutOfStep with its reason. owner names the receiving class in the log lines.
+    void feed(const char* owner, const char* data, int length,
+              const std::function<void(const Package&)>& onPackage,
+              const std::function<void(const std::string&)>& onOutOfStep);
 
     size_t capacity() const { return m_buffer.size(); }
     size_t collected() const { return m_filled; }

@@ -286,8 +286,8 @@ void QuoteServer::onErrorInfo(int requestId, const char* body, int length)
     }
     const int code = wire::readI16(body);
     const std::string text = wire::readText(body + 2, 30);
-    FEEDSTORE_ERROR("QuoteServer::onErrorInfo", "请求数据失败:ID[%d],Code[%d],Msg[%s]", requestId,
-                    code, text.c_str());
+    FEEDSTORE_WARN("QuoteServer::onErrorInfo", "请求数据失败:ID[%d],Code[%d],Msg[%s]", requestId,
+                   code, text.c_str());
     if (code == 403)
         m_tokenRenewal.store(true);
 }
@@ -324,6 +324,9 @@ void QuoteServer::onStatus(int status, const common::Result& result)
         alsoReady = true;
         break;
     case common::StatusType_ConnectionLost:
+        FEEDSTORE_ERROR("QuoteServer::onStatus", "行情连接断开：ServerID[%d],%s:%d,%s",
+                        m_serverInfo.serverId, m_serverInfo.address.c_str(), m_serverInfo.port,
+                        result.message.c_str());
         // The socket lost the connection and reconnects by itself: what the server knew of
         // this session is gone with it.
         forgetSession(result, true);

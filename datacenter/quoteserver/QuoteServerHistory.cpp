@@ -130,7 +130,7 @@ common::Result QuoteServer::requestKlineData(int id, const common::KlineRequest&
     if (!m_ready.load())
         return common::Result::fail(kNotReady);
     storeCallback(id, request.callBacker);
-    FEEDSTORE_ERROR("QuoteServer::requestKlineData", "KLine回调数据！buf[%p],SubID[%d]",
+    FEEDSTORE_DEBUG("QuoteServer::requestKlineData", "KLine回调数据！buf[%p],SubID[%d]",
                     static_cast<void*>(request.callBacker.get()), id);
     std::lock_guard<std::recursive_mutex> order(m_requestOrder); // ids leave in order
     const int requestId = generateRequestID();
@@ -229,7 +229,7 @@ common::Result QuoteServer::requestDealTickData(int id, const common::TimeShareR
     const common::Result result = sendFixed(Msg_DealTickRequest, requestId, body, kCodeKeySize);
     std::lock_guard<std::mutex> lock(m_requestMutex);
     if (result.success) {
-        FEEDSTORE_ERROR("QuoteServer::requestDealTickData", "申请分笔成交数据：nID[%d]", id);
+        FEEDSTORE_DEBUG("QuoteServer::requestDealTickData", "申请分笔成交数据：nID[%d]", id);
     } else {
         m_callBackers.erase(id);
         m_requestIds.erase(requestId);
@@ -317,7 +317,7 @@ QuoteServer::requestCostDistributionData(int id, const common::CostDistributionR
     const common::Result result =
         sendMessage(Msg_CostDistributionRequest, static_cast<uint32_t>(id), message);
     if (result.success)
-        FEEDSTORE_ERROR("QuoteServer::requestCostDistributionData", "申请筹码分布数据：nID[%d]",
+        FEEDSTORE_DEBUG("QuoteServer::requestCostDistributionData", "申请筹码分布数据：nID[%d]",
                         id);
     else
         FEEDSTORE_ERROR("QuoteServer::requestCostDistributionData", "申请筹码分布数据失败：nID[%d]",

@@ -223,10 +223,10 @@ void QuoteServer::onUnsubscribeIndicatorReply(int requestId, const char* body, i
         return;
     }
     if (status.code != 0)
-        FEEDSTORE_ERROR("QuoteServer::OnUnsubscribeIndicators",
-                        kline ? "取消订阅云指标k线失败！请求ID[%d],返回码[%d]"
-                              : "取消订阅云指标分时失败！请求ID[%d],返回码[%d]",
-                        requestId, status.code);
+        FEEDSTORE_WARN("QuoteServer::OnUnsubscribeIndicators",
+                       kline ? "取消订阅云指标k线失败！请求ID[%d],返回码[%d]"
+                             : "取消订阅云指标分时失败！请求ID[%d],返回码[%d]",
+                       requestId, status.code);
 }
 
 void QuoteServer::onCostDistribution(int requestId, const char* body, int length)
@@ -240,9 +240,9 @@ void QuoteServer::onCostDistribution(int requestId, const char* body, int length
         return;
     }
     if (reply.status.code != 0)
-        FEEDSTORE_ERROR("QuoteServer::OnRequestCostDistributionData",
-                        "筹码分布回报错误！请求ID[%d],返回码[%d],Msg[%s]", requestId,
-                        reply.status.code, reply.status.message.c_str());
+        FEEDSTORE_WARN("QuoteServer::OnRequestCostDistributionData",
+                       "筹码分布回报错误！请求ID[%d],返回码[%d],Msg[%s]", requestId,
+                       reply.status.code, reply.status.message.c_str());
     // The request carries the subscriber's own id in its head.
     std::shared_ptr<common::QuoteDataCallBacker> callBacker;
     {

@@ -10,29 +10,9 @@ namespace feedstore {
 
 void QuoteServer::onData(const char* data, int length)
 {
-    FEEDSTORE_DEBUG("QuoteServer::onData", "收到数据：pBuf[%p],nDataLen[%d]",
-                    static_cast<const void*>(data), length);
-    if (!data || length <= 0)
-        return;
-    int position = 0;
-    while (position < length) {
-        Package package;
-        std::string reason;
-        const PacketAssembler::Step step =
-            m_assembler.collect(data, length, position, package, reason);
-        if (step == PacketAssembler::Step::Incomplete)
-            return;
-        if (step == PacketAssembler::Step::OutOfStep) {
-            FEEDSTORE_ERROR("QuoteServer::recvPackage", "数据校验失败！%s", reason.c_str());
-            dropOutOfStep(reason);
-            return;
-        }
-        FEEDSTORE_DEBUG("QuoteServer::recvPackage",
-                        "接收到完整包：BodyLen[%d],nRequestID[%d],nMsgID[%d]", package.bodyLength,
-                        package.requestId, package.messageId);
-        decodePackage(package);
-        m_assembler.reset();
-    }
+    m_assembler.feed(
+        "QuoteServer", data, length, [this](const Package& package) { decodePackage(package); },
+        [this](const std::string& reason) { dropOutOfStep(reason); });
 }
 
 void QuoteServer::decodePackage(const Package& package)
@@ -162,13 +142,13 @@ void QuoteServer::onSubscribeReply(int requestId, const char* body, int length)
             std::lock_guard<std::mutex> lock(m_subscribeMutex);
             count = m_subscriptions.size();
         }
-        FEEDSTORE_ERROR("QuoteServer::decodePackage",
+        FEEDSTORE_DEBUG("QuoteServer::decodePackage",
                         "订阅成功！请求ID[%d],返回码[%d],当前订阅数[%d]", requestId, code,
                         static_cast<int>(count));
         return;
     }
-    FEEDSTORE_ERROR("QuoteServer::decodePackage", "订阅失败！请求ID[%d],返回码[%d]", requestId,
-                    code);
+    FEEDSTORE_WARN("QuoteServer::decodePackage", "订阅失败！请求ID[%d],返回码[%d]", requestId,
+                   code);
     // The server refused: the subscribers learn it, rather than waiting for pushes that never
     // come, and the subscription is forgotten.
     std::vector<int> subscribers;
@@ -228,8 +208,8 @@ void QuoteServer::onUnsubscribeReply(int requestId, const char* body, int length
     }
     const int code = wire::readI16(body);
     if (code != 0)
-        FEEDSTORE_ERROR("QuoteServer::decodePackage", "退订失败！请求ID[%d],返回码[%d]", requestId,
-                        code);
+        FEEDSTORE_WARN("QuoteServer::decodePackage", "退订失败！请求ID[%d],返回码[%d]", requestId,
+                       code);
 }
 
 } // namespace feedstore

@@ -279,7 +279,12 @@ public:
     // The cells as an array of their own.
     const CCalcValueArray& Values() const
     {
-        const_cast<CCalcDataInfo*>(this)->Own();
+        auto* self = const_cast<CCalcDataInfo*>(this);
+        self->Own();
+        // A recycled array keeps its former length; the cells past the series' own are not
+        // its cells (a line left empty by a skipped pass has none).
+        if (self->m_values.size() > static_cast<size_t>(m_size))
+            self->m_values.resize(static_cast<size_t>(m_size));
         return m_values;
     }
     double ValueAt(int i) const

@@ -392,10 +392,10 @@ COperateNodeElement* CFormulaParser::parseList()
         if (atEnd() || peek() != ',')
             return tree;
         int comma = static_cast<int>(m_position);
-        ++m_position;
+        const int operand = static_cast<int>(++m_position);
         COperateNodeElement* item = parseOr();
         if (!item) {
-            record(ERROR_COMMA_RIGHT, static_cast<int>(m_position), length());
+            record(ERROR_COMMA_RIGHT, operand, length());
             delete tree;
             return nullptr;
         }
@@ -425,6 +425,8 @@ bool CFormulaParser::matchWord(const char* word) const
     return !(isAsciiLetter(after) || isAsciiDigit(after));
 }
 
+// A missing right operand is marked from just after its operator to the end, so the blanks
+// and comments that follow the operator are in the range.
 COperateNodeElement* CFormulaParser::parseOr()
 {
     if (stopped())
@@ -445,9 +447,10 @@ COperateNodeElement* CFormulaParser::parseOr()
         if (!width)
             return left;
         m_position += width;
+        const int operand = static_cast<int>(m_position);
         COperateNodeElement* right = parseAnd();
         if (!right) {
-            record(ERROR_OR_RIGHT, static_cast<int>(m_position), length());
+            record(ERROR_OR_RIGHT, operand, length());
             delete left;
             return nullptr;
         }
@@ -475,9 +478,10 @@ COperateNodeElement* CFormulaParser::parseAnd()
         if (!width)
             return left;
         m_position += width;
+        const int operand = static_cast<int>(m_position);
         COperateNodeElement* right = parseComparison();
         if (!right) {
-            record(ERROR_AND_RIGHT, static_cast<int>(m_position), length());
+            record(ERROR_AND_RIGHT, operand, length());
             delete left;
             return nullptr;
         }
@@ -519,9 +523,10 @@ COperateNodeElement* CFormulaParser::parseComparison()
         if (!id)
             return left;
         m_position += width;
+        const int operand = static_cast<int>(m_position);
         COperateNodeElement* right = parseAdditive();
         if (!right) {
-            record(ERROR_COMPARISON_RIGHT, static_cast<int>(m_position), length());
+            record(ERROR_COMPARISON_RIGHT, operand, length());
             delete left;
             return nullptr;
         }
@@ -544,11 +549,10 @@ COperateNodeElement* CFormulaParser::parseAdditive()
         char op = peek();
         if (op != '+' && op != '-')
             return left;
-        ++m_position;
+        const int operand = static_cast<int>(++m_position);
         COperateNodeElement* right = parseMultiplicative();
         if (!right) {
-            record(op == '+' ? ERROR_ADD_RIGHT : ERROR_SUBTRACT_RIGHT, static_cast<int>(m_position),
-                   length());
+            record(op == '+' ? ERROR_ADD_RIGHT : ERROR_SUBTRACT_RIGHT, operand, length());
             delete left;
             return nullptr;
         }
@@ -571,11 +575,10 @@ COperateNodeElement* CFormulaParser::parseMultiplicative()
         char op = peek();
         if (op != '*' && op != '/')
             return left;
-        ++m_position;
+        const int operand = static_cast<int>(++m_position);
         COperateNodeElement* right = parsePower();
         if (!right) {
-            record(op == '*' ? ERROR_MULTIPLY_RIGHT : ERROR_DIVIDE_RIGHT,
-                   static_cast<int>(m_position), length());
+            record(op == '*' ? ERROR_MULTIPLY_RIGHT : ERROR_DIVIDE_RIGHT, operand, length());
             delete left;
             return nullptr;
         }
@@ -597,10 +600,10 @@ COperateNodeElement* CFormulaParser::parsePower()
         }
         if (peek() != '^')
             return left;
-        ++m_position;
+        const int operand = static_cast<int>(++m_position);
         COperateNodeElement* right = parseNot();
         if (!right) {
-            record(ERROR_POWER_RIGHT, static_cast<int>(m_position), length());
+            record(ERROR_POWER_RIGHT, operand, length());
             delete left;
             return nullptr;
         }
@@ -625,10 +628,10 @@ COperateNodeElement* CFormulaParser::parseNot()
     } nesting(m_depth);
     if (peek() != '!' || peek(1) == '=')
         return parseUnary();
-    ++m_position;
+    const int from = static_cast<int>(++m_position);
     COperateNodeElement* operand = parseNot();
     if (!operand) {
-        record(ERROR_NOT_RIGHT, static_cast<int>(m_position), length());
+        record(ERROR_NOT_RIGHT, from, length());
         return nullptr;
     }
     return makeNode(NODE_NOT, nullptr, operand);

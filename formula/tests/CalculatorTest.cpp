@@ -732,8 +732,9 @@ TEST_F(CalculatorTest, DrawingTextsReachTheChartAsCellExtras)
 }
 
 // A pass that stops at TESTSKIP leaves the later lines empty; the lines a chart keeps, and the
-// calculator item reused from push to push, read after every push exactly as a fresh chart's:
-// appended and replaced bars, the skip turning on and off, a line that reads a skipped one.
+// calculator item reused from push to push, read after every push exactly as a fresh chart's,
+// in the result records and in the line data a reference reads: appended and replaced bars,
+// the skip turning on and off, a line that reads a skipped one.
 TEST_F(CalculatorTest, ASkippedPassLeavesTheKeptLinesAsAFreshChartsLines)
 {
     ASSERT_TRUE(core.GetStorage()->AddFormula(
@@ -798,6 +799,20 @@ TEST_F(CalculatorTest, ASkippedPassLeavesTheKeptLinesAsAFreshChartsLines)
         for (int i = 0; i < 4; ++i)
             ExpectSeries(kept.Values(i), b.Values(i),
                          std::string(step.what) + " line " + std::to_string(i), 0);
+        // What another formula's reference reads of a line: no cells of a line the pass left
+        // empty, never those of an earlier pass.
+        for (const char* name : {"X", "Y", "Z", "W"}) {
+            CCalcValueArray reused, made;
+            EXPECT_EQ(live->GetLineData("SKIP", name, reused), fresh->GetLineData("SKIP", name, made));
+            auto values = [](const CCalcValueArray& cells) {
+                std::vector<double> out;
+                for (const CCalcValue& cell : cells)
+                    out.push_back(cell.GetValue());
+                return out;
+            };
+            ExpectSeries(values(reused), values(made),
+                         std::string(step.what) + " line data " + name, 0);
+        }
     }
 }
 
@@ -862,9 +877,10 @@ TEST_F(CalculatorTest, TwoRecordSetsFilledInTurnReadAsFreshLines)
                 const FormulaLine& line = *other[k].owned[static_cast<size_t>(i)];
                 ExpectSeries(other[k].Values(i), b.Values(i),
                              std::string(step.what) + " " + names[k] + " line " + std::to_string(i), 0);
-                if (step.formingOnly)
+                if (step.formingOnly) {
                     EXPECT_GE(line.firstChanged, line.count - 1)
                         << step.what << " " << names[k] << " line " << i;
+                }
             }
         }
         std::swap(shown, other);

@@ -1,9 +1,11 @@
 // The main frame on a real X display: an inline page, a docked pane and a pop-up panel shown
-// together, and a layout splitter dragged with XTest input.
+// together, a layout splitter dragged with XTest input, and a new page's save dialog typed into.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <chrono>
 #include <fstream>
+#include <iterator>
 #include "common/XmlTree.h"
 
 #include "DisplayTestSupport.h"
@@ -14,6 +16,7 @@
 #include "LayoutTree.h"
 #include "LayoutView.h"
 #include "MainFrame.h"
+#include "MxParam.h"
 #include "QuorvinView.h"
 
 namespace fs = std::filesystem;
@@ -26,6 +29,7 @@ const char* kConfig = R"(<SysConfig><Panels>
     <Panel name="page" position="M" caption="页" layout="page"/>
     <Panel name="left1" position="L" caption="左一" layout="single" size="200,0"/>
     <Panel name="popup" position="P" caption="弹出" layout="single" size="400,300"/>
+    <Panel name="new_inline_page_name" position="M" caption="新" layout=""/>
     </Panels></SysConfig>)";
 
 const char* kLayouts = R"(<?xml version="1.0" encoding="GB2312"?><SysLayout>
@@ -182,6 +186,114 @@ TEST_F(FrameDisplayTest, LayoutSplitterDraggedWithRealInput)
     // The right part grew by the 100 pixels the bar moved left.
     EXPECT_TRUE(quorvin_test::runUntil([&] { return widthOf(right->m_hWnd) != before; }));
     EXPECT_NEAR(widthOf(right->m_hWnd), before + 100, 2);
+}
+
+// The page's save command asks the name in the save dialog, typed and clicked with real input:
+// an empty name and the name of a saved layout are refused with their message while the dialog
+// stays open with what was typed; a free name then saves the page under it.
+TEST_F(FrameDisplayTest, SaveDialogRefusesAnEmptyNameAndATakenOne)
+{
+    auto* context = new CBizWindowContext(900);
+    GetObjectManager()->SetObject("CBizWindowContext", context);
+    const fs::path taken = home / "public/layout/self/taken.xml";
+    std::ofstream(taken) << "<taken/>";
+    ASSERT_EQ(frame.OpenPanel("new_inline_page_name", "public_owner", -1, 1), 1);
+    CLayoutView* page = frame.PanelView("new_inline_page_name")->Current()->paneView;
+    ASSERT_TRUE(quorvin_test::runUntil([&] { return IsWindowVisible(page->m_hWnd) != FALSE; }));
+    EXPECT_TRUE(settles());
+
+    std::vector<std::string> refusals, typedWhenRefused;
+    HWND dialog = nullptr;
+    auto typed = [&] {
+        char text[256] = {};
+        GetDlgItemText(dialog, 1000, text, sizeof text);
+        return std::string(text);
+    };
+    auto previous = platform::setMessageBoxResponder([&](const platform::MessageBoxRequest& r) {
+        refusals.push_back(r.text);
+        typedWhenRefused.push_back(typed());
+        return IDOK;
+    });
+    const std::string title = reinterpret_cast<const char*>(u8"保存布局");
+    // Each step acts once what the one before caused has arrived.
+    int step = 0;
+    POINT target{};
+    bool pressing = false;
+    auto clickOk = [&] {
+        RECT r;
+        GetWindowRect(GetDlgItem(dialog, IDOK), &r);
+        target = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        quorvin_test::xMove(target.x, target.y);
+        pressing = true;
+    };
+    const auto guard = std::chrono::steady_clock::now() + quorvin_test::kPageGuard;
+    quorvin_test::withTimerSteps(
+        [&] {
+            if (dialog && std::chrono::steady_clock::now() > guard) {
+                ADD_FAILURE() << "the dialog is still open at step " << step;
+                EndDialog(dialog, IDCANCEL);
+                return;
+            }
+            if (pressing) {
+                POINT at;
+                GetCursorPos(&at);
+                if (at.x != target.x || at.y != target.y)
+                    return;
+                quorvin_test::xButton(1, true);
+                quorvin_test::xButton(1, false);
+                pressing = false;
+                ++step;
+                return;
+            }
+            int x, y, width, height;
+            switch (step) {
+            case 0: // the dialog is up, its edit focused: OK with nothing typed
+                dialog = GetActiveWindow();
+                if (!dialog || typed() != "" ||
+                    quorvin_test::xWindowsNamed(title, x, y, width, height) == 0 ||
+                    GetFocus() != GetDlgItem(dialog, 1000))
+                    return;
+                clickOk();
+                break;
+            case 1:
+                if (refusals.size() == 1) {
+                    quorvin_test::xType("taken");
+                    ++step;
+                }
+                break;
+            case 2:
+                if (typed() == "taken")
+                    clickOk();
+                break;
+            case 3:
+                if (refusals.size() == 2) {
+                    for (int i = 0; i < 5; ++i) {
+                        quorvin_test::xKey("BackSpace", true);
+                        quorvin_test::xKey("BackSpace", false);
+                    }
+                    quorvin_test::xType("fresh");
+                    ++step;
+                }
+                break;
+            case 4:
+                if (typed() == "fresh")
+                    clickOk();
+                break;
+            default:
+                break;
+            }
+        },
+        [&] { SendMessage(page->m_hWnd, WM_COMMAND, context->GetSaveId(), 0); });
+    platform::setMessageBoxResponder(previous);
+
+    EXPECT_EQ(step, 5);
+    EXPECT_EQ(refusals, (std::vector<std::string>{"布局名称不能为空!", "已存在同名布局!"}));
+    EXPECT_EQ(typedWhenRefused, (std::vector<std::string>{"", "taken"}));
+    std::ifstream kept(taken);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "<taken/>");
+    EXPECT_TRUE(fs::exists(home / "public/layout/self/fresh.xml"));
+    EXPECT_NE(frame.FindPanelWindow("fresh"), nullptr);
+    GetObjectManager()->ClearObjects();
 }
 
 } // namespace

@@ -55,7 +55,7 @@ public:
                                 parent, nullptr, nullptr, nullptr);
         SetWindowLongPtr(m_hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     }
-    ~TestBizWindow()
+    virtual ~TestBizWindow()
     {
         if (IsWindow(m_hwnd))
             DestroyWindow(m_hwnd);

@@ -62,9 +62,14 @@ TEST(StatusLayout, TwoLinesPutTheRightAreasOnTheLowerLine)
     StatusLayoutInput in;
     in.client = RECT{0, 0, 1600, 56};
     in.newsArrangement = 1;
+    in.statusName = "ABCD";
     EXPECT_EQ(StatusBarHeight(in), 56);
     StatusAreas areas = LayOutStatusBar(in);
     EXPECT_EQ(areas.clock.top, 29);
+    EXPECT_EQ(areas.connection.top, 29);
+    EXPECT_EQ(areas.keyboard.top, 29);
+    EXPECT_EQ(areas.statusName.top, 29); // the name too sits on the lower line
+    EXPECT_EQ(areas.statusName.right, 4 * 15);
     EXPECT_EQ(areas.news.bottom, 26);
     EXPECT_EQ(areas.indexPanel.top, 26);
     EXPECT_EQ(areas.indexPanel.right, areas.keyboard.left);
@@ -74,4 +79,5 @@ TEST(StatusLayout, TwoLinesPutTheRightAreasOnTheLowerLine)
     areas = LayOutStatusBar(in);
     EXPECT_EQ(areas.indexPanel.right - areas.indexPanel.left, 0);
     EXPECT_EQ(areas.clock.top, 0);
+    EXPECT_EQ(areas.statusName.top, 0);
 }

@@ -20,6 +20,10 @@ std::vector<std::string>& serviceOrigins()
 
 WebKitWebExtension* g_extension = nullptr;
 
+// The page's main frame, kept on the page as its window object is made (the page's own getter
+// of it is deprecated).
+constexpr const char* kMainFrameKey = "quorvin-main-frame";
+
 struct Binding {
     std::string function;
     std::string frameAddress;
@@ -56,6 +60,8 @@ void pageFunctionCalled(GPtrArray* arguments, gpointer data)
 
 void windowObjectCleared(WebKitScriptWorld* world, WebKitWebPage* page, WebKitFrame* frame, gpointer)
 {
+    if (webkit_frame_is_main_frame(frame))
+        g_object_set_data_full(G_OBJECT(page), kMainFrameKey, g_object_ref(frame), g_object_unref);
     const char* address = webkit_frame_get_uri(frame);
     if (!address || !pageproto::isServiceOrigin(address, serviceOrigins()))
         return;
@@ -82,7 +88,9 @@ gboolean replyReceived(WebKitWebPage* page, WebKitUserMessage* message, gpointer
     if (!pageproto::decodeParameters(webkit_user_message_get_parameters(message), frame, entries, error) ||
         entries.size() != 2)
         return FALSE;
-    WebKitFrame* main = webkit_web_page_get_main_frame(page);
+    auto* main = static_cast<WebKitFrame*>(g_object_get_data(G_OBJECT(page), kMainFrameKey));
+    if (!main)
+        return TRUE;
     JSCContext* context = webkit_frame_get_js_context(main);
     JSCValue* result = jsc_context_evaluate_with_source_uri(context, pageproto::kReplyAlert, -1,
                                                             webkit_frame_get_uri(main), 0);

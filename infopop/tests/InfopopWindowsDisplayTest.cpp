@@ -418,8 +418,9 @@ TEST_F(InfopopWindowsDisplayTest, SiteBrowseTabMenuOpensOnARightClickAndClosesTh
     UnhookWindowsHookEx(hook);
     EXPECT_TRUE(clicked) << "no menu opened";
     EXPECT_EQ(entries.size(), 4u);
-    if (entries.size() == 4u)
+    if (entries.size() == 4u) {
         EXPECT_EQ(entries[2], "关闭");
+    }
     ASSERT_EQ(browser.TabCount(), 1);
     EXPECT_EQ(browser.TabLabel(0), "深圳证券交易所");
     browser.DestroyWindow();

@@ -239,7 +239,9 @@ TEST_F(LoginFixture, ServiceAnswersOnlyMode8AndStopsForADistributingAnnouncement
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].isDistributing, 1);
     // A failing announcement service lets the login go on.
-    peer().setFaults({0, true});
+    peerkit::HttpFaults failing;
+    failing.serverError = true;
+    peer().setFaults(failing);
     EXPECT_EQ(service.Login(0, 8, &result), 2);
     setLoginWindows({});
 }

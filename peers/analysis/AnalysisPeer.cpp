@@ -90,11 +90,6 @@ int bandOf(double change)
     return -1;
 }
 
-bool atLimit(double price, double limit)
-{
-    return limit > 0 && price >= limit - 0.0005;
-}
-
 } // namespace
 
 AnalysisPeerService::AnalysisPeerService(AnalysisPeerOptions options,

@@ -22,7 +22,7 @@ std::string dayText(uint32_t date)
 
 std::string minuteText(uint32_t hhmm)
 {
-    char text[8];
+    char text[24];
     std::snprintf(text, sizeof text, "%02u:%02u", hhmm / 100, hhmm % 100);
     return text;
 }

@@ -78,12 +78,6 @@ std::string keyText(const char* p)
     return text;
 }
 
-// Texts of protobuf and short-term records travel as UTF-8.
-std::string utf8(const char8_t* text)
-{
-    return std::string(reinterpret_cast<const char*>(text));
-}
-
 void civilFromDays(int64_t days, int& year, int& month, int& day)
 {
     days += 719468;

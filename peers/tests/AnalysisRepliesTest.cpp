@@ -112,8 +112,9 @@ TEST(AnalysisRepliesTest, TheTrendHoldsEveryMinuteOfTheSessionFromTheOpen)
             const uint64_t time = number(body, 2 + i * 20, 8);
             EXPECT_GT(time, before) << i;
             before = time;
-            if (i == 121)
+            if (i == 121) {
                 EXPECT_EQ(time % 1000000000ull, 130100000ull);
+            }
         }
     }
     // The last entry of a day of the history is the day's close, as the strength counts it.

@@ -26,16 +26,21 @@ TEST(ShortTermRepliesTest, AlertsAreOfTheNamedKindsWithTheMarketsValues)
         EXPECT_GE(alert.time, before) << "in the order of the session";
         before = alert.time;
         const auto snapshot = service->market().snapshot(*alert.security, 0);
-        if (alert.kind == 3)
+        if (alert.kind == 3) {
             EXPECT_NEAR(alert.value, snapshot.limitUp, 1e-6) << alert.security->key();
-        if (alert.kind == 5)
+        }
+        if (alert.kind == 5) {
             EXPECT_NEAR(alert.value, snapshot.limitDown, 1e-6) << alert.security->key();
-        if (alert.kind == 7)
+        }
+        if (alert.kind == 7) {
             EXPECT_GT(alert.value, 0.005); // a minute of over half a percent
-        if (alert.kind == 8)
+        }
+        if (alert.kind == 8) {
             EXPECT_LT(alert.value, -0.005);
-        if (alert.kind <= 2)
+        }
+        if (alert.kind <= 2) {
             EXPECT_GE(alert.value, 1);
+        }
     }
     EXPECT_GE(kinds.size(), 4u) << "a day of several kinds";
     // Before the open nothing has happened yet.

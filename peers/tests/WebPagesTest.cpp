@@ -163,8 +163,9 @@ TEST(WebPagesTest, ReportAndRankPagesCarryTablesOfTheMarket)
         listed += onList;
         const bool shown = rank.find("<tr><td>" + security.code + "</td><td>" + security.name + "</td>") != std::string::npos;
         found += shown;
-        if (shown)
+        if (shown) {
             EXPECT_TRUE(onList) << security.code << " " << change;
+        }
     }
     ASSERT_GT(listed, 0u);
     EXPECT_EQ(found, std::min<size_t>(listed, 30));

@@ -236,7 +236,7 @@ std::string flashPage(const peermarket::PeerMarket& market, int minutes)
     // The indices as they stand, newest first, and the strongest and weakest sector.
     std::string list = "<ul id=\"flash\">";
     const uint32_t now = minutes > 0 ? peermarket::sessionMinuteTime(minutes - 1) : 930;
-    char time[8];
+    char time[24];
     std::snprintf(time, sizeof time, "%02u:%02u", now / 100, now % 100);
     int shown = 0;
     for (const auto& security : market.securities()) {

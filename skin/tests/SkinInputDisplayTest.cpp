@@ -214,8 +214,9 @@ TEST_F(InputFixture, ASkinnedFrameMovesByItsCaptionAndSizesAtEachEdge)
         const RECT sized = placeOf(frame);
         EXPECT_EQ(sized.*edge.side, start.*edge.side + edge.by) << "edge " << edge.code;
         for (LONG RECT::*other : {&RECT::left, &RECT::top, &RECT::right, &RECT::bottom})
-            if (other != edge.side)
+            if (other != edge.side) {
                 EXPECT_EQ(sized.*other, start.*other) << "edge " << edge.code << " kept the others";
+            }
     }
 }
 

@@ -32,6 +32,9 @@ int selectedRowTop(const User::Picture& picture)
 TEST(EndToEnd, AUserLogsInBrowsesQuotesAndChartsAndClosesTheClient)
 {
     ClientRun run("/endtoend");
+    // Steps below wait on the data centre's debug lines (a subscription taken, a K-line asked
+    // for), which the default threshold leaves out.
+    run.clientEnvironment = {{"QUORVIN_LOG_LEVEL", "10000"}};
     run.launchAndLogIn();
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     User& user = run.user;

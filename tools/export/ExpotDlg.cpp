@@ -154,7 +154,11 @@ void CExpotDlg::option(int id)
 void CExpotDlg::browse()
 {
     const std::string ending = endingOfKind(m_kind);
-    const std::string filter = "*." + ending + "|*." + ending + "|All Files (*.*)|*.*||";
+    std::string filter = "*.";
+    filter += ending;
+    filter += "|*.";
+    filter += ending;
+    filter += "|All Files (*.*)|*.*||";
     const std::string chosen = m_choosePath ? m_choosePath(ending, m_basePath + "." + ending, filter) : std::string();
     if (chosen.empty())
         return;

@@ -281,7 +281,7 @@ TEST(UserDataTextsTest, AnswerParsersIdFileAndXml)
                             R"({"code":0,"name":"a","base64":"PGE"})", R"({"code":0,"name":"a","base64":"P=GE"})",
                             R"({"code":0,"name":"a","base64":""} x)"})
         EXPECT_FALSE(newsgrove::ParseAnswerFile(bad, name, bytes)) << bad;
-    for (const std::string text : {std::string(), std::string("a"), std::string("ab"), std::string("\xff\x00\x10", 3)}) {
+    for (const std::string& text : {std::string(), std::string("a"), std::string("ab"), std::string("\xff\x00\x10", 3)}) {
         std::string back;
         EXPECT_TRUE(newsgrove::Base64Decode(newsgrove::Base64Encode(text), back));
         EXPECT_EQ(back, text);

@@ -112,11 +112,12 @@ bool CProfitMonitorStore::Save(int date, const std::vector<CProfitMonitorTask>& 
                                t.profit.entrustOffset, int32_t{t.market}, text(t.code, 6), text(t.stockName, 31),
                                t.averagePrice, int32_t{t.state}, int32_t{t.divisor}, int32_t{t.decimals},
                                text(t.resultText, 259), int64_t{t.lastEntrustTime}, t.lastEntrustPrice};
-        m_connection->SetStatement(
-            (std::string("INSERT INTO profit_task (") + kTaskColumns + ") VALUES (" +
-             placeholders(static_cast<int>(values.size())) + ")")
-                .c_str(),
-            values);
+        std::string insert = "INSERT INTO profit_task (";
+        insert += kTaskColumns;
+        insert += ") VALUES (";
+        insert += placeholders(static_cast<int>(values.size()));
+        insert += ")";
+        m_connection->SetStatement(insert.c_str(), values);
     }
     m_connection->SetStatement("INSERT OR REPLACE INTO profit_next (account, task_date, next_number) VALUES (?, ?, ?)",
                                {account, int32_t{date}, int32_t{nextNumber}});
@@ -141,10 +142,10 @@ bool CProfitMonitorStore::Load(int date, std::vector<CProfitMonitorTask>& tasks,
         return false;
     if (IDataList* rows = m_connection->GetResultRows(); rows && rows->GetCount() > 0)
         nextNumber = rows->GetAt(0)->GetInt("next_number", 0);
-    m_connection->SetStatement(
-        (std::string("SELECT ") + kTaskColumns + " FROM profit_task WHERE account = ? AND task_date = ? ORDER BY rowid")
-            .c_str(),
-        {account, int32_t{date}});
+    std::string select = "SELECT ";
+    select += kTaskColumns;
+    select += " FROM profit_task WHERE account = ? AND task_date = ? ORDER BY rowid";
+    m_connection->SetStatement(select.c_str(), {account, int32_t{date}});
     if (m_connection->Query() != 0)
         return false;
     IDataList* rows = m_connection->GetResultRows();

@@ -285,7 +285,7 @@ TEST(MessagesPushRoadTest, PushedAndBusNoticesReachSubscribersThroughTheRealClie
     ILoginAccount::instance()->setServiceUrls({accounts.baseUrl() + "/account/login",
                                                accounts.baseUrl() + "/account/authCodeLogin",
                                                accounts.baseUrl() + "/account/quoteToken",
-                                               accounts.baseUrl() + "/account/authority"});
+                                               accounts.baseUrl() + "/account/authority", {}});
     LoginUserInfo user;
     ASSERT_TRUE(ILoginAccount::instance()->Login("qv_alice", "Alice#2026", 1, user).success);
     TestFolder sys;

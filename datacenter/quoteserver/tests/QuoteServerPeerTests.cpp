@@ -1,8 +1,14 @@
 // The session and the subscriptions of QuoteServer against the quote server peer on loopback.
 #include "QuotePeerFixture.h"
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
+#include <unistd.h>
 
+#include "common/Convert.h"
+#include "journaler/MxLogger.h"
 #include "quoteserver/WireBytes.h"
 
 // A namespace of its own: the program compiles in unity batches (cmake/CompileSpeed.cmake).
@@ -182,6 +188,73 @@ TEST_F(QuotePeerFixture, RefusedSubscriptionReachesTheCallerAsAFailure)
     EXPECT_FALSE(recorder->realTimeTicks[0].result.success);
     EXPECT_TRUE(recorder->realTimeTicks[0].data.empty());
     EXPECT_EQ(server->subscriptionCount(), 0u);
+}
+
+// What a session leaves in the data centre's log at the default threshold: nothing of what went
+// as planned (a K-line answered, a subscription taken), an info line for the subscription the
+// server refused, and an error line once the connection is lost.
+TEST_F(QuotePeerFixture, TheLogKeepsTheRefusalAndTheLostConnectionNotTheAnswers)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("feedstore-levels-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    // The log's place and threshold are the process's: given back however the case ends.
+    struct Restore {
+        explicit Restore(std::filesystem::path folderMade) : made(std::move(folderMade)) {}
+        std::filesystem::path made;
+        std::string folder = journaler::logFolder();
+        int threshold = journaler::threshold();
+        ~Restore()
+        {
+            journaler::flushAll();
+            journaler::setLogFolder(folder);
+            journaler::setThreshold(threshold);
+            std::error_code ignored;
+            std::filesystem::remove_all(made, ignored);
+        }
+    } restore(folder);
+    journaler::setThreshold(journaler::LOG_INFO);
+    journaler::setLogFolder(folder.string());
+    // The lines of the log at one level (the level's name stands after the stamp and thread).
+    auto linesAt = [&](const char* level) {
+        journaler::flushAll();
+        std::ifstream file(folder / "Feedstore.log");
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(file, line);)
+            if (line.find(std::string("] ") + level) != std::string::npos)
+                lines.push_back(line);
+        return lines;
+    };
+    auto holds = [](const std::vector<std::string>& lines, const char* gbkText) {
+        const std::string text = Convert::gbk_2_utf8(gbkText);
+        for (const std::string& line : lines)
+            if (line.find(text) != std::string::npos)
+                return true;
+        return false;
+    };
+
+    service->refuseSubscriptions("600001.SH");
+    connectReady();
+    ASSERT_TRUE(roundTrip());
+    auto taken = std::make_shared<DataRecorder>(), refused = std::make_shared<DataRecorder>();
+    common::TimeShareSubscribe subscribe;
+    subscribe.code = stock("600000");
+    subscribe.callBacker = taken;
+    ASSERT_TRUE(server->subscribeDealTick(51, subscribe).success);
+    subscribe.code = stock("600001");
+    subscribe.callBacker = refused;
+    ASSERT_TRUE(server->subscribeDealTick(52, subscribe).success);
+    ASSERT_TRUE(taken->waitFor([&] { return !taken->realTimeTicks.empty(); }));
+    ASSERT_TRUE(refused->waitFor([&] { return !refused->realTimeTicks.empty(); }));
+    EXPECT_EQ(linesAt("ERROR"), std::vector<std::string>{});
+    EXPECT_EQ(linesAt("DEBUG"), std::vector<std::string>{});
+    EXPECT_TRUE(holds(linesAt("INFO"), "订阅失败！请求ID"));
+
+    peer->dropAllClients();
+    ASSERT_TRUE(statuses->waitForCount(common::StatusType_AutoReconnect, 1, 8000));
+    EXPECT_TRUE(holds(linesAt("ERROR"), "行情连接断开：ServerID[7]"));
+
 }
 
 TEST_F(QuotePeerFixture, TableQuotesOfAStockListComeSortedByTheField)

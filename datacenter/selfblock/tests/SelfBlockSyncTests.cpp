@@ -661,7 +661,7 @@ TEST_F(WatchListTest, TheServiceLearnsTheLoggedInUserAndAStaleTokenKeepsTheLists
     account->setServiceUrls({peer->baseUrl() + "/account/login",
                              peer->baseUrl() + "/account/authCodeLogin",
                              peer->baseUrl() + "/account/quoteToken",
-                             peer->baseUrl() + "/account/authority"});
+                             peer->baseUrl() + "/account/authority", {}});
     LoginUserInfo user;
     ASSERT_TRUE(account->Login("qv_alice", "Alice#2026", 1, user).success);
     ASSERT_FALSE(user.token.empty());

@@ -21,7 +21,7 @@ protected:
         ILoginAccount::instance()->setServiceUrls({peer.baseUrl() + "/account/login",
                                                    peer.baseUrl() + "/account/authCodeLogin",
                                                    peer.baseUrl() + "/account/quoteToken",
-                                                   peer.baseUrl() + "/account/authority"});
+                                                   peer.baseUrl() + "/account/authority", {}});
     }
     void TearDown() override
     {

@@ -198,10 +198,12 @@ TEST(PeerMarketTest, SnapshotsHoldTogether)
                 } else {
                     EXPECT_GT(s.askPrice[level], s.latest);
                 }
-                if (level > 0 && !pastDown)
+                if (level > 0 && !pastDown) {
                     EXPECT_LT(s.bidPrice[level], s.bidPrice[level - 1]);
-                if (level > 0 && !pastUp)
+                }
+                if (level > 0 && !pastUp) {
                     EXPECT_GT(s.askPrice[level], s.askPrice[level - 1]);
+                }
                 bids += s.bidVolume[level];
                 offers += s.askVolume[level];
             }

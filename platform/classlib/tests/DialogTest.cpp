@@ -435,6 +435,33 @@ TEST_F(DialogFixture, AClickOnTheOwnerOfAModalDialogOpensNothingAndBringsTheDial
     owner->observe = nullptr;
 }
 
+// A modeless dialog made without a parent belongs to the main window: a click on the main
+// window, which activates it and brings it up, leaves the dialog above it (an unowned dialog
+// went under it, as 综合排名 did).
+TEST_F(DialogFixture, AModelessDialogWithoutParentStaysAboveTheMainWindowWhenThatIsClicked)
+{
+    CWinApp app;
+    app.m_pMainWnd = ownerWnd();
+    CPromptDlg tool(nullptr);
+    ASSERT_TRUE(tool.Create(kPromptTemplate, nullptr));
+    EXPECT_EQ(::GetWindow(tool.m_hWnd, GW_OWNER), owner->handle);
+    ::SetWindowPos(tool.m_hWnd, nullptr, 200, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER); // over the main window
+    RECT place;
+    ::GetWindowRect(tool.m_hWnd, &place);
+    ::ShowWindow(tool.m_hWnd, SW_SHOW);
+    platform::pumpMessages();
+    // The main window clicked where the dialog does not cover it (its bottom right corner).
+    RECT main;
+    ::GetWindowRect(owner->handle, &main);
+    platform::injectMouseClick(platform::MouseButton::Left, main.right - 5, main.bottom - 5);
+    platform::pumpMessages();
+    EXPECT_EQ(::GetActiveWindow(), owner->handle);
+    const POINT inside{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+    EXPECT_EQ(::GetAncestor(::WindowFromPoint(inside), GA_ROOT), tool.m_hWnd) << "the dialog went under";
+    tool.DestroyWindow();
+    app.m_pMainWnd = nullptr;
+}
+
 TEST_F(DialogFixture, MessageBoxWithoutResponderAnswersZeroAtOnce)
 {
     EXPECT_EQ(MessageBox(owner->handle, "无人应答", "提示", MB_OK), 0);

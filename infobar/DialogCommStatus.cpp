@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "FileVersionInfo.h"
+#include "common/VersionDefine.h"
 #include "InfobarServices.h"
 #include "config/IMxInterfaceMng.h"
 #include "config/IScrollNewsCfg.h"
@@ -79,7 +80,9 @@ std::string ProgramVersionText()
         if (std::strncmp(built, kMonths[i], 3) == 0)
             month = i + 1;
     char text[64];
-    std::snprintf(text, sizeof text, "%s  (构建日期 %.4s-%02d-%02d)", QUORVIN_VERSION_TEXT, built + 7, month,
+    // The installation's version, as the login dialog and 关于本系统 show it.
+    const std::string version = "V" + IVersionDefine::instance()->GetVersion();
+    std::snprintf(text, sizeof text, "%s  (构建日期 %.4s-%02d-%02d)", version.c_str(), built + 7, month,
                   std::atoi(built + 4));
     return text;
 }

@@ -448,7 +448,13 @@ void LoginDialog::initDialog()
     openHiddenBrowser();
     showPage(1);
     SetForegroundWindow(m_dialog);
-    SetFocus(GetDlgItem(m_dialog, IDC_ACCOUNT));
+    // The caret goes where the user types next: the password after a remembered account (at
+    // the end of what the field holds), else the account.
+    const bool accountKnown = !windowText(m_dialog, IDC_ACCOUNT).empty();
+    HWND field = GetDlgItem(m_dialog, accountKnown ? IDC_PASSWORD : IDC_ACCOUNT);
+    SetFocus(field);
+    const int length = GetWindowTextLength(field);
+    SendMessage(field, EM_SETSEL, WPARAM(length), LPARAM(length));
 }
 
 void LoginDialog::showPage(int mode)

@@ -983,7 +983,7 @@ LRESULT CALLBACK SkinCreateHookProc(int code, WPARAM wParam, LPARAM lParam)
     if (code == 0 /* HC_ACTION */ && message && message->hwnd &&
         (message->message == WM_CREATE || message->message == SkinRequestMessage) && engine &&
         engine->m_hookMode && !GetPropA(message->hwnd, "VENEER_A") &&
-        !GetPropA(message->hwnd, kPainterProperty)) {
+        !GetPropA(message->hwnd, kPainterProperty) && !GetPropA(message->hwnd, kSkinOffProperty)) {
         HWND window = message->hwnd;
         if (HANDLE kind = GetPropA(window, "VENEER_C"))
             engine->SkinWindowByKind(window, int(reinterpret_cast<intptr_t>(kind)), nullptr);
@@ -1018,7 +1018,8 @@ LRESULT CALLBACK SkinShownDialogProc(int code, WPARAM wParam, LPARAM lParam)
     // initialisation is over), and one that skinned itself there is left alone.
     if (code == 0 /* HC_ACTION */ && message && message->message == WM_SHOWWINDOW && message->wParam &&
         engine && !engine->m_hookMode && isCaptionedDialog(message->hwnd) &&
-        !CSkinBase::FromWindow(message->hwnd) && !GetPropA(message->hwnd, "VENEER_A"))
+        !CSkinBase::FromWindow(message->hwnd) && !GetPropA(message->hwnd, "VENEER_A") &&
+        !GetPropA(message->hwnd, kSkinOffProperty))
         engine->SkinWindowTree(message->hwnd, 1);
     return CallNextHookEx(g_shownDialogHook, code, wParam, lParam);
 }

@@ -115,6 +115,13 @@ int Veneer_SkinDialogsWhenShown(BOOL enable)
     return SkinDialogsWhenShown(enable);
 }
 
+int Veneer_KeepSkinOff(HWND window)
+{
+    if (!IsWindow(window))
+        return 0;
+    return SetPropA(window, kSkinOffProperty, reinterpret_cast<HANDLE>(1)) ? 1 : 0;
+}
+
 int Veneer_EnableHookSkin(BOOL enable)
 {
     CSkinWndManager* engine = GetSkinEngine();

@@ -7,6 +7,8 @@
 #include "platform/dialogtemplate.h"
 #include "platform/winicon.h"
 
+extern "C" __attribute__((weak)) int Veneer_KeepSkinOff(HWND window);
+
 namespace tools {
 
 namespace {
@@ -81,6 +83,10 @@ int CMsgBox::ButtonResult(int id)
 BOOL CMsgBox::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    // The box draws its whole face (text, icon, button band) in its own background: the skin,
+    // which the host gives every captioned dialog as it shows, would paint it over blank.
+    if (Veneer_KeepSkinOff != nullptr)
+        Veneer_KeepSkinOff(m_hWnd);
     for (const ButtonEntry& button : kButtons)
         if (CWnd* control = GetDlgItem(button.id))
             control->ShowWindow(SW_HIDE);

@@ -4,6 +4,10 @@
 #include "lang/ILexipack.h"
 #include "platform/winuser.h"
 
+extern "C" {
+__attribute__((weak)) int Veneer_KeepSkinOff(HWND window);
+}
+
 namespace drawing {
 
 namespace {
@@ -170,7 +174,10 @@ void CDialogDrawTool::buildImages()
 BOOL CDialogDrawTool::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    // The skin is not attached: its painter fills the client area over the drawn cells.
+    // The skin stays off (the host skins every captioned dialog as it shows): its painter fills
+    // the client area over the drawn cells.
+    if (Veneer_KeepSkinOff != nullptr)
+        Veneer_KeepSkinOff(m_hWnd);
     // The grid is drawn in pixels; a template font whose units come out smaller than the grid
     // would cut the last row, so the client area is made at least as large as the grid.
     RECT client{}, window{};

@@ -103,6 +103,11 @@ void CDatePickerCtrl::SetDate(int date)
 {
     if (unsigned(date - 19700101) > 80291130u)
         return;
+    // A month or day number that no calendar has is refused; a day past the month's end rolls
+    // over into the next month.
+    const int monthNumber = date % 10000 / 100, dayNumber = date % 100;
+    if (monthNumber < 1 || monthNumber > 12 || dayNumber < 1 || dayNumber > 31)
+        return;
     const int day = Normalised(date);
     if (day == 0)
         return;
@@ -167,6 +172,9 @@ void CDatePickerCtrl::Click()
             m_calendar.SetCurSel(&day);
             ::ShowWindow(calendar, SW_SHOW);
             ::SetWindowPos(calendar, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            // The field holds the focus while its calendar is open, so that a click elsewhere,
+            // which takes the focus, closes the calendar.
+            ::SetFocus(m_hWnd);
         }
     }
     if (m_owner)
@@ -200,6 +208,14 @@ void CDatePickerCtrl::ChooseDay(int date)
         ::InvalidateRect(m_hWnd, nullptr, TRUE);
         ::UpdateWindow(m_hWnd);
     }
+}
+
+LRESULT CDatePickerCtrl::Calendar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // The calendar itself may hold the focus; leaving it for anything but the field closes it.
+    if (message == WM_KILLFOCUS && picker && picker->m_hWnd && HWND(wParam) != picker->m_hWnd)
+        ::PostMessage(picker->m_hWnd, kHideCalendar, 0, 0);
+    return CMonthCalCtrl::WindowProc(message, wParam, lParam);
 }
 
 BOOL CDatePickerCtrl::Calendar::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam,
@@ -250,6 +266,11 @@ LRESULT CDatePickerCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 1;
     case WM_LBUTTONDOWN:
         Click();
+        break;
+    case WM_KILLFOCUS:
+        // The focus went elsewhere (to anything but the calendar itself): the calendar closes.
+        if (HWND(wParam) != m_calendar.GetSafeHwnd())
+            ::PostMessage(m_hWnd, kHideCalendar, 0, 0);
         break;
     case kHideCalendar:
         if (HWND calendar = m_calendar.GetSafeHwnd())

@@ -41,7 +41,8 @@ public:
     // Made as a child of the host window; false without one.
     bool CreateChild(HWND host);
 
-    // 19700101 to 99991231; anything else changes nothing.
+    // 19700101 to 99991231 with a month of 1 to 12 and a day of 1 to 31 (one past the month's end
+    // rolls over); anything else changes nothing.
     void SetDate(int date);
     int GetDate();
     // The field as it paints: a 2-pixel frame and the date "%04d-%02d-%02d".
@@ -80,6 +81,7 @@ private:
     public:
         CDatePickerCtrl* picker = nullptr;
         BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     };
     Calendar m_calendar;
 };

@@ -382,10 +382,13 @@ TEST(DatePickerTest, OnlyPastTradingDaysAreTaken)
     picker.ChooseDay(int(kToday));
     EXPECT_EQ(owner.changes, std::vector<int>{int(kToday)});
     EXPECT_EQ(picker.GetDate(), int(kToday));
-    for (int bad : {0, 100000000, 19691231})
+    // Out of range, and months or days no calendar has (month 0 or 13, day 0 or 32), are refused
+    // rather than rolled over.
+    for (int bad : {0, 100000000, 19691231, 20240004, 20241304, 20240600, 20240532, 20241399})
         picker.SetDate(bad);
     EXPECT_EQ(picker.GetDate(), int(kToday));
-    picker.SetDate(20240631); // rolls over as a calendar day would
+    EXPECT_EQ(owner.changes, std::vector<int>{int(kToday)}) << "nothing reported";
+    picker.SetDate(20240631); // one past the month's end rolls over as a calendar day would
     EXPECT_EQ(picker.GetDate(), 20240701);
 }
 
@@ -451,6 +454,53 @@ TEST(DatePickerTest, ClickedDayInTheCalendarReachesTheOwner)
     EXPECT_EQ(picker.GetDate(), 20240603);
     EXPECT_FALSE(picker.CalendarShown());
     picker.DestroyWindow();
+}
+
+// Opened by a click on the field, the calendar closes when the user clicks elsewhere: in
+// another control of the page, or in another window; a day clicked in it is still taken.
+TEST(DatePickerTest, TheCalendarClosesWhenTheUserClicksElsewhere)
+{
+    HostWindow host;
+    ASSERT_TRUE(host.m_hWnd);
+    HWND table = ::CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 250, 200, 100,
+                                  host.m_hWnd, HMENU(intptr_t(77)), nullptr, nullptr);
+    ASSERT_TRUE(table);
+    Owner owner;
+    CDatePickerCtrl picker(20240604, &owner, "涨跌趋势", 0x121212);
+    picker.today = [] { return int(kToday); };
+    picker.isTradingDay = [](int) { return true; };
+    ASSERT_TRUE(picker.CreateChild(host.m_hWnd));
+    ::MoveWindow(picker.m_hWnd, 400, 10, 80, 22, TRUE);
+    ::ShowWindow(picker.m_hWnd, SW_SHOW);
+    ::SendMessage(picker.m_hWnd, CDatePickerCtrl::kMoveCalendar, 480, 32);
+    const auto clickAt = [](HWND window, POINT at) {
+        ::ClientToScreen(window, &at);
+        platform::injectMouseClick(platform::MouseButton::Left, at.x, at.y);
+        platform::pumpMessages();
+    };
+    clickAt(picker.m_hWnd, POINT{5, 5});
+    ASSERT_TRUE(picker.CalendarShown());
+    clickAt(table, POINT{20, 20});
+    EXPECT_FALSE(picker.CalendarShown()) << "a click in another control of the page";
+
+    clickAt(picker.m_hWnd, POINT{5, 5});
+    ASSERT_TRUE(picker.CalendarShown());
+    HWND other = ::CreateWindowEx(0, "Edit", "", WS_POPUP | WS_VISIBLE | WS_BORDER, 700, 100, 200, 100, nullptr,
+                                  nullptr, nullptr, nullptr);
+    clickAt(other, POINT{20, 20});
+    EXPECT_FALSE(picker.CalendarShown()) << "a click in another window";
+    ::DestroyWindow(other);
+
+    clickAt(picker.m_hWnd, POINT{5, 5});
+    ASSERT_TRUE(picker.CalendarShown());
+    HWND calendar = ::GetDlgItem(host.m_hWnd, CDatePickerCtrl::kCalendarId);
+    POINT day;
+    ASSERT_TRUE(DayPoint(calendar, 20240603, day));
+    clickAt(calendar, day);
+    EXPECT_EQ(owner.changes, std::vector<int>{20240603});
+    EXPECT_FALSE(picker.CalendarShown());
+    picker.DestroyWindow();
+    ::DestroyWindow(table);
 }
 
 TEST(MarketDiagramPictures, EachDiagram)

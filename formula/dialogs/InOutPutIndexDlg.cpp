@@ -12,6 +12,11 @@
 #include "service/FormulaCore.h"
 #include "store/IndexFormulaStore.h"
 
+extern "C" {
+__attribute__((weak)) int Veneer_Init(HWND window, BOOL children);
+__attribute__((weak)) int Veneer_SubclassWindow(HWND window, const char* name);
+}
+
 namespace formula {
 
 namespace {
@@ -96,6 +101,12 @@ BOOL CInOutPutIndexDlg::CreateModeless() { return CreateIndirect(InOutTemplate()
 BOOL CInOutPutIndexDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    // Skinned here, the notice with the skin's red text (under the skin its painter draws the
+    // text, and the red answered to WM_CTLCOLORSTATIC below is not asked for).
+    if (Veneer_Init != nullptr)
+        Veneer_Init(m_hWnd, 1);
+    if (Veneer_SubclassWindow != nullptr)
+        Veneer_SubclassWindow(::GetDlgItem(m_hWnd, kIdNotice), "redstatic");
     m_tree.SubclassDlgItem(kIdTree, this);
     m_usage.SubclassDlgItem(kIdUsage, this);
     m_content.SubclassDlgItem(kIdContent, this);

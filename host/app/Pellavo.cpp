@@ -108,8 +108,9 @@ void CALLBACK screenshotTick(HWND, UINT, UINT_PTR id, DWORD)
     }
     KillTimer(g_screenshot.frame, id);
     bool saved = false;
-    // A zoomed frame keeps its borders outside the screen: the picture is what the screen shows.
-    const bool withFrame = !IsZoomed(g_screenshot.frame);
+    // The whole frame, its border too: zoomed it covers the work area exactly, so the picture of
+    // a maximised frame is the screen's.
+    const bool withFrame = true;
     if (platform::displayStarted()) {
         platform::flushDisplay();
         saved = platform::saveScreenshotPng(g_screenshot.frame, g_screenshot.path, withFrame);

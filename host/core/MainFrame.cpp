@@ -539,7 +539,7 @@ void CMainFrame::OnSize(UINT kind, int width, int height)
             ::ShowWindow(follower, SW_RESTORE);
     }
     if (::IsZoomed(m_hWnd) && !m_fullScreen) {
-        // Zoomed: cover the work area exactly (the borders lie outside it).
+        // Zoomed: cover the work area exactly.
         RECT target = MonitorWindowRect(false);
         RECT now;
         ::GetWindowRect(m_hWnd, &now);
@@ -554,10 +554,10 @@ RECT CMainFrame::MonitorWindowRect(bool wholeMonitor) const
 {
     MONITORINFO info;
     ::GetMonitorInfo(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &info);
-    RECT rect = wholeMonitor ? info.rcMonitor : info.rcWork;
-    ::AdjustWindowRectEx(&rect, DWORD(::GetWindowLong(m_hWnd, GWL_STYLE)) & ~DWORD(WS_CAPTION), FALSE,
-                         DWORD(::GetWindowLong(m_hWnd, GWL_EXSTYLE)));
-    return rect;
+    // The area itself: the X server shows every pixel of the window, so borders grown past the
+    // screen edges are no hidden frame but a frame cut off (and a picture of it 1608 x 1008 on a
+    // 1600 x 1000 screen at -4,-4). The frame's own border stays on the screen.
+    return wholeMonitor ? info.rcMonitor : info.rcWork;
 }
 
 std::vector<HWND> CMainFrame::PanelWindows() const

@@ -762,10 +762,9 @@ namespace {
 TEST_F(FrameTest, ZoomedCoversTheWorkAreaAndFullScreenTheMonitor)
 {
     platform::setWorkArea(RECT{0, 0, 1920, 1040});
-    RECT work {0, 0, 1920, 1040}, whole {0, 0, 1920, 1080};
-    const DWORD style = DWORD(GetWindowLong(frame.Hwnd(), GWL_STYLE)) & ~DWORD(WS_CAPTION);
-    AdjustWindowRectEx(&work, style, FALSE, 0);
-    AdjustWindowRectEx(&whole, style, FALSE, 0);
+    // Exactly, its borders on the screen: the X server shows what lies past the screen edges
+    // to nobody, and a screenshot of the frame would be larger than the screen.
+    const RECT work {0, 0, 1920, 1040}, whole {0, 0, 1920, 1080};
     auto covers = [&](const RECT& expected) {
         RECT rect;
         GetWindowRect(frame.Hwnd(), &rect);

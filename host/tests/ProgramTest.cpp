@@ -188,6 +188,15 @@ TEST(Program, StartsShowsItsFrameAndEndsWithCodeZero)
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(fs::exists(picture));
     EXPECT_GT(fs::file_size(picture), 1000u);
+    // Maximised (no saved placement), the frame's picture is the screen's size (the headless
+    // 1920 x 1080): no border grown past the screen edges, none cut off. PNG: the size is the
+    // first chunk's two big-endian words.
+    std::ifstream png(picture, std::ios::binary);
+    unsigned char head[24] = {};
+    png.read(reinterpret_cast<char*>(head), sizeof head);
+    const auto word = [&](int at) { return (head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3]; };
+    EXPECT_EQ(word(16), 1920);
+    EXPECT_EQ(word(20), 1080);
 
     // The plug-in manager unloaded the modules this run loaded (its log, lines of this process).
     std::ifstream log(logFolder + "/Modhost.log");

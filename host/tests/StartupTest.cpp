@@ -28,6 +28,8 @@
 #include "common/VersionDefine.h"
 #include "InfopopBase.h"
 #include "modhost/IModulePluginMgr.h"
+#include "platform/headless.h"
+#include "platform/winmonitor.h"
 #include "platform/sys/InstanceLock.h"
 #include "platform/winuser.h"
 
@@ -301,6 +303,40 @@ TEST_F(StartupTest, SavedPlacementAtTheRightEdgeComesBackToTheLeft)
     alt.message = WM_SYSKEYUP;
     alt.wParam = VK_MENU;
     EXPECT_TRUE(app.PreTranslateMessage(&alt));
+}
+
+// Maximised without a saved placement, the frame covers the screen's work area exactly: on a
+// 1600 x 1000 screen its picture is 1600 x 1000 at 0,0 (its borders grown past the screen
+// edges, the frame was 1606 x 1006 at -4,-4 and its screenshot as large).
+TEST_F(StartupTest, TheMaximisedFrameCoversTheScreenExactly)
+{
+    platform::setScreenSize(1600, 1000);
+    struct DefaultScreen {
+        ~DefaultScreen() { platform::setScreenSize(1920, 1080); }
+    } defaultScreen;
+    CQuorvinApp app;
+    ASSERT_TRUE(app.InitInstance(kNoInstanceCheck));
+    HWND frame = app.MainFrame()->Hwnd();
+    ASSERT_TRUE(IsZoomed(frame));
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ASSERT_TRUE(GetMonitorInfo(MonitorFromWindow(frame, MONITOR_DEFAULTTONEAREST), &monitor));
+    RECT placed{};
+    GetWindowRect(frame, &placed);
+    EXPECT_TRUE(EqualRect(&placed, &monitor.rcWork))
+        << "frame " << placed.left << "," << placed.top << " " << placed.right - placed.left << "x"
+        << placed.bottom - placed.top << ", work area " << monitor.rcWork.right - monitor.rcWork.left << "x"
+        << monitor.rcWork.bottom - monitor.rcWork.top;
+    HBITMAP picture = platform::renderWindow(frame, true);
+    ASSERT_NE(picture, nullptr);
+    BITMAP info{};
+    GetObject(picture, sizeof info, &info);
+    DeleteObject(picture);
+    EXPECT_EQ(info.bmWidth, monitor.rcWork.right - monitor.rcWork.left);
+    EXPECT_EQ(info.bmHeight, monitor.rcWork.bottom - monitor.rcWork.top);
+    PostMessage(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(app.Run(), 0);
+    app.ExitInstance();
 }
 
 TEST_F(StartupTest, TheFirstUseGuidePlaysAtTheFirstStartOnly)

@@ -272,6 +272,9 @@ LRESULT CALLBACK SkinMenuRoutingProc(HWND window, UINT message, WPARAM wParam, L
 // windows of every module look alike; dialogs that draw their own face have no caption); 0
 // switches it off. 1 when the state changed.
 int SkinDialogsWhenShown(int enable);
+// The window property of a window that keeps the skin off (it draws its whole face itself):
+// neither the hook for shown dialogs nor the creation hook attaches a painter to it.
+constexpr const char* kSkinOffProperty = "VENEER_OFF";
 
 // The creation hook (hook mode).
 int InstallCreationHook();

@@ -31,6 +31,8 @@ int Veneer_RefreshAllControls();
 int Veneer_EnableHookSkin(BOOL enable);
 // Every dialog of the calling thread skinned as it first shows (SkinDialogsWhenShown).
 int Veneer_SkinDialogsWhenShown(BOOL enable);
+// The window keeps the skin off: the host's hooks leave it (and its children) unskinned.
+int Veneer_KeepSkinOff(HWND window);
 int Veneer_GetLastError();
 int Veneer_SetMsgCallbackFunction(SkinMsgCallback callback);
 

@@ -3,6 +3,8 @@
 // dialog (rows, options, the picked server connected), the connection tip.
 #include <gtest/gtest.h>
 
+#include "common/VersionDefine.h"
+
 #include <regex>
 
 #include "skin/VeneerApi.h"
@@ -346,8 +348,11 @@ TEST_F(StatusWindows, TheStatusDialogConnectsThePickedServerOnOkAndNothingOnCanc
     CDialogCommStatus dialog(nullptr, &directory);
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(names, (std::vector<std::string>{"程序路径", "版本信息", "启动时间", "行情服务器", "消息服务器"}));
-    // No version file is shipped: the row shows the program's own version and build day.
-    EXPECT_TRUE(std::regex_match(version, std::regex("[0-9]+\\.[0-9]+.*构建日期 20[0-9]{2}-[01][0-9]-[0-3][0-9]\\)")))
+    // No version file is shipped: the row shows the installation's version as the login dialog
+    // and 关于本系统 do ("V1.0.0.1", not the build's own number), and the build day.
+    const std::string installed = "V" + IVersionDefine::instance()->GetVersion();
+    EXPECT_EQ(version.rfind(installed + "  ", 0), 0u) << version << " is not " << installed;
+    EXPECT_TRUE(std::regex_match(version, std::regex("V[0-9]+\\.[0-9]+.*构建日期 20[0-9]{2}-[01][0-9]-[0-3][0-9]\\)")))
         << version;
     EXPECT_EQ(directory.connected, std::vector<int>{3});
 

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <initializer_list>
 
 using namespace quorvin_test;
 
@@ -103,24 +104,35 @@ void emptyField()
         key("BackSpace");
 }
 
-// Waits (a failure guard of 5 s) until the keyboard focus is on the dialog control of this id.
-bool focusReaches(int id)
+// Waits (a failure guard of 5 s) until the keyboard focus is on a dialog control of these ids;
+// answers that id, 0 when it never gets there.
+int focusReachesOne(std::initializer_list<int> ids)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    auto reached = [id] {
+    auto reached = [ids] {
         HWND focus = GetFocus();
         char title[64] = {};
         if (IsWindow(focus))
             GetWindowText(GetParent(focus), title, sizeof title);
-        return IsWindow(focus) && GetDlgCtrlID(focus) == id &&
-               std::string(title) == "Quorvin XTest";
+        if (!IsWindow(focus) || std::string(title) != "Quorvin XTest")
+            return 0;
+        for (int id : ids)
+            if (GetDlgCtrlID(focus) == id)
+                return id;
+        return 0;
     };
-    while (!reached()) {
+    for (int id = reached(); ; id = reached()) {
+        if (id)
+            return id;
         if (std::chrono::steady_clock::now() > deadline)
-            return false;
+            return 0;
         std::this_thread::yield();
     }
-    return true;
+}
+
+bool focusReaches(int id)
+{
+    return focusReachesOne({id}) == id;
 }
 
 } // namespace
@@ -154,8 +166,17 @@ TEST(LoginDisplayTest, TypedAccountAndPasswordLogInThroughTheDialog)
             }
             std::this_thread::yield();
         }
-        // The dialog puts the focus on the account field; Enter there moves it on.
+        // The dialog puts the focus on the account field, or on the password when an earlier
+        // run left the account remembered: then the user clicks into the account. Enter there
+        // moves the focus on.
         stage = 1;
+        if (focusReachesOne({login::IDC_ACCOUNT, login::IDC_PASSWORD}) == login::IDC_PASSWORD) {
+            RECT field{};
+            GetWindowRect(GetDlgItem(GetParent(GetFocus()), login::IDC_ACCOUNT), &field);
+            xMove((field.left + field.right) / 2, (field.top + field.bottom) / 2);
+            xButton(1, true);
+            xButton(1, false);
+        }
         if (focusReaches(login::IDC_ACCOUNT)) {
             stage = 2;
             emptyField();

@@ -461,6 +461,31 @@ TEST(LoginEntryTest, ServiceObjectOnlyForTheExactName)
     dlclose(library);
 }
 
+// With the account remembered, the caret is in the password field, at its end: what the user
+// types goes there and Enter logs in (it was at the start of the account, over its first letter).
+TEST_F(LoginFixture, ARememberedAccountPutsTheCaretInThePassword)
+{
+    // As a login without 记住密码 leaves it.
+    ASSERT_EQ(ILoginAccount::instance()->SaveLoginInfo("qv_alice", "", "", 0), 1);
+    int focused = 0;
+    DWORD start = 1, end = 1;
+    const bool ok = run(false, {
+        [&](HWND d) {
+            HWND focus = GetFocus();
+            focused = GetDlgCtrlID(focus);
+            SendMessage(focus, EM_GETSEL, WPARAM(&start), LPARAM(&end));
+            EXPECT_EQ(text(d, IDC_ACCOUNT), "qv_alice");
+            platform::injectText("Alice#2026");
+        },
+        [](HWND) { platform::injectKeyPress(VK_RETURN); },
+        closeTimer,
+    });
+    EXPECT_EQ(focused, IDC_PASSWORD);
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 0u) << "the caret at the end of the empty password";
+    EXPECT_TRUE(ok) << "typed into the password and logged in";
+}
+
 TEST_F(LoginFixture, AccountDialogChecksFieldsAndLogsIn)
 {
     const bool ok = run(false, {
@@ -805,6 +830,8 @@ TEST_F(LoginFixture, PagesOfBothEditionsLookRight)
                 // What earlier logins left in the fields is no part of the picture.
                 for (int id : {IDC_ACCOUNT, IDC_PASSWORD, IDC_PHONE, IDC_CODE})
                     type(d, id, "");
+                // nor is the caret that a remembered account put in the password field
+                SetFocus(GetDlgItem(d, IDC_ACCOUNT));
                 click(d, IDC_TAB_ACCOUNT);
                 looks(d, "login_" + edition + "_account");
             },

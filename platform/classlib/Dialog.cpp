@@ -121,9 +121,14 @@ BOOL CDialog::CreateIndirect(const platform::DialogTemplate& dialogTemplate, CWn
         return FALSE;
     if (parent)
         m_pParentWnd = parent;
+    // Without a parent a pop-up dialog is owned by the main window, as MFC makes it: it stays
+    // above the main window when the user clicks that (an unowned one went under it).
+    HWND parentHandle = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
+    if (!parentHandle && !(dialogTemplate.style & WS_CHILD))
+        if (CWnd* main = AfxGetMainWnd(); main && main != this && ::IsWindow(main->m_hWnd))
+            parentHandle = main->m_hWnd;
     HookWindowCreate(this);
-    HWND dialog = platform::createDialogFromTemplate(
-        dialogTemplate, m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr, AfxDlgProc, 0);
+    HWND dialog = platform::createDialogFromTemplate(dialogTemplate, parentHandle, AfxDlgProc, 0);
     UnhookWindowCreate();
     if (!dialog) {
         if (m_hWnd)

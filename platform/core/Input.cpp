@@ -100,6 +100,12 @@ HWND mouseTarget(POINT screen, LRESULT& hit)
     HWND window = t_pointerTopLevel ? windowFromPointIn(t_pointerTopLevel, screen) : nullptr;
     if (!window)
         window = WindowFromPoint(screen);
+    // A disabled top-level window (the owner of a modal dialog) and its children take no mouse
+    // input: the point is an error there, answered by the top-level window alone.
+    if (HWND top = window ? GetAncestor(window, GA_ROOT) : nullptr; top && !IsWindowEnabled(top)) {
+        hit = HTERROR;
+        return top;
+    }
     hit = window ? SendMessage(window, WM_NCHITTEST, 0, MAKELPARAM(WORD(screen.x), WORD(screen.y)))
                  : HTNOWHERE;
     // A transparent window (a group box, a plain label) passes the input to the sibling beneath
@@ -112,6 +118,29 @@ HWND mouseTarget(POINT screen, LRESULT& hit)
                   : HTNOWHERE;
     }
     return window;
+}
+
+// The window a click on a disabled top-level window brings forward: the topmost shown, enabled
+// window it owns (directly or through owned windows), which is the modal dialog that disabled
+// it; null when there is none.
+HWND enabledPopupOf(HWND owner)
+{
+    for (HWND candidate : topLevelWindows()) {
+        if (candidate == owner || !IsWindowVisible(candidate) || !IsWindowEnabled(candidate) ||
+            (GetWindowLongPtr(candidate, GWL_EXSTYLE) & WS_EX_NOACTIVATE))
+            continue;
+        for (HWND up = GetWindow(candidate, GW_OWNER); up; up = GetWindow(up, GW_OWNER))
+            if (up == owner)
+                return candidate;
+    }
+    return nullptr;
+}
+
+// Keys and wheel turns never reach a window inside a disabled top-level window.
+bool takesInput(HWND window)
+{
+    HWND top = window ? GetAncestor(window, GA_ROOT) : nullptr;
+    return top && IsWindowEnabled(top);
 }
 
 void postMouse(HWND target, LRESULT hit, UINT clientMessage, POINT screen, WPARAM extra)
@@ -674,7 +703,8 @@ void platform::injectMouseMove(int x, int y)
     if (!target)
         return;
     SendMessage(target, WM_SETCURSOR, WPARAM(target), MAKELPARAM(WORD(hit), WM_MOUSEMOVE));
-    postMouse(target, hit, WM_MOUSEMOVE, screen, 0);
+    if (hit != HTERROR)
+        postMouse(target, hit, WM_MOUSEMOVE, screen, 0);
 }
 
 void platform::injectMouseButton(MouseButton button, bool down, int x, int y)
@@ -698,6 +728,17 @@ void platform::injectMouseButton(MouseButton button, bool down, int x, int y)
     if (!target)
         return;
     UINT message = down ? downMessage : downMessage + 1;
+    if (hit == HTERROR) {
+        // A press on a disabled window is refused; the dialog that keeps it disabled comes
+        // forward and takes the activation.
+        SendMessage(target, WM_SETCURSOR, WPARAM(target), MAKELPARAM(WORD(hit), WORD(message)));
+        if (down)
+            if (HWND popup = enabledPopupOf(target)) {
+                SetActiveWindow(popup);
+                SetWindowPos(popup, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            }
+        return;
+    }
     if (down) {
         HWND top = GetAncestor(target, GA_ROOT);
         // A press on a child window, or on a top-level window that is not the active one, first
@@ -753,7 +794,7 @@ void platform::injectMouseWheel(int delta, int x, int y)
     HWND target = GetFocus();
     if (!target)
         target = WindowFromPoint(POINT{x, y});
-    if (!target)
+    if (!target || !takesInput(target))
         return;
     PostMessage(target, WM_MOUSEWHEEL, MAKEWPARAM(WORD(mouseKeyFlags()), WORD(SHORT(delta))),
                 MAKELPARAM(WORD(x), WORD(y)));
@@ -772,7 +813,7 @@ void platform::injectKey(int virtualKey, bool down)
     HWND target = GetFocus();
     if (!target)
         target = GetActiveWindow();
-    if (!target)
+    if (!target || !takesInput(target))
         return;
     bool system = alt || virtualKey == VK_MENU || virtualKey == VK_F1 + 9;
     UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
@@ -812,7 +853,7 @@ void platform::injectText(const std::string& utf8Text)
     HWND target = GetFocus();
     if (!target)
         target = GetActiveWindow();
-    if (!target)
+    if (!target || !takesInput(target))
         return;
     // As an ANSI window receives typed Chinese: each byte of a double-byte character in turn.
     for (unsigned char byte : gbk)

@@ -206,6 +206,8 @@ void drawCheck(HDC dc, const RECT& item, bool radio, COLORREF colour)
     DeleteObject(pen);
 }
 
+// An item's picture, its magenta pixels (0xFF00FF, the key colour pictures of image lists are
+// made on) left out so the item's face shows there.
 void blitBitmap(HDC dc, HBITMAP bitmap, int x, int y)
 {
     BITMAP info;
@@ -213,7 +215,8 @@ void blitBitmap(HDC dc, HBITMAP bitmap, int x, int y)
         return;
     HDC source = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(source, bitmap);
-    BitBlt(dc, x, y - info.bmHeight / 2, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
+    TransparentBlt(dc, x, y - info.bmHeight / 2, info.bmWidth, info.bmHeight, source, 0, 0, info.bmWidth,
+                   info.bmHeight, RGB(255, 0, 255));
     SelectObject(source, old);
     DeleteDC(source);
 }

@@ -324,9 +324,14 @@ LRESULT CMxFilterToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ERASEBKGND:
         return 1;
+    case WM_CTLCOLORBTN:
+        // "计算" is a push button on its own face, drawn in the system's colours: the bar's light
+        // grey text on that face looked disabled.
+        if (HWND(lParam) == ::GetDlgItem(m_hWnd, kCompute))
+            return CDialog::WindowProc(message, wParam, lParam);
+        [[fallthrough]];
     case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN: {
+    case WM_CTLCOLORSTATIC: {
         // the controls stand on the bar's black without a skin too
         static HBRUSH black = ::CreateSolidBrush(0);
         ::SetTextColor(HDC(wParam), 0xC8C8C8);

@@ -2,6 +2,7 @@
 // host window, the drawn grid with its three number formats.
 #include "DrawStockDepthData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -109,8 +110,18 @@ BOOL CStockDepthData::Draw(HDC dc)
         const int top = all.top + (row == 0 ? 5 : 32 + (row - 1) * 30);
         const int bottom = top + (row == 0 ? 22 : 25);
         for (int side = 0; side < 2; ++side) {
+            const RECT value{all.left + valueLeft[side], top, all.left + valueLeft[side] + 70, bottom};
+            const auto [number, format] = values[side][row];
+            const bool loss = side == 1 && row == 0 && number < 0;
+            const std::string shown = loss ? std::string("亏损") : Figure(number, format);
+            // A label takes the room its value leaves free (the report period makes 收益's long):
+            // up to 4 pixels short of the value's text, never less than its own column.
+            SelectObject(dc, loss ? m_hLabelFont : valueFont);
+            SIZE valueExtent{0, 0};
+            GetTextExtentPoint32(dc, shown.c_str(), int(shown.size()), &valueExtent);
             SelectObject(dc, m_hLabelFont);
-            const RECT labelBox{all.left + labelLeft[side], top, all.left + labelLeft[side] + 53, bottom};
+            const RECT labelBox{all.left + labelLeft[side], top,
+                                std::max<LONG>(all.left + labelLeft[side] + 53, value.right - valueExtent.cx - 4), bottom};
             write(labels[side][row], labelBox, DT_LEFT);
             SIZE extent{0, 0};
             const std::string& label = labels[side][row];
@@ -119,14 +130,12 @@ BOOL CStockDepthData::Draw(HDC dc)
                 cut = label;
                 cutBox = labelBox;
             }
-            const RECT value{all.left + valueLeft[side], top, all.left + valueLeft[side] + 70, bottom};
-            const auto [number, format] = values[side][row];
-            if (side == 1 && row == 0 && number < 0) {
-                write("亏损", value, DT_RIGHT); // in the label font
+            if (loss) {
+                write(shown, value, DT_RIGHT); // in the label font
                 continue;
             }
             SelectObject(dc, valueFont); // the values keep the font the host's DC held
-            write(Figure(number, format), value, DT_RIGHT);
+            write(shown, value, DT_RIGHT);
         }
     }
     SetBkMode(dc, oldMode);

@@ -347,6 +347,14 @@ public:
         width = attributes.width;
         height = attributes.height;
     }
+    // The window that has the keyboard focus at the X server.
+    Window focused()
+    {
+        Window window = 0;
+        int revert = 0;
+        XGetInputFocus(m_display, &window, &revert);
+        return window;
+    }
     void focus(Window window)
     {
         XRaiseWindow(m_display, window);

@@ -2,7 +2,8 @@
 // menu band's titles (系统, 报价, 分析, 资讯, 工具, 帮助) and each button of the tool bar, one after
 // another. For each: the entry is chosen as a user chooses it (the title clicked, the entry picked
 // by the keys of the open menu), the walk waits until what it opened has painted (a window of the
-// client appearing and drawn, or the page below the band drawn anew), keeps a screenshot in
+// client appearing and drawn, its face not one flat colour, or the page below the band drawn
+// anew), keeps a screenshot in
 // <build>/endtoend/walk/, and checks that no page of the holder left a diagram unloaded (its
 // "未加载" face, which the holder logs), that no error box and no window with an English title of
 // the toolkit's own (a print or file dialog the client did not dress) came up, and that the
@@ -195,6 +196,10 @@ public:
         };
         if (entry.shows == Shows::Window) {
             expect(waitUntil(30, [&] { return (shown = newWindow(windows)) != 0 && drawn(shown); }), "no window");
+            // Its face shows something: the area inside its frame and below its caption is not
+            // one flat colour (a skin painted over an owner-drawn face, a dialog that never drew).
+            if (shown)
+                expect(waitUntil(15, [&] { return !flatFace(shown); }), "its face is one flat colour");
         } else {
             // Drawn anew, and filled: no empty pane over three quarters of the page and its first
             // rows (a short list such as the default watch list leaves six tenths dark, but not
@@ -316,6 +321,21 @@ private:
             return painted || gone;
         });
         return painted && !gone;
+    }
+    // The window's face (inside a 6-pixel frame, below a 30-pixel caption) of one colour all over
+    // (but for a fiftieth of it); false for a window too small to have a face.
+    bool flatFace(Window window)
+    {
+        int x = 0, y = 0, width = 0, height = 0;
+        m_user.place(window, x, y, width, height);
+        if (width < 40 || height < 60)
+            return false;
+        const User::Picture picture = m_user.screenshot(m_run.probe);
+        const uint32_t first = picture.at(x + width / 2, y + 30 + (height - 36) / 2);
+        const int all = (width - 12) * (height - 36);
+        return countPixels(picture, x + 6, y + 30, x + width - 6, y + height - 6, [&](int r, int g, int b) {
+                   return uint32_t((r << 16) | (g << 8) | b) == (first & 0xFFFFFF);
+               }) > all - all / 50;
     }
     static std::string tail(const std::string& text)
     {
@@ -579,6 +599,7 @@ TEST(WindowWalk, StockPage)
         {"ticks", {}, Shows::Page, nullptr, {1085, 834}, kRightBottom},           // 分 (shown first)
         // The side tabs: the security's other pages, F10 last (its web page keeps the keyboard).
         {"kline", {}, Shows::Page, nullptr, {9, 462}, kStockPage},              // K线
+        {"draw-lines", {}, Shows::Window, nullptr, {1269, 103}},                // 线: the 画线 palette
         {"deal-detail", {}, Shows::Page, nullptr, {9, 747}, kStockPage},        // 成交明细
         {"time-sharing-again", {}, Shows::Page, nullptr, {9, 209}, kStockPage}, // 分时走势
         {"f10", {}, Shows::Page, nullptr, {9, 560}, kStockPage},                // 基本资料

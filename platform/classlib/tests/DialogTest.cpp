@@ -368,6 +368,100 @@ TEST_F(DialogFixture, EndDialogFromAHandlerAndNestedModalDialogs)
     EXPECT_TRUE(IsWindowEnabled(owner->handle));
 }
 
+// While a modal dialog runs, a click on its owner (here the owner's button that opened it, as a
+// menu would) does nothing there: no second dialog, and the dialog comes forward, active, over
+// the window that covered it; keys then go to the dialog.
+TEST_F(DialogFixture, AClickOnTheOwnerOfAModalDialogOpensNothingAndBringsTheDialogForward)
+{
+    constexpr int kOpenId = 77;
+    // The owner's menu item: a press on it sends its command to the owner.
+    static const char* openClass = [] {
+        WNDCLASS description{};
+        description.lpfnWndProc = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+            if (message == WM_LBUTTONDOWN)
+                SendMessage(GetParent(window), WM_COMMAND, WPARAM(GetDlgCtrlID(window)), LPARAM(window));
+            return DefWindowProc(window, message, wParam, lParam);
+        };
+        description.lpszClassName = "QuorvinOwnerMenuItem";
+        RegisterClass(&description);
+        return "QuorvinOwnerMenuItem";
+    }();
+    HWND open = CreateWindowEx(0, openClass, "系统", WS_CHILD | WS_VISIBLE, 530, 10, 90, 24, owner->handle,
+                               HMENU(intptr_t(kOpenId)), nullptr, nullptr);
+    ASSERT_NE(open, nullptr);
+    int opened = 0, ownerKeys = 0;
+    owner->observe = [&](UINT message, WPARAM wParam, LPARAM) {
+        opened += message == WM_COMMAND && LOWORD(wParam) == kOpenId;
+        ownerKeys += message == WM_KEYDOWN || message == WM_CHAR;
+    };
+    CPromptDlg dialog(ownerWnd());
+    static const char* coverClass = [] {
+        WNDCLASS description{};
+        description.lpfnWndProc = DefWindowProc;
+        description.lpszClassName = "QuorvinCoverWindow";
+        RegisterClass(&description);
+        return "QuorvinCoverWindow";
+    }();
+    HWND cover = nullptr;
+    bool active = false, onTop = false;
+    owner->play({
+        [&](HWND d) {
+            // A window of its own over the dialog, active (another program's, to the user).
+            RECT place;
+            GetWindowRect(d, &place);
+            cover = CreateWindowEx(0, coverClass, "", WS_POPUP | WS_VISIBLE, place.left, place.top,
+                                   place.right - place.left, place.bottom - place.top, nullptr, nullptr,
+                                   nullptr, nullptr);
+            SetActiveWindow(cover);
+            clickCentre(open);
+        },
+        [&](HWND d) {
+            RECT place;
+            GetWindowRect(d, &place);
+            active = GetActiveWindow() == d;
+            onTop = GetAncestor(WindowFromPoint(POINT{(place.left + place.right) / 2, place.top + 5}), GA_ROOT) == d;
+            platform::injectText("ab");
+        },
+        [](HWND) { platform::injectKeyPress(VK_RETURN); },
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(opened, 0) << "the owner's button took no click";
+    EXPECT_TRUE(active) << "the dialog is active after the click on its owner";
+    EXPECT_TRUE(onTop) << "and shown over the window that covered it";
+    EXPECT_EQ(dialog.m_name, "ab");
+    EXPECT_EQ(ownerKeys, 0);
+    DestroyWindow(cover);
+    DestroyWindow(open);
+    owner->observe = nullptr;
+}
+
+// A modeless dialog made without a parent belongs to the main window: a click on the main
+// window, which activates it and brings it up, leaves the dialog above it (an unowned dialog
+// went under it, as 综合排名 did).
+TEST_F(DialogFixture, AModelessDialogWithoutParentStaysAboveTheMainWindowWhenThatIsClicked)
+{
+    CWinApp app;
+    app.m_pMainWnd = ownerWnd();
+    CPromptDlg tool(nullptr);
+    ASSERT_TRUE(tool.Create(kPromptTemplate, nullptr));
+    EXPECT_EQ(::GetWindow(tool.m_hWnd, GW_OWNER), owner->handle);
+    ::SetWindowPos(tool.m_hWnd, nullptr, 200, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER); // over the main window
+    RECT place;
+    ::GetWindowRect(tool.m_hWnd, &place);
+    ::ShowWindow(tool.m_hWnd, SW_SHOW);
+    platform::pumpMessages();
+    // The main window clicked where the dialog does not cover it (its bottom right corner).
+    RECT main;
+    ::GetWindowRect(owner->handle, &main);
+    platform::injectMouseClick(platform::MouseButton::Left, main.right - 5, main.bottom - 5);
+    platform::pumpMessages();
+    EXPECT_EQ(::GetActiveWindow(), owner->handle);
+    const POINT inside{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+    EXPECT_EQ(::GetAncestor(::WindowFromPoint(inside), GA_ROOT), tool.m_hWnd) << "the dialog went under";
+    tool.DestroyWindow();
+    app.m_pMainWnd = nullptr;
+}
+
 TEST_F(DialogFixture, MessageBoxWithoutResponderAnswersZeroAtOnce)
 {
     EXPECT_EQ(MessageBox(owner->handle, "无人应答", "提示", MB_OK), 0);

@@ -212,6 +212,60 @@ TEST_F(MenuFixture, TheHotItemIsMarkedAndTheMenuShowsWhatAFilterChanged)
     DeleteObject(after);
 }
 
+// An item's picture made on the magenta key colour (an image list's image on its own bitmap, as
+// the watch list's mark menu makes them) shows without the key: no pink square around the mark,
+// on the plain item and on the hot one.
+TEST_F(MenuFixture, AnItemPictureOnTheMagentaKeyShowsWithoutIt)
+{
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP picture = CreateCompatibleBitmap(screen, 16, 16);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, picture);
+    const RECT all{0, 0, 16, 16}, mark{4, 4, 12, 12};
+    HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255)), red = CreateSolidBrush(RGB(220, 0, 0));
+    FillRect(dc, &all, magenta);
+    FillRect(dc, &mark, red);
+    DeleteObject(magenta);
+    DeleteObject(red);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    ASSERT_TRUE(SetMenuItemBitmaps(menu, kSave, MF_BYCOMMAND, picture, picture));
+    auto count = [](HBITMAP shown, COLORREF colour) {
+        BITMAP info{};
+        GetObject(shown, sizeof info, &info);
+        int found = 0;
+        for (int i = 0; i < info.bmWidth * info.bmHeight; ++i)
+            found += (static_cast<const uint32_t*>(info.bmBits)[i] & 0xFFFFFF) ==
+                     ((GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour));
+        return found;
+    };
+    int pinkPlain = -1, redPlain = -1, pinkHot = -1, redHot = -1;
+    owner->play({
+        [&](HWND window) {
+            HBITMAP shown = platform::renderWindow(window, true);
+            pinkPlain = count(shown, RGB(255, 0, 255));
+            redPlain = count(shown, RGB(220, 0, 0));
+            DeleteObject(shown);
+            platform::injectKeyPress(VK_DOWN);
+            platform::injectKeyPress(VK_DOWN); // 保存 hot
+        },
+        [&](HWND window) {
+            HBITMAP shown = platform::renderWindow(window, true);
+            pinkHot = count(shown, RGB(255, 0, 255));
+            redHot = count(shown, RGB(220, 0, 0));
+            DeleteObject(shown);
+            platform::injectKeyPress(VK_ESCAPE);
+        },
+    });
+    EXPECT_EQ(track(), 0u);
+    EXPECT_EQ(pinkPlain, 0) << "the key colour drawn around the mark";
+    EXPECT_EQ(pinkHot, 0) << "the key colour drawn around the hot item's mark";
+    EXPECT_EQ(redPlain, 64) << "the mark itself";
+    EXPECT_EQ(redHot, 64);
+    DeleteObject(picture);
+}
+
 TEST_F(MenuFixture, SubMenuOfManyEntriesIsAnEntryNotASeparator)
 {
     // A sub-menu's entry count sits in the high byte of its state: from 8 entries on it covers

@@ -184,6 +184,54 @@ TEST_F(InputFixture, DisabledChildPassesTheClickToItsParent)
     EXPECT_TRUE(find(top, WM_LBUTTONDOWN));
 }
 
+// A disabled top-level window (the owner of a modal dialog) and its children take no mouse,
+// key or wheel input; a press there brings the enabled window it owns forward and activates it.
+TEST_F(InputFixture, ADisabledTopLevelWindowAndItsChildrenTakeNoInputAndItsDialogComesForward)
+{
+    TestWindow dialog, other;
+    HWND dialogWindow =
+        createTestWindow(dialog, WS_POPUP | WS_CAPTION | WS_VISIBLE, 500, 100, 150, 100, topWindow);
+    ASSERT_EQ(GetWindow(dialogWindow, GW_OWNER), topWindow);
+    // Another program's window, active and over the dialog, as the desktop may show it.
+    HWND otherWindow = createTestWindow(other, WS_POPUP | WS_VISIBLE, 480, 80, 200, 150);
+    SetFocus(leftWindow);
+    EnableWindow(topWindow, FALSE);
+    SetActiveWindow(otherWindow);
+    EXPECT_EQ(WindowFromPoint(POINT{560, 150}), otherWindow);
+    platform::pumpMessages();
+    top.log.clear(), left.log.clear(), right.log.clear(), dialog.log.clear();
+
+    platform::injectMouseMove(250, 150);
+    platform::injectMouseClick(platform::MouseButton::Left, 250, 150); // on the left child
+    platform::injectMouseClick(platform::MouseButton::Right, 330, 140); // on the right child
+    platform::pumpMessages();
+    for (TestWindow* window : {&top, &left, &right})
+        for (UINT message : {UINT(WM_MOUSEMOVE), UINT(WM_LBUTTONDOWN), UINT(WM_LBUTTONUP), UINT(WM_RBUTTONDOWN),
+                             UINT(WM_NCLBUTTONDOWN), UINT(WM_NCMOUSEMOVE)})
+            EXPECT_FALSE(find(*window, message)) << "message " << message;
+    EXPECT_EQ(GetActiveWindow(), dialogWindow) << "the press brings the owned dialog forward";
+    EXPECT_EQ(WindowFromPoint(POINT{560, 150}), dialogWindow) << "on top of the other window";
+
+    // Keys while nothing of the dialog has the focus, and with the disabled window active.
+    SetActiveWindow(topWindow);
+    SetFocus(nullptr);
+    platform::injectKeyPress('A');
+    platform::injectText("b");
+    platform::injectMouseWheel(120, 250, 150);
+    platform::pumpMessages();
+    for (TestWindow* window : {&top, &left, &right})
+        for (UINT message : {UINT(WM_KEYDOWN), UINT(WM_CHAR), UINT(WM_MOUSEWHEEL)})
+            EXPECT_FALSE(find(*window, message)) << "message " << message;
+
+    // Enabled again, it takes the input as before.
+    EnableWindow(topWindow, TRUE);
+    platform::injectMouseClick(platform::MouseButton::Left, 250, 150);
+    platform::pumpMessages();
+    EXPECT_TRUE(find(left, WM_LBUTTONDOWN));
+    DestroyWindow(otherWindow);
+    DestroyWindow(dialogWindow);
+}
+
 // A press on a child asks the child, and through its default handling each parent up to the
 // top-level window, whether to activate; the answer decides the activation and whether the
 // press is delivered. The top-level window answers here.

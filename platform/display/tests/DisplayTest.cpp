@@ -834,3 +834,51 @@ TEST(DisplayTest, TheDisplayDcHoldsWhatTheScreenShowsAtItsCreation)
     EXPECT_EQ(CreateDC("PRINTER", nullptr, nullptr, nullptr), nullptr);
     DeleteObject(headless);
 }
+
+// Clicked on screen (XTest), an owner keeps the windows it owns above it at the X server: a
+// tool window stays over its owner when the owner is clicked and activated; and an owner that a
+// modal dialog keeps disabled takes no click at all, even where the server shows it on top,
+// and brings the dialog forward, active and above it on screen.
+TEST(DisplayTest, OwnedWindowsStayAboveTheirClickedOwnerAndADisabledOwnerBringsItsDialogForward)
+{
+    ShownWindow owner(100, 100, 500, 350);
+    SetWindowText(owner.handle(), "owner");
+    ShownWindow tool(450, 150, 250, 150, owner.handle());
+    SetWindowText(tool.handle(), "tool");
+    platform::flushDisplay();
+    ASSERT_TRUE(runUntil([] { return xStackingPlace("owner") >= 0 && xStackingPlace("tool") > xStackingPlace("owner"); }));
+    auto click = [](int x, int y) {
+        xMove(x, y);
+        xButton(1, true);
+        xButton(1, false);
+    };
+    click(300, 400); // the owner alone is there
+    ASSERT_TRUE(runUntil([&] { return countOf(owner.state, WM_LBUTTONUP) == 1; }));
+    platform::flushDisplay();
+    EXPECT_EQ(GetActiveWindow(), owner.handle());
+    EXPECT_GT(xStackingPlace("tool"), xStackingPlace("owner")) << "the tool window went under its owner";
+    click(500, 200); // both are there: the tool window takes it
+    ASSERT_TRUE(runUntil([&] { return countOf(tool.state, WM_LBUTTONUP) == 1; }));
+    EXPECT_EQ(countOf(owner.state, WM_LBUTTONDOWN), 1u);
+
+    ShownWindow dialog(150, 250, 200, 120, owner.handle());
+    SetWindowText(dialog.handle(), "dialog");
+    EnableWindow(owner.handle(), FALSE);
+    platform::flushDisplay();
+    ASSERT_TRUE(runUntil([] { return xStackingPlace("dialog") >= 0; }));
+    ASSERT_TRUE(runUntil([] { return xRaiseWindowNamed("owner"); })); // as a window manager may
+    ASSERT_TRUE(runUntil([] { return xStackingPlace("owner") > xStackingPlace("dialog"); }));
+    click(200, 300); // over the dialog, where the server now shows the owner
+    click(160, 175); // on the owner alone, on its child
+    xKey("a", true);
+    xKey("a", false);
+    ASSERT_TRUE(runUntil([] { return xStackingPlace("dialog") > xStackingPlace("owner"); }))
+        << "the dialog did not come forward";
+    ASSERT_TRUE(runUntil([&] { return countOf(dialog.state, WM_KEYUP) == 1; })) << "keys go to the dialog";
+    EXPECT_EQ(GetActiveWindow(), dialog.handle());
+    EXPECT_EQ(countOf(owner.state, WM_LBUTTONDOWN), 1u) << "the disabled owner took a click";
+    EXPECT_EQ(countOf(owner.child, WM_LBUTTONDOWN), 0u);
+    EXPECT_EQ(countOf(owner.state, WM_KEYDOWN), 0u);
+    EXPECT_EQ(countOf(dialog.state, WM_LBUTTONDOWN), 0u) << "the click that brought it forward is not its own";
+    EnableWindow(owner.handle(), TRUE);
+}

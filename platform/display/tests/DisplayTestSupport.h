@@ -47,6 +47,9 @@ int xWindowsNamed(const std::string& title, int& x, int& y, int& width, int& hei
 // Whether the topmost viewable top-level window of this title has the server's default visual
 // (false when there is no such window).
 bool xWindowHasDefaultVisual(const std::string& title, bool& isDefault);
+// The place of the topmost viewable top-level window of this UTF-8 title in the server's
+// stacking order (0 the lowest, as xwininfo -tree lists upwards); -1 when none is mapped.
+int xStackingPlace(const std::string& title);
 // How many top-level windows are viewable, of any title and any X client.
 int xViewableWindows();
 // A window of another X client that takes the keyboard focus; destroyed with xDestroyWindow.

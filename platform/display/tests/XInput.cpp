@@ -184,6 +184,27 @@ bool xRaiseWindowNamed(const std::string& title)
     return true;
 }
 
+// Where the topmost viewable top-level window of this UTF-8 title stands in the server's
+// stacking order (0 the lowest); -1 when none is mapped.
+int xStackingPlace(const std::string& title)
+{
+    const std::vector<NamedWindow> found = viewableNamed(title);
+    if (found.empty())
+        return -1;
+    Window root = DefaultRootWindow(g_display), parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(g_display, root, &root, &parent, &children, &count))
+        return -1;
+    int place = -1;
+    for (unsigned i = 0; i < count; ++i)
+        for (const NamedWindow& named : found)
+            if (children[i] == named.window)
+                place = int(i);
+    if (children)
+        XFree(children);
+    return place;
+}
+
 // How many top-level windows are viewable, of any title and any X client.
 int xViewableWindows()
 {

@@ -316,6 +316,23 @@ TEST_F(FundMonitorTest, TheBarWithTheCustomRangeAsItPaints)
     openCustomRange(bar, host.m_hWnd);
     ::MoveWindow(bar.m_hWnd, 0, 0, 900, 40, TRUE);
     expectWindowGolden("filter_tool_bar_custom", bar.m_hWnd);
+
+    // "计算" reads as a button that acts: its caption is dark on its light face (light grey on
+    // that face looked disabled).
+    HWND compute = ::GetDlgItem(bar.m_hWnd, CMxFilterToolBar::kCompute);
+    ASSERT_TRUE(::IsWindowEnabled(compute));
+    HBITMAP shown = platform::renderWindow(compute, false);
+    ASSERT_NE(shown, nullptr);
+    BITMAP info{};
+    GetObject(shown, sizeof info, &info);
+    int dark = 0;
+    for (int y = 3; y < info.bmHeight - 3; ++y) // inside the button's edges
+        for (int x = 3; x < info.bmWidth - 3; ++x) {
+            const uint32_t pixel = static_cast<const uint32_t*>(info.bmBits)[size_t(y) * size_t(info.bmWidth) + size_t(x)];
+            dark += ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) < 3 * 100;
+        }
+    DeleteObject(shown);
+    EXPECT_GT(dark, 15) << "the caption of 计算 is dark";
 }
 
 // A click on the start field opens its month calendar below the bar, the field's day chosen.

@@ -172,8 +172,9 @@ TEST_F(KeyFiguresTest, PanelsDestroyedWithTasksQueuedAndRunning)
     EXPECT_EQ(panel->Figures().net_profit, 98700000000);
 }
 
-// A caption cut to its box (收益 with a long report period) gets a tip over its box with the
-// whole caption; a caption that fits has none.
+// 收益's caption with its report period takes the room its value leaves: "收益(2024Q1)", as the
+// service names a period, shows whole (it was cut to "收益(202"). A caption still too long for
+// that room gets a tip over its box with the whole caption; a caption that fits has none.
 TEST_F(KeyFiguresTest, ACutCaptionHasATipWithTheWholeCaption)
 {
     HDC dc = CreateCompatibleDC(nullptr);
@@ -182,7 +183,7 @@ TEST_F(KeyFiguresTest, ACutCaptionHasATipWithTheWholeCaption)
     const struct {
         const char* period;
         bool cut;
-    } cases[] = {{"2024年三季报", true}, {"", false}};
+    } cases[] = {{"2024Q1", false}, {"三季报", false}, {"2024年第三季度报告", true}, {"", false}};
     for (const auto& c : cases) {
         DepthData figures = figuresOf600000();
         figures.report_num = c.period;

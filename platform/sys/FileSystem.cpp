@@ -5,10 +5,25 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 namespace platform::sys {
+namespace {
+
+thread_local int t_lastWriteError = 0;
+std::atomic<int> g_failWrites{0};
+
+// Records why the write failed and answers false.
+bool failed(int error)
+{
+    t_lastWriteError = error ? error : EIO;
+    return false;
+}
+
+} // namespace
 
 std::filesystem::path toFsPath(const std::string& gbkPath)
 {
@@ -60,6 +75,7 @@ bool readWholeFile(const std::string& gbkPath, std::string& bytes)
 bool writeFileAtomic(const std::string& gbkPath, const std::string& bytes)
 {
     static std::atomic<unsigned> counter{0};
+    t_lastWriteError = 0;
     std::filesystem::path path = toFsPath(gbkPath);
     std::error_code ignored;
     if (path.has_parent_path())
@@ -68,28 +84,86 @@ bool writeFileAtomic(const std::string& gbkPath, const std::string& bytes)
                        std::to_string(counter.fetch_add(1));
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
-        return false;
+        return failed(errno);
+    if (const int injected = g_failWrites.load()) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return failed(injected);
+    }
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t count = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (count < 0) {
-            if (errno == EINTR)
+            const int error = errno;
+            if (error == EINTR)
                 continue;
             ::close(fd);
             ::unlink(temp.c_str());
-            return false;
+            return failed(error);
         }
         done += static_cast<size_t>(count);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    if (::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
         ::unlink(temp.c_str());
-        return false;
+        return failed(error);
+    }
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        return failed(error);
     }
     if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const int error = errno;
         ::unlink(temp.c_str());
-        return false;
+        return failed(error);
     }
     return true;
+}
+
+int lastWriteError()
+{
+    return t_lastWriteError;
+}
+
+std::string systemErrorText(int error)
+{
+    char buffer[256];
+    // The GNU form: the text may be a static one rather than the buffer.
+    const char* text = ::strerror_r(error, buffer, sizeof buffer);
+    std::string gbk;
+    if (text && utf8ToGbk(text, gbk))
+        return gbk;
+    return text ? text : std::to_string(error);
+}
+
+std::string writeErrorText(int error)
+{
+    const char* kind = nullptr;
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        kind = "磁盘空间已满";
+        break;
+    case EROFS:
+    case EACCES:
+    case EPERM:
+    case ENOTDIR:
+    case EISDIR:
+        kind = "文件夹不可写";
+        break;
+    default:
+        kind = "无法写入文件";
+        break;
+    }
+    return std::string(kind) + "（" + systemErrorText(error) + "）";
+}
+
+void failWritesForTests(int error)
+{
+    g_failWrites.store(error);
 }
 
 } // namespace platform::sys

@@ -17,7 +17,21 @@ std::string fromFsPath(const std::filesystem::path& path);
 bool readWholeFile(const std::string& gbkPath, std::string& bytes);
 // Writes the bytes to a temporary file beside the target, flushes it and renames it over the
 // target, making missing parent folders first. False when any step fails (the target is then
-// unchanged).
+// unchanged, and lastWriteError() tells why).
 bool writeFileAtomic(const std::string& gbkPath, const std::string& bytes);
+
+// The error number (errno) of the last writeFileAtomic of this thread that failed; 0 when the
+// last one succeeded or none ran yet.
+int lastWriteError();
+// Why a write failed, for the user (GBK): the kind of failure in Chinese (the disk is full, the
+// folder cannot be written) followed by the system's own text in brackets.
+std::string writeErrorText(int error);
+// The system's text of an error number, as GBK (the system gives UTF-8 or ASCII).
+std::string systemErrorText(int error);
+
+// Tests only: from now on every writeFileAtomic of the process fails at its write step with
+// this error number, as a full disk does (the temporary file is made, then the write fails);
+// 0 lets writes work again.
+void failWritesForTests(int error);
 
 } // namespace platform::sys

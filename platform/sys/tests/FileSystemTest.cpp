@@ -1,0 +1,55 @@
+// The atomic write of a file when the write cannot be done: the target stays as it was, no
+// temporary is left, and the reason is kept for the user's message.
+#include "platform/sys/FileSystem.h"
+
+#include "TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+
+using namespace platform::sys;
+
+namespace {
+
+std::vector<std::string> namesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+TEST(FileSystemWriteFailure, TheTargetStaysWholeAndTheReasonIsKept)
+{
+    TestFolder folder;
+    const std::string target = folder.file("SettingsUser.xml");
+    ASSERT_TRUE(writeFileAtomic(target, "earlier"));
+    EXPECT_EQ(lastWriteError(), 0);
+
+    // A full disk: the temporary is made, its write fails.
+    failWritesForTests(ENOSPC);
+    EXPECT_FALSE(writeFileAtomic(target, "later"));
+    failWritesForTests(0);
+    EXPECT_EQ(lastWriteError(), ENOSPC);
+    EXPECT_EQ(writeErrorText(lastWriteError()).rfind("磁盘空间已满", 0), 0u) << writeErrorText(ENOSPC);
+    std::string bytes;
+    ASSERT_TRUE(readWholeFile(target, bytes));
+    EXPECT_EQ(bytes, "earlier");
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"SettingsUser.xml"}) << "a temporary was left";
+
+    // A folder that cannot be made (a file of that name is in the way): no write at all.
+    ASSERT_TRUE(writeFileAtomic(folder.file("blocked"), "a file"));
+    EXPECT_FALSE(writeFileAtomic(folder.file("blocked/SettingsUser.xml"), "later"));
+    EXPECT_EQ(lastWriteError(), ENOTDIR);
+    EXPECT_EQ(writeErrorText(lastWriteError()).rfind("文件夹不可写", 0), 0u);
+
+    // The next write that works clears the reason.
+    EXPECT_TRUE(writeFileAtomic(target, "later"));
+    EXPECT_EQ(lastWriteError(), 0);
+}

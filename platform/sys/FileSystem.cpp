@@ -140,6 +140,8 @@ std::string systemErrorText(int error)
 
 std::string writeErrorText(int error)
 {
+    if (error == 0)
+        return "无法写入文件";
     const char* kind = nullptr;
     switch (error) {
     case ENOSPC:
@@ -159,6 +161,12 @@ std::string writeErrorText(int error)
         break;
     }
     return std::string(kind) + "（" + systemErrorText(error) + "）";
+}
+
+std::string saveFailureText(const std::string& what, int error)
+{
+    return what + "未能保存。\n原因：" + writeErrorText(error) +
+           "\n\n修改仍保留在程序中；腾出磁盘空间或检查文件夹后，下一次保存会再次写入。";
 }
 
 void failWritesForTests(int error)

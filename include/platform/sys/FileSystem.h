@@ -24,8 +24,12 @@ bool writeFileAtomic(const std::string& gbkPath, const std::string& bytes);
 // last one succeeded or none ran yet.
 int lastWriteError();
 // Why a write failed, for the user (GBK): the kind of failure in Chinese (the disk is full, the
-// folder cannot be written) followed by the system's own text in brackets.
+// folder cannot be written) followed by the system's own text in brackets; 0 (the reason is
+// not known) gives the kind alone.
 std::string writeErrorText(int error);
+// The user's message of a save that failed: what was not saved (GBK, as the user knows it),
+// why, and that the changes are kept for the next save.
+std::string saveFailureText(const std::string& what, int error);
 // The system's text of an error number, as GBK (the system gives UTF-8 or ASCII).
 std::string systemErrorText(int error);
 

@@ -218,8 +218,14 @@ std::string CConfigBase::DefaultUserPath(int resourceId)
 
 void CConfigBase::loadUserOverlay(const std::string& path)
 {
-    if (m_user.LoadFromFile(path, m_compressed))
+    if (m_user.LoadFromFile(path, m_compressed)) {
+        // The file is whole: a temporary left by a save that was cut off before its rename is
+        // an older or unfinished copy.
+        if (const int removed = platform::sys::removeSaveLeftovers(path))
+            MXLOG_ERROR(logger(), "用户配置文件 %s 旁有 %d 个未完成保存的临时文件，已删除", path.c_str(),
+                        removed);
         return;
+    }
     if (fileExists(path)) {
         // The user's file is there but unreadable: keep it aside before the template takes its
         // place, so the next save cannot overwrite what the user had.

@@ -401,6 +401,24 @@ TEST_F(ConfigBaseTest, ABrokenUserFileIsNamedToTheUserAndNeverOverwrittenWithout
     platform::setMessageBoxResponder(previous);
 }
 
+// A save cut off between its write and its rename leaves "<file>.tmp<pid>_<n>": the next start
+// removes it when the user's file is whole, and keeps it beside a damaged one.
+TEST_F(ConfigBaseTest, LeftoversOfACutOffSaveGoWhenTheUserFileIsWhole)
+{
+    write(defaultPath, kDefaultFile);
+    const std::string leftover = userPath + ".tmp" + std::to_string(::getpid()) + "_7";
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "whole" : "damaged");
+        write(userPath, whole ? std::string(kUserFile) : std::string("<root><ViDevore>"));
+        write(leftover, "<root><ViDe");
+        {
+            CConfigBase storage;
+            EXPECT_EQ(storage.Init(kResource, defaultPath, "", 0), 1);
+        }
+        EXPECT_EQ(fs::exists(leftover), !whole);
+    }
+}
+
 TEST_F(ConfigBaseTest, TwoBreaksWithinASecondKeepBothCopies)
 {
     write(defaultPath, kDefaultFile);

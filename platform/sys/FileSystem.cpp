@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <signal.h>
@@ -21,6 +22,30 @@ bool failed(int error)
 {
     t_lastWriteError = error ? error : EIO;
     return false;
+}
+
+// "<name>.tmp<pid>_<n>": the pid when the name is one of the temporaries of the file "<name>".
+bool leftoverPid(const std::string& entry, const std::string& name, pid_t& pid)
+{
+    const std::string prefix = name + ".tmp";
+    if (entry.size() <= prefix.size() || entry.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    const char* digits = entry.c_str() + prefix.size();
+    if (*digits < '0' || *digits > '9')
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(digits, &end, 10);
+    if (end == digits || *end != '_' || errno != 0 || value <= 0)
+        return false;
+    const char* counter = end + 1;
+    if (*counter == 0)
+        return false;
+    for (const char* c = counter; *c; ++c)
+        if (*c < '0' || *c > '9')
+            return false;
+    pid = static_cast<pid_t>(value);
+    return true;
 }
 
 } // namespace
@@ -167,6 +192,32 @@ std::string saveFailureText(const std::string& what, int error)
 {
     return what + "未能保存。\n原因：" + writeErrorText(error) +
            "\n\n修改仍保留在程序中；腾出磁盘空间或检查文件夹后，下一次保存会再次写入。";
+}
+
+int removeSaveLeftovers(const std::string& gbkPath)
+{
+    const std::filesystem::path path = toFsPath(gbkPath);
+    const std::string name = path.filename().string();
+    if (name.empty())
+        return 0;
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    if (error)
+        return 0;
+    int removed = 0;
+    for (const auto& entry : entries) {
+        pid_t pid = 0;
+        if (!leftoverPid(entry.path().filename().string(), name, pid))
+            continue;
+        // Another process of the client that still runs may be in the middle of this save.
+        if (pid != ::getpid() && (::kill(pid, 0) == 0 || errno == EPERM))
+            continue;
+        std::error_code ignored;
+        if (entry.is_regular_file(ignored) && std::filesystem::remove(entry.path(), ignored))
+            ++removed;
+    }
+    return removed;
 }
 
 void failWritesForTests(int error)

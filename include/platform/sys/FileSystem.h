@@ -33,6 +33,12 @@ std::string saveFailureText(const std::string& what, int error);
 // The system's text of an error number, as GBK (the system gives UTF-8 or ASCII).
 std::string systemErrorText(int error);
 
+// Removes what a save of this file left behind when the process ended between its write and
+// its rename: the temporaries "<file>.tmp<pid>_<n>" beside it, except those of another process
+// that still runs (it may be writing them now). Answers how many were removed. Call it only
+// when the file itself was read whole: a leftover is then an older or unfinished copy.
+int removeSaveLeftovers(const std::string& gbkPath);
+
 // Tests only: from now on every writeFileAtomic of the process fails at its write step with
 // this error number, as a full disk does (the temporary file is made, then the write fails);
 // 0 lets writes work again.

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace platform::sys;
 
@@ -52,4 +54,33 @@ TEST(FileSystemWriteFailure, TheTargetStaysWholeAndTheReasonIsKept)
     // The next write that works clears the reason.
     EXPECT_TRUE(writeFileAtomic(target, "later"));
     EXPECT_EQ(lastWriteError(), 0);
+}
+
+TEST(FileSystemLeftovers, OnlyTheTemporariesOfEndedSavesOfThatFileGo)
+{
+    TestFolder folder;
+    const std::string target = folder.file("FormulaIndexUser.xml");
+    ASSERT_TRUE(writeFileAtomic(target, "whole"));
+    // A process that has ended (its pid is free), this process, and one that still runs (1).
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string ended = "FormulaIndexUser.xml.tmp" + std::to_string(child) + "_0";
+    const std::string mine = "FormulaIndexUser.xml.tmp" + std::to_string(::getpid()) + "_12";
+    const std::string running = "FormulaIndexUser.xml.tmp1_3";
+    const std::vector<std::string> others = {"FormulaIndexUser.xml.tmp", "FormulaIndexUser.xml.tmpx_1",
+                                             "FormulaIndexUser.xml.tmp+5_1", "FormulaIndexUser.xml.tmp5_",
+                                             "Other.xml.tmp5_1", "FormulaIndexUser.xml.broken-20261229-101010"};
+    for (const std::string& name : others)
+        ASSERT_TRUE(writeFileAtomic(folder.file(name), "kept"));
+    for (const std::string& name : {ended, mine, running})
+        ASSERT_TRUE(writeFileAtomic(folder.file(name), "<root"));
+    EXPECT_EQ(removeSaveLeftovers(target), 2);
+    std::vector<std::string> expected = others;
+    expected.push_back("FormulaIndexUser.xml");
+    expected.push_back(running);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesIn(folder.path()), expected);
 }

@@ -152,15 +152,22 @@ int lastWriteError()
     return t_lastWriteError;
 }
 
+std::string systemTextToGbk(const char* text)
+{
+    if (!text)
+        return std::string();
+    std::string gbk;
+    if (utf8ToGbk(text, gbk))
+        return gbk;
+    return text;
+}
+
 std::string systemErrorText(int error)
 {
     char buffer[256];
     // The GNU form: the text may be a static one rather than the buffer.
     const char* text = ::strerror_r(error, buffer, sizeof buffer);
-    std::string gbk;
-    if (text && utf8ToGbk(text, gbk))
-        return gbk;
-    return text ? text : std::to_string(error);
+    return text ? systemTextToGbk(text) : std::to_string(error);
 }
 
 std::string writeErrorText(int error)

@@ -30,7 +30,11 @@ std::string writeErrorText(int error);
 // The user's message of a save that failed: what was not saved (GBK, as the user knows it),
 // why, and that the changes are kept for the next save.
 std::string saveFailureText(const std::string& what, int error);
-// The system's text of an error number, as GBK (the system gives UTF-8 or ASCII).
+// A text of the system (strerror, gai_strerror: UTF-8 in a Chinese locale, else ASCII) as GBK,
+// so that it reads right inside the GBK texts of the logs and messages; bytes that are not UTF-8
+// stay as they are.
+std::string systemTextToGbk(const char* text);
+// The system's text of an error number, as GBK.
 std::string systemErrorText(int error);
 
 // Removes what a save of this file left behind when the process ended between its write and

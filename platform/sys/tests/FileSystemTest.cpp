@@ -84,3 +84,12 @@ TEST(FileSystemLeftovers, OnlyTheTemporariesOfEndedSavesOfThatFileGo)
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(namesIn(folder.path()), expected);
 }
+
+TEST(FileSystemSystemTexts, UtfEightTextsOfTheSystemBecomeGbk)
+{
+    // "拒绝连接" as a Chinese system gives it (UTF-8) reads right inside a GBK line.
+    EXPECT_EQ(systemTextToGbk("\xE6\x8B\x92\xE7\xBB\x9D\xE8\xBF\x9E\xE6\x8E\xA5"), "拒绝连接");
+    EXPECT_EQ(systemTextToGbk("Connection refused"), "Connection refused");
+    EXPECT_EQ(systemTextToGbk("\xFF\xFE"), "\xFF\xFE") << "bytes that are not UTF-8 stay";
+    EXPECT_EQ(systemTextToGbk(nullptr), "");
+}

@@ -3,6 +3,9 @@
 #include "GraphTools.h"
 #include "CandleviewLog.h"
 #include "config/IDrawToolGraphCfg.h"
+#include "platform/sys/FileSystem.h"
+#include "platform/winctrl.h"
+#include "platform/winuser.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -154,9 +157,18 @@ bool SharedGraphRecords::Save()
     for (const GraphRecord& r : m_records)
         graphs.push_back({r.typeName, r.selfName, r.id, r.names, r.values});
     if (!m_store->ReplaceGraphs(graphs)) {
-        CV_LOG(journaler::LOG_ERROR, "SharedGraphRecords::Save", "the drawn objects could not be saved; the file is unchanged");
+        const int error = platform::sys::lastWriteError();
+        CV_LOG(journaler::LOG_ERROR, "SharedGraphRecords::Save", "the drawn objects could not be saved (%s); the file is unchanged",
+               platform::sys::systemErrorText(error).c_str());
+        // Once until a save works again: each later drawing fails the same way.
+        if (!m_toldSaveFailure) {
+            m_toldSaveFailure = true;
+            ::MessageBox(::GetActiveWindow(), platform::sys::saveFailureText("K线图上的画线", error).c_str(), "提示",
+                         MB_OK | MB_ICONWARNING);
+        }
         return false;
     }
+    m_toldSaveFailure = false;
     return true;
 }
 

@@ -34,7 +34,8 @@ public:
     const std::vector<GraphRecord>& Records() const { return m_records; }
     void Put(const GraphRecord& record);
     void Erase(const std::string& key); // "type name.number"
-    // Writes the whole set; false (and the file as it was) when the store refused.
+    // Writes the whole set; false (and the file as it was) when the store refused, and the
+    // user is told once what was not saved and why (again only after a save that worked).
     bool Save();
     // The next free number for a new object, smallest released first.
     int NextNumber();
@@ -48,6 +49,7 @@ private:
     std::vector<GraphRecord> m_records;
     int m_lastNumber = 6000;
     std::vector<int> m_freeNumbers;
+    bool m_toldSaveFailure = false;
 };
 
 } // namespace drawing

@@ -17,6 +17,7 @@
 #include "RegressionTools.h"
 #include "ShapeTools.h"
 #include "config/IDrawToolGraphCfg.h"
+#include "platform/headless.h"
 #include "../WideSegments.h" // platform/draw: the kept wide-segment runs
 
 using namespace drawing;
@@ -343,6 +344,32 @@ TEST_F(DrawingTest, AFailedSaveLeavesTheStoreAsItWas)
     drag(later, {100, 100}, {200, 60});
     EXPECT_TRUE(std::any_of(store.graphs.begin(), store.graphs.end(),
                             [](const auto& g) { return g.name == "陌生工具"; }));
+}
+
+TEST_F(DrawingTest, ASaveThatFailsIsToldOnceUntilOneWorksAgain)
+{
+    std::vector<std::string> boxes;
+    auto previous = platform::setMessageBoxResponder([&boxes](const platform::MessageBoxRequest& r) {
+        boxes.push_back(r.text);
+        return IDOK;
+    });
+    store.refuse = true;
+    CGraphController c(&chart, &store);
+    c.SetTool(4);
+    drag(c, {100, 100}, {200, 60});
+    c.SetTool(5);
+    drag(c, {100, 120}, {200, 80});
+    ASSERT_EQ(boxes.size(), 1u) << "told once while the store refuses";
+    EXPECT_NE(boxes[0].find("画线"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("未能保存"), std::string::npos) << boxes[0];
+    store.refuse = false;
+    EXPECT_TRUE(c.Save());
+    EXPECT_EQ(store.graphs.size(), 2u) << "the kept objects are written with the save that works";
+    store.refuse = true;
+    c.SetTool(4);
+    drag(c, {100, 140}, {200, 100});
+    EXPECT_EQ(boxes.size(), 2u) << "a new failure after a save that worked is told again";
+    platform::setMessageBoxResponder(previous);
 }
 
 TEST_F(DrawingTest, ToolsGolden)

@@ -94,7 +94,7 @@ int CIMxKLineDrawToolGraphCtrl::AddGraph(const std::string& name, const std::str
     data->InsertEndChild(graph);
     user->SetModified(1);
     m_storage->Save("");
-    return 1;
+    return user->IsModified() ? 0 : 1; // 0: the file could not be written (kept pending)
 }
 
 int CIMxKLineDrawToolGraphCtrl::ClearGraphs()
@@ -139,7 +139,7 @@ int CIMxKLineDrawToolGraphCtrl::ReplaceGraphs(const std::vector<Graph>& graphs)
     }
     user->SetModified(1);
     m_storage->Save("");
-    return 1;
+    return user->IsModified() ? 0 : 1; // 0: the file could not be written (kept pending)
 }
 
 // ---- short-term wizard --------------------------------------------------------------------

@@ -15,12 +15,18 @@ namespace prefstore {
 template <typename Interface>
 class CStorageSection : public Interface {
 public:
-    // slot 0: pending changes into the user overlay file; 1, also without storage.
+    // slot 0: pending changes into the user overlay file; 1, also without storage, and 0 when
+    // the file could not be written (the changes stay pending; platform::sys::lastWriteError
+    // of this thread tells why).
     int Save() override
     {
         WriteState();
-        if (CConfigBase* storage = Storage()) storage->Save("");
-        return 1;
+        CConfigBase* storage = Storage();
+        if (!storage)
+            return 1;
+        storage->Save("");
+        CMyXmlDocument* user = storage->GetDocument(LAYER_USER);
+        return user && user->IsModified() ? 0 : 1;
     }
     // slot 1: the modified flag of the user overlay; 0 without storage or overlay.
     int IsModified() override

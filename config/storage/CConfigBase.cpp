@@ -3,8 +3,10 @@
 #include "../PrefstoreLog.h"
 #include "lang/ILexipack.h"
 #include "platform/sys/FileSystem.h"
+#include "platform/winctrl.h"
 #include "util/AppFolder.h"
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -87,6 +89,41 @@ void keepAside(const std::string& path, std::string& aside, std::error_code& err
             return;
     }
     error = std::make_error_code(std::errc::file_exists);
+}
+
+// The list a user file holds, as the user knows it.
+std::string userListName(const std::string& path)
+{
+    std::string name = platform::sys::fromFsPath(platform::sys::toFsPath(path).filename());
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    static const struct {
+        const char* file;
+        const char* list;
+    } lists[] = {
+        {"formulaindexuser.xml", "用户公式"},
+        {"zelsystemuser.xml", "系统设置和预警条件"},
+        {"techklineuser.xml", "K线图设置和画线"},
+        {"zelcoloruser.xml", "配色方案"},
+    };
+    for (const auto& entry : lists)
+        if (name == entry.file)
+            return entry.list;
+    return "设置文件 " + platform::sys::fromFsPath(platform::sys::toFsPath(path).filename());
+}
+
+// Tells the user once (the file is gone from its place afterwards) which list starts empty and
+// where the damaged copy lies.
+void tellSetAside(const std::string& path, const std::string& aside, const std::error_code& error)
+{
+    const std::string list = userListName(path);
+    std::string text = list + "的文件已损坏，无法读取：\n" + path + "\n\n";
+    if (!error)
+        text += "损坏的文件已另存为：\n" + aside + "\n\n本次以空白的" + list + "启动。";
+    else
+        text += "损坏的文件无法另存（" + platform::sys::systemErrorText(error.value()) +
+                "），原文件保持不动；本次以空白的" + list + "启动，所做的修改不会写入该文件。";
+    ::MessageBox(nullptr, text.c_str(), "提示", MB_OK | MB_ICONWARNING);
 }
 
 bool fileExists(const std::string& path)
@@ -181,8 +218,14 @@ std::string CConfigBase::DefaultUserPath(int resourceId)
 
 void CConfigBase::loadUserOverlay(const std::string& path)
 {
-    if (m_user.LoadFromFile(path, m_compressed))
+    if (m_user.LoadFromFile(path, m_compressed)) {
+        // The file is whole: a temporary left by a save that was cut off before its rename is
+        // an older or unfinished copy.
+        if (const int removed = platform::sys::removeSaveLeftovers(path))
+            MXLOG_ERROR(logger(), "用户配置文件 %s 旁有 %d 个未完成保存的临时文件，已删除", path.c_str(),
+                        removed);
         return;
+    }
     if (fileExists(path)) {
         // The user's file is there but unreadable: keep it aside before the template takes its
         // place, so the next save cannot overwrite what the user had.
@@ -195,6 +238,15 @@ void CConfigBase::loadUserOverlay(const std::string& path)
         else
             MXLOG_ERROR(logger(), "用户配置文件损坏 %s，已另存为 %s；以空白配置启动", path.c_str(),
                         aside.c_str());
+        tellSetAside(path, aside, error);
+        if (error) {
+            // Without a copy the user's file is never overwritten: this overlay is bound to no
+            // file, so its saves write nothing (the changes of this run stay in memory).
+            m_user.ParseText(UserTemplate());
+            m_user.SetValue("");
+            m_user.SetModified(0);
+            return;
+        }
     }
     m_user.ParseText(UserTemplate());
     m_user.SetValue(path.c_str());

@@ -294,7 +294,8 @@ int CMyXmlDocument::SaveToFile(const std::string& path, int compressed)
     if (!written) {
         // Keep the changes pending so that a later save (at the latest at unload) tries again.
         m_modified = 1;
-        MXLOG_ERROR(logger(), "配置文件保存失败 %s: 无法写入，修改保留在内存中", path.c_str());
+        MXLOG_ERROR(logger(), "配置文件保存失败 %s: %s，修改保留在内存中", path.c_str(),
+                    platform::sys::writeErrorText(platform::sys::lastWriteError()).c_str());
         return 0;
     }
     return 1;

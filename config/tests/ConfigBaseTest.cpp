@@ -5,7 +5,9 @@
 #include "storage/CConfigBase.h"
 
 #include "common/Packlet.h"
+#include "platform/headless.h"
 #include "platform/sys/FileSystem.h"
+#include "platform/winctrl.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +15,41 @@
 #include <filesystem>
 #include <set>
 #include <fstream>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <memory>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// A folder that nobody may change, the owner root included (the immutable attribute), for as
+// long as it lives.
+class ImmutableFolder {
+public:
+    explicit ImmutableFolder(const std::string& path) : m_fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (m_fd < 0 || ::ioctl(m_fd, FS_IOC_GETFLAGS, &m_flags) != 0)
+            return;
+        int flags = m_flags | FS_IMMUTABLE_FL;
+        m_set = ::ioctl(m_fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ~ImmutableFolder()
+    {
+        if (m_set)
+            ::ioctl(m_fd, FS_IOC_SETFLAGS, &m_flags);
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool set() const { return m_set; }
+
+private:
+    int m_fd = -1;
+    int m_flags = 0;
+    bool m_set = false;
+};
 
 const int kResource = 9001;
 const int kPackedResource = 9002;
@@ -319,6 +351,72 @@ TEST_F(ConfigBaseTest, BrokenUserFileIsKeptAsideBeforeTheTemplateTakesItsPlace)
     EXPECT_EQ(read(aside), broken);
     EXPECT_FALSE(fs::exists(userPath));
     EXPECT_FALSE(userModified(*storage));
+}
+
+// The user is told once which list starts empty and where the damaged copy lies; when no copy
+// can be made (a folder nobody may change, root included), the damaged file is never
+// overwritten, even after the folder can be written again.
+TEST_F(ConfigBaseTest, ABrokenUserFileIsNamedToTheUserAndNeverOverwrittenWithoutACopy)
+{
+    write(defaultPath, kDefaultFile);
+    const std::string broken = "<root><ViDevore><Welcome NotShow=\"3\"></root";
+    const std::string formulas = (folder / "FormulaIndexUser.xml").string();
+    std::vector<std::string> boxes;
+    auto previous = platform::setMessageBoxResponder([&boxes](const platform::MessageBoxRequest& r) {
+        boxes.push_back(r.text);
+        return IDOK;
+    });
+    write(formulas, broken);
+    {
+        CConfigBase storage;
+        EXPECT_EQ(storage.Init(kResource, defaultPath, formulas, 0), 1);
+    }
+    std::string aside;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().rfind("FormulaIndexUser.xml.broken-", 0) == 0)
+            aside = entry.path().string();
+    ASSERT_FALSE(aside.empty());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("用户公式"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find(aside), std::string::npos) << "where its copy is: " << boxes[0];
+    {
+        CConfigBase again; // the next start: the file is whole (the template's), nothing to say
+        again.Init(kResource, defaultPath, formulas, 0);
+    }
+    EXPECT_EQ(boxes.size(), 1u);
+
+    write(userPath, broken);
+    {
+        std::unique_ptr<ImmutableFolder> readOnly = std::make_unique<ImmutableFolder>(folder.string());
+        ASSERT_TRUE(readOnly->set()) << "the immutable attribute cannot be set on " << folder;
+        CConfigBase storage;
+        EXPECT_EQ(storage.Init(kResource, defaultPath, "", 0), 1);
+        readOnly.reset();
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_NE(boxes[1].find("无法另存"), std::string::npos) << boxes[1];
+        storage.SetInt("//ViDevore/Welcome", "NotShow", 9, "", "");
+        storage.Save("");
+    }
+    EXPECT_EQ(read(userPath), broken) << "the damaged file was overwritten without a copy";
+    platform::setMessageBoxResponder(previous);
+}
+
+// A save cut off between its write and its rename leaves "<file>.tmp<pid>_<n>": the next start
+// removes it when the user's file is whole, and keeps it beside a damaged one.
+TEST_F(ConfigBaseTest, LeftoversOfACutOffSaveGoWhenTheUserFileIsWhole)
+{
+    write(defaultPath, kDefaultFile);
+    const std::string leftover = userPath + ".tmp" + std::to_string(::getpid()) + "_7";
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "whole" : "damaged");
+        write(userPath, whole ? std::string(kUserFile) : std::string("<root><ViDevore>"));
+        write(leftover, "<root><ViDe");
+        {
+            CConfigBase storage;
+            EXPECT_EQ(storage.Init(kResource, defaultPath, "", 0), 1);
+        }
+        EXPECT_EQ(fs::exists(leftover), !whole);
+    }
 }
 
 TEST_F(ConfigBaseTest, TwoBreaksWithinASecondKeepBothCopies)

@@ -5,6 +5,7 @@
 #include "TestPaths.h"
 #include "common/Convert.h"
 #include "platform/menuwindow.h"
+#include "platform/sys/FileSystem.h"
 #include "platform/winuser.h"
 #include "protect/SecretStore.h"
 #include "sections/CMxCalculateDaysMgr.h"
@@ -28,6 +29,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <set>
 #include <filesystem>
@@ -560,6 +562,11 @@ TEST_F(DrawToolGraph, ReplaceWritesTheWholeSetInOneFile)
     EXPECT_EQ(ids, (std::vector<std::string>{"6001", "6002"}));
     EXPECT_EQ(section.GetGraphParams("6001", params, values), 2);
     EXPECT_EQ(values, (std::vector<std::string>{"255", "6000001"}));
+    // A full disk: 0, and the file keeps the set written before.
+    platform::sys::failWritesForTests(ENOSPC);
+    EXPECT_EQ(section.ReplaceGraphs({{"line", "", "6003", {"color"}, {"1"}}}), 0);
+    platform::sys::failWritesForTests(0);
+    EXPECT_EQ(fileText(folder / "User.xml"), saved);
     storage.Close(0);
     setLanguageLibrary(nullptr);
 }

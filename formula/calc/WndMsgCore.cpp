@@ -10,6 +10,7 @@
 #include "formula/FormulaChange.h"
 #include "host/IMainWnd.h"
 #include "modhost/IModulePluginMgr.h"
+#include "platform/sys/FileSystem.h"
 
 namespace formula {
 
@@ -162,8 +163,21 @@ void CWndMsgCore::saveUserFile(CIndexFormulaStore* store)
 {
     // Written at once, not only when the frame closes: a formula the user saved survives a
     // client that ends without closing its frame. A failed write is tried again next time.
-    if (store && !store->Save() && store->HasUnsavedChanges())
-        MXLOG_ERROR(FormulaLogger(), "the user's formula file could not be written; kept in memory");
+    if (!store)
+        return;
+    if (store->Save() || !store->HasUnsavedChanges()) {
+        m_toldSaveFailure = false;
+        return;
+    }
+    const int error = platform::sys::lastWriteError();
+    MXLOG_ERROR(FormulaLogger(), "the user's formula file could not be written (%s); kept in memory",
+                platform::sys::systemErrorText(error).c_str());
+    // Once until a save works again: every later change fails the same way.
+    if (m_toldSaveFailure)
+        return;
+    m_toldSaveFailure = true;
+    MainWndMessageBox(nullptr, platform::sys::saveFailureText("用户公式", error).c_str(), "提示",
+                      MB_OK | MB_ICONWARNING);
 }
 
 void CWndMsgCore::addListener(const std::string& name, int kind, IIndexNotify* calculator)

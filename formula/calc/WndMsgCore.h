@@ -74,6 +74,8 @@ private:
     std::map<std::string, CIndexNotifyData> m_listeners;
     CFormulaCore* m_service;
     IMainWnd* m_mainWnd = nullptr;
+    // The user was told that the formula file cannot be written (until a save works again).
+    bool m_toldSaveFailure = false;
     std::mutex m_issuedLock;
     std::multiset<const void*> m_issued;
 };

@@ -3,6 +3,7 @@
 // that show the formula; a destroyed calculator gets nothing more; records not sent by the
 // plug-in are refused.
 #include <atomic>
+#include <cerrno>
 #include <thread>
 
 #include "CalcFakes.h"
@@ -13,6 +14,7 @@
 #include "calc/WndMsgCore.h"
 #include "modhost/IModulePluginMgr.h"
 #include "platform/headless.h"
+#include "platform/sys/FileSystem.h"
 #include "platform/winctrl.h"
 #include "service/FormulaCalc.h"
 #include "service/FormulaCore.h"
@@ -185,6 +187,50 @@ TEST(ChangeWindowUserFile, EachAnnouncedChangeIsOnTheDiskAtOnce)
     ASSERT_EQ(core.SendIndexNotify(INDEX_CHANGE_DELETED, added), 1);
     EXPECT_EQ(onDisk("RENAMEDFILED"), "none") << "deleted";
     SetUiThread(std::thread::id()); // the change window made this thread the user interface's
+}
+
+// A formula file that cannot be written (a full disk): the user is told once what was not saved
+// and why, the file on disk stays as it was, and the change is written with the next save that
+// works.
+TEST(ChangeWindowUserFile, AFileThatCannotBeWrittenIsToldOnceAndWrittenLater)
+{
+    TestFolder folder;
+    CFormulaCore core;
+    ASSERT_GT(core.OpenFormulaStore(folder.path().string() + "/"), 100);
+    ASSERT_TRUE(core.CreateChangeWindow());
+    auto onDisk = [&](const std::string& name) {
+        CFormulaCore restarted;
+        restarted.OpenFormulaStore(folder.path().string() + "/");
+        CIndexFormula* found = nullptr;
+        return restarted.GetFormulaSet()->FindFormula(name, 1, found) ? found->m_source : std::string("none");
+    };
+    auto add = [&](const char* name) {
+        auto* added = new CIndexFormula();
+        added->m_name = name;
+        added->m_kind = 1;
+        added->m_formulaType = 1;
+        added->m_source = "A:MA(C,5);";
+        return core.SendIndexNotify(INDEX_CHANGE_ADDED, added);
+    };
+    std::vector<std::string> boxes;
+    auto previous = platform::setMessageBoxResponder([&boxes](const platform::MessageBoxRequest& r) {
+        boxes.push_back(r.text);
+        return IDOK;
+    });
+    platform::sys::failWritesForTests(ENOSPC);
+    ASSERT_EQ(add("FULLONE"), 1);
+    ASSERT_EQ(add("FULLTWO"), 1);
+    platform::sys::failWritesForTests(0);
+    EXPECT_EQ(onDisk("FULLONE"), "none");
+    ASSERT_EQ(boxes.size(), 1u) << "told once while the disk stays full";
+    EXPECT_NE(boxes[0].find("用户公式"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("磁盘空间已满"), std::string::npos) << boxes[0];
+    ASSERT_EQ(add("ROOMAGAIN"), 1);
+    EXPECT_EQ(onDisk("FULLONE"), "A:MA(C,5);") << "the kept change was not written later";
+    EXPECT_EQ(onDisk("ROOMAGAIN"), "A:MA(C,5);");
+    EXPECT_EQ(boxes.size(), 1u);
+    platform::setMessageBoxResponder(previous);
+    SetUiThread(std::thread::id());
 }
 
 TEST_F(ChangeWindowTest, ADestroyedCalculatorGetsNothingMore)

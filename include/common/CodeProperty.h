@@ -1,8 +1,11 @@
 // common::CodeProperty: the property record of one security, shared between the data centre
 // and its users: identity, previous close, price scale and lot size, and the descriptive
 // members the base data fills (names in GBK, dates yyyymmdd, category numbers, flags).
+// The previous close and the limit prices change in place after the record is shared: they
+// are written and copied atomically (CodePropertyLivePrices).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,11 +15,43 @@
 
 namespace common {
 
-struct CodeProperty {
-    CodeID codeId;
+// The members of a shared record that change after it is published: the data centre writes
+// them atomically into the record every user holds (readers take no lock), so a copy reads
+// them atomically too and a whole record is never copied with a torn or racing price.
+struct CodePropertyLivePrices {
     double preClose = 0.0;      // previous close, stored as price times priceScale
     double limitUpPrice = 0.0;  // today's limit prices, stored as preClose (0: not known)
     double limitDownPrice = 0.0;
+
+    CodePropertyLivePrices() = default;
+    CodePropertyLivePrices(const CodePropertyLivePrices& other)
+        : preClose(load(other.preClose)), limitUpPrice(load(other.limitUpPrice)),
+          limitDownPrice(load(other.limitDownPrice))
+    {
+    }
+    CodePropertyLivePrices& operator=(const CodePropertyLivePrices& other)
+    {
+        if (this != &other) {
+            store(preClose, load(other.preClose));
+            store(limitUpPrice, load(other.limitUpPrice));
+            store(limitDownPrice, load(other.limitDownPrice));
+        }
+        return *this;
+    }
+
+private:
+    static double load(const double& value)
+    {
+        return std::atomic_ref<double>(const_cast<double&>(value)).load(std::memory_order_relaxed);
+    }
+    static void store(double& value, double next)
+    {
+        std::atomic_ref<double>(value).store(next, std::memory_order_relaxed);
+    }
+};
+
+struct CodeProperty : CodePropertyLivePrices {
+    CodeID codeId;
     double priceScale = 1000.0; // factor between stored integer prices and prices
     int32_t priceDecimals = 2;
     int32_t lotSize = 100;

@@ -1,4 +1,5 @@
 #include "SocketConnect.h"
+#include "platform/sys/FileSystem.h"
 
 #include <fcntl.h>
 #include <netdb.h>
@@ -72,7 +73,7 @@ ConnectAttempt connectSocket(const std::string& host, int port, int timeoutMs, i
     int lookup = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
     if (lookup != 0) {
         attempt.result = common::Result::fail("解析服务器地址失败！" + endpoint(host, port) + "," +
-                                              ::gai_strerror(lookup));
+                                              platform::sys::systemTextToGbk(::gai_strerror(lookup)));
         return attempt;
     }
 
@@ -107,6 +108,6 @@ ConnectAttempt connectSocket(const std::string& host, int port, int timeoutMs, i
                                               std::to_string(timeoutMs) + "ms");
     else
         attempt.result = common::Result::fail("连接服务器失败！" + endpoint(host, port) + "," +
-                                              std::strerror(lastError));
+                                              platform::sys::systemErrorText(lastError));
     return attempt;
 }

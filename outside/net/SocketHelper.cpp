@@ -1,6 +1,7 @@
 #include "common/SocketHelper.h"
 
 #include "SocketConnect.h"
+#include "platform/sys/FileSystem.h"
 #include "journaler/MxLogger.h"
 
 #include <poll.h>
@@ -113,7 +114,7 @@ common::Result writeAllLocked(Session& session, const char* data, size_t length,
             continue;
         }
         return common::Result::fail("发送数据失败！" + session.endpoint() + "," +
-                                    std::strerror(n < 0 ? errno : EPIPE));
+                                    platform::sys::systemErrorText(n < 0 ? errno : EPIPE));
     }
     return common::Result::ok();
 }
@@ -160,7 +161,7 @@ private:
             return false;
         if (ready < 0 && errno != EINTR) {
             MXLOG_ERROR(g_logger, "poll failed on %s: %s", m_session->endpoint().c_str(),
-                        std::strerror(errno));
+                        platform::sys::systemErrorText(errno).c_str());
             return false;
         }
         if (fds[1].revents & POLLIN) {
@@ -178,7 +179,7 @@ private:
             }
             if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
                 return true;
-            return connectionLost(n == 0 ? "服务器关闭了连接" : std::strerror(errno));
+            return connectionLost(n == 0 ? std::string("服务器关闭了连接") : platform::sys::systemErrorText(errno));
         }
         return true;
     }
@@ -260,9 +261,10 @@ private:
                 deliverStatus(common::StatusType_AutoReconnect, common::Result::ok());
                 return !m_session->stop;
             }
-            MXLOG_ERROR(g_logger, "reconnect to %s failed, next try in %d ms: %s",
-                        m_session->endpoint().c_str(), delayMs * 2, attempt.result.message.c_str());
+            // The line names the wait that really comes: doubled, but never past the maximum.
             delayMs = std::min(delayMs * 2, std::max(delayMs, options.reconnectDelayMaxMs));
+            MXLOG_ERROR(g_logger, "reconnect to %s failed, next try in %d ms: %s",
+                        m_session->endpoint().c_str(), delayMs, attempt.result.message.c_str());
         }
         return false;
     }
@@ -420,7 +422,7 @@ common::Result SocketHelper::connectServer()
     session->fd = attempt.fd;
     session->wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (session->wakeFd < 0)
-        return common::Result::fail(std::string("创建事件句柄失败！") + std::strerror(errno));
+        return common::Result::fail(std::string("创建事件句柄失败！") + platform::sys::systemErrorText(errno));
 
     std::shared_ptr<Session> replaced;
     {

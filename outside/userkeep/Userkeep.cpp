@@ -3,6 +3,7 @@
 #include <ctime>
 #include <deque>
 #include <set>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "config/IMxInterfaceMng.h"
 #include "modhost/IModulePluginMgr.h"
 #include "journaler/MxLogger.h"
+#include "platform/sys/FileSystem.h"
 #include "userkeep/ActivityMgr.h"
 #include "userkeep/GuideRecord.h"
 #include "common/Url.h"
@@ -362,9 +364,11 @@ public:
             m_records.pop_front();
         const std::string path =
             IFilePath::instance()->GetFolder(IFilePath::FOLDER_USER) + "/UserLog.txt";
-        std::ofstream file(path, std::ios::app | std::ios::binary);
+        const std::string written = Convert::gbk_2_utf8(line) + '\n';
+        keepUnderBound(path, written.size());
+        std::ofstream file(platform::sys::toFsPath(path), std::ios::app | std::ios::binary);
         if (file)
-            file << Convert::gbk_2_utf8(line) << '\n';
+            file << written;
         else
             MXLOG(userkeepLogger(), journaler::LOG_ERROR, "用户日志 %s 无法写入", __LINE__,
                   "CUserLog::record", path.c_str());
@@ -377,6 +381,20 @@ public:
     }
 
 private:
+    // As the other logs: a file that would grow past the log size bound is kept beside the new
+    // one as "UserLog.txt.1" (replacing the one kept before); a single longer line still goes in.
+    static void keepUnderBound(const std::string& path, size_t adding)
+    {
+        const auto file = platform::sys::toFsPath(path);
+        std::error_code error;
+        const auto size = std::filesystem::file_size(file, error);
+        if (error || size == 0 || size + adding <= journaler::fileSizeBound())
+            return;
+        std::filesystem::rename(file, file.string() + ".1", error);
+        if (error)
+            std::filesystem::remove(file, error); // the log stays bounded even then
+    }
+
     mutable std::mutex m_mutex;
     std::deque<Record> m_records;
 };

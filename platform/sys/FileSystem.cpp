@@ -5,10 +5,50 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 namespace platform::sys {
+namespace {
+
+thread_local int t_lastWriteError = 0;
+std::atomic<int> g_failWrites{0};
+
+// Records why the write failed and answers false.
+bool failed(int error)
+{
+    t_lastWriteError = error ? error : EIO;
+    return false;
+}
+
+// "<name>.tmp<pid>_<n>": the pid when the name is one of the temporaries of the file "<name>".
+bool leftoverPid(const std::string& entry, const std::string& name, pid_t& pid)
+{
+    const std::string prefix = name + ".tmp";
+    if (entry.size() <= prefix.size() || entry.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    const char* digits = entry.c_str() + prefix.size();
+    if (*digits < '0' || *digits > '9')
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(digits, &end, 10);
+    if (end == digits || *end != '_' || errno != 0 || value <= 0)
+        return false;
+    const char* counter = end + 1;
+    if (*counter == 0)
+        return false;
+    for (const char* c = counter; *c; ++c)
+        if (*c < '0' || *c > '9')
+            return false;
+    pid = static_cast<pid_t>(value);
+    return true;
+}
+
+} // namespace
 
 std::filesystem::path toFsPath(const std::string& gbkPath)
 {
@@ -60,6 +100,7 @@ bool readWholeFile(const std::string& gbkPath, std::string& bytes)
 bool writeFileAtomic(const std::string& gbkPath, const std::string& bytes)
 {
     static std::atomic<unsigned> counter{0};
+    t_lastWriteError = 0;
     std::filesystem::path path = toFsPath(gbkPath);
     std::error_code ignored;
     if (path.has_parent_path())
@@ -68,28 +109,127 @@ bool writeFileAtomic(const std::string& gbkPath, const std::string& bytes)
                        std::to_string(counter.fetch_add(1));
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
-        return false;
+        return failed(errno);
+    if (const int injected = g_failWrites.load()) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return failed(injected);
+    }
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t count = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (count < 0) {
-            if (errno == EINTR)
+            const int error = errno;
+            if (error == EINTR)
                 continue;
             ::close(fd);
             ::unlink(temp.c_str());
-            return false;
+            return failed(error);
         }
         done += static_cast<size_t>(count);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    if (::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
         ::unlink(temp.c_str());
-        return false;
+        return failed(error);
+    }
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        return failed(error);
     }
     if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const int error = errno;
         ::unlink(temp.c_str());
-        return false;
+        return failed(error);
     }
     return true;
+}
+
+int lastWriteError()
+{
+    return t_lastWriteError;
+}
+
+std::string systemTextToGbk(const char* text)
+{
+    if (!text)
+        return std::string();
+    std::string gbk;
+    if (utf8ToGbk(text, gbk))
+        return gbk;
+    return text;
+}
+
+std::string systemErrorText(int error)
+{
+    char buffer[256];
+    // The GNU form: the text may be a static one rather than the buffer.
+    const char* text = ::strerror_r(error, buffer, sizeof buffer);
+    return text ? systemTextToGbk(text) : std::to_string(error);
+}
+
+std::string writeErrorText(int error)
+{
+    if (error == 0)
+        return "无法写入文件";
+    const char* kind = nullptr;
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        kind = "磁盘空间已满";
+        break;
+    case EROFS:
+    case EACCES:
+    case EPERM:
+    case ENOTDIR:
+    case EISDIR:
+        kind = "文件夹不可写";
+        break;
+    default:
+        kind = "无法写入文件";
+        break;
+    }
+    return std::string(kind) + "（" + systemErrorText(error) + "）";
+}
+
+std::string saveFailureText(const std::string& what, int error)
+{
+    return what + "未能保存。\n原因：" + writeErrorText(error) +
+           "\n\n修改仍保留在程序中；腾出磁盘空间或检查文件夹后，下一次保存会再次写入。";
+}
+
+int removeSaveLeftovers(const std::string& gbkPath)
+{
+    const std::filesystem::path path = toFsPath(gbkPath);
+    const std::string name = path.filename().string();
+    if (name.empty())
+        return 0;
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    if (error)
+        return 0;
+    int removed = 0;
+    for (const auto& entry : entries) {
+        pid_t pid = 0;
+        if (!leftoverPid(entry.path().filename().string(), name, pid))
+            continue;
+        // Another process of the client that still runs may be in the middle of this save.
+        if (pid != ::getpid() && (::kill(pid, 0) == 0 || errno == EPERM))
+            continue;
+        std::error_code ignored;
+        if (entry.is_regular_file(ignored) && std::filesystem::remove(entry.path(), ignored))
+            ++removed;
+    }
+    return removed;
+}
+
+void failWritesForTests(int error)
+{
+    g_failWrites.store(error);
 }
 
 } // namespace platform::sys

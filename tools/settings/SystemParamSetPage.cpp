@@ -244,4 +244,16 @@ void CSystemParamSetPage::OnOK()
     CPropertyPageBase::OnOK();
 }
 
+BOOL CSystemParamSetPage::OnApply()
+{
+    OnOK();
+    // Written now, not only when the client ends: a client that is killed or dies later keeps
+    // what the user confirmed.
+    return SaveSectionsOrTell({{m_system, "系统参数（快速隐藏、关闭提示、闪电交易、资讯树）"},
+                               {m_misc, "大盘分时图显示领先"},
+                               {m_kline, "多图组合与多日线"}})
+               ? TRUE
+               : FALSE;
+}
+
 } // namespace tools

@@ -47,6 +47,8 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
+    // 确定: the values into their sections (OnOK), then into their files at once.
+    BOOL OnApply() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:

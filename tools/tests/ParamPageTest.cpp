@@ -1,7 +1,14 @@
 // The "参数设置" page on the installed configuration: the quick-hide hot key record, the grid
 // base, the switches, the multi-day type's unit and range; OK writes only what changed and the
-// information tree alone sends no settings-changed notice.
+// information tree alone sends no settings-changed notice; what OK confirmed is in the user's
+// file at once, and a file that cannot be written keeps the sheet open and says why.
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include "datacenter/MessageRecords.h"
 #include "GoldenImage.h"
@@ -12,7 +19,10 @@
 #include "config/IMiscellanyCfg.h"
 #include "config/IMxInterfaceMng.h"
 #include "platform/commctrl.h"
+#include "platform/sys/FileSystem.h"
 #include "settings/SystemParamSetPage.h"
+#include "storage/CConfigBase.h"
+#include "util/AppFolder.h"
 #include "settings/SystemSetSheet.h"
 #include "SundryServices.h"
 
@@ -91,6 +101,40 @@ struct ParamPageFixture : tools_test::OwnerFixture {
     IMxMiscellany* misc = nullptr;
     KeyValue keyAtStart;
     int exitAtStart = 0, fastAtStart = 0, treeAtStart = 0, baseAtStart = 0, leadAtStart = 0, typeAtStart = 1, valueAtStart = 10;
+};
+
+// The exit prompt as the user's file of the system settings holds it (-1: not there).
+int exitPromptOnDisk()
+{
+    CConfigBase stored;
+    stored.Init(0, "", GetAppDir() + "system/kwoconfig/ZelSystemUser.xml", 1);
+    return stored.GetInt("//ViDevore/ExitNotify", "value", -1, "", "", LAYER_USER);
+}
+
+// A folder that nobody may change, the owner root included (the immutable attribute), for as
+// long as it lives; false when the file system or the process cannot set it.
+class ImmutableFolder {
+public:
+    explicit ImmutableFolder(const std::string& path) : m_fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (m_fd < 0 || ::ioctl(m_fd, FS_IOC_GETFLAGS, &m_flags) != 0)
+            return;
+        int flags = m_flags | FS_IMMUTABLE_FL;
+        m_set = ::ioctl(m_fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ~ImmutableFolder()
+    {
+        if (m_set)
+            ::ioctl(m_fd, FS_IOC_SETFLAGS, &m_flags);
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool set() const { return m_set; }
+
+private:
+    int m_fd = -1;
+    int m_flags = 0;
+    bool m_set = false;
 };
 
 } // namespace
@@ -211,4 +255,75 @@ TEST_F(ParamPageFixture, CancelAfterChangesLeavesTheConfigurationUntouched)
     EXPECT_EQ(misc->GetDisplayLead(), leadAtStart);
     EXPECT_EQ(kline->GetMultiBase(), baseAtStart);
     EXPECT_TRUE(host->linkages.empty());
+}
+
+TEST_F(ParamPageFixture, WhatOkConfirmedIsInTheUsersFileAtOnce)
+{
+    // Twice, so that the value on disk is the one of this OK whatever the file held before.
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(onPage([&](CSystemParamSetPage& page, HWND) { click(page.m_hWnd, kExitPromptId); }), IDOK);
+        const int expected = round == 0 ? (exitAtStart ? 0 : 1) : exitAtStart;
+        EXPECT_EQ(system->IsExitNotify(), expected);
+        EXPECT_EQ(exitPromptOnDisk(), expected) << "round " << round << ": confirmed but only in memory";
+        EXPECT_EQ(system->IsModified(), 0);
+    }
+}
+
+TEST_F(ParamPageFixture, AFileThatCannotBeWrittenKeepsTheSheetOpenSaysWhyAndKeepsTheEarlierFile)
+{
+    // The file holds the value at the start (written through the sheet itself), then the user
+    // changes it on a folder that refuses the write.
+    ASSERT_EQ(onPage([&](CSystemParamSetPage& page, HWND) { click(page.m_hWnd, kExitPromptId); }), IDOK);
+    ASSERT_EQ(onPage([&](CSystemParamSetPage& page, HWND) { click(page.m_hWnd, kExitPromptId); }), IDOK);
+    ASSERT_EQ(exitPromptOnDisk(), exitAtStart);
+    const std::string folder = GetAppDir() + "system/kwoconfig";
+    const struct {
+        const char* name;
+        const char* reason;
+    } roads[] = {{"full disk", "磁盘空间已满"}, {"read-only folder", "文件夹不可写"}};
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        std::unique_ptr<ImmutableFolder> readOnly;
+        if (std::string(road.name) == "full disk") {
+            platform::sys::failWritesForTests(ENOSPC);
+        } else {
+            readOnly = std::make_unique<ImmutableFolder>(folder);
+            if (!readOnly->set()) {
+                ADD_FAILURE() << "the immutable attribute cannot be set on " << folder;
+                continue;
+            }
+        }
+        quorvin_test::BoxResponder boxes({IDOK});
+        bool stillOpen = false, keptOnScreen = false;
+        int onDiskMeanwhile = 0;
+        owner->play({[&](HWND sheet) {
+                         auto* shown = static_cast<CSystemSetSheet*>(CWnd::FromHandlePermanent(sheet));
+                         click(shown->Page(kSystemParamPageKey)->m_hWnd, kExitPromptId);
+                         ::SendMessage(sheet, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                     },
+                     [&](HWND sheet) {
+                         stillOpen = ::IsWindow(sheet) && ::IsWindowVisible(sheet);
+                         auto* shown = static_cast<CSystemSetSheet*>(CWnd::FromHandlePermanent(sheet));
+                         HWND page = shown->Page(kSystemParamPageKey)->m_hWnd;
+                         keptOnScreen = (::IsDlgButtonChecked(page, kExitPromptId) == BST_CHECKED) == !exitAtStart;
+                         onDiskMeanwhile = exitPromptOnDisk();
+                         // Room again: the same OK now goes through.
+                         platform::sys::failWritesForTests(0);
+                         readOnly.reset();
+                         ::SendMessage(sheet, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                     }});
+        const INT_PTR result = runSystemSettings(kSystemParamPageKey, ownerWnd());
+        platform::sys::failWritesForTests(0);
+        readOnly.reset();
+        EXPECT_EQ(result, IDOK);
+        EXPECT_TRUE(stillOpen) << "the sheet closed as if saved";
+        EXPECT_TRUE(keptOnScreen) << "the user's change is gone from the page";
+        EXPECT_EQ(onDiskMeanwhile, exitAtStart) << "the earlier file is not whole";
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_NE(boxes.boxes[0].text.find("系统参数"), std::string::npos) << boxes.boxes[0].text;
+        EXPECT_NE(boxes.boxes[0].text.find(road.reason), std::string::npos) << boxes.boxes[0].text;
+        EXPECT_EQ(exitPromptOnDisk(), exitAtStart ? 0 : 1) << "the second OK did not write";
+        // Back to the start for the next road.
+        ASSERT_EQ(onPage([&](CSystemParamSetPage& page, HWND) { click(page.m_hWnd, kExitPromptId); }), IDOK);
+    }
 }

@@ -305,6 +305,36 @@ TEST_F(WarningDialogsFixture, NewWarningForTwoSecuritiesGivesTwoRunningRowsStore
     EXPECT_EQ(system.savedItems[0].name, "A-2");
 }
 
+TEST_F(WarningDialogsFixture, AFileThatCannotBeWrittenIsToldOnceAndTheChangeIsWrittenLater)
+{
+    CWarningDlg& dlg = open();
+    picks = {bank};
+    nextConditions.push_back(conditionOf(kinds, 9, kOperatorAtLeast, 10.5));
+    owner->play({confirm("A")});
+    press(dlg.m_hWnd, kWarningNewId);
+    ASSERT_EQ(system.savedItems.size(), 1u);
+    std::vector<quorvin_test::RecordedBox> told;
+    {
+        quorvin_test::BoxResponder responder({IDOK, IDOK});
+        system.refuse = true;
+        select(dlg.WarningList(), {0});
+        press(dlg.m_hWnd, kWarningStopId);
+        press(dlg.m_hWnd, kWarningStartId);
+        press(dlg.m_hWnd, kWarningStopId);
+        told = responder.boxes;
+    }
+    ASSERT_EQ(told.size(), 1u) << "told once while the file cannot be written";
+    EXPECT_NE(told[0].text.find("预警"), std::string::npos) << told[0].text;
+    EXPECT_NE(told[0].text.find("未能保存"), std::string::npos) << told[0].text;
+    EXPECT_EQ(system.savedItems[0].status, kWarningRunning) << "the earlier file is kept";
+    EXPECT_EQ(cell(dlg.WarningList(), 0, 3), " 未启动") << "the window keeps the user's change";
+    system.refuse = false;
+    press(dlg.m_hWnd, kWarningStartId);
+    EXPECT_EQ(system.savedItems[0].status, kWarningRunning);
+    press(dlg.m_hWnd, kWarningStopId);
+    EXPECT_EQ(system.savedItems[0].status, kWarningStopped);
+}
+
 TEST_F(WarningDialogsFixture, AlertsListThemselvesPopUpOnceSoundAndOpenTheChart)
 {
     CWarningDlg& dlg = open();

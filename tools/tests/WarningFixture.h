@@ -47,6 +47,8 @@ public:
     }
     int Save() override
     {
+        if (refuse) // the file cannot be written: what was saved before stays
+            return 0;
         savedItems = pendingItems;
         savedResults = pendingResults;
         ++saves;
@@ -57,6 +59,7 @@ public:
     std::vector<std::string> pendingResults, savedResults;
     std::vector<std::unique_ptr<CAlterItem>> handed;
     int saves = 0;
+    bool refuse = false;
 };
 
 struct CodeTable {

@@ -243,10 +243,10 @@ void CWarnConditionMng::Load()
     }
 }
 
-void CWarnConditionMng::Save()
+bool CWarnConditionMng::Save()
 {
     if (!m_system)
-        return;
+        return true;
     std::vector<CAlterItem> records;
     for (const auto& warning : m_warnings) {
         const common::CodeProperty* first = warning->FirstSecurity();
@@ -273,7 +273,7 @@ void CWarnConditionMng::Save()
     for (const auto& result : m_results)
         texts.push_back(StoreResultText(*result));
     m_system->SetAlterResults(texts);
-    m_system->Save();
+    return m_system->Save() != 0;
 }
 
 } // namespace tools

@@ -68,8 +68,9 @@ public:
     // Reads the stored warnings and results (the unknown securities and kinds dropped).
     void Load();
     // Writes warnings and results to the section and the section to its file; the window
-    // calls it after every change, so a crash keeps the last edit.
-    void Save();
+    // calls it after every change, so a crash keeps the last edit. False when the file could
+    // not be written (the changes stay pending for the next save).
+    bool Save();
 
     PropertyLookup m_lookup;
 

@@ -13,6 +13,7 @@
 #include "platform/afxdesktopalert.h"
 #include "platform/commctrl.h"
 #include "platform/dialogtemplate.h"
+#include "platform/sys/FileSystem.h"
 #include "platform/winmonitor.h"
 #include "common/TimeHelper.h"
 #include "util/AppFolder.h"
@@ -250,8 +251,24 @@ void CWarningDlg::changed(bool force)
 {
     if (m_evaluator)
         m_evaluator->Refresh(force);
-    if (m_set)
-        m_set->Save();
+    saveOrTell();
+}
+
+void CWarningDlg::saveOrTell()
+{
+    if (!m_set)
+        return;
+    if (m_set->Save()) {
+        m_toldSaveFailure = false;
+        return;
+    }
+    // Once until a save works again: each later change fails the same way.
+    if (m_toldSaveFailure)
+        return;
+    m_toldSaveFailure = true;
+    const std::string text =
+        platform::sys::saveFailureText("预警条件和预警记录", platform::sys::lastWriteError());
+    ::MessageBox(m_hWnd, text.c_str(), stringText(10064, "system", "提示").c_str(), MB_OK | MB_ICONWARNING);
 }
 
 void CWarningDlg::startSelected(bool start)
@@ -325,7 +342,7 @@ void CWarningDlg::deleteResults()
         m_results.DeleteItem(row);
         m_set->RemoveResult(result);
     }
-    m_set->Save();
+    saveOrTell();
 }
 
 void CWarningDlg::openChart(int row)

@@ -98,6 +98,9 @@ private:
     void deleteResults();
     void openChart(int row);
     void changed(bool force);
+    // Saves the set; a file that cannot be written is told to the user once (until a save
+    // works again).
+    void saveOrTell();
 
     CListCtrl m_warnings;
     CListCtrl m_results;
@@ -107,6 +110,7 @@ private:
     int m_selected = 0;
     HWND m_popup = nullptr;
     std::vector<std::string> m_lastPopupLines;
+    bool m_toldSaveFailure = false;
 };
 
 } // namespace tools

@@ -540,14 +540,13 @@ protected:
             ASSERT_TRUE(refreshkit::signFile((folder / "config_update.xml").string(), fixture("test-publisher.pem")));
         }
     }
+    // Runs the configuration update and waits for its end. Whether it is still running when
+    // UpdateConfig returns is the worker's affair (a quick one is done already); only the end is
+    // waited for, and it comes within the engine's own time-outs.
     int update(TestEngine& e)
     {
         e.UpdateConfig();
-        EXPECT_EQ(e.IsUpdateConfigFinished(), 0);
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!e.IsUpdateConfigFinished() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        EXPECT_EQ(e.IsUpdateConfigFinished(), 1);
+        EXPECT_TRUE(waitForCondition([&] { return e.IsUpdateConfigFinished() == 1; })) << "the update never ended";
         EXPECT_FALSE(fs::exists(home.path() / "updateconfigtemp"));
         return e.GetUpdateConfigCount();
     }

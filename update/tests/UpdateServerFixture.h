@@ -69,6 +69,18 @@ private:
 };
 
 // Waits for a state bit with a deadline; false when it did not come.
+// Until the condition holds (true) or ms have passed (false), looking every 2 ms.
+inline bool waitForCondition(const std::function<bool()>& condition, int ms = 20000)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
 inline bool waitForState(IUpdateObj& engine, int bit, int ms = 20000)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);

@@ -263,6 +263,45 @@ TEST(CodePropertyStoreTest, ReadersSeeWholeRecordsWhileTablesChange)
     EXPECT_EQ(misses, 0);
 }
 
+// A chart copies the shared record whole (the real-time tick panel keeps its own copy) while
+// the quote server's table writes its previous close and limit prices in place: the copy reads
+// them as the writer writes them (atomically; the thread sanitizer run finds a plain copy), and
+// every copied price is one that was written.
+TEST(CodePropertyStoreTest, ACopyOfTheSharedRecordWhileItsPricesChange)
+{
+    basedatatest::StoreHarness harness;
+    auto store = harness.makeStore("http://127.0.0.1:9");
+    loadBaseData(*store, kSmallMarket);
+    const common::CodeID stock{0, 0, "600000"};
+    common::PtrCodeProperty shared;
+    ASSERT_TRUE(store->getCodeProperty(stock, shared).success);
+    ASSERT_TRUE(store->updatePreClose(stock, 10000.0, false, nullptr, 11000.0, 9000.0).success);
+    std::atomic<bool> stop{false};
+    std::atomic<int> strange{0};
+    std::thread reader([&] {
+        common::CodeProperty copy;
+        while (!stop) {
+            copy = *shared;
+            const common::CodeProperty constructed(*shared);
+            for (double price : {copy.preClose, constructed.preClose})
+                if (price != 10000.0 && price != 20000.0)
+                    ++strange;
+            for (double limit : {copy.limitUpPrice, constructed.limitUpPrice})
+                if (limit != 11000.0 && limit != 22000.0)
+                    ++strange;
+        }
+    });
+    for (int round = 0; round < 2000; ++round) {
+        const bool odd = round % 2 != 0;
+        ASSERT_TRUE(store->updatePreClose(stock, odd ? 20000.0 : 10000.0, false, nullptr, odd ? 22000.0 : 11000.0,
+                                          odd ? 18000.0 : 9000.0)
+                        .success);
+    }
+    stop = true;
+    reader.join();
+    EXPECT_EQ(strange, 0);
+}
+
 TEST(CodePropertyStoreTest, MorningRefreshWindowAndSpacing)
 {
     basedatatest::StoreHarness harness;

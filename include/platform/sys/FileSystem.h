@@ -17,7 +17,35 @@ std::string fromFsPath(const std::filesystem::path& path);
 bool readWholeFile(const std::string& gbkPath, std::string& bytes);
 // Writes the bytes to a temporary file beside the target, flushes it and renames it over the
 // target, making missing parent folders first. False when any step fails (the target is then
-// unchanged).
+// unchanged, and lastWriteError() tells why).
 bool writeFileAtomic(const std::string& gbkPath, const std::string& bytes);
+
+// The error number (errno) of the last writeFileAtomic of this thread that failed; 0 when the
+// last one succeeded or none ran yet.
+int lastWriteError();
+// Why a write failed, for the user (GBK): the kind of failure in Chinese (the disk is full, the
+// folder cannot be written) followed by the system's own text in brackets; 0 (the reason is
+// not known) gives the kind alone.
+std::string writeErrorText(int error);
+// The user's message of a save that failed: what was not saved (GBK, as the user knows it),
+// why, and that the changes are kept for the next save.
+std::string saveFailureText(const std::string& what, int error);
+// A text of the system (strerror, gai_strerror: UTF-8 in a Chinese locale, else ASCII) as GBK,
+// so that it reads right inside the GBK texts of the logs and messages; bytes that are not UTF-8
+// stay as they are.
+std::string systemTextToGbk(const char* text);
+// The system's text of an error number, as GBK.
+std::string systemErrorText(int error);
+
+// Removes what a save of this file left behind when the process ended between its write and
+// its rename: the temporaries "<file>.tmp<pid>_<n>" beside it, except those of another process
+// that still runs (it may be writing them now). Answers how many were removed. Call it only
+// when the file itself was read whole: a leftover is then an older or unfinished copy.
+int removeSaveLeftovers(const std::string& gbkPath);
+
+// Tests only: from now on every writeFileAtomic of the process fails at its write step with
+// this error number, as a full disk does (the temporary file is made, then the write fails);
+// 0 lets writes work again.
+void failWritesForTests(int error);
 
 } // namespace platform::sys

@@ -1,5 +1,6 @@
 #include "common/SocketHelper.h"
 #include "SocketRecorder.h"
+#include "journaler/MxLogger.h"
 #include "peerkit/TcpPeer.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <fstream>
+#include <regex>
 #include <thread>
 
 using peerkit::PeerMessage;
@@ -258,6 +262,37 @@ TEST_F(SocketHelperTest, RetriesQuietlyUntilThePeerIsBack)
     ASSERT_TRUE(sendRequest(*helper, "back again"));
     ASSERT_TRUE(recorder->waitForPackets(1));
     EXPECT_EQ(recorder->packets()[0].body, "back again");
+}
+
+// The retry line says the wait that comes next: doubled from the first wait, never past the
+// maximum (50 ms first and 200 ms at most: 100, 200, 200).
+TEST_F(SocketHelperTest, TheRetryLineSaysTheWaitThatComes)
+{
+    const std::string logFile = journaler::logFolder() + "/CommonNet.log";
+    auto helper = makeHelper(true);
+    ASSERT_TRUE(helper->connectServer().success);
+    const std::string endpoint = "127.0.0.1:" + std::to_string(peer.port());
+    peer.stop();
+    ASSERT_TRUE(recorder->waitForStatuses(1));
+    // The lines come from the reconnecting thread; each check writes what is queued first.
+    const std::regex retry("reconnect to " + endpoint + " failed, next try in ([0-9]+) ms");
+    std::vector<int> waits;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (waits.size() < 3 && std::chrono::steady_clock::now() < deadline) {
+        journaler::flushAll();
+        std::ifstream in(logFile, std::ios::binary);
+        waits.clear();
+        for (std::string line; std::getline(in, line);) {
+            std::smatch found;
+            if (std::regex_search(line, found, retry))
+                waits.push_back(std::stoi(found[1]));
+        }
+        if (waits.size() < 3)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    helper.reset();
+    ASSERT_GE(waits.size(), 3u) << "in " << logFile;
+    EXPECT_EQ(std::vector<int>(waits.begin(), waits.begin() + 3), (std::vector<int>{100, 200, 200}));
 }
 
 TEST_F(SocketHelperTest, WithoutAutoReconnectTheCallerReconnects)

@@ -21,6 +21,30 @@ using namespace quorvin_test;
 namespace {
 ::testing::Environment* const g_environment =
     ::testing::AddGlobalTestEnvironment(new DisplayEnvironment);
+
+// The shown GTK chooser, or null.
+GtkWidget* shownChooser()
+{
+    GtkWidget* found = nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* at = windows; at; at = at->next)
+        if (GTK_IS_FILE_CHOOSER(at->data) && gtk_widget_get_mapped(GTK_WIDGET(at->data)))
+            found = GTK_WIDGET(at->data);
+    g_list_free(windows);
+    return found;
+}
+
+// The shown GTK message dialog (the question before replacing a file), or null.
+GtkWidget* shownQuestion()
+{
+    GtkWidget* found = nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* at = windows; at; at = at->next)
+        if (GTK_IS_MESSAGE_DIALOG(at->data) && gtk_widget_get_mapped(GTK_WIDGET(at->data)))
+            found = GTK_WIDGET(at->data);
+    g_list_free(windows);
+    return found;
+}
 }
 
 TEST(FileChooserTest, AFileChosenInGtksChooserComesBackAsTheDialogsAnswer)
@@ -47,7 +71,7 @@ TEST(FileChooserTest, AFileChosenInGtksChooserComesBackAsTheDialogsAnswer)
     // relative path; once the entry holds it, Enter. (Typed before the entry is there, the keys
     // reach the file list's search instead.)
     bool typed = false;
-    int stage = 0;
+    int stage = 0, ticks = 0;
     const std::string path = "data/quotes.txt";
     auto focusedEntry = []() -> GtkEntry* {
         GList* windows = gtk_window_list_toplevels();
@@ -60,6 +84,14 @@ TEST(FileChooserTest, AFileChosenInGtksChooserComesBackAsTheDialogsAnswer)
         return entry;
     };
     const std::function<void()> step = [&] {
+        // The test's own deadline (20 s of the chooser shown): a step that never becomes
+        // possible cancels the chooser and fails the case instead of leaving it up.
+        if (GtkWidget* chooser = shownChooser(); chooser && stage < 3 && ++ticks > 400) {
+            ADD_FAILURE() << "the chooser was still up at stage " << stage;
+            stage = 3;
+            gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+            return;
+        }
         if (stage == 0 && xFocusWindowNamed(reinterpret_cast<const char*>(u8"打开行情文件"))) {
             stage = 1;
             xKey("Control_L", true);
@@ -81,11 +113,12 @@ TEST(FileChooserTest, AFileChosenInGtksChooserComesBackAsTheDialogsAnswer)
     };
     BOOL chosen = FALSE;
     withTimerSteps(step, [&] { chosen = GetOpenFileName(&request); });
+    // Before the checks: an owner left to the thread's end outlives its test window's state.
+    DestroyWindow(owner.handle);
     EXPECT_TRUE(typed);
     ASSERT_TRUE(chosen);
     EXPECT_EQ(std::filesystem::path(file).lexically_normal(),
               (folder.path() / "data" / "quotes.txt").lexically_normal());
-    DestroyWindow(owner.handle);
 }
 
 TEST(FileChooserTest, SeveralFilesChosenInGtksChooserComeBackInTheDialogsForm)
@@ -174,30 +207,6 @@ TEST(FileChooserTest, SeveralFilesChosenInGtksChooserComeBackInTheDialogsForm)
 }
 
 namespace {
-
-// The shown GTK chooser, or null.
-GtkWidget* shownChooser()
-{
-    GtkWidget* found = nullptr;
-    GList* windows = gtk_window_list_toplevels();
-    for (GList* at = windows; at; at = at->next)
-        if (GTK_IS_FILE_CHOOSER(at->data) && gtk_widget_get_mapped(GTK_WIDGET(at->data)))
-            found = GTK_WIDGET(at->data);
-    g_list_free(windows);
-    return found;
-}
-
-// The shown GTK message dialog (the question before replacing a file), or null.
-GtkWidget* shownQuestion()
-{
-    GtkWidget* found = nullptr;
-    GList* windows = gtk_window_list_toplevels();
-    for (GList* at = windows; at; at = at->next)
-        if (GTK_IS_MESSAGE_DIALOG(at->data) && gtk_widget_get_mapped(GTK_WIDGET(at->data)))
-            found = GTK_WIDGET(at->data);
-    g_list_free(windows);
-    return found;
-}
 
 void eachWidget(GtkWidget* widget, const std::function<void(GtkWidget*)>& visit)
 {
@@ -455,9 +464,17 @@ TEST(FileChooserTest, OpeningWithoutAFolderShowsTheDocumentsFolderNeverTheProgra
     request.Flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST;
     std::string title, shownFolder, firstFilter;
     std::vector<std::string> texts;
+    int ticks = 0;
     const std::function<void()> step = [&] {
         GtkWidget* chooser = shownChooser();
-        if (!chooser || !shownFolder.empty())
+        if (!chooser)
+            return;
+        if (++ticks > 400) { // the test's own deadline: the Escape never closed the chooser
+            ADD_FAILURE() << "the chooser was still up 20 s after it was shown";
+            gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+            return;
+        }
+        if (!shownFolder.empty())
             return;
         gchar* current = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(chooser));
         if (!current)

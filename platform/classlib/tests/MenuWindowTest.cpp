@@ -237,7 +237,7 @@ TEST_F(MenuFixture, AnItemPictureOnTheMagentaKeyShowsWithoutIt)
         int found = 0;
         for (int i = 0; i < info.bmWidth * info.bmHeight; ++i)
             found += (static_cast<const uint32_t*>(info.bmBits)[i] & 0xFFFFFF) ==
-                     ((GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour));
+                     ((uint32_t(GetRValue(colour)) << 16) | (uint32_t(GetGValue(colour)) << 8) | uint32_t(GetBValue(colour)));
         return found;
     };
     int pinkPlain = -1, redPlain = -1, pinkHot = -1, redHot = -1;

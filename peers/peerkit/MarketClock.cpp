@@ -1,5 +1,7 @@
 #include "peerkit/MarketClock.h"
 
+#include "common/TimeHelper.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -25,47 +27,24 @@ int64_t systemNowMs()
         .count();
 }
 
-// Days since 1970-01-01 of a civil date, and back (proleptic Gregorian).
-int64_t daysFromCivil(int year, unsigned month, unsigned day)
+// The Beijing date yyyymmdd of a moment.
+uint32_t beijingDate(uint64_t ms)
 {
-    year -= month <= 2;
-    const int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(year - era * 400);
-    const unsigned doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<int64_t>(doe) - 719468;
+    uint32_t date = 0, time = 0;
+    TimeHelper::splitBeijing(ms, date, time);
+    return date;
 }
 
-uint32_t civilFromDays(int64_t days)
+bool weekend(uint32_t date)
 {
-    days += 719468;
-    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(days - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t y = static_cast<int64_t>(yoe) + era * 400;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
-    const unsigned m = mp + (mp < 10 ? 3 : -9);
-    return static_cast<uint32_t>((y + (m <= 2)) * 10000 + m * 100 + d);
-}
-
-int64_t beijingDays(uint64_t ms)
-{
-    return (static_cast<int64_t>(ms) + kBeijingOffsetMs) / kDayMs;
-}
-
-// 1970-01-01 was a Thursday: day 0 is weekday 4 (Sunday 0).
-bool weekend(int64_t days)
-{
-    const int64_t weekday = ((days % 7) + 11) % 7;
+    const int32_t weekday = TimeHelper::weekday(date);
     return weekday == 0 || weekday == 6;
 }
 
 void setOffsetTo(int64_t targetMs, bool tradesItsDate)
 {
     g_offsetMs = targetMs - systemNowMs();
-    g_openedDate = tradesItsDate ? civilFromDays(beijingDays(static_cast<uint64_t>(targetMs))) : 0;
+    g_openedDate = tradesItsDate ? beijingDate(static_cast<uint64_t>(targetMs)) : 0;
     g_opened = true;
 }
 
@@ -84,11 +63,10 @@ void openMarket(int beijingSecondsOfDay)
     setOffsetTo(dayStart + int64_t(beijingSecondsOfDay) * 1000 - kBeijingOffsetMs, true);
 }
 
-void openMarketAt(uint32_t beijingDate, int beijingSecondsOfDay)
+void openMarketAt(uint32_t date, int beijingSecondsOfDay)
 {
-    const int64_t days = daysFromCivil(static_cast<int>(beijingDate / 10000), beijingDate / 100 % 100,
-                                       beijingDate % 100);
-    setOffsetTo(days * kDayMs + int64_t(beijingSecondsOfDay) * 1000 - kBeijingOffsetMs, false);
+    const uint64_t dayStart = TimeHelper::beijingToMilliseconds(date, 0);
+    setOffsetTo(static_cast<int64_t>(dayStart) + int64_t(beijingSecondsOfDay) * 1000, false);
 }
 
 void stepMarketClock(int64_t milliseconds)
@@ -110,7 +88,7 @@ bool marketClockOpened()
 
 uint32_t beijingDateOf(uint64_t ms)
 {
-    return civilFromDays(beijingDays(ms));
+    return beijingDate(ms);
 }
 
 int beijingSecondsOf(uint64_t ms)
@@ -120,12 +98,12 @@ int beijingSecondsOf(uint64_t ms)
 
 uint32_t tradingDateAt(uint64_t ms)
 {
-    int64_t days = beijingDays(ms);
-    if (!weekend(days) && beijingSecondsOf(ms) < kCallAuctionSeconds)
-        --days;
-    while (weekend(days))
-        --days;
-    return civilFromDays(days);
+    uint32_t date = beijingDate(ms);
+    if (!weekend(date) && beijingSecondsOf(ms) < kCallAuctionSeconds)
+        date = TimeHelper::getDayBefore(date, 1);
+    while (weekend(date))
+        date = TimeHelper::getDayBefore(date, 1);
+    return date;
 }
 
 uint32_t marketTradingDateAt(uint64_t ms)
@@ -160,9 +138,8 @@ bool parseBeijingMoment(const char* text, uint32_t& date, int& secondsOfDay)
     if (year < 1990 || year > 2200 || month < 1 || month > 12 || day < 1 || hour > 23 ||
         hour < 0 || minute < 0 || minute > 59 || second < 0 || second > 59)
         return false;
-    // The day must exist: it survives the round trip through the day count.
     const uint32_t asked = static_cast<uint32_t>(year * 10000 + month * 100 + day);
-    if (civilFromDays(daysFromCivil(year, month, day)) != asked)
+    if (!TimeHelper::isValidDate(asked))
         return false;
     date = asked;
     secondsOfDay = hour * 3600 + minute * 60 + second;

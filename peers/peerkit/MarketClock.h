@@ -25,7 +25,7 @@ uint64_t marketNowMs();
 void openMarket(int beijingSecondsOfDay = kMarketOpenSeconds);
 // From now on the market clock reads the Beijing date yyyymmdd at that second of the day and
 // runs on; its trading day follows the calendar (a Saturday shows Friday's session).
-void openMarketAt(uint32_t beijingDate, int beijingSecondsOfDay);
+void openMarketAt(uint32_t date, int beijingSecondsOfDay);
 // Moves an opened market clock by that many milliseconds (tests).
 void stepMarketClock(int64_t milliseconds);
 // The system clock again.

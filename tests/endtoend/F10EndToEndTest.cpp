@@ -18,10 +18,11 @@ constexpr Offset kBackButton{18, 50}, kF10Button{1390, 50};
 constexpr Offset kTimeSharingTab{9, 192}, kF10Tab{9, 558};
 constexpr int kFirstRow = 119, kRowHeight = 22, kRowX = 300;
 
-// The top of the quote table's highlighted row (its blue band at the row's left edge), -1 none.
+// The top of the quote table's highlighted row (its blue band at the row's left edge) among its
+// first twenty rows, -1 none (a security's page has blue tabs further down the same column).
 int selectedRowTop(const User::Picture& picture)
 {
-    for (int y = 85; y < 600; ++y) {
+    for (int y = 85; y < kFirstRow + 20 * kRowHeight; ++y) {
         uint32_t p = picture.at(30, y);
         int r = int(p >> 16), g = int((p >> 8) & 0xFF), b = int(p & 0xFF);
         if (b > 70 && b > r + 20 && b > g + 10)

@@ -692,7 +692,7 @@ CounterAnswer CounterAccount::combineProcesses(const Row& fields)
         for (const Order& order : orders)
             if (std::find(batch.entrustNos.begin(), batch.entrustNos.end(), order.entrustNo) != batch.entrustNos.end()) {
                 traded += order.status == '8';
-                balance += order.price * static_cast<double>(order.filled);
+                balance += order.businessValue; // at the fill prices
             }
         char money[32];
         std::snprintf(money, sizeof money, "%.2f", balance);
@@ -715,7 +715,7 @@ CounterAnswer CounterAccount::combineProcessRows(const Row& fields)
             batch->second.entrustNos.end())
             continue;
         char money[32];
-        std::snprintf(money, sizeof money, "%.2f", order.price * static_cast<double>(order.filled));
+        std::snprintf(money, sizeof money, "%.2f", order.businessValue);
         const long open = order.status == '6' ? 0 : order.amount - order.filled;
         answer.rows.push_back({"0", batch->second.tradeUnit, order.code, order.code[0] == '6' ? "1" : "2",
                                std::string(1, order.side), std::to_string(order.amount),

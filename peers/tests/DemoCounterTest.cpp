@@ -334,3 +334,28 @@ TEST(DemoCounterTest, TheAccountsDayReadsBackFromItsStateText)
         EXPECT_EQ(untouched.stateText(), before) << bad;
     }
 }
+
+// A combination entrust's 成交金额 is what its orders filled for, at their fill prices, in the
+// batch list and in its rows alike (not the orders' limits).
+TEST(DemoCounterTest, ACombinationsTradedValueIsItsFillsOne)
+{
+    counterpeer::CounterAccount account;
+    account.marketPrices = {{"600000", 10.0}, {"000001", 12.5}};
+    // branch, trade unit, exchange, code, direction, amount, price, type, property, cash group, reference
+    const counterpeer::CounterAnswer placed = account.combineEntrust(
+        {{"combi_no", "Z1"},
+         {"ptcombentrust_secu_clob", "57,A1,1,600000,1,300,10.20,0,0,0,r1;57,A1,2,000001,1,200,12.80,0,0,0,r2;"
+                                     "57,A1,2,000001,1,100,12.00,0,0,0,r3"}});
+    ASSERT_EQ(placed.rows.size(), 3u);
+    const std::string batch = placed.rows.front()[1];
+    const std::string filled = "5500.00"; // 300 x 10.00 + 200 x 12.50; the third is open
+    const counterpeer::CounterAnswer list = account.combineProcesses({{"combi_no", "Z1"}, {"batch_no", batch}});
+    ASSERT_EQ(list.rows.size(), 1u);
+    EXPECT_EQ(columnOf(list, 0, "business_balance"), filled);
+    EXPECT_EQ(columnOf(list, 0, "business_count"), "2");
+    const counterpeer::CounterAnswer rows = account.combineProcessRows({{"batch_no", batch}});
+    ASSERT_EQ(rows.rows.size(), 3u);
+    EXPECT_EQ(columnOf(rows, 0, "business_balance"), "3000.00");
+    EXPECT_EQ(columnOf(rows, 1, "business_balance"), "2500.00");
+    EXPECT_EQ(columnOf(rows, 2, "business_balance"), "0.00");
+}

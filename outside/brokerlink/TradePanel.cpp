@@ -515,7 +515,8 @@ int CTradePanel::ExportOrders()
     trading::CExcelColumns columns({{"entrust_no", "合同号", {}},
                                     {"stock_code", "代码", {}},
                                     {"entrust_bs", "方向", [](const std::string& side) { return std::string(sideText(side)); }},
-                                    {"entrust_price", "价格", {}},
+                                    // The price as the list shows it (123.40, not the counter's 123.400).
+                                    {"entrust_price", "价格", [](const std::string& price) { return shownPrice(price); }},
                                     {"entrust_amount", "数量", {}},
                                     {"business_amount", "成交", {}},
                                     {"entrust_status", "状态", [](const std::string& status) { return std::string(statusText(status)); }}});

@@ -79,6 +79,19 @@ trading::ITradeBizEngine* CCounterPanel::bizEngine() const
     return m_service ? m_service->GetTradeBizEngine() : nullptr;
 }
 
+bool CCounterPanel::confirmOrder(UINT skipBox, const std::string& orderLines)
+{
+    if (skipBox != 0 && ::IsDlgButtonChecked(m_hWnd, static_cast<int>(skipBox)) == BST_CHECKED)
+        return true;
+    trading::IAccount* account = liveAccount();
+    const std::string text = "资金账号：" + (account ? account->GetFundAccount() : std::string()) + "\r\n" +
+                             orderLines + "\r\n\r\n确认提交该委托吗？";
+    if (::MessageBox(m_hWnd, text.c_str(), "委托确认", MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
+        return true;
+    setStatus("委托已取消");
+    return false;
+}
+
 trading::IAccount* CCounterPanel::liveAccount() const
 {
     trading::IAccountMng* manager = m_service ? m_service->GetAccountMng() : nullptr;

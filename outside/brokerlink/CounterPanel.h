@@ -43,6 +43,11 @@ protected:
     // The first counter login of the process starts the information push.
     static void startPushOnce(trading::IAccountMng& manager, trading::IAccount& account);
     virtual bool LogIn(const std::string& account, const std::string& password) = 0;
+    // The one rule of the three panels' orders: each is asked in the box "委托确认" first
+    // ("资金账号：<account>", the order's lines, "确认提交该委托吗？"), unless the panel has a
+    // "下单免确认" box (skipBox, 0 for none) and it is checked; false (status "委托已取消") when
+    // the user did not confirm.
+    bool confirmOrder(UINT skipBox, const std::string& orderLines);
     // The listener leaves the core it listens to (only while its account lives: an account
     // removed took its core along) and, when on, listens to the live account's core.
     void listenToCore(trading::ITradeDataCallBack& listener, bool on);

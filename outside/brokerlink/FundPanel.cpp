@@ -151,6 +151,10 @@ bool CFundPanel::Place(Order kind, const std::string& company, const std::string
         setStatus("请先登录交易账号");
         return false;
     }
+    const char* business = kind == Order::Subscribe ? "认购" : kind == Order::Purchase ? "申购" : "赎回";
+    if (!confirmOrder(0, std::string("基金公司：") + company + "\r\n基金代码：" + code + "\r\n业务：" + business +
+                             (kind == Order::Redeem ? "\r\n份额：" : "\r\n金额：") + value))
+        return false;
     int type = kind == Order::Subscribe ? 30000 : kind == Order::Purchase ? 30001 : 30002;
     auto* request = dynamic_cast<trading::IReqFundEntrust*>(logic->CreateReqByType(type));
     if (!request)

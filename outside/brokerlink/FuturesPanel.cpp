@@ -271,6 +271,9 @@ bool CFuturesPanel::Place(int side, int direction, const std::string& code,
         Refresh();
         return placed == 1;
     }
+    if (!confirmOrder(0, "合约：" + code + "\r\n方向：" + (side == 1 ? "买入" : "卖出") +
+                             (direction == 1 ? "开仓" : "平仓") + "\r\n价格：" + price + "\r\n手数：" + amount))
+        return false;
     std::string message;
     int placed = logic->Entrust(code.c_str(), side, direction, std::strtod(price.c_str(), nullptr),
                                 std::strtoll(amount.c_str(), nullptr, 10), 0, message, nullptr,

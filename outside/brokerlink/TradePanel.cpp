@@ -344,19 +344,11 @@ void CTradePanel::FollowSecurity()
     m_feed->Subscribe({trading::RowStock{code, market}});
 }
 
-std::string CTradePanel::ConfirmationText(bool buy, const std::string& code, const std::string& price,
-                                          const std::string& amount) const
+std::string CTradePanel::OrderLines(bool buy, const std::string& code, const std::string& name,
+                                    const std::string& price, const std::string& amount)
 {
-    trading::IAccount* account = liveAccount();
-    std::string name;
-    {
-        std::lock_guard<std::mutex> guard(m_quoteLock);
-        if (m_quote.code == code)
-            name = m_quote.name;
-    }
-    return "资金账号：" + (account ? account->GetFundAccount() : itemText(kAccount)) + "\r\n证券：" + code +
-           (name.empty() ? "" : " " + name) + "\r\n方向：" + sideText(buy ? "1" : "2") + "\r\n价格：" + price +
-           "\r\n数量：" + amount + "\r\n\r\n确认提交该委托吗？";
+    return "证券：" + code + (name.empty() ? "" : " " + name) + "\r\n方向：" + sideText(buy ? "1" : "2") +
+           "\r\n价格：" + price + "\r\n数量：" + amount;
 }
 
 bool CTradePanel::PlaceFromFields(bool buy)
@@ -377,12 +369,14 @@ bool CTradePanel::PlaceFromFields(bool buy)
         setStatus("请先登录交易账号");
         return false;
     }
-    if (::IsDlgButtonChecked(m_hWnd, kSkipConfirm) != BST_CHECKED &&
-        ::MessageBox(m_hWnd, ConfirmationText(buy, code, price, amount).c_str(), "委托确认",
-                     MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
-        setStatus("委托已取消");
-        return false;
+    std::string name;
+    {
+        std::lock_guard<std::mutex> guard(m_quoteLock);
+        if (m_quote.code == code)
+            name = m_quote.name;
     }
+    if (!confirmOrder(kSkipConfirm, OrderLines(buy, code, name, price, amount)))
+        return false;
     return Place(buy, code, price, amount);
 }
 
@@ -515,7 +509,8 @@ int CTradePanel::ExportOrders()
     trading::CExcelColumns columns({{"entrust_no", "合同号", {}},
                                     {"stock_code", "代码", {}},
                                     {"entrust_bs", "方向", [](const std::string& side) { return std::string(sideText(side)); }},
-                                    {"entrust_price", "价格", {}},
+                                    // The price as the list shows it (123.40, not the counter's 123.400).
+                                    {"entrust_price", "价格", [](const std::string& price) { return shownPrice(price); }},
                                     {"entrust_amount", "数量", {}},
                                     {"business_amount", "成交", {}},
                                     {"entrust_status", "状态", [](const std::string& status) { return std::string(statusText(status)); }}});

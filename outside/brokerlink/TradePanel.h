@@ -63,9 +63,10 @@ public:
     // account, security, direction, price and amount unless "下单免确认" is checked; false
     // when it was not placed.
     bool PlaceFromFields(bool buy);
-    // The text of the order's confirmation.
-    std::string ConfirmationText(bool buy, const std::string& code, const std::string& price,
-                                 const std::string& amount) const;
+    // The order's lines of its confirmation: security (with its name when known), direction,
+    // price and amount.
+    static std::string OrderLines(bool buy, const std::string& code, const std::string& name,
+                                  const std::string& price, const std::string& amount);
     // The price the panel offers for a direction, from the last quote of the security in the
     // code field ("" before a quote came).
     std::string QuotedPrice(bool buy) const;

@@ -143,8 +143,11 @@ int main(int argc, char** argv)
         std::printf("quorvin-peers: forgot what clients submitted (%s)\n", stateFolder.c_str());
     }
     peerkit::setStateFolder(stateFolder);
-    // The counter's conditional orders outlive the peers: their file lies beside the config.
-    counterpeer::setCounterDataFolder(std::filesystem::path(configPath).parent_path().string());
+    // The counter's conditional orders and combinations outlive the peers too, in its file of
+    // the state folder (so --reset forgets them as well).
+    std::error_code made;
+    std::filesystem::create_directories(stateFolder, made);
+    counterpeer::setCounterDataFolder(stateFolder);
     peerkit::PeerRegistry registry;
     registerPeerHandlers(registry);
     peerkit::PeerSet peers;

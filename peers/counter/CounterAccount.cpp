@@ -1,9 +1,15 @@
 #include "CounterAccount.h"
 
+#include <json/json.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 
+#include "common/Convert.h"
 #include "common/TimeHelper.h"
 #include "peerkit/MarketClock.h"
 
@@ -113,6 +119,14 @@ std::string exchangeOf(const Order& order)
     if (!order.exchangeType.empty())
         return order.exchangeType;
     return !order.code.empty() && order.code[0] == '6' ? "1" : "2";
+}
+
+bool settlesNextDay(const std::string& code)
+{
+    if (code.size() != 6)
+        return false;
+    const std::string head = code.substr(0, 2);
+    return head == "60" || head == "68" || head == "00" || head == "30" || code[0] == '4' || code[0] == '8';
 }
 
 double averageFillPrice(const Order& order)
@@ -273,7 +287,7 @@ CounterAnswer CounterAccount::orderRows()
                                price(order.price), std::to_string(order.amount),
                                std::to_string(order.filled), price(averageFillPrice(order)),
                                money(order.businessValue), std::string(1, order.status),
-                               open ? "1" : "0", tradingDate(), order.time});
+                               open ? "1" : "0", day.empty() ? tradingDate() : day, order.time});
     }
     return answer;
 }
@@ -312,7 +326,8 @@ void CounterAccount::fill(Order& order)
         holding.costPrice = (holding.costPrice * holding.amount + value) /
                             static_cast<double>(holding.amount + order.amount);
         holding.amount += order.amount;
-        holding.enableAmount += order.amount;
+        if (!settlesNextDay(order.code))
+            holding.enableAmount += order.amount;
     } else {
         Holding& holding = holdings[order.code];
         holding.amount -= order.amount;
@@ -325,6 +340,172 @@ void CounterAccount::fill(Order& order)
     order.status = '8';
     deals.push_back(Deal{std::to_string(m_nextDeal++), order.entrustNo, order.code, at, order.amount,
                          order.time});
+}
+
+bool CounterAccount::beginDay(const std::string& date)
+{
+    if (date.empty() || date == day)
+        return false;
+    if (day.empty()) {
+        day = date;
+        return false;
+    }
+    for (const Order& order : orders) {
+        if (order.status != '2' && order.status != '7')
+            continue;
+        if (order.side == '1') { // what the rest of an expired buy froze is free again
+            const double rest = order.price * static_cast<double>(order.amount - order.filled);
+            frozen -= rest;
+            cash += rest;
+        }
+    }
+    if (std::abs(frozen) < 0.005)
+        frozen = 0;
+    for (auto held = holdings.begin(); held != holdings.end();) {
+        held->second.enableAmount = held->second.amount;
+        held = held->second.amount > 0 ? std::next(held) : holdings.erase(held);
+    }
+    orders.clear();
+    deals.clear();
+    day = date;
+    return true;
+}
+
+namespace {
+
+bool isNumber(const Json::Value& value)
+{
+    return value.isNumeric() && !value.isBool();
+}
+
+} // namespace
+
+// {"day":..,"cash":..,"frozen":..,"next":[entrust,deal,batch],"holdings":[[code,name,amount,
+// enable,cost],..],"orders":[[no,code,side,price,amount,filled,status,time,exchange,stock
+// account,value],..],"deals":[[no,entrust,code,price,amount,time],..]}; names in UTF-8.
+std::string CounterAccount::stateText() const
+{
+    Json::Value root(Json::objectValue);
+    root["day"] = day;
+    root["cash"] = cash;
+    root["frozen"] = frozen;
+    root["next"] = Json::Value(Json::arrayValue);
+    for (int next : {m_nextEntrust, m_nextDeal, m_nextBatch})
+        root["next"].append(next);
+    Json::Value& held = root["holdings"] = Json::Value(Json::arrayValue);
+    for (const auto& [code, holding] : holdings) {
+        Json::Value row(Json::arrayValue);
+        row.append(code);
+        row.append(Convert::gbk_2_utf8(holding.name));
+        row.append(Json::Int64(holding.amount));
+        row.append(Json::Int64(holding.enableAmount));
+        row.append(holding.costPrice);
+        held.append(row);
+    }
+    Json::Value& placed = root["orders"] = Json::Value(Json::arrayValue);
+    for (const Order& order : orders) {
+        Json::Value row(Json::arrayValue);
+        row.append(order.entrustNo);
+        row.append(order.code);
+        row.append(std::string(1, order.side));
+        row.append(order.price);
+        row.append(Json::Int64(order.amount));
+        row.append(Json::Int64(order.filled));
+        row.append(std::string(1, order.status));
+        row.append(order.time);
+        row.append(order.exchangeType);
+        row.append(order.stockAccount);
+        row.append(order.businessValue);
+        placed.append(row);
+    }
+    Json::Value& made = root["deals"] = Json::Value(Json::arrayValue);
+    for (const Deal& deal : deals) {
+        Json::Value row(Json::arrayValue);
+        row.append(deal.dealNo);
+        row.append(deal.entrustNo);
+        row.append(deal.code);
+        row.append(deal.price);
+        row.append(Json::Int64(deal.amount));
+        row.append(deal.time);
+        made.append(row);
+    }
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "";
+    writer["emitUTF8"] = true;
+    return Json::writeString(writer, root);
+}
+
+bool CounterAccount::restore(const std::string& text, std::string& why)
+{
+    Json::Value root;
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string errors;
+    bool parsed = false;
+    try {
+        parsed = reader->parse(text.data(), text.data() + text.size(), &root, &errors) && root.isObject();
+    } catch (const std::exception&) {
+    }
+    if (!parsed) {
+        why = "not a document of an account";
+        return false;
+    }
+    // A list of rows, each of these kinds of cells ('s' text, 'n' number, 'c' one character).
+    auto rows = [](const Json::Value& list, const char* kinds) {
+        if (!list.isArray())
+            return false;
+        for (const Json::Value& row : list) {
+            if (!row.isArray() || row.size() != std::strlen(kinds))
+                return false;
+            for (Json::ArrayIndex at = 0; at < row.size(); ++at) {
+                const char kind = kinds[at];
+                if ((kind == 'n' && !isNumber(row[at])) || (kind != 'n' && !row[at].isString()) ||
+                    (kind == 'c' && row[at].asString().size() != 1))
+                    return false;
+            }
+        }
+        return true;
+    };
+    const Json::Value& next = root["next"];
+    if (!root["day"].isString() || !isNumber(root["cash"]) || !isNumber(root["frozen"]) || !next.isArray() ||
+        next.size() != 3 || !next[0].isInt() || !next[1].isInt() || !next[2].isInt() ||
+        !rows(root["holdings"], "ssnnn") || !rows(root["orders"], "sscnnncsssn") ||
+        !rows(root["deals"], "sssnns")) {
+        why = "a member is missing or of another kind";
+        return false;
+    }
+    std::map<std::string, Holding> keptHoldings;
+    for (const Json::Value& row : root["holdings"]) {
+        std::string name;
+        Convert::utf8_2_gbk(row[1].asString(), name);
+        keptHoldings[row[0].asString()] =
+            Holding{row[0].asString(), name, static_cast<long>(row[2].asInt64()),
+                    static_cast<long>(row[3].asInt64()), row[4].asDouble()};
+    }
+    std::vector<Order> keptOrders;
+    for (const Json::Value& row : root["orders"]) {
+        Order order{row[0].asString(), row[1].asString(), row[2].asString()[0], row[3].asDouble(),
+                    static_cast<long>(row[4].asInt64()), static_cast<long>(row[5].asInt64()),
+                    row[6].asString()[0], row[7].asString()};
+        order.exchangeType = row[8].asString();
+        order.stockAccount = row[9].asString();
+        order.businessValue = row[10].asDouble();
+        keptOrders.push_back(order);
+    }
+    std::vector<Deal> keptDeals;
+    for (const Json::Value& row : root["deals"])
+        keptDeals.push_back(Deal{row[0].asString(), row[1].asString(), row[2].asString(), row[3].asDouble(),
+                                 static_cast<long>(row[4].asInt64()), row[5].asString()});
+    day = root["day"].asString();
+    cash = root["cash"].asDouble();
+    frozen = root["frozen"].asDouble();
+    m_nextEntrust = next[0].asInt();
+    m_nextDeal = next[1].asInt();
+    m_nextBatch = next[2].asInt();
+    holdings = std::move(keptHoldings);
+    orders = std::move(keptOrders);
+    deals = std::move(keptDeals);
+    return true;
 }
 
 CounterAnswer CounterAccount::entrust(const Row& fields)
@@ -406,7 +587,8 @@ bool CounterAccount::fillPart(const std::string& entrustNo, long amount, Order& 
             holding.costPrice = (holding.costPrice * holding.amount + value) /
                                 static_cast<double>(holding.amount + amount);
             holding.amount += amount;
-            holding.enableAmount += amount;
+            if (!settlesNextDay(order.code))
+                holding.enableAmount += amount;
         } else {
             Holding& holding = holdings[order.code];
             holding.amount -= amount;
@@ -510,7 +692,7 @@ CounterAnswer CounterAccount::combineProcesses(const Row& fields)
         for (const Order& order : orders)
             if (std::find(batch.entrustNos.begin(), batch.entrustNos.end(), order.entrustNo) != batch.entrustNos.end()) {
                 traded += order.status == '8';
-                balance += order.price * static_cast<double>(order.filled);
+                balance += order.businessValue; // at the fill prices
             }
         char money[32];
         std::snprintf(money, sizeof money, "%.2f", balance);
@@ -533,7 +715,7 @@ CounterAnswer CounterAccount::combineProcessRows(const Row& fields)
             batch->second.entrustNos.end())
             continue;
         char money[32];
-        std::snprintf(money, sizeof money, "%.2f", order.price * static_cast<double>(order.filled));
+        std::snprintf(money, sizeof money, "%.2f", order.businessValue);
         const long open = order.status == '6' ? 0 : order.amount - order.filled;
         answer.rows.push_back({"0", batch->second.tradeUnit, order.code, order.code[0] == '6' ? "1" : "2",
                                std::string(1, order.side), std::to_string(order.amount),

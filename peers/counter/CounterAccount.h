@@ -22,9 +22,14 @@ struct Holding {
     std::string code;
     std::string name;
     long amount = 0;
-    long enableAmount = 0;
+    long enableAmount = 0; // what may be sold today: an A share bought today is not (T+1)
     double costPrice = 0;
 };
+
+// Whether shares of the code bought on a day may be sold only from the next trading day on: the
+// A shares (Shanghai 60xxxx and 68xxxx, Shenzhen 00xxxx and 30xxxx, Beijing 4xxxxx and 8xxxxx);
+// funds and bonds may be sold on the day.
+bool settlesNextDay(const std::string& code);
 
 struct Order {
     Order() = default;
@@ -145,6 +150,19 @@ public:
     // 1741: records "exchange,account,entrust_no;" (or six fields ending in the entrust
     // number), a row each with the withdrawal's outcome.
     CounterAnswer batchWithdraw(const Row& fields);
+
+    // The trading day (yyyymmdd) the orders and deals are of; empty until the first day begins.
+    std::string day;
+    // Begins a trading day: a new one settles the last (every share held may be sold, open
+    // orders expire and their frozen money is free again, the day's orders and deals go); true
+    // when it settled.
+    bool beginDay(const std::string& date);
+
+    // What the account holds for the day (cash, holdings, orders, deals and its numbering), as
+    // a text it restores from; restore leaves the account as it was and says why when the text
+    // does not read.
+    std::string stateText() const;
+    bool restore(const std::string& text, std::string& why);
 
     std::mutex lock; // the peer's thread and the tests that look in
 

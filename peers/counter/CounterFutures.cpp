@@ -104,13 +104,23 @@ bool CounterFutures::answer(int function, const Row& fields, CounterAnswer& rows
             rows.rows.push_back({"0", exchange, tradingCode, "0", "S01", property});
         break;
     case 1503:
+        // A position carries the contract's last price and what it has gained at it since it
+        // was opened (a long one when the price rose, a short one when it fell), from which the
+        // client's quotes go on.
         rows = CounterAnswer{{"error_no", "contract_code", "futu_exch_type", "futures_account", "entrust_bs",
-                              "real_amount", "enable_amount", "today_open_amount", "futu_average_price", "hedge_type"},
+                              "real_amount", "enable_amount", "today_open_amount", "futu_average_price", "hedge_type",
+                              "futu_last_price", "hold_profit", "hold_profit_float"},
                              {}};
-        for (const FuturesPosition& position : positions)
+        for (const FuturesPosition& position : positions) {
+            const FuturesContract* contract = contractOf(position.code);
+            const double last = contract && contract->price > 0 ? contract->price : position.averagePrice;
+            const double profit = (last - position.averagePrice) * static_cast<double>(position.amount) *
+                                  (contract ? contract->perHand : 1) * (position.side == 2 ? -1 : 1);
             rows.rows.push_back({"0", position.code, position.exchange, tradingCode, std::to_string(position.side),
                                  std::to_string(position.amount), std::to_string(position.amount),
-                                 std::to_string(position.todayOpen), fixed(position.averagePrice, 2), "0"});
+                                 std::to_string(position.todayOpen), fixed(position.averagePrice, 2), "0",
+                                 fixed(last, 2), fixed(profit, 2), fixed(profit, 2)});
+        }
         break;
     case 1505: // orders over a date range: the day's here
     case 1504:

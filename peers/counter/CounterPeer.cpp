@@ -258,6 +258,7 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
         // the combination family's fault switch answered
     } else {
         std::lock_guard<std::mutex> guard(m_account->lock);
+        beginMarketDay();
         const size_t ordersBefore = m_account->orders.size();
         // An order meets the market of its moment.
         if (function == 302 || function == 9406)
@@ -326,6 +327,7 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
         for (size_t at = ordersBefore; at < m_account->orders.size(); ++at)
             if (m_account->orders[at].status == '2')
                 scheduleFill(false, m_account->orders[at].entrustNo, m_account->orders[at].amount);
+        saveAccount();
     }
 
     if (protocolError.empty() && isListFunction(function) && !isErrorAnswer(rows)) {
@@ -475,6 +477,7 @@ bool CounterPeer::fillOrder(const std::string& entrustNo, long amount)
         std::lock_guard<std::mutex> guard(m_account->lock);
         if (!m_account->fillPart(entrustNo, amount, after, deal))
             return false;
+        saveAccount();
     }
     pushFill(after, deal);
     return true;
@@ -506,18 +509,52 @@ bool CounterPeer::fillWhenReached(const std::string& entrustNo, long amount)
     Deal deal;
     {
         std::lock_guard<std::mutex> guard(m_account->lock);
+        beginMarketDay();
         const Order* order = m_account->findOrder(entrustNo);
         if (!order || (order->status != '2' && order->status != '7'))
-            return true; // withdrawn or done meanwhile: nothing waits
+            return true; // withdrawn, done or expired meanwhile: nothing waits
         followMarket(order->code);
         double at = 0;
         if (!m_account->marketReaches(*order, at))
             return false;
         if (!m_account->fillPart(entrustNo, amount, after, deal, at))
             return true;
+        saveAccount();
     }
     pushFill(after, deal);
     return true;
+}
+
+void CounterPeer::keepAccount(const std::string& documentName)
+{
+    std::lock_guard<std::mutex> guard(m_account->lock);
+    m_accountDocument = std::make_unique<peerkit::PeerStateDocument>(documentName);
+    const std::string kept = m_accountDocument->read();
+    std::string why;
+    if (!kept.empty() && !m_account->restore(kept, why))
+        m_accountDocument->setAside(why);
+    m_savedAccount = kept;
+    beginMarketDay();
+    saveAccount();
+}
+
+void CounterPeer::beginMarketDay()
+{
+    if (!m_accountDocument)
+        return;
+    uint32_t date = 0, time = 0;
+    beijingMinuteClock(peerkit::marketNowMs(), date, time);
+    if (m_account->beginDay(std::to_string(date)))
+        MXLOG_INFO(logger(), "trading day %u begins: the last one settled", date);
+}
+
+void CounterPeer::saveAccount()
+{
+    if (!m_accountDocument || !m_accountDocument->kept())
+        return;
+    std::string text = m_account->stateText();
+    if (text != m_savedAccount && m_accountDocument->write(text))
+        m_savedAccount = std::move(text);
 }
 
 bool CounterPeer::openCombinationFile(const std::string& path)
@@ -698,6 +735,8 @@ void registerCounterPeer(peerkit::PeerRegistry& registry)
         }
     }
     takeDemoMarketSecurities(*counter, peerkit::marketNowMs());
+    // Its account's day outlives the peers, in the state folder.
+    counter->keepAccount();
     // From then on its prices follow the market's clock: orders fill when the market reaches them.
     followDemoMarket(*counter);
     registry.addTcp("trading", [counter](peerkit::TcpPeer& peer) { counter->install(peer); });

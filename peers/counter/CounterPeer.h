@@ -28,6 +28,7 @@
 #include "CounterFutures.h"
 #include "QuoteTable.h"
 #include "peerkit/PeerRegistry.h"
+#include "peerkit/PeerState.h"
 #include "peerkit/TcpPeer.h"
 
 #include <atomic>
@@ -85,6 +86,12 @@ public:
     void setMarketSource(MarketSource source);
     // Takes the market source's price of a code now (the counter does so before each order).
     void followMarketOf(const std::string& code);
+    // Keeps the account's day (cash, holdings, orders, deals) in that document of the state
+    // folder current now: what it holds is taken at once, and every change is written. From then
+    // on the account follows the market clock's trading day: a request or fill of a new day
+    // settles the last first (CounterAccount::beginDay). A document that does not read is put
+    // aside and the account starts as it is.
+    void keepAccount(const std::string& documentName = "counter-account.json");
     void setFaults(const CounterFaults& faults);
     CounterFaults faults() const;
     // The counter's market prices with the names of the securities, for the quote server.
@@ -152,6 +159,12 @@ private:
     // is still open and waits for the market.
     bool fillWhenReached(const std::string& entrustNo, long amount);
     void pushFill(const Order& after, const Deal& deal);
+    // Under the account's lock: the kept account begins the market clock's day, and what
+    // changed is written.
+    void beginMarketDay();
+    void saveAccount();
+    std::unique_ptr<peerkit::PeerStateDocument> m_accountDocument;
+    std::string m_savedAccount;
     MarketSource m_marketSource;
     std::mutex m_marketLock; // around m_marketSource (set while the peer runs in tests)
     void startFillThread(); // under m_fillLock
@@ -176,7 +189,8 @@ private:
 
 // The demo peer set's trading counter (kind "trading") and the server logins (kind
 // "channel"), whose quote server quotes the counter's market prices. The conditional orders
-// are kept in "counter-conditional.db" of the data folder (set before the registration).
+// are kept in "counter-conditional.db" of the data folder (set before the registration; the
+// demo's state folder), the account's day in "counter-account.json" of the state folder.
 void setCounterDataFolder(const std::string& folder);
 // The demo counter trades the securities of the generated market the quote peers serve: their
 // names, and their prices at nowMs (milliseconds since the epoch).

@@ -3,6 +3,7 @@
 #include "Crateform.h"
 #include "WireBytes.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -36,6 +37,51 @@ void ServerLoginPeer::install(peerkit::TcpPeer& peer)
     peer.setFramer(peerkit::lengthPrefixFramer());
     peer.onOther([this](peerkit::TcpPeer& self, peerkit::TcpPeer::ClientId client,
                         const peerkit::PeerMessage& message) { onRequest(self, client, message); });
+    if (m_pushIntervalMs > 0)
+        peer.addTimer(m_pushIntervalMs, [this](peerkit::TcpPeer& self) { pushQuotes(self); });
+}
+
+size_t ServerLoginPeer::pushes() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_pushes;
+}
+
+void ServerLoginPeer::pushQuotes(peerkit::TcpPeer& peer)
+{
+    QuoteSource source;
+    std::map<peerkit::TcpPeer::ClientId, std::vector<Subscription>> subscriptions;
+    const std::vector<peerkit::TcpPeer::ClientId> live = peer.clients();
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        // Clients that have gone take their subscriptions with them.
+        for (auto it = m_subscriptions.begin(); it != m_subscriptions.end();)
+            it = std::find(live.begin(), live.end(), it->first) == live.end() ? m_subscriptions.erase(it)
+                                                                              : std::next(it);
+        if (m_subscriptions.empty() || !m_quotes)
+            return;
+        source = m_quotes;
+        subscriptions = m_subscriptions;
+    }
+    const std::map<std::string, QuotedSecurity> securities = source();
+    for (auto& [client, list] : subscriptions)
+        for (Subscription& subscription : list) {
+            std::string quote = quoteAnswer(subscription.request, securities);
+            if (quote.empty() || quote == subscription.sent)
+                continue;
+            peerkit::PeerMessage out;
+            out.messageId = static_cast<uint16_t>(4 | kAnswerFlag);
+            out.body = serialBytes(0) + quote;
+            peer.send(client, out);
+            subscription.sent = std::move(quote);
+            std::lock_guard<std::mutex> guard(m_lock);
+            ++m_pushes;
+            auto kept = m_subscriptions.find(client);
+            if (kept != m_subscriptions.end())
+                for (Subscription& same : kept->second)
+                    if (same.request == subscription.request)
+                        same.sent = subscription.sent;
+        }
 }
 
 void ServerLoginPeer::setFaults(const ServerLoginFaults& faults)
@@ -173,6 +219,19 @@ void ServerLoginPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::Client
     std::string reply = engine ? answerEngine(message.messageId, message.body.substr(4)) : answer(message.body.substr(4));
     if (engine && reply.empty() && message.messageId == 4)
         return; // a quote request that does not read gets no answer
+    if (message.messageId == 4) {
+        // The request stays the client's subscription (once; the oldest goes past the limit).
+        std::lock_guard<std::mutex> guard(m_lock);
+        std::vector<Subscription>& list = m_subscriptions[client];
+        const std::string request = message.body.substr(4);
+        auto same = std::find_if(list.begin(), list.end(),
+                                 [&request](const Subscription& kept) { return kept.request == request; });
+        if (same != list.end())
+            list.erase(same);
+        else if (list.size() >= kSubscriptionsPerClient)
+            list.erase(list.begin());
+        list.push_back({request, reply});
+    }
     ServerLoginFaults faults;
     {
         std::lock_guard<std::mutex> guard(m_lock);

@@ -10,7 +10,10 @@
 //   18 channel logins (user and password each after a 16-bit length): the status at 16.
 // On the quote server's connection it also answers the data source engine: frame kind 4, a
 // quote request packet (527 or 2575) answered from the quote source; kind 5, the table of
-// securities (QuoteTable.h). Switches make it refuse, close the connection after a reply, drop replies, send an oversize
+// securities (QuoteTable.h). Each quote request a client sent stays its subscription, as on the
+// main quote server: every push interval the quote of each is composed anew from the quote
+// source and pushed (kind 4 answer frame, serial 0) when it changed since it was last sent.
+// Switches make it refuse, close the connection after a reply, drop replies, send an oversize
 // or malformed payload, or answer slowly.
 #pragma once
 
@@ -18,6 +21,7 @@
 #include "peerkit/TcpPeer.h"
 #include "QuoteTable.h"
 
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -59,6 +63,10 @@ public:
     void setScript(const ServerLoginScript& script);
     // Where the quotes come from (none: every quote request is answered without entries).
     void setQuoteSource(QuoteSource source);
+    // The push interval of the subscriptions (before install; 0: no pushes).
+    void setPushIntervalMs(int milliseconds) { m_pushIntervalMs = milliseconds; }
+    // The quotes pushed so far (changed quotes of subscriptions).
+    size_t pushes() const;
     // Requests seen per packet type (quote requests by their type, the table of securities as
     // kind 5).
     size_t requests(int packetType) const;
@@ -69,6 +77,14 @@ private:
     void onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId client, const peerkit::PeerMessage& message);
     std::string answer(const std::string& request);
     std::string answerEngine(uint16_t kind, const std::string& request);
+    void pushQuotes(peerkit::TcpPeer& peer);
+
+    // A client's quote request and the quote last sent for it.
+    struct Subscription {
+        std::string request;
+        std::string sent;
+    };
+    static constexpr size_t kSubscriptionsPerClient = 64; // the oldest goes beyond
 
     mutable std::mutex m_lock;
     ServerLoginFaults m_faults;
@@ -76,6 +92,9 @@ private:
     std::map<int, size_t> m_counts;
     std::string m_lastPush;
     QuoteSource m_quotes;
+    int m_pushIntervalMs = 1000;
+    std::map<peerkit::TcpPeer::ClientId, std::vector<Subscription>> m_subscriptions;
+    size_t m_pushes = 0;
 };
 
 // The demo peer set's server logins (kind "channel"), quoting the securities of the source.

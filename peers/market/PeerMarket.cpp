@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <iterator>
 #include <mutex>
+#include <set>
 
 namespace peermarket {
 
@@ -28,6 +30,16 @@ const char* const kPrefixes[] = {"华夏", "中天", "东方", "海通", "新锐
                                  "同创", "星河", "远航", "嘉禾", "鼎盛", "汇金", "万邦", "宝利",
                                  "信达", "通达", "凯旋", "南山", "北辰", "西部", "红日", "青松",
                                  "蓝海", "紫光", "银河", "钱江", "太湖", "黄河", "泰山", "昆仑"};
+// The prefixes a security takes when its name is another's already (one security, one name),
+// after the usual ones; never one of kPrefixes.
+const char* const kMorePrefixes[] = {
+    "安泰", "百川", "宝华", "碧海", "昌盛", "辰光", "大地", "德润", "鼎立", "飞天", "丰华", "福星",
+    "富春", "高新", "和泰", "恒通", "弘业", "环球", "汇通", "佳和", "建华", "金鹰", "京华", "聚源",
+    "开元", "康泰", "朗润", "力源", "联创", "龙腾", "美达", "宁泰", "启明", "千禧", "荣盛", "瑞华",
+    "山河", "盛达", "时代", "曙光", "顺发", "四方", "天华", "天元", "拓普", "威达", "文峰", "祥和",
+    "旭日", "雅达", "亚太", "阳光", "怡和", "益民", "英华", "友联", "元亨", "振华", "众合", "卓越",
+    "青云", "白鹭", "苍松", "晨曦", "丹霞", "峰华", "古泉", "禾丰", "虹桥", "江南", "金桥", "乐天",
+    "绿洲", "明远", "沐阳", "平安", "清源", "润泽", "松林", "望海"};
 const char* const kSuffixes[] = {"科技", "电子", "银行", "证券", "药业", "能源", "重工", "汽车",
                                  "传媒", "地产", "化工", "食品", "电气", "材料", "机械", "通信",
                                  "环保", "农业", "物流", "软件", "医疗", "建设", "矿业", "纺织",
@@ -291,9 +303,31 @@ void PeerMarket::build()
                    {"000016", SH, "上证50", 2450},   {"000688", SH, "科创50", 880},
                    {"000905", SH, "中证500", 5400},  {"399001", SZ, "深证成指", 9600},
                    {"399006", SZ, "创业板指", 1900}, {"399005", SZ, "中小100", 6100},
-                   {"399300", SZ, "沪深300", 3550},  {"899050", BJ, "北证50", 760}};
+                   {"399300", SZ, "深证300", 3550},  {"899050", BJ, "北证50", 760}};
+    // One security, one name: a name another security has already gives way to the first
+    // name of its kind that none has (a prefix of kMorePrefixes, then of kPrefixes, in rounds
+    // of the kind's own; a number last), so the earlier securities keep theirs.
+    std::set<std::string> taken;
+    auto claim = [&taken](const std::string& preferred, int start,
+                          const std::function<std::string(const char* prefix, int round)>& named) {
+        if (taken.insert(preferred).second)
+            return preferred;
+        std::vector<const char*> prefixes(std::begin(kMorePrefixes), std::end(kMorePrefixes));
+        std::rotate(prefixes.begin(), prefixes.begin() + start % static_cast<int>(prefixes.size()), prefixes.end());
+        prefixes.insert(prefixes.end(), std::begin(kPrefixes), std::end(kPrefixes));
+        for (int round = 0; round < 10; ++round)
+            for (const char* prefix : prefixes) {
+                const std::string name = named(prefix, round);
+                if (!name.empty() && taken.insert(name).second)
+                    return name;
+            }
+        for (int number = 2;; ++number)
+            if (taken.insert(preferred + std::to_string(number)).second)
+                return preferred + std::to_string(number);
+    };
     for (const auto& index : indices)
-        addSecurity(index.market, Index, index.code, index.name, index.level);
+        addSecurity(index.market, Index, index.code, claim(index.name, 0, [](const char*, int) { return std::string(); }),
+                    index.level);
 
     const int prefixes = static_cast<int>(std::size(kPrefixes));
     const int suffixes = static_cast<int>(std::size(kSuffixes));
@@ -319,43 +353,61 @@ void PeerMarket::build()
     for (const auto& board : boards) {
         for (int n = 0; n < board.count; ++n) {
             std::snprintf(code, sizeof code, "%06d", board.first + n);
-            addSecurity(board.market, Stock, code, stockName(n, board.offset), price());
+            const char* suffix = kSuffixes[suffixIndex(n, board.offset)];
+            addSecurity(board.market, Stock, code,
+                        claim(stockName(n, board.offset), n + board.offset,
+                              [suffix](const char* prefix, int round) {
+                                  return round == 0 ? std::string(prefix) + suffix : std::string();
+                              }),
+                        price());
             noteSuffix(suffixIndex(n, board.offset));
         }
     }
     for (int n = 0; n < 150; ++n) {
         std::snprintf(code, sizeof code, "%06d", 510010 + n * 10);
+        const char* suffix = kSuffixes[n % suffixes];
         addSecurity(SH, Fund, code,
-                    std::string(kPrefixes[n % prefixes]) + kSuffixes[n % suffixes] + "ETF",
+                    claim(std::string(kPrefixes[n % prefixes]) + suffix + "ETF", n,
+                          [suffix](const char* prefix, int round) {
+                              return round == 0 ? std::string(prefix) + suffix + "ETF" : std::string();
+                          }),
                     0.5 + random.uniform() * 4);
     }
     for (int n = 0; n < 150; ++n) {
         std::snprintf(code, sizeof code, "%06d", 159001 + n);
+        const char* suffix = kSuffixes[n % suffixes];
         addSecurity(SZ, Fund, code,
-                    std::string(kSuffixes[n % suffixes]) + kPrefixes[n % prefixes] + "LOF",
+                    claim(std::string(suffix) + kPrefixes[n % prefixes] + "LOF", n,
+                          [suffix](const char* prefix, int round) {
+                              return round == 0 ? std::string(suffix) + prefix + "LOF" : std::string();
+                          }),
                     0.5 + random.uniform() * 4);
     }
+    auto bondName = [](const char* prefix, int round) {
+        return std::string(prefix) + (round == 0 ? std::string("转债") : "转" + std::to_string(round + 1));
+    };
     for (int n = 0; n < 100; ++n) {
         std::snprintf(code, sizeof code, "%06d", 113001 + n);
-        addSecurity(SH, Bond, code, std::string(kPrefixes[n % prefixes]) + "转债",
+        // A company's next bond is its "转2", "转3", ...
+        addSecurity(SH, Bond, code, claim(std::string(kPrefixes[n % prefixes]) + "转债", n, bondName),
                     95 + random.uniform() * 40);
     }
     for (int n = 0; n < 100; ++n) {
         std::snprintf(code, sizeof code, "%06d", 123001 + n);
-        addSecurity(SZ, Bond, code, std::string(kPrefixes[(n + 11) % prefixes]) + "转债",
+        addSecurity(SZ, Bond, code, claim(std::string(kPrefixes[(n + 11) % prefixes]) + "转债", n, bondName),
                     95 + random.uniform() * 40);
     }
     // The first sectors; their members are placed once every stock is there.
     auto addSector = [&](int n) {
         std::snprintf(code, sizeof code, "%06d", 880001 + n);
-        addSecurity(BK, Block, code, kSectors[n].name, 1000);
+        addSecurity(BK, Block, code, claim(kSectors[n].name, 0, [](const char*, int) { return std::string(); }), 1000);
         m_securities.back().group = kSectors[n].group;
     };
     for (int n = 0; n < kFirstSectors; ++n)
         addSector(n);
     // The extended market's one index, after everything else so no position moves; its data
     // comes from the web services of the HTTP peer.
-    addSecurity(EX, Index, "KTW002", "活跃市值", 1250);
+    addSecurity(EX, Index, "KTW002", claim("活跃市值", 0, [](const char*, int) { return std::string(); }), 1250);
     // The B shares, later still: Shanghai's 900xxx in US dollars, Shenzhen's 200xxx in Hong
     // Kong dollars, named as the A shares are with a "B" for the last character, in sectors as
     // the other stocks are.
@@ -364,14 +416,20 @@ void PeerMarket::build()
         return std::string(kPrefixes[(n + offset) % prefixes]) +
                std::string(kSuffixes[suffixIndex(n, offset)], 2) + "B";
     };
+    auto bNamed = [&](int n, int offset) {
+        const std::string head(kSuffixes[suffixIndex(n, offset)], 2);
+        return claim(bName(n, offset), n + offset, [head](const char* prefix, int round) {
+            return round == 0 ? std::string(prefix) + head + "B" : std::string();
+        });
+    };
     for (int n = 0; n < kBSharesPerExchange; ++n) {
         std::snprintf(code, sizeof code, "%06d", 900901 + n);
-        addSecurity(SH, Stock, code, bName(n, 3), std::exp(random.uniform() * 1.2 - 0.2)); // about 0.8 to 2.7
+        addSecurity(SH, Stock, code, bNamed(n, 3), std::exp(random.uniform() * 1.2 - 0.2)); // about 0.8 to 2.7
         noteSuffix(suffixIndex(n, 3));
     }
     for (int n = 0; n < kBSharesPerExchange; ++n) {
         std::snprintf(code, sizeof code, "%06d", 200011 + n);
-        addSecurity(SZ, Stock, code, bName(n, 43), std::exp(random.uniform() * 2.0 + 0.7)); // about 2 to 15
+        addSecurity(SZ, Stock, code, bNamed(n, 43), std::exp(random.uniform() * 2.0 + 0.7)); // about 2 to 15
         noteSuffix(suffixIndex(n, 43));
     }
     // The sectors added later (an industry and the regions), last of all.

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace peerkit {
 namespace {
@@ -10,6 +11,28 @@ namespace {
 CMxLoggerWrapper g_logger("PeerKit");
 std::mutex g_folderLock;
 std::string g_folder;
+
+// The file written whole beside itself, then renamed over the old one.
+bool writeWhole(const std::string& path, const std::string& text)
+{
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    const std::string temporary = path + ".new";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out.flush()) {
+            MXLOG_ERROR(g_logger, "cannot write %s", temporary.c_str());
+            return false;
+        }
+    }
+    std::filesystem::rename(temporary, path, error);
+    if (error) {
+        MXLOG_ERROR(g_logger, "cannot replace %s: %s", path.c_str(), error.message().c_str());
+        return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -80,21 +103,47 @@ void PeerStateSet::save() const
 {
     if (m_path.empty())
         return;
+    std::string text;
+    for (const std::string& line : m_lines)
+        text += line + '\n';
+    writeWhole(m_path, text);
+}
+
+PeerStateDocument::PeerStateDocument(std::string fileName)
+{
+    const std::string folder = stateFolder();
+    if (!folder.empty())
+        m_path = (std::filesystem::path(folder) / fileName).string();
+}
+
+std::string PeerStateDocument::read() const
+{
+    if (m_path.empty())
+        return {};
+    std::ifstream in(m_path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool PeerStateDocument::write(const std::string& text) const
+{
+    return m_path.empty() || writeWhole(m_path, text);
+}
+
+void PeerStateDocument::setAside(const std::string& why) const
+{
+    if (m_path.empty())
+        return;
+    const std::string aside = m_path + ".unreadable";
     std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(m_path).parent_path(), error);
-    const std::string temporary = m_path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        for (const std::string& line : m_lines)
-            out << line << '\n';
-        if (!out.flush()) {
-            MXLOG_ERROR(g_logger, "cannot write %s", temporary.c_str());
-            return;
-        }
-    }
-    std::filesystem::rename(temporary, m_path, error);
+    std::filesystem::rename(m_path, aside, error);
     if (error)
-        MXLOG_ERROR(g_logger, "cannot replace %s: %s", m_path.c_str(), error.message().c_str());
+        MXLOG_ERROR(g_logger, "%s cannot be read (%s) nor put aside: %s", m_path.c_str(), why.c_str(),
+                    error.message().c_str());
+    else
+        MXLOG_ERROR(g_logger, "%s cannot be read (%s): put aside as %s, starting empty", m_path.c_str(),
+                    why.c_str(), aside.c_str());
 }
 
 } // namespace peerkit

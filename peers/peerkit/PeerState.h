@@ -37,4 +37,24 @@ private:
     std::set<std::string> m_lines;
 };
 
+// One document a peer keeps whole (a file of the state folder under a name the peer chooses,
+// never a text a client sent), read once at start and written anew (whole, then renamed) at
+// each change. Without a folder (tests) nothing is read or written.
+class PeerStateDocument {
+public:
+    // The file of the folder current at construction.
+    explicit PeerStateDocument(std::string fileName);
+    bool kept() const { return !m_path.empty(); }
+    // The document's text; "" when there is none yet or nothing is kept.
+    std::string read() const;
+    bool write(const std::string& text) const;
+    // A document its peer cannot read is put aside as "<name>.unreadable" (replacing an older
+    // one) with one log line saying why, so the peer starts empty and loses nothing good.
+    void setAside(const std::string& why) const;
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path; // empty: memory only
+};
+
 } // namespace peerkit

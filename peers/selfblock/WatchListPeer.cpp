@@ -8,9 +8,17 @@
 
 #include "common/Convert.h"
 #include "common/HttpHelper.h"
+#include "LoginPeer.h"
+#include "journaler/MxLogger.h"
 
 namespace peerselfblock {
 namespace {
+
+CMxLoggerWrapper& logger()
+{
+    static CMxLoggerWrapper instance("PeerSelfBlock");
+    return instance;
+}
 
 std::string compact(const Json::Value& value)
 {
@@ -128,6 +136,15 @@ const char* marketText(int market)
     }
 }
 
+// The account of the request's session token, "-" without one the login peer gave.
+std::string userOf(const peerkit::HttpRequestView& request)
+{
+    auto token = request.headers.find(HttpHelper::tokenHeader);
+    const std::string user =
+        token == request.headers.end() ? std::string() : peerlogin::userOfSessionToken(token->second);
+    return user.empty() ? std::string("-") : user;
+}
+
 } // namespace
 
 WatchListService::WatchListService(std::shared_ptr<const peermarket::PeerMarket> market)
@@ -143,11 +160,124 @@ WatchListService::WatchListService(std::shared_ptr<const peermarket::PeerMarket>
             out.push_back(m_keys[i]);
         return out;
     };
-    m_groups.push_back({"默认分组", slice(0, 8)});
-    m_groups.push_back({kPagingGroup, slice(8, 150)});
-    m_groups.push_back({kLargeGroup, slice(0, 2000)});
-    m_watched.insert(m_keys.front());
+    m_initial.groups.push_back({"默认分组", slice(0, 8)});
+    m_initial.groups.push_back({kPagingGroup, slice(8, 150)});
+    m_initial.groups.push_back({kLargeGroup, slice(0, 2000)});
+    m_initial.watched.insert(m_keys.front());
     m_alerts[m_keys.front()] = {"12.50", "8.00", "5", "-5"};
+    m_document = std::make_unique<peerkit::PeerStateDocument>(kWatchListDocument);
+    load();
+}
+
+WatchListService::Lists& WatchListService::listsOf(const std::string& user)
+{
+    const std::string& who = user.empty() ? m_latestUser : user;
+    auto found = m_users.find(who);
+    if (found == m_users.end())
+        found = m_users.emplace(who, m_initial).first;
+    return found->second;
+}
+
+const WatchListService::Lists* WatchListService::listsIfAny(const std::string& user) const
+{
+    auto found = m_users.find(user.empty() ? m_latestUser : user);
+    return found == m_users.end() ? &m_initial : &found->second;
+}
+
+void WatchListService::changed(Lists& lists)
+{
+    ++lists.version;
+    save();
+}
+
+// The document: {"users":[{"user":"10001","version":3,"groups":[{"name":"默认分组",
+// "codes":["600000.SH",...]},...],"watched":["600000.SH",...]},...]}, texts in UTF-8.
+void WatchListService::save() const
+{
+    if (!m_document->kept())
+        return;
+    Json::Value users(Json::arrayValue);
+    for (const auto& [user, lists] : m_users) {
+        Json::Value item(Json::objectValue);
+        item["user"] = user;
+        item["version"] = Json::UInt64(lists.version);
+        Json::Value groups(Json::arrayValue);
+        for (const Group& group : lists.groups) {
+            Json::Value kept(Json::objectValue);
+            kept["name"] = utf8(group.name);
+            kept["codes"] = Json::Value(Json::arrayValue);
+            for (const std::string& key : group.keys)
+                kept["codes"].append(key);
+            groups.append(kept);
+        }
+        item["groups"] = groups;
+        item["watched"] = Json::Value(Json::arrayValue);
+        for (const std::string& key : lists.watched)
+            item["watched"].append(key);
+        users.append(item);
+    }
+    Json::Value root(Json::objectValue);
+    root["users"] = users;
+    m_document->write(compact(root));
+}
+
+void WatchListService::load()
+{
+    const std::string text = m_document->read();
+    if (text.empty())
+        return;
+    Json::Value root;
+    auto texts = [](const Json::Value& list) {
+        if (!list.isArray())
+            return false;
+        for (const Json::Value& item : list)
+            if (!item.isString())
+                return false;
+        return true;
+    };
+    std::map<std::string, Lists> users;
+    std::string fault;
+    size_t unknown = 0;
+    if (!parse(text, root) || !root["users"].isArray())
+        fault = "not a document of users";
+    for (const Json::Value& item : fault.empty() ? root["users"] : Json::Value(Json::arrayValue)) {
+        if (!item.isObject() || !item["user"].isString() || item["user"].asString().empty() ||
+            !item["version"].isUInt64() || !item["groups"].isArray() || !texts(item["watched"])) {
+            fault = "a user's entry is incomplete";
+            break;
+        }
+        Lists lists;
+        lists.version = item["version"].asUInt64();
+        for (const Json::Value& group : item["groups"]) {
+            if (!group.isObject() || !group["name"].isString() || group["name"].asString().empty() ||
+                !texts(group["codes"])) {
+                fault = "a group is incomplete";
+                break;
+            }
+            Group kept{gbk(group["name"].asString()), {}};
+            for (const Json::Value& key : group["codes"]) {
+                if (m_market->find(key.asString()))
+                    kept.keys.push_back(key.asString());
+                else
+                    ++unknown;
+            }
+            lists.groups.push_back(std::move(kept));
+        }
+        for (const Json::Value& key : item["watched"])
+            if (m_market->find(key.asString()))
+                lists.watched.insert(key.asString());
+        if (!fault.empty())
+            break;
+        users[item["user"].asString()] = std::move(lists);
+    }
+    if (!fault.empty()) {
+        m_document->setAside(fault);
+        return;
+    }
+    if (unknown > 0)
+        MXLOG_ERROR(logger(), "%zu codes of %s the market does not have left out", unknown,
+                    m_document->path().c_str());
+    m_users = std::move(users);
 }
 
 void WatchListService::setFaults(const WatchListFaults& faults)
@@ -159,45 +289,56 @@ void WatchListService::setFaults(const WatchListFaults& faults)
     m_faultsChanged.notify_all(); // held answers go
 }
 
-std::vector<std::string> WatchListService::groupNames() const
+std::vector<std::string> WatchListService::groupNames(const std::string& user) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     std::vector<std::string> names;
-    for (const Group& group : m_groups)
+    for (const Group& group : listsIfAny(user)->groups)
         names.push_back(group.name);
     return names;
 }
 
-std::vector<std::string> WatchListService::groupCodes(const std::string& name) const
+std::vector<std::string> WatchListService::groupCodes(const std::string& name, const std::string& user) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    for (const Group& group : m_groups)
+    for (const Group& group : listsIfAny(user)->groups)
         if (group.name == name)
             return group.keys;
     return {};
 }
 
-bool WatchListService::isWatched(const std::string& key) const
+bool WatchListService::isWatched(const std::string& key, const std::string& user) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_watched.count(key) != 0;
+    return listsIfAny(user)->watched.count(key) != 0;
 }
 
-void WatchListService::setGroup(const std::string& name, const std::vector<std::string>& keys)
+uint64_t WatchListService::version(const std::string& user) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (Group* group = find(name))
+    return listsIfAny(user)->version;
+}
+
+void WatchListService::setGroup(const std::string& name, const std::vector<std::string>& keys,
+                                const std::string& user)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Lists& lists = listsOf(user);
+    if (Group* group = find(lists, name))
         group->keys = keys;
     else
-        m_groups.push_back({name, keys});
+        lists.groups.push_back({name, keys});
+    changed(lists);
 }
 
-void WatchListService::deleteGroup(const std::string& name)
+void WatchListService::deleteGroup(const std::string& name, const std::string& user)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_groups.erase(std::remove_if(m_groups.begin(), m_groups.end(),
-                                  [&name](const Group& group) { return group.name == name; }),
-                   m_groups.end());
+    Lists& lists = listsOf(user);
+    lists.groups.erase(std::remove_if(lists.groups.begin(), lists.groups.end(),
+                                      [&name](const Group& group) { return group.name == name; }),
+                       lists.groups.end());
+    changed(lists);
 }
 
 void WatchListService::setAlert(const std::string& key, const Alert& alert)
@@ -242,22 +383,24 @@ void WatchListService::holdIfAsked(const std::string& path, bool beforeApplying)
     --m_held;
 }
 
-WatchListService::Group* WatchListService::find(const std::string& name)
+WatchListService::Group* WatchListService::find(Lists& lists, const std::string& name)
 {
-    for (Group& group : m_groups)
+    for (Group& group : lists.groups)
         if (group.name == name)
             return &group;
     return nullptr;
 }
 
-void WatchListService::otherClientStep()
+void WatchListService::otherClientStep(Lists& lists)
 {
-    if (!m_groups.empty() && m_groups.front().keys.size() > 1) {
-        auto& keys = m_groups.front().keys;
+    std::vector<Group>& groups = lists.groups;
+    if (!groups.empty() && groups.front().keys.size() > 1) {
+        auto& keys = groups.front().keys;
         std::rotate(keys.begin(), keys.begin() + 1, keys.end());
     }
-    if (m_groups.size() > 3)
-        m_groups.pop_back();
+    if (groups.size() > 3)
+        groups.pop_back();
+    changed(lists);
 }
 
 // The envelope, spoilt as the bad-JSON switch says.
@@ -311,10 +454,19 @@ std::string WatchListService::reply(const std::string& path, int code, const std
     return body;
 }
 
-peerkit::HttpReply WatchListService::handle(const std::string& path, const std::string& body)
+peerkit::HttpReply WatchListService::handle(const std::string& path, const std::string& body,
+                                            const std::string& user)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_faultsChanged.wait(lock, [this] { return !m_faults.holdAnswers; });
+    m_latestUser = user;
+    Lists& lists = listsOf(user);
+    auto find = [&lists](const std::string& name) { return WatchListService::find(lists, name); };
+    // A change done: the lists one version further, kept.
+    auto done = [&](const char* message) {
+        changed(lists);
+        return peerkit::HttpReply::json(reply(path, 0, message, nullptr));
+    };
     Json::Value request;
     const bool parsed = parse(body, request);
     static const std::set<std::string> changes = {
@@ -329,9 +481,9 @@ peerkit::HttpReply WatchListService::handle(const std::string& path, const std::
 
     if (path == "/self/groupListWithNumber") {
         if (m_faults.otherClient)
-            otherClientStep();
+            otherClientStep(lists);
         Json::Value data(Json::arrayValue);
-        for (const Group& group : m_groups) {
+        for (const Group& group : lists.groups) {
             Json::Value item(Json::objectValue);
             item["groupName"] = utf8(group.name);
             item["stockNumber"] = static_cast<int>(group.keys.size());
@@ -362,7 +514,7 @@ peerkit::HttpReply WatchListService::handle(const std::string& path, const std::
             item["stk_code"] = key.substr(0, key.find('.'));
             item["market"] = security ? marketText(security->market) : key.substr(key.find('.') + 1);
             item["stk_name"] = security ? utf8(security->name) : "";
-            item["focusPlateState"] = m_watched.count(key) ? "1" : "0";
+            item["focusPlateState"] = lists.watched.count(key) ? "1" : "0";
             item["hq_type_code"] = security ? typeCode(*security) : "1,1";
             list.append(item);
         }
@@ -375,17 +527,17 @@ peerkit::HttpReply WatchListService::handle(const std::string& path, const std::
             return peerkit::HttpReply::json(reply(path, 1, "分组名不能为空", nullptr));
         if (find(name))
             return peerkit::HttpReply::json(reply(path, 300, "分组已存在", nullptr));
-        m_groups.push_back({name, {}});
-        return peerkit::HttpReply::json(reply(path, 0, "添加分组成功", nullptr));
+        lists.groups.push_back({name, {}});
+        return done("添加分组成功");
     }
     if (path == "/self/delGroup") {
         const std::string name = text(request, "name");
         if (!find(name))
             return peerkit::HttpReply::json(reply(path, 300, "分组不存在", nullptr));
-        m_groups.erase(std::remove_if(m_groups.begin(), m_groups.end(),
-                                      [&name](const Group& group) { return group.name == name; }),
-                       m_groups.end());
-        return peerkit::HttpReply::json(reply(path, 0, "删除分组成功", nullptr));
+        lists.groups.erase(std::remove_if(lists.groups.begin(), lists.groups.end(),
+                                          [&name](const Group& group) { return group.name == name; }),
+                           lists.groups.end());
+        return done("删除分组成功");
     }
     if (path == "/self/reNameGroupName") {
         Group* group = find(text(request, "srcName"));
@@ -395,7 +547,7 @@ peerkit::HttpReply WatchListService::handle(const std::string& path, const std::
         if (target.empty() || find(target))
             return peerkit::HttpReply::json(reply(path, 300, "分组已存在", nullptr));
         group->name = target;
-        return peerkit::HttpReply::json(reply(path, 0, "重命名成功", nullptr));
+        return done("重命名成功");
     }
     if (path == "/self/concernStockByGroup" || path == "/self/cancelConcernByGroup" ||
         path == "/self/coverStockList" || path == "/self/editListByGroup") {
@@ -420,7 +572,7 @@ peerkit::HttpReply WatchListService::handle(const std::string& path, const std::
         if (static_cast<int>(next.size()) > m_upperLimit)
             return peerkit::HttpReply::json(reply(path, 300, "超过分组股票数量上限", nullptr));
         group->keys = std::move(next);
-        return peerkit::HttpReply::json(reply(path, 0, "操作成功", nullptr));
+        return done("操作成功");
     }
     if (path == "/self/replaceGroupName") {
         Group* from = find(text(request, "oldGroupName"));
@@ -435,7 +587,7 @@ peerkit::HttpReply WatchListService::handle(const std::string& path, const std::
             if (std::find(to->keys.begin(), to->keys.end(), key) == to->keys.end())
                 to->keys.insert(to->keys.begin(), key);
         }
-        return peerkit::HttpReply::json(reply(path, 0, "更换分组成功", nullptr));
+        return done("更换分组成功");
     }
     if (path == "/self/getGroupUpperLimit") {
         Json::Value data(Json::objectValue);
@@ -446,19 +598,19 @@ peerkit::HttpReply WatchListService::handle(const std::string& path, const std::
     if (path == "/focusPlate/addFocusPlate" || path == "/focusPlate/addFocusPlate_pc") {
         if (!m_market->find(key))
             return peerkit::HttpReply::json(reply(path, 300, "股票代码错误", nullptr));
-        m_watched.insert(key);
-        return peerkit::HttpReply::json(reply(path, 0, "添加盯盘成功", nullptr));
+        lists.watched.insert(key);
+        return done("添加盯盘成功");
     }
     if (path == "/focusPlate/delFocusPlate") {
-        m_watched.erase(key);
-        return peerkit::HttpReply::json(reply(path, 0, "删除盯盘成功", nullptr));
+        lists.watched.erase(key);
+        return done("删除盯盘成功");
     }
     if (path == "/self/getStockState") {
         bool self = false;
-        for (const Group& group : m_groups)
+        for (const Group& group : lists.groups)
             self = self || std::find(group.keys.begin(), group.keys.end(), key) != group.keys.end();
         Json::Value data(Json::objectValue);
-        data["focusPlate"] = m_watched.count(key) ? "1" : "0";
+        data["focusPlate"] = lists.watched.count(key) ? "1" : "0";
         data["selfChoice"] = self ? "1" : "0";
         return peerkit::HttpReply::json(reply(path, 0, "success", &data));
     }
@@ -513,7 +665,7 @@ void WatchListService::install(peerkit::HttpPeer& peer)
             service->holdIfAsked(path, true);
             if (std::optional<peerkit::HttpReply> refused = service->refusal(path, request))
                 return *refused;
-            peerkit::HttpReply reply = service->handle(path, request.body);
+            peerkit::HttpReply reply = service->handle(path, request.body, userOf(request));
             service->holdIfAsked(path, false); // composed now, delivered later
             return reply;
         };

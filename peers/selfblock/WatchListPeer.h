@@ -1,7 +1,9 @@
-// The watch-list services of the HTTP peer: the user's groups of the generated market held per
-// peer ("默认分组", one group of 2,000 codes, one of 150 for paging), their changes, the watched
+// The watch-list services of the HTTP peer: each user's groups of the generated market (at
+// first "默认分组", one group of 2,000 codes, one of 150 for paging), their changes, the watched
 // list and the price alerts; with fault switches for bad replies, another client's changes,
-// refusals and slow answers.
+// refusals and slow answers. A user is the account of the request's session token ("-" for a
+// request without one); the lists of every user, with the version each change raises, are kept
+// in the state folder's "watchlists.json" when the peers have one, so a restart keeps them.
 #pragma once
 
 #include <condition_variable>
@@ -18,6 +20,7 @@
 #include "PeerMarket.h"
 #include "peerkit/HttpPeer.h"
 #include "peerkit/PeerRegistry.h"
+#include "peerkit/PeerState.h"
 
 namespace peerselfblock {
 
@@ -54,21 +57,32 @@ struct Alert {
     std::string upPrice, downPrice, upRange, downRange;
 };
 
+// The user the accessors below look at by default: the one of the latest request ("-" before
+// any), the one client of a test.
+inline const std::string kLatestUser;
+
+// The state folder's document of the lists.
+inline constexpr const char* kWatchListDocument = "watchlists.json";
+
 class WatchListService : public std::enable_shared_from_this<WatchListService> {
 public:
+    // Takes the lists kept in the state folder current now (none without a folder).
     explicit WatchListService(std::shared_ptr<const peermarket::PeerMarket> market);
 
     void install(peerkit::HttpPeer& peer);
 
     void setFaults(const WatchListFaults& faults);
-    // What the server holds (security texts "600000.SH", group names GBK).
-    std::vector<std::string> groupNames() const;
-    std::vector<std::string> groupCodes(const std::string& group) const;
-    bool isWatched(const std::string& key) const;
+    // What the server holds for a user (security texts "600000.SH", group names GBK).
+    std::vector<std::string> groupNames(const std::string& user = kLatestUser) const;
+    std::vector<std::string> groupCodes(const std::string& group, const std::string& user = kLatestUser) const;
+    bool isWatched(const std::string& key, const std::string& user = kLatestUser) const;
+    // The version of a user's lists: 0 as they start, one up with every change.
+    uint64_t version(const std::string& user = kLatestUser) const;
     int upperLimit() const { return m_upperLimit; }
     // Changes of another client.
-    void setGroup(const std::string& group, const std::vector<std::string>& keys);
-    void deleteGroup(const std::string& group);
+    void setGroup(const std::string& group, const std::vector<std::string>& keys,
+                  const std::string& user = kLatestUser);
+    void deleteGroup(const std::string& group, const std::string& user = kLatestUser);
     void setAlert(const std::string& key, const Alert& alert);
     // Keys of the market a group may hold (SH and SZ securities), in market order.
     const std::vector<std::string>& eligibleKeys() const { return m_keys; }
@@ -88,23 +102,38 @@ private:
         std::string name;
         std::vector<std::string> keys;
     };
-    peerkit::HttpReply handle(const std::string& path, const std::string& body);
+    // One user's lists.
+    struct Lists {
+        std::vector<Group> groups;
+        std::set<std::string> watched;
+        uint64_t version = 0;
+    };
+    peerkit::HttpReply handle(const std::string& path, const std::string& body, const std::string& user);
     // The refusal of a request that misses the user or its body's format; none: answer it.
     std::optional<peerkit::HttpReply> refusal(const std::string& path,
                                               const peerkit::HttpRequestView& request);
     std::string reply(const std::string& path, int code, const std::string& message,
                       const void* data) const;
-    Group* find(const std::string& name);
+    static Group* find(Lists& lists, const std::string& name);
+    // Under m_mutex: the lists of a user (kLatestUser: the latest one), new ones as they start.
+    Lists& listsOf(const std::string& user);
+    const Lists* listsIfAny(const std::string& user) const;
+    // Under m_mutex: a change of the user's lists: one version up, the document written.
+    void changed(Lists& lists);
+    void load();
+    void save() const;
     std::string stockList(const std::string& body);
-    void otherClientStep();
+    void otherClientStep(Lists& lists);
     void holdIfAsked(const std::string& path, bool beforeApplying);
 
     std::shared_ptr<const peermarket::PeerMarket> m_market;
     std::vector<std::string> m_keys;
     mutable std::mutex m_mutex;
     std::condition_variable m_faultsChanged;
-    std::vector<Group> m_groups;
-    std::set<std::string> m_watched;
+    Lists m_initial; // what every user starts with
+    std::map<std::string, Lists> m_users;
+    std::string m_latestUser = "-";
+    std::unique_ptr<peerkit::PeerStateDocument> m_document;
     std::map<std::string, Alert> m_alerts;
     WatchListFaults m_faults;
     int m_upperLimit = 2000;

@@ -110,6 +110,8 @@ TEST(DemoCounterTest, OrdersFillOnlyWhenTheMarketReachesThem)
     });
     auto& account = counter.account();
     EXPECT_EQ(counter.quotedSecurities().count("600036"), 0u) << "not traded yet";
+    // Shares of it held from before, not named yet: the sells need no shares bought today (T+1).
+    account.holdings["600036"] = counterpeer::Holding{"600036", "", 1000, 1000, 19.0};
     struct Entry {
         double market;
         const char* side;
@@ -250,4 +252,110 @@ TEST(DemoCounterTest, TheQuoteTableKeepsEachBoardsLimits)
         EXPECT_EQ(word(40 + 64 + 8 * level), 0u) << level;
         EXPECT_EQ(word(40 + 68 + 8 * level), 0u) << level;
     }
+}
+
+// T+1: an A share bought today is held but not sellable until the next trading day; a fund
+// bought today may be sold at once. The next day settles the last: every share held is
+// sellable, the open orders expire with their frozen money free again, the day's lists start
+// empty and the numbers go on.
+TEST(DemoCounterTest, AnASharesBoughtTodaySellOnlyFromTheNextTradingDayOn)
+{
+    counterpeer::CounterAccount account;
+    account.marketPrices = {{"600000", 10.0}, {"510050", 3.0}, {"300001", 20.0}};
+    ASSERT_FALSE(account.beginDay("20251218")); // the first day settles nothing
+    auto place = [&](const char* code, const char* side, const char* price, const char* amount) {
+        const counterpeer::CounterAnswer answer = account.entrust(
+            {{"stock_code", code}, {"entrust_bs", side}, {"entrust_price", price}, {"entrust_amount", amount}});
+        return answer.rows.front().front() == "0" ? std::string("ok") : answer.rows.front()[1];
+    };
+    const double cashBefore = account.cash;
+    EXPECT_EQ(place("600000", "1", "10.00", "200"), "ok"); // filled at once
+    EXPECT_EQ(place("510050", "1", "3.00", "1000"), "ok");
+    EXPECT_EQ(place("300001", "1", "19.00", "100"), "ok"); // under the market: open
+    const struct {
+        const char* code;
+        long amount, enable;
+    } today[] = {{"600000", 5200, 5000}, {"510050", 1000, 1000}};
+    for (const auto& held : today) {
+        EXPECT_EQ(account.holdings.at(held.code).amount, held.amount) << held.code;
+        EXPECT_EQ(account.holdings.at(held.code).enableAmount, held.enable) << held.code;
+    }
+    EXPECT_EQ(place("600000", "2", "10.00", "5100"), "可卖数量不足");
+    EXPECT_EQ(place("600000", "2", "10.00", "5000"), "ok");
+    EXPECT_EQ(place("510050", "2", "3.00", "400"), "ok");
+    EXPECT_EQ(account.holdings.at("600000").enableAmount, 0);
+    EXPECT_NEAR(account.frozen, 1900.0, 1e-6);
+    const double cashToday = account.cash;
+
+    EXPECT_FALSE(account.beginDay("20251218")); // the same day again: nothing changes
+    EXPECT_EQ(account.orders.size(), 5u);
+    ASSERT_TRUE(account.beginDay("20251219"));
+    EXPECT_EQ(account.holdings.at("600000").amount, 200);
+    EXPECT_EQ(account.holdings.at("600000").enableAmount, 200);
+    EXPECT_EQ(account.holdings.at("510050").enableAmount, 600);
+    EXPECT_EQ(account.holdings.count("300001"), 0u);
+    EXPECT_TRUE(account.orders.empty());
+    EXPECT_TRUE(account.deals.empty());
+    EXPECT_DOUBLE_EQ(account.frozen, 0.0);
+    EXPECT_NEAR(account.cash, cashToday + 1900.0, 1e-6);
+    EXPECT_NEAR(account.cash, cashBefore - 2000.0 - 3000.0 + 50000.0 + 1200.0, 1e-6);
+    EXPECT_EQ(place("600000", "2", "10.00", "200"), "ok");
+    EXPECT_EQ(account.orders.back().entrustNo, "1006") << "numbers go on";
+    EXPECT_EQ(account.orderRows().rows.size(), 1u);
+}
+
+// What the account holds for the day reads back whole; a text that does not read leaves it.
+TEST(DemoCounterTest, TheAccountsDayReadsBackFromItsStateText)
+{
+    counterpeer::CounterAccount account;
+    account.marketPrices["000001"] = 12.5;
+    account.beginDay("20251218");
+    account.entrust({{"stock_code", "000001"}, {"entrust_bs", "1"}, {"entrust_price", "12.60"}, {"entrust_amount", "300"},
+                     {"exchange_type", "2"}, {"stock_account", "0100001"}});
+    account.entrust({{"stock_code", "000001"}, {"entrust_bs", "1"}, {"entrust_price", "12.00"}, {"entrust_amount", "100"}});
+    const std::string text = account.stateText();
+    counterpeer::CounterAccount again;
+    std::string why;
+    ASSERT_TRUE(again.restore(text, why)) << why;
+    EXPECT_EQ(again.stateText(), text);
+    EXPECT_EQ(again.day, "20251218");
+    EXPECT_EQ(again.holdings.at("000001").enableAmount, 0);
+    EXPECT_EQ(again.orderRows().rows, account.orderRows().rows);
+    EXPECT_EQ(again.dealRows().rows, account.dealRows().rows);
+    EXPECT_EQ(again.capital().rows, account.capital().rows);
+
+    for (const std::string bad : {std::string("{"), std::string("[]"), text.substr(0, text.size() / 2),
+                                  std::string(R"({"day":"1","cash":"many","frozen":0,"next":[1,1,1],"holdings":[],"orders":[],"deals":[]})"),
+                                  std::string(R"({"day":"1","cash":1,"frozen":0,"next":[1,1,1],"holdings":[["600000","x",1,1]],"orders":[],"deals":[]})")}) {
+        counterpeer::CounterAccount untouched;
+        const std::string before = untouched.stateText();
+        EXPECT_FALSE(untouched.restore(bad, why)) << bad;
+        EXPECT_FALSE(why.empty());
+        EXPECT_EQ(untouched.stateText(), before) << bad;
+    }
+}
+
+// A combination entrust's 成交金额 is what its orders filled for, at their fill prices, in the
+// batch list and in its rows alike (not the orders' limits).
+TEST(DemoCounterTest, ACombinationsTradedValueIsItsFillsOne)
+{
+    counterpeer::CounterAccount account;
+    account.marketPrices = {{"600000", 10.0}, {"000001", 12.5}};
+    // branch, trade unit, exchange, code, direction, amount, price, type, property, cash group, reference
+    const counterpeer::CounterAnswer placed = account.combineEntrust(
+        {{"combi_no", "Z1"},
+         {"ptcombentrust_secu_clob", "57,A1,1,600000,1,300,10.20,0,0,0,r1;57,A1,2,000001,1,200,12.80,0,0,0,r2;"
+                                     "57,A1,2,000001,1,100,12.00,0,0,0,r3"}});
+    ASSERT_EQ(placed.rows.size(), 3u);
+    const std::string batch = placed.rows.front()[1];
+    const std::string filled = "5500.00"; // 300 x 10.00 + 200 x 12.50; the third is open
+    const counterpeer::CounterAnswer list = account.combineProcesses({{"combi_no", "Z1"}, {"batch_no", batch}});
+    ASSERT_EQ(list.rows.size(), 1u);
+    EXPECT_EQ(columnOf(list, 0, "business_balance"), filled);
+    EXPECT_EQ(columnOf(list, 0, "business_count"), "2");
+    const counterpeer::CounterAnswer rows = account.combineProcessRows({{"batch_no", batch}});
+    ASSERT_EQ(rows.rows.size(), 3u);
+    EXPECT_EQ(columnOf(rows, 0, "business_balance"), "3000.00");
+    EXPECT_EQ(columnOf(rows, 1, "business_balance"), "2500.00");
+    EXPECT_EQ(columnOf(rows, 2, "business_balance"), "0.00");
 }

@@ -219,7 +219,7 @@ TEST(EndToEnd, ATraderBuysPlacesABasketAndTradesFuturesFromTheTradePanels)
     run.shot("basket-filled");
     user.click(bx + bw - 12, by + 11); // the window's close box
     ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"篮子交易")) == 0; })) << "the basket window stays";
-    // 3. 工具 → 期货交易: a position opened by 买开 is listed once filled; 清仓 closes it.
+    // 3. 工具 → 期货交易: a position opened by 买开 (confirmed) is listed once filled; 清仓 closes it.
     openFromToolMenu(399, "futures-panel");
     top = panelTop(user.screenshot(run.probe));
     logIn(top, "123456");
@@ -230,6 +230,13 @@ TEST(EndToEnd, ATraderBuysPlacesABasketAndTradesFuturesFromTheTradePanels)
     ASSERT_LT(inPanel(user.screenshot(run.probe), top, kFuturesThirdPosition, text), 5);
     const Offset open = at(top, kFuturesBuyOpen);
     user.click(open.x, open.y);
+    // Asked in 委托确认 first, as a stock order is; OK places it.
+    Window futuresConfirm = 0;
+    ASSERT_TRUE(waitUntil(10, [&] { return (futuresConfirm = user.windowOf(client, utf8(u8"委托确认"))) != 0; }))
+        << "no confirmation of 买开";
+    user.focus(futuresConfirm);
+    user.key("Return");
+    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"委托确认")) == 0; }));
     ASSERT_TRUE(waitUntil(30, [&] {
         return inPanel(user.screenshot(run.probe), top, kFuturesThirdPosition, text) > 30;
     })) << "no position after 买开";

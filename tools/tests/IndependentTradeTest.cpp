@@ -507,6 +507,7 @@ TEST_F(IndependentTradeFixture, ABrokersPackageIsInstalledByItsOwnInstallerWitho
     };
     files.insert("/home/u/.local/share/QuorvinTrade/ht/ht");
     std::vector<std::string> rows;
+    LRESULT progress = -1;
     run({[&](CIndependentTradeDlg& dialog, HWND window) {
              clickCard(window, dialog.Cards()[size_t(cardNamed(dialog, "华泰证券"))]);
              press(window, kTradeSetDownloadId);
@@ -514,8 +515,10 @@ TEST_F(IndependentTradeFixture, ABrokersPackageIsInstalledByItsOwnInstallerWitho
          waitUntil([](CIndependentTradeDlg& dialog) { return !dialog.Chosen().empty(); }),
          [&](CIndependentTradeDlg&, HWND window) {
              rows = rowsOf(window);
+             progress = ::SendDlgItemMessage(window, kTradeSetProgressId, PBM_GETPOS, 0, 0);
              ::SendMessage(window, WM_CLOSE, 0, 0);
          }});
+    EXPECT_EQ(progress, 100) << "the bar shows the download done";
     EXPECT_EQ(installedPackages, (std::vector<std::string>{"华泰证券 the package"}));
     EXPECT_TRUE(ran.empty()) << "no Windows installer ran";
     EXPECT_FALSE(std::filesystem::exists(services.installerPath)) << "the package is deleted once installed";

@@ -590,6 +590,8 @@ void CIndependentTradeDlg::StopDownload()
 void CIndependentTradeDlg::Downloaded()
 {
     StopDownload();
+    // The bar stays full: the download is done (a stopped one goes back to 0).
+    ::SendDlgItemMessage(m_hWnd, kTradeSetProgressId, PBM_SETPOS, 100, 0);
     if (m_selected < 0)
         return;
     TradeCard& card = m_cards[size_t(m_selected)];

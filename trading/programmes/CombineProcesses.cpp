@@ -579,6 +579,11 @@ int CCombineTradeEntrustMng::Entrust(const char* tradeUnit, int* tradeId)
     }
     const std::string failures = failed > 0 ? formatted(tradeTextOf(12040), failed) : std::string();
     inform(formatted(tradeTextOf(12039), accepted + failed, accepted, failures.c_str()), unit);
+    // The account's order list takes the new orders (the open ones too), as an order placed
+    // alone is located: the trade panel's 当日委托 shows them, and the pushed states of their
+    // fills find them there and move the process's rows.
+    if (accepted > 0 && m_services.core)
+        m_services.core->Refresh(kDataStockEntrust, 0);
     ApplyOrderStates(); // fills pushed while the entrust was under way
     return result;
 }
@@ -908,6 +913,8 @@ bool CCombineTradeEntrustMng::applyOrderState(CCombineTradeEntrustData& process,
     row->SetBusinessAmount(rowTraded);
     row->SetBusinessBalance(rowBalance);
     row->SetHangAmount(rowHanging);
+    // 待委托: what is still short of the row's target, as the rows' query (20618) gives it.
+    row->SetWaitEntrustAmount(std::max<int64_t>(row->GetTotalNeedEntrustAmount() - rowTraded, 0) / 100 * 100);
     m_listeners.Notify(8, reinterpret_cast<intptr_t>(row));
     process.Notify(8, reinterpret_cast<intptr_t>(row));
     return true;

@@ -113,12 +113,33 @@ CAccountProfitMonitor* CTradeProfitMonitor::monitorOf(IAccount* account, bool ma
     return made;
 }
 
+namespace {
+
+// The account's order list as it stands, to the monitor: a task on an order filled before the
+// task came moves on from its row at once (no change of the row would come for it).
+void applyOrderList(IAccount* account, CAccountProfitMonitor& monitor)
+{
+    ITradeDataCore* core = account ? account->GetTradeDataCore() : nullptr;
+    IStockEntrustList* orders = core ? core->GetStockEntrustList() : nullptr;
+    if (!orders)
+        return;
+    orders->Lock();
+    monitor.OnDataList(orders, kDataStockEntrust, account);
+    orders->Unlock();
+}
+
+} // namespace
+
 int CTradeProfitMonitor::AddTask(IAccount* account, const CProfitMonitorTask& task)
 {
     if (!enabled())
         return 0;
     CAccountProfitMonitor* monitor = monitorOf(account, true);
-    return monitor ? monitor->AddTask(task) : -1;
+    if (!monitor)
+        return -1;
+    const int number = monitor->AddTask(task);
+    applyOrderList(account, *monitor);
+    return number;
 }
 
 int CTradeProfitMonitor::RemoveTask(IAccount* account, int number)

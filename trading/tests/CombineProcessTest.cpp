@@ -17,6 +17,7 @@
 #include "trading/IInfoCenter.h"
 
 #include <chrono>
+#include <set>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -526,6 +527,109 @@ TEST_F(CombineProcessTest, ASentProcessFollowsItsFillsFromTheCountersPushes)
     EXPECT_NEAR(manager->GetProcessItem(tradeId)->GetBusinessBalance(), 300 * 10.5 + 15000 * 8.0, 1e-6);
     EXPECT_EQ(counter.requestCount(28169) + counter.requestCount(28170), queriesBefore) << "no query of the process";
     EXPECT_FALSE(manager->Withdraw(tradeId)) << "all traded";
+    manager->RemoveListener(&keeper, 12);
+    EXPECT_EQ(push.Stop(), 1);
+    core->RemoveCallBack(&push);
+}
+
+// As a user sees it in the trade window: the entrust's open orders are in the account's order
+// list (当日委托) at once, and each pushed fill moves the rows' 成交, 挂单, 待委托 and 成交金额 to what
+// a 刷新 then shows, with no 刷新 in between.
+TEST_F(CombineProcessTest, TheEntrustsOrdersAreListedAndItsRowsFollowTheFillsWithoutARefresh)
+{
+    auto* stock = dynamic_cast<CStockBusinessLogic*>(COrderdeskObj::instance()->GetTradeBizEngine()->GetStockBiz(account));
+    ASSERT_NE(stock, nullptr);
+    ITradeDataCore* core = account->GetTradeDataCore();
+    CStockAutoPushLogic push(account, stock, &engine);
+    push.SetPushProcessing(true);
+    core->AddCallBack(&push);
+    ASSERT_EQ(push.Start(), 1);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (counter.subscribers() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(counter.subscribers(), 1u);
+    {
+        std::lock_guard<std::mutex> guard(counter.account().lock);
+        counter.account().cash = 1000000;
+    }
+    SharedCodes keeper;
+    manager->AddListener(&keeper, 12);
+    int tradeId = process();
+    ASSERT_EQ(manager->Entrust("A1", &tradeId), 1);
+    std::string first, second;
+    {
+        CCombineTradeEntrustData* sent = manager->Processes()->Find(tradeId);
+        ASSERT_NE(sent, nullptr);
+        std::lock_guard<std::recursive_mutex> guard(sent->Lock());
+        ASSERT_EQ(sent->Entrusts()->GetCount(), 2);
+        first = sent->Entrusts()->GetAt(0)->GetEntrustNo();
+        second = sent->Entrusts()->GetAt(1)->GetEntrustNo();
+    }
+    // Both orders are open (under the market) and in the account's list, nobody asked again.
+    auto listed = [&] {
+        std::set<std::string> numbers;
+        if (IStockEntrustList* orders = core->GetStockEntrustList()) {
+            orders->Lock();
+            for (int index = 0; index < orders->GetCount(); ++index)
+                if (IDataItem* row = orders->GetAt(index))
+                    if (row->GetValue("entrust_status") == "2")
+                        numbers.insert(row->GetValue("entrust_no"));
+            orders->Unlock();
+        }
+        return numbers;
+    };
+    const std::set<std::string> both{first, second};
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         listed() != both && std::chrono::steady_clock::now() < until;) {
+        platform::pumpMessages(); // the core's lists are handed to this thread
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(listed(), both) << "the open orders in 当日委托";
+
+    // Rows as "code traded/hanging/waiting/balance".
+    auto rowsOf = [&](ICombineProcessDetailList* rows) {
+        std::vector<std::string> out;
+        for (int index = 0; rows && index < rows->GetCount(); ++index) {
+            ICombineProcessDetailItem* row = rows->GetAt(index);
+            char balance[32];
+            std::snprintf(balance, sizeof balance, "%.2f", row->GetBusinessBalance());
+            out.push_back(row->GetStockCode() + " " + std::to_string(row->GetBusinessAmount()) + "/" +
+                          std::to_string(row->GetHangAmount()) + "/" + std::to_string(row->GetWaitEntrustAmount()) +
+                          "/" + balance);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    auto shown = [&] {
+        CCombineProcessDetailList rows;
+        manager->CopyProcessDetails(tradeId, &rows);
+        return rowsOf(&rows);
+    };
+    const struct {
+        const std::string* entrustNo;
+        long amount;
+        std::vector<std::string> rows;
+    } steps[] = {
+        {&first, 200, {"000001 0/15000/15000/0.00", "600000 200/100/100/2100.00"}},
+        {&first, 100, {"000001 0/15000/15000/0.00", "600000 300/0/0/3150.00"}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::to_string(step.amount));
+        ASSERT_TRUE(counter.fillOrder(*step.entrustNo, step.amount));
+        // The rows change as the fill's pushed state arrives (notice 8 each time).
+        for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+             shown() != step.rows && std::chrono::steady_clock::now() < until;) {
+            platform::pumpMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_EQ(shown(), step.rows);
+        EXPECT_GT(keeper.count(8), 0);
+    }
+    const std::vector<std::string> before = shown();
+    EXPECT_NEAR(manager->GetProcessItem(tradeId)->GetBusinessBalance(), 3150.0, 1e-6);
+    // 刷新: the counter's rows say the same.
+    EXPECT_EQ(rowsOf(manager->GetProcessDetailList(tradeId, true)), before);
+    EXPECT_NEAR(manager->GetProcessItem(tradeId)->GetBusinessBalance(), 3150.0, 1e-6);
     manager->RemoveListener(&keeper, 12);
     EXPECT_EQ(push.Stop(), 1);
     core->RemoveCallBack(&push);

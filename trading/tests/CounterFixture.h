@@ -17,7 +17,8 @@
 
 namespace trading {
 
-// Channels to the counter peer on the loopback port (channel 1001, "counter") with the engine
+// Channels to the counter peer on the loopback port (channel 1001, "counter", and 1002,
+// "futures", the demo's futures counter) with the engine
 // attached, and the business logic's connection services set to them; with a quote port, the
 // quote server (channel 1) there. With a CA file the counter channel speaks TLS, checking the
 // server's certificate against it.
@@ -32,6 +33,10 @@ inline std::unique_ptr<wirevale::CWirevale> counterChannels(int port, tickwell::
     server.port = port;
     server.tls = !caFile.empty();
     server.caFile = caFile;
+    config.servers.push_back(server);
+    // The demo's futures counter (server "2", channel 1002) is the same peer.
+    server.channelType = 1002;
+    server.name = "futures";
     config.servers.push_back(server);
     server.tls = false;
     server.caFile.clear();

@@ -132,6 +132,31 @@ class OpenedTodayTest : public FuturesPositionsTest {
     }
 };
 
+// A position the counter opened at the contract's last price has gained nothing yet; a short
+// one opened above it has (the counter's rows carry the profit and the last price the quotes
+// go on from, not the previous settlement).
+class OpenedAtTheLastPriceTest : public FuturesPositionsTest {
+    void prepare() override
+    {
+        std::lock_guard<std::mutex> guard(counter.futures().lock);
+        for (auto& held : counter.futures().positions)
+            if (held.code == "cu2602")
+                held.averagePrice = 71200; // the quote server's price of copper
+    }
+};
+
+TEST_F(OpenedAtTheLastPriceTest, APositionShowsTheProfitSinceItsOpeningPrice)
+{
+    IFuturesHoldItem* copper = position("cu2602", 1);
+    ASSERT_NE(copper, nullptr);
+    EXPECT_DOUBLE_EQ(copper->GetFutuLastPrice(), 71200);
+    EXPECT_DOUBLE_EQ(copper->GetHoldProfit(), 0);
+    EXPECT_DOUBLE_EQ(copper->GetHoldProfitFloat(), 0);
+    IFuturesHoldItem* meal = position("m2605", 2);
+    ASSERT_NE(meal, nullptr);
+    EXPECT_DOUBLE_EQ(meal->GetHoldProfit(), 400) << "short 2 lots of 10 at 3100, the last 3080";
+}
+
 TEST_F(OpenedTodayTest, APositionOpenedTodayCannotBeClosedLeavingTodaysOpens)
 {
     goldens = {"futures_cannot_close_box"};

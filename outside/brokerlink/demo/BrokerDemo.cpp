@@ -95,7 +95,7 @@ int main(int argc, char** argv)
     ::MoveWindow(panel->m_hWnd, 0, 0, client.right, client.bottom, TRUE);
     ::ShowWindow(frame, SW_SHOW);
     ::UpdateWindow(frame);
-    std::printf("BrokerDemo: %s is up\n", settings.name.c_str());
+    std::printf("%s\n", brokerlink::startLine(settings).c_str()); // UTF-8, for the terminal
     std::fflush(stdout);
 
     // The panel deletes itself with its window: the loop keeps only its handle.

@@ -1,5 +1,7 @@
 #include "BrokerSettings.h"
 
+#include "common/Convert.h"
+
 #include <cstdlib>
 #include <sstream>
 
@@ -53,6 +55,14 @@ bool readBrokerSettings(const std::string& text, BrokerSettings& settings)
         return false;
     settings = std::move(read);
     return true;
+}
+
+std::string startLine(const BrokerSettings& settings)
+{
+    std::string name;
+    if (!Convert::gbk_2_utf8(settings.name, name))
+        name = settings.name;
+    return "BrokerDemo: " + name + " is up";
 }
 
 } // namespace brokerlink

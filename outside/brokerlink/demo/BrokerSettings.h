@@ -19,4 +19,8 @@ struct BrokerSettings {
 // (a cell id that is no number, an empty name) or the name is missing.
 bool readBrokerSettings(const std::string& text, BrokerSettings& settings);
 
+// The line the client prints once its window is up, for a UTF-8 terminal:
+// "BrokerDemo: <name> is up".
+std::string startLine(const BrokerSettings& settings);
+
 } // namespace brokerlink

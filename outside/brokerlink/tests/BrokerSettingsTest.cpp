@@ -39,5 +39,16 @@ TEST(BrokerSettings, TheNameCellAndAccountOrNothing)
     }
 }
 
+// The start line the client prints goes to a UTF-8 terminal: the broker's name (GBK in the
+// settings) in UTF-8.
+TEST(BrokerSettings, TheStartLineIsUtf8)
+{
+    BrokerSettings settings;
+    ASSERT_TRUE(readBrokerSettings("name=长江证券\n", settings));
+    EXPECT_EQ(startLine(settings), reinterpret_cast<const char*>(u8"BrokerDemo: 长江证券 is up"));
+    settings.name = "\xFF\xFE"; // no GBK text: kept as it is rather than lost
+    EXPECT_EQ(startLine(settings), "BrokerDemo: \xFF\xFE is up");
+}
+
 } // namespace
 } // namespace brokerlink

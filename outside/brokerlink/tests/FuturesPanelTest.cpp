@@ -140,6 +140,75 @@ TEST_F(FuturesPanelTest, PositionsFollowFillsAndThePushesQueries)
     ::DestroyWindow(frame);
 }
 
+// One rule for the three panels: a fund order and a futures order are asked in "委托确认" first,
+// as a stock order is; Cancel sends nothing.
+// The panels log in themselves, as a user does.
+class OrderConfirmTest : public AccountFixture {};
+
+TEST_F(OrderConfirmTest, FundAndFuturesOrdersAreConfirmedAsStockOrdersAre)
+{
+    WNDCLASS frameClass{};
+    frameClass.lpfnWndProc = ::DefWindowProc;
+    frameClass.lpszClassName = "OrderConfirmTestFrame";
+    ::RegisterClass(&frameClass);
+    HWND frame = ::CreateWindowEx(0, "OrderConfirmTestFrame", "", WS_POPUP, 0, 0, 1200, 400, nullptr, nullptr,
+                                  nullptr, nullptr);
+    ASSERT_NE(frame, nullptr);
+    // The order asked, cancelled (nothing sent) and then confirmed (sent).
+    auto confirmedOnce = [](const std::function<bool()>& place, const std::function<size_t()>& orders,
+                            const std::string& expected) {
+        for (const int answer : {IDCANCEL, IDOK}) {
+            SCOPED_TRACE(answer == IDOK ? "confirmed" : "cancelled");
+            int boxes = 0;
+            std::string title, text;
+            platform::MessageBoxResponder previous =
+                platform::setMessageBoxResponder([&](const platform::MessageBoxRequest& request) {
+                    ++boxes;
+                    title = request.caption;
+                    text = request.text;
+                    return answer;
+                });
+            const size_t before = orders();
+            EXPECT_EQ(place(), answer == IDOK);
+            platform::setMessageBoxResponder(previous);
+            EXPECT_EQ(boxes, 1);
+            EXPECT_EQ(title, "委托确认");
+            EXPECT_EQ(text, expected);
+            EXPECT_EQ(orders(), before + (answer == IDOK ? 1 : 0));
+        }
+    };
+    {
+        SCOPED_TRACE("a fund purchase");
+        auto* fund = new brokerlink::CFundPanel(); // deletes itself with its window
+        ASSERT_TRUE(fund->CreatePanel(CWnd::FromHandle(frame)));
+        ASSERT_TRUE(fund->LogIn("100001", "123456")) << fund->Status();
+        confirmedOnce([&] { return fund->Place(brokerlink::CFundPanel::Order::Purchase, "01", "000001", "1000"); },
+                      [&] {
+                          std::lock_guard<std::mutex> guard(counter.funds().lock);
+                          return counter.funds().orders.size();
+                      },
+                      "资金账号：100001\r\n基金公司：01\r\n基金代码：000001\r\n业务：申购\r\n金额：1000\r\n\r\n"
+                      "确认提交该委托吗？");
+        ::DestroyWindow(fund->m_hWnd);
+    }
+    {
+        SCOPED_TRACE("a futures open");
+        tradeConfig.servers["2"].type = 1; // the demo's futures counter (channel 1002), the same peer
+        auto* futures = new brokerlink::CFuturesPanel();
+        ASSERT_TRUE(futures->CreatePanel(CWnd::FromHandle(frame)));
+        ASSERT_TRUE(futures->LogIn("100001", "123456")) << futures->Status();
+        confirmedOnce([&] { return futures->Place(1, 1, "IF2601", "3500.0", "1"); },
+                      [&] {
+                          std::lock_guard<std::mutex> guard(counter.futures().lock);
+                          return counter.futures().orders.size();
+                      },
+                      "资金账号：100001\r\n合约：IF2601\r\n方向：买入开仓\r\n价格：3500.0\r\n手数：1\r\n\r\n"
+                      "确认提交该委托吗？");
+        ::DestroyWindow(futures->m_hWnd);
+    }
+    ::DestroyWindow(frame);
+}
+
 // Every trading window has a template of its own: the registry keeps one template per id, so
 // a shared id made the futures panel of a later login out of the conditional-order window's
 // template (and the fund panel out of the basket window's).

@@ -9,11 +9,15 @@
 #include "QuoteServerFixture.h"
 #include "SkinnedLook.h"
 #include "TradePanel.h"
+#include "programmes/ExcelRWFile.h"
 #include "platform/afxcmn.h"
 #include "platform/headless.h"
 #include "platform/winctrl.h"
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <functional>
 #include <string>
 #include <thread>
@@ -190,6 +194,37 @@ TEST_F(TradePanelTest, AClickOnTheBuyButtonPlacesOneOrder)
     ::SendMessage(::GetDlgItem(panel->m_hWnd, brokerlink::CTradePanel::kBuy), BM_CLICK, 0, 0);
     std::lock_guard<std::mutex> guard(counter.account().lock);
     EXPECT_EQ(counter.account().orders.size(), before + 1);
+}
+
+// 当日委托 exported as a table carries the prices as the list shows them.
+TEST_F(TradePanelTest, ExportedOrdersCarryThePricesAsShown)
+{
+    auto* files = dynamic_cast<ExcelRWFile*>(brokerlink::spreadsheets());
+    ASSERT_NE(files, nullptr);
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("trade-orders-" + std::to_string(::getpid()) + ".csv");
+    files->SetAskPath([&](bool, const std::string&, const char*) { return path.string(); });
+    ASSERT_TRUE(panel->LogIn("100001", "123456")) << panel->Status();
+    ::CheckDlgButton(panel->m_hWnd, brokerlink::CTradePanel::kSkipConfirm, BST_CHECKED);
+    ::SetDlgItemText(panel->m_hWnd, brokerlink::CTradePanel::kAmount, "100");
+    ::SetDlgItemText(panel->m_hWnd, brokerlink::CTradePanel::kPrice, "123.40");
+    ASSERT_TRUE(panel->PlaceFromFields(true)) << panel->Status();
+    // The order in 当日委托 (刷新 again until the list, asked at the login, may be asked again).
+    ITradeDataCore* core = COrderdeskObj::instance()->GetAccountMng()->GetAccountAt(0, 0)->GetTradeDataCore();
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         core->GetStockEntrustList() == nullptr || core->GetStockEntrustList()->GetCount() == 0;) {
+        ASSERT_LT(std::chrono::steady_clock::now(), until) << "the order never listed";
+        panel->Refresh();
+        platform::pumpMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(panel->ExportOrders(), 1) << panel->Status();
+    std::ifstream in(path, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(text.find("123.40"), std::string::npos) << text;
+    EXPECT_EQ(text.find("123.400"), std::string::npos) << text;
+    files->SetAskPath(&ExcelRWFile::AskWithFileDialog);
+    std::filesystem::remove(path);
 }
 
 } // namespace

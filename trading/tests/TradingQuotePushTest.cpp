@@ -1,0 +1,120 @@
+// The trading quote server pushes as the main quote server does: a quote request stays its
+// client's subscription, and each quote that changed on the market clock comes again by itself,
+// at the price the counter fills at.
+#include "CMxDSEngine.h"
+#include "CounterPeer.h"
+#include "PeerMarket.h"
+#include "ServerLoginPeer.h"
+#include "Wirevale.h"
+#include "peerkit/MarketClock.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+uint32_t quoteWord(const std::string& bytes, size_t at)
+{
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = value << 8 | static_cast<uint8_t>(bytes.at(at + static_cast<size_t>(i)));
+    return value;
+}
+
+class QuoteSink : public trading::ITickwellSink {
+public:
+    int IsAlive(const trading::TickwellStatus*) override { return 1; }
+    void OnReceive(const uint8_t* bytes, int length, intptr_t) override
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        answers.emplace_back(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
+        changed.notify_all();
+    }
+    // The last price of the count-th quote (from 1) in thousandths, once it came; 0 when not.
+    uint32_t lastPriceOf(size_t count)
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        if (!changed.wait_for(guard, std::chrono::seconds(10), [&] { return answers.size() >= count; }))
+            return 0;
+        const std::string& quote = answers[count - 1];
+        return quote.size() >= 20 + 36 + 136 ? quoteWord(quote, 20 + 40 + 12) : 1;
+    }
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<std::string> answers;
+};
+
+TEST(TradingQuotePushTest, ASubscribedQuoteMovesWithTheMarketClockAtTheCountersPrice)
+{
+    peerkit::openMarket(); // 10:30: the sixtieth minute of the session
+    counterpeer::CounterPeer counter;
+    counterpeer::followDemoMarket(counter);
+    counterpeer::ServerLoginPeer servers;
+    servers.setPushIntervalMs(50);
+    servers.setQuoteSource([&counter] { return counter.quotedSecurities(); });
+    peerkit::TcpPeer peer{peerkit::TcpPeerOptions{"channel", 0, 60000}};
+    servers.install(peer);
+    ASSERT_TRUE(peer.start().success);
+
+    uint32_t date = 0, time = 0;
+    counterpeer::beijingMinuteClock(peerkit::marketNowMs(), date, time);
+    const peermarket::PeerMarket market(peermarket::kDemoMarketSeed, date);
+    const peermarket::Security* security = market.find("600000.SH");
+    ASSERT_NE(security, nullptr);
+    auto thousandths = [&](int minute) {
+        return static_cast<uint32_t>(std::lround(market.snapshot(*security, minute).latest * 1000));
+    };
+    // Two minutes later of another price, and a third minute of a price other than that.
+    int later = 61;
+    while (later < 120 && thousandths(later) == thousandths(60))
+        ++later;
+    int third = later + 1;
+    while (third < 120 && thousandths(third) == thousandths(later))
+        ++third;
+    ASSERT_LT(third, 120);
+
+    wirevale::ChannelConfig config;
+    wirevale::ServerEntry entry;
+    entry.channelType = 1;
+    entry.name = "level1";
+    entry.host = "127.0.0.1";
+    entry.port = peer.port();
+    config.servers.push_back(entry);
+    tickwell::CMxDSEngine engine;
+    wirevale::CWirevale channels(config);
+    channels.attachEngine(&engine);
+    QuoteSink sink;
+    const intptr_t handle = engine.RegisterSink(&sink, 0, "basket");
+    ASSERT_NE(channels.openQuoteConnection(), 0);
+    std::string request(28, '\0');
+    request[0] = static_cast<char>(527 & 0xFF), request[1] = static_cast<char>(527 >> 8);
+    request[16] = 1;
+    request[20] = 0x01, request[21] = 0x11; // a Shanghai stock
+    std::memcpy(&request[22], "600000", 6);
+    ASSERT_EQ(engine.SendRequestPacket(handle, reinterpret_cast<const uint8_t*>(request.data()),
+                                       static_cast<int>(request.size())),
+              1);
+    EXPECT_EQ(sink.lastPriceOf(1), thousandths(60));
+
+    // The market moves on: the quote comes by itself, once for each price.
+    peerkit::stepMarketClock(int64_t(later - 60) * 60 * 1000);
+    EXPECT_EQ(sink.lastPriceOf(2), thousandths(later));
+    peerkit::stepMarketClock(int64_t(third - later) * 60 * 1000);
+    EXPECT_EQ(sink.lastPriceOf(3), thousandths(third)) << "no quote of an unchanged price in between";
+    {
+        // The counter fills at the price it reported.
+        std::lock_guard<std::mutex> guard(counter.account().lock);
+        EXPECT_EQ(std::lround(counter.account().marketPrices.at("600000") * 1000), long(thousandths(third)));
+    }
+    EXPECT_EQ(servers.requests(527), 1u) << "one request, the rest pushed";
+    engine.UnregisterSink(handle);
+    peer.stop();
+    peerkit::closeMarketClock();
+}
+
+} // namespace

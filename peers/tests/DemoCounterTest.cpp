@@ -324,7 +324,7 @@ TEST(DemoCounterTest, TheAccountsDayReadsBackFromItsStateText)
     EXPECT_EQ(again.dealRows().rows, account.dealRows().rows);
     EXPECT_EQ(again.capital().rows, account.capital().rows);
 
-    for (const std::string bad : {std::string("{"), std::string("[]"), text.substr(0, text.size() / 2),
+    for (const std::string& bad : {std::string("{"), std::string("[]"), text.substr(0, text.size() / 2),
                                   std::string(R"({"day":"1","cash":"many","frozen":0,"next":[1,1,1],"holdings":[],"orders":[],"deals":[]})"),
                                   std::string(R"({"day":"1","cash":1,"frozen":0,"next":[1,1,1],"holdings":[["600000","x",1,1]],"orders":[],"deals":[]})")}) {
         counterpeer::CounterAccount untouched;

@@ -515,8 +515,11 @@ TEST_F(CombineProcessTest, ASentProcessFollowsItsFillsFromTheCountersPushes)
         SCOPED_TRACE(step.code + std::to_string(step.amount));
         const int noticesBefore = keeper.count(8);
         ASSERT_TRUE(counter.fillOrder(*step.entrustNo, step.amount));
+        // The row moves with the fill (a notice may come first for the entrust's reloaded order
+        // list): waited for until it shows the fill, each change told.
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (keeper.count(8) == noticesBefore && std::chrono::steady_clock::now() < until) {
+        while ((keeper.count(8) == noticesBefore || rowOf(step.code) != step.row) &&
+               std::chrono::steady_clock::now() < until) {
             platform::pumpMessages(); // the order rows' changes are handed to this thread
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }

@@ -20,6 +20,8 @@ struct PageViewAccess {
     static void setClient(PageView& view, std::shared_ptr<PageClient> client) { view.client_ = std::move(client); }
     static void setOptions(PageView& view, const PageOptions& options) { view.options_ = options; }
     static void setLoaded(PageView& view, bool loaded) { view.loaded_ = loaded; }
+    static void setFieldFocused(PageView& view, bool focused) { view.fieldFocused_ = focused; }
+    static bool fieldFocused(const PageView& view) { return view.fieldFocused_; }
     static const PageOptions& options(PageView& view) { return view.options_; }
     // The engine answered for the load asked (it committed, finished or failed).
     static void answered(PageView& view)
@@ -149,11 +151,73 @@ PageView* viewOf(gpointer data)
     return static_cast<PageView*>(data);
 }
 
+constexpr const char* kFieldHandler = "quorvinField";
+constexpr const char* kFieldSignal = "script-message-received::quorvinField";
+
+// Every frame tells whether a field of its own took or lost the focus (clientKeys).
+constexpr const char* kFieldScript = R"js((function () {
+  var field = function (node) {
+    if (!node || node.nodeType !== 1) return false;
+    if (node.isContentEditable) return true;
+    var name = node.tagName;
+    if (name === 'TEXTAREA' || name === 'SELECT') return true;
+    if (name !== 'INPUT') return false;
+    var type = (node.getAttribute('type') || 'text').toLowerCase();
+    return ['button', 'submit', 'reset', 'checkbox', 'radio', 'image', 'hidden', 'range', 'color', 'file'].indexOf(type) < 0;
+  };
+  var post = function (focused) {
+    try { window.webkit.messageHandlers.quorvinField.postMessage(focused); } catch (e) {}
+  };
+  document.addEventListener('focusin', function (event) { post(field(event.target)); }, true);
+  document.addEventListener('focusout', function () { post(false); }, true);
+})();)js";
+
+void fieldMessage(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer data)
+{
+    JSCValue* value = message ? webkit_javascript_result_get_js_value(message) : nullptr;
+    PageViewAccess::setFieldFocused(*viewOf(data), value && jsc_value_to_boolean(value));
+}
+
+// The client's key for a key press the client claims (clientKeys), 0 for one the page keeps.
+int clientKeyOf(const GdkEventKey* event)
+{
+    if (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK | GDK_META_MASK))
+        return 0;
+    const guint key = event->keyval;
+    if (key == GDK_KEY_Escape)
+        return VK_ESCAPE;
+    if (key >= GDK_KEY_0 && key <= GDK_KEY_9)
+        return int('0' + (key - GDK_KEY_0));
+    if (key >= GDK_KEY_a && key <= GDK_KEY_z)
+        return int('A' + (key - GDK_KEY_a));
+    if (key >= GDK_KEY_A && key <= GDK_KEY_Z)
+        return int('A' + (key - GDK_KEY_A));
+    if (key >= GDK_KEY_KP_0 && key <= GDK_KEY_KP_9)
+        return int(VK_NUMPAD0 + (key - GDK_KEY_KP_0));
+    return 0;
+}
+
+// Runs before the engine sees the key: a key the client claims goes to the page's window as
+// a key the page did not take, so Escape goes back and a code goes to the keyboard wizard,
+// while a field of the page keeps every key typed into it.
+gboolean clientKeyPress(GtkWidget*, GdkEventKey* event, gpointer data)
+{
+    PageView* view = viewOf(data);
+    if (event->type != GDK_KEY_PRESS || PageViewAccess::fieldFocused(*view))
+        return FALSE;
+    const int key = clientKeyOf(event);
+    if (!key)
+        return FALSE;
+    PostMessage(view->window(), WM_KEYDOWN, WPARAM(key), 1 | (LPARAM(event->hardware_keycode & 0xFF) << 16));
+    return TRUE;
+}
+
 void loadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data)
 {
     PageView* view = viewOf(data);
     if (event == WEBKIT_LOAD_STARTED) {
         PageViewAccess::setLoaded(*view, false);
+        PageViewAccess::setFieldFocused(*view, false);
         view->client().onLoadStarted(*view);
     } else if (event == WEBKIT_LOAD_REDIRECTED || event == WEBKIT_LOAD_COMMITTED) {
         PageViewAccess::answered(*view);
@@ -340,6 +404,15 @@ WebKitWebView* newWidget(PageView& view, WebKitWebView* related)
         webkit_user_content_manager_add_script(content, script);
         webkit_user_script_unref(script);
     }
+    if (options.clientKeys) {
+        webkit_user_content_manager_register_script_message_handler(content, kFieldHandler);
+        g_signal_connect(content, kFieldSignal, G_CALLBACK(fieldMessage), &view);
+        WebKitUserScript* script = webkit_user_script_new(kFieldScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr,
+                                                          nullptr);
+        webkit_user_content_manager_add_script(content, script);
+        webkit_user_script_unref(script);
+    }
     GObject* object = related ? G_OBJECT(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related,
                                                       "settings", settings, "user-content-manager",
                                                       content, nullptr))
@@ -354,6 +427,8 @@ WebKitWebView* newWidget(PageView& view, WebKitWebView* related)
                        (argb & 0xFF) / 255.0, ((argb >> 24) & 0xFF) / 255.0};
     webkit_web_view_set_background_color(widget, &background);
     g_signal_connect(widget, "load-changed", G_CALLBACK(loadChanged), &view);
+    if (options.clientKeys)
+        g_signal_connect(widget, "key-press-event", G_CALLBACK(clientKeyPress), &view);
     g_signal_connect(widget, "load-failed", G_CALLBACK(loadFailed), &view);
     g_signal_connect(widget, "context-menu", G_CALLBACK(contextMenu), &view);
     g_signal_connect(widget, "decide-policy", G_CALLBACK(decidePolicy), &view);

@@ -57,6 +57,12 @@ bool CDlgCEF::hasPage() const
     return m_client && m_client->keptView();
 }
 
+bool CDlgCEF::isLoading(const std::string& address) const
+{
+    const platform::web::PageView* view = m_client ? m_client->keptView() : nullptr;
+    return view && m_url == address && !view->loaded();
+}
+
 BOOL CDlgCEF::OnInitDialog()
 {
     CCefDlgBase::OnInitDialog();

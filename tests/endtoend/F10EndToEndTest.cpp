@@ -115,6 +115,10 @@ TEST(EndToEnd, F10ShowsThePageOfTheSelectedSecurityByEveryRoad)
     selectRow(0);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     opensTheF10Page("600000", [&] { user.key("F10"); }, "f10-by-key");
+    // Escape leaves the F10 page (the page itself never sees it).
+    user.key("Escape");
+    EXPECT_TRUE(waitUntil(15, [&] { return !pageShown(); })) << "Escape did not leave the F10 page";
+    run.shot("f10-left-by-escape");
 
     // 4. Another security: 600001, the second row, and F10 shows its page.
     backToTheTable();

@@ -146,6 +146,16 @@ int CMainFrame::OpenPanel(const std::string& panelName, const std::string& owner
     };
     if (panelName == "quote_f10_browse") {
         HideFiveQuote();
+        // The page of diagrams in front showing its 基本资料 tab has the F10 page already (its
+        // quote browser's): a second window would show the same page over it.
+        if (m_tabCaption == "基本资料" && !m_inlinePanels.empty() && m_inlinePanels.front() == "quote_diagram") {
+            HWND page = FindPanelWindow("quote_diagram");
+            if (page && ::IsWindowVisible(page)) {
+                host::hostLog(host::LOG_LEVEL_INFO, "CMainFrame::OpenPanel",
+                              "F10: the page's own F10 page is shown, no F10 window over it");
+                return done(1);
+            }
+        }
         // The address format is a configuration text: filled by our own substitution, never
         // handed to printf.
         std::string address = util::SafeFormat(F10UrlFormat().substr(0, 255),

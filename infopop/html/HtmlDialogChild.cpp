@@ -86,10 +86,13 @@ public:
         if (m_page)
             m_page->OnExternalCall(call);
     }
-    void onKeyNotTaken(platform::web::PageView&, WPARAM key, LPARAM) override
+    void onKeyNotTaken(platform::web::PageView&, WPARAM key, LPARAM data) override
     {
         if (m_page && key == VK_ESCAPE)
             m_page->ReportEscape();
+        else if (m_page && m_page->m_keysToParent && m_page->m_hWnd)
+            if (HWND parent = ::GetParent(m_page->m_hWnd))
+                ::PostMessage(parent, WM_KEYDOWN, key, data);
     }
 
 private:

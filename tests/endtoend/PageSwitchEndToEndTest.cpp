@@ -50,3 +50,33 @@ TEST(EndToEnd, EachPageFillsTheAreaOverThePageBefore)
     run.shot("browser");
     run.closeClient();
 }
+
+// The keyboard wizard on the 页面功能 page: 600000 typed into the page lists 华夏科技 (its row
+// highlighted), and Enter opens the security's page in place of the web page.
+TEST(EndToEnd, TheKeyboardWizardFindsASecurityOnThePageFunctionsPage)
+{
+    ClientRun run("/endtoend/pageswitch-wizard");
+    run.launchAndLogIn();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    User& user = run.user;
+    auto pageFunctionsShown = [&] {
+        return countPixels(user.screenshot(run.probe), 20, 95, 1580, 132, headingBlue) > 1560 * 37 * 8 / 10;
+    };
+    user.click(kPageFunctionsX, kTopButtonY);
+    ASSERT_TRUE(waitUntil(15, pageFunctionsShown)) << "no page functions page";
+    user.click(800, 600); // into the page, on no button
+    user.type("600000");
+    Window list = 0;
+    ASSERT_TRUE(waitUntil(10, [&] { return (list = user.windowOf(run.client, "", run.main)) != 0; })) << "no wizard";
+    int x = 0, y = 0, width = 0, height = 0;
+    user.place(list, x, y, width, height);
+    EXPECT_TRUE(waitUntil(10, [&] { // the first line found is highlighted
+        return countPixels(user.screenshot(run.probe), x, y, x + width, y + height,
+                           [](int r, int, int b) { return b > 90 && b > r + 30; }) > 200;
+    })) << "the wizard lists nothing";
+    run.shot("wizard");
+    user.key("Return");
+    EXPECT_TRUE(waitUntil(15, [&] { return !pageFunctionsShown(); })) << "Enter opened nothing";
+    run.shot("security");
+    run.closeClient();
+}

@@ -1,4 +1,5 @@
 #include "HtmlDialogChild.h"
+#include "journaler/MxLogger.h"
 #include "OwnWindowKeys.h"
 
 #include "DlgBrowser1.h"
@@ -276,7 +277,9 @@ void CHtmlDialogChild::OpenVideo(const std::string& target)
 
 void CHtmlDialogChild::OpenPDF(const std::string& address)
 {
-    const std::string base = m_pdfBaseFolder.empty() ? platform::web::programFolder() : m_pdfBaseFolder;
+    // The main program's folder is the install folder's bin/ (UTF-8), not the folder the
+    // executable file lies in: an install folder may link its programs from elsewhere.
+    const std::string base = m_pdfBaseFolder.empty() ? journaler::installFolder() + "/bin" : m_pdfBaseFolder;
     const PdfOutcome outcome = downloadPdf(address, base, pdfServer());
     if (const char* notice = pdfNotice(outcome))
         ::MessageBox(m_hWnd, notice, nullptr, MB_OK);

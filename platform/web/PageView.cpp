@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <memory>
+#include <utility>
 
 #include "WebInternal.h"
 #include "platform/nativechild.h"
@@ -22,6 +23,7 @@ struct PageViewAccess {
     static void setLoaded(PageView& view, bool loaded) { view.loaded_ = loaded; }
     static void setFieldFocused(PageView& view, bool focused) { view.fieldFocused_ = focused; }
     static bool fieldFocused(const PageView& view) { return view.fieldFocused_; }
+    static int& refusedStatus(PageView& view) { return view.refusedStatus_; }
     static const PageOptions& options(PageView& view) { return view.options_; }
     // The engine answered for the load asked (it committed, finished or failed).
     static void answered(PageView& view)
@@ -218,6 +220,7 @@ void loadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data)
     if (event == WEBKIT_LOAD_STARTED) {
         PageViewAccess::setLoaded(*view, false);
         PageViewAccess::setFieldFocused(*view, false);
+        PageViewAccess::refusedStatus(*view) = 0;
         view->client().onLoadStarted(*view);
     } else if (event == WEBKIT_LOAD_REDIRECTED || event == WEBKIT_LOAD_COMMITTED) {
         PageViewAccess::answered(*view);
@@ -249,16 +252,17 @@ gboolean loadFailed(WebKitWebView* widget, WebKitLoadEvent, gchar* address, GErr
     if (error && g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED))
         return FALSE;
     PageViewAccess::answered(*view);
+    const int status = std::exchange(PageViewAccess::refusedStatus(*view), 0);
     log(std::string("page failed to load: ") + pageproto::loggedAddress(address ? address : "") + ": " +
-        (error ? error->message : ""));
+        (status ? "the server answered HTTP " + std::to_string(status) : std::string(error ? error->message : "")));
     view->client().onLoadFailed(*view);
     // A load turned into a download, or stopped by the engine's policy, is no page the user
     // waits for; any other failure shows the client's own page (in Chinese, with a retry)
     // instead of the engine's.
-    if (error && error->domain == WEBKIT_POLICY_ERROR)
+    if (error && error->domain == WEBKIT_POLICY_ERROR && status == 0)
         return FALSE;
     const std::string failed = address ? address : "";
-    webkit_web_view_load_alternate_html(widget, pageproto::loadErrorPage(failed).c_str(),
+    webkit_web_view_load_alternate_html(widget, pageproto::loadErrorPage(failed, status).c_str(),
                                         failed.empty() ? nullptr : failed.c_str(), nullptr);
     return TRUE;
 }
@@ -274,6 +278,21 @@ gboolean contextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitH
 
 gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data)
 {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+        // The main frame's page answered with an HTTP error: it did not load, and the
+        // load's failure shows the client's page with the server's answer.
+        auto* answer = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+        WebKitURIResponse* response = webkit_response_policy_decision_get_response(answer);
+        const guint status = response ? webkit_uri_response_get_status_code(response) : 0;
+        PageView* view = viewOf(data);
+        if (status >= 400 && PageViewAccess::options(*view).refuseHttpErrors &&
+            webkit_response_policy_decision_is_main_frame_main_resource(answer)) {
+            PageViewAccess::refusedStatus(*view) = int(status);
+            webkit_policy_decision_ignore(decision);
+            return TRUE;
+        }
+        return FALSE;
+    }
     if (type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
         return FALSE; // every navigation goes ahead
     auto* action = webkit_navigation_policy_decision_get_navigation_action(

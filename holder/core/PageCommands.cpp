@@ -359,6 +359,7 @@ void CDiagramView::QuoteBrowser(const std::string& option, const std::string& mo
     if (!advert)
         param.SetString("moduleId", moduleId);
     NotifyCurrent(1026, param);
+    Activate(); // the page's panel comes to the front (a top button's page may stand there)
 }
 
 void CDiagramView::RunToolBar(CLinkageParam* record)

@@ -104,7 +104,7 @@ std::string ownerNameOf(IBizWindow* listener)
 }
 } // namespace
 
-int CLinkageMsgManager::Dispatch(int msgId, CLinkageParam* record, LPARAM extra, BOOL post)
+int CLinkageMsgManager::Dispatch(int msgId, CLinkageParam* record, LPARAM extra, BOOL post, bool everyListener)
 {
     auto found = m_listeners.find(msgId);
     if (found == m_listeners.end())
@@ -116,7 +116,7 @@ int CLinkageMsgManager::Dispatch(int msgId, CLinkageParam* record, LPARAM extra,
             continue;
         // A record for one layout reaches that layout's windows, and the free-standing windows
         // that belong to no layout (a tool window following whichever page answers it).
-        if (record && !record->GetOwner().empty() && listener->GetBizOwner() &&
+        if (!everyListener && record && !record->GetOwner().empty() && listener->GetBizOwner() &&
             ownerNameOf(listener) != record->GetOwner())
             continue;
         HWND window = listener->GetHwnd();

@@ -56,7 +56,9 @@ public:
     int AddListener(int msgId, IBizWindow* listener);
     int RemoveListener(int msgId, IBizWindow* listener);
     // -1 for an id never registered; else 0 after every listener of the id was visited.
-    int Dispatch(int msgId, CLinkageParam* record, LPARAM extra, BOOL post);
+    // A record that names an owner reaches only that layout's windows (and those of no
+    // layout), unless `everyListener`: the main window's own dispatch reaches them all.
+    int Dispatch(int msgId, CLinkageParam* record, LPARAM extra, BOOL post, bool everyListener = false);
 
     size_t ListenerCount(int msgId) const;
     void Clear() { m_listeners.clear(); }

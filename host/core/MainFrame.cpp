@@ -734,7 +734,9 @@ int CMainFrame::SendLinkage(int msgId, CLinkageParam* param, LPARAM extra, int p
 {
     return CallOnUi<int>([&] {
         host::followF10Target(*this, msgId, param);
-        return GetLinkageMsgManager()->Dispatch(msgId, param, extra, post);
+        // The main window's dispatch is for every listener of the id, whatever owner the record
+        // names (a quote browser page's "back" names the owner "Button").
+        return GetLinkageMsgManager()->Dispatch(msgId, param, extra, post, true);
     });
 }
 

@@ -207,7 +207,9 @@ private:
     int GetPanelLocationOf(const std::string& key) const;
     void PanelNotFound(const std::string& name);
     void ActivateInlineHead(const std::string& except);
-    void MoveToFront(const std::string& key);
+    void MoveToFront(const std::string& key, bool shown);
+    // Tells an inline panel's layout that it is shown (1) or hidden (2) in the document area.
+    void NotifyInlineShown(const std::string& key, bool shown);
     CQuorvinView* Rehost(PanelLocation* panel, int toKind, bool visible);
     int MaximizeOrRestore(const std::string& name, const std::string& owner, bool maximize);
     CPanelInfoManager m_panelInfo;

@@ -110,11 +110,25 @@ void CMainFrame::ActivateInlineHead(const std::string& except)
         ::ShowWindow(head, SW_SHOWMAXIMIZED);
         if (auto* child = hostObject<CMDIChildWnd>(head))
             MDIActivate(child);
+        NotifyInlineShown(m_inlinePanels.front(), true);
     }
 }
 
-void CMainFrame::MoveToFront(const std::string& key)
+void CMainFrame::NotifyInlineShown(const std::string& key, bool shown)
 {
+    CQuorvinView* view = PanelView(key);
+    if (view && view->Current())
+        view->Current()->context->Broadcast(WM_BIZ_NOTIFY, shown ? 1 : 2, 0, 1);
+}
+
+void CMainFrame::MoveToFront(const std::string& key, bool shown)
+{
+    // Shown in front, the panel takes the area from the one in front until now: that one's
+    // layout hears that it is hidden, so that the pages standing over it in windows of their
+    // own (a quote browser's page is a child of the frame, above the document area) hide with
+    // it instead of covering the new panel. It is told again when it comes back.
+    if (shown && !m_inlinePanels.empty() && m_inlinePanels.front() != key)
+        NotifyInlineShown(m_inlinePanels.front(), false);
     std::erase(m_inlinePanels, key);
     m_inlinePanels.insert(m_inlinePanels.begin(), key);
 }
@@ -132,6 +146,16 @@ int CMainFrame::OpenPanel(const std::string& panelName, const std::string& owner
     };
     if (panelName == "quote_f10_browse") {
         HideFiveQuote();
+        // The page of diagrams in front showing its 基本资料 tab has the F10 page already (its
+        // quote browser's): a second window would show the same page over it.
+        if (m_tabCaption == "基本资料" && !m_inlinePanels.empty() && m_inlinePanels.front() == "quote_diagram") {
+            HWND page = FindPanelWindow("quote_diagram");
+            if (page && ::IsWindowVisible(page)) {
+                host::hostLog(host::LOG_LEVEL_INFO, "CMainFrame::OpenPanel",
+                              "F10: the page's own F10 page is shown, no F10 window over it");
+                return done(1);
+            }
+        }
         // The address format is a configuration text: filled by our own substitution, never
         // handed to printf.
         std::string address = util::SafeFormat(F10UrlFormat().substr(0, 255),
@@ -241,7 +265,7 @@ CQuorvinView* CMainFrame::CreateInlineWindow(PanelLocation* panel, CQuorvinView*
             MDIActivate(child);
             ::BringWindowToTop(child->m_hWnd);
         }
-        MoveToFront(key);
+        MoveToFront(key, activate != 0);
         return child->View();
     }
     auto* child = new CChildFrame(this, view);
@@ -256,7 +280,7 @@ CQuorvinView* CMainFrame::CreateInlineWindow(PanelLocation* panel, CQuorvinView*
         MDIActivate(child);
         ::BringWindowToTop(child->m_hWnd);
     }
-    MoveToFront(key);
+    MoveToFront(key, activate != 0);
     return child->View();
 }
 

@@ -114,6 +114,17 @@ TEST_F(LinkageTest, OwnerFilterSentAndPosted)
     EXPECT_EQ(first.linkages[2].release, 1);
     EXPECT_EQ(first.linkages[2].owner, "[public_owner]quote");
     EXPECT_EQ(second.linkages[2].extra, 5);
+
+    // The main window's own dispatch reaches every listener whatever owner the record names (a
+    // quote browser page's "back" names "Button", which is no layout).
+    CLinkageParam button(2025);
+    button.SetOwner("Button");
+    router.Dispatch(2025, &button, 0, FALSE);
+    EXPECT_EQ(first.linkages.size(), 3u);
+    EXPECT_EQ(filtered.linkages.size(), 1u);
+    router.Dispatch(2025, &button, 0, FALSE, true);
+    for (TestBizWindow* w : {&first, &second, &filtered, &bare})
+        EXPECT_EQ(w->linkages.back().record, &button);
 }
 
 TEST_F(LinkageTest, PostToAGoneWindowFreesTheCopy)

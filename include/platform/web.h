@@ -127,6 +127,14 @@ struct PageOptions {
     // window.external of the main frame when its page is of a service origin (not with
     // systemHtml, which has its own).
     std::vector<ExternalFunction> external;
+    // Keys that belong to the client: Escape, letters and digits typed while no field of the
+    // page (an input, a text area, a list, editable content) has the focus go to the client as
+    // keys the page did not take, and the page never sees them. Other keys (arrows, pages,
+    // Enter, with Ctrl or Alt) and every key typed into a field stay the page's.
+    bool clientKeys = false;
+    // A main frame the server answers with an HTTP error shows the client's page in its place;
+    // a page nobody sees (a hidden browser) keeps the server's answer.
+    bool refuseHttpErrors = true;
 };
 
 // A page in a child window (class "QuorvinWebPage"), owned by that window: it goes when the
@@ -178,6 +186,8 @@ private:
     std::shared_ptr<PageClient> client_;
     PageOptions options_;
     bool loaded_ = false;
+    bool fieldFocused_ = false; // a field of one of the page's frames has the focus (clientKeys)
+    int refusedStatus_ = 0;     // the HTTP error status of the main frame's answer just refused
     struct _WebKitUserScript* frameScript_ = nullptr;
     // The last address asked for, until the engine answers for it (commit, finish or failure).
     std::string asked_;

@@ -243,6 +243,12 @@ void CDrawQuoteBrowser::openF10(IDrawBaseParam* param)
     if (!m_current)
         return;
     const std::string address = f10Address(pattern, f10Code(security));
+    // The layer's showing and the F10 command each ask for the page (a moment apart): the
+    // page already on its way is not asked for again.
+    if (m_current->isLoading(address)) {
+        bringForward(m_current, false);
+        return;
+    }
     MXLOG(logger(), journaler::LOG_INFO, "F10 page of %s: %s", __LINE__, "openF10", security.code.c_str(),
           address.c_str());
     m_current->LoadPage(address);

@@ -57,6 +57,12 @@ bool CDlgCEF::hasPage() const
     return m_client && m_client->keptView();
 }
 
+bool CDlgCEF::isLoading(const std::string& address) const
+{
+    const platform::web::PageView* view = m_client ? m_client->keptView() : nullptr;
+    return view && m_url == address && !view->loaded();
+}
+
 BOOL CDlgCEF::OnInitDialog()
 {
     CCefDlgBase::OnInitDialog();
@@ -65,6 +71,9 @@ BOOL CDlgCEF::OnInitDialog()
     ::GetClientRect(m_hWnd, &area);
     platform::web::PageOptions options;
     options.backgroundArgb = 0xFF000000;
+    // Escape goes back and a typed code goes to the keyboard wizard unless a field of the page
+    // has the focus.
+    options.clientKeys = true;
     if (!platform::web::PageView::create(m_hWnd, area, m_client, options))
         MXLOG(logger(), journaler::LOG_INFO, "no page view", __LINE__, "CDlgCEF::OnInitDialog");
     if (!m_keyboard)

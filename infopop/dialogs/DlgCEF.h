@@ -53,6 +53,8 @@ public:
     const std::string& homeAddress() const { return m_homeAddress; }
     void SetReload(bool reload) { m_reload = reload; }
     bool hasPage() const;
+    // Whether the page is loading this address now (asked, not finished yet).
+    bool isLoading(const std::string& address) const;
     CSimpleClientEx* client() const { return m_client.get(); }
     CDlgCefPop* liveRoom() const { return m_liveRoom.get(); }
     CDlgCefDpPop* questionnaire() const { return m_questionnaire.get(); }

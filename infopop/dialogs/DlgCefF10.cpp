@@ -52,6 +52,9 @@ BOOL CDlgCEFF10::OnInitDialog()
     ::GetClientRect(m_hWnd, &client);
     platform::web::PageOptions options;
     options.backgroundArgb = 0xFFFFFFFF;
+    // Escape goes back and a typed code goes to the keyboard wizard unless a field of the page
+    // has the focus.
+    options.clientKeys = true;
     if (!platform::web::PageView::create(m_hWnd, client, m_client, options))
         MXLOG(logger(), journaler::LOG_INFO, "F10: no page view (no web runtime)", __LINE__, "CDlgCEFF10::OnInitDialog");
     if (!m_keyboard)

@@ -51,6 +51,7 @@ BOOL CEmbedBrowserWnd::OnInitDialog()
         return TRUE;
     }
     m_page = page;
+    m_page->m_keysToParent = true;
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
     m_page->MoveWindow(&client);
@@ -67,6 +68,10 @@ void CEmbedBrowserWnd::Navigate(const std::string& address)
 int CEmbedBrowserWnd::OnInitBizWindow()
 {
     CMxBizDialog::OnInitBizWindow();
+    // A code typed into the page finds securities (and commands) in the keyboard wizard, as
+    // in the quote browser's pages.
+    KeyboardParam().sources = 11;
+    KeyboardParam().commandFilter = 3;
     m_listening = RegisterLinkageMsg(1004) == 0;
     return 1;
 }

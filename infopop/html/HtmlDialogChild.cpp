@@ -1,4 +1,5 @@
 #include "HtmlDialogChild.h"
+#include "journaler/MxLogger.h"
 #include "OwnWindowKeys.h"
 
 #include "DlgBrowser1.h"
@@ -86,10 +87,13 @@ public:
         if (m_page)
             m_page->OnExternalCall(call);
     }
-    void onKeyNotTaken(platform::web::PageView&, WPARAM key, LPARAM) override
+    void onKeyNotTaken(platform::web::PageView&, WPARAM key, LPARAM data) override
     {
         if (m_page && key == VK_ESCAPE)
             m_page->ReportEscape();
+        else if (m_page && m_page->m_keysToParent && m_page->m_hWnd)
+            if (HWND parent = ::GetParent(m_page->m_hWnd))
+                ::PostMessage(parent, WM_KEYDOWN, key, data);
     }
 
 private:
@@ -273,7 +277,9 @@ void CHtmlDialogChild::OpenVideo(const std::string& target)
 
 void CHtmlDialogChild::OpenPDF(const std::string& address)
 {
-    const std::string base = m_pdfBaseFolder.empty() ? platform::web::programFolder() : m_pdfBaseFolder;
+    // The main program's folder is the install folder's bin/ (UTF-8), not the folder the
+    // executable file lies in: an install folder may link its programs from elsewhere.
+    const std::string base = m_pdfBaseFolder.empty() ? journaler::installFolder() + "/bin" : m_pdfBaseFolder;
     const PdfOutcome outcome = downloadPdf(address, base, pdfServer());
     if (const char* notice = pdfNotice(outcome))
         ::MessageBox(m_hWnd, notice, nullptr, MB_OK);

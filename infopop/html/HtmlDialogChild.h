@@ -51,6 +51,9 @@ public:
 
     int m_tabIndex = 0;
     int m_autoDelete = 1;
+    // Keys the page leaves (but Escape) go on to the parent window (the embedded window's
+    // keyboard wizard); the site browser's pages keep them.
+    bool m_keysToParent = false;
     std::string m_title;            // GBK
     std::string m_newWindowAddress; // GBK
     int m_backEnabled = 0;

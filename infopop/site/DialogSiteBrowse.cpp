@@ -351,6 +351,8 @@ void CDialogSiteBrowse::ClosePanel()
     const std::string tab = main->GetCurrentTabCaption();
     if (tab == "基本资料")
         main->ShowPanel("quote_f10_browse", 1, kOwner);
+    else if (tab.empty() || tab == "分时走势" || tab == "技术分析" || tab == "成交明细" || tab == "分价表")
+        main->ShowFiveQuoteForCurrent(); // the page pop-up of those pages, again
 }
 
 void CDialogSiteBrowse::Layout(int width, int height)

@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "DisplayTestSupport.h"
@@ -102,6 +103,15 @@ protected:
                          "function playerDestory() { document.title = 'stopped'; }</script></body></html>";
             return reply;
         });
+        // A page that is one field, with the focus from the start; keys the page sees in its title.
+        peer->get("/field.html", [](const peerkit::HttpRequestView&) {
+            peerkit::HttpReply reply;
+            reply.contentType = "text/html; charset=utf-8";
+            reply.body = "<!DOCTYPE html><html><body><input id=\"q\" autofocus style=\"position:fixed;left:0;top:0;width:100%;height:100%\"><script>document.title = 'field';"
+                         "document.addEventListener('keydown', function (e) { document.title += ' ' + e.key; });"
+                         "</script></body></html>";
+            return reply;
+        });
         ASSERT_TRUE(peer->start().success);
         web::RuntimeSettings settings;
         settings.extensionFolder = testpaths::installFolder("/bin/webext");
@@ -155,7 +165,7 @@ TEST_F(InfopopWindowsDisplayTest, TheF10WindowShowsThePageOfTheSecurityAndFollow
     ASSERT_TRUE(runUntil([&] { return screenPixel(f10->m_hWnd, 30, 20) == RGB(0x1E, 0x5A, 0xA8); }, kPageGuard));
     shot(frame, "f10-window");
 
-    // Escape and Enter typed in the page close nothing; the page sees them.
+    // Escape and Enter typed in the page close nothing; Escape is the client's, Enter the page's.
     xMove(20 + 24 + 300, 20 + 31 + 300);
     xButton(1, true);
     xButton(1, false);
@@ -163,7 +173,7 @@ TEST_F(InfopopWindowsDisplayTest, TheF10WindowShowsThePageOfTheSecurityAndFollow
         xKey(key, true);
         xKey(key, false);
     }
-    ASSERT_TRUE(runUntil([&] { return titleOf(view) == "F10 1B0007 Escape Enter"; }, kPageGuard)) << titleOf(view);
+    ASSERT_TRUE(runUntil([&] { return titleOf(view) == "F10 1B0007 Enter"; }, kPageGuard)) << titleOf(view);
     EXPECT_TRUE(::IsWindowVisible(f10->m_hWnd));
 
     service.SetF10Address(peer->baseUrl() + "/f10/000001/");
@@ -177,7 +187,7 @@ TEST_F(InfopopWindowsDisplayTest, TheF10WindowShowsThePageOfTheSecurityAndFollow
     EXPECT_EQ(service.HasF10Browser(), 0);
 }
 
-TEST_F(InfopopWindowsDisplayTest, KeysTypedInTheF10PageReachTheWizardAndThePage)
+TEST_F(InfopopWindowsDisplayTest, ACodeTypedInTheF10PageGoesToTheWizardNotThePage)
 {
     RecordingKeyboard keyboard;
     infopop::CDlgCEFF10 f10(CWnd::FromHandle(frame), &keyboard);
@@ -193,9 +203,86 @@ TEST_F(InfopopWindowsDisplayTest, KeysTypedInTheF10PageReachTheWizardAndThePage)
     xButton(1, false);
     xKey("6", true);
     xKey("6", false);
-    ASSERT_TRUE(runTranslatedUntil([&] { return titleOf(view) == "F10 600000 6" && !keyboard.keys.empty(); }))
+    ASSERT_TRUE(runTranslatedUntil([&] { return !keyboard.keys.empty(); })) << titleOf(view);
+    EXPECT_EQ(keyboard.keys, std::vector<WPARAM>{WPARAM('6')});
+    // An arrow key is still the page's (it scrolls).
+    xKey("Down", true);
+    xKey("Down", false);
+    ASSERT_TRUE(runTranslatedUntil([&] { return titleOf(view) == "F10 600000 ArrowDown"; })) << titleOf(view);
+}
+
+// The F10 page of a quote browser as a user types into it: Escape twice goes back twice, 6 goes
+// to the keyboard wizard once, and the page sees none of them; in a page whose field has the
+// focus, the field takes what is typed and the wizard gets nothing.
+TEST_F(InfopopWindowsDisplayTest, KeysTypedIntoAQuoteBrowserPageBelongToTheClientOutsideItsFields)
+{
+    RecordingKeyboard keyboard;
+    infopop::CDlgCEF dialog(CWnd::FromHandle(frame), nullptr, &main, nullptr, &keyboard);
+    ASSERT_TRUE(dialog.CreateUnder(CWnd::FromHandle(frame)));
+    ::MoveWindow(dialog.m_hWnd, 0, 0, 800, 600, TRUE);
+    ::ShowWindow(dialog.m_hWnd, SW_SHOW);
+    dialog.LoadPage(peer->baseUrl() + "/f10/600000/");
+    web::PageView* view = dialog.client()->keptView();
+    ASSERT_TRUE(view && runUntil([&] { return view->loaded() && titleOf(view) == "F10 600000"; }, kPageGuard))
         << titleOf(view);
-    EXPECT_EQ(keyboard.keys.front(), WPARAM('6'));
+    auto backs = [&] {
+        int count = 0;
+        for (const Sent& sent : main.sent)
+            count += sent.message == 1004 && sent.params.count("toolbar_id") && sent.params.at("toolbar_id") == "back";
+        return count;
+    };
+    auto sixes = [&] { return std::count(keyboard.keys.begin(), keyboard.keys.end(), WPARAM('6')); };
+    xMove(20 + 300, 20 + 300);
+    xButton(1, true);
+    xButton(1, false);
+    for (const char* key : {"Escape", "Escape", "6"}) {
+        xKey(key, true);
+        xKey(key, false);
+    }
+    ASSERT_TRUE(runTranslatedUntil([&] { return backs() >= 2 && sixes() >= 1; }))
+        << backs() << " back, " << sixes() << " sixes, title " << titleOf(view);
+    // What else was on its way comes in too.
+    bool settled = false;
+    view->evaluate("document.getElementById('keys').textContent", [&](bool, const std::string& keys) {
+        EXPECT_EQ(keys, "");
+        settled = true;
+    });
+    ASSERT_TRUE(runTranslatedUntil([&] { return settled; }));
+    EXPECT_EQ(backs(), 2);
+    EXPECT_EQ(sixes(), 1);
+    EXPECT_EQ(titleOf(view), "F10 600000");
+
+    dialog.LoadPage(peer->baseUrl() + "/field.html");
+    ASSERT_TRUE(runUntil([&] { return view->loaded() && titleOf(view) == "field"; }, kPageGuard)) << titleOf(view);
+    xMove(20 + 300, 20 + 300); // on the field, which fills the page
+    xButton(1, true);
+    xButton(1, false);
+    // The click has reached the page when the page says its field has the focus (the page's
+    // report of the focus comes before that answer).
+    auto active = std::make_shared<std::string>();
+    auto asking = std::make_shared<bool>(false);
+    ASSERT_TRUE(runTranslatedUntil([&] {
+        if (*active == "q")
+            return true;
+        if (!*asking) {
+            *asking = true;
+            view->evaluate("document.activeElement ? document.activeElement.id : ''",
+                           [active, asking](bool, const std::string& id) { *active = id, *asking = false; });
+        }
+        return false;
+    })) << *active;
+    xKey("6", true);
+    xKey("6", false);
+    ASSERT_TRUE(runTranslatedUntil([&] { return titleOf(view) == "field 6"; })) << titleOf(view);
+    std::string value;
+    settled = false;
+    view->evaluate("document.getElementById('q').value", [&](bool, const std::string& text) {
+        value = text;
+        settled = true;
+    });
+    ASSERT_TRUE(runTranslatedUntil([&] { return settled; }));
+    EXPECT_EQ(value, "6");
+    EXPECT_EQ(sixes(), 1);
 }
 
 TEST_F(InfopopWindowsDisplayTest, ThePagePopupClosesInTwoStepsAndItsPageFillsItAfterAResize)

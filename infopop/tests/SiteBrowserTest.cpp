@@ -53,6 +53,7 @@ public:
     }
     std::string GetCurrentMenuCaption() override { return menuCaption; }
     std::string GetCurrentTabCaption() override { return tabCaption; }
+    void ShowFiveQuoteForCurrent() override { panels.push_back("page pop-up again"); }
 };
 
 class SiteBrowserTest : public ::testing::Test {
@@ -205,11 +206,22 @@ TEST_F(SiteBrowserTest, TheLayoutPlacesTheBarAndANarrowWindowHidesIt)
     EXPECT_EQ(page.right - page.left, 24);
 }
 
-TEST_F(SiteBrowserTest, TheCloseButtonClosesThePanelAndReturnsToTheF10Page)
+TEST_F(SiteBrowserTest, TheCloseButtonClosesThePanelAndReturnsToTheF10PageOrThePagePopup)
 {
+    // After the 资讯 menu the last diagram tab decides: 基本资料 opens the F10 panel again; the
+    // pages that have the page pop-up (or no tab at all) show that pop-up again; any other tab
+    // only closes the panel.
+    const std::vector<std::string> closed{"quote_site_browse/3/public_owner"};
+    const std::vector<std::string> popup{"quote_site_browse/3/public_owner", "page pop-up again"};
     const std::pair<const char*, std::vector<std::string>> cases[] = {
         {"基本资料", {"quote_site_browse/3/public_owner", "quote_f10_browse/1/public_owner"}},
-        {"分时走势", {"quote_site_browse/3/public_owner"}},
+        {"分时走势", popup},
+        {"技术分析", popup},
+        {"成交明细", popup},
+        {"分价表", popup},
+        {"", popup},
+        {"K线", closed},
+        {"分时", closed},
     };
     for (const auto& [tab, panels] : cases) {
         main.panels.clear();

@@ -1,6 +1,7 @@
 // quorvin-peers: starts the demo peers on the loopback ports of a config file and runs until
 // SIGINT or SIGTERM, or until their lifetime is over.
 #include "CounterPeer.h"
+#include "FtpPeer.h"
 #include "LoginPeer.h"
 #include "PushPeer.h"
 #include "UpdatePeer.h"
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -167,6 +169,23 @@ int main(int argc, char** argv)
             std::printf("%-9s 127.0.0.1:%-6d %s\n", kind.key.c_str(), port->second,
                         kind.title.c_str());
     }
+    // The PDF file server of the page children's research reports (the client's web entry
+    // "PdfServer" names it with the account ftp/79068); a report it does not hold is refused
+    // (550), which the client tells as a failed download.
+    std::unique_ptr<peers::FtpPeer> files;
+    if (auto ftp = config.ports.find("ftp"); ftp != config.ports.end() && ftp->second != 0) {
+        peers::FtpPeer::Options options;
+        options.password = "79068";
+        options.port = ftp->second == peerkit::PeerConfig::anyFreePort ? 0 : ftp->second;
+        options.files["report-600000.pdf"] = peers::demoReportPdf("600000", "Research report");
+        files = std::make_unique<peers::FtpPeer>(options);
+        if (!files->start()) {
+            std::fprintf(stderr, "quorvin-peers: the FTP file server cannot listen on 127.0.0.1:%d\n", options.port);
+            peers.stop();
+            return 1;
+        }
+        std::printf("%-9s 127.0.0.1:%-6d %s\n", "ftp", files->port(), "PDF file server (research reports)");
+    }
     if (marketOpen)
         std::printf("quorvin-peers: market clock opened at 10:30 Beijing time, running\n");
     else if (marketTime && marketDate == 0)
@@ -214,6 +233,8 @@ int main(int argc, char** argv)
         std::fflush(stdout);
     }
     const int stoppedBy = g_stopSignal;
+    if (files)
+        files->stop();
     peers.stop();
     journaler::flushAll();
     std::printf("quorvin-peers: stopped (%s)\n",

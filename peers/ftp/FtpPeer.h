@@ -20,6 +20,7 @@ public:
         std::map<std::string, std::string> files; // name -> content
         bool refuseRoot = false; // "CWD \" answers 550
         size_t cutAfter = 0;     // above 0: a transfer stops after that many bytes
+        int port = 0;            // 0: a port the system chooses
     };
 
     explicit FtpPeer(Options options);
@@ -27,7 +28,7 @@ public:
     FtpPeer(const FtpPeer&) = delete;
     FtpPeer& operator=(const FtpPeer&) = delete;
 
-    // Listens on 127.0.0.1 at a port the system chooses; false when it cannot.
+    // Listens on 127.0.0.1 at the options' port (or one the system chooses); false when it cannot.
     bool start();
     void stop();
     int port() const { return port_; }
@@ -50,5 +51,13 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::string> commands_;
 };
+
+} // namespace peers
+
+namespace peers {
+
+// The demo's research report of a security, as the page functions page asks for it
+// ("report-<code>.pdf"): a one-page PDF naming the security.
+std::string demoReportPdf(const std::string& code, const std::string& title);
 
 } // namespace peers

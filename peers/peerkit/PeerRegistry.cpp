@@ -77,7 +77,7 @@ common::Result parsePeerConfig(const std::string& text, PeerConfig& config)
                                             ": lifetime_seconds must be 1 to 604800, found \"" +
                                             value + "\"");
             config.lifetimeSeconds = number;
-        } else if (findPeerKind(key)) {
+        } else if (findPeerKind(key) || key == "ftp") { // the FTP file server is started by the program
             // "any": a free port the system picks, printed at the start (tests side by side).
             if (value == "any")
                 number = PeerConfig::anyFreePort;

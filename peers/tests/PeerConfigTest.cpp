@@ -28,13 +28,14 @@ TEST(PeerConfigTest, ReadsPortsAndLifetime)
 {
     PeerConfig config;
     ASSERT_TRUE(parsePeerConfig("# demo\nlifetime_seconds = 60\nquote = 28101  # main\n"
-                                "http=28180\r\ntrading = 0\n",
+                                "http=28180\r\ntrading = 0\nftp = 28121\n",
                                 config)
                     .success);
     EXPECT_EQ(config.lifetimeSeconds, 60);
     EXPECT_EQ(config.ports.at("quote"), 28101);
     EXPECT_EQ(config.ports.at("http"), 28180);
     EXPECT_EQ(config.ports.at("trading"), 0);
+    EXPECT_EQ(config.ports.at("ftp"), 28121); // the program's PDF file server
 }
 
 TEST(PeerConfigTest, RejectsBadLinesWithTheirNumber)

@@ -167,6 +167,7 @@ public:
         PageOptions options;
         options.localStorage = browser.localStorage;
         options.backgroundArgb = browser.backgroundArgb;
+        options.refuseHttpErrors = false; // nobody sees it (the login dialog's warm-up page)
         PageView* view = PageView::create(window, RECT{0, 0, 100, 100}, std::make_shared<WebWindowClient>(), options);
         if (!view) {
             DestroyWindow(window);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <memory>
+#include <utility>
 
 #include "WebInternal.h"
 #include "platform/nativechild.h"
@@ -20,6 +21,9 @@ struct PageViewAccess {
     static void setClient(PageView& view, std::shared_ptr<PageClient> client) { view.client_ = std::move(client); }
     static void setOptions(PageView& view, const PageOptions& options) { view.options_ = options; }
     static void setLoaded(PageView& view, bool loaded) { view.loaded_ = loaded; }
+    static void setFieldFocused(PageView& view, bool focused) { view.fieldFocused_ = focused; }
+    static bool fieldFocused(const PageView& view) { return view.fieldFocused_; }
+    static int& refusedStatus(PageView& view) { return view.refusedStatus_; }
     static const PageOptions& options(PageView& view) { return view.options_; }
     // The engine answered for the load asked (it committed, finished or failed).
     static void answered(PageView& view)
@@ -149,11 +153,74 @@ PageView* viewOf(gpointer data)
     return static_cast<PageView*>(data);
 }
 
+constexpr const char* kFieldHandler = "quorvinField";
+constexpr const char* kFieldSignal = "script-message-received::quorvinField";
+
+// Every frame tells whether a field of its own took or lost the focus (clientKeys).
+constexpr const char* kFieldScript = R"js((function () {
+  var field = function (node) {
+    if (!node || node.nodeType !== 1) return false;
+    if (node.isContentEditable) return true;
+    var name = node.tagName;
+    if (name === 'TEXTAREA' || name === 'SELECT') return true;
+    if (name !== 'INPUT') return false;
+    var type = (node.getAttribute('type') || 'text').toLowerCase();
+    return ['button', 'submit', 'reset', 'checkbox', 'radio', 'image', 'hidden', 'range', 'color', 'file'].indexOf(type) < 0;
+  };
+  var post = function (focused) {
+    try { window.webkit.messageHandlers.quorvinField.postMessage(focused); } catch (e) {}
+  };
+  document.addEventListener('focusin', function (event) { post(field(event.target)); }, true);
+  document.addEventListener('focusout', function () { post(false); }, true);
+})();)js";
+
+void fieldMessage(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer data)
+{
+    JSCValue* value = message ? webkit_javascript_result_get_js_value(message) : nullptr;
+    PageViewAccess::setFieldFocused(*viewOf(data), value && jsc_value_to_boolean(value));
+}
+
+// The client's key for a key press the client claims (clientKeys), 0 for one the page keeps.
+int clientKeyOf(const GdkEventKey* event)
+{
+    if (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK | GDK_META_MASK))
+        return 0;
+    const guint key = event->keyval;
+    if (key == GDK_KEY_Escape)
+        return VK_ESCAPE;
+    if (key >= GDK_KEY_0 && key <= GDK_KEY_9)
+        return int('0' + (key - GDK_KEY_0));
+    if (key >= GDK_KEY_a && key <= GDK_KEY_z)
+        return int('A' + (key - GDK_KEY_a));
+    if (key >= GDK_KEY_A && key <= GDK_KEY_Z)
+        return int('A' + (key - GDK_KEY_A));
+    if (key >= GDK_KEY_KP_0 && key <= GDK_KEY_KP_9)
+        return int(VK_NUMPAD0 + (key - GDK_KEY_KP_0));
+    return 0;
+}
+
+// Runs before the engine sees the key: a key the client claims goes to the page's window as
+// a key the page did not take, so Escape goes back and a code goes to the keyboard wizard,
+// while a field of the page keeps every key typed into it.
+gboolean clientKeyPress(GtkWidget*, GdkEventKey* event, gpointer data)
+{
+    PageView* view = viewOf(data);
+    if (event->type != GDK_KEY_PRESS || PageViewAccess::fieldFocused(*view))
+        return FALSE;
+    const int key = clientKeyOf(event);
+    if (!key)
+        return FALSE;
+    PostMessage(view->window(), WM_KEYDOWN, WPARAM(key), 1 | (LPARAM(event->hardware_keycode & 0xFF) << 16));
+    return TRUE;
+}
+
 void loadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data)
 {
     PageView* view = viewOf(data);
     if (event == WEBKIT_LOAD_STARTED) {
         PageViewAccess::setLoaded(*view, false);
+        PageViewAccess::setFieldFocused(*view, false);
+        PageViewAccess::refusedStatus(*view) = 0;
         view->client().onLoadStarted(*view);
     } else if (event == WEBKIT_LOAD_REDIRECTED || event == WEBKIT_LOAD_COMMITTED) {
         PageViewAccess::answered(*view);
@@ -185,16 +252,17 @@ gboolean loadFailed(WebKitWebView* widget, WebKitLoadEvent, gchar* address, GErr
     if (error && g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED))
         return FALSE;
     PageViewAccess::answered(*view);
+    const int status = std::exchange(PageViewAccess::refusedStatus(*view), 0);
     log(std::string("page failed to load: ") + pageproto::loggedAddress(address ? address : "") + ": " +
-        (error ? error->message : ""));
+        (status ? "the server answered HTTP " + std::to_string(status) : std::string(error ? error->message : "")));
     view->client().onLoadFailed(*view);
     // A load turned into a download, or stopped by the engine's policy, is no page the user
     // waits for; any other failure shows the client's own page (in Chinese, with a retry)
     // instead of the engine's.
-    if (error && error->domain == WEBKIT_POLICY_ERROR)
+    if (error && error->domain == WEBKIT_POLICY_ERROR && status == 0)
         return FALSE;
     const std::string failed = address ? address : "";
-    webkit_web_view_load_alternate_html(widget, pageproto::loadErrorPage(failed).c_str(),
+    webkit_web_view_load_alternate_html(widget, pageproto::loadErrorPage(failed, status).c_str(),
                                         failed.empty() ? nullptr : failed.c_str(), nullptr);
     return TRUE;
 }
@@ -210,6 +278,21 @@ gboolean contextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitH
 
 gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data)
 {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+        // The main frame's page answered with an HTTP error: it did not load, and the
+        // load's failure shows the client's page with the server's answer.
+        auto* answer = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+        WebKitURIResponse* response = webkit_response_policy_decision_get_response(answer);
+        const guint status = response ? webkit_uri_response_get_status_code(response) : 0;
+        PageView* view = viewOf(data);
+        if (status >= 400 && PageViewAccess::options(*view).refuseHttpErrors &&
+            webkit_response_policy_decision_is_main_frame_main_resource(answer)) {
+            PageViewAccess::refusedStatus(*view) = int(status);
+            webkit_policy_decision_ignore(decision);
+            return TRUE;
+        }
+        return FALSE;
+    }
     if (type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
         return FALSE; // every navigation goes ahead
     auto* action = webkit_navigation_policy_decision_get_navigation_action(
@@ -340,6 +423,15 @@ WebKitWebView* newWidget(PageView& view, WebKitWebView* related)
         webkit_user_content_manager_add_script(content, script);
         webkit_user_script_unref(script);
     }
+    if (options.clientKeys) {
+        webkit_user_content_manager_register_script_message_handler(content, kFieldHandler);
+        g_signal_connect(content, kFieldSignal, G_CALLBACK(fieldMessage), &view);
+        WebKitUserScript* script = webkit_user_script_new(kFieldScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr,
+                                                          nullptr);
+        webkit_user_content_manager_add_script(content, script);
+        webkit_user_script_unref(script);
+    }
     GObject* object = related ? G_OBJECT(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related,
                                                       "settings", settings, "user-content-manager",
                                                       content, nullptr))
@@ -354,6 +446,8 @@ WebKitWebView* newWidget(PageView& view, WebKitWebView* related)
                        (argb & 0xFF) / 255.0, ((argb >> 24) & 0xFF) / 255.0};
     webkit_web_view_set_background_color(widget, &background);
     g_signal_connect(widget, "load-changed", G_CALLBACK(loadChanged), &view);
+    if (options.clientKeys)
+        g_signal_connect(widget, "key-press-event", G_CALLBACK(clientKeyPress), &view);
     g_signal_connect(widget, "load-failed", G_CALLBACK(loadFailed), &view);
     g_signal_connect(widget, "context-menu", G_CALLBACK(contextMenu), &view);
     g_signal_connect(widget, "decide-policy", G_CALLBACK(decidePolicy), &view);

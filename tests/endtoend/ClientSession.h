@@ -163,7 +163,7 @@ using PortMap = std::vector<std::pair<std::string, std::string>>; // shipped por
 // last); empty when too few are free.
 inline PortMap movedPorts(std::vector<int>& chosen)
 {
-    const std::vector<std::string> shipped = {"28101", "28102", "28103", "28104", "28105", "28180"};
+    const std::vector<std::string> shipped = {"28101", "28102", "28103", "28104", "28105", "28180", "28121"};
     chosen = freePorts(shipped.size() + 1);
     if (chosen.size() != shipped.size() + 1)
         return {};

@@ -1,6 +1,7 @@
 // The embedded browser window as a user reaches it: the menu band's top button "页面功能"
 // shows the demo page of the page functions in the document area; its button "在对话框中打开
-// 课程" (OpenMyself) opens the course page in a dialog of its own, which the user closes.
+// 课程" (OpenMyself) opens the course page in a dialog of its own, which the user closes; its
+// button "下载研报 PDF" fetches the research report from the demo's FTP file server.
 // Screenshots in <build>/endtoend/embedded/.
 #include "ClientSession.h"
 
@@ -10,7 +11,7 @@ namespace {
 // The top button "页面功能" on the 1600 pixel wide menu band, and the page's button
 // "在对话框中打开课程" (the page fills the document area below the bars).
 constexpr int kPageButtonX = 1340, kPageButtonY = 15;
-constexpr int kOpenMyselfX = 95, kOpenMyselfY = 301;
+constexpr int kOpenMyselfX = 95, kOpenMyselfY = 301, kPdfX = 432, kPdfY = 301;
 
 bool headingBlue(int r, int g, int b) { return b > 120 && r < 80 && g > 50 && g < 120; }
 } // namespace
@@ -29,6 +30,15 @@ TEST(EndToEnd, TheEmbeddedBrowserShowsThePageFunctionsPageAndItsDialog)
                countPixels(picture, 30, 90, 1500, 135, headingBlue) > 1400 * 30 / 2;
     })) << "no page-functions page";
     run.shot("page-functions");
+    // "下载研报 PDF": the demo's file server hands the report over FTP into the program's pdf/
+    // folder, whole.
+    const fs::path report = run.home / "bin" / "pdf" / "report-600000.pdf";
+    user.click(kPdfX, kPdfY);
+    EXPECT_TRUE(waitUntil(15, [&] {
+        const std::string text = readFile(report);
+        return text.rfind("%PDF-", 0) == 0 && text.find("%%EOF") != std::string::npos;
+    })) << "no report downloaded:\n" << run.logText("Infopop.log");
+    EXPECT_EQ(user.windowOf(run.client, "", run.main), 0u) << "a notice came up";
     user.click(kOpenMyselfX, kOpenMyselfY);
     Window dialog = 0;
     ASSERT_TRUE(waitUntil(15, [&] { return (dialog = user.windowOf(run.client, utf8(u8"课程详情"))) != 0; }))

@@ -69,12 +69,19 @@ TEST(EndToEnd, F10ShowsThePageOfTheSelectedSecurityByEveryRoad)
             return top > y - kRowHeight && top <= y;
         })) << "row " << row << " not selected: " << top;
     };
+    // Each road loads the page once; the time from the user's action to the page on the
+    // screen is printed (the figure the F10 key from a table row is held to: within 0.5 s).
     auto opensTheF10Page = [&](const std::string& code, const std::function<void()>& action, const char* shot) {
         const size_t before = f10Pages(code);
+        const auto asked = std::chrono::steady_clock::now();
         action();
         EXPECT_TRUE(waitUntil(15, [&] { return f10Pages(code) > before; }))
             << "no F10 page of " << code << ":\n" << run.logText("Infopop.log");
         EXPECT_TRUE(waitUntil(15, pageShown)) << "the F10 page is not shown";
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+        std::printf("F10 (%s): the page of %s shown %.2f s after the action\n", shot, code.c_str(), seconds);
+        ::testing::Test::RecordProperty(shot, std::to_string(seconds));
+        EXPECT_EQ(f10Pages(code), before + 1) << "the F10 page was loaded more than once:\n" << run.logText("Infopop.log");
         run.shot(shot);
     };
     // 后退 goes back page by page (the security's pages, then the default page's table with
@@ -109,6 +116,10 @@ TEST(EndToEnd, F10ShowsThePageOfTheSelectedSecurityByEveryRoad)
     selectRow(0);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     opensTheF10Page("600000", [&] { user.key("F10"); }, "f10-by-key");
+    // Escape leaves the F10 page (the page itself never sees it).
+    user.key("Escape");
+    EXPECT_TRUE(waitUntil(15, [&] { return !pageShown(); })) << "Escape did not leave the F10 page";
+    run.shot("f10-left-by-escape");
 
     // 4. Another security: 600001, the second row, and F10 shows its page.
     backToTheTable();

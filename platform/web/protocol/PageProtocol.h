@@ -62,6 +62,9 @@ std::string loggedAddress(const std::string& address);
 // The client's own page for a page that did not load (UTF-8 HTML): in Chinese, the address
 // (its secrets masked, as text), and a retry that asks for the address again.
 std::string loadErrorPage(const std::string& address);
+// The same for a page the server answered with an HTTP error status (404, 500, ...): the line
+// on what went wrong names the server's answer.
+std::string loadErrorPage(const std::string& address, int httpStatus);
 
 // The host that the grey-release cookie is set for: the address without "http://" and
 // "https://", up to the first "/" (the whole rest when there is none), without a port.

@@ -426,6 +426,53 @@ TEST_F(WebDisplayTest, APageThatCannotBeReachedShowsTheClientsPageWithARetry)
     EXPECT_EQ(client->failures, 1);
 }
 
+// A page the server answers with an error (a page it does not have, a fault of its own) did
+// not load either: the client's page shows, with what the server said, once per load.
+TEST_F(WebDisplayTest, APageTheServerRefusesShowsTheClientsPage)
+{
+    top = CreateWindowEx(0, "WebDisplayTestWindow", "WebDisplayTest", WS_POPUP | WS_VISIBLE, 100, 100, 600,
+                         400, nullptr, nullptr, nullptr, nullptr);
+    auto client = std::make_shared<RecordingClient>();
+    web::PageView* view = web::PageView::create(top, RECT{0, 0, 600, 400}, client, web::PageOptions{});
+    ASSERT_NE(view, nullptr);
+    peerkit::HttpPeer server;
+    server.get("/broken.html", [](const peerkit::HttpRequestView&) {
+        peerkit::HttpReply reply;
+        reply.status = 500;
+        reply.contentType = "text/html; charset=utf-8";
+        reply.body = "<html><head><title>Internal Server Error</title></head><body>oops</body></html>";
+        return reply;
+    });
+    ASSERT_TRUE(server.start().success);
+    auto title = [&] {
+        const char* text = webkit_web_view_get_title(view->widget());
+        return std::string(text ? text : "");
+    };
+    const std::string errorTitle = reinterpret_cast<const char*>(u8"页面无法打开");
+    const struct {
+        const char* path;
+        const char* said;
+    } cases[] = {{"/missing.html", "404"}, {"/broken.html", "500"}};
+    int failures = 0;
+    for (const auto& [path, said] : cases) {
+        view->load(server.baseUrl() + path);
+        ++failures;
+        ASSERT_TRUE(runUntil([&] { return client->failures == failures && title() == errorTitle && view->loaded(); },
+                             kPageGuard))
+            << path << ": " << title();
+        bool read = false;
+        std::string text;
+        view->evaluate("document.body.innerText", [&](bool, const std::string& body) {
+            text = body;
+            read = true;
+        });
+        ASSERT_TRUE(runUntil([&] { return read; }, kPageGuard));
+        EXPECT_NE(text.find(said), std::string::npos) << text;
+        EXPECT_NE(text.find(server.baseUrl() + path), std::string::npos) << text;
+    }
+    EXPECT_EQ(client->failures, 2);
+}
+
 // A load the engine gets no answer for is asked once more, fresh, and then shows.
 TEST_F(WebDisplayTest, AStalledLoadIsAskedOnceMore)
 {

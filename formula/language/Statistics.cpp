@@ -62,14 +62,15 @@ void sumWindowsSideBySide(const CCalcValue* x, long k, Doubles* totals, Doubles*
 }
 
 // The same sums for the sixteen windows ending at bars k - 1 .. k + 14, four to a register,
-// on a processor with 256-bit registers: twice the windows per addition, and eight chains of
-// additions side by side. Each lane adds the same values in the same order, so the same bits.
+// on a processor with 256-bit registers (AVX2; the target has no multiply-add, so nothing is
+// contracted): twice the windows per addition, and eight chains of additions side by side.
+// Each lane adds the same values in the same order, so the same bits.
 constexpr int kSideBySideWide = 16;
 using Doubles4 = double __attribute__((vector_size(32)));
 using Masks4 = long long __attribute__((vector_size(32)));
 
 template <bool Masked>
-[[gnu::always_inline, gnu::target("avx")]] inline Doubles4 wideCells(const CCalcValue* cells)
+[[gnu::always_inline, gnu::target("avx2")]] inline Doubles4 wideCells(const CCalcValue* cells)
 {
     Doubles4 value;
     std::memcpy(&value, cells, sizeof value);
@@ -82,7 +83,7 @@ template <bool Masked>
 }
 
 template <bool Masked>
-[[gnu::target("avx")]] void sumSixteenWindows(const CCalcValue* x, long k, Doubles* totals,
+[[gnu::target("avx2")]] void sumSixteenWindows(const CCalcValue* x, long k, Doubles* totals,
                                               Doubles* squares)
 {
     Doubles4 s0 = {}, s1 = {}, s2 = {}, s3 = {}, q0 = {}, q1 = {}, q2 = {}, q3 = {};
@@ -165,12 +166,6 @@ template <bool Masked>
     std::memcpy(squares + 12, &q3, sizeof q3);
 }
 
-bool hasWideRegisters()
-{
-    static const bool wide = __builtin_cpu_supports("avx");
-    return wide;
-}
-
 // Formulas without a form for two windows at once.
 struct NoPairs {};
 
@@ -191,6 +186,32 @@ template <bool Sample, bool Root> struct VariancePairs {
         if constexpr (Root)
             return reinterpret_cast<Doubles>(_mm_sqrt_pd(reinterpret_cast<__m128d>(spread)));
         return spread;
+    }
+    // The same operations over the eight pairs of a block of sixteen windows, four lanes to a
+    // register (AVX2 without multiply-add: no product is fused into the subtraction). A result
+    // that is not a number leaves its cell empty.
+    [[gnu::target("avx2")]] static void wide(const Doubles* sums, const Doubles* squares, double g,
+                                             CCalcValue* r)
+    {
+        const double divisor = Sample ? (g - 1) * g : g * g;
+        const __m256d period = _mm256_set1_pd(g), by = _mm256_set1_pd(divisor);
+        const __m256d empty = _mm256_set1_pd(kInvalidValue);
+        const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffffLL));
+        for (int part = 0; part < kSideBySideWide / 4; ++part) {
+            const __m256d sum = _mm256_loadu_pd(reinterpret_cast<const double*>(sums + 2 * part));
+            const __m256d square =
+                _mm256_loadu_pd(reinterpret_cast<const double*>(squares + 2 * part));
+            __m256d spread =
+                _mm256_sub_pd(_mm256_mul_pd(period, square), _mm256_mul_pd(sum, sum));
+            if constexpr (Root)
+                spread = _mm256_and_pd(spread, magnitude);
+            spread = _mm256_div_pd(spread, by);
+            if constexpr (Root)
+                spread = _mm256_sqrt_pd(spread);
+            const __m256d number = _mm256_cmp_pd(spread, spread, _CMP_ORD_Q);
+            _mm256_storeu_pd(reinterpret_cast<double*>(r + 4 * part),
+                             _mm256_blendv_pd(empty, spread, number));
+        }
     }
     // The same operations over the sixteen pairs of a block of thirty-two windows, eight
     // lanes to a register; a lane's division and square root are the same correctly rounded
@@ -283,9 +304,12 @@ int windowStatistic(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDat
             i = static_cast<int>(k - 1);
             // The widest blocks the processor has, then narrower ones for the bars left.
             const int widest = UseWidestRegisters() ? kSideBySideWidest
-                               : hasWideRegisters() ? kSideBySideWide
-                                                    : kSideBySide;
+                               : UseWideRegisters()  ? kSideBySideWide
+                                                     : kSideBySide;
+            const bool wide = UseWideRegisters();
             for (int block = widest; block >= kSideBySide; block /= 2) {
+                if (block == kSideBySideWide && !wide)
+                    continue;
                 for (; i + block <= n; i += block) {
                     const CCalcValue* first = x + (i - k + 1);
                     Doubles totals[kSideBySideWidest / 2], squares[kSideBySideWidest / 2];
@@ -304,6 +328,10 @@ int windowStatistic(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDat
                     if constexpr (!std::is_same_v<Pairs, NoPairs>) {
                         if (whole && block == kSideBySideWidest) {
                             Pairs::widest(totals, squares, constantPeriod, r + i);
+                            continue;
+                        }
+                        if (whole && block == kSideBySideWide) {
+                            Pairs::wide(totals, squares, constantPeriod, r + i);
                             continue;
                         }
                         if (whole) {

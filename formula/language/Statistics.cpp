@@ -62,15 +62,15 @@ void sumWindowsSideBySide(const CCalcValue* x, long k, Doubles* totals, Doubles*
 }
 
 // The same sums for the sixteen windows ending at bars k - 1 .. k + 14, four to a register,
-// on a processor with 256-bit registers (AVX2; the target has no multiply-add, so nothing is
-// contracted): twice the windows per addition, and eight chains of additions side by side.
-// Each lane adds the same values in the same order, so the same bits.
+// on a processor with 256-bit registers (AVX2 and FMA): twice the windows per addition, and
+// eight chains of additions side by side. Each lane adds the same values in the same order,
+// so the same bits.
 constexpr int kSideBySideWide = 16;
 using Doubles4 = double __attribute__((vector_size(32)));
 using Masks4 = long long __attribute__((vector_size(32)));
 
 template <bool Masked>
-[[gnu::always_inline, gnu::target("avx2")]] inline Doubles4 wideCells(const CCalcValue* cells)
+[[gnu::always_inline, gnu::target("avx2,fma")]] inline Doubles4 wideCells(const CCalcValue* cells)
 {
     Doubles4 value;
     std::memcpy(&value, cells, sizeof value);
@@ -82,22 +82,36 @@ template <bool Masked>
     return value;
 }
 
-template <bool Masked>
-[[gnu::target("avx2")]] void sumSixteenWindows(const CCalcValue* x, long k, Doubles* totals,
-                                              Doubles* squares)
+// A product rounded on its own before it is added: the multiply-add target below would
+// otherwise let the compiler fuse it into the addition.
+[[gnu::always_inline, gnu::target("avx2,fma")]] inline Doubles4 roundedWide(Doubles4 product)
 {
+    asm("" : "+x"(product));
+    return product;
+}
+
+// The additions wait on the two adders; two of the four sums go through the multiply-add
+// units instead, as x * 1 + s, which is x + s rounded once: the same bits as the addition.
+template <bool Masked>
+[[gnu::target("avx2,fma")]] void sumSixteenWindows(const CCalcValue* x, long k, Doubles* totals,
+                                                  Doubles* squares)
+{
+    __m256d one = _mm256_set1_pd(1.0);
+    asm("" : "+x"(one)); // kept a multiplication, not folded into an addition
     Doubles4 s0 = {}, s1 = {}, s2 = {}, s3 = {}, q0 = {}, q1 = {}, q2 = {}, q3 = {};
     for (long j = 0; j < k; ++j) {
         const Doubles4 v0 = wideCells<Masked>(x + j), v1 = wideCells<Masked>(x + j + 4),
                        v2 = wideCells<Masked>(x + j + 8), v3 = wideCells<Masked>(x + j + 12);
-        s0 += v0;
-        q0 += v0 * v0;
-        s1 += v1;
-        q1 += v1 * v1;
+        s0 = reinterpret_cast<Doubles4>(_mm256_fmadd_pd(reinterpret_cast<__m256d>(v0), one,
+                                                        reinterpret_cast<__m256d>(s0)));
+        q0 += roundedWide(v0 * v0);
+        s1 = reinterpret_cast<Doubles4>(_mm256_fmadd_pd(reinterpret_cast<__m256d>(v1), one,
+                                                        reinterpret_cast<__m256d>(s1)));
+        q1 += roundedWide(v1 * v1);
         s2 += v2;
-        q2 += v2 * v2;
+        q2 += roundedWide(v2 * v2);
         s3 += v3;
-        q3 += v3 * v3;
+        q3 += roundedWide(v3 * v3);
     }
     std::memcpy(totals, &s0, sizeof s0);
     std::memcpy(totals + 2, &s1, sizeof s1);
@@ -284,16 +298,22 @@ int windowStatistic(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDat
         return 0;
     const CCalcValue* x = a.cells(0);
     int n = a.length();
-    beginResult(out, n);
     const bool constant = a.constant(1);
     const double constantPeriod = constant ? a.series(1).ConstantValue() : kInvalidValue;
     const long constantWindow = constant ? roundPeriod(constantPeriod) : 0;
     const CCalcValue* period = constant ? nullptr : a.cells(1);
-    CCalcValue* r = out->Cells();
+    // Whole windows of one length write every cell (an empty one where the window gives no
+    // value), so their cells are not emptied first.
+    const bool windows = !Positions && constant && !IsInvalid(constantPeriod) &&
+                         constantWindow >= smallestWindow && constantWindow <= n;
+    CCalcValue* r = windows ? out->WriteAll(n) : nullptr;
+    if (!windows) {
+        beginResult(out, n);
+        r = out->Cells();
+    }
     int i = 0;
     if constexpr (!Positions) {
-        if (constant && !IsInvalid(constantPeriod) && constantWindow >= smallestWindow &&
-            constantWindow <= n) {
+        if (windows) {
             // Whole windows of one length: eight to thirty-two of them summed side by side
             // (as wide as the processor's registers go), their counts
             // from the number of empty cells (a count of ones added in bar order is that
@@ -302,6 +322,8 @@ int windowStatistic(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDat
             // Without empty cells every window is whole and no count is needed.
             const std::vector<int>* empty = anyEmptyCell(x, n) ? &emptyCellsBefore(x, n) : nullptr;
             i = static_cast<int>(k - 1);
+            for (int bar = 0; bar < i; ++bar)
+                r[bar].Clear();
             // The widest blocks the processor has, then narrower ones for the bars left.
             const int widest = UseWidestRegisters() ? kSideBySideWidest
                                : UseWideRegisters()  ? kSideBySideWide
@@ -339,8 +361,8 @@ int windowStatistic(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDat
                                 const Doubles result =
                                     pairs(totals[pair], squares[pair], constantPeriod);
                                 for (int lane = 0; lane < 2; ++lane)
-                                    if (!std::isnan(result[lane]) && !IsInvalid(result[lane]))
-                                        r[i + 2 * pair + lane].SetValue(result[lane]);
+                                    r[i + 2 * pair + lane].SetValue(
+                                        std::isnan(result[lane]) ? kInvalidValue : result[lane]);
                             }
                             continue;
                         }
@@ -352,6 +374,7 @@ int windowStatistic(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDat
                             empty ? k - ((*empty)[static_cast<size_t>(bar) + 1] -
                                          (*empty)[static_cast<size_t>(bar - k + 1)])
                                   : k);
+                        r[bar].Clear();
                         if (sums.count == 0)
                             continue;
                         sums.sum = totals[lane / 2][lane % 2];
@@ -365,6 +388,8 @@ int windowStatistic(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDat
         }
     }
     for (; i < n; ++i) {
+        if (windows)
+            r[i].Clear();
         double g = constant ? constantPeriod : period[i].GetValue();
         long k = constant ? constantWindow : roundPeriod(g);
         if (IsInvalid(g) || k < smallestWindow || i + 1 < k)

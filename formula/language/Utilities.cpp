@@ -26,7 +26,7 @@ void AllowWidestRegisters(bool allowed)
 
 bool UseWideRegisters()
 {
-    static const bool present = __builtin_cpu_supports("avx2");
+    static const bool present = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
     return present && g_wideAllowed.load(std::memory_order_relaxed);
 }
 

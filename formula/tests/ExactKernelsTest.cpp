@@ -594,7 +594,11 @@ Bars roadBars(int count, int variant)
         }
         if (variant == 2 && i % 29 == 11)
             bars.low[at] = X;
-        if (variant == 3 && i % 5 == 2) {
+        // Zeros of both signs among prices (3) or below them (4): the lowest and highest of
+        // a window meet at ties that only the sign of zero tells apart.
+        if (variant == 4)
+            bars.close[at] = -bars.close[at];
+        if (variant >= 3 && i % 5 == 2) {
             bars.close[at] = i % 10 == 2 ? 0.0 : -0.0;
             bars.open[at] = i % 10 == 2 ? -0.0 : 0.0;
         }
@@ -609,6 +613,9 @@ TEST(ExactKernelsTest, EveryKernelRoadGivesTheSameBits)
     std::vector<std::string> formulas;
     for (const char* function : {"STD", "STDP", "VAR", "VARP", "AVEDEV", "DEVSQ"})
         for (const char* period : {"2", "5", "20", "33"})
+            formulas.push_back(std::string("A:") + function + "(C," + period + ");");
+    for (const char* function : {"HHV", "LLV"})
+        for (const char* period : {"2", "5", "20", "32", "33"})
             formulas.push_back(std::string("A:") + function + "(C," + period + ");");
     for (const char* period : {"1", "4", "10", "31"}) {
         formulas.push_back(std::string("A:SAR(") + period + ",2,20);");
@@ -630,7 +637,7 @@ TEST(ExactKernelsTest, EveryKernelRoadGivesTheSameBits)
     } restore;
     int compared = 0;
     for (int count : {1, 2, 3, 7, 15, 21, 31, 33, 47, 64, 65, 250, 1001})
-        for (int variant = 0; variant < 4; ++variant) {
+        for (int variant = 0; variant < 5; ++variant) {
             const Bars bars = roadBars(count, variant);
             for (const std::string& text : formulas) {
                 const char* line = text.rfind("A:", 0) == 0 ? "A" : "RSI1";

@@ -2,10 +2,12 @@
 // (the bar into the chart's data, the calculator told what changed), then the formula update
 // of its indicator panes (each pane's calculation, its lines refilled in place and swapped in
 // under the result lock), up to the chart's invalidation. The chart shows the usual set: MA 5,
-// 10, 20, 60 over the candles, VOL with two averages and MACD (ten lines). The baseline,
-// measured in the same run on the same calculators, is the engine's passes alone (the three
-// formulas computed, nothing handed in or read out). Printed at 10,000 and 100,000 bars:
-// microseconds per push, the passes' and their ratio (bound 1.1); at 10,000 bars ten charts
+// 10, 20, 60 over the candles, VOL with two averages and MACD (ten lines). Two cases: the
+// forming bar moves by a tick, and a new bar opens (every push appends one, so the lines grow
+// by a cell at each). The baseline, measured in the same run on the same calculators, is the
+// engine's passes alone (the three formulas computed, nothing handed in or read out). Printed
+// at 10,000 and 100,000 bars: microseconds per push, the passes' and their ratio (bound 1.1
+// for each case); at 10,000 bars ten charts
 // are pushed at once, so that the task thread's wake-up is shared as it is among the charts
 // of a screen. The bench and the task thread are pinned to one core. Timings are the fastest
 // of interleaved rounds; the exit status is 1 when a ratio is over its bound.
@@ -60,6 +62,13 @@ public:
     int target = -1;
 };
 
+// The time of the walk's i-th bar: 28 days a month, 12 months a year.
+uint64_t barTime(int i)
+{
+    const int day = i % 28, month = (i / 28) % 12, year = 1700 + i / 336;
+    return (uint64_t(year) * 10000 + uint64_t(month + 1) * 100 + uint64_t(day + 1)) * 1000000000ull;
+}
+
 std::vector<common::KlineBar> walkBars(int count)
 {
     std::mt19937_64 random(20261229);
@@ -69,8 +78,7 @@ std::vector<common::KlineBar> walkBars(int count)
     double close = 20000;
     for (int i = 0; i < count; ++i) {
         common::KlineBar bar;
-        const int day = i % 28, month = (i / 28) % 12, year = 1700 + i / 336;
-        bar.time = (uint64_t(year) * 10000 + uint64_t(month + 1) * 100 + uint64_t(day + 1)) * 1000000000ull;
+        bar.time = barTime(i);
         bar.open = close;
         close = std::max(1000.0, std::round(close + step(random)));
         bar.close = close;
@@ -150,11 +158,13 @@ int main(int argc, char** argv)
 
     std::printf("A pushed forming bar through the K-line chart to its panes' lines (MA 5/10/20/60,\n"
                 "VOL with two averages, MACD), us per push\n");
-    std::printf("%8s %7s %10s %10s %7s\n", "bars", "charts", "passes", "push", "ratio");
+    std::printf("%8s %7s %-9s %10s %10s %7s\n", "bars", "charts", "push", "passes", "push",
+                "ratio");
     for (int size : {10000, kLongest}) {
         const int chartCount = size == kLongest ? 1 : 10;
         std::vector<RoadChart*> charts;
         std::vector<std::vector<common::KlineBar>> forming;
+        std::vector<int> next; // the walk's index of each chart's next new bar
         for (int c = 0; c < chartCount; ++c) {
             auto* chart = new RoadChart();
             chart->mutex = mutex;
@@ -180,12 +190,14 @@ int main(int argc, char** argv)
             std::unique_lock<std::mutex> guard(*mutex);
             wake->wait(guard, [&] { return *pending == 0; });
             forming.push_back({bars.back()});
+            next.push_back(from + size);
             charts.push_back(chart);
         }
         int pushes = 0;
-        // Every chart's forming bar moves by a tick; then the wait for each chart's two
-        // invalidations (the push's and the formula update's).
-        auto push = [&] {
+        // Every chart's forming bar moves by a tick, or a new bar opens at the last close;
+        // then the wait for each chart's two invalidations (the push's and the formula
+        // update's).
+        auto pushBar = [&](bool opens) {
             {
                 std::lock_guard<std::mutex> guard(*mutex);
                 for (RoadChart* chart : charts)
@@ -195,6 +207,11 @@ int main(int argc, char** argv)
             const double tick = (pushes++ % 2) ? -10 : 10;
             for (size_t c = 0; c < charts.size(); ++c) {
                 common::KlineBar& bar = forming[c].front();
+                if (opens) {
+                    bar.time = barTime(next[c]++);
+                    bar.open = bar.high = bar.low = bar.close;
+                    bar.volume = 100LL * (2000 + next[c] % 7000);
+                }
                 bar.close += tick;
                 bar.high = std::max(bar.high, bar.close);
                 bar.low = std::min(bar.low, bar.close);
@@ -204,6 +221,8 @@ int main(int argc, char** argv)
             std::unique_lock<std::mutex> guard(*mutex);
             wake->wait(guard, [&] { return *pending == 0; });
         };
+        auto push = [&] { pushBar(false); };
+        auto opening = [&] { pushBar(true); };
         // The engine's passes of the chart's three formulas on the chart's own calculator,
         // on the task thread's quiet moments (nothing else queued).
         auto passes = [&] {
@@ -214,12 +233,17 @@ int main(int argc, char** argv)
                         item->Calculate();
             }
         };
-        std::vector<double> t = timeAll({passes, push});
         const double perPush = 1e6 / double(charts.size());
-        const double ratio = t[1] / t[0];
-        over = over || ratio > kBound;
-        std::printf("%8d %7d %10.1f %10.1f %7.2f%s\n", size, chartCount, t[0] * perPush,
-                    t[1] * perPush, ratio, ratio > kBound ? "  OVER" : "");
+        // The new bars last: the charts do not go back to the bars they started with.
+        for (const bool opens : {false, true}) {
+            std::vector<double> t = timeAll({passes, opens ? std::function<void()>(opening)
+                                                           : std::function<void()>(push)});
+            const double ratio = t[1] / t[0];
+            over = over || ratio > kBound;
+            std::printf("%8d %7d %-9s %10.1f %10.1f %7.2f%s\n", size, chartCount,
+                        opens ? "new bar" : "forming", t[0] * perPush, t[1] * perPush, ratio,
+                        ratio > kBound ? "  OVER" : "");
+        }
         for (RoadChart* chart : charts) {
             formula::IFormulaCalc* calc = chart->formulaCalc;
             chart->Release();

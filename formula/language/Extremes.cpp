@@ -1,7 +1,10 @@
 // Extremes over a window and their distances: HHV, LLV, HHVBARS, LLVBARS, HOD, LOD, TOPRANGE,
 // LOWRANGE and the FINDHIGH/FINDLOW family.
 #include <algorithm>
+#include <type_traits>
 #include <vector>
+
+#include <immintrin.h>
 
 #include "FunctionHandlers.h"
 #include "KernelSupport.h"
@@ -71,11 +74,20 @@ std::vector<double>& blockTails()
     return tails;
 }
 
-// True when every cell holds a number (none empty, none NaN).
+// True when every cell holds a number (none empty, none NaN), four cells a step.
 bool allNumbers(const CCalcValue* x, int n)
 {
-    bool numbers = true;
-    for (int i = 0; i < n; ++i) {
+    const double* values = reinterpret_cast<const double*>(x);
+    const __m128d empty = _mm_set1_pd(kInvalidValue);
+    __m128d found = _mm_setzero_pd();
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128d p = _mm_loadu_pd(values + i), q = _mm_loadu_pd(values + i + 2);
+        const __m128d emptyCell = _mm_or_pd(_mm_cmpeq_pd(p, empty), _mm_cmpeq_pd(q, empty));
+        found = _mm_or_pd(found, _mm_or_pd(_mm_cmpunord_pd(p, q), emptyCell));
+    }
+    bool numbers = _mm_movemask_pd(found) == 0;
+    for (; i < n; ++i) {
         const double v = x[i].GetValue();
         numbers &= v == v && !IsInvalid(v);
     }
@@ -119,6 +131,68 @@ void blockWindowExtreme(const CCalcValue* x, int n, long k, CCalcValue* r, Bette
     }
 }
 
+// Windows of up to this many bars are scanned whole, four windows at a time, with 256-bit
+// registers.
+constexpr long kLongestScannedWindow = 32;
+
+// The same extremes over cells that all hold numbers, on a processor with 256-bit registers
+// (AVX2), for windows of up to 32 bars: the bars before the first whole window take the best
+// so far, then every window is scanned from its first bar on, sixteen windows side by side. A
+// step keeps the older best only when it is better (vmaxpd(a, b) is a > b ? a : b, vminpd
+// a < b ? a : b), so every window's best is the newer of equals, as the blocks give it.
+template <typename Better>
+[[gnu::always_inline, gnu::target("avx2")]] inline __m256d step(__m256d older, __m256d newer)
+{
+    if constexpr (std::is_same_v<Better, Higher>)
+        return _mm256_max_pd(older, newer);
+    else
+        return _mm256_min_pd(older, newer);
+}
+
+template <typename Better>
+[[gnu::target("avx2")]] void scannedWindowExtreme(const CCalcValue* x, int n, long k,
+                                                  CCalcValue* r, Better better)
+{
+    const double* values = reinterpret_cast<const double*>(x);
+    double* out = reinterpret_cast<double*>(r);
+    long i = 0;
+    double head = values[0];
+    for (; i < n && i < k - 1; ++i) {
+        head = i == 0 || better(head, values[i]) ? head : values[i];
+        out[i] = head;
+    }
+    // Sixteen windows at a time: four chains of steps side by side.
+    for (; i + 16 <= n; i += 16) {
+        const double* first = values + (i - k + 1);
+        __m256d b0 = _mm256_loadu_pd(first), b1 = _mm256_loadu_pd(first + 4),
+                b2 = _mm256_loadu_pd(first + 8), b3 = _mm256_loadu_pd(first + 12);
+        for (long t = 1; t < k; ++t) {
+            b0 = step<Better>(b0, _mm256_loadu_pd(first + t));
+            b1 = step<Better>(b1, _mm256_loadu_pd(first + t + 4));
+            b2 = step<Better>(b2, _mm256_loadu_pd(first + t + 8));
+            b3 = step<Better>(b3, _mm256_loadu_pd(first + t + 12));
+        }
+        _mm256_storeu_pd(out + i, b0);
+        _mm256_storeu_pd(out + i + 4, b1);
+        _mm256_storeu_pd(out + i + 8, b2);
+        _mm256_storeu_pd(out + i + 12, b3);
+    }
+    for (; i + 4 <= n; i += 4) {
+        const double* first = values + (i - k + 1);
+        __m256d best = _mm256_loadu_pd(first);
+        for (long t = 1; t < k; ++t)
+            best = step<Better>(best, _mm256_loadu_pd(first + t));
+        _mm256_storeu_pd(out + i, best);
+    }
+    for (; i < n; ++i) {
+        const double* first = values + (i - k + 1);
+        double best = first[0];
+        for (long t = 1; t < k; ++t)
+            best = better(best, first[t]) ? best : first[t];
+        out[i] = best;
+    }
+}
+
 // HHV/LLV with the same window of k >= 2 bars on every bar, every cell written once: the
 // cumulative extreme until the first whole window, then the window's best valid value. The
 // window's best is kept by its bar number and looked for again only when it leaves the window
@@ -127,8 +201,11 @@ void blockWindowExtreme(const CCalcValue* x, int n, long k, CCalcValue* r, Bette
 template <typename Better>
 void constantWindowExtreme(const CCalcValue* x, int n, long k, CCalcValue* r, Better better)
 {
-    if (allNumbers(x, n))
+    if (allNumbers(x, n)) {
+        if (k <= kLongestScannedWindow && UseWideRegisters())
+            return scannedWindowExtreme(x, n, k, r, better);
         return blockWindowExtreme(x, n, k, r, better);
+    }
     double extreme = kInvalidValue;
     int i = 0;
     for (; i < n && i - k < 0; ++i) {

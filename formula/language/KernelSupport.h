@@ -27,6 +27,12 @@ inline long roundPeriod(double value)
 // takes, so that the tests check those forms too on a processor that has them.
 bool UseWidestRegisters();
 void AllowWidestRegisters(bool allowed);
+// The same for the 256-bit forms (AVX2 and FMA: no product is fused into an addition, a
+// multiply-add by one stands for an addition), taken where a processor has them and the
+// 512-bit forms are not taken; with both turned off every kernel takes its 128-bit (SSE2) or
+// plain form, so the tests check all three roads on one processor.
+bool UseWideRegisters();
+void AllowWideRegisters(bool allowed);
 
 inline bool holds(double value)
 {

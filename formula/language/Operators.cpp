@@ -27,6 +27,7 @@ struct AddCells {
 #if defined(__SSE2__)
     static __m128d pair(__m128d a, __m128d b) { return _mm_add_pd(a, b); }
     [[gnu::target("avx512f")]] static __m512d wide(__m512d a, __m512d b) { return _mm512_add_pd(a, b); }
+    [[gnu::target("avx2")]] static __m256d quad(__m256d a, __m256d b) { return _mm256_add_pd(a, b); }
 #endif
 };
 struct SubtractCells {
@@ -34,6 +35,7 @@ struct SubtractCells {
 #if defined(__SSE2__)
     static __m128d pair(__m128d a, __m128d b) { return _mm_sub_pd(a, b); }
     [[gnu::target("avx512f")]] static __m512d wide(__m512d a, __m512d b) { return _mm512_sub_pd(a, b); }
+    [[gnu::target("avx2")]] static __m256d quad(__m256d a, __m256d b) { return _mm256_sub_pd(a, b); }
 #endif
 };
 struct MultiplyCells {
@@ -41,6 +43,7 @@ struct MultiplyCells {
 #if defined(__SSE2__)
     static __m128d pair(__m128d a, __m128d b) { return _mm_mul_pd(a, b); }
     [[gnu::target("avx512f")]] static __m512d wide(__m512d a, __m512d b) { return _mm512_mul_pd(a, b); }
+    [[gnu::target("avx2")]] static __m256d quad(__m256d a, __m256d b) { return _mm256_mul_pd(a, b); }
 #endif
 };
 
@@ -58,6 +61,11 @@ struct DivideCells {
     {
         const __mmask8 zero = _mm512_cmp_pd_mask(b, _mm512_setzero_pd(), _CMP_EQ_OQ);
         return _mm512_mask_blend_pd(zero, _mm512_div_pd(a, b), _mm512_set1_pd(kInvalidValue));
+    }
+    [[gnu::target("avx2")]] static __m256d quad(__m256d a, __m256d b)
+    {
+        const __m256d zero = _mm256_cmp_pd(b, _mm256_setzero_pd(), _CMP_EQ_OQ);
+        return _mm256_blendv_pd(_mm256_div_pd(a, b), _mm256_set1_pd(kInvalidValue), zero);
     }
 #endif
 };
@@ -109,6 +117,29 @@ template <typename Operation>
     return i;
 }
 
+template <typename Operation>
+concept QuadOperation = requires(__m256d v) { Operation::quad(v, v); };
+
+// The same, four cells at a time, on a processor with 256-bit registers (AVX2), from cell i
+// on; returns the cells done.
+template <typename Operation>
+[[gnu::target("avx2")]] int combineQuads(const CCalcValue* a, double aValue, const CCalcValue* b,
+                                         double bValue, int i, int n, CCalcValue* r)
+{
+    const __m256d empty = _mm256_set1_pd(kInvalidValue);
+    const __m256d p0 = _mm256_set1_pd(aValue), q0 = _mm256_set1_pd(bValue);
+    const auto* x = reinterpret_cast<const double*>(a);
+    const auto* y = reinterpret_cast<const double*>(b);
+    auto* z = reinterpret_cast<double*>(r);
+    for (; i + 4 <= n; i += 4) {
+        const __m256d p = x ? _mm256_loadu_pd(x + i) : p0, q = y ? _mm256_loadu_pd(y + i) : q0;
+        const __m256d none = _mm256_or_pd(_mm256_cmp_pd(p, empty, _CMP_EQ_OQ),
+                                          _mm256_cmp_pd(q, empty, _CMP_EQ_OQ));
+        _mm256_storeu_pd(z + i, _mm256_blendv_pd(Operation::quad(p, q), empty, none));
+    }
+    return i;
+}
+
 inline bool apart(const CCalcValue* a, const CCalcValue* r, int n)
 {
     return a + n <= r || r + n <= a;
@@ -152,6 +183,9 @@ int binaryOperator(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataI
         if constexpr (WideOperation<Operation>)
             if (UseWidestRegisters() && apart(a, r, n))
                 i = combineWide<Operation>(a, 0, nullptr, y, n, r);
+        if constexpr (QuadOperation<Operation>)
+            if (UseWideRegisters() && apart(a, r, n))
+                i = combineQuads<Operation>(a, 0, nullptr, y, i, n, r);
         if constexpr (PairOperation<Operation>) {
             if (apart(a, r, n)) {
                 const __m128d empty = _mm_set1_pd(kInvalidValue), q = _mm_set1_pd(y);
@@ -187,6 +221,9 @@ int binaryOperator(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataI
         if constexpr (WideOperation<Operation>)
             if (UseWidestRegisters() && apart(b, r, n))
                 i = combineWide<Operation>(nullptr, x, b, 0, n, r);
+        if constexpr (QuadOperation<Operation>)
+            if (UseWideRegisters() && apart(b, r, n))
+                i = combineQuads<Operation>(nullptr, x, b, 0, i, n, r);
         if constexpr (PairOperation<Operation>) {
             if (apart(b, r, n)) {
                 const __m128d empty = _mm_set1_pd(kInvalidValue), p = _mm_set1_pd(x);
@@ -216,6 +253,9 @@ int binaryOperator(COperateNodeElement* node, CFormulaCalcItem* item, CCalcDataI
     if constexpr (WideOperation<Operation>)
         if (UseWidestRegisters() && apart(a, r, n) && apart(b, r, n))
             i = combineWide<Operation>(a, 0, b, 0, n, r);
+    if constexpr (QuadOperation<Operation>)
+        if (UseWideRegisters() && apart(a, r, n) && apart(b, r, n))
+            i = combineQuads<Operation>(a, 0, b, 0, i, n, r);
     if constexpr (PairOperation<Operation>)
         if (apart(a, r, n) && apart(b, r, n))
             i += combinePairs<Operation>(a + i, b + i, n - i, r + i);
@@ -448,8 +488,9 @@ private:
         }
     }
 
-    // One operation over count cells, two at a time (eight with 512-bit registers): an empty
-    // operand (and for a division a zero divisor) gives an empty cell, as the handlers do.
+    // One operation over count cells, two at a time (four with 256-bit registers, eight with
+    // 512-bit): an empty operand (and for a division a zero divisor) gives an empty cell, as
+    // the handlers do.
     static void apply(Cellwise kind, const double* a, const double* b, int count, double* r)
     {
         switch (kind) {
@@ -499,11 +540,42 @@ private:
         return i;
     }
 
+    // The same, four cells at a time with 256-bit registers (AVX2), from cell i on.
+    template <Cellwise K>
+    [[gnu::target("avx2")]] static int applyQuads(const double* a, const double* b, int i,
+                                                  int count, double* r)
+    {
+        const __m256d empty = _mm256_set1_pd(kInvalidValue);
+        for (; i + 4 <= count; i += 4) {
+            const __m256d p = _mm256_loadu_pd(a + i), q = _mm256_loadu_pd(b + i);
+            __m256d none = _mm256_or_pd(_mm256_cmp_pd(p, empty, _CMP_EQ_OQ),
+                                        _mm256_cmp_pd(q, empty, _CMP_EQ_OQ));
+            __m256d value;
+            if constexpr (K == Cellwise::Add)
+                value = _mm256_add_pd(p, q);
+            else if constexpr (K == Cellwise::Subtract)
+                value = _mm256_sub_pd(p, q);
+            else if constexpr (K == Cellwise::Multiply)
+                value = _mm256_mul_pd(p, q);
+            else if constexpr (K == Cellwise::Divide) {
+                none = _mm256_or_pd(none, _mm256_cmp_pd(q, _mm256_setzero_pd(), _CMP_EQ_OQ));
+                value = _mm256_div_pd(p, q);
+            } else if constexpr (K == Cellwise::Largest)
+                value = _mm256_max_pd(p, q);
+            else
+                value = _mm256_min_pd(p, q);
+            _mm256_storeu_pd(r + i, _mm256_blendv_pd(value, empty, none));
+        }
+        return i;
+    }
+
     template <Cellwise K>
     static void applyPairs(const double* a, const double* b, int count, double* r)
     {
         const __m128d empty = _mm_set1_pd(kInvalidValue);
         int i = UseWidestRegisters() ? applyWide<K>(a, b, count, r) : 0;
+        if (UseWideRegisters())
+            i = applyQuads<K>(a, b, i, count, r);
         for (; i + 2 <= count; i += 2) {
             const __m128d p = _mm_loadu_pd(a + i), q = _mm_loadu_pd(b + i);
             __m128d none = _mm_or_pd(_mm_cmpeq_pd(p, empty), _mm_cmpeq_pd(q, empty));

@@ -75,6 +75,25 @@ constexpr long kShortestRescan = 32;
     return j;
 }
 
+// Four windows at a time on a processor with 256-bit registers (vminpd and vmaxpd again),
+// from bar j on; returns the first bar not done.
+[[gnu::target("avx2")]] int fourWindowExtremes(const double* low, const double* high, int j,
+                                               int length, long n, double* lowest,
+                                               double* highest)
+{
+    for (; j + 4 <= length; j += 4) {
+        const int first = j - static_cast<int>(n);
+        __m256d lo = _mm256_loadu_pd(low + first), hi = _mm256_loadu_pd(high + first);
+        for (int t = first + 1; t <= j; ++t) {
+            lo = _mm256_min_pd(_mm256_loadu_pd(low + t), lo);
+            hi = _mm256_max_pd(_mm256_loadu_pd(high + t), hi);
+        }
+        _mm256_storeu_pd(lowest + j, lo);
+        _mm256_storeu_pd(highest + j, hi);
+    }
+    return j;
+}
+
 void allWindowExtremes(const PriceBars& bars, int length, long n, double* lowest,
                        double* highest)
 {
@@ -82,6 +101,8 @@ void allWindowExtremes(const PriceBars& bars, int length, long n, double* lowest
     const double* high = reinterpret_cast<const double*>(bars.high);
     int j = UseWidestRegisters() ? eightWindowExtremes(low, high, length, n, lowest, highest)
                                  : static_cast<int>(n);
+    if (UseWideRegisters())
+        j = fourWindowExtremes(low, high, j, length, n, lowest, highest);
     for (; j + 2 <= length; j += 2) {
         const int first = j - static_cast<int>(n);
         __m128d lo = _mm_loadu_pd(low + first), hi = _mm_loadu_pd(high + first);

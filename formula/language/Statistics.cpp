@@ -62,14 +62,15 @@ void sumWindowsSideBySide(const CCalcValue* x, long k, Doubles* totals, Doubles*
 }
 
 // The same sums for the sixteen windows ending at bars k - 1 .. k + 14, four to a register,
-// on a processor with 256-bit registers: twice the windows per addition, and eight chains of
-// additions side by side. Each lane adds the same values in the same order, so the same bits.
+// on a processor with 256-bit registers (AVX2 and FMA): twice the windows per addition, and
+// eight chains of additions side by side. Each lane adds the same values in the same order,
+// so the same bits.
 constexpr int kSideBySideWide = 16;
 using Doubles4 = double __attribute__((vector_size(32)));
 using Masks4 = long long __attribute__((vector_size(32)));
 
 template <bool Masked>
-[[gnu::always_inline, gnu::target("avx")]] inline Doubles4 wideCells(const CCalcValue* cells)
+[[gnu::always_inline, gnu::target("avx2,fma")]] inline Doubles4 wideCells(const CCalcValue* cells)
 {
     Doubles4 value;
     std::memcpy(&value, cells, sizeof value);
@@ -81,22 +82,36 @@ template <bool Masked>
     return value;
 }
 
-template <bool Masked>
-[[gnu::target("avx")]] void sumSixteenWindows(const CCalcValue* x, long k, Doubles* totals,
-                                              Doubles* squares)
+// A product rounded on its own before it is added: the multiply-add target below would
+// otherwise let the compiler fuse it into the addition.
+[[gnu::always_inline, gnu::target("avx2,fma")]] inline Doubles4 roundedWide(Doubles4 product)
 {
+    asm("" : "+x"(product));
+    return product;
+}
+
+// The additions wait on the two adders; two of the four sums go through the multiply-add
+// units instead, as x * 1 + s, which is x + s rounded once: the same bits as the addition.
+template <bool Masked>
+[[gnu::target("avx2,fma")]] void sumSixteenWindows(const CCalcValue* x, long k, Doubles* totals,
+                                                  Doubles* squares)
+{
+    __m256d one = _mm256_set1_pd(1.0);
+    asm("" : "+x"(one)); // kept a multiplication, not folded into an addition
     Doubles4 s0 = {}, s1 = {}, s2 = {}, s3 = {}, q0 = {}, q1 = {}, q2 = {}, q3 = {};
     for (long j = 0; j < k; ++j) {
         const Doubles4 v0 = wideCells<Masked>(x + j), v1 = wideCells<Masked>(x + j + 4),
                        v2 = wideCells<Masked>(x + j + 8), v3 = wideCells<Masked>(x + j + 12);
-        s0 += v0;
-        q0 += v0 * v0;
-        s1 += v1;
-        q1 += v1 * v1;
+        s0 = reinterpret_cast<Doubles4>(_mm256_fmadd_pd(reinterpret_cast<__m256d>(v0), one,
+                                                        reinterpret_cast<__m256d>(s0)));
+        q0 += roundedWide(v0 * v0);
+        s1 = reinterpret_cast<Doubles4>(_mm256_fmadd_pd(reinterpret_cast<__m256d>(v1), one,
+                                                        reinterpret_cast<__m256d>(s1)));
+        q1 += roundedWide(v1 * v1);
         s2 += v2;
-        q2 += v2 * v2;
+        q2 += roundedWide(v2 * v2);
         s3 += v3;
-        q3 += v3 * v3;
+        q3 += roundedWide(v3 * v3);
     }
     std::memcpy(totals, &s0, sizeof s0);
     std::memcpy(totals + 2, &s1, sizeof s1);
@@ -165,12 +180,6 @@ template <bool Masked>
     std::memcpy(squares + 12, &q3, sizeof q3);
 }
 
-bool hasWideRegisters()
-{
-    static const bool wide = __builtin_cpu_supports("avx");
-    return wide;
-}
-
 // Formulas without a form for two windows at once.
 struct NoPairs {};
 
@@ -191,6 +200,32 @@ template <bool Sample, bool Root> struct VariancePairs {
         if constexpr (Root)
             return reinterpret_cast<Doubles>(_mm_sqrt_pd(reinterpret_cast<__m128d>(spread)));
         return spread;
+    }
+    // The same operations over the eight pairs of a block of sixteen windows, four lanes to a
+    // register (AVX2 without multiply-add: no product is fused into the subtraction). A result
+    // that is not a number leaves its cell empty.
+    [[gnu::target("avx2")]] static void wide(const Doubles* sums, const Doubles* squares, double g,
+                                             CCalcValue* r)
+    {
+        const double divisor = Sample ? (g - 1) * g : g * g;
+        const __m256d period = _mm256_set1_pd(g), by = _mm256_set1_pd(divisor);
+        const __m256d empty = _mm256_set1_pd(kInvalidValue);
+        const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffffLL));
+        for (int part = 0; part < kSideBySideWide / 4; ++part) {
+            const __m256d sum = _mm256_loadu_pd(reinterpret_cast<const double*>(sums + 2 * part));
+            const __m256d square =
+                _mm256_loadu_pd(reinterpret_cast<const double*>(squares + 2 * part));
+            __m256d spread =
+                _mm256_sub_pd(_mm256_mul_pd(period, square), _mm256_mul_pd(sum, sum));
+            if constexpr (Root)
+                spread = _mm256_and_pd(spread, magnitude);
+            spread = _mm256_div_pd(spread, by);
+            if constexpr (Root)
+                spread = _mm256_sqrt_pd(spread);
+            const __m256d number = _mm256_cmp_pd(spread, spread, _CMP_ORD_Q);
+            _mm256_storeu_pd(reinterpret_cast<double*>(r + 4 * part),
+                             _mm256_blendv_pd(empty, spread, number));
+        }
     }
     // The same operations over the sixteen pairs of a block of thirty-two windows, eight
     // lanes to a register; a lane's division and square root are the same correctly rounded
@@ -263,16 +298,22 @@ int windowStatistic(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDat
         return 0;
     const CCalcValue* x = a.cells(0);
     int n = a.length();
-    beginResult(out, n);
     const bool constant = a.constant(1);
     const double constantPeriod = constant ? a.series(1).ConstantValue() : kInvalidValue;
     const long constantWindow = constant ? roundPeriod(constantPeriod) : 0;
     const CCalcValue* period = constant ? nullptr : a.cells(1);
-    CCalcValue* r = out->Cells();
+    // Whole windows of one length write every cell (an empty one where the window gives no
+    // value), so their cells are not emptied first.
+    const bool windows = !Positions && constant && !IsInvalid(constantPeriod) &&
+                         constantWindow >= smallestWindow && constantWindow <= n;
+    CCalcValue* r = windows ? out->WriteAll(n) : nullptr;
+    if (!windows) {
+        beginResult(out, n);
+        r = out->Cells();
+    }
     int i = 0;
     if constexpr (!Positions) {
-        if (constant && !IsInvalid(constantPeriod) && constantWindow >= smallestWindow &&
-            constantWindow <= n) {
+        if (windows) {
             // Whole windows of one length: eight to thirty-two of them summed side by side
             // (as wide as the processor's registers go), their counts
             // from the number of empty cells (a count of ones added in bar order is that
@@ -281,11 +322,16 @@ int windowStatistic(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDat
             // Without empty cells every window is whole and no count is needed.
             const std::vector<int>* empty = anyEmptyCell(x, n) ? &emptyCellsBefore(x, n) : nullptr;
             i = static_cast<int>(k - 1);
+            for (int bar = 0; bar < i; ++bar)
+                r[bar].Clear();
             // The widest blocks the processor has, then narrower ones for the bars left.
             const int widest = UseWidestRegisters() ? kSideBySideWidest
-                               : hasWideRegisters() ? kSideBySideWide
-                                                    : kSideBySide;
+                               : UseWideRegisters()  ? kSideBySideWide
+                                                     : kSideBySide;
+            const bool wide = UseWideRegisters();
             for (int block = widest; block >= kSideBySide; block /= 2) {
+                if (block == kSideBySideWide && !wide)
+                    continue;
                 for (; i + block <= n; i += block) {
                     const CCalcValue* first = x + (i - k + 1);
                     Doubles totals[kSideBySideWidest / 2], squares[kSideBySideWidest / 2];
@@ -306,13 +352,17 @@ int windowStatistic(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDat
                             Pairs::widest(totals, squares, constantPeriod, r + i);
                             continue;
                         }
+                        if (whole && block == kSideBySideWide) {
+                            Pairs::wide(totals, squares, constantPeriod, r + i);
+                            continue;
+                        }
                         if (whole) {
                             for (int pair = 0; pair < block / 2; ++pair) {
                                 const Doubles result =
                                     pairs(totals[pair], squares[pair], constantPeriod);
                                 for (int lane = 0; lane < 2; ++lane)
-                                    if (!std::isnan(result[lane]) && !IsInvalid(result[lane]))
-                                        r[i + 2 * pair + lane].SetValue(result[lane]);
+                                    r[i + 2 * pair + lane].SetValue(
+                                        std::isnan(result[lane]) ? kInvalidValue : result[lane]);
                             }
                             continue;
                         }
@@ -324,6 +374,7 @@ int windowStatistic(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDat
                             empty ? k - ((*empty)[static_cast<size_t>(bar) + 1] -
                                          (*empty)[static_cast<size_t>(bar - k + 1)])
                                   : k);
+                        r[bar].Clear();
                         if (sums.count == 0)
                             continue;
                         sums.sum = totals[lane / 2][lane % 2];
@@ -337,6 +388,8 @@ int windowStatistic(CFormulaCalcItem* item, const NodeArray* arguments, CCalcDat
         }
     }
     for (; i < n; ++i) {
+        if (windows)
+            r[i].Clear();
         double g = constant ? constantPeriod : period[i].GetValue();
         long k = constant ? constantWindow : roundPeriod(g);
         if (IsInvalid(g) || k < smallestWindow || i + 1 < k)

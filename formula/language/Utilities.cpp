@@ -10,6 +10,7 @@ namespace formula {
 
 namespace {
 std::atomic<bool> g_widestAllowed{true};
+std::atomic<bool> g_wideAllowed{true};
 } // namespace
 
 bool UseWidestRegisters()
@@ -21,6 +22,17 @@ bool UseWidestRegisters()
 void AllowWidestRegisters(bool allowed)
 {
     g_widestAllowed.store(allowed, std::memory_order_relaxed);
+}
+
+bool UseWideRegisters()
+{
+    static const bool present = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    return present && g_wideAllowed.load(std::memory_order_relaxed);
+}
+
+void AllowWideRegisters(bool allowed)
+{
+    g_wideAllowed.store(allowed, std::memory_order_relaxed);
 }
 
 int SplitToStringArray(const std::string& text, const char* delimiters,

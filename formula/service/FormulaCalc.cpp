@@ -496,22 +496,32 @@ int CFormulaCalc::GetResult(const std::string& name, int kind, std::vector<Formu
             const CCalcDataInfo& cellsOf = *series;
             int cells = std::min(cellsOf.GetSize(), line->count);
             // Records that hold the pass this one replaced (filled by the last GetResult, not
-            // written by their owner since) take only the changed cells; others every cell in
-            // one sweep. The extras only where a series has some.
+            // written by their owner since; grown since, when a bar opened) take only the
+            // changed cells and the cells past those of that pass; others every cell in one
+            // sweep. The extras only where a series has some.
             const CCalcDataInfo* before = output->GetSpare();
             const bool held = line->filledPass != 0 && line->filledPass == output->SparePass() &&
                               line->filledCells == line->values &&
-                              line->filledCount == line->count && before &&
-                              before->GetSize() == cellsOf.GetSize() && !cellsOf.HasExtras();
+                              line->filledCount <= line->count && before &&
+                              !cellsOf.HasExtras();
             // What changed, for an owner that keeps a second set of these records.
             line->filledFrom = held ? line->filledPass : 0;
             line->firstChanged = 0;
             if (const CCalcValue* values = cells > 0 ? cellsOf.GetAt(0) : nullptr) {
-                if (held)
-                    line->firstChanged = writeChangedValues(values, before->GetAt(0), cells,
-                                                            output->UnchangedCells(), line->values);
-                else
+                if (held) {
+                    // The cells both passes have and the records held.
+                    const int kept = std::min({cells, before->GetSize(), line->filledCount});
+                    line->firstChanged =
+                        kept > 0 ? writeChangedValues(values, before->GetAt(0), kept,
+                                                      output->UnchangedCells(), line->values)
+                                 : 0;
+                    if (kept < cells) {
+                        writeValues(values + kept, cells - kept, line->values + kept);
+                        line->firstChanged = std::min(line->firstChanged, kept);
+                    }
+                } else {
                     writeValues(values, cells, line->values);
+                }
             } else if (held) {
                 line->firstChanged = cells;
             }

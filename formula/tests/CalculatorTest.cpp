@@ -819,8 +819,8 @@ TEST_F(CalculatorTest, ASkippedPassLeavesTheKeptLinesAsAFreshChartsLines)
 // A chart that keeps two sets of result records and fills them in turn (the shown set stays
 // readable while the other is filled): the other set is first brought to the shown pass by its
 // changed cells (SyncFrom), then takes only what the new pass changed. After every kind of
-// push both read as a fresh chart's lines, and a push of the forming bar writes no more than
-// the last cells.
+// push both read as a fresh chart's lines, and a push of the forming bar or of new bars (the
+// records grown in place, or moved to more cells) writes no more than the last cells.
 TEST_F(CalculatorTest, TwoRecordSetsFilledInTurnReadAsFreshLines)
 {
     ASSERT_TRUE(core.GetStorage()->AddFormula(
@@ -843,22 +843,31 @@ TEST_F(CalculatorTest, TwoRecordSetsFilledInTurnReadAsFreshLines)
         rows.back().high = std::max(rows.back().high, rows.back().close);
         rows.back().low = std::min(rows.back().low, rows.back().close);
     };
+    auto append = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            rows.push_back(bars.rows[next++]);
+        live->PushBars(stock(), 16, rows, 0, count);
+    };
     const struct {
         const char* what;
         std::function<void()> change;
-        bool formingOnly; // only the forming bar's cells may change
+        // Only these last cells may change (0: any). New bars: those and the three before
+        // them, which EMA's last four-bar step may round otherwise once bars follow them.
+        int lastCells;
     } steps[] = {
-        {"forming bar", [&] { form(2); live->PushBars(stock(), 16, rows, 0, 0); }, true},
-        {"forming bar again", [&] { form(-1); live->PushBars(stock(), 16, rows, 0, 0); }, true},
-        {"forming bar, third", [&] { form(3); live->PushBars(stock(), 16, rows, 0, 0); }, true},
-        {"bar appended", [&] { rows.push_back(bars.rows[next++]); live->PushBars(stock(), 16, rows, 0, 1); }, false},
-        {"forming bar after it", [&] { form(1); live->PushBars(stock(), 16, rows, 0, 0); }, true},
-        {"skip on", [&] { rows.back().close = 120000; live->PushBars(stock(), 16, rows, 0, 0); }, false},
-        {"skip still on", [&] { form(1); live->PushBars(stock(), 16, rows, 0, 0); }, false},
-        {"skip off", [&] { rows.back().close = rows[rows.size() - 2].close; live->PushBars(stock(), 16, rows, 0, 0); }, false},
-        {"forming bar once more", [&] { form(2); live->PushBars(stock(), 16, rows, 0, 0); }, true},
-        {"history changed", [&] { rows[10].close += 300; live->SetCode(stock(), 16, rows, 0); }, false},
-        {"forming bar at last", [&] { form(-2); live->PushBars(stock(), 16, rows, 0, 0); }, true},
+        {"forming bar", [&] { form(2); live->PushBars(stock(), 16, rows, 0, 0); }, 1},
+        {"forming bar again", [&] { form(-1); live->PushBars(stock(), 16, rows, 0, 0); }, 1},
+        {"forming bar, third", [&] { form(3); live->PushBars(stock(), 16, rows, 0, 0); }, 1},
+        {"bar appended", [&] { append(1); }, 4},
+        {"forming bar after it", [&] { form(1); live->PushBars(stock(), 16, rows, 0, 0); }, 1},
+        {"another bar appended", [&] { append(1); }, 4},
+        {"five bars appended", [&] { append(5); }, 8},
+        {"skip on", [&] { rows.back().close = 120000; live->PushBars(stock(), 16, rows, 0, 0); }, 0},
+        {"skip still on", [&] { form(1); live->PushBars(stock(), 16, rows, 0, 0); }, 0},
+        {"skip off", [&] { rows.back().close = rows[rows.size() - 2].close; live->PushBars(stock(), 16, rows, 0, 0); }, 0},
+        {"forming bar once more", [&] { form(2); live->PushBars(stock(), 16, rows, 0, 0); }, 1},
+        {"history changed", [&] { rows[10].close += 300; live->SetCode(stock(), 16, rows, 0); }, 0},
+        {"forming bar at last", [&] { form(-2); live->PushBars(stock(), 16, rows, 0, 0); }, 1},
     };
     for (const auto& step : steps) {
         step.change();
@@ -877,8 +886,8 @@ TEST_F(CalculatorTest, TwoRecordSetsFilledInTurnReadAsFreshLines)
                 const FormulaLine& line = *other[k].owned[static_cast<size_t>(i)];
                 ExpectSeries(other[k].Values(i), b.Values(i),
                              std::string(step.what) + " " + names[k] + " line " + std::to_string(i), 0);
-                if (step.formingOnly) {
-                    EXPECT_GE(line.firstChanged, line.count - 1)
+                if (step.lastCells > 0) {
+                    EXPECT_GE(line.firstChanged, line.count - step.lastCells)
                         << step.what << " " << names[k] << " line " << i;
                 }
             }

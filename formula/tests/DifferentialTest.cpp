@@ -410,11 +410,19 @@ TEST(DifferentialTest, FastKernelsMatchTheReferenceOnEdgeSeries)
     checkEdgeSeries();
 }
 
-// The same with the kernels' 512-bit forms turned off: the forms a processor without them
-// takes (on such a processor these repeat the tests above).
+// The same with the kernels' 512-bit and 256-bit forms turned off: the forms a processor
+// without either takes. (The 256-bit forms give these forms' bits: ExactKernelsTest.)
 struct NarrowKernels {
-    NarrowKernels() { AllowWidestRegisters(false); }
-    ~NarrowKernels() { AllowWidestRegisters(true); }
+    NarrowKernels()
+    {
+        AllowWidestRegisters(false);
+        AllowWideRegisters(false);
+    }
+    ~NarrowKernels()
+    {
+        AllowWidestRegisters(true);
+        AllowWideRegisters(true);
+    }
 };
 
 TEST(DifferentialTest, NarrowKernelsKeepTheirCells)

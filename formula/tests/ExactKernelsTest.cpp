@@ -17,6 +17,7 @@
 
 #include "FormulaFixture.h"
 #include "ReferenceKernels.h"
+#include "language/KernelSupport.h"
 
 using namespace formula;
 using namespace formula::test;
@@ -571,6 +572,97 @@ TEST(ExactKernelsTest, ComparisonsOfAveragesAgreeCellForCellAtTies)
         }
     }
     EXPECT_GE(lines, 1500);
+}
+
+// The kernels' roads (512-bit forms where the processor has them, 256-bit, 128-bit and
+// plain loops) give the same bits. The series are short and of lengths around the roads'
+// block widths (the bars left over take the narrower forms), with empty cells, NaN cells,
+// signed zeros and zero divisors among them.
+struct KernelRoad {
+    const char* name;
+    bool widest, wide;
+};
+
+Bars roadBars(int count, int variant)
+{
+    Bars bars = tiedWalk(count, 40u + static_cast<uint32_t>(variant), variant == 1);
+    for (int i = 0; i < count; ++i) {
+        const size_t at = static_cast<size_t>(i);
+        if (variant == 2 && i % 23 == 7) {
+            bars.close[at] = std::nan("");
+            bars.high[at] = std::nan("");
+        }
+        if (variant == 2 && i % 29 == 11)
+            bars.low[at] = X;
+        // Zeros of both signs among prices (3) or below them (4): the lowest and highest of
+        // a window meet at ties that only the sign of zero tells apart.
+        if (variant == 4)
+            bars.close[at] = -bars.close[at];
+        if (variant >= 3 && i % 5 == 2) {
+            bars.close[at] = i % 10 == 2 ? 0.0 : -0.0;
+            bars.open[at] = i % 10 == 2 ? -0.0 : 0.0;
+        }
+    }
+    return bars;
+}
+
+TEST(ExactKernelsTest, EveryKernelRoadGivesTheSameBits)
+{
+    const KernelRoad roads[] = {{"512-bit", true, true}, {"256-bit", false, true},
+                                {"128-bit", false, false}};
+    std::vector<std::string> formulas;
+    for (const char* function : {"STD", "STDP", "VAR", "VARP", "AVEDEV", "DEVSQ"})
+        for (const char* period : {"2", "5", "20", "33"})
+            formulas.push_back(std::string("A:") + function + "(C," + period + ");");
+    for (const char* function : {"HHV", "LLV"})
+        for (const char* period : {"2", "5", "20", "32", "33"})
+            formulas.push_back(std::string("A:") + function + "(C," + period + ");");
+    for (const char* period : {"1", "4", "10", "31"}) {
+        formulas.push_back(std::string("A:SAR(") + period + ",2,20);");
+        formulas.push_back(std::string("A:SARTURN(") + period + ",2,20);");
+    }
+    for (const char* text :
+         {"A:C+O;", "A:C-O;", "A:C*O;", "A:C/(C-O);", "A:MAX(C,O);", "A:MIN(C,O);", "A:C-1.5;",
+          "A:100/C;", "A:C/0;", "A:2*O;", "A:MAX(C-O,0)*2;", "A:MIN(O-C,0)*2;",
+          "A:MAX(C-O,0)/ABS(C-O)*100;",
+          "A:MIN(H-L,C/(O-C))+MAX(O,C)-C*2;",
+          "LC:=REF(CLOSE,1);RSI1:SMA(MAX(CLOSE-LC,0),6,1)/SMA(ABS(CLOSE-LC),6,1)*100;"})
+        formulas.push_back(text);
+    struct Restore {
+        ~Restore()
+        {
+            AllowWidestRegisters(true);
+            AllowWideRegisters(true);
+        }
+    } restore;
+    int compared = 0;
+    for (int count : {1, 2, 3, 7, 15, 21, 31, 33, 47, 64, 65, 250, 1001})
+        for (int variant = 0; variant < 5; ++variant) {
+            const Bars bars = roadBars(count, variant);
+            for (const std::string& text : formulas) {
+                const char* line = text.rfind("A:", 0) == 0 ? "A" : "RSI1";
+                std::vector<std::vector<double>> lines;
+                for (const KernelRoad& road : roads) {
+                    AllowWidestRegisters(road.widest);
+                    AllowWideRegisters(road.wide);
+                    Evaluator engine(text, bars);
+                    ASSERT_TRUE(engine.Compiled()) << text;
+                    lines.push_back(engine.Line(line));
+                    ASSERT_EQ(lines.back().size(), static_cast<size_t>(count)) << text;
+                }
+                for (size_t road = 0; road + 1 < lines.size(); ++road) {
+                    int wrong = 0;
+                    for (size_t i = 0; i < lines.back().size(); ++i)
+                        if (!sameBits(lines[road][i], lines.back()[i]) && wrong++ < 3)
+                            ADD_FAILURE() << text << " " << roads[road].name << " road, " << count
+                                          << " bars, variant " << variant << ", bar " << i
+                                          << ": " << lines[road][i] << " against "
+                                          << lines.back()[i];
+                }
+                ++compared;
+            }
+        }
+    EXPECT_GE(compared, 2300);
 }
 
 } // namespace

@@ -143,13 +143,25 @@ TEST(MathTest, NestedArithmeticKeepsTheBitsOfItsSteps)
     checkNestedArithmetic();
 }
 
-// The same in the forms a processor without 512-bit registers takes.
+// The same in the forms a processor without 512-bit registers takes: the 256-bit ones, then
+// those of a processor without these either.
 TEST(MathTest, NarrowFormsKeepTheRules)
 {
-    struct Narrow {
-        Narrow() { AllowWidestRegisters(false); }
-        ~Narrow() { AllowWidestRegisters(true); }
-    } narrow;
-    checkPairedCells();
-    checkNestedArithmetic();
+    for (bool wide : {true, false}) {
+        struct Narrow {
+            explicit Narrow(bool wide)
+            {
+                AllowWidestRegisters(false);
+                AllowWideRegisters(wide);
+            }
+            ~Narrow()
+            {
+                AllowWidestRegisters(true);
+                AllowWideRegisters(true);
+            }
+        } narrow(wide);
+        SCOPED_TRACE(wide ? "256-bit forms" : "128-bit forms");
+        checkPairedCells();
+        checkNestedArithmetic();
+    }
 }

@@ -126,6 +126,9 @@ struct FormulaLine {
     // n cells, the first ones keeping their values and extras, new ones empty; the cells are
     // allocated again only when n outgrows them (with room for more), so a line that grows a
     // bar at a time is not copied at every bar. Cells dropped at the end lose their extras.
+    // A line that grows still counts as filled from its pass (its first filledCount cells hold
+    // it, moved with them when they are allocated again), so the next fill and SyncFrom write
+    // only the changed cells and the new ones; one that shrinks does not.
     void SetCount(int n)
     {
         n = n > 0 ? n : 0;
@@ -139,6 +142,8 @@ struct FormulaLine {
                 cells[i].other = values[i].other;
                 values[i].other = nullptr;
             }
+            if (filledCells == values)
+                filledCells = cells;
             FreeByType(values, 4);
             values = cells;
             capacity = grown;
@@ -149,21 +154,23 @@ struct FormulaLine {
         }
         for (int i = count; i < n; ++i)
             values[i].value = kChartEmptyValue;
-        if (n != count)
+        if (n < count || filledCount > count)
             filledPass = 0;
         count = n;
     }
     // This line's cells become those of `shown`, a line of the same formula output that was
-    // filled from the pass these cells hold: only its changed cells are copied, unless these
-    // cells hold another pass, have another count, or either line has extras (then all are).
-    // The line then counts as filled with `shown`'s pass.
+    // filled from the pass these cells hold: only its changed cells (and those past this
+    // line's filled ones, when `shown` has more) are copied, unless these cells hold another
+    // pass or either line has extras (then all are). The line then counts as filled with
+    // `shown`'s pass.
     void SyncFrom(const FormulaLine& shown)
     {
         SetCount(shown.count);
         const bool known = shown.filledPass != 0 && shown.filledFrom != 0 &&
-                           shown.filledFrom == filledPass && filledCount == count &&
+                           shown.filledFrom == filledPass && filledCount <= count &&
                            filledCells == values;
-        for (int i = known ? std::max(0, shown.firstChanged) : 0; i < count; ++i) {
+        const int from = known ? std::max(0, std::min(shown.firstChanged, filledCount)) : 0;
+        for (int i = from; i < count; ++i) {
             values[i].value = shown.values[i].value;
             if (values[i].other != nullptr || shown.values[i].other != nullptr) {
                 values[i].FreeOther();

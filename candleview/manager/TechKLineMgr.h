@@ -275,6 +275,11 @@ public:
     // The title line of the pane that owns the value scale: the pane's items, then those of
     // the overlays lying on its rectangle.
     void DrawTopLayer(CGraphics* scale) override;
+    // The items of that title line for the pane that owns it: those of the selected bar while
+    // the cross-hair is shown, else those of the last bar in view.
+    void CollectTitleItems(const std::shared_ptr<PaneEntry>& owner, std::vector<CToptextType<double>*>& items);
+    // Hiding the cross-hair also takes its date label off the time axis.
+    void SetCrossCursorOn(int flag) override;
     // The cursor's time text of a bar for a period.
     std::string GetBarTimeText(int index, int period);
     // The user-defined period (unit 1 days, 2 minutes; the bars of one) the configuration's

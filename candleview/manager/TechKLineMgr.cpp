@@ -2269,6 +2269,13 @@ BOOL CTechKLineMgr::DrawOverlay(HDC dc)
 
 std::string CTechKLineMgr::GetCursorTimeText(int index, int period) { return GetBarTimeText(index, period); }
 
+int CTechKLineMgr::GetTrendPointCount()
+{
+    CTechKLineImp* main = techType == 1 ? GetMainPane() : nullptr;
+    const int slots = main ? main->GetSlotCount() : 0;
+    return slots > 0 ? slots : dataCount;
+}
+
 int CTechKLineMgr::GetTrendTimeText(std::string& text, int index, int)
 {
     text.clear();

@@ -270,6 +270,9 @@ public:
     // The time axis of the time-sharing view: "HH:MM" of a point (09:30 is point 0 of a day,
     // 11:30 point 120, 13:01 point 121, 15:00 point 240).
     int GetTrendTimeText(std::string& text, int index, int mode) override;
+    // The points the time axis spans: in the time-sharing view the whole session of each day
+    // shown (the main pane's slots), not only the minutes held so far.
+    int GetTrendPointCount() override;
     // The information box at the bar under the point (index -1: from the point).
     int UpdateHoverTip(int x, int y, int index) override;
     // The title line of the pane that owns the value scale: the pane's items, then those of

@@ -287,6 +287,26 @@ TEST_F(Bars, ExtendedBarSplitsItsRowsAndFillsThemFromTheDocument)
     EXPECT_TRUE(looks(&vertical, "toolbar_vertical"));
 }
 
+// The left column of 首页 under the user panel (1600 x 900: 620 pixels): the vertical bar shows
+// its five captioned groups, 定策略 to 学技能, on one page, not one group a page behind page
+// buttons.
+TEST_F(Bars, TheShippedVerticalBarShowsItsGroupsOnOnePage)
+{
+    Host host(150, 620);
+    CDlgToolBarEx vertical(host.Wnd(), 1);
+    ASSERT_TRUE(vertical.CreateBar(host.Wnd()));
+    vertical.MoveWindow(0, 0, 150, 620, TRUE);
+    vertical.ShowWindow(SW_SHOW);
+    platform::pumpMessages();
+    CDlgToolBar& begin = *vertical.BeginBar();
+    EXPECT_EQ(begin.Pages().size(), 1u) << "page buttons instead of the groups";
+    EXPECT_TRUE(begin.PageButtons().empty());
+    int shown = 0;
+    for (const auto& button : begin.Buttons())
+        shown += button->getUnitEnable() && !IsRectEmpty(button->getRectInfo().GetRect(1));
+    EXPECT_EQ(shown, 15) << "the five captions and their ten buttons";
+}
+
 // The shipped bar's web buttons each open their own page: 活动 is not 直播's page.
 TEST_F(Bars, EachWebButtonOfTheShippedBarOpensItsOwnPage)
 {

@@ -234,6 +234,14 @@ public:
     HIMAGELIST memoIcons = nullptr;
     HIMAGELIST MemoIconList();
     void DrawMemoMarks(HDC dc);
+    // The time-sharing view's memo marks: each memo of the security on the held point of its
+    // day at or after its time, at its price on the price pane.
+    std::vector<drawing::MEMO_MARK> DrawTrendMemoMarks(HDC dc, const drawing::SharedMemos& memos);
+    // The shown point (counted from the first shown) of a memo's time; -1 when none shows it.
+    int TrendPointOfMemo(int64_t memoTime);
+    // The time (seconds since 1970) of the time-sharing point nearest the mouse: a memo added
+    // there is dated so; 0 without one.
+    int64_t TrendTimeAtMouse();
     // The ex-rights records of the shown security (read by the tip); fetched on a security
     // change while empty, emptied with the chart data.
     std::vector<common::ExcludeRightInfo> exRightInfo;

@@ -363,7 +363,11 @@ void CDrawMiniQuoteReport::handleTableQuote(int stop)
         if (serverList)
             needed = listEnd >= 0 ? GetFixRowCount() + listEnd
                                   : std::max(GetRowCount(), needed + pageSize);
+        // Only a list the server pages lies past its end; an empty page of rows the table holds
+        // itself changes nothing.
         const bool pastEnd = page.empty();
+        if (pastEnd && !serverList)
+            continue; // the table mutex goes with the lock
         if (GetRowCount() < needed || (serverList && GetRowCount() > needed)) {
             {
                 std::lock_guard<std::recursive_mutex> guard(m_columnMutex);

@@ -1,5 +1,6 @@
 #include "ScrollNewsBar.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "InfobarServices.h"
@@ -111,6 +112,13 @@ void CScrollNewsBar::LoadNews()
         GetTextExtentPoint32(dc, text.c_str(), int(text.size()), &size);
         extents.push_back(size);
     }
+    for (const std::string& text : m_pushed) {
+        m_texts.push_back(text);
+        m_urls.emplace_back();
+        SIZE size{};
+        GetTextExtentPoint32(dc, text.c_str(), int(text.size()), &size);
+        extents.push_back(size);
+    }
     if (old)
         SelectObject(dc, old);
     ::ReleaseDC(m_hWnd, dc);
@@ -119,6 +127,23 @@ void CScrollNewsBar::LoadNews()
     KillTimer(TIMER_SCROLL);
     if (!m_texts.empty())
         StartScroll();
+}
+
+void CScrollNewsBar::AddPushedNews(const std::string& title, const std::string& content)
+{
+    auto blank = [](const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; };
+    if (blank(title) && blank(content))
+        return;
+    const std::string text = blank(title) ? content : blank(content) ? title : title + " " + content;
+    if (std::find(m_pushed.begin(), m_pushed.end(), text) != m_pushed.end())
+        return;
+    m_pushed.push_back(text);
+    if (m_pushed.size() > kMaxPushedNews)
+        m_pushed.erase(m_pushed.begin());
+    if (m_hWnd) {
+        LoadNews();
+        Invalidate(FALSE);
+    }
 }
 
 void CScrollNewsBar::StartScroll() { SetTimer(TIMER_SCROLL, UINT(std::max(1, m_period)), nullptr); }

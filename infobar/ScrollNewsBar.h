@@ -43,6 +43,11 @@ public:
     BOOL CreateBar(CWnd* parent, NewsBarHost* host = nullptr);
 
     void LoadNews();
+    // A pushed news item joins the strip after the news file's items (the newest last; the
+    // same text again is not repeated; at most kMaxPushedNews kept).
+    void AddPushedNews(const std::string& title, const std::string& content);
+    const std::vector<std::string>& NewsTexts() const { return m_texts; }
+    static constexpr size_t kMaxPushedNews = 20;
     NewsStrip& Strip() { return m_strip; }
     bool ScrollEnabled() const { return m_scrollEnabled; }
     // Scroll ticks so far (what a wait on the ticker counts).
@@ -100,6 +105,7 @@ private:
     IMxColor* m_colours = nullptr;
     IMxFont* m_fonts = nullptr;
     std::vector<std::string> m_texts, m_urls;
+    std::vector<std::string> m_pushed; // pushed news texts, oldest first
     NewsStrip m_strip;
     COLORREF m_background = RGB(255, 255, 255), m_text = RGB(0, 0, 0);
     HFONT m_font = nullptr;

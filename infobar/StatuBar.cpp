@@ -23,6 +23,7 @@
 #include "keyboard/IKeyboard.h"
 #include "lang/ILexipack.h"
 #include "platform/dialogtemplate.h"
+#include "tools/IAutoPushInfoCenter.h"
 #include "tools/ISundry.h"
 #include "util/CodeText.h"
 #include "util/TextUtil.h"
@@ -154,6 +155,7 @@ CStatuBar::~CStatuBar()
         if (ILayoutWindow* layout = panel->GetLayoutWindow()) {
             layout->RemoveLinkageListener(1005, this);
             layout->RemoveLinkageListener(1004, this);
+            layout->RemoveLinkageListener(tools::kPushedNewsLinkage, this);
         }
     EndSubscription();
     {
@@ -236,6 +238,7 @@ int CStatuBar::OnInit()
     SetTimer(TIMER_WELCOME, 5000, nullptr);
     RegisterLinkageMsg(1005);
     RegisterLinkageMsg(1004);
+    RegisterLinkageMsg(tools::kPushedNewsLinkage);
     m_initialised = true;
     Layout();
     return 1;
@@ -968,6 +971,10 @@ int CStatuBar::OnLinkageArrived(CLinkageParam* record)
     case 1005:
         m_stamps.Clear(); // the colours and fonts may be new
         InvalidateRect(&m_areas.indexPanel, FALSE);
+        return 1;
+    case tools::kPushedNewsLinkage:
+        if (m_newsBar)
+            m_newsBar->AddPushedNews(record->GetParamText("news_title"), record->GetParamText("news_content"));
         return 1;
     case 1014:
         RequestRealTimeData();

@@ -2,6 +2,8 @@
 
 #include "InfoWnd.h"
 #include "SundryServices.h"
+#include "common/LinkageParam.h"
+#include "host/IMainWnd.h"
 
 namespace tools {
 
@@ -59,12 +61,27 @@ void CAutoPushInfoCenter::ShowMessageItem(common::MessageItem item)
     window->PlaceAndShow();
 }
 
+void CAutoPushInfoCenter::AnnounceNews(const std::string& title, const std::string& content)
+{
+    auto blank = [](const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; };
+    if (blank(title) && blank(content))
+        return;
+    IMainWnd* main = mainWindow();
+    if (!main)
+        return;
+    CLinkageParam record(kPushedNewsLinkage);
+    record.AddParam("news_title", title);
+    record.AddParam("news_content", content);
+    main->SendLinkage(kPushedNewsLinkage, &record, 0, 0);
+}
+
 void CAutoPushInfoCenter::ShowMessage(const char* json, int kind)
 {
     CInfoWnd* window = NewWindow();
     MXLOG_ERROR(logger(), "InitParamFromJson------pszJson:%s", json ? json : "");
     std::string content;
     window->InitParamFromJson(json, content);
+    AnnounceNews(window->Title(), content);
     if (!CInfoWnd::PendingPageAddress().empty()) {
         // A message that carries a page address shows no window.
         CInfoWnd::PendingPageAddress().clear();

@@ -3,6 +3,7 @@
 // themselves and the centre forgets them.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/afxwin.h"
@@ -33,6 +34,8 @@ public:
 
 private:
     CInfoWnd* NewWindow();
+    // Tells the main window's listeners (the status bar's news strip) of a pushed text.
+    void AnnounceNews(const std::string& title, const std::string& content);
 
     int m_shown = 0;
     // The main frame by its handle: the window object of the frame is the host's own, and a

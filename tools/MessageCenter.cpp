@@ -99,6 +99,21 @@ void CMessageCenter::handle_msg()
         item = m_queue.front();
         m_queue.pop_front();
     }
+    auto blank = [](const std::string& text) {
+        return text.find_first_not_of(" \t\r\n") == std::string::npos;
+    };
+    if (blank(item.title) && blank(item.content)) {
+        MXLOG_INFO(logger(), "消息没有内容，不显示:类型[%d]", item.columnId);
+        return;
+    }
+    if (m_shownAny && item.columnId == m_lastColumn && item.title == m_lastTitle && item.content == m_lastContent) {
+        MXLOG_INFO(logger(), "与上一条消息相同，不再显示:类型[%d],标题[%s]", item.columnId, item.title.c_str());
+        return;
+    }
+    m_shownAny = true;
+    m_lastColumn = item.columnId;
+    m_lastTitle = item.title;
+    m_lastContent = item.content;
     m_sundry->ShowMessagePopup(&item);
     const auto found = MessageMenuButtonNames().find(item.titleType);
     if (found == MessageMenuButtonNames().end()) {

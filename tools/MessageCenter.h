@@ -56,6 +56,10 @@ private:
     ISundry* m_sundry = nullptr;
     std::mutex m_mutex;
     std::deque<common::MessageItem> m_queue;
+    // The last message shown (user-interface thread): the same one pushed again is not shown.
+    bool m_shownAny = false;
+    int m_lastColumn = 0;
+    std::string m_lastTitle, m_lastContent;
     int m_subscription = -1;
 };
 

@@ -3,6 +3,10 @@
 //   BM_PushCallback       the data centre's push callback (hand-over only), us per push
 //   BM_PageWrite          push to written page, through the table task (includes its wake-up)
 //   BM_WriteRows          the write itself: 200 rows x 30 cells formatted under the table mutex
+//   BM_PageThrough        Page Down from the top of a 1,200-row list the server pages (上证A股,
+//                         no rows of its own) to its last row and round to the top, each new
+//                         page answered at once; the counter "ratio" is its time per key against
+//                         one page pushed and written in the same run (BM_PageWrite's work)
 //   BM_FullRepaint        a 1920 x 1080 report painted whole; the counter "ratio" is its time per
 //                         cell against a plain drawn table of the same cells painted in the same
 //                         run (the drawn table's own full repaint)
@@ -128,6 +132,75 @@ void BM_WriteRows(benchmark::State& state)
     state.counters["cells"] = double(kPageRows) * 30;
 }
 BENCHMARK(BM_WriteRows)->Unit(benchmark::kMillisecond);
+
+// Pages of the server list: rows index x size on, as the server sorts them (an empty page past
+// the end).
+std::vector<QuoteTableEntry> listPage(const std::vector<common::CodeID>& list, const PageRequest& request)
+{
+    const size_t begin = std::min(list.size(), size_t(request.pageIndex) * size_t(request.pageSize));
+    const size_t end = std::min(list.size(), begin + size_t(request.pageSize));
+    return page(std::vector<common::CodeID>(list.begin() + std::ptrdiff_t(begin), list.begin() + std::ptrdiff_t(end)));
+}
+
+void BM_PageThrough(benchmark::State& state)
+{
+    constexpr int kList = 1200;
+    Bench bench(RECT{0, 0, 1920, 1080});
+    const std::vector<common::CodeID> list(bench.members.begin(), bench.members.begin() + kList);
+    // The baseline: one page pushed and written.
+    bench.pushAndWait();
+    double baseline = 0;
+    constexpr int kBaselinePushes = 20;
+    for (int i = 0; i < kBaselinePushes; ++i) {
+        const auto a = std::chrono::steady_clock::now();
+        bench.pushAndWait();
+        baseline += std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
+    }
+    baseline /= kBaselinePushes;
+
+    double paging = 0;
+    long keys = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CDrawBaseParam param;
+        param.SetString("colInfo", kColumns);
+        param.SetString("code", "999006.OTHER.block");
+        param.SetInt("defaultSort", 25);
+        param.SetInt("defaultSortType", 1);
+        auto table = makeTable(param, &bench.region, RECT{0, 0, 1920, 1080});
+        state.ResumeTiming();
+        const auto a = std::chrono::steady_clock::now();
+        int answered = -1;
+        // Answers every page the table asks for until it asks no more.
+        auto answer = [&] {
+            for (PageRequest sent = table->GetSubscribedRequest(); sent.requestId >= 0 && sent.requestId != answered;
+                 sent = table->GetSubscribedRequest()) {
+                const int before = table->WrittenPages();
+                answered = sent.requestId;
+                table->onQuoteRTableQuoteEx(sent.requestId, common::Result::ok(), listPage(list, sent));
+                table->WaitForWrittenPages(before + 1, 10000);
+            }
+        };
+        table->GetRequestData(nullptr, nullptr, 0);
+        answer();
+        do {
+            table->OnKey(VK_NEXT, 1, 0);
+            answer();
+            ++keys;
+        } while (table->GetMove().y != 0 && keys < 1000000);
+        paging += std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
+        if (table->GetRowCount() != kList + 1)
+            state.SkipWithError("the table did not end at the list's end");
+        state.PauseTiming();
+        table.reset();
+        state.ResumeTiming();
+    }
+    state.counters["keys"] = double(keys) / double(state.iterations());
+    state.counters["key_us"] = paging / double(keys) * 1e6;
+    state.counters["page_us"] = baseline * 1e6;
+    state.counters["ratio"] = (paging / double(keys)) / baseline;
+}
+BENCHMARK(BM_PageThrough)->Unit(benchmark::kMillisecond);
 
 struct Canvas {
     HDC dc = nullptr;

@@ -197,15 +197,22 @@ BOOL CMultiStockComposeMgr::Draw(HDC dc)
         return 0;
     // A K-line chart of 20 pixels or more fills its own cell, and the cells tile the rectangle:
     // the background is then painted over entirely (a full-screen fill less per frame).
-    const bool covered = kind == 2 && ChartCount() == rows * columns && (m_rect.bottom - m_rect.top) / rows >= 20;
+    // A cell with no security of the list (more cells than securities) draws no chart: an
+    // empty chart drew a value scale of made-up prices.
+    bool allInUse = true;
+    for (int i = 0; i < ChartCount(); ++i)
+        allInUse = allInUse && InUse(i);
+    const bool covered = kind == 2 && allInUse && ChartCount() == rows * columns &&
+                         (m_rect.bottom - m_rect.top) / rows >= 20;
     if (!covered || printing)
         FillCompositionBackground(dc, m_rect, printing);
-    if (CDrawBase* chart = ChartAt(selected)) {
-        chart->Draw(dc);
-        chart->DrawOverlay(dc);
+    CDrawBase* chosen = InUse(selected) ? ChartAt(selected) : nullptr;
+    if (chosen) {
+        chosen->Draw(dc);
+        chosen->DrawOverlay(dc);
     }
     for (int i = 0; i < ChartCount(); ++i)
-        if (i != selected)
+        if (i != selected && InUse(i))
             ChartAt(i)->Draw(dc);
     DrawGridSeparators(dc, m_rect, columns, rows);
     return 0;

@@ -538,8 +538,16 @@ BOOL CTechKLineMgr::OnKey(UINT key, UINT, UINT flags)
         auto at = std::find(periodCodes.begin(), periodCodes.end(), int(periodCode));
         int code = periodCode;
         if (at != periodCodes.end()) {
-            const int i = int(at - periodCodes.begin());
-            code = periodCodes[size_t(key == VK_F7 ? (i + n - 1) % n : (i + 1) % n)];
+            // The user-defined entry (0xFFFF, 多日线) opens its dialog instead of switching: the
+            // keys step over it, so that they go round the periods at both ends.
+            const int step = key == VK_F7 ? n - 1 : 1;
+            int i = int(at - periodCodes.begin());
+            for (int tried = 0; tried < n; ++tried) {
+                i = (i + step) % n;
+                if (periodCodes[size_t(i)] != 0xFFFF)
+                    break;
+            }
+            code = periodCodes[size_t(i)];
         }
         SetPeriodFromToolBar(code, 0);
         return 1;

@@ -201,9 +201,71 @@ HIMAGELIST CTechKLineMgr::MemoIconList()
     return memoIcons;
 }
 
+int CTechKLineMgr::TrendPointOfMemo(int64_t memoTime)
+{
+    std::tm memo{};
+    const std::time_t memoSeconds = std::time_t(memoTime);
+    if (memoTime <= 0 || !localtime_r(&memoSeconds, &memo))
+        return -1;
+    const int n = std::min(m_nEndPos - m_nStartPos, dataCount);
+    for (int i = 0; i < n; ++i) {
+        const int64_t at = GetTimeByIndex(i);
+        std::tm day{};
+        const std::time_t seconds = std::time_t(at);
+        if (at <= 0 || !localtime_r(&seconds, &day))
+            continue;
+        if (day.tm_year != memo.tm_year || day.tm_yday != memo.tm_yday)
+            continue;
+        if (at >= memoTime)
+            return i;
+    }
+    return -1;
+}
+
+int64_t CTechKLineMgr::TrendTimeAtMouse()
+{
+    CTechKLineImp* main = techType == 1 ? GetMainPane() : nullptr;
+    const int slot = main ? NearestTrendSlot(main, lastMouseX) : -1;
+    return slot >= 0 ? GetTimeByIndex(slot) : 0;
+}
+
+std::vector<drawing::MEMO_MARK> CTechKLineMgr::DrawTrendMemoMarks(HDC dc, const drawing::SharedMemos& memos)
+{
+    std::vector<drawing::MEMO_MARK> marks;
+    CTechKLineImp* main = GetMainPane();
+    if (!main || !main->Scale())
+        return marks;
+    const drawing::MemoGroup* group = nullptr;
+    for (const drawing::MemoGroup& g : memos.CodeGroups())
+        if (g.code == m_codeProperty.codeId)
+            group = &g;
+    double maximum = 0, minimum = 0, reference = 0;
+    if (!group || !GetMainValueRange(maximum, minimum, reference) || !(maximum > minimum))
+        return marks;
+    const RECT plot = main->Scale()->PlotRect();
+    if (plot.bottom <= plot.top)
+        return marks;
+    const double valuePerPixel = (maximum - minimum) / double(plot.bottom - plot.top);
+    for (const drawing::MEMO_RECORD* record : group->records) {
+        const int point = TrendPointOfMemo(record->time);
+        if (point < 0)
+            continue;
+        const int x = GetBarX(point) - 8;
+        const double value = double(std::max(1, record->priceScale)) * record->price;
+        const int y = int(double(plot.bottom) - (value - minimum) / valuePerPixel - 8);
+        if (y <= plot.top || y >= plot.bottom)
+            continue;
+        if (dc && memoIcons)
+            ImageList_Draw(memoIcons, record->icon, dc, x, y, ILD_TRANSPARENT);
+        marks.push_back(drawing::MEMO_MARK{x, y, record->text});
+    }
+    return marks;
+}
+
 void CTechKLineMgr::DrawMemoMarks(HDC dc)
 {
-    if (!memoMark || !drawingView || techType != 2 || special) {
+    const bool view = techType == 1 || (techType == 2 && drawingView);
+    if (!memoMark || !view || special) {
         if (!memoMarks.empty() && tip)
             tip->RemoveAll();
         memoMarks.clear();
@@ -214,10 +276,14 @@ void CTechKLineMgr::DrawMemoMarks(HDC dc)
         memos.Attach(memoSection(), memoSecurity);
     MemoIconList();
     std::vector<drawing::MEMO_MARK> drawn;
-    for (const drawing::DrawingPane& pane : drawingView->Panes())
-        if (pane.main && pane.shown)
-            drawn = drawing::DrawMemoMarks(dc, *drawingView, pane, GetPeriodCode(), memoIcons, memos,
-                                           GetUserPeriodUnit());
+    if (techType == 1) {
+        drawn = DrawTrendMemoMarks(dc, memos);
+    } else {
+        for (const drawing::DrawingPane& pane : drawingView->Panes())
+            if (pane.main && pane.shown)
+                drawn = drawing::DrawMemoMarks(dc, *drawingView, pane, GetPeriodCode(), memoIcons, memos,
+                                               GetUserPeriodUnit());
+    }
     const bool same = drawn.size() == memoMarks.size() &&
                       std::equal(drawn.begin(), drawn.end(), memoMarks.begin(), [](const auto& a, const auto& b) {
                           return a.x == b.x && a.y == b.y && a.text == b.text;
@@ -285,15 +351,18 @@ int ShowMemoBrowser(CTechKLineMgr& chart)
 
 int AddMemoAtCursor(CTechKLineMgr& chart)
 {
-    if (chart.GetTechType() != 2 || chart.special)
+    const int view = chart.GetTechType();
+    if ((view != 1 && view != 2) || chart.special)
         return 0;
     drawing::SharedMemos& memos = drawing::SharedMemos::Instance();
     IMxMemoData* section = memoSection();
     memos.Attach(section, memoSecurity);
-    int64_t day = 0;
+    int64_t day = 0, minute = 0;
     {
         std::lock_guard<std::mutex> guard(chart.dataLock);
-        if (drawing::CGraphController* drawn = chart.Drawing()) {
+        if (view == 1)
+            minute = chart.TrendTimeAtMouse(); // the time-sharing point under the mouse
+        else if (drawing::CGraphController* drawn = chart.Drawing()) {
             (void)drawn;
             for (const drawing::DrawingPane& pane : chart.drawingView->Panes()) {
                 if (!pane.main)
@@ -310,7 +379,9 @@ int AddMemoAtCursor(CTechKLineMgr& chart)
     const common::CodeProperty* shown = chart.GetCodeRecord();
     editor.SetSecurity(shown->codeId, shown->shortName, int(shown->priceScale));
     editor.pickSecurity = memoStockPicker(chart.tools);
-    if (day > 0) {
+    if (minute > 0) {
+        editor.SetMemoTime(minute);
+    } else if (day > 0) {
         // The bar's day at the current time of day.
         std::tm parts{};
         const std::time_t now = std::time(nullptr);

@@ -217,6 +217,8 @@ common::CodeProperty& CTechKLineMgr::SetCodeProperty(const common::CodeProperty&
         HideInfoBox();
         cursorX = cursorY = -1;
         selectedIndex = 0;
+        if (periodBar)
+            periodBar->ClearCursorText(); // a date of the old security's bars
     }
     CDrawBase::SetCodeProperty(property);
     FetchExRightInfo();
@@ -720,6 +722,9 @@ void CTechKLineMgr::ClearChartData()
     exRightInfo.clear();
     cursorX = cursorY = -1;
     selectedIndex = 0;
+    // The cursor's date label named a bar of the data that goes.
+    if (periodBar)
+        periodBar->ClearCursorText();
     HideInfoBox();
 }
 
@@ -2102,10 +2107,31 @@ void CTechKLineMgr::DrawTopLayer(CGraphics* scale)
         }
     if (!owner || owner->overlay)
         return;
-    int index = selectedIndex;
-    if (techType == 2 && index == 0 && m_nStartPos > 0)
-        index = m_nEndPos;
     std::vector<TitleItem*> items;
+    CollectTitleItems(owner, items);
+    if (!items.empty())
+        scale->DrawTitleBar(items);
+    for (TitleItem* item : items)
+        delete item;
+}
+
+void CTechKLineMgr::SetCrossCursorOn(int flag)
+{
+    CManagerBase::SetCrossCursorOn(flag);
+    if (!crossCursorOn && periodBar)
+        periodBar->ClearCursorText();
+}
+
+void CTechKLineMgr::CollectTitleItems(const std::shared_ptr<PaneEntry>& owner, std::vector<TitleItem*>& items)
+{
+    if (!owner || !owner->pane)
+        return;
+    PaneList& panes = CurrentPanes();
+    int index = selectedIndex;
+    // Without the cross-hair the K-line titles read the last bar in view: the selected bar is
+    // where a hidden cursor was last, or 0 (the first bar) when it never was shown.
+    if (techType == 2 && !crossCursorOn)
+        index = std::max(m_nStartPos, m_nEndPos - 1);
     if (techType == 1 && owner->kind == kPanePrice)
         TrendTitleItems(items, owner->pane.get());
     else
@@ -2121,10 +2147,6 @@ void CTechKLineMgr::DrawTopLayer(CGraphics* scale)
                 continue;
             entry->pane->GetTitleItems(items, index);
         }
-    if (!items.empty())
-        scale->DrawTitleBar(items);
-    for (TitleItem* item : items)
-        delete item;
 }
 
 int CTechKLineMgr::GetBarX(int index)
@@ -2246,6 +2268,13 @@ BOOL CTechKLineMgr::DrawOverlay(HDC dc)
 }
 
 std::string CTechKLineMgr::GetCursorTimeText(int index, int period) { return GetBarTimeText(index, period); }
+
+int CTechKLineMgr::GetTrendPointCount()
+{
+    CTechKLineImp* main = techType == 1 ? GetMainPane() : nullptr;
+    const int slots = main ? main->GetSlotCount() : 0;
+    return slots > 0 ? slots : dataCount;
+}
 
 int CTechKLineMgr::GetTrendTimeText(std::string& text, int index, int)
 {

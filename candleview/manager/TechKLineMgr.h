@@ -234,6 +234,14 @@ public:
     HIMAGELIST memoIcons = nullptr;
     HIMAGELIST MemoIconList();
     void DrawMemoMarks(HDC dc);
+    // The time-sharing view's memo marks: each memo of the security on the held point of its
+    // day at or after its time, at its price on the price pane.
+    std::vector<drawing::MEMO_MARK> DrawTrendMemoMarks(HDC dc, const drawing::SharedMemos& memos);
+    // The shown point (counted from the first shown) of a memo's time; -1 when none shows it.
+    int TrendPointOfMemo(int64_t memoTime);
+    // The time (seconds since 1970) of the time-sharing point nearest the mouse: a memo added
+    // there is dated so; 0 without one.
+    int64_t TrendTimeAtMouse();
     // The ex-rights records of the shown security (read by the tip); fetched on a security
     // change while empty, emptied with the chart data.
     std::vector<common::ExcludeRightInfo> exRightInfo;
@@ -270,11 +278,19 @@ public:
     // The time axis of the time-sharing view: "HH:MM" of a point (09:30 is point 0 of a day,
     // 11:30 point 120, 13:01 point 121, 15:00 point 240).
     int GetTrendTimeText(std::string& text, int index, int mode) override;
+    // The points the time axis spans: in the time-sharing view the whole session of each day
+    // shown (the main pane's slots), not only the minutes held so far.
+    int GetTrendPointCount() override;
     // The information box at the bar under the point (index -1: from the point).
     int UpdateHoverTip(int x, int y, int index) override;
     // The title line of the pane that owns the value scale: the pane's items, then those of
     // the overlays lying on its rectangle.
     void DrawTopLayer(CGraphics* scale) override;
+    // The items of that title line for the pane that owns it: those of the selected bar while
+    // the cross-hair is shown, else those of the last bar in view.
+    void CollectTitleItems(const std::shared_ptr<PaneEntry>& owner, std::vector<CToptextType<double>*>& items);
+    // Hiding the cross-hair also takes its date label off the time axis.
+    void SetCrossCursorOn(int flag) override;
     // The cursor's time text of a bar for a period.
     std::string GetBarTimeText(int index, int period);
     // The user-defined period (unit 1 days, 2 minutes; the bars of one) the configuration's

@@ -50,6 +50,8 @@ public:
     void SetPeriod(int period);
     int GetPeriod() const { return m_period; }
     void SetCursorText(int index, int x, int y);
+    void ClearCursorText() { m_cursorText.clear(); }
+    const std::string& CursorText() const { return m_cursorText; }
     int UpdateCursor(int x, int y);
     std::string GetUserPeriodText(int withAccelerator) const;
     void UpdateUserPeriodMenu();

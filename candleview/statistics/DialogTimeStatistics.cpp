@@ -48,7 +48,8 @@ public:
     }
     int Count() override
     {
-        return IsTimeShare() ? m_chart.GetTrendPointCount() : int(m_chart.klineData.Bars().size());
+        // The minutes held (the time axis spans the whole session).
+        return IsTimeShare() ? m_chart.dataCount : int(m_chart.klineData.Bars().size());
     }
     int IndexOfTime(int64_t time) override { return m_chart.GetIndexByTime(time); }
     int64_t TimeOfIndex(int index) override { return m_chart.GetTimeByIndex(index); }

@@ -793,6 +793,33 @@ TEST_F(ChartCommandsTest, ContextMenuOnAnIndicatorTitleAndItsCommands)
     EXPECT_EQ(chart->RButtonUp(0, POINT{10, 5}, node.window, nullptr), 1);
 }
 
+// The shipped period menu: the trend entry, separators, the minute and day periods up to the year,
+// and the user-defined 多日线 last. F8 on the year goes round to one minute, F7 on one minute
+// round to the year; the 多日线 entry, a dialog and not a period, is passed over by the keys.
+TEST_F(ChartCommandsTest, PeriodKeysWrapAtBothEndsOfTheShippedPeriodMenu)
+{
+    tab.periodMenu.clear();
+    for (int id : {32772, -1, 32774, 32775, 32776, 32777, 32778, 32874, -1, 32780, 32781, 32782,
+                   32876, 32878, 32868})
+        tab.periodMenu.push_back(ScriptedKLineTab::Period(id));
+    CTechKLineMgr* chart = MakeChart(2);
+    const std::vector<int> periods{192, 48, 64, 80, 96, 176, 16, 128, 144, 208, 224};
+    chart->SetPeriodCode(224, 0);
+    std::vector<int> forward;
+    for (size_t i = 0; i < periods.size(); ++i) {
+        EXPECT_EQ(chart->OnKey(VK_F8, 1, 0), 1);
+        forward.push_back(chart->periodCode);
+    }
+    EXPECT_EQ(forward, periods) << "F8 from the year";
+    chart->SetPeriodCode(192, 0);
+    std::vector<int> backward;
+    for (size_t i = 0; i < periods.size(); ++i) {
+        chart->OnKey(VK_F7, 1, 0);
+        backward.push_back(chart->periodCode);
+    }
+    EXPECT_EQ(backward, std::vector<int>(periods.rbegin(), periods.rend())) << "F7 from one minute";
+}
+
 TEST_F(ChartCommandsTest, KeysToCommands)
 {
     CTechKLineMgr* chart = MakeChart(2);

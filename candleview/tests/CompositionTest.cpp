@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <thread>
 
 #include "../../platform/draw/tests/GoldenImage.h"
@@ -510,6 +511,37 @@ TEST_F(CompositionTest, TheCompositionsPaintTheirCellsAndSeparators)
     });
     EXPECT_TRUE(matchesGolden(picture, "composition_multiperiod"));
     DeleteObject(picture);
+}
+
+// Three securities in a grid of four: the fourth cell holds no chart of a security and shows
+// nothing of one (no value scale of made-up prices), only the background.
+TEST_F(CompositionTest, AnEmptyCellOfTheGridDrawsNoChart)
+{
+    auto diagram = page.Make(3, 0);
+    CMultiStockComposeMgr& grid = *diagram->StockCompose();
+    ASSERT_EQ(grid.ChartCount(), 4);
+    ASSERT_EQ(grid.InUse(3), 0);
+    std::vector<CDrawTechKLine*> charts(grid.KLineCharts().begin(), grid.KLineCharts().end());
+    page.AnswerAll(std::vector<CDrawTechKLine*>(charts.begin(), charts.begin() + 3));
+    const RECT cell = grid.ChartAt(3)->GetRect();
+    const RECT used = grid.ChartAt(0)->GetRect();
+    int emptyColours = 0, usedColours = 0;
+    HBITMAP picture = paintCase(800, 506, [&](HDC dc) {
+        diagram->Draw(dc);
+        diagram->DrawOverlay(dc);
+        auto colours = [&](const RECT& r) {
+            std::set<COLORREF> seen;
+            for (int y = r.top + 3; y < r.bottom - 3; ++y)
+                for (int x = r.left + 3; x < r.right - 3; ++x)
+                    seen.insert(GetPixel(dc, x, y));
+            return int(seen.size());
+        };
+        emptyColours = colours(cell);
+        usedColours = colours(used);
+    });
+    DeleteObject(picture);
+    EXPECT_GT(usedColours, 3) << "the cells with securities draw their charts";
+    EXPECT_EQ(emptyColours, 1) << "the empty cell drew a chart";
 }
 
 // The painters' remembered text widths follow the font, also when a deleted font's handle comes

@@ -198,3 +198,95 @@ TEST_F(PeriodFixture, TheShippedPeriodMenuLeadsToTheUserDefinedPeriod)
     chart->SetRegionNode(nullptr);
     chart->Release();
 }
+
+namespace {
+
+// The title texts of each pane that owns a title line (with the overlays on it).
+std::vector<std::string> TitleTexts(CTechKLineMgr* chart)
+{
+    std::vector<std::string> texts;
+    std::lock_guard<std::mutex> data(chart->DataLock());
+    for (const auto& entry : chart->klinePanes) {
+        if (entry->overlay || !entry->shown)
+            continue;
+        std::vector<TitleItem*> items;
+        chart->CollectTitleItems(entry, items);
+        for (TitleItem* item : items) {
+            texts.push_back(item->text);
+            delete item;
+        }
+    }
+    return texts;
+}
+
+std::string TitleOf(const std::vector<std::string>& texts, const std::string& line)
+{
+    for (const std::string& text : texts)
+        if (text.rfind(line + ":", 0) == 0)
+            return text;
+    return "(no " + line + ")";
+}
+
+} // namespace
+
+// Every period's titles read the last bar while no cursor is shown, whether the bars fill the
+// pane (days) or leave it half empty (months, years). Left puts the cursor on earlier bars and
+// the titles follow it with the axis's date label; Esc hides it and leaves neither behind.
+TEST_F(PeriodFixture, TitlesReadTheLastBarAtEveryPeriodAndNothingOfAHiddenCursorStays)
+{
+    formula::CFormulaCore core;
+    recomputetest::AddFormulas(core);
+    const struct {
+        int period;
+        int bars;
+        std::function<std::pair<int, int>(int)> at;
+    } cases[] = {
+        {16, 160, [](int i) { return std::pair{Weekday(i), 0}; }},
+        {128, 90, [](int i) { return std::pair{Weekday(i * 5 + 4), 0}; }},
+        {144, 30, [](int i) { return std::pair{Weekday(i * 21 + 20), 0}; }},
+        {224, 9, [](int i) { return std::pair{Weekday(i * 250 + 249), 0}; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("period " + std::to_string(c.period));
+        auto* chart = recomputetest::NewMaVolMacdChart(core, 640, 360);
+        common::CodeProperty code(common::CodeID(common::KIND_STOCK, common::MARKET_SH, "600000"));
+        code.priceScale = 1000;
+        code.priceDecimals = 2;
+        code.shortName = "TEST";
+        chart->SetCodeProperty(code);
+        ASSERT_EQ(chart->SetPeriodCode(c.period, 1), 0);
+        ASSERT_EQ(chart->KlineRequestIds().size(), 1u);
+        chart->onHistoryKline(*chart->KlineRequestIds().begin(), RecordingWrapper::ok(), Walk(c.bars, c.at), {});
+        Drain();
+        ASSERT_EQ(chart->dataCount, c.bars);
+        // Painted once, as the user sees it: the view and its title lines are laid out.
+        HBITMAP picture = quorvin_test::paintCase(640, 360, [&](HDC dc) { chart->Draw(dc); });
+        DeleteObject(picture);
+
+        const std::vector<std::string> last = TitleTexts(chart);
+        for (const char* line : {"MA1", "VOLUME", "MAVOL1", "DIF"})
+            EXPECT_EQ(TitleOf(last, line).find(" - "), std::string::npos) << TitleOf(last, line);
+
+        for (int press = 0; press < 3; ++press)
+            chart->OnKey(VK_LEFT, 1, 0);
+        ASSERT_TRUE(chart->crossCursorOn);
+        const std::vector<std::string> earlier = TitleTexts(chart);
+        EXPECT_NE(earlier, last) << "the titles follow the cursor";
+        EXPECT_FALSE(chart->periodBar->CursorText().empty()) << "the cursor's date on the axis";
+
+        chart->OnKey(VK_ESCAPE, 1, 0);
+        EXPECT_FALSE(chart->crossCursorOn);
+        EXPECT_EQ(TitleTexts(chart), last) << "the hidden cursor's bar stayed in the titles";
+        EXPECT_EQ(chart->periodBar->CursorText(), "") << "its date label stayed on the axis";
+
+        // A cursor shown when the security changes: its date label goes with the old bars.
+        chart->OnKey(VK_LEFT, 1, 0);
+        ASSERT_FALSE(chart->periodBar->CursorText().empty());
+        common::CodeProperty other(common::CodeID(common::KIND_STOCK, common::MARKET_SH, "600004"));
+        other.priceScale = 1000;
+        other.shortName = "OTHER";
+        chart->SetCodeProperty(other);
+        EXPECT_EQ(chart->periodBar->CursorText(), "") << "a date of the former security stayed";
+        chart->Release();
+    }
+}

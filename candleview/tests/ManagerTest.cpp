@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <future>
 #include <limits>
+#include <map>
 #include <thread>
 #include <utility>
 
@@ -1740,6 +1741,115 @@ TEST_F(ChartFixture, PushedTimeSharingPointsComputeTheIndicatorsAgain)
     EXPECT_EQ(chart->dataCount, 3);
     EXPECT_GT(CountingPane::calculations, afterHistory) << "the pushed minute reaches the indicator";
     chart->Release();
+}
+
+// At 10:30 the day holds 61 minutes, yet the time axis names its grid lines to the close: the
+// chart paints 11:30, 14:00 and 15:00 under the panes as it does at the end of the day.
+TEST_F(ChartFixture, TheTimeSharingAxisIsLabelledToTheCloseWhileTheDayIsStillOpen)
+{
+    InitChartColorTable(nullptr, nullptr, nullptr);
+    auto* chart = new CTechKLineMgr(0, 0, 0); // the time-sharing view
+    chart->tradeDate = 20240305;
+    chart->Create(nullptr);
+    chart->SetRect(RECT{0, 0, 640, 360});
+    common::CodeProperty code;
+    code.codeId = Code600000();
+    code.priceScale = 1000;
+    chart->SetCodeProperty(code);
+    common::CodeID id600000 = code.codeId;
+    ASSERT_TRUE(chart->GetRequestData(nullptr, &id600000, 1));
+    const int id = wrapper->shareRequests.begin()->first;
+    std::vector<common::TimeShareData> points;
+    for (int m = 9 * 60 + 30; m <= 10 * 60 + 30; ++m) {
+        common::TimeShareData p;
+        p.time = (uint64_t(20240305) * 1000000 + uint64_t(m / 60 * 100 + m % 60) * 100) * 1000;
+        p.price = 10000 + m % 17;
+        p.volume = 100;
+        p.amount = p.price * 100;
+        p.previousClose = 10000;
+        points.push_back(p);
+    }
+    chart->onHistoryTimeShare(id, RecordingWrapper::ok(), points, {});
+    ASSERT_EQ(chart->dataCount, 61);
+    Drain();
+    const RECT strip = chart->periodBar->GetRect();
+    ASSERT_FALSE(IsRectEmpty(&strip));
+    // Lit pixels of the axis strip in the columns around point p's grid line.
+    std::map<int, int> lit;
+    HBITMAP picture = quorvin_test::paintCase(640, 360, [&](HDC dc) {
+        RECT all{0, 0, 640, 360};
+        FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+        EXPECT_TRUE(chart->Draw(dc));
+        const COLORREF background = GetPixel(dc, strip.left + 1, strip.bottom - 2);
+        for (int p : {30, 120, 180, 240}) {
+            const int x = chart->GetBarX(p);
+            for (int column = std::max(int(strip.left), x - 12); column <= std::min(int(strip.right) - 1, x + 12); ++column)
+                for (int y = strip.top + 2; y < strip.bottom - 1; ++y)
+                    lit[p] += GetPixel(dc, column, y) != background;
+        }
+    });
+    DeleteObject(picture);
+    for (const auto& [p, count] : lit)
+        EXPECT_GT(count, 10) << "no label under point " << p;
+    chart->Release();
+}
+
+// A memo of the shown day sits on the time-sharing chart at its minute and price, as on the
+// K-line chart; a memo of another day or another security shows nothing.
+TEST_F(ChartFixture, MemoMarksShowOnTheTimeSharingChartAtTheirMinute)
+{
+    InitChartColorTable(nullptr, nullptr, nullptr);
+    drawing::SharedMemos::Instance().Reset();
+    auto* chart = new CTechKLineMgr(0, 0, 0); // the time-sharing view
+    chart->tradeDate = 20240305;
+    chart->Create(nullptr);
+    chart->SetRect(RECT{0, 0, 640, 360});
+    common::CodeProperty code;
+    code.codeId = Code600000();
+    code.priceScale = 1000;
+    chart->SetCodeProperty(code);
+    common::CodeID id600000 = code.codeId;
+    ASSERT_TRUE(chart->GetRequestData(nullptr, &id600000, 1));
+    std::vector<common::TimeShareData> points;
+    for (int m = 9 * 60 + 30; m <= 10 * 60 + 30; ++m) {
+        common::TimeShareData p;
+        p.time = (uint64_t(20240305) * 1000000 + uint64_t(m / 60 * 100 + m % 60) * 100) * 1000;
+        p.price = 10000 + m % 17;
+        p.volume = 100;
+        p.amount = p.price * 100;
+        p.previousClose = 10000;
+        points.push_back(p);
+    }
+    chart->onHistoryTimeShare(wrapper->shareRequests.begin()->first, RecordingWrapper::ok(), points, {});
+    ASSERT_EQ(chart->dataCount, 61);
+    Drain();
+    auto memo = [&](int64_t time, const common::CodeID& security, const char* text) {
+        drawing::MEMO_RECORD record;
+        record.time = time;
+        record.code = security;
+        record.priceScale = 1000;
+        record.price = 10.008;
+        record.text = text;
+        drawing::SharedMemos::Instance().AddMemo(record);
+    };
+    const int64_t tenOClock = chart->GetTimeByIndex(30); // 10:00, the 31st minute
+    ASSERT_GT(tenOClock, 0);
+    memo(tenOClock, Code600000(), "十点");
+    memo(tenOClock - 86400, Code600000(), "前一天");
+    memo(tenOClock, common::CodeID(common::KIND_STOCK, common::MARKET_SZ, "000001"), "别的股票");
+    HBITMAP picture = quorvin_test::paintCase(640, 360, [&](HDC dc) { EXPECT_TRUE(chart->Draw(dc)); });
+    DeleteObject(picture);
+    ASSERT_EQ(chart->memoMarks.size(), 1u);
+    EXPECT_EQ(chart->memoMarks[0].text, "十点");
+    // 新增备忘录 with the mouse on the 10:00 point dates the new memo 10:00 of the shown day.
+    chart->lastMouseX = chart->GetBarX(30);
+    EXPECT_EQ(chart->TrendTimeAtMouse(), tenOClock);
+    EXPECT_EQ(chart->memoMarks[0].x, chart->GetBarX(30) - 8);
+    const RECT plot = chart->GetMainPane()->Scale()->PlotRect();
+    EXPECT_GT(chart->memoMarks[0].y, plot.top);
+    EXPECT_LT(chart->memoMarks[0].y, plot.bottom);
+    chart->Release();
+    drawing::SharedMemos::Instance().Reset();
 }
 
 TEST_F(ChartFixture, TimeSharingDayOf241PointsAndTheCallAuction)

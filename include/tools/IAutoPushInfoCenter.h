@@ -16,4 +16,7 @@ public:
 
 namespace tools {
 inline constexpr const char* kAutoPushInfoCenterServiceId = "ZelTools.AutoPushInfoCenter";
+// Linkage sent through the main window for every pushed text that has words: its parameters
+// "news_title" and "news_content" (the status bar's news strip takes it in).
+inline constexpr int kPushedNewsLinkage = 10041;
 }

@@ -18,6 +18,7 @@
 #include "RealTimeQuoteBase.h"
 #include "StatuBar.h"
 #include "StatusBarFixture.h"
+#include "tools/IAutoPushInfoCenter.h"
 #include "InfobarApp.h"
 #include "InfobarServices.h"
 #include "datacenter/IConnectServer.h"
@@ -102,6 +103,23 @@ TEST_F(StatusBar, RefreshRequestsOnlyOnTheFirstOrARefreshRecord)
     bar->SendMessage(kLinkageMessage, WPARAM(&refresh), 0);
     EXPECT_NE(router.subscribed, afterFirst);
     EXPECT_NE(router.subscribed, first);
+}
+
+// Pushed news (资讯推送, announced by the push centre to the main window's listeners) joins the
+// strip after the news file's items and scrolls with them; the same text again is not added.
+TEST_F(StatusBar, PushedNewsJoinsTheStrip)
+{
+    CScrollNewsBar* news = bar->NewsBar();
+    ASSERT_NE(news, nullptr);
+    const size_t shipped = news->Strip().EntryCount();
+    CLinkageParam pushed(tools::kPushedNewsLinkage);
+    pushed.AddParam("news_title", "资讯推送");
+    pushed.AddParam("news_content", "沪深两市成交额突破万亿元，券商板块领涨。");
+    bar->SendMessage(kLinkageMessage, WPARAM(&pushed), 0);
+    bar->SendMessage(kLinkageMessage, WPARAM(&pushed), 0);
+    EXPECT_EQ(news->Strip().EntryCount(), shipped + 1);
+    ASSERT_FALSE(news->NewsTexts().empty());
+    EXPECT_EQ(news->NewsTexts().back(), "资讯推送 沪深两市成交额突破万亿元，券商板块领涨。");
 }
 
 TEST_F(StatusBar, LooksRightWithRiseFallUnchangedAndNoData)

@@ -414,6 +414,30 @@ TEST_F(PageLayoutTest, EveryEditionHasItsGroupsAndPages)
     }
 }
 
+// An index's pages (a double click on an index of the status bar opens them) head the index
+// list of their right column with the live title (value, change and change rate), as a stock's
+// pages do, not with the bare code and name.
+TEST_F(PageLayoutTest, IndexPagesHeadTheirRightColumnWithTheLiveTitle)
+{
+    for (UINT id : {3154u, 3171u, 3177u, 3178u, 3180u, 3182u, 3184u}) {
+        const TiXmlElement* root = load(id);
+        ASSERT_NE(root, nullptr) << id;
+        int pages = 0;
+        for (const TiXmlElement* page = layoutElement(root, "default/Public/Index")->FirstChildElement(); page;
+             page = page->NextSiblingElement()) {
+            std::vector<std::string> locations;
+            collectLocations(page, locations);
+            const auto index = std::find(locations.begin(), locations.end(), "Quoteboard.DiagramIndex");
+            if (index == locations.end())
+                continue;
+            ++pages;
+            ASSERT_NE(index, locations.begin()) << id << " " << page->Value();
+            EXPECT_EQ(*(index - 1), "Quoteboard.DiagramRStockTitleEx") << id << " " << page->Value();
+        }
+        EXPECT_GE(pages, 2) << id;
+    }
+}
+
 TEST_F(PageLayoutTest, TimeSharingPagesHoldTheirDiagramsInPlace)
 {
     const TiXmlElement* root = load(3154);
@@ -507,7 +531,6 @@ TEST_F(PageLayoutTest, TimeSharingPagesHoldTheirDiagramsInPlace)
                              "RQSZZTick",
                              "RStockForm",
                              "RStockFormHK",
-                             "RStockTitle",
                              "RStockTitleEx",
                              "RTick",
                              "ShortWizard",
@@ -533,7 +556,7 @@ TEST_F(PageLayoutTest, TimeSharingPagesHoldTheirDiagramsInPlace)
         expected.insert(std::string("Candleview.") + name);
     expected.insert({"Infopop.QuoteBrowser", "Infopop.QuoteBrowserEx", "ZelMenuBar.LeftMenuBar",
                      "ZelMenuBar.LeftUserInfo", "ZelMenuBar.SelfBlockList"});
-    ASSERT_EQ(expected.size(), 67u);
+    ASSERT_EQ(expected.size(), 66u);
     EXPECT_EQ(std::set<std::string>(locations.begin(), locations.end()), expected);
 }
 

@@ -151,6 +151,11 @@ TEST(WebPagesTest, ReportAndRankPagesCarryTablesOfTheMarket)
     }
     EXPECT_EQ(rows, 20u);
 
+    // The tool bar's 活动 has a page of its own, not the live page.
+    const std::string activity = run.page("/web/activity");
+    EXPECT_NE(activity.find("<h1>活动</h1>"), std::string::npos);
+    EXPECT_EQ(activity.find("股市直播"), std::string::npos);
+
     const std::string rank = run.page("/web/lhRank");
     EXPECT_EQ(rank.find("演示页面"), std::string::npos);
     size_t listed = 0, found = 0;

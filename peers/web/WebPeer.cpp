@@ -475,6 +475,10 @@ void setupWebPeer(peerkit::HttpPeer& peer, WebPeerOptions options)
                               "<h2>公告</h2><ul><li><a id=\"notice\" href=\"#\" onclick=\"showhtml(location.origin + "
                               "'/web/kwohomePage3');return false\">直播安排</a></li></ul>");
     });
+    peer.get("/web/activity", [](const HttpRequestView&) {
+        return html("活动", "<h1>活动</h1><h2>近期活动</h2><ul><li>模拟炒股大赛 (报名中)</li>"
+                              "<li>投资者教育周 (进行中)</li></ul>");
+    });
     peer.get("/web/report", [pages](const HttpRequestView&) {
         return html("研报分析", reportPage(*pages->market, pages->minutes()));
     });

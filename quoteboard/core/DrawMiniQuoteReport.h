@@ -234,6 +234,9 @@ protected:
     bool m_bPagePending = false;
     int m_pendingPageIndex = 0;
     int m_pendingPageSize = 50;
+    // Rows of a list the server pages for the table (no row list of its own): -1 while the
+    // end is unknown, else the most rows the list can have (from a short or an empty page).
+    int m_nListEnd = -1;
     int m_nWrittenPages = 0;
     // Set by the table task when a page selected another security (the first page of a
     // server-sorted list, whose row 1 is seldom the list's first); the next paint, on the UI

@@ -167,6 +167,8 @@ void CDrawMiniQuoteReport::subscribeData()
         {
             // Accepted before the request leaves, so that an early first answer is kept.
             std::lock_guard<std::mutex> push(m_pushMutex);
+            if (m_wanted.codes != m_acceptedCodes)
+                m_nListEnd = -1;
             m_wanted.requestId = id;
             m_acceptedId = id;
             m_acceptedPageIndex = m_wanted.pageIndex;
@@ -238,7 +240,8 @@ void CDrawMiniQuoteReport::onQuoteRTableQuoteEx(int requestId, const common::Res
         const int detail = m_nDetailId.load();
         if ((requestId != m_acceptedId || requestId < 0) && (requestId != detail || detail < 0))
             return;
-        if (rows.empty())
+        // An empty answer to a later page of the list: the page lies past the list's end.
+        if (rows.empty() && !(requestId == m_acceptedId && m_acceptedPageIndex > 0))
             return;
         MXLOG_AT(Logger(), journaler::LOG_INFO, "[requestID=%d,size=%d]\n", requestId,
                  int(rows.size()));
@@ -300,7 +303,7 @@ void CDrawMiniQuoteReport::handleTableQuote(int stop)
     }
     while (m_bRunning) {
         std::vector<QuoteTableEntry> page;
-        int pageIndex = 0, pageSize = 50;
+        int pageIndex = 0, pageSize = 50, listEnd = -1;
         {
             std::unique_lock<std::mutex> push(m_pushMutex);
             m_pushSignal.wait_for(push, std::chrono::milliseconds(500),
@@ -315,8 +318,18 @@ void CDrawMiniQuoteReport::handleTableQuote(int stop)
             m_bPagePending = false;
             pageIndex = std::max(0, m_pendingPageIndex);
             pageSize = m_pendingPageSize;
+            // What the page tells of the list's length: a short page ends it, an empty one
+            // lies past its end, a full one beyond the known end means the list has grown.
+            const int pageEnd = pageIndex * pageSize + int(page.size());
+            if (page.empty())
+                m_nListEnd = m_nListEnd < 0 ? pageEnd : std::min(m_nListEnd, pageEnd);
+            else if (int(page.size()) < pageSize)
+                m_nListEnd = pageEnd;
+            else if (m_nListEnd >= 0 && pageEnd > m_nListEnd)
+                m_nListEnd = -1;
+            listEnd = m_nListEnd;
         }
-        if (page.empty())
+        if (page.empty() && pageIndex == 0)
             continue;
         CPerformanceTesting probe("CDrawMiniQuoteReport::handleTableQuote");
         std::list<common::TableQuote> quotes;
@@ -342,14 +355,46 @@ void CDrawMiniQuoteReport::handleTableQuote(int stop)
         const bool rememberedShown = lastActive >= 0 && GetRowCodeID(lastActive, remembered);
         const bool mapWasEmpty = m_rowMap.empty();
         const int firstRow = pageIndex * pageSize + 1;
-        const int needed = GetFixRowCount() + pageIndex * pageSize + int(page.size());
-        if (GetRowCount() < needed) {
+        int needed = GetFixRowCount() + pageIndex * pageSize + int(page.size());
+        // A list the server pages for the table: the rows reach the list's end once it is
+        // known; until then a page more than the last full page, so that keys, the wheel and the
+        // scroll bar can go on and ask for it.
+        const bool serverList = m_rowList.empty();
+        if (serverList)
+            needed = listEnd >= 0 ? GetFixRowCount() + listEnd
+                                  : std::max(GetRowCount(), needed + pageSize);
+        // Only a list the server pages lies past its end; an empty page of rows the table holds
+        // itself changes nothing.
+        const bool pastEnd = page.empty();
+        if (pastEnd && !serverList)
+            continue; // the table mutex goes with the lock
+        if (GetRowCount() < needed || (serverList && GetRowCount() > needed)) {
             {
                 std::lock_guard<std::recursive_mutex> guard(m_columnMutex);
                 CreateRowCell(needed);
             }
+            for (auto it = m_rowMap.lower_bound(needed); it != m_rowMap.end();)
+                it = m_rowMap.erase(it);
             CalCulateSize();
             ResetRowTexts();
+        }
+        if (pastEnd || GetMove().y > GetScrollRange(1)) {
+            // The shown rows lay past the list's end: the last rows are shown (and their page
+            // asked for), the selection moved onto them when it was past the end.
+            IScrollNotify_SetPosition(std::max(0, GetScrollRange(1)), 1, 1);
+            if (GetVerScroll() != nullptr)
+                GetVerScroll()->SetPos(GetMove().y);
+            const int active = GetLastActiveRow();
+            if (active < GetFixRowCount() || active >= GetRowCount()) {
+                RemoveAllActiveRow();
+                const int row = GetFixRowCount() + GetMove().y;
+                CDrawTableBase::SetActiveRow(row);
+                common::CodeID shown;
+                if (GetRowCodeID(row, shown)) {
+                    m_currentCode = shown;
+                    m_bSelectionMoved = true;
+                }
+            }
         }
         auto state = states.begin();
         int written = 0;
@@ -381,7 +426,9 @@ void CDrawMiniQuoteReport::handleTableQuote(int stop)
             if (!m_bPagePending && m_pending.capacity() < page.capacity())
                 m_pending.swap(page);
         }
-        if (mapWasEmpty) {
+        if (pastEnd) {
+            // The selection was placed on the last page above.
+        } else if (mapWasEmpty) {
             RemoveAllActiveRow();
             CDrawTableBase::SetActiveRow(1);
             common::CodeID first;

@@ -64,6 +64,43 @@ protected:
         CChartbaseApp::Get().SetSections(nullptr, nullptr);
         QuoteRoad::TearDown();
     }
+    // 上证A股 (list 999006, the peer's Shanghai A shares), which the table does not hold itself:
+    // the server sorts and pages it.
+    void makeMarketListReport()
+    {
+        CDrawBaseParam param;
+        param.SetString("colInfo", "1,3,4,9,25");
+        param.SetString("code", "999006.OTHER.block");
+        param.SetInt("defaultSort", 25);
+        param.SetInt("defaultSortType", 1);
+        table = makeTable(param, &region, RECT{0, 0, 600, 7 + 22 * 31 + 10});
+        ASSERT_TRUE(table->GetRowList().empty());
+        for (const auto& s : market().securities())
+            if (s.market == peermarket::SH && s.kind == peermarket::Stock && s.code[0] == '6' &&
+                !s.bShare())
+                shanghaiA.insert(common::CodeID(s.kind, s.market, s.code));
+    }
+    // Every shown row carries a security of the list.
+    bool shownRowsFilled()
+    {
+        const auto rowMap = table->GetRowMap();
+        const int top = table->GetMove().y;
+        for (int row = top + 1; row <= top + 30 && row < table->GetRowCount(); ++row) {
+            auto found = rowMap.find(row);
+            if (found == rowMap.end() || !shanghaiA.count(found->second))
+                return false;
+        }
+        return true;
+    }
+    // The subscribed page covers the shown rows.
+    bool pageCoversShownRows()
+    {
+        const PageRequest sent = table->GetSubscribedRequest();
+        const int top = table->GetMove().y;
+        const int last = std::min(top + 29, table->GetRowCount() - 2);
+        return sent.requestId >= 0 && sent.pageSize * sent.pageIndex <= top &&
+               last <= sent.pageSize * sent.pageIndex + sent.pageSize - 1;
+    }
     void makeReport()
     {
         CDrawBaseParam param;
@@ -108,6 +145,7 @@ protected:
     int sectorIndex = -1;
     std::string sectorKey;
     std::vector<common::CodeID> members;
+    std::set<common::CodeID> shanghaiA;
     std::unique_ptr<CDrawMiniQuoteReport> table;
 };
 
@@ -175,6 +213,77 @@ TEST_F(QuoteReportRoad, TheSelectedSecurityStaysSelectedAcrossPushesAndHidingEnd
     EXPECT_FALSE(table->HasTask());
     EXPECT_EQ(table->GetWantedRequest().requestId, -1);
     EXPECT_EQ(client->timedQueryCount(), 0u) << "the sector query was not ended";
+}
+
+// Page Down through the whole of 上证A股 ranked by rise: every page the keys show is subscribed
+// and written, the last row is reached, and one more Page Down wraps to the top. The list
+// ends on a page boundary, so the page after the last full one is asked for and comes empty.
+TEST_F(QuoteReportRoad, PageDownReachesTheLastRowOfAServerPagedListAndThenWraps)
+{
+    makeMarketListReport();
+    const int total = int(shanghaiA.size());
+    ASSERT_GT(total, 200);
+    table->GetRequestData(nullptr, nullptr, 0);
+    ASSERT_TRUE(table->WaitForWrittenPages(1, 5000)) << "no page was written";
+    std::set<int> pagesAsked;
+    int lastTop = -1;
+    for (int press = 0; press < total / 30 + 5; ++press) {
+        table->OnKey(VK_NEXT, 1, 0);
+        if (table->GetMove().y == 0)
+            break;
+        ASSERT_TRUE(waitForTable([&] { return shownRowsFilled() && pageCoversShownRows(); }))
+            << "rows from " << table->GetMove().y + 1 << " did not come";
+        lastTop = table->GetMove().y;
+        pagesAsked.insert(table->GetSubscribedRequest().pageIndex);
+        EXPECT_EQ(table->GetLastActiveRow(), lastTop + 1) << "the first shown row is selected";
+    }
+    EXPECT_GE(lastTop, total - 30) << "the last page of the list was not reached";
+    EXPECT_LE(lastTop, table->GetScrollRange(1));
+    EXPECT_EQ(table->GetMove().y, 0) << "Page Down on the last page wraps to the top";
+    EXPECT_EQ(table->GetRowCount(), total + 1) << "rows beyond the list's end";
+    EXPECT_GT(pagesAsked.size(), size_t(total / 60));
+
+    // Every security of the list was shown once, ranked by rise over the whole board.
+    const auto rowMap = table->GetRowMap();
+    std::set<common::CodeID> shown;
+    for (const auto& [row, code] : rowMap)
+        if (row >= 1 && row <= total)
+            shown.insert(code);
+    EXPECT_EQ(shown.size(), shanghaiA.size());
+    EXPECT_TRUE(shown == shanghaiA) << "rows of other securities";
+    const auto changes = changeColumn(total);
+    EXPECT_TRUE(std::is_sorted(changes.rbegin(), changes.rend())) << "not largest first";
+}
+
+// The wheel scrolls on past the first pages to the list's last row and stops there: the rows
+// past the end that the table made room for while the end was unknown are gone again.
+TEST_F(QuoteReportRoad, TheWheelScrollsThroughAServerPagedListToItsLastRow)
+{
+    makeMarketListReport();
+    const int total = int(shanghaiA.size());
+    table->GetRequestData(nullptr, nullptr, 0);
+    ASSERT_TRUE(table->WaitForWrittenPages(1, 5000));
+    auto atEnd = [&] {
+        return table->GetRowCount() == total + 1 &&
+               table->GetMove().y == table->GetScrollRange(1) && shownRowsFilled();
+    };
+    for (int notch = 0; notch < 4 * total && !atEnd(); ++notch) {
+        const int before = table->GetMove().y;
+        const int written = table->WrittenPages();
+        table->OnMouseWheel(0, -120, POINT{100, 100});
+        if (table->GetMove().y != before || atEnd())
+            continue;
+        ASSERT_TRUE(table->WaitForWrittenPages(written + 1, 5000))
+            << "the wheel stopped at row " << before + 30 << " of " << table->GetRowCount() - 1;
+    }
+    ASSERT_TRUE(atEnd()) << table->GetMove().y << " " << table->GetRowCount();
+    EXPECT_GE(table->GetMove().y, total - 30);
+    EXPECT_TRUE(waitForTable([&] { return shownRowsFilled() && pageCoversShownRows(); }));
+    // More notches show nothing beyond the last row.
+    for (int notch = 0; notch < 3; ++notch)
+        table->OnMouseWheel(0, -120, POINT{100, 100});
+    EXPECT_LE(table->GetMove().y, total - 29);
+    EXPECT_EQ(table->GetRowCount(), total + 1);
 }
 
 } // namespace

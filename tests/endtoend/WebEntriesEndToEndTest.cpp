@@ -3,7 +3,8 @@
 // tool bar's "助手" opens the assistant's panel on the left with its two panes; on the watch
 // list page a double click on a stock's
 // "+添加盯盘" opens the watch-alert settings page. Each step's screenshot is kept in
-// <build>/endtoend/webentries/.
+// <build>/endtoend/webentries/. The tool bar's 直播 and 活动 open two different pages
+// (<build>/endtoend/activity/).
 #include "ClientSession.h"
 
 using namespace endtoend;
@@ -14,6 +15,7 @@ namespace {
 struct Offset {
     int x, y;
 };
+constexpr Offset kLiveButton{722, 53}, kActivityButton{1281, 53};
 constexpr Offset kHomeButton{90, 53}, kNewsTab{1481, 98}, kAssistantButton{771, 53}, kWatchListButton{190, 53};
 constexpr Offset kStockGroup{83, 158}, kSecondRowWatchCell{908, 140};
 constexpr int kPanel = 520; // the assistant's panel, docked on the left, moves the page view
@@ -87,4 +89,31 @@ TEST(EndToEnd, AUserReachesTheNewsTheAssistantAndTheWatchAlertPage)
         EXPECT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"盯盘预警设置")) == 0; }));
     }
     run.closeClient();
+}
+
+// The tool bar's 直播 and 活动 open two pages: 活动's is its own, not the live page again.
+TEST(EndToEnd, TheToolBarsLiveAndActivityButtonsOpenTwoPages)
+{
+    ClientRun run("/endtoend/activity");
+    run.launchAndLogIn();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    User& user = run.user;
+    // The page area right of the left column, below the bars: mostly a page's white.
+    user.click(kLiveButton.x, kLiveButton.y);
+    ASSERT_TRUE(waitUntil(15, [&] {
+        return countPixels(user.screenshot(run.probe), 160, 140, 1600, 800, light) > 1440 * 660 / 2;
+    })) << "no live page";
+    // Its lists drawn: dark text on the white under the page's heading.
+    auto dark = [](int r, int, int) { return r < 150; };
+    User::Picture live;
+    ASSERT_TRUE(waitUntil(15, [&] {
+        live = user.screenshot(run.probe);
+        return countPixels(live, 170, 150, 700, 260, dark) > 300;
+    })) << "the live page shows no text";
+    run.shot("live");
+    user.click(kActivityButton.x, kActivityButton.y);
+    EXPECT_TRUE(waitUntil(15, [&] {
+        return changedPixels(user.screenshot(run.probe), live, 160, 80, 1600, 300) > 1500;
+    })) << "活动 showed the live page";
+    run.shot("activity");
 }

@@ -8,6 +8,8 @@
 #include "AutoPushInfoCenter.h"
 #include "GoldenImage.h"
 #include "InfoWnd.h"
+#include "../../chartbase/tests/RecordingMainWnd.h"
+#include "modhost/IModulePluginMgr.h"
 #include "WindowHostRecorder.h"
 #include "platform/headless.h"
 
@@ -207,4 +209,19 @@ TEST_F(InfoFixture, Pictures)
     picture = platform::renderWindow(centre->Current()->GetSafeHwnd(), true);
     EXPECT_TRUE(quorvin_test::matchesGolden(picture, "infownd_tall"));
     ::DeleteObject(picture);
+}
+
+// A pushed text (资讯推送) reaches the main window's listeners as news for the status bar's
+// strip, title and content; a push without text tells nobody.
+TEST_F(InfoFixture, PushedTextsAreAnnouncedAsNews)
+{
+    RecordingMainWnd main;
+    IModulePluginMgr::getInstance()->RegisterMainWnd(&main);
+    centre->ShowMessage(R"({"title":"资讯推送","content":"沪深两市成交额突破万亿元，券商板块领涨。"})", 42);
+    centre->ShowMessage(R"({"title":"","content":""})", 42);
+    IModulePluginMgr::getInstance()->RegisterMainWnd(nullptr);
+    ASSERT_EQ(main.sent.size(), 1u);
+    EXPECT_EQ(main.sent[0].msgId, kPushedNewsLinkage);
+    EXPECT_EQ(main.sent[0].record.GetParamText("news_title"), "资讯推送");
+    EXPECT_EQ(main.sent[0].record.GetParamText("news_content"), "沪深两市成交额突破万亿元，券商板块领涨。");
 }

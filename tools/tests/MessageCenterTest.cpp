@@ -179,3 +179,26 @@ TEST(MessageCenter, MarksTheToolBarButtonOfTheTitleType)
     EXPECT_EQ(r.marked, std::vector<std::string>{"研报分析"});
     EXPECT_EQ(sundry.shown.size(), 2u);
 }
+
+// Pushes as the message service delivers them: one without any text shows no pop-up, and the
+// same message again (a watch alert pushed anew with the same words) shows none either; a new
+// text, or the first text once another came between, shows again.
+TEST(MessageCenter, NoPopUpForAPushWithoutTextOrForTheSameMessageAgain)
+{
+    Recorder r;
+    auto centre = r.make();
+    ShownSundry sundry;
+    centre->SetSundry(&sundry);
+    centre->Start(kFrame);
+    common::MessageItem empty = message(16, "");
+    empty.content.clear();
+    const common::MessageItem alert = message(15, "盯盘: 华夏科技 快速拉升 5 分钟涨幅 2.1%");
+    common::MessageItem notice = message(16, "公告");
+    notice.content = "新公告";
+    for (const common::MessageItem& item : {empty, alert, alert, alert, notice, alert})
+        deliver(*centre, item);
+    for (int i = 0; i < 6; ++i)
+        centre->handle_msg();
+    EXPECT_EQ(sundry.shown, (std::vector<std::string>{alert.title, "公告", alert.title}));
+    EXPECT_EQ(centre->QueuedCount(), 0u);
+}

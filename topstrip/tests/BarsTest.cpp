@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <functional>
 #include <thread>
 
@@ -284,6 +285,54 @@ TEST_F(Bars, ExtendedBarSplitsItsRowsAndFillsThemFromTheDocument)
     EXPECT_EQ(vertical.BeginBar()->Mode(), kColumnsFromTop);
     EXPECT_EQ(vertical.BeginBar()->Spacing().bottom, 18);
     EXPECT_TRUE(looks(&vertical, "toolbar_vertical"));
+}
+
+// The left column of 首页 under the user panel (1600 x 900: 620 pixels): the vertical bar shows
+// its five captioned groups, 定策略 to 学技能, on one page, not one group a page behind page
+// buttons.
+TEST_F(Bars, TheShippedVerticalBarShowsItsGroupsOnOnePage)
+{
+    Host host(150, 620);
+    CDlgToolBarEx vertical(host.Wnd(), 1);
+    ASSERT_TRUE(vertical.CreateBar(host.Wnd()));
+    vertical.MoveWindow(0, 0, 150, 620, TRUE);
+    vertical.ShowWindow(SW_SHOW);
+    platform::pumpMessages();
+    CDlgToolBar& begin = *vertical.BeginBar();
+    EXPECT_EQ(begin.Pages().size(), 1u) << "page buttons instead of the groups";
+    EXPECT_TRUE(begin.PageButtons().empty());
+    int shown = 0;
+    for (const auto& button : begin.Buttons())
+        shown += button->getUnitEnable() && !IsRectEmpty(button->getRectInfo().GetRect(1));
+    EXPECT_EQ(shown, 15) << "the five captions and their ten buttons";
+}
+
+// The shipped bar's web buttons each open their own page: 活动 is not 直播's page.
+TEST_F(Bars, EachWebButtonOfTheShippedBarOpensItsOwnPage)
+{
+    Host host(1280, 600);
+    CDlgToolBarEx horizontal(host.Wnd(), 0);
+    ASSERT_TRUE(horizontal.CreateBar(host.Wnd()));
+    horizontal.MoveWindow(0, 0, 1280, 57, TRUE);
+    horizontal.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(horizontal.BeginBar()->WaitForMarksTask(5000));
+    ASSERT_TRUE(horizontal.EndBar()->WaitForMarksTask(5000));
+    platform::pumpMessages();
+    std::map<std::string, std::string> pages; // caption -> the page it asked for
+    for (CDlgToolBar* bar : {horizontal.BeginBar(), horizontal.EndBar()})
+        for (const auto& button : bar->Buttons()) {
+            const std::string caption = button->getName();
+            if (caption != "直播" && caption != "研报分析" && caption != "龙虎榜" && caption != "活动")
+                continue;
+            main.sent.clear();
+            clickAt(bar->m_hWnd, centre(*button->getRectInfo().GetRect(1)));
+            ASSERT_EQ(main.sent.size(), 1u) << caption;
+            EXPECT_EQ(main.sent[0].record.GetParamText("toolbar_id"), "openQuoteBrowser") << caption;
+            pages[caption] = main.sent[0].record.GetParamText("toolbar_option");
+        }
+    ASSERT_EQ(pages.size(), 4u);
+    EXPECT_EQ(pages["直播"], "zhibo");
+    EXPECT_EQ(pages["活动"], "activity") << "活动 opened another button's page";
 }
 
 namespace {

@@ -7,10 +7,13 @@
 #include "config/IMxStringTable.h"
 #include "config/IShareSetting.h"
 #include "config/IUrlMng.h"
+#include "platform/sys/FileSystem.h"
 #include "storage/SharedStorages.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -203,6 +206,37 @@ TEST(ManagerTest, TheManagerLivesUntilTheUnloadAndIsNeverBuiltAgain)
     EXPECT_EQ(InitEntity(), 0);
     EXPECT_EQ(app.manager(), nullptr);
     app.ForgetExitForReload(); // the tests after this one (in any order) load it "again"
+}
+
+// The unload writes the modified user overlays; one it cannot write (a full disk) is known after
+// it, with the reason, for the host's word to the user, and the file on disk stays as it was.
+TEST(ManagerTest, AnOverlayTheUnloadCannotWriteIsKnownAfterIt)
+{
+    ASSERT_NE(manager(), nullptr);
+    platform::sys::forgetUnwrittenFilesForTests();
+    CConfigBase* system = prefstore::sharedStorage(prefstore::StorageId::System);
+    system->SetInt("//ViDevore/ExitAppType", "value", 1, "", "");
+    system->Save("");
+    const std::string file = system->UserFilePath();
+    std::string before;
+    ASSERT_TRUE(platform::sys::readWholeFile(file, before));
+    system->SetInt("//ViDevore/ExitAppType", "value", 0, "", ""); // left for the unload
+
+    prefstore::CPrefstoreApp& app = prefstore::CPrefstoreApp::instance();
+    platform::sys::failWritesForTests(ENOSPC);
+    app.ExitInstance(); // what the unload runs
+    platform::sys::failWritesForTests(0);
+    app.ForgetExitForReload(); // the tests after this one (in any order) load it "again"
+
+    const std::vector<platform::sys::UnwrittenFile> unwritten = platform::sys::unwrittenFiles();
+    platform::sys::forgetUnwrittenFilesForTests();
+    const auto found = std::find_if(unwritten.begin(), unwritten.end(),
+                                    [&](const platform::sys::UnwrittenFile& entry) { return entry.path == file; });
+    ASSERT_NE(found, unwritten.end()) << file << " is not known as unwritten";
+    EXPECT_EQ(found->error, ENOSPC);
+    std::string after;
+    ASSERT_TRUE(platform::sys::readWholeFile(file, after));
+    EXPECT_EQ(after, before);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "language/FormulaLog.h"
 #include "language/FormulaParser.h"
 #include "platform/dialogtemplate.h"
+#include "platform/sys/FileSystem.h"
 #include "service/FormulaCore.h"
 #include "store/FormulaPassword.h"
 
@@ -359,9 +360,27 @@ void CFormulaEditerDlg::saveToFormula()
     m_newParams.reset();
 }
 
+bool CFormulaEditerDlg::userFileWritable()
+{
+    CIndexFormulaStore* store = m_core ? m_core->GetFormulaStore() : nullptr;
+    if (!store || store->WriteNow())
+        return true;
+    const int error = platform::sys::lastWriteError();
+    std::string name;
+    GetDlgItemText(kIdName, name);
+    const std::string text = "公式“" + name + "”未能保存。\n原因：" + platform::sys::writeErrorText(error) +
+                             "\n\n编辑器中的公式仍然保留。请腾出磁盘空间或检查文件夹后再按“确定”。";
+    MainWndMessageBox(m_hWnd, text.c_str(), FormulaDialogText(10064, "提示", "system").c_str(), MB_OK | MB_ICONWARNING);
+    return false;
+}
+
 void CFormulaEditerDlg::OnOK()
 {
     if (!CheckName() || !CompileFormula() || !confirm())
+        return;
+    // The user's formula file is written first: one that cannot be written keeps the editor open
+    // with what the user typed (the record untouched), and the next OK tries again.
+    if (!userFileWritable())
         return;
     saveToFormula();
     EndDialog(IDOK);

@@ -1,8 +1,9 @@
 // The formula editor: a new formula or a change of one (name, description, protection,
 // formula type and draw method, up to 16 parameters, the text, the parameter tip and usage).
 // It compiles and tests the text and marks where it fails; OK checks the name, compiles,
-// confirms a newly typed password and writes every field into the record with change bits.
-// It changes no set or file: the caller announces the result.
+// confirms a newly typed password, writes the user's formula file as it stands (one that cannot
+// be written keeps the editor open with the user's text and says why) and writes every field into
+// the record with change bits. It changes no set: the caller announces the result.
 #pragma once
 
 #include <array>
@@ -70,6 +71,8 @@ private:
     void loadFormula();
     bool readParameters();
     bool confirm();
+    // Whether the user's formula file can be written now (said to the user when not).
+    bool userFileWritable();
     void saveToFormula();
     void insertFunction();
     void showTipBeforeCaret();

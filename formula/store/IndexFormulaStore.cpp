@@ -151,6 +151,18 @@ bool CIndexFormulaStore::Save()
     return !user->IsModified();
 }
 
+bool CIndexFormulaStore::WriteNow()
+{
+    CXmlHelper* user = m_helper->GetDocument(LAYER_USER);
+    // No user layer, or one with nothing in it yet: nothing is written (an empty file would be
+    // read as damaged at the next start).
+    if (!user || !m_helper->UserRoot())
+        return true;
+    m_helper->MarkUserChanged();
+    m_helper->Save("");
+    return !user->IsModified();
+}
+
 bool CIndexFormulaStore::HasUnsavedChanges() const
 {
     CXmlHelper* user = m_helper->GetDocument(LAYER_USER);

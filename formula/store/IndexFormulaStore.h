@@ -53,6 +53,10 @@ public:
     bool Save();
     // Whether the user layer holds changes not written yet (a save failed).
     bool HasUnsavedChanges() const;
+    // Writes the user layer now whether or not it changed (what is on disk stays whole when the
+    // write fails); true when it was written or there is no user layer with content. Before a
+    // change is taken: a file that cannot be written now refuses it while the user still has it.
+    bool WriteNow();
 
     CCfgHelperBase& Helper() { return *m_helper; }
 

@@ -1,12 +1,17 @@
 // The formula editor: its name and parameter rules, the save's change bits, and the dialog
-// compiling, marking an error, confirming a password and saving, headless.
+// compiling, marking an error, confirming a password and saving (kept open when the user's file
+// cannot be written), headless.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "FormulaDialogChecks.h"
+#include "TestFolder.h"
 #include "dialogs/FormulaEditorDlg.h"
 #include "dialogs/FormulaEditorRules.h"
 #include "editor/MxRichEdit.h"
 #include "platform/headless.h"
+#include "platform/sys/FileSystem.h"
 #include "service/FormulaCore.h"
 #include "store/FormulaPassword.h"
 
@@ -423,6 +428,82 @@ TEST_F(EditorFixture, ANewPasswordIsConfirmedBeforeTheSave)
         user.m_description.clear();
         user.m_password = HashFormulaPassword("old");
     }
+}
+
+// OK on a user's formula file that cannot be written (a full disk, a folder that cannot be
+// written): the editor stays open with what the user typed and says why, the record and the file
+// keep what they had; once the file can be written the same OK goes through.
+TEST(EditorUserFile, AFileThatCannotBeWrittenKeepsTheEditorOpenWithTheUsersText)
+{
+    TestFolder folder;
+    CFormulaCore core;
+    ASSERT_GT(core.OpenFormulaStore(folder.path().string() + "/"), 100);
+    ASSERT_TRUE(RegisterFormulaEditorClass());
+    CIndexFormula mine;
+    mine.m_name = "MINE";
+    mine.m_kind = 1;
+    mine.m_formulaType = 1;
+    mine.m_source = "A:MA(C,5);";
+    mine.m_description = "before";
+    CIndexFormulaStore* store = core.GetFormulaStore();
+    ASSERT_NE(store, nullptr);
+    store->AddItem(nullptr, mine, false);
+    ASSERT_TRUE(store->Save());
+    const std::string file = folder.file("FormulaIndexUser.xml");
+    std::string before;
+    ASSERT_TRUE(platform::sys::readWholeFile(file, before));
+
+    const struct {
+        int error;
+        const char* reason;
+    } roads[] = {{ENOSPC, "磁盘空间已满"}, {EACCES, "文件夹不可写"}};
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.reason);
+        CFormulaEditerDlg dialog(&core, nullptr);
+        dialog.SetFormula(&mine);
+        ASSERT_TRUE(dialog.CreateModeless());
+        dialog.ShowWindow(SW_SHOW);
+        dialog.SetDlgItemText(1008, "after");
+        const std::string typed = "A:MA(C,10);";
+        dialog.Editor().SetText(typed.c_str());
+        std::vector<std::string> boxes;
+        auto previous = platform::setMessageBoxResponder([&boxes](const platform::MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            return IDOK;
+        });
+        platform::sys::failWritesForTests(road.error);
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        platform::sys::failWritesForTests(0);
+        platform::pumpMessages();
+        EXPECT_TRUE(::IsWindow(dialog.m_hWnd) && dialog.IsWindowVisible()) << "the editor closed";
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find("MINE"), std::string::npos) << boxes[0];
+        EXPECT_NE(boxes[0].find("未能保存"), std::string::npos) << boxes[0];
+        EXPECT_NE(boxes[0].find(road.reason), std::string::npos) << boxes[0];
+        std::string kept;
+        dialog.Editor().GetText(kept);
+        EXPECT_EQ(kept, typed);
+        std::string description;
+        dialog.GetDlgItemText(1008, description);
+        EXPECT_EQ(description, "after");
+        EXPECT_EQ(mine.m_description, "before") << "the record took the values of a refused OK";
+        EXPECT_EQ(dialog.GetChangeFlags(), 0);
+        std::string onDisk;
+        ASSERT_TRUE(platform::sys::readWholeFile(file, onDisk));
+        EXPECT_EQ(onDisk, before);
+
+        // Room again: the same OK goes through.
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        platform::pumpMessages();
+        platform::setMessageBoxResponder(previous);
+        EXPECT_EQ(boxes.size(), 1u);
+        EXPECT_NE(dialog.GetChangeFlags() & FORMULA_CHANGED_DESCRIPTION, 0);
+        EXPECT_EQ(mine.m_description, "after");
+        if (::IsWindow(dialog.m_hWnd))
+            dialog.DestroyWindow();
+        mine.m_description = "before";
+    }
+    platform::sys::forgetUnwrittenFilesForTests();
 }
 
 TEST_F(EditorFixture, AnErrorRangeShowsItsStartAndLength)

@@ -23,6 +23,7 @@
 #include "common/VersionDefine.h"
 #include "update/IUpdateObj.h"
 #include "modhost/IModulePluginMgr.h"
+#include "platform/sys/FileSystem.h"
 #include "platform/sys/Profile.h"
 #include "platform/sys/Registry.h"
 #include "platform/winmessages.h"
@@ -624,6 +625,30 @@ int CQuorvinApp::Run()
     return int(msg.wParam);
 }
 
+namespace {
+// What the modules could not write when they were unloaded (and what failed earlier and was not
+// written since): named to the user once, before the client ends, since nothing tries again.
+void tellUnwrittenFiles()
+{
+    const std::vector<platform::sys::UnwrittenFile> unwritten = platform::sys::unwrittenFiles();
+    if (unwritten.empty())
+        return;
+    constexpr size_t kNamed = 8;
+    std::string text = "程序退出时以下文件未能保存，本次运行中对它们的修改已丢失：\n";
+    for (size_t i = 0; i < unwritten.size(); ++i) {
+        const std::string reason = platform::sys::writeErrorText(unwritten[i].error);
+        host::hostLog(host::LOG_LEVEL_ERROR, "CQuorvinApp::ExitInstance",
+                      "退出时未能保存 " + unwritten[i].path + ": " + reason);
+        if (i < kNamed)
+            text += "\n" + unwritten[i].path + "\n原因：" + reason + "\n";
+    }
+    if (unwritten.size() > kNamed)
+        text += "\n另有 " + std::to_string(unwritten.size() - kNamed) + " 个文件未能保存（见日志）。\n";
+    text += "\n这些文件之前保存的内容仍然完好。请腾出磁盘空间或检查文件夹的写入权限。";
+    hostServices().messageBox(nullptr, text, "保存失败", host::HOST_MB_OK | host::HOST_MB_ICONWARNING);
+}
+} // namespace
+
 int CQuorvinApp::ExitInstance()
 {
     // 1. Exit type.
@@ -649,6 +674,8 @@ int CQuorvinApp::ExitInstance()
     // 5. Modules.
     traceCall("unloadAll");
     hostServices().unloadAll();
+    // What the modules saved at their unload and could not write.
+    tellUnwrittenFiles();
     // 6. Registry.
     traceCall("clearObjects");
     GetObjectManager()->ClearObjects();

@@ -30,6 +30,7 @@
 #include "modhost/IModulePluginMgr.h"
 #include "platform/headless.h"
 #include "platform/winmonitor.h"
+#include "platform/sys/FileSystem.h"
 #include "platform/sys/InstanceLock.h"
 #include "platform/winuser.h"
 
@@ -243,6 +244,75 @@ TEST_F(StartupTest, StartsAndEndsInOrder)
     EXPECT_EQ(trace(), kShutdownOrder);
     // The shared pool's workers are gone again (earlier tests of the program may have left more).
     EXPECT_TRUE(threadsEndTo(threadsBefore)) << threadCount() << " threads, " << threadsBefore << " before";
+}
+
+// A section the configuration store writes at its unload on a full disk: the user is told once,
+// before the client ends, which file was not saved and why; the earlier file stays whole.
+TEST_F(StartupTest, AFileTheModulesCouldNotWriteAtTheExitIsNamedToTheUserBeforeTheEnd)
+{
+    platform::sys::forgetUnwrittenFilesForTests();
+    const std::string settingsFile = (home.path() / "system/kwoconfig/ZelSystemUser.xml").string();
+    const std::string formulaFile = (home.path() / "User/FormulaIndexUser.xml").string();
+    ASSERT_TRUE(platform::sys::writeFileAtomic(settingsFile, "<earlier/>"));
+    std::vector<std::string> boxes;
+    host::HostServices& s = host::hostServices();
+    s.unloadAll = [&] {
+        host::traceCall("unloadAll");
+        // The store saves on a thread of its own at its unload.
+        platform::sys::failWritesForTests(ENOSPC);
+        std::thread([&] {
+            EXPECT_FALSE(platform::sys::writeFileAtomic(settingsFile, "<later/>"));
+            EXPECT_FALSE(platform::sys::writeFileAtomic(formulaFile, "<formulas/>"));
+        }).join();
+        platform::sys::failWritesForTests(0);
+    };
+    s.messageBox = [&](HWND, const std::string& text, const std::string& caption, UINT flags) {
+        host::traceCall("messageBox:" + caption);
+        boxes.push_back(text);
+        EXPECT_EQ(flags & 0xF, host::HOST_MB_OK);
+        return host::HOST_IDOK;
+    };
+    CQuorvinApp app;
+    ASSERT_TRUE(app.InitInstance(kNoInstanceCheck));
+    host::clearTrace();
+    PostMessage(app.MainFrame()->Hwnd(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(app.Run(), 0);
+    app.ExitInstance();
+    platform::sys::failWritesForTests(0);
+    platform::sys::forgetUnwrittenFilesForTests();
+
+    const std::vector<std::string> calls = trace();
+    const auto at = [&](const std::string& call) { return std::find(calls.begin(), calls.end(), call) - calls.begin(); };
+    ASSERT_EQ(boxes.size(), 1u) << "one box for every file not written";
+    EXPECT_LT(at("unloadAll"), at("messageBox:保存失败"));
+    EXPECT_LT(at("messageBox:保存失败"), at("terminated:0")) << "the box comes before the end";
+    for (const std::string& file : {settingsFile, formulaFile})
+        EXPECT_NE(boxes[0].find(file), std::string::npos) << file << " not named in:\n" << boxes[0];
+    EXPECT_NE(boxes[0].find("磁盘空间已满"), std::string::npos) << boxes[0];
+    std::string bytes;
+    ASSERT_TRUE(platform::sys::readWholeFile(settingsFile, bytes));
+    EXPECT_EQ(bytes, "<earlier/>");
+}
+
+// Every file written at the exit: no box.
+TEST_F(StartupTest, NothingIsToldWhenEveryFileWasWrittenAtTheExit)
+{
+    platform::sys::forgetUnwrittenFilesForTests();
+    const std::string settingsFile = (home.path() / "system/kwoconfig/ZelSystemUser.xml").string();
+    // A write that failed during the run and went through at the unload.
+    platform::sys::failWritesForTests(ENOSPC);
+    ASSERT_FALSE(platform::sys::writeFileAtomic(settingsFile, "<earlier/>"));
+    platform::sys::failWritesForTests(0);
+    host::HostServices& s = host::hostServices();
+    s.unloadAll = [&] { EXPECT_TRUE(platform::sys::writeFileAtomic(settingsFile, "<later/>")); };
+    int boxes = 0;
+    s.messageBox = [&](HWND, const std::string&, const std::string&, UINT) { return ++boxes, host::HOST_IDOK; };
+    CQuorvinApp app;
+    ASSERT_TRUE(app.InitInstance(kNoInstanceCheck));
+    PostMessage(app.MainFrame()->Hwnd(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(app.Run(), 0);
+    app.ExitInstance();
+    EXPECT_EQ(boxes, 0);
 }
 
 // An edition that offers the customer-service client starts it from the shared pool once the

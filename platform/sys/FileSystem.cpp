@@ -2,6 +2,7 @@
 
 #include "platform/sys/Codepage.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -11,11 +12,33 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <mutex>
+
 namespace platform::sys {
 namespace {
 
 thread_local int t_lastWriteError = 0;
 std::atomic<int> g_failWrites{0};
+
+// The files whose last write failed, of every thread (the configuration store saves at its
+// unload on a thread of its own).
+std::mutex g_unwrittenMutex;
+std::vector<UnwrittenFile> g_unwritten;
+
+void noteWrite(const std::string& gbkPath, int error)
+{
+    std::lock_guard<std::mutex> lock(g_unwrittenMutex);
+    auto known = std::find_if(g_unwritten.begin(), g_unwritten.end(),
+                              [&](const UnwrittenFile& file) { return file.path == gbkPath; });
+    if (error == 0) {
+        if (known != g_unwritten.end())
+            g_unwritten.erase(known);
+    } else if (known != g_unwritten.end()) {
+        known->error = error;
+    } else {
+        g_unwritten.push_back({gbkPath, error});
+    }
+}
 
 // Records why the write failed and answers false.
 bool failed(int error)
@@ -97,7 +120,9 @@ bool readWholeFile(const std::string& gbkPath, std::string& bytes)
     return true;
 }
 
-bool writeFileAtomic(const std::string& gbkPath, const std::string& bytes)
+namespace {
+
+bool writeThroughTemporary(const std::string& gbkPath, const std::string& bytes)
 {
     static std::atomic<unsigned> counter{0};
     t_lastWriteError = 0;
@@ -145,6 +170,27 @@ bool writeFileAtomic(const std::string& gbkPath, const std::string& bytes)
         return failed(error);
     }
     return true;
+}
+
+} // namespace
+
+bool writeFileAtomic(const std::string& gbkPath, const std::string& bytes)
+{
+    const bool written = writeThroughTemporary(gbkPath, bytes);
+    noteWrite(gbkPath, written ? 0 : t_lastWriteError);
+    return written;
+}
+
+std::vector<UnwrittenFile> unwrittenFiles()
+{
+    std::lock_guard<std::mutex> lock(g_unwrittenMutex);
+    return g_unwritten;
+}
+
+void forgetUnwrittenFilesForTests()
+{
+    std::lock_guard<std::mutex> lock(g_unwrittenMutex);
+    g_unwritten.clear();
 }
 
 int lastWriteError()

@@ -335,6 +335,45 @@ TEST_F(WarningDialogsFixture, AFileThatCannotBeWrittenIsToldOnceAndTheChangeIsWr
     EXPECT_EQ(system.savedItems[0].status, kWarningStopped);
 }
 
+// 确定 in the condition dialog while the warnings' file cannot be written: the dialog stays open
+// with the user's values and says why, nothing is added; once the file can be written the same
+// 确定 adds the warning and stores it.
+TEST_F(WarningDialogsFixture, AFileThatCannotBeWrittenKeepsTheConditionDialogOpenWithTheUsersValues)
+{
+    CWarningDlg& dlg = open();
+    picks = {bank};
+    nextConditions.push_back(conditionOf(kinds, 9, kOperatorAtLeast, 10.5));
+    bool stillOpen = false;
+    std::string nameKept;
+    std::vector<std::string> boxesMeanwhile;
+    LRESULT conditionsKept = 0;
+    size_t rowsMeanwhile = 99, storedMeanwhile = 99;
+    system.refuse = true;
+    owner->play({confirm("满盘"), [&](HWND dialog) {
+                     stillOpen = ::IsWindow(dialog) && ::IsWindowVisible(dialog);
+                     nameKept = quorvin_test::itemText(dialog, kWarnSetNameId);
+                     conditionsKept = ::SendMessage(::GetDlgItem(dialog, kWarnSetConditionListId), LVM_GETITEMCOUNT, 0, 0);
+                     boxesMeanwhile = boxes;
+                     rowsMeanwhile = rows(dlg.WarningList()).size();
+                     storedMeanwhile = system.savedItems.size();
+                     system.refuse = false; // room again
+                     press(dialog, IDOK);
+                 }});
+    press(dlg.m_hWnd, kWarningNewId);
+    EXPECT_TRUE(stillOpen) << "the dialog closed on a file that cannot be written";
+    EXPECT_EQ(nameKept, "满盘");
+    EXPECT_EQ(conditionsKept, 1);
+    ASSERT_EQ(boxesMeanwhile.size(), 1u);
+    EXPECT_NE(boxesMeanwhile[0].find("满盘"), std::string::npos) << boxesMeanwhile[0];
+    EXPECT_NE(boxesMeanwhile[0].find("未能保存"), std::string::npos) << boxesMeanwhile[0];
+    EXPECT_EQ(rowsMeanwhile, 0u) << "a warning was added while the dialog was refused";
+    EXPECT_EQ(storedMeanwhile, 0u);
+    EXPECT_EQ(rows(dlg.WarningList()), (std::vector<std::string>{" 满盘"}));
+    ASSERT_EQ(system.savedItems.size(), 1u);
+    EXPECT_EQ(system.savedItems[0].name, "满盘");
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
 TEST_F(WarningDialogsFixture, AlertsListThemselvesPopUpOnceSoundAndOpenTheChart)
 {
     CWarningDlg& dlg = open();

@@ -10,6 +10,7 @@
 #include "platform/afxdlgs.h"
 #include "platform/commctrl.h"
 #include "platform/dialogtemplate.h"
+#include "platform/sys/FileSystem.h"
 #include "util/AppFolder.h"
 #include "watchlist/DlgSelStock.h"
 
@@ -367,6 +368,18 @@ void CWarningConditionSetDlg::OnOK()
     if (m_working->Securities().size() == 1 && m_set.NameExists(m_working->name) &&
         !(m_edited && m_edited->name == m_working->name))
         return refuse("预警名称名称已存在,请重新输入！");
+    // The warnings' file is written first, as it stands: one that cannot be written keeps the
+    // dialog open with the user's values (nothing of them taken yet) and says why; the next
+    // "确定" tries again.
+    if (!m_set.Save()) {
+        if (m_box)
+            m_box(m_hWnd,
+                  "预警“" + m_working->name + "”未能保存。\n原因：" +
+                      platform::sys::writeErrorText(platform::sys::lastWriteError()) +
+                      "\n\n窗口中的设置仍然保留。请腾出磁盘空间或检查文件夹后再按“确定”。",
+                  stringText(10064, "system", "提示"));
+        return;
+    }
     if (m_edited) {
         m_set.ForgetName(m_edited->name);
         m_edited->CopyFrom(*m_working, true);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace platform::sys {
 
@@ -23,6 +24,16 @@ bool writeFileAtomic(const std::string& gbkPath, const std::string& bytes);
 // The error number (errno) of the last writeFileAtomic of this thread that failed; 0 when the
 // last one succeeded or none ran yet.
 int lastWriteError();
+
+// A file whose last writeFileAtomic failed: its GBK path and the error number.
+struct UnwrittenFile {
+    std::string path;
+    int error = 0;
+};
+// The files of the process, of any thread, whose last write failed (a later write of the same
+// path that works takes it off), in the order they first failed: what is not on disk as the
+// program last meant it to be.
+std::vector<UnwrittenFile> unwrittenFiles();
 // Why a write failed, for the user (GBK): the kind of failure in Chinese (the disk is full, the
 // folder cannot be written) followed by the system's own text in brackets; 0 (the reason is
 // not known) gives the kind alone.
@@ -47,5 +58,7 @@ int removeSaveLeftovers(const std::string& gbkPath);
 // this error number, as a full disk does (the temporary file is made, then the write fails);
 // 0 lets writes work again.
 void failWritesForTests(int error);
+// Tests only: unwrittenFiles() empty again.
+void forgetUnwrittenFilesForTests();
 
 } // namespace platform::sys

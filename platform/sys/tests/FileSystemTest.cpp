@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace platform::sys;
@@ -54,6 +55,33 @@ TEST(FileSystemWriteFailure, TheTargetStaysWholeAndTheReasonIsKept)
     // The next write that works clears the reason.
     EXPECT_TRUE(writeFileAtomic(target, "later"));
     EXPECT_EQ(lastWriteError(), 0);
+}
+
+// The files not on disk as last meant: each failed write names its file with its latest reason,
+// whatever thread wrote it, until a write of that file works.
+TEST(FileSystemWriteFailure, TheFilesWhoseLastWriteFailedAreKnownToEveryThread)
+{
+    forgetUnwrittenFilesForTests();
+    TestFolder folder;
+    const std::string system = folder.file("SystemUser.xml"), formulas = folder.file("FormulaUser.xml");
+    failWritesForTests(ENOSPC);
+    EXPECT_FALSE(writeFileAtomic(system, "a"));
+    std::thread([&] { EXPECT_FALSE(writeFileAtomic(formulas, "b")); }).join();
+    failWritesForTests(EROFS);
+    EXPECT_FALSE(writeFileAtomic(system, "c"));
+    failWritesForTests(0);
+    std::vector<UnwrittenFile> unwritten = unwrittenFiles();
+    ASSERT_EQ(unwritten.size(), 2u);
+    EXPECT_EQ(unwritten[0].path, system);
+    EXPECT_EQ(unwritten[0].error, EROFS);
+    EXPECT_EQ(unwritten[1].path, formulas);
+    EXPECT_EQ(unwritten[1].error, ENOSPC);
+
+    std::thread([&] { EXPECT_TRUE(writeFileAtomic(system, "d")); }).join();
+    unwritten = unwrittenFiles();
+    ASSERT_EQ(unwritten.size(), 1u);
+    EXPECT_EQ(unwritten[0].path, formulas);
+    forgetUnwrittenFilesForTests();
 }
 
 TEST(FileSystemLeftovers, OnlyTheTemporariesOfEndedSavesOfThatFileGo)

@@ -168,6 +168,24 @@ PointerTopLevel::~PointerTopLevel()
     t_pointerTopLevel = previous;
 }
 
+void pointerLeftOurWindows(POINT screen)
+{
+    HWND leaving = nullptr;
+    {
+        InputState& state = input();
+        std::lock_guard guard(state.lock);
+        if (state.capture)
+            return;
+        state.cursorPosition = screen;
+        leaving = state.tracked;
+        state.tracked = nullptr;
+        state.lastUnderCursor = nullptr;
+        state.hoverWindow = nullptr;
+    }
+    if (leaving)
+        PostMessage(leaving, WM_MOUSELEAVE, 0, 0);
+}
+
 POINT cursorPosition()
 {
     InputState& state = input();

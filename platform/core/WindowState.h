@@ -143,6 +143,13 @@ bool postTranslated(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // the input after it goes to (the capture, the focus) is known only once it has been handled.
 bool mouseButtonQueued();
 
+// The desktop's pointer went off every window of ours that takes its moves (onto another
+// program's window, the desktop, or a page's native window, which takes its moves itself),
+// now at that screen point: the window tracking its leave gets WM_MOUSELEAVE, and a hover
+// still awaited is given up. Nothing changes while a window has the capture (its moves follow
+// the pointer anywhere).
+void pointerLeftOurWindows(POINT screen);
+
 // Calls the window procedure with the hooks that watch it.
 LRESULT callProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -316,6 +316,18 @@ gboolean onEnter(GtkWidget* widget, GdkEventCrossing* event, gpointer)
     return FALSE;
 }
 
+// The pointer went off the window: onto another program's window or the desktop, or into a
+// page's native window inside it, none of which sends its moves here. Where it comes into
+// another window of ours, that window's coming-in is a move there, after this.
+gboolean onLeave(GtkWidget*, GdkEventCrossing* event, gpointer)
+{
+    if (event->mode != GDK_CROSSING_NORMAL)
+        return FALSE;
+    POINT point = screenPoint(event->x_root, event->y_root);
+    deliverInput([=] { platform::core::pointerLeftOurWindows(point); });
+    return FALSE;
+}
+
 gboolean onScroll(GtkWidget*, GdkEventScroll* event, gpointer)
 {
     Backend& self = backend();
@@ -751,7 +763,8 @@ void Backend::show(HWND window)
                                       GDK_BUTTON_RELEASE_MASK | GDK_SCROLL_MASK |
                                       GDK_SMOOTH_SCROLL_MASK | GDK_KEY_PRESS_MASK |
                                       GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK |
-                                      GDK_STRUCTURE_MASK | GDK_ENTER_NOTIFY_MASK);
+                                      GDK_STRUCTURE_MASK | GDK_ENTER_NOTIFY_MASK |
+                                      GDK_LEAVE_NOTIFY_MASK);
     char text[512] = {};
     GetWindowText(window, text, sizeof text);
     std::string title;
@@ -771,6 +784,7 @@ void Backend::show(HWND window)
     g_signal_connect(widget, "button-release-event", G_CALLBACK(onButton), nullptr);
     g_signal_connect(widget, "motion-notify-event", G_CALLBACK(onMotion), nullptr);
     g_signal_connect(widget, "enter-notify-event", G_CALLBACK(onEnter), nullptr);
+    g_signal_connect(widget, "leave-notify-event", G_CALLBACK(onLeave), nullptr);
     g_signal_connect(widget, "scroll-event", G_CALLBACK(onScroll), nullptr);
     g_signal_connect(widget, "key-press-event", G_CALLBACK(onKey), nullptr);
     g_signal_connect(widget, "key-release-event", G_CALLBACK(onKey), nullptr);

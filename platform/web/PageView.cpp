@@ -593,7 +593,7 @@ PageView* PageView::create(HWND parent, const RECT& area, std::shared_ptr<PageCl
     }
     PageViewAccess::setWindow(*view, window);
     SetWindowLongPtr(window, GWLP_USERDATA, LONG_PTR(view));
-    WebKitWebView* widget = newWidget(*view, nullptr);
+    WebKitWebView* widget = newWidget(*view, warmView());
     PageViewAccess::setWidget(*view, widget);
     registerView(view);
     attachNativeChild(window, GTK_WIDGET(widget));

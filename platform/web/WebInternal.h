@@ -11,6 +11,9 @@ namespace platform::web {
 
 // The one web context and its data manager, null while the runtime is not started.
 WebKitWebContext* context();
+// The runtime's page of nobody's, whose web process the pages without an opener share (null
+// while the runtime is not started).
+WebKitWebView* warmView();
 // Every page view of the runtime registers here (stopRuntime closes them).
 void registerView(PageView* view);
 void unregisterView(PageView* view);

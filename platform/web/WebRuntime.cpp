@@ -23,6 +23,10 @@ struct Runtime {
     WebKitWebsiteDataManager* data = nullptr;
     RuntimeSettings settings;
     std::vector<PageView*> views;
+    // A page of nobody's, started with the runtime: its web process is up by the time the
+    // first page is asked for, and every page without an opener shares it (a new process
+    // took most of a second before the first page of a session showed).
+    WebKitWebView* warm = nullptr;
 };
 
 Runtime*& runtime()
@@ -74,6 +78,11 @@ WebKitWebContext* context()
     return runtime() ? runtime()->context : nullptr;
 }
 
+WebKitWebView* warmView()
+{
+    return runtime() ? runtime()->warm : nullptr;
+}
+
 void registerView(PageView* view)
 {
     if (runtime())
@@ -113,6 +122,9 @@ StartResult startRuntime(const RuntimeSettings& settings)
         current->context, g_variant_new_strv(origins.data(), gssize(origins.size())));
     g_signal_connect(current->context, "download-started", G_CALLBACK(downloadStarted), nullptr);
     runtime() = current;
+    current->warm = WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context",
+                                                                   current->context, nullptr)));
+    webkit_web_view_load_uri(current->warm, "about:blank");
     installPageDialogs();
     // A start that works is the caller's to log (standard error is for what went wrong).
     return StartResult::Started;
@@ -131,6 +143,8 @@ void stopRuntime()
             webkit_web_view_terminate_web_process(view->widget());
     for (PageView* view : views)
         DestroyWindow(view->window());
+    webkit_web_view_terminate_web_process(current->warm);
+    g_object_unref(current->warm);
     runtime() = nullptr;
     g_object_unref(current->context);
     g_object_unref(current->data);

@@ -415,6 +415,35 @@ public:
             XSync(m_display, False);
         }
     }
+    // A window of another program (this connection's) shown over the screen there, plain
+    // grey, once the server shows it; 0 when it cannot be made.
+    Window otherProgramWindow(int x, int y, int width, int height)
+    {
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        attributes.background_pixel = 0x808080;
+        attributes.event_mask = StructureNotifyMask;
+        Window window = XCreateWindow(m_display, DefaultRootWindow(m_display), x, y, unsigned(width),
+                                      unsigned(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                                      CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
+        XMapRaised(m_display, window);
+        XEvent event;
+        do
+            XWindowEvent(m_display, window, StructureNotifyMask, &event);
+        while (event.type != MapNotify);
+        return window;
+    }
+    void destroy(Window window)
+    {
+        XDestroyWindow(m_display, window);
+        XSync(m_display, False);
+    }
+    // The pointer moved there in one move (no button).
+    void move(int x, int y)
+    {
+        XTestFakeMotionEvent(m_display, -1, x, y, 0);
+        XSync(m_display, False);
+    }
     void rightClick(int x, int y)
     {
         XTestFakeMotionEvent(m_display, -1, x, y, 0);

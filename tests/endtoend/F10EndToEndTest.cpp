@@ -77,9 +77,11 @@ TEST(EndToEnd, F10ShowsThePageOfTheSelectedSecurityByEveryRoad)
         action();
         EXPECT_TRUE(waitUntil(15, [&] { return f10Pages(code) > before; }))
             << "no F10 page of " << code << ":\n" << run.logText("Infopop.log");
+        const double loading = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
         EXPECT_TRUE(waitUntil(15, pageShown)) << "the F10 page is not shown";
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
-        std::printf("F10 (%s): the page of %s shown %.2f s after the action\n", shot, code.c_str(), seconds);
+        std::printf("F10 (%s): the page of %s asked for %.2f s and shown %.2f s after the action\n", shot,
+                    code.c_str(), loading, seconds);
         ::testing::Test::RecordProperty(shot, std::to_string(seconds));
         EXPECT_EQ(f10Pages(code), before + 1) << "the F10 page was loaded more than once:\n" << run.logText("Infopop.log");
         run.shot(shot);
@@ -98,11 +100,20 @@ TEST(EndToEnd, F10ShowsThePageOfTheSelectedSecurityByEveryRoad)
         ASSERT_TRUE(tableShown()) << "the quote table did not come back";
     };
 
-    // 1. 600000 selected in the table, F10 by the tool bar's button.
+    // 1. 600000 selected in the table, F10 by the tool bar's button. The first page of the
+    // session starts no web process of its own: the one the client started ahead takes it (a
+    // process started then took most of a second before the page showed).
     selectRow(0);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     run.shot("600000-selected");
+    auto webProcesses = [&] {
+        return std::atoi(outputOf("ps -o comm= --ppid " + std::to_string(run.client) + " | grep -c '^WebKitWebProces'")
+                             .c_str());
+    };
+    const int processesBefore = webProcesses();
     opensTheF10Page("600000", [&] { user.click(kF10Button.x, kF10Button.y); }, "f10-by-tool-bar");
+    EXPECT_GE(processesBefore, 1) << "no web process started ahead";
+    EXPECT_EQ(webProcesses(), processesBefore) << "the first F10 page started a web process";
 
     // 2. The security's time-sharing page by its tab, then its 基本资料 tab.
     user.click(kTimeSharingTab.x, kTimeSharingTab.y);

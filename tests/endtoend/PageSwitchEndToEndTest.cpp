@@ -1,6 +1,7 @@
 // Pages that take the document area one after another, as a user switches them: the tool bar's
 // 直播 (a quote browser page), then the menu band's top buttons 页面功能, 直播 and 浏览器, each
-// page filling the area with nothing of the page before it left over it. Screenshots in
+// page filling the area with nothing of the page before it left over it, and the top button
+// clicked no longer highlighted once the pointer goes from it onto its page. Screenshots in
 // <build>/endtoend/pageswitch/.
 #include "ClientSession.h"
 
@@ -32,14 +33,43 @@ TEST(EndToEnd, EachPageFillsTheAreaOverThePageBefore)
                    countPixels(picture, right, 100, 1580, 128, light) == 0;
         });
     };
+    // A top button as the band draws it (its face around the point, the pointer elsewhere).
+    auto buttonFace = [&](int x) {
+        const User::Picture picture = user.screenshot(run.probe);
+        std::vector<uint32_t> face;
+        for (int y = kTopButtonY - 8; y <= kTopButtonY + 8; ++y)
+            for (int dx = -30; dx <= 30; ++dx)
+                face.push_back(picture.at(x + dx, y));
+        return face;
+    };
+    // The pointer moved from the top button in one move straight onto the page below (the
+    // page's own window), then from the button onto another program's window over the page:
+    // each time the button is drawn as before it was pointed at.
+    auto leftForThePage = [&](int x, const std::vector<uint32_t>& unpointed, const char* shot) {
+        user.move(800, 600);
+        EXPECT_TRUE(waitUntil(5, [&] { return buttonFace(x) == unpointed; }))
+            << "the top button stays highlighted over its page";
+        run.shot(shot);
+        const Window other = user.otherProgramWindow(700, 400, 300, 200);
+        user.move(x, kTopButtonY);
+        EXPECT_TRUE(waitUntil(5, [&] { return buttonFace(x) != unpointed; })) << "the top button does not light";
+        user.move(850, 500);
+        EXPECT_TRUE(waitUntil(5, [&] { return buttonFace(x) == unpointed; }))
+            << "the top button stays highlighted over another program's window";
+        run.shot(std::string(shot) + "-other-program");
+        user.destroy(other);
+    };
     // 1. The tool bar's 直播: the live page right of the user panel.
     user.click(kLiveToolX, kToolY);
     EXPECT_TRUE(pageAlone(160, 170, 290)) << "no live page";
     run.shot("live");
     // 2. 页面功能: its page over the whole area, nothing of the live page left over it.
+    const std::vector<uint32_t> pageFunctionsFace = buttonFace(kPageFunctionsX), browserFace = buttonFace(kBrowserX);
     user.click(kPageFunctionsX, kTopButtonY);
     EXPECT_TRUE(pageAlone(20, 15, 150)) << "the page functions page is not alone";
+    EXPECT_NE(buttonFace(kPageFunctionsX), pageFunctionsFace) << "the top button under the pointer is not highlighted";
     run.shot("page-functions");
+    leftForThePage(kPageFunctionsX, pageFunctionsFace, "page-functions-pointer-on-page");
     // 3. The top 直播: the live page in front again, nothing of the page functions page left of it.
     user.click(kLiveTopX, kTopButtonY);
     EXPECT_TRUE(pageAlone(160, 170, 290)) << "the live page is not alone";
@@ -48,6 +78,7 @@ TEST(EndToEnd, EachPageFillsTheAreaOverThePageBefore)
     user.click(kBrowserX, kTopButtonY);
     EXPECT_TRUE(pageAlone(20, 15, 150)) << "the browser page is not alone";
     run.shot("browser");
+    leftForThePage(kBrowserX, browserFace, "browser-pointer-on-page");
     run.closeClient();
 }
 

@@ -65,6 +65,27 @@ LRESULT CALLBACK plainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return DefWindowProc(window, message, wParam, lParam);
 }
 
+// A band across a window that lights while the pointer is over it, as the menu band's buttons
+// do: it asks for the leave on each move and counts the moves and leaves it gets.
+std::atomic<int> bandMoves{0}, bandLeaves{0};
+LRESULT CALLBACK bandProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_MOUSEMOVE) {
+        ++bandMoves;
+        TRACKMOUSEEVENT track{};
+        track.cbSize = sizeof track;
+        track.dwFlags = TME_LEAVE;
+        track.hwndTrack = window;
+        TrackMouseEvent(&track);
+        return 0;
+    }
+    if (message == WM_MOUSELEAVE) {
+        ++bandLeaves;
+        return 0;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
 class WebDisplayTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -116,6 +137,10 @@ protected:
         windowClass.lpfnWndProc = plainProc;
         windowClass.lpszClassName = "WebDisplayTestWindow";
         RegisterClass(&windowClass);
+        WNDCLASS bandClass{};
+        bandClass.lpfnWndProc = bandProc;
+        bandClass.lpszClassName = "WebDisplayTestBand";
+        RegisterClass(&bandClass);
     }
     static void TearDownTestSuite()
     {
@@ -235,6 +260,35 @@ TEST_F(WebDisplayTest, FocusGoesBothWaysAndKeysThePageLeavesComeBack)
     xButton(1, true);
     xButton(1, false);
     ASSERT_TRUE(runUntil([&] { return GetFocus() != view->window() && !gtk_widget_has_focus(widget); }, kPageGuard));
+}
+
+// The pointer goes from a window of ours straight onto the page (the engine's own X window,
+// which takes its moves itself) or off our windows altogether: the window it left hears of it,
+// and hears of it again after the pointer came back to it.
+TEST_F(WebDisplayTest, AWindowThePointerLeavesForThePageOrTheDesktopHearsOfIt)
+{
+    web::PageView* view = showPage(std::make_shared<RecordingClient>());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(runUntil([&] { return view->loaded() && screenPixel(top, 55, 45) == RGB(255, 0, 0); }, kPageGuard));
+    // Under the page: (0, 300) to (600, 400) of the top-level window, on the screen from (100, 400).
+    HWND band = CreateWindowEx(0, "WebDisplayTestBand", "", WS_CHILD | WS_VISIBLE, 0, 300, 600, 100, top, nullptr,
+                               nullptr, nullptr);
+    ASSERT_NE(band, nullptr);
+    const struct {
+        const char* where;
+        int x, y;
+    } away[] = {{"onto the page", 300, 250}, {"off our windows", 900, 700}};
+    for (const auto& [where, x, y] : away) {
+        SCOPED_TRACE(where);
+        const int moves = bandMoves, leaves = bandLeaves;
+        xMove(300, 450);
+        ASSERT_TRUE(runUntil([&] { return bandMoves > moves; }, kPageGuard));
+        EXPECT_EQ(bandLeaves, leaves);
+        xMove(x, y);
+        EXPECT_TRUE(runUntil([&] { return bandLeaves == leaves + 1; }))
+            << "the band was not told the pointer left it";
+    }
+    DestroyWindow(band);
 }
 
 struct CookieRead {

@@ -143,6 +143,18 @@ std::string readUntilRunning(int fd)
     return readUntil(fd, "quorvin-peers: running");
 }
 
+// A quote peer on that port answers a heartbeat with a heartbeat.
+void expectHeartbeatAnswered(int port)
+{
+    PeerMessage beat;
+    beat.messageId = 120;
+    const std::string heartbeat = CheckedPacketFramer().encode(beat, false);
+    PlainClient client(port);
+    ASSERT_TRUE(client.connected());
+    ASSERT_TRUE(client.send(heartbeat));
+    EXPECT_EQ(client.read(21, 10000), heartbeat);
+}
+
 int printedPort(const std::string& text, const std::string& kind)
 {
     std::istringstream lines(text);
@@ -182,14 +194,7 @@ TEST(PeersProgramTest, StartsFromItsConfigAnswersAndStopsOnSigterm)
     ASSERT_GT(quotePort, 0) << printed;
 
     // The quote peer answers a heartbeat with a heartbeat.
-    PeerMessage beat;
-    beat.messageId = 120;
-    const std::string heartbeat = CheckedPacketFramer().encode(beat, false);
-    PlainClient client(quotePort);
-    ASSERT_TRUE(client.connected());
-    ASSERT_TRUE(client.send(heartbeat));
-    const std::string reply = client.read(21, 10000);
-    EXPECT_EQ(reply, heartbeat);
+    expectHeartbeatAnswered(quotePort);
 
     kill(child, SIGTERM);
     int status = 0;
@@ -281,13 +286,7 @@ TEST(PeersProgramTest, ANewTradingDayBeginsAtTheCallAuctionOnTheSamePorts)
     ASSERT_NE(later.find("quorvin-peers: trading day 20261230 begins"), std::string::npos) << later;
 
     // The quote peer of the new day answers on the port of the old one.
-    PeerMessage beat;
-    beat.messageId = 120;
-    const std::string heartbeat = CheckedPacketFramer().encode(beat, false);
-    PlainClient client(quotePort);
-    ASSERT_TRUE(client.connected());
-    ASSERT_TRUE(client.send(heartbeat));
-    EXPECT_EQ(client.read(21, 10000), heartbeat);
+    expectHeartbeatAnswered(quotePort);
 }
 
 TEST(PeersProgramTest, AMarketTimeThatDoesNotReadIsRefused)

@@ -2,6 +2,7 @@
 // layering of reads, the copy of ancestors on the first write, filters, empty attributes,
 // missing numbers, compressed resources and files, saves, reloads and broken user files.
 #include "FixtureLanguage.h"
+#include "ImmutableFolder.h"
 #include "storage/CConfigBase.h"
 
 #include "common/Packlet.h"
@@ -24,32 +25,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// A folder that nobody may change, the owner root included (the immutable attribute), for as
-// long as it lives.
-class ImmutableFolder {
-public:
-    explicit ImmutableFolder(const std::string& path) : m_fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    {
-        if (m_fd < 0 || ::ioctl(m_fd, FS_IOC_GETFLAGS, &m_flags) != 0)
-            return;
-        int flags = m_flags | FS_IMMUTABLE_FL;
-        m_set = ::ioctl(m_fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ~ImmutableFolder()
-    {
-        if (m_set)
-            ::ioctl(m_fd, FS_IOC_SETFLAGS, &m_flags);
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    bool set() const { return m_set; }
-
-private:
-    int m_fd = -1;
-    int m_flags = 0;
-    bool m_set = false;
-};
 
 const int kResource = 9001;
 const int kPackedResource = 9002;

@@ -415,6 +415,12 @@ public:
             XSync(m_display, False);
         }
     }
+    // The pointer moved there, no button pressed.
+    void move(int x, int y)
+    {
+        XTestFakeMotionEvent(m_display, -1, x, y, 0);
+        XSync(m_display, False);
+    }
     void rightClick(int x, int y)
     {
         XTestFakeMotionEvent(m_display, -1, x, y, 0);

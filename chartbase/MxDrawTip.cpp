@@ -173,6 +173,16 @@ void CMxDrawTip::AppendData(int id, const CDrawTipDataArray& rows)
         item->AppendData(rows);
 }
 
+void CMxDrawTip::RemoveData(int id)
+{
+    auto gone = std::find_if(m_items.begin(), m_items.end(), [id](const CDrawTipItem& item) { return item.GetID() == id; });
+    if (gone == m_items.end())
+        return;
+    ClearVisibleTip();
+    ClearCurTip();
+    m_items.erase(gone);
+}
+
 void CMxDrawTip::RemoveAll()
 {
     ClearCurTip();

@@ -506,6 +506,9 @@ BOOL CDrawToolBarItem::MouseUp(UINT, POINT point)
 CMxToolBar::CMxToolBar() : m_tip(std::make_unique<CMxDrawTip>(this))
 {
     m_tip->SetSpecialExplanationTip(1);
+    // A shown tip goes once the pointer is off its button, also when the pointer leaves the
+    // window from the button (no mouse move then reaches the bar).
+    m_tip->EnableAutoCheckTip(true);
     g_barCount.Acquire([] { g_barImage.LoadFile(chartbase::SkinImagePath("Diagram/TechKLine/", "toolbar_bg.png")); });
 }
 
@@ -687,6 +690,7 @@ void CMxToolBar::DeleteItem(int index, BOOL left)
     for (CDrawToolBarItem** kept : {&m_pressed, &m_previousPressed, &m_hover, &m_lastToggle})
         if (*kept == item)
             *kept = nullptr;
+    m_tip->RemoveData(item->GetID());
     side.erase(side.begin() + index);
     SetRect(m_rect);
     DiagramInvalidate(RECT{m_rect.left - 1, m_rect.top - 1, m_rect.right + 1, m_rect.bottom + 1});
@@ -696,10 +700,14 @@ void CMxToolBar::DeleteAll(BOOL left)
 {
     m_pressed = nullptr;
     Items& side = left ? m_left : m_right;
-    for (auto& item : side)
+    for (auto& item : side) {
         for (CDrawToolBarItem** kept : {&m_previousPressed, &m_hover, &m_lastToggle})
             if (*kept == item.get())
                 *kept = nullptr;
+        // The tips go with their buttons: a bar built anew kept the old buttons' tips at their
+        // places (the time-sharing chart's 10% tip over the K-line chart's empty bar).
+        m_tip->RemoveData(item->GetID());
+    }
     side.clear();
     SetRect(m_rect);
     DiagramInvalidate(RECT{m_rect.left - 1, m_rect.top - 1, m_rect.right + 1, m_rect.bottom + 1});
@@ -710,7 +718,13 @@ void CMxToolBar::SetToolBarItemVisible(const char* text, BOOL visible)
     for (auto* side : {&m_left, &m_right})
         for (auto& item : *side)
             if (text && item->GetText() == text) {
+                const BOOL was = item->GetVisible();
                 item->SetVisible(visible);
+                if (!visible) {
+                    m_tip->ModifyRect(item->GetID(), RECT{});
+                    if (was)
+                        m_tip->ClearVisibleTip();
+                }
                 return;
             }
 }
@@ -718,8 +732,13 @@ void CMxToolBar::SetToolBarItemVisible(const char* text, BOOL visible)
 void CMxToolBar::SetToolBarItemVisible(int index, BOOL visible, BOOL left)
 {
     if (CDrawToolBarItem* item = GetToolBarItem(index, left)) {
+        const BOOL was = item->GetVisible();
         item->SetVisible(visible);
         m_tip->ModifyRect(item->GetID(), RECT{});
+        // The tip of a button that goes (the chart switched from time-sharing to K-line under
+        // the pointer) goes with it.
+        if (was && !visible)
+            m_tip->ClearVisibleTip();
     }
     SetRect(m_rect);
     DiagramInvalidate(RECT{});
@@ -783,8 +802,10 @@ void CMxToolBar::Draw(HDC dc)
     for (auto* side : {&m_left, &m_right}) {
         const BOOL left = side == &m_left;
         for (auto& item : *side) {
-            if (!item->GetVisible())
+            if (!item->GetVisible()) {
+                m_tip->ModifyRect(item->GetID(), RECT{}); // a hidden button has no tip
                 continue;
+            }
             if (m_style & SELF_SIZING)
                 item->SetNoFixedRect(dc, area, left);
             item->Draw(dc);

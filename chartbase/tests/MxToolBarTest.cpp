@@ -341,3 +341,41 @@ TEST_F(MxToolBarTest, PaintsASelfSizingBar)
     ASSERT_FALSE(expected.empty()) << "golden " << golden << " missing";
     EXPECT_TRUE(read(actual) == expected) << "painted " << actual << " differs from " << golden;
 }
+
+// A bar built anew (the chart's bar when it switches between time-sharing and K-line) keeps no
+// tip of its old buttons, and a button hidden under a shown tip takes the tip with it.
+TEST_F(MxToolBarTest, TipsGoWithTheirButtons)
+{
+    CMxToolBar bar;
+    bar.SetParentWnd(node.Window());
+    bar.SetRect(RECT{0, 0, 200, 28});
+    // The buttons take their places, and their tips with them, as the bar paints.
+    auto paint = [&bar] {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HBITMAP canvas = CreateBitmap(200, 28, 1, 32, nullptr);
+        HGDIOBJ old = SelectObject(dc, canvas);
+        bar.Draw(dc);
+        SelectObject(dc, old);
+        DeleteObject(canvas);
+        DeleteDC(dc);
+    };
+    bar.Add(CDrawToolBarItem::TEXT_ITEM, 0, one("10%", 37), TRUE, "按涨跌停幅度显示标尺", TRUE);
+    paint();
+    const RECT place = bar.GetToolBarItem(0, TRUE)->GetRect();
+    const POINT inside{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+    ASSERT_EQ(bar.Tip().MouseMove(0, inside), 1) << "the tip at its button";
+    bar.Tip().MouseMove(0, POINT{300, 300});
+    bar.DeleteAll(TRUE);
+    bar.Add(CDrawToolBarItem::TEXT_ITEM, 0, one("10%", 37), TRUE, "按涨跌停幅度显示标尺", FALSE);
+    paint();
+    EXPECT_EQ(bar.Tip().MouseMove(0, inside), 0) << "a tip where no button shows";
+
+    bar.SetToolBarItemVisible(0, TRUE, TRUE);
+    paint();
+    bar.MouseMove(0, POINT{inside.x + 1, inside.y});
+    ASSERT_TRUE(bar.Tip().ShowTimerRunning());
+    ASSERT_EQ(bar.Tip().UpdateTip(POINT{inside.x + 1, inside.y}), 1);
+    ASSERT_EQ(bar.Tip().Visible(), 1);
+    bar.SetToolBarItemVisible(0, FALSE, TRUE);
+    EXPECT_EQ(bar.Tip().Visible(), 0) << "the hidden button's tip still shows";
+}

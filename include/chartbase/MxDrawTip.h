@@ -92,6 +92,8 @@ public:
     void ModifyRect(int id, const RECT& anchor);
     void ModifyData(int id, const std::string& title, const CDrawTipDataArray& rows);
     void AppendData(int id, const CDrawTipDataArray& rows);
+    // The tip of one anchor goes (a shown tip is hidden first: the others' places shift).
+    void RemoveData(int id);
     void RemoveAll();
 
     void SetScrollRow(int rows) { m_scrollRows = rows; }

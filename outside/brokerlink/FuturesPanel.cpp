@@ -170,6 +170,7 @@ void CFuturesPanel::ShowOrders(trading::IDataList* list)
     if (m_shownOrders)
         m_shownOrders->Release();
     m_shownOrders = list;
+    const std::string picked = selectedKey(m_orders.m_hWnd); // the order number
     m_orders.DeleteAllItems();
     m_orderLines.clear();
     auto* orders = dynamic_cast<trading::IFuturesEntrustList*>(list);
@@ -182,6 +183,7 @@ void CFuturesPanel::ShowOrders(trading::IDataList* list)
         showOrder(line, row);
         m_orderLines.push_back(static_cast<trading::IDataItem*>(row));
     }
+    reselect(m_orders.m_hWnd, picked);
     fitColumns(m_orders.m_hWnd);
 }
 

@@ -53,11 +53,13 @@ const char* statusText(const std::string& status)
                            : "";
 }
 
-// One line a row of the list, the columns' texts made from the row.
+// One line a row of the list, the columns' texts made from the row; the row selected before
+// stays selected.
 template <class List>
 void fillRows(CListCtrl& control, List& rows,
               const std::vector<std::function<std::string(trading::IDataItem&)>>& columns)
 {
+    const std::string picked = CTradeWindow::selectedKey(control.m_hWnd);
     control.DeleteAllItems();
     int line = 0;
     rows.Lock(); // pushes change rows on the engine's thread
@@ -71,6 +73,7 @@ void fillRows(CListCtrl& control, List& rows,
         ++line;
     }
     rows.Unlock();
+    CTradeWindow::reselect(control.m_hWnd, picked); // the order numbers and codes are the rows' keys
     CTradeWindow::fitColumns(control.m_hWnd);
 }
 

@@ -126,6 +126,41 @@ void CTradeWindow::fitColumns(HWND list)
     ::ReleaseDC(list, dc);
 }
 
+std::string CTradeWindow::selectedKey(HWND list)
+{
+    const int row = list ? static_cast<int>(::SendMessage(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED))
+                         : -1;
+    if (row < 0)
+        return std::string();
+    char cell[256] = {};
+    LVITEM value{};
+    value.pszText = cell;
+    value.cchTextMax = sizeof cell;
+    ::SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&value));
+    return cell;
+}
+
+void CTradeWindow::reselect(HWND list, const std::string& key)
+{
+    if (!list || key.empty())
+        return;
+    const int rows = static_cast<int>(::SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < rows; ++row) {
+        char cell[256] = {};
+        LVITEM value{};
+        value.pszText = cell;
+        value.cchTextMax = sizeof cell;
+        ::SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&value));
+        if (key != cell)
+            continue;
+        LVITEM state{};
+        state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        state.state = LVIS_SELECTED | LVIS_FOCUSED;
+        ::SendMessage(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&state));
+        return;
+    }
+}
+
 void CTradeWindow::fitLabel(HWND label)
 {
     if (!label)

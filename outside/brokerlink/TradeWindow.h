@@ -61,6 +61,11 @@ public:
     static void fitColumns(HWND list);
     // A static label wide enough for its text (the control grows to the right).
     static void fitLabel(HWND label);
+    // The first cell of a list view's selected row ("" without one), and the row whose first
+    // cell is that text selected again: a list filled anew (刷新, a pushed fill) keeps the row the
+    // user picked, which 撤单 and the others act on.
+    static std::string selectedKey(HWND list);
+    static void reselect(HWND list, const std::string& key);
 protected:
 
 private:

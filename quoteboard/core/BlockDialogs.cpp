@@ -297,16 +297,18 @@ platform::DialogTemplate CBulkOperationDlg::Template(int language)
     t.caption = "批量操作";
     t.style |= DS_CENTER;
     const bool traditional = language == 3076;
+    // The buttons' column is 62 units wide, its right edge at 188: at 50 units "从自选中删除" and
+    // "设置标记   ▼" lost both their ends in the skin's font.
     t.items = {
         {int(kList), WC_LISTVIEW, "", 0, 0, 121, 201, WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS, 0},
-        {int(kDelete), WC_BUTTON, "从自选中删除", 138, 26, 50, 14, WS_TABSTOP | BS_PUSHBUTTON, 0},
-        {int(kMarks), WC_BUTTON, "设置标记   ▼", 138, 45, 50, 14, WS_TABSTOP | BS_PUSHBUTTON, 0},
-        {int(traditional ? kAdd : kMove), WC_BUTTON, traditional ? "加入自選" : "更换板块", 138, 64, 50, 14,
+        {int(kDelete), WC_BUTTON, "从自选中删除", 126, 26, 62, 14, WS_TABSTOP | BS_PUSHBUTTON, 0},
+        {int(kMarks), WC_BUTTON, "设置标记   ▼", 126, 45, 62, 14, WS_TABSTOP | BS_PUSHBUTTON, 0},
+        {int(traditional ? kAdd : kMove), WC_BUTTON, traditional ? "加入自選" : "更换板块", 126, 64, 62, 14,
          WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
-        {int(kAll), WC_BUTTON, "全选中", 138, 129, 50, 14, WS_TABSTOP | BS_PUSHBUTTON, 0},
-        {int(kNone), WC_BUTTON, "全不选", 138, 146, 50, 14, WS_TABSTOP | BS_PUSHBUTTON, 0},
-        {int(kInvert), WC_BUTTON, "反  选", 138, 163, 50, 14, WS_TABSTOP | BS_PUSHBUTTON, 0},
-        {IDOK, WC_BUTTON, "关  闭", 138, 180, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
+        {int(kAll), WC_BUTTON, "全选中", 126, 129, 62, 14, WS_TABSTOP | BS_PUSHBUTTON, 0},
+        {int(kNone), WC_BUTTON, "全不选", 126, 146, 62, 14, WS_TABSTOP | BS_PUSHBUTTON, 0},
+        {int(kInvert), WC_BUTTON, "反  选", 126, 163, 62, 14, WS_TABSTOP | BS_PUSHBUTTON, 0},
+        {IDOK, WC_BUTTON, "关  闭", 126, 180, 62, 14, WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
     };
     return t;
 }

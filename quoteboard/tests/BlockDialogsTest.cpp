@@ -2,6 +2,7 @@
 // confirm and exit, a new group through the name dialog (refusals of empty names and of
 // forbidden characters, the 8-character limit), deletion with its question and the refusal of
 // the last group.
+#include <algorithm>
 #include <deque>
 #include <functional>
 
@@ -373,6 +374,58 @@ TEST_F(BulkDialogTest, TheMarkMenuShowsEachTypesPicture)
     DestroyMenu(menu);
     dialog.FreeMarkPictures();
     ImageList_Destroy(images);
+}
+
+// Opened from the watch list's menu (批量操作), every button shows its caption whole in the skin:
+// the caption's pixels (the button drawn with and without it) stay inside the button's face.
+TEST_F(BulkDialogTest, EveryButtonShowsItsCaptionWhole)
+{
+    std::vector<std::string> clipped;
+    int buttons = 0;
+    g_steps.push_back([&](HWND window, UINT id) {
+        EXPECT_EQ(id, CBulkOperationDlg::IDD);
+        ShowWindow(window, SW_SHOW);
+        platform::pumpMessages();
+        const UINT ids[] = {CBulkOperationDlg::kDelete, CBulkOperationDlg::kMarks, CBulkOperationDlg::kMove,
+                            CBulkOperationDlg::kAll,    CBulkOperationDlg::kNone,  CBulkOperationDlg::kInvert,
+                            IDOK};
+        for (UINT button : ids) {
+            HWND control = GetDlgItem(window, int(button));
+            ASSERT_NE(control, nullptr) << button;
+            ++buttons;
+            char caption[64] = {};
+            GetWindowText(control, caption, sizeof caption);
+            HBITMAP with = platform::renderWindow(control, false);
+            SetWindowText(control, "");
+            HBITMAP without = platform::renderWindow(control, false);
+            SetWindowText(control, caption);
+            RECT face{};
+            GetClientRect(control, &face);
+            HDC a = CreateCompatibleDC(nullptr), b = CreateCompatibleDC(nullptr);
+            HGDIOBJ oldA = SelectObject(a, with), oldB = SelectObject(b, without);
+            int left = face.right, right = -1;
+            for (int y = 0; y < face.bottom; ++y)
+                for (int x = 0; x < face.right; ++x)
+                    if (GetPixel(a, x, y) != GetPixel(b, x, y)) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+            SelectObject(a, oldA);
+            SelectObject(b, oldB);
+            DeleteDC(a);
+            DeleteDC(b);
+            DeleteObject(with);
+            DeleteObject(without);
+            // The caption is drawn 2 pixels inside the face; a clipped one reaches that edge.
+            if (right < 0 || left <= 2 || right >= face.right - 3)
+                clipped.push_back(std::string(caption) + " " + std::to_string(left) + ".." +
+                                  std::to_string(right) + " of " + std::to_string(face.right));
+        }
+        post(window, IDOK);
+    });
+    owner.RunMenuCommand(4838); // 批量操作
+    EXPECT_EQ(buttons, 7);
+    EXPECT_TRUE(clipped.empty()) << ::testing::PrintToString(clipped);
 }
 
 TEST_F(BulkDialogTest, EmptyTicksAreToldAndMarksDeleteAndMoveGoToTheOwner)

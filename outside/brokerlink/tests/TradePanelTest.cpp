@@ -19,6 +19,8 @@
 #include <fstream>
 #include <unistd.h>
 #include <functional>
+#include <map>
+#include <algorithm>
 #include <string>
 #include <thread>
 
@@ -225,6 +227,76 @@ TEST_F(TradePanelTest, ExportedOrdersCarryThePricesAsShown)
     EXPECT_EQ(text.find("123.400"), std::string::npos) << text;
     files->SetAskPath(&ExcelRWFile::AskWithFileDialog);
     std::filesystem::remove(path);
+}
+
+// A row of 当日委托 clicked in the product's skin is drawn in the selection's colour, the other
+// rows in theirs, also once the list is filled again (刷新, or any pushed fill); 撤单 then acts on
+// the row shown.
+TEST_F(TradePanelTest, AClickedOrderRowIsDrawnSelected)
+{
+    // The panel made again once the skin is loaded, as the client makes it.
+    ::DestroyWindow(panel->m_hWnd);
+    panel = nullptr;
+    SkinnedLook skin;
+    ASSERT_TRUE(skin.loaded);
+    ASSERT_EQ(Veneer_SkinDialogsWhenShown(TRUE), 1);
+    panel = new brokerlink::CTradePanel(COrderdeskObj::instance(), &engine);
+    ASSERT_TRUE(panel->CreatePanel(CWnd::FromHandle(area)));
+    ::ShowWindow(area, SW_SHOW);
+    ASSERT_TRUE(panel->LogIn("100001", "123456")) << panel->Status();
+    ::CheckDlgButton(panel->m_hWnd, brokerlink::CTradePanel::kSkipConfirm, BST_CHECKED);
+    for (const char* price : {"120.10", "120.20", "120.30"}) {
+        ::SetDlgItemText(panel->m_hWnd, brokerlink::CTradePanel::kPrice, price);
+        ASSERT_TRUE(panel->PlaceFromFields(true)) << panel->Status();
+    }
+    HWND list = ::GetDlgItem(panel->m_hWnd, brokerlink::CTradePanel::kOrders);
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         ::SendMessage(list, LVM_GETITEMCOUNT, 0, 0) < 3;) {
+        ASSERT_LT(std::chrono::steady_clock::now(), until) << "the orders never listed";
+        panel->Refresh();
+        platform::pumpMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    // The user clicks the second row in its first cell.
+    RECT second{};
+    second.left = LVIR_LABEL;
+    ASSERT_TRUE(::SendMessage(list, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second)));
+    POINT at{(second.left + second.right) / 2, (second.top + second.bottom) / 2};
+    ::ClientToScreen(list, &at);
+    platform::injectMouseClick(platform::MouseButton::Left, at.x, at.y);
+    platform::pumpMessages();
+    ASSERT_EQ(::SendMessage(list, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED), 1) << "the click selects the row";
+    // 刷新 (as each pushed fill does) fills the list again: the clicked order stays selected.
+    RECT refresh{};
+    ::GetWindowRect(::GetDlgItem(panel->m_hWnd, brokerlink::CTradePanel::kRefresh), &refresh);
+    platform::injectMouseClick(platform::MouseButton::Left, (refresh.left + refresh.right) / 2,
+                               (refresh.top + refresh.bottom) / 2);
+    platform::pumpMessages();
+    EXPECT_EQ(::SendMessage(list, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED), 1) << "the order 撤单 acts on";
+
+    // Each row's most common colour, in the list as it shows.
+    HBITMAP render = platform::renderWindow(list, false);
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, render);
+    auto ground = [&](int row) {
+        RECT r{};
+        r.left = LVIR_BOUNDS;
+        ::SendMessage(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
+        std::map<COLORREF, int> counts;
+        for (int y = r.top + 1; y < r.bottom - 1; ++y)
+            for (int x = r.left + 1; x < r.right - 1; x += 2)
+                ++counts[::GetPixel(dc, x, y)];
+        return std::max_element(counts.begin(), counts.end(),
+                                [](const auto& a, const auto& b) { return a.second < b.second; })
+            ->first;
+    };
+    const COLORREF above = ground(0), picked = ground(1), below = ground(2);
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    ::DeleteObject(render);
+    EXPECT_EQ(picked, RGB(52, 92, 150)) << "the skin's selection colour on the clicked row";
+    EXPECT_NE(above, picked);
+    EXPECT_NE(below, picked);
 }
 
 } // namespace

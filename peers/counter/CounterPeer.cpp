@@ -328,6 +328,7 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
             if (m_account->orders[at].status == '2')
                 scheduleFill(false, m_account->orders[at].entrustNo, m_account->orders[at].amount);
         saveAccount();
+        saveDesks();
     }
 
     if (protocolError.empty() && isListFunction(function) && !isErrorAnswer(rows)) {
@@ -534,8 +535,22 @@ void CounterPeer::keepAccount(const std::string& documentName)
     if (!kept.empty() && !m_account->restore(kept, why))
         m_accountDocument->setAside(why);
     m_savedAccount = kept;
+    {
+        std::lock_guard<std::mutex> desks(m_desksLock);
+        auto keep = [](KeptDesk& desk, const char* name, std::mutex& lock, auto& state) {
+            desk.document = std::make_unique<peerkit::PeerStateDocument>(name);
+            desk.saved = desk.document->read();
+            std::lock_guard<std::mutex> guard(lock);
+            std::string why;
+            if (!desk.saved.empty() && !state.restore(desk.saved, why))
+                desk.document->setAside(why);
+        };
+        keep(m_keptFunds, "counter-funds.json", m_funds->lock, *m_funds);
+        keep(m_keptFutures, "counter-futures.json", m_futures->lock, *m_futures);
+    }
     beginMarketDay();
     saveAccount();
+    saveDesks();
 }
 
 void CounterPeer::beginMarketDay()
@@ -546,6 +561,30 @@ void CounterPeer::beginMarketDay()
     beijingMinuteClock(peerkit::marketNowMs(), date, time);
     if (m_account->beginDay(std::to_string(date)))
         MXLOG_INFO(logger(), "trading day %u begins: the last one settled", date);
+    {
+        std::lock_guard<std::mutex> guard(m_funds->lock);
+        m_funds->beginDay(std::to_string(date));
+    }
+    std::lock_guard<std::mutex> guard(m_futures->lock);
+    m_futures->beginDay(std::to_string(date));
+}
+
+void CounterPeer::saveDesks()
+{
+    std::lock_guard<std::mutex> desks(m_desksLock);
+    auto save = [](KeptDesk& desk, std::mutex& lock, const auto& state) {
+        if (!desk.document || !desk.document->kept())
+            return;
+        std::string text;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            text = state.stateText();
+        }
+        if (text != desk.saved && desk.document->write(text))
+            desk.saved = std::move(text);
+    };
+    save(m_keptFunds, m_funds->lock, *m_funds);
+    save(m_keptFutures, m_futures->lock, *m_futures);
 }
 
 void CounterPeer::saveAccount()

@@ -90,7 +90,8 @@ public:
     // folder current now: what it holds is taken at once, and every change is written. From then
     // on the account follows the market clock's trading day: a request or fill of a new day
     // settles the last first (CounterAccount::beginDay). A document that does not read is put
-    // aside and the account starts as it is.
+    // aside and the account starts as it is. The fund and futures desks' days are kept the same
+    // way, in "counter-funds.json" and "counter-futures.json" there.
     void keepAccount(const std::string& documentName = "counter-account.json");
     void setFaults(const CounterFaults& faults);
     CounterFaults faults() const;
@@ -163,8 +164,16 @@ private:
     // changed is written.
     void beginMarketDay();
     void saveAccount();
+    // The fund and futures desks' days written when they changed (under neither desk's lock).
+    void saveDesks();
     std::unique_ptr<peerkit::PeerStateDocument> m_accountDocument;
     std::string m_savedAccount;
+    struct KeptDesk {
+        std::unique_ptr<peerkit::PeerStateDocument> document;
+        std::string saved;
+    };
+    std::mutex m_desksLock; // around the desks' documents, taken before a desk's own lock
+    KeptDesk m_keptFunds, m_keptFutures;
     MarketSource m_marketSource;
     std::mutex m_marketLock; // around m_marketSource (set while the peer runs in tests)
     void startFillThread(); // under m_fillLock

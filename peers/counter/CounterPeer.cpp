@@ -464,6 +464,15 @@ void CounterPeer::followMarketOf(const std::string& code)
     followMarket(code);
 }
 
+void CounterPeer::followMarketOf(const std::vector<std::string>& codes)
+{
+    std::lock_guard<std::mutex> guard(m_account->lock);
+    for (const std::string& code : codes)
+        if (!m_account->marketPrices.count(code) && code.size() == 6 &&
+            code.find_first_not_of("0123456789") == std::string::npos)
+            followMarket(code);
+}
+
 void CounterPeer::setMarketSource(MarketSource source)
 {
     std::lock_guard<std::mutex> guard(m_marketLock);
@@ -757,6 +766,22 @@ void takeDemoMarketSecurities(CounterPeer& counter, uint64_t nowMs)
     }
 }
 
+QuoteSource counterQuotes(std::shared_ptr<CounterPeer> counter)
+{
+    return [counter] {
+        std::map<std::string, QuotedSecurity> quoted = counter->quotedSecurities();
+        quoted.merge(counter->quotedContracts());
+        return quoted;
+    };
+}
+
+QuoteFollower counterQuoteFollower(std::shared_ptr<CounterPeer> counter)
+{
+    // A security the counter does not know yet is looked up in the market when a client asks
+    // for its quote (a basket's or a combination's stock).
+    return [counter](const std::vector<std::string>& codes) { counter->followMarketOf(codes); };
+}
+
 void registerCounterPeer(peerkit::PeerRegistry& registry)
 {
     // One counter for the life of the demo peers; its account carries over reconnections.
@@ -779,11 +804,7 @@ void registerCounterPeer(peerkit::PeerRegistry& registry)
     // From then on its prices follow the market's clock: orders fill when the market reaches them.
     followDemoMarket(*counter);
     registry.addTcp("trading", [counter](peerkit::TcpPeer& peer) { counter->install(peer); });
-    registerServerLoginPeer(registry, [counter] {
-        std::map<std::string, QuotedSecurity> quoted = counter->quotedSecurities();
-        quoted.merge(counter->quotedContracts());
-        return quoted;
-    });
+    registerServerLoginPeer(registry, counterQuotes(counter), counterQuoteFollower(counter));
 }
 
 } // namespace counterpeer

@@ -86,6 +86,9 @@ public:
     void setMarketSource(MarketSource source);
     // Takes the market source's price of a code now (the counter does so before each order).
     void followMarketOf(const std::string& code);
+    // The codes among these the counter does not know yet, taken from the market source (its
+    // name, price and previous close) when it has them; known from then on.
+    void followMarketOf(const std::vector<std::string>& codes);
     // Keeps the account's day (cash, holdings, orders, deals) in that document of the state
     // folder current now: what it holds is taken at once, and every change is written. From then
     // on the account follows the market clock's trading day: a request or fill of a new day
@@ -210,6 +213,10 @@ void beijingMinuteClock(uint64_t ms, uint32_t& date, uint32_t& hhmmss);
 // From then on the counter's prices are those of the generated market at the market clock's
 // moment (any stock or fund of it may be traded).
 void followDemoMarket(CounterPeer& counter);
+// The quotes of the server logins' quote server: the counter's securities and contracts, and
+// any security of its market source a client asks for (looked up then, known from then on).
+QuoteSource counterQuotes(std::shared_ptr<CounterPeer> counter);
+QuoteFollower counterQuoteFollower(std::shared_ptr<CounterPeer> counter);
 void registerCounterPeer(peerkit::PeerRegistry& registry);
 
 } // namespace counterpeer

@@ -229,6 +229,14 @@ TEST(EndToEnd, ACombinationsOrdersAndRowsFollowTheCountersPushesWithoutRefresh)
     click(entrust);
     ASSERT_TRUE(waitUntil(20, [&] { return panel.inPanel(panel.orderLine(2)) > 20; }))
         << "the combination's second order is not listed in 当日委托";
+    // Listed after the first, as the counter lists them: not only once its fill's push found it
+    // (which puts an order the list lacks on top). Its entrust came moments after the first's.
+    const Area firstLine = panel.orderLine(1);
+    EXPECT_LT(changedPixels(user.screenshot(run.probe), before, firstLine.left, panel.top + firstLine.top,
+                            firstLine.right, panel.top + firstLine.bottom),
+              10)
+        << "the first order's line changed: the second order was not listed at its entrust";
+    run.shot("second-order-listed");
     // The status line tells the process's progress: sent, then each half of the fill (the
     // sent text and the first half may come as one change). Two changes: a fill has been
     // pushed, and the next one, if any, comes seconds after.

@@ -585,7 +585,7 @@ int CCombineTradeEntrustMng::Entrust(const char* tradeUnit, int* tradeId)
     // alone is located: the trade panel's 当日委托 shows them, and the pushed states of their
     // fills find them there and move the process's rows.
     if (accepted > 0 && m_services.core)
-        m_services.core->Refresh(kDataStockEntrust, 0);
+        m_services.core->Refresh(kDataStockEntrust, kRefreshAfterChange);
     ApplyOrderStates(); // fills pushed while the entrust was under way
     return result;
 }

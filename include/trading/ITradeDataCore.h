@@ -34,6 +34,11 @@ enum TradeDataKind : unsigned {
     kDataStockDeal2 = 0x8000,
 };
 
+// Refresh's value: 1 synchronous; with this bit the list is known to be behind the counter (an
+// order was just placed), so it is asked also within the refresh interval, and once more when
+// a refresh already under way ends.
+constexpr int kRefreshAfterChange = 0x2;
+
 class ITradeDataCallBack {
 public:
     virtual unsigned GetDataKinds() = 0;

@@ -1,6 +1,5 @@
 #include "CounterAccount.h"
-
-#include <json/json.h>
+#include "StateRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -371,15 +370,6 @@ bool CounterAccount::beginDay(const std::string& date)
     return true;
 }
 
-namespace {
-
-bool isNumber(const Json::Value& value)
-{
-    return value.isNumeric() && !value.isBool();
-}
-
-} // namespace
-
 // {"day":..,"cash":..,"frozen":..,"next":[entrust,deal,batch],"holdings":[[code,name,amount,
 // enable,cost],..],"orders":[[no,code,side,price,amount,filled,status,time,exchange,stock
 // account,value],..],"deals":[[no,entrust,code,price,amount,time],..]}; names in UTF-8.
@@ -429,48 +419,20 @@ std::string CounterAccount::stateText() const
         row.append(deal.time);
         made.append(row);
     }
-    Json::StreamWriterBuilder writer;
-    writer["indentation"] = "";
-    writer["emitUTF8"] = true;
-    return Json::writeString(writer, root);
+    return stateDocumentText(root);
 }
 
 bool CounterAccount::restore(const std::string& text, std::string& why)
 {
     Json::Value root;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    bool parsed = false;
-    try {
-        parsed = reader->parse(text.data(), text.data() + text.size(), &root, &errors) && root.isObject();
-    } catch (const std::exception&) {
-    }
-    if (!parsed) {
+    if (!readStateDocument(text, root)) {
         why = "not a document of an account";
         return false;
     }
-    // A list of rows, each of these kinds of cells ('s' text, 'n' number, 'c' one character).
-    auto rows = [](const Json::Value& list, const char* kinds) {
-        if (!list.isArray())
-            return false;
-        for (const Json::Value& row : list) {
-            if (!row.isArray() || row.size() != std::strlen(kinds))
-                return false;
-            for (Json::ArrayIndex at = 0; at < row.size(); ++at) {
-                const char kind = kinds[at];
-                if ((kind == 'n' && !isNumber(row[at])) || (kind != 'n' && !row[at].isString()) ||
-                    (kind == 'c' && row[at].asString().size() != 1))
-                    return false;
-            }
-        }
-        return true;
-    };
     const Json::Value& next = root["next"];
-    if (!root["day"].isString() || !isNumber(root["cash"]) || !isNumber(root["frozen"]) || !next.isArray() ||
-        next.size() != 3 || !next[0].isInt() || !next[1].isInt() || !next[2].isInt() ||
-        !rows(root["holdings"], "ssnnn") || !rows(root["orders"], "sscnnncsssn") ||
-        !rows(root["deals"], "sssnns")) {
+    if (!root["day"].isString() || !isNumber(root["cash"]) || !isNumber(root["frozen"]) || !stateNumbers(next, 3) ||
+        !stateRows(root["holdings"], "ssnnn") || !stateRows(root["orders"], "sscnnncsssn") ||
+        !stateRows(root["deals"], "sssnns")) {
         why = "a member is missing or of another kind";
         return false;
     }

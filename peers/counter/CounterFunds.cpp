@@ -1,7 +1,10 @@
 #include "CounterFunds.h"
+#include "StateRows.h"
 
 #include <cstdio>
 #include <cstdlib>
+
+#include "common/Convert.h"
 
 namespace counterpeer {
 namespace {
@@ -149,6 +152,75 @@ bool CounterFunds::answer(int function, const Row& fields, CounterAnswer& rows)
         rows = order(function, fields);
         return true;
     }
+}
+
+
+bool CounterFunds::beginDay(const std::string& date)
+{
+    if (date.empty() || date == day)
+        return false;
+    const bool settled = !day.empty();
+    if (settled)
+        orders.clear();
+    day = date;
+    return settled;
+}
+
+// {"day":..,"next":[entrust],"shares":[[code,shares],..],"orders":[[no,company,code,kind,value,
+// stock account,trans account],..]}; the kinds in UTF-8.
+std::string CounterFunds::stateText() const
+{
+    Json::Value root(Json::objectValue);
+    root["day"] = day;
+    root["next"] = Json::Value(Json::arrayValue);
+    root["next"].append(m_nextEntrust);
+    Json::Value& held = root["shares"] = Json::Value(Json::arrayValue);
+    for (const auto& [code, amount] : shares) {
+        Json::Value row(Json::arrayValue);
+        row.append(code);
+        row.append(amount);
+        held.append(row);
+    }
+    Json::Value& placed = root["orders"] = Json::Value(Json::arrayValue);
+    for (const FundOrder& order : orders) {
+        Json::Value row(Json::arrayValue);
+        for (const std::string* text : {&order.entrustNo, &order.company, &order.code})
+            row.append(*text);
+        row.append(Convert::gbk_2_utf8(order.kind));
+        for (const std::string* text : {&order.value, &order.stockAccount, &order.transAccount})
+            row.append(*text);
+        placed.append(row);
+    }
+    return stateDocumentText(root);
+}
+
+bool CounterFunds::restore(const std::string& text, std::string& why)
+{
+    Json::Value root;
+    if (!readStateDocument(text, root)) {
+        why = "not a document of a fund desk";
+        return false;
+    }
+    if (!root["day"].isString() || !stateNumbers(root["next"], 1) || !stateRows(root["shares"], "sn") ||
+        !stateRows(root["orders"], "sssssss")) {
+        why = "a member is missing or of another kind";
+        return false;
+    }
+    std::map<std::string, double> keptShares;
+    for (const Json::Value& row : root["shares"])
+        keptShares[row[0].asString()] = row[1].asDouble();
+    std::vector<FundOrder> keptOrders;
+    for (const Json::Value& row : root["orders"]) {
+        FundOrder order{row[0].asString(), row[1].asString(), row[2].asString(), "", row[4].asString(),
+                        row[5].asString(), row[6].asString()};
+        Convert::utf8_2_gbk(row[3].asString(), order.kind);
+        keptOrders.push_back(order);
+    }
+    day = root["day"].asString();
+    m_nextEntrust = root["next"][0].asInt();
+    shares = std::move(keptShares);
+    orders = std::move(keptOrders);
+    return true;
 }
 
 } // namespace counterpeer

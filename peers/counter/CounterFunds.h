@@ -45,6 +45,15 @@ public:
     std::vector<FundInfo> funds;
     std::map<std::string, double> shares; // fund code -> shares held
     std::vector<FundOrder> orders;
+
+    // The trading day (yyyymmdd) the orders are of; empty until the first day begins. A new day
+    // takes the last one's orders away (the shares stay).
+    std::string day;
+    bool beginDay(const std::string& date);
+    // What the desk holds for the day (shares, orders, the numbering) as a text it restores
+    // from; restore leaves the desk as it was and says why when the text does not read.
+    std::string stateText() const;
+    bool restore(const std::string& text, std::string& why);
     // Every fund function's request fields, in the order they came (no passwords in them).
     std::vector<std::pair<int, Row>> seen;
 

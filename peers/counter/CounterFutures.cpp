@@ -1,4 +1,5 @@
 #include "CounterFutures.h"
+#include "StateRows.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -180,6 +181,99 @@ bool CounterFutures::answer(int function, const Row& fields, CounterAnswer& rows
                                  std::to_string(contract.perHand), fixed(contract.bailRatio, 4)});
         break;
     }
+    return true;
+}
+
+
+bool CounterFutures::beginDay(const std::string& date)
+{
+    if (date.empty() || date == day)
+        return false;
+    const bool settled = !day.empty();
+    if (settled) {
+        orders.clear();
+        for (FuturesPosition& position : positions)
+            position.todayOpen = 0;
+    }
+    day = date;
+    return settled;
+}
+
+// {"day":..,"next":[entrust,instruction],"positions":[[code,exchange,side,amount,today's opens,
+// average price],..],"orders":[[no,code,exchange,side,direction,amount,price,status,filled],..],
+// "directs":[number,..]}.
+std::string CounterFutures::stateText() const
+{
+    Json::Value root(Json::objectValue);
+    root["day"] = day;
+    root["next"] = Json::Value(Json::arrayValue);
+    for (int next : {m_nextEntrust, m_nextDirect})
+        root["next"].append(next);
+    Json::Value& held = root["positions"] = Json::Value(Json::arrayValue);
+    for (const FuturesPosition& position : positions) {
+        Json::Value row(Json::arrayValue);
+        row.append(position.code);
+        row.append(position.exchange);
+        row.append(position.side);
+        row.append(Json::Int64(position.amount));
+        row.append(Json::Int64(position.todayOpen));
+        row.append(position.averagePrice);
+        held.append(row);
+    }
+    Json::Value& placed = root["orders"] = Json::Value(Json::arrayValue);
+    for (const FuturesOrder& order : orders) {
+        Json::Value row(Json::arrayValue);
+        row.append(order.entrustNo);
+        row.append(order.code);
+        row.append(order.exchange);
+        row.append(order.side);
+        row.append(order.direction);
+        row.append(Json::Int64(order.amount));
+        row.append(order.price);
+        row.append(order.status);
+        row.append(Json::Int64(order.filled));
+        placed.append(row);
+    }
+    Json::Value& given = root["directs"] = Json::Value(Json::arrayValue);
+    for (const std::string& number : directs)
+        given.append(number);
+    return stateDocumentText(root);
+}
+
+bool CounterFutures::restore(const std::string& text, std::string& why)
+{
+    Json::Value root;
+    if (!readStateDocument(text, root)) {
+        why = "not a document of a futures desk";
+        return false;
+    }
+    bool directsRead = root["directs"].isArray();
+    for (const Json::Value& number : root["directs"])
+        directsRead = directsRead && number.isString();
+    if (!root["day"].isString() || !stateNumbers(root["next"], 2) || !stateRows(root["positions"], "ssnnnn") ||
+        !stateRows(root["orders"], "sssnnnsnn") || !directsRead) {
+        why = "a member is missing or of another kind";
+        return false;
+    }
+    std::vector<FuturesPosition> keptPositions;
+    for (const Json::Value& row : root["positions"])
+        keptPositions.push_back({row[0].asString(), row[1].asString(), row[2].asInt(),
+                                 static_cast<long>(row[3].asInt64()), static_cast<long>(row[4].asInt64()),
+                                 row[5].asDouble()});
+    std::vector<FuturesOrder> keptOrders;
+    for (const Json::Value& row : root["orders"])
+        keptOrders.push_back({row[0].asString(), row[1].asString(), row[2].asString(), row[3].asInt(),
+                              row[4].asInt(), static_cast<long>(row[5].asInt64()), row[6].asString(), row[7].asInt(),
+                              static_cast<long>(row[8].asInt64())});
+    std::vector<std::string> keptDirects;
+    for (const Json::Value& number : root["directs"])
+        keptDirects.push_back(number.asString());
+    day = root["day"].asString();
+    m_nextEntrust = root["next"][0].asInt();
+    m_nextDirect = root["next"][1].asInt();
+    positions = std::move(keptPositions);
+    orders = std::move(keptOrders);
+    directs = std::move(keptDirects);
     return true;
 }
 

@@ -56,6 +56,17 @@ public:
     std::vector<std::pair<int, Row>> seen;
     std::vector<std::string> directs; // the instruction and advice numbers given
 
+    // The trading day (yyyymmdd) the orders are of; empty until the first day begins. A new day
+    // settles the last: its orders go (the open ones expire), the positions stay, none of them
+    // opened today.
+    std::string day;
+    bool beginDay(const std::string& date);
+    // What the desk holds for the day (positions, orders, instructions, the numbering) as a
+    // text it restores from; restore leaves the desk as it was and says why when the text does
+    // not read.
+    std::string stateText() const;
+    bool restore(const std::string& text, std::string& why);
+
 private:
     CounterAnswer order(const Row& fields);
     CounterAnswer withdraw(const Row& fields);

@@ -108,6 +108,7 @@ bool CounterPeer::fillFuturesOrder(const std::string& entrustNo, long amount)
                     {"entrust_state", std::to_string(filled.status)},
                     {"trade_no", m_futures->tradingCode},
                     {"hedge_type", "0"}});
+    saveDesks();
     return true;
 }
 

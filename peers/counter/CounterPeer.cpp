@@ -328,6 +328,7 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
             if (m_account->orders[at].status == '2')
                 scheduleFill(false, m_account->orders[at].entrustNo, m_account->orders[at].amount);
         saveAccount();
+        saveDesks();
     }
 
     if (protocolError.empty() && isListFunction(function) && !isErrorAnswer(rows)) {
@@ -463,6 +464,15 @@ void CounterPeer::followMarketOf(const std::string& code)
     followMarket(code);
 }
 
+void CounterPeer::followMarketOf(const std::vector<std::string>& codes)
+{
+    std::lock_guard<std::mutex> guard(m_account->lock);
+    for (const std::string& code : codes)
+        if (!m_account->marketPrices.count(code) && code.size() == 6 &&
+            code.find_first_not_of("0123456789") == std::string::npos)
+            followMarket(code);
+}
+
 void CounterPeer::setMarketSource(MarketSource source)
 {
     std::lock_guard<std::mutex> guard(m_marketLock);
@@ -534,8 +544,22 @@ void CounterPeer::keepAccount(const std::string& documentName)
     if (!kept.empty() && !m_account->restore(kept, why))
         m_accountDocument->setAside(why);
     m_savedAccount = kept;
+    {
+        std::lock_guard<std::mutex> desks(m_desksLock);
+        auto keep = [](KeptDesk& desk, const char* name, std::mutex& lock, auto& state) {
+            desk.document = std::make_unique<peerkit::PeerStateDocument>(name);
+            desk.saved = desk.document->read();
+            std::lock_guard<std::mutex> guard(lock);
+            std::string why;
+            if (!desk.saved.empty() && !state.restore(desk.saved, why))
+                desk.document->setAside(why);
+        };
+        keep(m_keptFunds, "counter-funds.json", m_funds->lock, *m_funds);
+        keep(m_keptFutures, "counter-futures.json", m_futures->lock, *m_futures);
+    }
     beginMarketDay();
     saveAccount();
+    saveDesks();
 }
 
 void CounterPeer::beginMarketDay()
@@ -546,6 +570,30 @@ void CounterPeer::beginMarketDay()
     beijingMinuteClock(peerkit::marketNowMs(), date, time);
     if (m_account->beginDay(std::to_string(date)))
         MXLOG_INFO(logger(), "trading day %u begins: the last one settled", date);
+    {
+        std::lock_guard<std::mutex> guard(m_funds->lock);
+        m_funds->beginDay(std::to_string(date));
+    }
+    std::lock_guard<std::mutex> guard(m_futures->lock);
+    m_futures->beginDay(std::to_string(date));
+}
+
+void CounterPeer::saveDesks()
+{
+    std::lock_guard<std::mutex> desks(m_desksLock);
+    auto save = [](KeptDesk& desk, std::mutex& lock, const auto& state) {
+        if (!desk.document || !desk.document->kept())
+            return;
+        std::string text;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            text = state.stateText();
+        }
+        if (text != desk.saved && desk.document->write(text))
+            desk.saved = std::move(text);
+    };
+    save(m_keptFunds, m_funds->lock, *m_funds);
+    save(m_keptFutures, m_futures->lock, *m_futures);
 }
 
 void CounterPeer::saveAccount()
@@ -718,6 +766,22 @@ void takeDemoMarketSecurities(CounterPeer& counter, uint64_t nowMs)
     }
 }
 
+QuoteSource counterQuotes(std::shared_ptr<CounterPeer> counter)
+{
+    return [counter] {
+        std::map<std::string, QuotedSecurity> quoted = counter->quotedSecurities();
+        quoted.merge(counter->quotedContracts());
+        return quoted;
+    };
+}
+
+QuoteFollower counterQuoteFollower(std::shared_ptr<CounterPeer> counter)
+{
+    // A security the counter does not know yet is looked up in the market when a client asks
+    // for its quote (a basket's or a combination's stock).
+    return [counter](const std::vector<std::string>& codes) { counter->followMarketOf(codes); };
+}
+
 void registerCounterPeer(peerkit::PeerRegistry& registry)
 {
     // One counter for the life of the demo peers; its account carries over reconnections.
@@ -740,11 +804,7 @@ void registerCounterPeer(peerkit::PeerRegistry& registry)
     // From then on its prices follow the market's clock: orders fill when the market reaches them.
     followDemoMarket(*counter);
     registry.addTcp("trading", [counter](peerkit::TcpPeer& peer) { counter->install(peer); });
-    registerServerLoginPeer(registry, [counter] {
-        std::map<std::string, QuotedSecurity> quoted = counter->quotedSecurities();
-        quoted.merge(counter->quotedContracts());
-        return quoted;
-    });
+    registerServerLoginPeer(registry, counterQuotes(counter), counterQuoteFollower(counter));
 }
 
 } // namespace counterpeer

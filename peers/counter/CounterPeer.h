@@ -86,11 +86,15 @@ public:
     void setMarketSource(MarketSource source);
     // Takes the market source's price of a code now (the counter does so before each order).
     void followMarketOf(const std::string& code);
+    // The codes among these the counter does not know yet, taken from the market source (its
+    // name, price and previous close) when it has them; known from then on.
+    void followMarketOf(const std::vector<std::string>& codes);
     // Keeps the account's day (cash, holdings, orders, deals) in that document of the state
     // folder current now: what it holds is taken at once, and every change is written. From then
     // on the account follows the market clock's trading day: a request or fill of a new day
     // settles the last first (CounterAccount::beginDay). A document that does not read is put
-    // aside and the account starts as it is.
+    // aside and the account starts as it is. The fund and futures desks' days are kept the same
+    // way, in "counter-funds.json" and "counter-futures.json" there.
     void keepAccount(const std::string& documentName = "counter-account.json");
     void setFaults(const CounterFaults& faults);
     CounterFaults faults() const;
@@ -163,8 +167,16 @@ private:
     // changed is written.
     void beginMarketDay();
     void saveAccount();
+    // The fund and futures desks' days written when they changed (under neither desk's lock).
+    void saveDesks();
     std::unique_ptr<peerkit::PeerStateDocument> m_accountDocument;
     std::string m_savedAccount;
+    struct KeptDesk {
+        std::unique_ptr<peerkit::PeerStateDocument> document;
+        std::string saved;
+    };
+    std::mutex m_desksLock; // around the desks' documents, taken before a desk's own lock
+    KeptDesk m_keptFunds, m_keptFutures;
     MarketSource m_marketSource;
     std::mutex m_marketLock; // around m_marketSource (set while the peer runs in tests)
     void startFillThread(); // under m_fillLock
@@ -201,6 +213,10 @@ void beijingMinuteClock(uint64_t ms, uint32_t& date, uint32_t& hhmmss);
 // From then on the counter's prices are those of the generated market at the market clock's
 // moment (any stock or fund of it may be traded).
 void followDemoMarket(CounterPeer& counter);
+// The quotes of the server logins' quote server: the counter's securities and contracts, and
+// any security of its market source a client asks for (looked up then, known from then on).
+QuoteSource counterQuotes(std::shared_ptr<CounterPeer> counter);
+QuoteFollower counterQuoteFollower(std::shared_ptr<CounterPeer> counter);
 void registerCounterPeer(peerkit::PeerRegistry& registry);
 
 } // namespace counterpeer

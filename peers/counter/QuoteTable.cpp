@@ -59,6 +59,24 @@ std::string securityTableText(const std::map<std::string, QuotedSecurity>& secur
     return text;
 }
 
+std::vector<std::string> quoteRequestCodes(const std::string& request)
+{
+    std::vector<std::string> codes;
+    if (request.size() < kHead)
+        return codes;
+    const uint16_t type = u16(request, 0);
+    const size_t count = u16(request, 16);
+    if ((type != kSnapshot && type != kSubscription) || request.size() != kHead + 8 * count)
+        return codes;
+    for (size_t index = 0; index < count; ++index) {
+        std::string code = request.substr(kHead + 8 * index + 2, 6);
+        code.resize(code.find('\0') == std::string::npos ? code.size() : code.find('\0'));
+        if (!code.empty())
+            codes.push_back(code);
+    }
+    return codes;
+}
+
 std::string quoteAnswer(const std::string& request, const std::map<std::string, QuotedSecurity>& securities)
 {
     if (request.size() < kHead)

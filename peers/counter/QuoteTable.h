@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace counterpeer {
 
@@ -20,6 +21,9 @@ struct QuotedSecurity {
     double previousClose = 0;
 };
 using QuoteSource = std::function<std::map<std::string, QuotedSecurity>()>;
+// Told the codes a quote request asks for before the source is asked, so that the securities
+// it does not know yet may be looked up and quoted too.
+using QuoteFollower = std::function<void(const std::vector<std::string>& codes)>;
 
 constexpr int kQuotePriceUnit = 1000;
 constexpr int kFuturesMarketType = 0x4301;
@@ -40,5 +44,7 @@ std::string securityTableText(const std::map<std::string, QuotedSecurity>& secur
 // settlement, 15 and 16 one step above and below (to close a short and a long position).
 // Unknown codes are left out; "" for a request that does not read.
 std::string quoteAnswer(const std::string& request, const std::map<std::string, QuotedSecurity>& securities);
+// The codes a quote request asks for (none for a request that does not read).
+std::vector<std::string> quoteRequestCodes(const std::string& request);
 
 } // namespace counterpeer

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <set>
 #include <thread>
 
 namespace counterpeer {
@@ -50,6 +51,7 @@ size_t ServerLoginPeer::pushes() const
 void ServerLoginPeer::pushQuotes(peerkit::TcpPeer& peer)
 {
     QuoteSource source;
+    QuoteFollower follower;
     std::map<peerkit::TcpPeer::ClientId, std::vector<Subscription>> subscriptions;
     const std::vector<peerkit::TcpPeer::ClientId> live = peer.clients();
     {
@@ -61,7 +63,16 @@ void ServerLoginPeer::pushQuotes(peerkit::TcpPeer& peer)
         if (m_subscriptions.empty() || !m_quotes)
             return;
         source = m_quotes;
+        follower = m_follower;
         subscriptions = m_subscriptions;
+    }
+    if (follower) {
+        std::set<std::string> asked;
+        for (const auto& [client, list] : subscriptions)
+            for (const Subscription& subscription : list)
+                for (std::string& code : quoteRequestCodes(subscription.request))
+                    asked.insert(std::move(code));
+        follower(std::vector<std::string>(asked.begin(), asked.end()));
     }
     const std::map<std::string, QuotedSecurity> securities = source();
     for (auto& [client, list] : subscriptions)
@@ -115,14 +126,24 @@ void ServerLoginPeer::setQuoteSource(QuoteSource source)
     m_quotes = std::move(source);
 }
 
+void ServerLoginPeer::setQuoteFollower(QuoteFollower follower)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_follower = std::move(follower);
+}
+
 std::string ServerLoginPeer::answerEngine(uint16_t kind, const std::string& request)
 {
     QuoteSource source;
+    QuoteFollower follower;
     {
         std::lock_guard<std::mutex> guard(m_lock);
         ++m_counts[kind == 5 ? 5 : u16(request, 0)];
         source = m_quotes;
+        follower = m_follower;
     }
+    if (kind != 5 && follower)
+        follower(quoteRequestCodes(request));
     const std::map<std::string, QuotedSecurity> securities = source ? source() : std::map<std::string, QuotedSecurity>{};
     return kind == 5 ? securityTableText(securities) : quoteAnswer(request, securities);
 }
@@ -264,10 +285,11 @@ void ServerLoginPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::Client
         peer.dropClient(client);
 }
 
-void registerServerLoginPeer(peerkit::PeerRegistry& registry, QuoteSource quotes)
+void registerServerLoginPeer(peerkit::PeerRegistry& registry, QuoteSource quotes, QuoteFollower follower)
 {
     auto servers = std::make_shared<ServerLoginPeer>();
     servers->setQuoteSource(std::move(quotes));
+    servers->setQuoteFollower(std::move(follower));
     registry.addTcp("channel", [servers](peerkit::TcpPeer& peer) { servers->install(peer); });
 }
 

@@ -63,6 +63,8 @@ public:
     void setScript(const ServerLoginScript& script);
     // Where the quotes come from (none: every quote request is answered without entries).
     void setQuoteSource(QuoteSource source);
+    // Told the codes of each quote request (and of the subscriptions at each push) first.
+    void setQuoteFollower(QuoteFollower follower);
     // The push interval of the subscriptions (before install; 0: no pushes).
     void setPushIntervalMs(int milliseconds) { m_pushIntervalMs = milliseconds; }
     // The quotes pushed so far (changed quotes of subscriptions).
@@ -92,12 +94,13 @@ private:
     std::map<int, size_t> m_counts;
     std::string m_lastPush;
     QuoteSource m_quotes;
+    QuoteFollower m_follower;
     int m_pushIntervalMs = 1000;
     std::map<peerkit::TcpPeer::ClientId, std::vector<Subscription>> m_subscriptions;
     size_t m_pushes = 0;
 };
 
 // The demo peer set's server logins (kind "channel"), quoting the securities of the source.
-void registerServerLoginPeer(peerkit::PeerRegistry& registry, QuoteSource quotes = {});
+void registerServerLoginPeer(peerkit::PeerRegistry& registry, QuoteSource quotes = {}, QuoteFollower follower = {});
 
 } // namespace counterpeer

@@ -169,14 +169,18 @@ void CTradeDataMng::forgetCollecting()
 
 int CTradeDataMng::Refresh(int synchronous)
 {
+    const bool changed = (synchronous & kRefreshAfterChange) != 0;
+    synchronous &= 1;
     {
         std::lock_guard<std::recursive_mutex> guard(m_lock);
         uint64_t now = tickNow();
-        if (m_lastSendTick && now - m_lastSendTick > kStaleQueryMs)
+        if (m_lastSendTick && now - m_lastSendTick > kStaleQueryMs) {
             m_state = Failed;
-        else if (m_state == Querying)
+        } else if (m_state == Querying) {
+            m_askAgain = m_askAgain || changed;
             return 1;
-        if (m_lastCompletionTick && now - m_lastCompletionTick < m_refreshInterval)
+        }
+        if (!changed && m_lastCompletionTick && now - m_lastCompletionTick < m_refreshInterval)
             return 1;
         forgetCollecting();
         m_state = Querying;
@@ -309,6 +313,13 @@ int CTradeDataMng::Collect(IDataList* page, int synchronous)
         return synchronous ? 0 : Query(0, m_nextPosition);
     if (m_listener)
         m_listener->DeliverAll(m_kind);
+    bool again = false;
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        std::swap(again, m_askAgain);
+    }
+    if (again)
+        Refresh(kRefreshAfterChange);
     return 1;
 }
 

@@ -49,7 +49,9 @@ public:
 
     int OnQvNotify(int parameter, IBaseParam* request) override;
     // Starts a refresh unless one is running or the last one completed too recently; 1 when
-    // nothing was started. A synchronous refresh asks every page before it returns.
+    // nothing was started. A synchronous refresh asks every page before it returns. With
+    // kRefreshAfterChange the interval does not hold it back, and one running is followed by
+    // another (its answer may predate the change).
     virtual int Refresh(int synchronous);
 
     // Set by the data core; the query request is owned from here on.
@@ -99,6 +101,7 @@ private:
     uint64_t m_completions = 0; // refreshes completed; the newest one's rows are the list's
     std::string m_nextPosition; // where the next page starts: the last row's paging position
     int m_state = New;
+    bool m_askAgain = false; // a change came while a refresh was under way
     ITradeDataCore* m_listener = nullptr;
 };
 

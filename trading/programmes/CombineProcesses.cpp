@@ -334,7 +334,9 @@ void CCombineTradeEntrustData::ApplyQuote(const std::string& code, int market, c
         PriceFromQuote({m_record.GetPriceType(), m_record.GetPricePYUnit(), m_record.GetPricePY()},
                        EffectiveDirection(row), block, info, notTradeable);
     row->SetStockStatus(priced.stockStatus);
-    row->SetEntrustPrice(priced.price);
+    // A sent process's rows keep the price they were entrusted at; the quote moves their change.
+    if (m_tradeId < 1)
+        row->SetEntrustPrice(priced.price);
     row->SetRiseDownRate(priced.riseDownRate.c_str());
     if (m_tradeId < 1 && m_record.GetTradeType() == 2) {
         const int64_t quantity = quantityOf(row, priced.price);
@@ -583,7 +585,7 @@ int CCombineTradeEntrustMng::Entrust(const char* tradeUnit, int* tradeId)
     // alone is located: the trade panel's 当日委托 shows them, and the pushed states of their
     // fills find them there and move the process's rows.
     if (accepted > 0 && m_services.core)
-        m_services.core->Refresh(kDataStockEntrust, 0);
+        m_services.core->Refresh(kDataStockEntrust, kRefreshAfterChange);
     ApplyOrderStates(); // fills pushed while the entrust was under way
     return result;
 }

@@ -231,6 +231,44 @@ TEST(CombineProcessQuotes, ASnapshotOfTwoStocksPricesBothAndNotifiesOnce)
     engine.setTransport(nullptr);
 }
 
+// A sent process's rows keep the price they were entrusted at: later quotes move their change
+// (涨跌) only, so its window shows what the counter was sent, as a 刷新 does.
+TEST(CombineProcessQuotes, ASentProcessKeepsItsEntrustPricesAsTheQuotesMove)
+{
+    tickwell::CMxDSEngine engine;
+    Transport transport;
+    engine.setTransport(&transport);
+    addSecurity(engine, "600000", kShanghai);
+    {
+        CCombineTradeEntrustData process(42, "100001", nullptr, &engine);
+        process.AttachServices();
+        process.SetTradeID(-1);
+        process.Record()->SetCombineID(7);
+        process.SetParameter(kProcessTradeType, 1);
+        process.SetParameter(kProcessEntrustPiece, 1);
+        process.SetParameter(kProcessDirection, 1);
+        process.SetParameter(kProcessPriceType, 5);
+        CCombineDetailList rows;
+        addDetail(rows, 1, "600000", kShanghai, 100, 0);
+        Codes codes;
+        process.AddListener(&codes, 3);
+        process.AddRows(&rows);
+        ASSERT_EQ(process.Rows()->GetCount(), 1);
+        const auto snapshot = answerOf(kCombineSnapshotRequest, {{"600000", kShanghai, 12340}});
+        process.ApplyAnswer(snapshot.data(), snapshot.size());
+        EXPECT_NEAR(process.Rows()->GetAt(0)->GetEntrustPrice(), 12.34, 1e-9) << "unsent: the latest price";
+        const std::string changeBefore = process.Rows()->GetAt(0)->GetRiseDownRate();
+
+        process.SetTradeID(5001); // the counter's batch number: sent
+        const auto pushed = answerOf(kCombinePushRequest, {{"600000", kShanghai, 12500}});
+        process.ApplyAnswer(pushed.data(), pushed.size());
+        EXPECT_NEAR(process.Rows()->GetAt(0)->GetEntrustPrice(), 12.34, 1e-9) << "sent at 12.34";
+        EXPECT_NE(process.Rows()->GetAt(0)->GetRiseDownRate(), changeBefore) << "its change follows the quote";
+        process.RemoveListener(&codes);
+    }
+    engine.setTransport(nullptr);
+}
+
 TEST(CombineProcessQuotes, TheEnginesReportsOfStatesOneAndTwoRenewTheSubscription)
 {
     tickwell::CMxDSEngine engine;

@@ -6,6 +6,7 @@
 #include "peerkit/MarketClock.h"
 #include "peerkit/PeerState.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -65,7 +66,30 @@ protected:
         trading.ReleaseAnswerList();
         return out;
     }
-    std::string document() { return folder.file("peers-state/counter-account.json"); }
+    // A request of that type with those fields as a client sends it; the entrust number
+    // answered, or the refusal's text.
+    std::string send(int type, const std::vector<std::pair<const char*, const char*>>& fields)
+    {
+        CTrading trading(0, channels.get(), &engine);
+        trading.SetReqType(type);
+        trading.SetAccount(&account);
+        for (const auto& [name, value] : fields)
+            trading.SetInnerValue(name, value);
+        std::string out = "(no answer)";
+        if (trading.SyncSend(5) == 1) {
+            std::string error;
+            if (trading.GetAnswerError(error) == 1)
+                out = error;
+            else if (trading.GetAnswerList() && trading.GetAnswerList()->GetCount() > 0)
+                out = trading.GetAnswerList()->GetAt(0)->GetValue("entrust_no");
+        }
+        trading.ReleaseAnswerList();
+        return out;
+    }
+    std::string document(const char* name = "counter-account.json")
+    {
+        return folder.file(std::string("peers-state/") + name);
+    }
     TestFolder folder;
 };
 
@@ -126,6 +150,89 @@ TEST_F(CounterStateTest, ADocumentThatDoesNotReadIsPutAsideAndTheAccountStartsAs
     EXPECT_TRUE(again.account().orders.empty());
     EXPECT_EQ(again.account().holdings.at("600000").amount, 5000);
     EXPECT_TRUE(std::filesystem::exists(document())) << "written anew from the account as it starts";
+}
+
+// The fund and futures desks keep their day as the stock account does: a fund redemption and
+// subscription and a futures position opened today are there after a restart of the same day;
+// the next day the orders are gone, the shares and positions stay (none opened today).
+TEST_F(CounterStateTest, TheFundAndFuturesDesksKeepTheirDayAcrossARestart)
+{
+    ASSERT_TRUE(login());
+    EXPECT_EQ(send(30002, {{"fund_company", "01"}, {"fund_code", "000001"}, {"amount", "200"},
+                           {"stock_account", "F01100001"}, {"trans_account", "T01100001"}}),
+              "5001"); // 赎回
+    EXPECT_EQ(send(30000, {{"fund_company", "02"}, {"fund_code", "202001"}, {"balance", "1000"},
+                           {"stock_account", "F02100001"}, {"trans_account", "T02100001"}}),
+              "5002"); // 认购
+    EXPECT_EQ(send(40000, {{"contract_code", "IF2601"}, {"futures_account", "0112345678"}, {"entrust_bs", "1"},
+                           {"futures_direction", "1"}, {"futu_entrust_price", "3500.2"}, {"entrust_amount", "2"}}),
+              "9001");
+    ASSERT_TRUE(counter.fillFuturesOrder("9001", 2));
+    std::string funds, futures;
+    {
+        std::lock_guard<std::mutex> guard(counter.funds().lock);
+        funds = counter.funds().stateText();
+    }
+    {
+        std::lock_guard<std::mutex> guard(counter.futures().lock);
+        futures = counter.futures().stateText();
+    }
+
+    counterpeer::CounterPeer again;
+    again.keepAccount();
+    {
+        std::lock_guard<std::mutex> guard(again.funds().lock);
+        EXPECT_EQ(again.funds().stateText(), funds);
+        EXPECT_DOUBLE_EQ(again.funds().shares.at("000001"), 800.0);
+        ASSERT_EQ(again.funds().orders.size(), 2u);
+        EXPECT_EQ(again.funds().orders[1].kind, "认购") << "its text read back as it was";
+    }
+    {
+        std::lock_guard<std::mutex> guard(again.futures().lock);
+        const counterpeer::CounterFutures& desk = again.futures();
+        EXPECT_EQ(desk.stateText(), futures);
+        ASSERT_EQ(desk.orders.size(), 1u);
+        EXPECT_EQ(desk.orders[0].status, 8);
+        auto opened = std::find_if(desk.positions.begin(), desk.positions.end(),
+                                   [](const counterpeer::FuturesPosition& p) { return p.code == "IF2601"; });
+        ASSERT_NE(opened, desk.positions.end());
+        EXPECT_EQ(opened->amount, 2);
+        EXPECT_EQ(opened->todayOpen, 2);
+    }
+
+    peerkit::stepMarketClock(24ll * 3600 * 1000);
+    counterpeer::CounterPeer nextDay;
+    nextDay.keepAccount();
+    {
+        std::lock_guard<std::mutex> guard(nextDay.funds().lock);
+        EXPECT_TRUE(nextDay.funds().orders.empty());
+        EXPECT_DOUBLE_EQ(nextDay.funds().shares.at("000001"), 800.0);
+    }
+    std::lock_guard<std::mutex> guard(nextDay.futures().lock);
+    const counterpeer::CounterFutures& desk = nextDay.futures();
+    EXPECT_TRUE(desk.orders.empty());
+    ASSERT_EQ(desk.positions.size(), 3u);
+    for (const counterpeer::FuturesPosition& position : desk.positions)
+        EXPECT_EQ(position.todayOpen, 0) << position.code;
+}
+
+TEST_F(CounterStateTest, ADesksDocumentThatDoesNotReadIsPutAsideAndTheDeskStartsAsNew)
+{
+    ASSERT_TRUE(login());
+    ASSERT_EQ(send(40000, {{"contract_code", "IF2601"}, {"futures_account", "0112345678"}, {"entrust_bs", "1"},
+                           {"futures_direction", "1"}, {"futu_entrust_price", "3500.2"}, {"entrust_amount", "1"}}),
+              "9001");
+    const char* broken = "{\"day\":\"20251218\",\"next\":[9002,501],\"positions\":[[\"IF2601\"]]}";
+    {
+        std::ofstream(document("counter-futures.json"), std::ios::trunc) << broken;
+    }
+    counterpeer::CounterPeer again;
+    again.keepAccount();
+    std::ifstream aside(document("counter-futures.json") + ".unreadable");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), broken);
+    std::lock_guard<std::mutex> guard(again.futures().lock);
+    EXPECT_TRUE(again.futures().orders.empty());
+    EXPECT_EQ(again.futures().positions.size(), 2u) << "the desk as it starts";
 }
 
 } // namespace

@@ -176,6 +176,42 @@ TEST_F(TradeDataMngTest, ARefreshWithinTheIntervalAsksNothing)
     fresh->Release();
 }
 
+// An order just placed (a combination's entrust) makes the list behind the counter: a refresh
+// after that change asks within the interval too, and one asked while a refresh is under way
+// (whose answer may predate the order) is followed by another, so the new order is listed.
+TEST_F(TradeDataMngTest, ARefreshAfterAChangeAsksWithinTheIntervalAndAfterOneUnderWay)
+{
+    scriptOrders(2);
+    CTradeDataMng* made = entrusts(1000);
+    ASSERT_EQ(made->Refresh(1), 1);
+    size_t asked = counter.requestCount(401);
+    ASSERT_EQ(made->Refresh(1), 1);
+    ASSERT_EQ(counter.requestCount(401), asked) << "within the interval";
+    {
+        std::lock_guard<std::mutex> guard(counter.account().lock);
+        counter.account().orders.push_back(counterpeer::Order{"3", "600000", '1', 9.5, 100, 0, '2', "093000"});
+    }
+    EXPECT_EQ(made->Refresh(1 | kRefreshAfterChange), 1);
+    EXPECT_EQ(counter.requestCount(401), asked + 1) << "asked after the change";
+    EXPECT_EQ(core->GetStockEntrustList()->GetCount(), 3);
+
+    // Under way: the one asked after a change follows it.
+    DataListener listener(kDataStockEntrust);
+    core->AddCallBack(&listener);
+    listener.lists.clear();
+    asked = counter.requestCount(401);
+    ASSERT_EQ(core->Refresh(kDataStockEntrust, kRefreshAfterChange), 1);
+    {
+        std::lock_guard<std::mutex> guard(counter.account().lock);
+        counter.account().orders.push_back(counterpeer::Order{"4", "600000", '1', 9.5, 100, 0, '2', "093000"});
+    }
+    EXPECT_EQ(core->Refresh(kDataStockEntrust, kRefreshAfterChange), 1);
+    ASSERT_TRUE(listener.waitFor(2, 0)) << "two lists told";
+    EXPECT_EQ(counter.requestCount(401), asked + 2);
+    EXPECT_EQ(listener.lists.back(), (std::pair<unsigned, int>{kDataStockEntrust, 4}));
+    core->RemoveCallBack(&listener);
+}
+
 TEST_F(TradeDataMngTest, AFailedOrDroppedPageKeepsTheListAndTellsNobody)
 {
     scriptOrders(3);

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -112,6 +114,89 @@ TEST(TradingQuotePushTest, ASubscribedQuoteMovesWithTheMarketClockAtTheCountersP
         EXPECT_EQ(std::lround(counter.account().marketPrices.at("600000") * 1000), long(thousandths(third)));
     }
     EXPECT_EQ(servers.requests(527), 1u) << "one request, the rest pushed";
+    engine.UnregisterSink(handle);
+    peer.stop();
+    peerkit::closeMarketClock();
+}
+
+// The demo's trading quote server quotes any security of the generated market a client asks
+// for, as the quote peers name and price it, not only those the counter traded: a basket's
+// Shanghai and a Shenzhen stock it has not traded come with 600000, and the counter knows them
+// from then on.
+TEST(TradingQuotePushTest, AnySecurityOfTheMarketIsQuotedAsTheQuotePeersShowIt)
+{
+    peerkit::openMarket();
+    auto counter = std::make_shared<counterpeer::CounterPeer>();
+    counterpeer::followDemoMarket(*counter);
+    counterpeer::ServerLoginPeer servers;
+    servers.setPushIntervalMs(0);
+    servers.setQuoteSource(counterpeer::counterQuotes(counter));
+    servers.setQuoteFollower(counterpeer::counterQuoteFollower(counter));
+    peerkit::TcpPeer peer{peerkit::TcpPeerOptions{"channel", 0, 60000}};
+    servers.install(peer);
+    ASSERT_TRUE(peer.start().success);
+    uint32_t date = 0, time = 0;
+    counterpeer::beijingMinuteClock(peerkit::marketNowMs(), date, time);
+    const peermarket::PeerMarket market(peermarket::kDemoMarketSeed, date);
+
+    wirevale::ChannelConfig config;
+    wirevale::ServerEntry entry;
+    entry.channelType = 1;
+    entry.name = "level1";
+    entry.host = "127.0.0.1";
+    entry.port = peer.port();
+    config.servers.push_back(entry);
+    tickwell::CMxDSEngine engine;
+    wirevale::CWirevale channels(config);
+    channels.attachEngine(&engine);
+    QuoteSink sink;
+    const intptr_t handle = engine.RegisterSink(&sink, 0, "basket");
+    ASSERT_NE(channels.openQuoteConnection(), 0);
+    struct Asked {
+        std::string key;
+        uint16_t marketType;
+    };
+    std::vector<Asked> asked = {{"600000.SH", 0x1101}};
+    for (const char exchange : {'6', '0'})
+        for (const peermarket::Security& security : market.securities())
+            if (security.kind == peermarket::Stock && security.code[0] == exchange &&
+                counter->quotedSecurities().count(security.code) == 0) {
+                asked.push_back({security.key(), uint16_t(exchange == '6' ? 0x1101 : 0x1201)});
+                break;
+            }
+    ASSERT_EQ(asked.size(), 3u) << "the market has stocks of both exchanges";
+    std::string request(20, '\0');
+    request[0] = static_cast<char>(527 & 0xFF), request[1] = static_cast<char>(527 >> 8);
+    request[16] = static_cast<char>(asked.size());
+    for (const Asked& one : asked) {
+        std::string code(8, '\0');
+        code[0] = static_cast<char>(one.marketType & 0xFF), code[1] = static_cast<char>(one.marketType >> 8);
+        std::memcpy(&code[2], one.key.data(), 6);
+        request += code;
+    }
+    ASSERT_EQ(engine.SendRequestPacket(handle, reinterpret_cast<const uint8_t*>(request.data()),
+                                       static_cast<int>(request.size())),
+              1);
+    ASSERT_NE(sink.lastPriceOf(1), 0u) << "no answer";
+    std::string answer;
+    {
+        std::lock_guard<std::mutex> guard(sink.lock);
+        answer = sink.answers.front();
+    }
+    ASSERT_EQ(answer.size(), 20 + asked.size() * (36 + 136)) << "a security left out";
+    const auto quoted = counter->quotedSecurities();
+    for (size_t at = 0; at < asked.size(); ++at) {
+        SCOPED_TRACE(asked[at].key);
+        const peermarket::Security* security = market.find(asked[at].key);
+        ASSERT_NE(security, nullptr);
+        const size_t entryAt = 20 + at * (36 + 136);
+        EXPECT_EQ(answer.substr(entryAt + 6, 6), security->code);
+        EXPECT_EQ(quoteWord(answer, entryAt + 40 + 12),
+                  static_cast<uint32_t>(std::lround(market.snapshot(*security, 60).latest * 1000)));
+        ASSERT_EQ(quoted.count(security->code), 1u) << "the counter knows it now";
+        EXPECT_EQ(quoted.at(security->code).name, security->name);
+        EXPECT_DOUBLE_EQ(quoted.at(security->code).previousClose, market.snapshot(*security, 60).previousClose);
+    }
     engine.UnregisterSink(handle);
     peer.stop();
     peerkit::closeMarketClock();

@@ -250,6 +250,16 @@ TEST(EndToEnd, ACombinationsOrdersAndRowsFollowTheCountersPushesWithoutRefresh)
         })) << "the combination's progress did not move (" << step << ")";
         run.shot(std::string("combination-") + step);
     }
+    // When the sent text came alone, the change above was the first half of the fill: the other
+    // half comes about ten seconds after it, and the row is compared once it has (no change
+    // within 20 s: both halves had come).
+    {
+        const User::Picture last = shown;
+        waitUntil(20, [&] {
+            return changedPixels(user.screenshot(run.probe), last, status.left, status.top, status.right,
+                                 status.bottom) > 20;
+        });
+    }
     // Its row as the pushes left it, but for its last column (涨跌, which moves with the quotes):
     // 委托价 as sent, 待委托 (what is short of the target, 0 once any of it filled), 成交, 挂单
     // and 持仓 as filled. A 刷新 shows the same: 刷新, then

@@ -1,4 +1,5 @@
 #include "CounterAccount.h"
+#include "QuoteTable.h"
 #include "StateRows.h"
 
 #include <algorithm>
@@ -117,7 +118,7 @@ std::string exchangeOf(const Order& order)
 {
     if (!order.exchangeType.empty())
         return order.exchangeType;
-    return !order.code.empty() && order.code[0] == '6' ? "1" : "2";
+    return exchangeTypeOfCode(order.code);
 }
 
 bool settlesNextDay(const std::string& code)
@@ -263,7 +264,7 @@ CounterAnswer CounterAccount::holdingRows()
                                std::to_string(holding.enableAmount), price(holding.costPrice),
                                price(last), money(last * holding.amount),
                                money((last - holding.costPrice) * holding.amount),
-                               code[0] == '6' ? "1" : "2", tradeUnit, tradeUnit});
+                               exchangeTypeOfCode(code), tradeUnit, tradeUnit});
     }
     return answer;
 }
@@ -300,7 +301,7 @@ CounterAnswer CounterAccount::dealRows()
     for (const Deal& deal : deals) {
         const Order* order = findOrder(deal.entrustNo);
         answer.rows.push_back({"0", deal.dealNo, deal.entrustNo,
-                               order ? exchangeOf(*order) : (deal.code[0] == '6' ? "1" : "2"),
+                               order ? exchangeOf(*order) : exchangeTypeOfCode(deal.code),
                                order ? unitOf(*order) : tradeUnit, order ? unitOf(*order) : tradeUnit, deal.code, nameOf(deal.code),
                                order ? std::string(1, order->side) : "", price(deal.price),
                                std::to_string(deal.amount), money(deal.price * deal.amount), deal.time,
@@ -679,7 +680,7 @@ CounterAnswer CounterAccount::combineProcessRows(const Row& fields)
         char money[32];
         std::snprintf(money, sizeof money, "%.2f", order.businessValue);
         const long open = order.status == '6' ? 0 : order.amount - order.filled;
-        answer.rows.push_back({"0", batch->second.tradeUnit, order.code, order.code[0] == '6' ? "1" : "2",
+        answer.rows.push_back({"0", batch->second.tradeUnit, order.code, exchangeTypeOfCode(order.code),
                                std::string(1, order.side), std::to_string(order.amount),
                                std::to_string(order.amount - order.filled), std::to_string(order.filled + open),
                                std::to_string(order.filled), money});

@@ -1,5 +1,6 @@
 #include "CounterPeer.h"
 
+#include "QuoteTable.h"
 #include "ServerLoginPeer.h"
 
 #include "Crateform.h"
@@ -759,7 +760,7 @@ void takeDemoMarketSecurities(CounterPeer& counter, uint64_t nowMs)
     demoSessionAt(nowMs, date, minutes);
     const peermarket::PeerMarket market(peermarket::kDemoMarketSeed, date);
     for (const auto& [code, quoted] : counter.quotedSecurities()) {
-        const peermarket::Security* security = market.find(code + (code[0] == '6' ? ".SH" : ".SZ"));
+        const peermarket::Security* security = market.find(code + (listedInShanghai(code) ? ".SH" : ".SZ"));
         if (security)
             counter.setSecurity(code, security->name,
                                 market.snapshot(*security, minutes).latest);

@@ -28,7 +28,7 @@ double limitPercentOf(const std::string& code)
 {
     peermarket::Security security;
     security.code = code;
-    security.market = !code.empty() && (code[0] == '6' || code[0] == '9') ? peermarket::SH
+    security.market = listedInShanghai(code) ? peermarket::SH
                       : !code.empty() && (code[0] == '8' || code[0] == '4') ? peermarket::BJ
                                                                               : peermarket::SZ;
     return security.limitPercent();
@@ -36,11 +36,18 @@ double limitPercentOf(const std::string& code)
 
 } // namespace
 
+bool listedInShanghai(const std::string& code)
+{
+    if (code.empty())
+        return false;
+    return code[0] == '6' || code[0] == '5' || code[0] == '9' || code.compare(0, 2, "11") == 0;
+}
+
 int quoteMarketTypeOf(const std::string& code)
 {
     if (!code.empty() && std::isalpha(static_cast<unsigned char>(code[0])))
         return kFuturesMarketType;
-    return !code.empty() && code[0] == '6' ? 0x1101 : 0x1201;
+    return listedInShanghai(code) ? 0x1101 : 0x1201;
 }
 
 std::string securityTableText(const std::map<std::string, QuotedSecurity>& securities)

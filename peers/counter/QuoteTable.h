@@ -28,9 +28,16 @@ using QuoteFollower = std::function<void(const std::vector<std::string>& codes)>
 constexpr int kQuotePriceUnit = 1000;
 constexpr int kFuturesMarketType = 0x4301;
 
-// The market type of a code: a futures market for a code that begins with a letter, Shanghai A
-// shares for 6xxxxx, else Shenzhen A shares.
+// The market type of a code: a futures market for a code that begins with a letter, Shanghai's
+// for a code listed there, else Shenzhen's.
 int quoteMarketTypeOf(const std::string& code);
+// Whether a code is listed in Shanghai: its stocks (6), funds (5), B shares (9) and bonds (11);
+// the others are Shenzhen's (the counter's exchange types "1" and "2").
+bool listedInShanghai(const std::string& code);
+inline const char* exchangeTypeOfCode(const std::string& code)
+{
+    return listedInShanghai(code) ? "1" : "2";
+}
 // The table of securities: "market type,code,name,price unit,decimals,previous close,limit
 // up,limit down" a line each.
 std::string securityTableText(const std::map<std::string, QuotedSecurity>& securities);

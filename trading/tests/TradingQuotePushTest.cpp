@@ -165,6 +165,14 @@ TEST(TradingQuotePushTest, AnySecurityOfTheMarketIsQuotedAsTheQuotePeersShowIt)
                 break;
             }
     ASSERT_EQ(asked.size(), 3u) << "the market has stocks of both exchanges";
+    // Funds of both exchanges, a basket's ETF among them: a Shanghai one is Shanghai's.
+    for (const char first : {'5', '1'})
+        for (const peermarket::Security& security : market.securities())
+            if (security.kind == peermarket::Fund && security.code[0] == first) {
+                asked.push_back({security.key(), uint16_t(first == '5' ? 0x1101 : 0x1201)});
+                break;
+            }
+    ASSERT_EQ(asked.size(), 5u) << "the market has funds of both exchanges";
     std::string request(20, '\0');
     request[0] = static_cast<char>(527 & 0xFF), request[1] = static_cast<char>(527 >> 8);
     request[16] = static_cast<char>(asked.size());
@@ -191,6 +199,8 @@ TEST(TradingQuotePushTest, AnySecurityOfTheMarketIsQuotedAsTheQuotePeersShowIt)
         ASSERT_NE(security, nullptr);
         const size_t entryAt = 20 + at * (36 + 136);
         EXPECT_EQ(answer.substr(entryAt + 6, 6), security->code);
+        EXPECT_EQ(uint16_t(uint8_t(answer[entryAt + 4]) | uint8_t(answer[entryAt + 5]) << 8), asked[at].marketType)
+            << "its exchange's market type";
         EXPECT_EQ(quoteWord(answer, entryAt + 40 + 12),
                   static_cast<uint32_t>(std::lround(market.snapshot(*security, 60).latest * 1000)));
         ASSERT_EQ(quoted.count(security->code), 1u) << "the counter knows it now";

@@ -16,9 +16,12 @@ TEST(EndToEnd, TheIndexPageFromTheStatusBarHeadsItsRightColumnWithTheIndexValue)
     User& user = run.user;
     user.click(60, 862);
     user.click(60, 862);
-    // The value's large digits, below the line of the code and name.
+    // The value's large digits, below the line of the code and name, in the colour of its change
+    // (the index has moved by 10:30; the placeholder before the quote comes, "- 0.00 0.00%", is
+    // drawn light).
+    auto moved = [](int r, int g, int b) { return red(r, g, b) || (g > 150 && r < 100 && b < 100); };
     const bool headed = waitUntil(15, [&] {
-        return countPixels(user.screenshot(run.probe), 1345, 125, 1480, 170, light) > 200;
+        return countPixels(user.screenshot(run.probe), 1345, 125, 1480, 170, moved) > 200;
     });
     run.shot("index-page");
     EXPECT_TRUE(headed) << "no value heads the index page's right column";

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
+#include <vector>
 
 namespace peerpush {
 
@@ -58,8 +60,8 @@ std::string noticePageBase()
 
 PushNotice pushNotice(int n)
 {
-    // Notices 0-2 of every six: "公告" (notice) with "行情提醒" (quote reminder) in columns 7, 5,
-    // 1. Then the kinds the client shows differently: a decision warning (column 29) of
+    // Notices 0-2 of every six: "公告" (a company's announcement, named and coded as the market
+    // has it) in columns 7, 5, 1. Then the kinds the client shows differently: a decision warning (column 29) of
     // 600519.SH with no page, so the pop-up offers the security; a watch notice (column 15) of
     // 600000.SH captioned by its title; a research report (title type 100077) that marks its
     // tool-bar button. Securities are named as the demo market names them. Texts in GBK.
@@ -80,12 +82,27 @@ PushNotice pushNotice(int n)
     switch (n % 6) {
     case 0:
     case 1:
-    case 2:
+    case 2: {
+        // A listed company's announcement, a company and a kind of announcement each time.
+        static const char* const kinds[] = {"关于召开临时股东大会的通知", "年度业绩预告", "关于回购股份的进展公告",
+                                            "董事会决议公告", "关于获得政府补助的公告", "权益分派实施公告"};
+        static const std::vector<const peermarket::Security*> stocks = [] {
+            std::vector<const peermarket::Security*> list;
+            for (const peermarket::Security& security : market.securities())
+                if (security.kind == peermarket::Stock && !security.bShare())
+                    list.push_back(&security);
+            return list;
+        }();
+        const int k = n / 6 * 3 + n % 6;
+        const char* kind = kinds[k % std::size(kinds)];
+        const peermarket::Security& company = *stocks[size_t(k) * 37 % stocks.size()];
         notice.column = n % 6 == 0 ? 7 : n % 6 == 1 ? 5 : 1;
         notice.columnName = "公告";
-        notice.title = "notice " + std::to_string(n);
-        notice.content = "行情提醒";
+        notice.title = company.name + "：" + kind;
+        notice.content = company.name + "(" + company.code + ")发布" + kind + "，详见公告全文。";
+        notice.security = company.key();
         break;
+    }
     case 3:
         notice.column = 29;
         notice.columnName = "决策预警";

@@ -5,44 +5,17 @@
 // 篮子, each of its orders listed once, also after their pushed fills; a futures position opened
 // and closed, 持仓 following. Each step's screenshot is kept in <build>/endtoend/trade/.
 #include "ClientSession.h"
+#include "TradePanelPlaces.h"
 
 using namespace endtoend;
+using namespace endtoend::tradepanel;
 
 namespace {
 
-// Places inside a docked trading panel from its top-left corner, as its template lays it out.
-struct Offset {
-    int x, y;
-};
-constexpr Offset kPassword{267, 19}, kLogin{351, 19}, kBuy{396, 52}, kPrice{216, 52};
+// Places of the futures panel beyond the stock panel's.
 constexpr Offset kFuturesBuyOpen{348, 52}, kFuturesClearAll{705, 79};
-struct Area {
-    int left, top, right, bottom;
-};
-// The lists' rows start under their skinned headers (24 pixels), 22 pixels a row.
-constexpr int kRowsTop = 119, kRowHeight = 22;
-constexpr Area kPasswordField{224, 11, 310, 27}, kPriceField{185, 44, 247, 60}, kOrderRows{11, kRowsTop, 457, 264},
-               kHoldingRows{469, kRowsTop, 829, 264};
 constexpr Area kFuturesPositionRows{499, kRowsTop, 829, 200},
                kFuturesThirdPosition{499, kRowsTop + 2 * kRowHeight + 1, 829, kRowsTop + 3 * kRowHeight - 1};
-// The docked panels' face (the skin's ground for panels under the charts), their light texts,
-// and the skin's frame of a field under the mouse.
-bool face(int r, int g, int b) { return r == 24 && g == 26 && b == 31; }
-bool text(int r, int g, int b) { return r > 150 && g > 150 && b > 150; }
-bool hoveredField(int r, int g, int b) { return r == 74 && g == 120 && b == 170; }
-// The skin's dark text on the light face of a skinned dialog (the basket window).
-bool ink(int r, int g, int b) { return r < 100 && g < 100 && b < 100; }
-
-// The top of the docked panel: the first row of its face down the screen's left edge.
-int panelTop(const User::Picture& picture)
-{
-    for (int y = 300; y < picture.height; ++y) {
-        const uint32_t p = picture.at(3, y);
-        if (face(int(p >> 16), int((p >> 8) & 0xFF), int(p & 0xFF)) && picture.at(3, y + 5) == p)
-            return y;
-    }
-    return -1;
-}
 
 } // namespace
 

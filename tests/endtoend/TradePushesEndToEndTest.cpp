@@ -5,40 +5,15 @@
 // prices shown, while one on an open order waits. Each step's screenshot is kept in
 // <build>/endtoend/trade-pushes/.
 #include "ClientSession.h"
+#include "TradePanelPlaces.h"
 
 using namespace endtoend;
+using namespace endtoend::tradepanel;
 
 namespace {
 
-struct Offset {
-    int x, y;
-};
-struct Area {
-    int left, top, right, bottom;
-};
-// Places inside the docked stock panel from its top-left corner, as its template lays it out
-// (as TradeEndToEndTest reads them).
-constexpr Offset kPassword{267, 19}, kLogin{351, 19}, kBuy{396, 52}, kPrice{216, 52};
+// Places inside the docked stock panel beyond those every trading case reads.
 constexpr Offset kCombine{534, 19}, kProfitMonitor{600, 19};
-constexpr int kRowsTop = 119, kRowHeight = 22;
-constexpr Area kPasswordField{224, 11, 310, 27}, kPriceField{185, 44, 247, 60}, kOrderRows{11, kRowsTop, 457, 264},
-               kHoldingRows{469, kRowsTop, 829, 264};
-
-bool face(int r, int g, int b) { return r == 24 && g == 26 && b == 31; }
-bool text(int r, int g, int b) { return r > 150 && g > 150 && b > 150; }
-bool hoveredField(int r, int g, int b) { return r == 74 && g == 120 && b == 170; }
-// The skin's dark text on the light face of a skinned dialog.
-bool ink(int r, int g, int b) { return r < 100 && g < 100 && b < 100; }
-
-int panelTop(const User::Picture& picture)
-{
-    for (int y = 300; y < picture.height; ++y) {
-        const uint32_t p = picture.at(3, y);
-        if (face(int(p >> 16), int((p >> 8) & 0xFF), int(p & 0xFF)) && picture.at(3, y + 5) == p)
-            return y;
-    }
-    return -1;
-}
 
 // The client with the stock panel open (工具 → 委托交易) and logged in to the demo counter, its
 // price field showing 600000's quote.

@@ -1,0 +1,40 @@
+// Places and colours of the docked trading panels as their templates lay them out, from the
+// panel's top-left corner, shared by the end-to-end cases that trade.
+#pragma once
+
+#include "ClientSession.h"
+
+namespace endtoend::tradepanel {
+
+struct Offset {
+    int x, y;
+};
+struct Area {
+    int left, top, right, bottom;
+};
+constexpr Offset kPassword{267, 19}, kLogin{351, 19}, kBuy{396, 52}, kPrice{216, 52};
+// The lists' rows start under their skinned headers (24 pixels), 22 pixels a row.
+constexpr int kRowsTop = 119, kRowHeight = 22;
+constexpr Area kPasswordField{224, 11, 310, 27}, kPriceField{185, 44, 247, 60}, kOrderRows{11, kRowsTop, 457, 264},
+               kHoldingRows{469, kRowsTop, 829, 264};
+
+// The docked panels' face (the skin's ground for panels under the charts), their light texts,
+// and the skin's frame of a field under the mouse.
+inline bool face(int r, int g, int b) { return r == 24 && g == 26 && b == 31; }
+inline bool text(int r, int g, int b) { return r > 150 && g > 150 && b > 150; }
+inline bool hoveredField(int r, int g, int b) { return r == 74 && g == 120 && b == 170; }
+// The skin's dark text on the light face of a skinned dialog (the basket and combination windows).
+inline bool ink(int r, int g, int b) { return r < 100 && g < 100 && b < 100; }
+
+// The top of the docked panel: the first row of its face down the screen's left edge.
+inline int panelTop(const User::Picture& picture)
+{
+    for (int y = 300; y < picture.height; ++y) {
+        const uint32_t p = picture.at(3, y);
+        if (face(int(p >> 16), int((p >> 8) & 0xFF), int(p & 0xFF)) && picture.at(3, y + 5) == p)
+            return y;
+    }
+    return -1;
+}
+
+} // namespace endtoend::tradepanel

@@ -3,6 +3,7 @@
 // stocks, and against the counter peer a process made from a combination, entrusted with one
 // refused row, followed and withdrawn.
 #include "AccountFixture.h"
+#include <memory>
 #include "business/StockAutoPushLogic.h"
 #include "business/StockBusinessLogic.h"
 #include "platform/headless.h"
@@ -331,6 +332,29 @@ protected:
         }
         combineId = manager->GetCombineList()->FindByCode(code.c_str())->GetId();
     }
+    // The account's pushes of its orders and fills on and subscribed at the counter, with money
+    // enough for both rows; nullptr when they cannot be.
+    std::unique_ptr<CStockAutoPushLogic> startAutoPush()
+    {
+        auto* stock = dynamic_cast<CStockBusinessLogic*>(COrderdeskObj::instance()->GetTradeBizEngine()->GetStockBiz(account));
+        if (!stock)
+            return nullptr;
+        auto push = std::make_unique<CStockAutoPushLogic>(account, stock, &engine);
+        push->SetPushProcessing(true);
+        account->GetTradeDataCore()->AddCallBack(push.get());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        if (push->Start() == 1)
+            while (counter.subscribers() == 0 && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (counter.subscribers() != 1u) {
+            push->Stop();
+            account->GetTradeDataCore()->RemoveCallBack(push.get());
+            return nullptr;
+        }
+        std::lock_guard<std::mutex> guard(counter.account().lock);
+        counter.account().cash = 1000000; // both rows are taken
+        return push;
+    }
     // A local process of the combination, three units bought at the last price.
     int process()
     {
@@ -496,21 +520,10 @@ struct SharedCodes : INotifyCallback {
 
 TEST_F(CombineProcessTest, ASentProcessFollowsItsFillsFromTheCountersPushes)
 {
-    auto* stock = dynamic_cast<CStockBusinessLogic*>(COrderdeskObj::instance()->GetTradeBizEngine()->GetStockBiz(account));
-    ASSERT_NE(stock, nullptr);
     ITradeDataCore* core = account->GetTradeDataCore();
-    CStockAutoPushLogic push(account, stock, &engine);
-    push.SetPushProcessing(true);
-    core->AddCallBack(&push);
-    ASSERT_EQ(push.Start(), 1);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (counter.subscribers() == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_EQ(counter.subscribers(), 1u);
-    {
-        std::lock_guard<std::mutex> guard(counter.account().lock);
-        counter.account().cash = 1000000; // both rows are taken
-    }
+    std::unique_ptr<CStockAutoPushLogic> started = startAutoPush();
+    ASSERT_NE(started, nullptr);
+    CStockAutoPushLogic& push = *started;
     SharedCodes keeper;
     manager->AddListener(&keeper, 12);
     int tradeId = process();
@@ -578,21 +591,10 @@ TEST_F(CombineProcessTest, ASentProcessFollowsItsFillsFromTheCountersPushes)
 // a 刷新 then shows, with no 刷新 in between.
 TEST_F(CombineProcessTest, TheEntrustsOrdersAreListedAndItsRowsFollowTheFillsWithoutARefresh)
 {
-    auto* stock = dynamic_cast<CStockBusinessLogic*>(COrderdeskObj::instance()->GetTradeBizEngine()->GetStockBiz(account));
-    ASSERT_NE(stock, nullptr);
     ITradeDataCore* core = account->GetTradeDataCore();
-    CStockAutoPushLogic push(account, stock, &engine);
-    push.SetPushProcessing(true);
-    core->AddCallBack(&push);
-    ASSERT_EQ(push.Start(), 1);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (counter.subscribers() == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_EQ(counter.subscribers(), 1u);
-    {
-        std::lock_guard<std::mutex> guard(counter.account().lock);
-        counter.account().cash = 1000000;
-    }
+    std::unique_ptr<CStockAutoPushLogic> started = startAutoPush();
+    ASSERT_NE(started, nullptr);
+    CStockAutoPushLogic& push = *started;
     SharedCodes keeper;
     manager->AddListener(&keeper, 12);
     int tradeId = process();

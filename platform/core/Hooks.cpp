@@ -43,8 +43,8 @@ std::vector<Hook> chainOf(int kind)
     return chain;
 }
 
-// The hook whose procedure runs on this thread: CallNextHookEx finds the next one from it when a
-// procedure passes no handle (or a stale one), as the system's hooks allow.
+// The hook whose procedure runs on this thread: CallNextHookEx finds the next one from it, whatever
+// handle the procedure passes (none, a stale one), as the system's hooks do.
 thread_local HHOOK runningHook = nullptr;
 
 LRESULT callHook(const Hook& hook, int code, WPARAM wParam, LPARAM lParam)
@@ -156,9 +156,13 @@ LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam)
             return std::find_if(table.hooks.begin(), table.hooks.end(),
                                 [handle](const Hook& entry) { return entry.handle == handle; });
         };
-        auto current = find(hook);
+        // As the system's hooks do, the chain goes on from the hook running on this thread; the
+        // handle given counts only outside a hook procedure. A stale or repeated handle (one
+        // procedure installed twice keeps only its later handle) would otherwise lead back to
+        // the caller's own entry and around again without end.
+        auto current = find(runningHook);
         if (current == table.hooks.end())
-            current = find(runningHook);
+            current = find(hook);
         if (current == table.hooks.end())
             return 0;
         DWORD thread = GetCurrentThreadId();

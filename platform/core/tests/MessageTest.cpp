@@ -430,6 +430,32 @@ TEST(WindowLifetimeTest, HookWithoutItsHandleStillPassesOn)
     DestroyWindow(window);
 }
 
+// One procedure installed twice keeps only the later handle, as a module installed twice does:
+// the older entry passes on with the newer handle. The chain goes on from the hook that runs,
+// not from the handle given, so it ends instead of coming back to the older entry forever.
+int twiceCalls = 0;
+HHOOK twiceHook = nullptr;
+LRESULT CALLBACK twiceProcedure(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (++twiceCalls > 10)
+        return 0; // the chain looped
+    return CallNextHookEx(twiceHook, code, wParam, lParam);
+}
+
+TEST(WindowLifetimeTest, AHookInstalledTwiceWithOneHandleCallsEachEntryOnce)
+{
+    TestWindow state;
+    HWND window = createTestWindow(state, WS_POPUP, 0, 0, 10, 10);
+    twiceCalls = 0;
+    HHOOK first = SetWindowsHookEx(WH_CALLWNDPROC, twiceProcedure, nullptr, GetCurrentThreadId());
+    twiceHook = SetWindowsHookEx(WH_CALLWNDPROC, twiceProcedure, nullptr, GetCurrentThreadId());
+    SendMessage(window, WM_NULL, 0, 0);
+    UnhookWindowsHookEx(twiceHook);
+    UnhookWindowsHookEx(first);
+    EXPECT_EQ(twiceCalls, 2);
+    DestroyWindow(window);
+}
+
 TEST(WindowLifetimeTest, WindowsOfAThreadEndWithTheThread)
 {
     int before = platform::liveObjectCounts().windows;

@@ -543,6 +543,12 @@ void CMxToolBar::SetRect(const RECT& rect)
     m_rect = rect;
     if (isEmpty(rect))
         return;
+    // The tips show whole within the bar's columns (the diagram's width; a button at its right
+    // end has its tip left of the pointer), from the bar down to the window's bottom.
+    RECT client{rect.left, rect.top, rect.right, rect.bottom + 4000};
+    if (m_host && IsWindow(m_host))
+        GetClientRect(m_host, &client);
+    m_tip->SetMarginRect(RECT{rect.left, rect.top, rect.right, std::max(client.bottom, rect.bottom)});
     m_items = rect;
     if (m_style & HIDE_AREA) {
         m_hideArea = width(rect) < 19 ? rect : RECT{rect.right - 19, rect.top, rect.right, rect.bottom};

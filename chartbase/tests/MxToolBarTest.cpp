@@ -379,3 +379,44 @@ TEST_F(MxToolBarTest, TipsGoWithTheirButtons)
     bar.SetToolBarItemVisible(0, FALSE, TRUE);
     EXPECT_EQ(bar.Tip().Visible(), 0) << "the hidden button's tip still shows";
 }
+
+// The tip of a button at the bar's right end shows whole within the bar's columns (the chart's
+// width): it opens left of the pointer where there is no room right of it; elsewhere it opens
+// right of the pointer and below.
+TEST_F(MxToolBarTest, ATipAtTheRightEndShowsWholeWithinTheBar)
+{
+    CMxToolBar bar;
+    bar.SetParentWnd(node.Window());
+    bar.SetRect(RECT{0, 0, 300, 28}); // the window is 500 wide: the tip could show past the bar
+    bar.Add(CDrawToolBarItem::TEXT_ITEM, 0, one("线", 36), TRUE, "画线工具", TRUE);
+    bar.Add(CDrawToolBarItem::TEXT_ITEM, 0, one("移", 35), FALSE, "平移图形", TRUE);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP canvas = CreateBitmap(500, 100, 1, 32, nullptr);
+    HGDIOBJ old = SelectObject(dc, canvas);
+    bar.Draw(dc);
+    struct Case {
+        const char* name;
+        BOOL left;
+        int dx; // the pointer, from the button's right edge
+        bool leftOfPointer;
+    };
+    for (const Case c : {Case{"移 at the right end", FALSE, -3, true}, Case{"线 at the left end", TRUE, -25, false}}) {
+        SCOPED_TRACE(c.name);
+        const RECT button = bar.GetToolBarItem(0, c.left)->GetRect();
+        const POINT pointer{button.right + c.dx, (button.top + button.bottom) / 2};
+        bar.MouseMove(0, POINT{pointer.x - 1, pointer.y});
+        bar.MouseMove(0, pointer);
+        ASSERT_EQ(bar.Tip().UpdateTip(pointer), 1);
+        bar.DrawTop(dc);
+        const RECT tip = bar.Tip().OuterRect();
+        EXPECT_GT(tip.right - tip.left, 30) << "the tip is drawn";
+        EXPECT_GE(tip.left, 0);
+        EXPECT_LE(tip.right, 300) << "the tip runs past the bar's right end";
+        EXPECT_GT(tip.top, pointer.y) << "below the pointer";
+        EXPECT_EQ(tip.right <= pointer.x + 12, c.leftOfPointer);
+        bar.MouseMove(0, POINT{150, 90}); // off the buttons
+    }
+    SelectObject(dc, old);
+    DeleteObject(canvas);
+    DeleteDC(dc);
+}

@@ -332,8 +332,8 @@ private:
         return SIZE{r.right + 8, r.bottom + 6};
     }
     // A tip at the pointer shows right of it and below, or above it where the work area has no
-    // room below; any tip is moved into the work area whole (left of the pointer at its right
-    // edge). A tracking tip shows at its point, moved inside the same way.
+    // room below; any tip is then moved into the work area whole (shifted left where it would
+    // cross the right edge). A tracking tip shows at its point, moved inside the same way.
     void place()
     {
         SIZE size = measure();

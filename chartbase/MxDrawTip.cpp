@@ -464,6 +464,21 @@ RECT CMxDrawTip::CalcuInMargin(RECT box) const
         box.bottom = box.top + d;
         box.top = box.bottom - h;
     }
+    // A box the flip left across the margin (its starting point lies within the box's opening
+    // distance of the edge: a button at the tool bar's right end) is moved in whole, the frame's
+    // last line within the margin too. A box larger than the margin keeps the flip.
+    auto moveInside = [](LONG& low, LONG& high, LONG first, LONG last) {
+        const LONG size = high - low;
+        if (size > last - 1 - first)
+            return;
+        if (high > last - 1)
+            low = last - 1 - size;
+        if (low < first)
+            low = first;
+        high = low + size;
+    };
+    moveInside(box.left, box.right, m_marginRect.left, m_marginRect.right);
+    moveInside(box.top, box.bottom, m_marginRect.top, m_marginRect.bottom);
     return box;
 }
 

@@ -514,6 +514,7 @@ CMxToolBar::CMxToolBar() : m_tip(std::make_unique<CMxDrawTip>(this))
 
 CMxToolBar::~CMxToolBar()
 {
+    setHover(nullptr);
     m_tip.reset();
     m_left.clear();
     m_right.clear();
@@ -543,6 +544,12 @@ void CMxToolBar::SetRect(const RECT& rect)
     m_rect = rect;
     if (isEmpty(rect))
         return;
+    // The tips show whole within the bar's columns (the diagram's width; a button at its right
+    // end has its tip left of the pointer), from the bar down to the window's bottom.
+    RECT client{rect.left, rect.top, rect.right, rect.bottom + 4000};
+    if (m_host && IsWindow(m_host))
+        GetClientRect(m_host, &client);
+    m_tip->SetMarginRect(RECT{rect.left, rect.top, rect.right, std::max(client.bottom, rect.bottom)});
     m_items = rect;
     if (m_style & HIDE_AREA) {
         m_hideArea = width(rect) < 19 ? rect : RECT{rect.right - 19, rect.top, rect.right, rect.bottom};
@@ -567,6 +574,7 @@ void CMxToolBar::SetChildRect(const RECT& rect)
 
 void CMxToolBar::SetParentWnd(HWND host)
 {
+    setHover(nullptr); // the hover check runs on the host it was started on
     if (!host || !IsWindow(host)) {
         m_host = nullptr;
         return;
@@ -860,11 +868,7 @@ BOOL CMxToolBar::MouseMove(UINT flags, POINT point)
         if (m_hideState == 2 && !contains(m_rect, point)) {
             SetHideVisible();
             m_tip->MouseMove(flags, point);
-            if (m_hover) {
-                m_hover->SetMouseMove(0);
-                m_hover->ToolBarInvalidate();
-            }
-            m_hover = nullptr;
+            setHover(nullptr);
             return 1;
         }
         if (contains(m_hideArea, point)) {
@@ -890,20 +894,50 @@ BOOL CMxToolBar::MouseMove(UINT flags, POINT point)
     }
     if (!found) {
         m_tip->MouseMove(flags, point);
-        if (m_hover) {
-            m_hover->SetMouseMove(0);
-            m_hover->ToolBarInvalidate();
-        }
-        m_hover = nullptr;
+        setHover(nullptr);
         return 0;
     }
-    if (m_hover && m_hover != found) {
+    setHover(found);
+    m_tip->MouseMove(flags, point);
+    return 1;
+}
+
+void CMxToolBar::setHover(CDrawToolBarItem* item)
+{
+    if (m_hover && m_hover != item) {
         m_hover->SetMouseMove(0);
         m_hover->ToolBarInvalidate();
     }
-    m_hover = found;
-    m_tip->MouseMove(flags, point);
-    return 1;
+    m_hover = item;
+    const bool host = m_host && IsWindow(m_host);
+    if (item && !m_hoverCheck && host) {
+        m_hoverCheck = reinterpret_cast<UINT_PTR>(this);
+        SetTimer(m_host, m_hoverCheck, 100, &CMxToolBar::CheckHoverProc);
+    } else if (!item && m_hoverCheck) {
+        if (host)
+            KillTimer(m_host, m_hoverCheck);
+        m_hoverCheck = 0;
+    }
+}
+
+void CALLBACK CMxToolBar::CheckHoverProc(HWND, UINT, UINT_PTR id, DWORD)
+{
+    if (auto* bar = reinterpret_cast<CMxToolBar*>(id))
+        bar->CheckHover();
+}
+
+void CMxToolBar::CheckHover()
+{
+    if (!m_hover || !m_host || !IsWindow(m_host)) {
+        setHover(nullptr);
+        return;
+    }
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    const HWND under = WindowFromPoint(cursor);
+    ScreenToClient(m_host, &cursor);
+    if (under != m_host || !m_hover->GetVisible() || !contains(m_hover->GetRect(), cursor))
+        setHover(nullptr);
 }
 
 BOOL CMxToolBar::MouseUp(UINT flags, POINT point)

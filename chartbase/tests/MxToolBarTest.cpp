@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "ChartbaseTestSupport.h"
 #include "TestPaths.h"
@@ -378,4 +380,117 @@ TEST_F(MxToolBarTest, TipsGoWithTheirButtons)
     ASSERT_EQ(bar.Tip().Visible(), 1);
     bar.SetToolBarItemVisible(0, FALSE, TRUE);
     EXPECT_EQ(bar.Tip().Visible(), 0) << "the hidden button's tip still shows";
+}
+
+// The tip of a button at the bar's right end shows whole within the bar's columns (the chart's
+// width): it opens left of the pointer where there is no room right of it; elsewhere it opens
+// right of the pointer and below.
+TEST_F(MxToolBarTest, ATipAtTheRightEndShowsWholeWithinTheBar)
+{
+    CMxToolBar bar;
+    bar.SetParentWnd(node.Window());
+    bar.SetRect(RECT{0, 0, 300, 28}); // the window is 500 wide: the tip could show past the bar
+    bar.Add(CDrawToolBarItem::TEXT_ITEM, 0, one("线", 36), TRUE, "画线工具", TRUE);
+    bar.Add(CDrawToolBarItem::TEXT_ITEM, 0, one("移", 35), FALSE, "平移图形", TRUE);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP canvas = CreateBitmap(500, 100, 1, 32, nullptr);
+    HGDIOBJ old = SelectObject(dc, canvas);
+    bar.Draw(dc);
+    struct Case {
+        const char* name;
+        BOOL left;
+        int dx; // the pointer, from the button's right edge
+        bool leftOfPointer;
+    };
+    for (const Case c : {Case{"移 at the right end", FALSE, -3, true}, Case{"线 at the left end", TRUE, -25, false}}) {
+        SCOPED_TRACE(c.name);
+        const RECT button = bar.GetToolBarItem(0, c.left)->GetRect();
+        const POINT pointer{button.right + c.dx, (button.top + button.bottom) / 2};
+        bar.MouseMove(0, POINT{pointer.x - 1, pointer.y});
+        bar.MouseMove(0, pointer);
+        ASSERT_EQ(bar.Tip().UpdateTip(pointer), 1);
+        bar.DrawTop(dc);
+        const RECT tip = bar.Tip().OuterRect();
+        EXPECT_GT(tip.right - tip.left, 30) << "the tip is drawn";
+        EXPECT_GE(tip.left, 0);
+        EXPECT_LE(tip.right, 300) << "the tip runs past the bar's right end";
+        EXPECT_GT(tip.top, pointer.y) << "below the pointer";
+        EXPECT_EQ(tip.right <= pointer.x + 12, c.leftOfPointer);
+        bar.MouseMove(0, POINT{150, 90}); // off the buttons
+    }
+    SelectObject(dc, old);
+    DeleteObject(canvas);
+    DeleteDC(dc);
+}
+
+namespace {
+
+// A host window that hands the bar the moves over its left 300 pixels only, as a page's window
+// hands each diagram the moves over its own region (the right part is another diagram's).
+CMxToolBar* g_routedBar = nullptr;
+
+LRESULT CALLBACK routingHost(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_MOUSEMOVE && g_routedBar) {
+        const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        if (point.x < 300)
+            g_routedBar->MouseMove(static_cast<UINT>(wParam), point);
+        return 0;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+HWND popup(const char* className, WNDPROC procedure, int x, int width)
+{
+    WNDCLASS windowClass{};
+    windowClass.lpfnWndProc = procedure;
+    windowClass.lpszClassName = className;
+    RegisterClass(&windowClass);
+    return CreateWindowEx(0, className, "", WS_POPUP | WS_VISIBLE, x, 0, width, 100, nullptr, nullptr, nullptr,
+                          nullptr);
+}
+
+} // namespace
+
+// The pointer leaving a hovered button for another diagram of the window or for another window
+// takes the button's hover look away, though no move of that reaches the bar.
+TEST_F(MxToolBarTest, AButtonLosesItsHoverLookWhenThePointerLeavesTheBar)
+{
+    HWND host = popup("MxToolBarTestHost", &routingHost, 0, 500);
+    HWND other = popup("MxToolBarTestOther", &DefWindowProc, 500, 200);
+    CMxToolBar bar;
+    g_routedBar = &bar;
+    bar.SetStyle(0, CMxToolBar::SELF_SIZING); // the buttons 50 pixels wide from the ends
+    bar.SetParentWnd(host);
+    bar.SetRect(RECT{0, 0, 300, 28});
+    CDrawToolBarItem* move = bar.Add(CDrawToolBarItem::TEXT_ITEM, 0, one("移", 35), FALSE, "平移图形", TRUE);
+    const RECT button = move->GetRect(); // 250 to 300, at the bar's right end
+    // Waits on the hover check's verdict, the messages pumped.
+    auto hoverGoes = [&] {
+        for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5); move->GetMouseMove();) {
+            if (std::chrono::steady_clock::now() > until)
+                return false;
+            platform::pumpMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    };
+    struct Case {
+        const char* name;
+        POINT to; // screen
+    };
+    for (const Case c : {Case{"to another diagram of the window", POINT{350, 14}},
+                         Case{"to another window", POINT{560, 14}}}) {
+        SCOPED_TRACE(c.name);
+        platform::injectMouseMove(button.left + 10, 14);
+        platform::pumpMessages();
+        ASSERT_TRUE(move->GetMouseMove()) << "the pointer on 移 lights it";
+        platform::injectMouseMove(c.to.x, c.to.y);
+        platform::pumpMessages();
+        EXPECT_TRUE(hoverGoes()) << "移 stays lit";
+        EXPECT_FALSE(bar.HoverCheckRunning());
+    }
+    g_routedBar = nullptr;
+    DestroyWindow(other);
+    DestroyWindow(host);
 }

@@ -76,6 +76,7 @@ public:
     BOOL IsSelected() const { return m_selected; }
     BOOL IsStyleSelected() const { return (m_style & TOGGLE) != 0; }
     void SetMouseMove(BOOL on) { m_hover = on; }
+    BOOL GetMouseMove() const { return m_hover; }
     void SetHostWnd(HWND host) { m_host = host; }
     void SetVisible(BOOL on) { m_visible = on; }
     BOOL GetVisible() const { return m_visible; }
@@ -227,8 +228,16 @@ public:
     RECT HideArea() const { return m_hideArea; }
     CMxDrawTip& Tip() { return *m_tip; }
 
+    // While an item is hovered the pointer is checked every 100 ms (a timer of the host window
+    // at the bar's address): once it is off the item, in another diagram of the window or off
+    // the window (no mouse move then reaches the bar), the item loses its hover look.
+    static void CALLBACK CheckHoverProc(HWND, UINT, UINT_PTR id, DWORD);
+    void CheckHover();
+    bool HoverCheckRunning() const { return m_hoverCheck != 0; }
+
 private:
     void place(CDrawToolBarItem& item, BOOL left);
+    void setHover(CDrawToolBarItem* item);
     BOOL takesPoint(POINT point) const;
     using Items = std::vector<std::unique_ptr<CDrawToolBarItem>>;
     Items m_left, m_right;
@@ -248,4 +257,5 @@ private:
     std::unique_ptr<CMxDrawTip> m_tip;
     int m_nextId = 1000;
     HWND m_host = nullptr;
+    UINT_PTR m_hoverCheck = 0;
 };

@@ -64,11 +64,14 @@ std::optional<std::vector<std::vector<std::string>>> queried(trading::IFundBiz* 
     return rows;
 }
 
+// The rows in place of those shown; the row selected before (by its first cell: the order
+// number, the fund code) stays selected.
 void show(CListCtrl& control, const std::optional<std::vector<std::vector<std::string>>>& answer)
 {
     if (!answer)
         return;
     const auto& rows = *answer;
+    const std::string picked = CTradeWindow::selectedKey(control.m_hWnd);
     control.DeleteAllItems();
     for (size_t line = 0; line < rows.size(); ++line) {
         control.InsertItem(static_cast<int>(line), rows[line][0].c_str());
@@ -76,6 +79,7 @@ void show(CListCtrl& control, const std::optional<std::vector<std::vector<std::s
             control.SetItemText(static_cast<int>(line), static_cast<int>(column),
                                 rows[line][column].c_str());
     }
+    CTradeWindow::reselect(control.m_hWnd, picked);
     CTradeWindow::fitColumns(control.m_hWnd);
 }
 

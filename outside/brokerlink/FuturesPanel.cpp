@@ -195,6 +195,8 @@ void CFuturesPanel::ShowPositions(trading::IDataList* list)
     if (m_shownPositions)
         m_shownPositions->Release();
     m_shownPositions = list;
+    // A contract may be held long and short: its code and 多空 are the row's key.
+    const std::string picked = selectedKey(m_positions.m_hWnd, 2);
     m_positions.DeleteAllItems();
     m_positionLines.clear();
     auto* positions = dynamic_cast<trading::IFuturesHoldList*>(list);
@@ -210,6 +212,7 @@ void CFuturesPanel::ShowPositions(trading::IDataList* list)
         m_positionLines.push_back(static_cast<trading::IDataItem*>(row));
     }
     list->Unlock();
+    reselect(m_positions.m_hWnd, picked, 2);
     fitColumns(m_positions.m_hWnd);
 }
 

@@ -126,32 +126,42 @@ void CTradeWindow::fitColumns(HWND list)
     ::ReleaseDC(list, dc);
 }
 
-std::string CTradeWindow::selectedKey(HWND list)
+namespace {
+
+// The texts of a row's first cells, a tab between two.
+std::string rowKey(HWND list, int row, int columns)
+{
+    std::string key;
+    for (int column = 0; column < columns; ++column) {
+        char cell[256] = {};
+        LVITEM value{};
+        value.iSubItem = column;
+        value.pszText = cell;
+        value.cchTextMax = sizeof cell;
+        ::SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&value));
+        if (column > 0)
+            key += '\t';
+        key += cell;
+    }
+    return key;
+}
+
+} // namespace
+
+std::string CTradeWindow::selectedKey(HWND list, int columns)
 {
     const int row = list ? static_cast<int>(::SendMessage(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED))
                          : -1;
-    if (row < 0)
-        return std::string();
-    char cell[256] = {};
-    LVITEM value{};
-    value.pszText = cell;
-    value.cchTextMax = sizeof cell;
-    ::SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&value));
-    return cell;
+    return row < 0 ? std::string() : rowKey(list, row, columns);
 }
 
-void CTradeWindow::reselect(HWND list, const std::string& key)
+void CTradeWindow::reselect(HWND list, const std::string& key, int columns)
 {
     if (!list || key.empty())
         return;
     const int rows = static_cast<int>(::SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
     for (int row = 0; row < rows; ++row) {
-        char cell[256] = {};
-        LVITEM value{};
-        value.pszText = cell;
-        value.cchTextMax = sizeof cell;
-        ::SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&value));
-        if (key != cell)
+        if (rowKey(list, row, columns) != key)
             continue;
         LVITEM state{};
         state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;

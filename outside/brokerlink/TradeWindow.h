@@ -61,11 +61,11 @@ public:
     static void fitColumns(HWND list);
     // A static label wide enough for its text (the control grows to the right).
     static void fitLabel(HWND label);
-    // The first cell of a list view's selected row ("" without one), and the row whose first
-    // cell is that text selected again: a list filled anew (刷新, a pushed fill) keeps the row the
-    // user picked, which 撤单 and the others act on.
-    static std::string selectedKey(HWND list);
-    static void reselect(HWND list, const std::string& key);
+    // The key of a list view's selected row, its first cells (columns of them; "" without a
+    // selection), and the row with that key selected again: a list filled anew (刷新, a pushed
+    // fill) keeps the row the user picked, which 撤单, 平仓 and the others act on.
+    static std::string selectedKey(HWND list, int columns = 1);
+    static void reselect(HWND list, const std::string& key, int columns = 1);
 protected:
 
 private:

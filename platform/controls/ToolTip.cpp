@@ -1,8 +1,9 @@
 // "tooltips_class32": tools (a rectangle of a window, or a whole window with TTF_IDISHWND)
 // with texts or LPSTR_TEXTCALLBACK (asked through TTN_GETDISPINFO); mouse moves reach it by
 // subclassing the tool windows (TTF_SUBCLASS) or TTM_RELAYEVENT; it shows after the initial
-// delay at the cursor, hides on leaving (WM_MOUSELEAVE through TrackMouseEvent), a click or
-// TTM_POP; tracking tips (TTF_TRACK) show at TTM_TRACKPOSITION while TTM_TRACKACTIVATE says.
+// delay at the cursor, whole inside the work area, hides on leaving (WM_MOUSELEAVE through
+// TrackMouseEvent), a click or TTM_POP; tracking tips (TTF_TRACK) show at TTM_TRACKPOSITION
+// while TTM_TRACKACTIVATE says.
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -11,6 +12,7 @@
 
 #include "ControlBase.h"
 #include "platform/commctrl.h"
+#include "platform/winmonitor.h"
 
 namespace platform::controls {
 namespace {
@@ -329,18 +331,24 @@ private:
         ReleaseDC(m_window, dc);
         return SIZE{r.right + 8, r.bottom + 6};
     }
+    // A tip at the pointer shows right of it and below, or above it where the work area has no
+    // room below; any tip is then moved into the work area whole (shifted left where it would
+    // cross the right edge). A tracking tip shows at its point, moved inside the same way.
     void place()
     {
         SIZE size = measure();
+        RECT work{};
+        SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
         POINT at = m_trackPoint;
         if (!m_tracking) {
-            GetCursorPos(&at);
-            at.y += 20;
+            POINT cursor{};
+            GetCursorPos(&cursor);
+            at = POINT{cursor.x, cursor.y + 20};
+            if (at.y + size.cy > work.bottom && cursor.y - size.cy >= work.top)
+                at.y = cursor.y - size.cy;
         }
-        int screenWidth = GetSystemMetrics(SM_CXSCREEN),
-            screenHeight = GetSystemMetrics(SM_CYSCREEN);
-        at.x = std::clamp<int>(at.x, 0, std::max<int>(0, screenWidth - size.cx));
-        at.y = std::clamp<int>(at.y, 0, std::max<int>(0, screenHeight - size.cy));
+        at.x = std::clamp<int>(at.x, work.left, std::max<int>(work.left, work.right - size.cx));
+        at.y = std::clamp<int>(at.y, work.top, std::max<int>(work.top, work.bottom - size.cy));
         SetWindowPos(m_window, HWND_TOPMOST, at.x, at.y, size.cx, size.cy, SWP_NOACTIVATE);
     }
     void show(int index)

@@ -1,7 +1,9 @@
 // The chart tool bar's tips as a user meets them on a stock's chart opened from the quote table:
 // a tip shows while the pointer rests on its button and goes when the pointer leaves it, also
 // when the pointer leaves the chart's window from the button, when the button goes with F5
-// (time-sharing to K-line) and at the place of a button the bar built anew no longer has.
+// (time-sharing to K-line) and at the place of a button the bar built anew no longer has; a
+// button's tip at the chart's right edge shows whole, and a lit button goes dark once the
+// pointer leaves it, also for the panel beside the chart or another window.
 #include "ClientSession.h"
 
 using namespace endtoend;
@@ -18,10 +20,27 @@ struct Area {
 constexpr int kTenPercentX = 1015, kBarY = 103, kMoveX = 1308;
 constexpr Area kTenPercentTip{1020, 117, 1037, 155}, kEmptyBarTip{1020, 117, 1180, 160},
                kMoveTip{1312, 117, 1331, 155};
+// Where a tip of the bar's right end may show (left of the pointer, within the chart), and the
+// face of 移 (its lit look differs from the plain one in every pixel around the caption).
+constexpr Area kRightEndTips{1100, 117, 1340, 160}, kMoveFace{1292, 95, 1300, 112};
+constexpr int kChartRight = 1332;
 
 int changedIn(const User::Picture& now, const User::Picture& before, Area area)
 {
     return changedPixels(now, before, area.left, area.top, area.right, area.bottom);
+}
+
+// The first and the last column in which the pictures differ within the area (-1, -1: none).
+std::pair<int, int> changedColumns(const User::Picture& now, const User::Picture& before, Area area)
+{
+    std::pair<int, int> columns{-1, -1};
+    for (int x = area.left; x < area.right; ++x)
+        if (changedPixels(now, before, x, area.top, x + 1, area.bottom) > 0) {
+            if (columns.first < 0)
+                columns.first = x;
+            columns.second = x;
+        }
+    return columns;
 }
 
 } // namespace
@@ -78,15 +97,31 @@ TEST(ChartTip, ToolBarTipsGoWhenThePointerOrTheirButtonGoes)
         << "a tip where the K-line chart's bar has no button";
     run.shot("kline-empty-bar");
 
-    // The pointer on 移 shows its tip; leaving the chart's window from the button (for an empty
-    // stretch of the main window's tool bar) takes the tip away.
+    // The pointer on 移 lights it and shows its tip, whole within the chart: at the chart's right
+    // edge the tip opens left of the pointer.
     user.move(kMoveX, kBarY);
     user.move(kMoveX + 1, kBarY);
     ASSERT_TRUE(waitUntil(10, [&] { return changedIn(user.screenshot(probe), away, kMoveTip) > 20; })) << "no tip on 移";
-    run.shot("move-tip");
+    const User::Picture moveTip = run.shot("move-tip");
+    EXPECT_GT(changedIn(moveTip, away, kMoveFace), 60) << "移 not lit";
+    const auto [tipLeft, tipRight] = changedColumns(moveTip, away, kRightEndTips);
+    EXPECT_LT(tipRight, kChartRight) << "the tip of 移 runs past the chart's edge";
+    EXPECT_GT(tipRight - tipLeft, 50) << "the tip of 移 is cut";
+    // The pointer going right, onto the quote panel beside the chart: 移 goes dark again.
+    user.move(1450, kBarY);
+    EXPECT_TRUE(waitUntil(10, [&] { return changedIn(user.screenshot(probe), away, kMoveFace) < 5; }))
+        << "移 stays lit with the pointer on the quote panel";
+    run.shot("pointer-on-the-quote-panel");
+    // Back on 移, then off the chart's window from the button (for an empty stretch of the main
+    // window's tool bar): the tip and the lit look go.
+    user.move(kMoveX, kBarY);
+    user.move(kMoveX + 1, kBarY);
+    ASSERT_TRUE(waitUntil(10, [&] { return changedIn(user.screenshot(probe), away, kMoveTip) > 20; })) << "no tip on 移";
     user.move(880, 55);
     EXPECT_TRUE(waitUntil(10, [&] { return changedIn(user.screenshot(probe), away, kMoveTip) < 5; }))
         << "the tip of 移 stays with the pointer off the chart";
+    EXPECT_TRUE(waitUntil(10, [&] { return changedIn(user.screenshot(probe), away, kMoveFace) < 5; }))
+        << "移 stays lit with the pointer off the chart";
     run.shot("pointer-off-the-chart");
     run.closeClient();
 }

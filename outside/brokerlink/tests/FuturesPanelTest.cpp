@@ -2,6 +2,7 @@
 // position a fill opened, the lists the push's queries bring, a position closed to nothing.
 #include "AccountFixture.h"
 #include "BasketWindow.h"
+#include "QuoteServerFixture.h"
 #include "CombineTradeWindow.h"
 #include "CombineWindow.h"
 #include "ConditionalWindow.h"
@@ -10,12 +11,18 @@
 #include "ProfitMonitorWindow.h"
 #include "TradePanel.h"
 #include "business/BusinessAnswers.h"
+#include "business/FuturesAutoPushLogic.h"
+#include "business/FuturesBusinessLogic.h"
 #include "platform/afxcmn.h"
 #include "platform/headless.h"
+#include "platform/winctrl.h"
 #include "trading/ITradeDataCore.h"
 
+#include <chrono>
+#include <cstring>
 #include <functional>
 #include <set>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -207,6 +214,201 @@ TEST_F(OrderConfirmTest, FundAndFuturesOrdersAreConfirmedAsStockOrdersAre)
         ::DestroyWindow(futures->m_hWnd);
     }
     ::DestroyWindow(frame);
+}
+
+// A user picks a row of the fund and futures panels' lists by a click; the lists filled again
+// (刷新, an order's refresh) keep the row picked, by its key, also where the row moved, and the
+// panel's buttons act on it.
+class PanelSelectionTest : public AccountFixture {
+protected:
+    void SetUp() override
+    {
+        // The quote server quotes the counter's futures contracts.
+        quotes.setQuoteSource([this] { return counter.quotedContracts(); });
+        quotes.install(quotePeer);
+        ASSERT_TRUE(quotePeer.start().success);
+        quotePort = quotePeer.port();
+        AccountFixture::SetUp();
+        tradeConfig.servers["2"].type = 1; // the demo's futures counter, the same peer
+        ASSERT_NE(channels->openQuoteConnection(), 0);
+        previous = platform::setMessageBoxResponder([this](const platform::MessageBoxRequest& box) {
+            boxes.push_back(box.text);
+            return IDOK;
+        });
+        WNDCLASS frameClass{};
+        frameClass.lpfnWndProc = ::DefWindowProc;
+        frameClass.lpszClassName = "PanelSelectionTestFrame";
+        ::RegisterClass(&frameClass);
+        frame = ::CreateWindowEx(0, "PanelSelectionTestFrame", "", WS_POPUP, 0, 0, 1200, 400, nullptr, nullptr,
+                                 nullptr, nullptr);
+        ASSERT_NE(frame, nullptr);
+    }
+    void TearDown() override
+    {
+        if (panel && ::IsWindow(panel))
+            ::DestroyWindow(panel);
+        ::DestroyWindow(frame);
+        platform::setMessageBoxResponder(previous);
+        AccountFixture::TearDown();
+    }
+    // Shows the panel made in the frame, as the main window shows it.
+    void show(HWND made)
+    {
+        panel = made;
+        ::ShowWindow(frame, SW_SHOW);
+        ::ShowWindow(panel, SW_SHOW);
+        platform::pumpMessages();
+    }
+    static std::string cell(HWND list, int row, int column)
+    {
+        char text[128] = {};
+        LVITEM value{};
+        value.iSubItem = column;
+        value.pszText = text;
+        value.cchTextMax = sizeof text;
+        ::SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&value));
+        return text;
+    }
+    static int selected(HWND list)
+    {
+        return static_cast<int>(::SendMessage(list, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED));
+    }
+    // The texts of a list's selected row ("" without one): its first columns, a space between.
+    static std::string selectedRow(HWND list, int columns)
+    {
+        const int row = selected(list);
+        std::string texts;
+        for (int column = 0; row >= 0 && column < columns; ++column)
+            texts += (column ? " " : "") + cell(list, row, column);
+        return texts;
+    }
+    // A click in the first cell of a list's row, as the user picks it.
+    static void clickRow(HWND list, int row)
+    {
+        RECT r{};
+        r.left = LVIR_LABEL;
+        ASSERT_TRUE(::SendMessage(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r)));
+        POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        ::ClientToScreen(list, &at);
+        platform::injectMouseClick(platform::MouseButton::Left, at.x, at.y);
+        platform::pumpMessages();
+    }
+    void clickButton(UINT id)
+    {
+        RECT r{};
+        ::GetWindowRect(::GetDlgItem(panel, static_cast<int>(id)), &r);
+        platform::injectMouseClick(platform::MouseButton::Left, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        platform::pumpMessages();
+    }
+    // Pumps the panel's messages until the condition holds (the engine's thread brings quotes).
+    static bool pumpUntil(const std::function<bool()>& done)
+    {
+        for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10); !done();) {
+            if (std::chrono::steady_clock::now() > until)
+                return false;
+            platform::pumpMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+
+    counterpeer::ServerLoginPeer quotes;
+    peerkit::TcpPeer quotePeer{peerkit::TcpPeerOptions{"channel", 0, 60000}};
+    platform::MessageBoxResponder previous;
+    std::vector<std::string> boxes;
+    HWND frame = nullptr;
+    HWND panel = nullptr;
+};
+
+TEST_F(PanelSelectionTest, AFuturesPositionPickedStaysPickedAndIsTheOneClosed)
+{
+    // The quote server's table of securities first: a contract the engine does not know is not
+    // subscribed, and a position without a quote is not closed.
+    for (const char* code : {"cu2602", "m2605"}) {
+        TickwellCode found;
+        ASSERT_TRUE(pumpUntil([&] { return engine.LookupCode(code, static_cast<int>(std::strlen(code)), 0x4000, &found) != 0; }))
+            << code;
+    }
+    // The counter's copper long 3 and soybean meal short 2, and a soybean meal long 1 besides: a
+    // contract's code alone does not tell its positions apart.
+    {
+        std::lock_guard<std::mutex> guard(counter.futures().lock);
+        counter.futures().positions.push_back(counterpeer::FuturesPosition{"m2605", "F2", 1, 1, 0, 3090.0});
+    }
+    auto* futures = new brokerlink::CFuturesPanel(); // deletes itself with its window
+    ASSERT_TRUE(futures->CreatePanel(CWnd::FromHandle(frame)));
+    show(futures->m_hWnd);
+    ASSERT_TRUE(futures->LogIn("100001", "123456")) << futures->Status();
+    HWND positions = ::GetDlgItem(panel, brokerlink::CFuturesPanel::kPositions);
+    ASSERT_EQ(::SendMessage(positions, LVM_GETITEMCOUNT, 0, 0), 3);
+    ASSERT_EQ(cell(positions, 1, 0) + " " + cell(positions, 1, 1), "m2605 空");
+    // The soybean meal's quote reached the account's futures logic (the engine's thread brings it).
+    FindAccountRecord record{"100001", "2", 0};
+    IAccount* account = COrderdeskObj::instance()->GetAccountMng()->FindAccount(&record);
+    ASSERT_NE(account, nullptr);
+    auto* logic = dynamic_cast<CFuturesBusinessLogic*>(
+        COrderdeskObj::instance()->GetTradeBizEngine()->GetFuturesBiz(account));
+    ASSERT_TRUE(logic && logic->autoPushLogic());
+    FutuQuoteData quote;
+    ASSERT_TRUE(pumpUntil([&] { return logic->autoPushLogic()->QuoteOf("m2605", quote); })) << "no quote";
+
+    clickRow(positions, 1);
+    ASSERT_EQ(selectedRow(positions, 2), "m2605 空") << "the click picks the row";
+    // The counter now lists the soybean meal's long first, its short second; 刷新 fills the list
+    // again.
+    {
+        std::lock_guard<std::mutex> guard(counter.futures().lock);
+        auto& held = counter.futures().positions;
+        held = {held[2], held[1], held[0]};
+    }
+    clickButton(brokerlink::CFuturesPanel::kRefresh);
+    ASSERT_EQ(cell(positions, 0, 0) + " " + cell(positions, 0, 1), "m2605 多") << "the refill's order";
+    EXPECT_EQ(selectedRow(positions, 2), "m2605 空") << "the picked position after 刷新";
+
+    // 平仓 closes the position picked: a buy closing 2 of m2605.
+    size_t before = 0;
+    {
+        std::lock_guard<std::mutex> guard(counter.futures().lock);
+        before = counter.futures().orders.size();
+    }
+    clickButton(brokerlink::CFuturesPanel::kClosePosition);
+    EXPECT_EQ(futures->Status(), "平仓委托已提交");
+    std::lock_guard<std::mutex> guard(counter.futures().lock);
+    ASSERT_EQ(counter.futures().orders.size(), before + 1);
+    const counterpeer::FuturesOrder& order = counter.futures().orders.back();
+    EXPECT_EQ(order.code + " " + std::to_string(order.side) + std::to_string(order.direction) + " " +
+                  std::to_string(order.amount),
+              "m2605 12 2");
+}
+
+TEST_F(PanelSelectionTest, TheFundListsKeepTheRowsPicked)
+{
+    auto* fund = new brokerlink::CFundPanel(); // deletes itself with its window
+    ASSERT_TRUE(fund->CreatePanel(CWnd::FromHandle(frame)));
+    show(fund->m_hWnd);
+    ASSERT_TRUE(fund->LogIn("100001", "123456")) << fund->Status();
+    ASSERT_TRUE(fund->Place(brokerlink::CFundPanel::Order::Purchase, "01", "000001", "1000")) << fund->Status();
+    ASSERT_TRUE(fund->Place(brokerlink::CFundPanel::Order::Purchase, "02", "202001", "2000")) << fund->Status();
+    HWND orders = ::GetDlgItem(panel, brokerlink::CFundPanel::kOrders);
+    HWND holdings = ::GetDlgItem(panel, brokerlink::CFundPanel::kHoldings);
+    ASSERT_EQ(::SendMessage(orders, LVM_GETITEMCOUNT, 0, 0), 2);
+    ASSERT_EQ(::SendMessage(holdings, LVM_GETITEMCOUNT, 0, 0), 2); // 000001 and 110011
+
+    // The user picks the order of 202001 and the holding of 110011.
+    const int order = cell(orders, 0, 1) == "202001" ? 0 : 1;
+    const std::string number = cell(orders, order, 0);
+    clickRow(orders, order);
+    clickRow(holdings, 1);
+    ASSERT_EQ(selectedRow(orders, 2), number + " 202001");
+    ASSERT_EQ(selectedRow(holdings, 1), "110011");
+
+    // 赎回 of the fields' fund (000001) and 刷新: both lists filled again.
+    ::SetDlgItemText(panel, brokerlink::CFundPanel::kValue, "100");
+    clickButton(brokerlink::CFundPanel::kRedeem);
+    ASSERT_EQ(::SendMessage(orders, LVM_GETITEMCOUNT, 0, 0), 3) << fund->Status();
+    clickButton(brokerlink::CFundPanel::kRefresh);
+    EXPECT_EQ(selectedRow(orders, 2), number + " 202001") << "the picked order";
+    EXPECT_EQ(selectedRow(holdings, 1), "110011") << "the picked holding";
 }
 
 // Every trading window has a template of its own: the registry keeps one template per id, so

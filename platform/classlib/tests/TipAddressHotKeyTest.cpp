@@ -7,6 +7,7 @@
 
 #include "Scripted.h"
 #include "platform/commctrl.h"
+#include "platform/winmonitor.h"
 
 using namespace quorvin_test;
 
@@ -105,6 +106,59 @@ TEST_F(TipFixture, TipShowsOverItsToolAndHidesOnLeaving)
     SendMessage(tip, TTM_TRACKACTIVATE, FALSE, LPARAM(&tracked));
     EXPECT_FALSE(IsWindowVisible(tip));
     DestroyWindow(tip);
+}
+
+// A tip whose tool lies at the right or the bottom of the work area shows whole inside it and
+// leaves the pointer free: moved left at the right edge, above the pointer at the bottom.
+TEST_F(TipFixture, ATipAtTheWorkAreasEdgeShowsWholeInsideIt)
+{
+    // The owner is 640 x 480 at 100, 100; the work area ends at its right and bottom edges.
+    const RECT work{0, 0, 740, 580};
+    platform::setWorkArea(work);
+    HWND tip = CreateWindowEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0,
+                              parent->handle, nullptr, nullptr, nullptr);
+    SendMessage(tip, TTM_SETDELAYTIME, TTDT_INITIAL, 0);
+    TOOLINFO tool;
+    tool.uFlags = TTF_SUBCLASS;
+    tool.hwnd = parent->handle;
+    tool.uId = 1;
+    RECT client{};
+    GetClientRect(parent->handle, &client);
+    tool.rect = client;
+    tool.lpszText = const_cast<char*>("按涨跌停幅度显示标尺");
+    ASSERT_TRUE(SendMessage(tip, TTM_ADDTOOL, 0, LPARAM(&tool)));
+    struct Case {
+        const char* name;
+        int x, y; // the pointer, in the owner's client area
+        bool above; // the tip above the pointer
+    };
+    const Case cases[] = {
+        {"in the middle", 300, 200, false},
+        {"at the right edge", client.right - 3, 200, false},
+        {"at the bottom edge", 300, client.bottom - 3, true},
+        {"in the bottom right corner", client.right - 3, client.bottom - 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::injectMouseMove(5, 5); // off the owner: the tip goes
+        platform::pumpMessages();
+        ASSERT_FALSE(IsWindowVisible(tip));
+        moveTo(parent->handle, c.x, c.y);
+        ASSERT_TRUE(IsWindowVisible(tip));
+        POINT pointer{c.x, c.y};
+        ClientToScreen(parent->handle, &pointer);
+        RECT shown{};
+        GetWindowRect(tip, &shown);
+        EXPECT_GT(shown.right - shown.left, 40);
+        EXPECT_GE(shown.left, work.left);
+        EXPECT_LE(shown.right, work.right);
+        EXPECT_GE(shown.top, work.top);
+        EXPECT_LE(shown.bottom, work.bottom);
+        EXPECT_FALSE(PtInRect(&shown, pointer)) << "the tip covers the pointer";
+        EXPECT_EQ(shown.bottom <= pointer.y, c.above);
+    }
+    DestroyWindow(tip);
+    platform::setWorkArea(RECT{});
 }
 
 TEST_F(TipFixture, HoverAndLeaveThroughTrackMouseEvent)

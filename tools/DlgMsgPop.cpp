@@ -1,5 +1,7 @@
 #include "DlgMsgPop.h"
 
+#include <algorithm>
+
 #include "SundryServices.h"
 #include "SystemIcons.h"
 #include "WindowHost.h"
@@ -55,7 +57,74 @@ bool acceptablePageAddress(const std::string& address)
            address.find(':') == std::string::npos;
 }
 
+std::vector<CDlgMsgPop*>& shownPopups()
+{
+    static std::vector<CDlgMsgPop*> shown;
+    return shown;
+}
+
 } // namespace
+
+const std::vector<CDlgMsgPop*>& CDlgMsgPop::Shown()
+{
+    return shownPopups();
+}
+
+void CDlgMsgPop::Restack()
+{
+    HWND main = windowHost().mainFrame ? windowHost().mainFrame() : nullptr;
+    if (!main)
+        return;
+    RECT frame{};
+    ::GetWindowRect(main, &frame);
+    int bottom = frame.bottom;
+    const std::vector<CDlgMsgPop*> shown = shownPopups();
+    for (auto popup = shown.rbegin(); popup != shown.rend(); ++popup) {
+        CRect window;
+        (*popup)->GetWindowRect(&window);
+        (*popup)->SetWindowPos(nullptr, frame.right - window.Width(), bottom - window.Height(), 0, 0,
+                               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        bottom -= window.Height();
+    }
+}
+
+void CDlgMsgPop::LeaveStack()
+{
+    auto& shown = shownPopups();
+    const auto at = std::find(shown.begin(), shown.end(), this);
+    if (at == shown.end())
+        return;
+    shown.erase(at);
+    Restack();
+}
+
+void CDlgMsgPop::JoinStack()
+{
+    // Over the main window's corner: the newest there, the earlier ones above it. The oldest
+    // close while more are shown than the bound, or than the main window's height holds (they
+    // would stand over the menus and off the screen).
+    auto& shown = shownPopups();
+    shown.push_back(this);
+    HWND main = windowHost().mainFrame ? windowHost().mainFrame() : nullptr;
+    RECT frame{};
+    if (main)
+        ::GetWindowRect(main, &frame);
+    auto height = [&] {
+        int total = 0;
+        for (CDlgMsgPop* popup : shown) {
+            CRect window;
+            popup->GetWindowRect(&window);
+            total += window.Height();
+        }
+        return total;
+    };
+    while (shown.size() > 1 && (shown.size() > kMostPopupsShown || (main && height() > frame.bottom - frame.top))) {
+        CDlgMsgPop* oldest = shown.front();
+        shown.erase(shown.begin());
+        oldest->DestroyWindow(); // frees itself
+    }
+    Restack();
+}
 
 CDlgMsgPop::CDlgMsgPop(const common::MessageItem& message) : m_message(message) {}
 
@@ -101,6 +170,7 @@ BOOL CDlgMsgPop::OnInitDialog()
     }
     m_exchangeCode.ShowWindow(SW_HIDE);
     FillFromMessage(m_message);
+    JoinStack();
     return TRUE;
 }
 
@@ -214,8 +284,15 @@ void CDlgMsgPop::OnCancel()
 
 void CDlgMsgPop::End(int)
 {
-    // Ending a modeless pop-up hides it; its timer destroys it.
+    // Ending a modeless pop-up hides it; its timer destroys it. The others close up at once.
     ShowWindow(SW_HIDE);
+    LeaveStack();
+}
+
+void CDlgMsgPop::OnDestroy()
+{
+    LeaveStack();
+    CDialog::OnDestroy();
 }
 
 void CDlgMsgPop::OnShowWindow(BOOL show, UINT status)

@@ -289,6 +289,21 @@ void CDlgMsgPop::End(int)
     LeaveStack();
 }
 
+LRESULT CDlgMsgPop::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_ENTERSIZEMOVE)
+        GetWindowRect(&m_placeBeforeDrag);
+    const LRESULT result = CDialog::WindowProc(message, wParam, lParam);
+    if (message == WM_EXITSIZEMOVE) {
+        // Dragged away by the user: it stays where it was put, and the others close up.
+        CRect now;
+        GetWindowRect(&now);
+        if (now != m_placeBeforeDrag)
+            LeaveStack();
+    }
+    return result;
+}
+
 void CDlgMsgPop::OnDestroy()
 {
     LeaveStack();

@@ -3,7 +3,8 @@
 // reminders) or 10 seconds, and its link or exchange-code button opens the message's page or
 // security. Each pop-up frees itself when its window is destroyed. Pop-ups shown at the same
 // time stack up from the corner, the newest at the corner, at most kMostPopupsShown of them
-// (and no more than the main window's height holds): a newer one closes the oldest.
+// (and no more than the main window's height holds): a newer one closes the oldest. One the user
+// drags away stays where it is put, out of the stack.
 #pragma once
 
 #include <string>
@@ -56,6 +57,7 @@ protected:
     void OnDrawItem(int id, LPDRAWITEMSTRUCT drawItem) override;
     void OnDestroy() override;
     void PostNcDestroy() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     // The shared steps of the link and the exchange-code button.
@@ -80,6 +82,7 @@ private:
     std::string m_securityText;
     int m_linkShown = 0;
     bool m_timerStarted = false;
+    CRect m_placeBeforeDrag;
 };
 
 } // namespace tools

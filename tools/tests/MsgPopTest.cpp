@@ -118,7 +118,8 @@ TEST_F(MsgPopFixture, StandsAtTheMainWindowsBottomRight)
 // Messages that come while others are shown stack up from the main window's corner, the newest
 // there and each earlier one right above the one after it, never over another; no more than three
 // stand at once (a fourth closes the oldest, and the main window's height bounds them too); one
-// that goes (its close button, its timer) lets the others close up to the corner.
+// that goes (its close button, its timer) or that the user drags away lets the others close up to
+// the corner.
 TEST_F(MsgPopFixture, PopUpsShownTogetherStackFromTheCornerAndNeverPileUp)
 {
     RECT frame;
@@ -151,15 +152,27 @@ TEST_F(MsgPopFixture, PopUpsShownTogetherStackFromTheCornerAndNeverPileUp)
     EXPECT_FALSE(::IsWindow(oldest)) << "four pop-ups stand at once";
     expectStacked({popups[3], popups[2], popups[1]}, "a fourth shown");
 
-    // The middle one closed by its close button (a click): the oldest comes down onto the newest.
+    // The newest dragged away by its body: it stays where the user put it, the others come down.
+    const CRect before = place(popups[3]);
+    const CPoint grip(before.left + 5, before.top + 100); // left of the labels, above y 160
+    platform::injectMouseButton(platform::MouseButton::Left, true, grip.x, grip.y);
+    platform::injectMouseMove(grip.x - 150, grip.y - 100);
+    platform::injectMouseButton(platform::MouseButton::Left, false, grip.x - 150, grip.y - 100);
+    platform::pumpMessages();
+    const CPoint dropped(before.left - 150, before.top - 100);
+    EXPECT_EQ(place(popups[3]).TopLeft(), dropped) << "not dragged";
+    expectStacked({popups[2], popups[1]}, "the newest dragged away");
+
+    // The one at the corner closed by its close button (a click): the oldest comes down to it.
     click(::GetDlgItem(popups[2]->GetSafeHwnd(), IDCANCEL));
     EXPECT_FALSE(popups[2]->IsWindowVisible());
-    expectStacked({popups[3], popups[1]}, "the middle one closed");
+    expectStacked({popups[1]}, "the one at the corner closed");
+    EXPECT_EQ(place(popups[3]).TopLeft(), dropped);
     close(popups[2]);
 
-    // The newest gone by its timer: the one left stands at the corner; then it goes too.
+    // The others gone by their timers.
     close(popups[3]);
-    expectStacked({popups[1]}, "the newest gone");
+    expectStacked({popups[1]}, "the dragged one gone");
     close(popups[1]);
     EXPECT_TRUE(CDlgMsgPop::Shown().empty());
 

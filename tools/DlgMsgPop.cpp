@@ -137,7 +137,10 @@ UINT CDlgMsgPop::CloseDelayMs(int columnId)
 
 BOOL CDlgMsgPop::CreateAndShow()
 {
-    if (!CreateIndirect(popTemplate(), nullptr))
+    // Owned by the main window, as a modeless dialog of the application is: it stays above the
+    // main window, also when that is activated (a click on it, another pop-up closed).
+    HWND main = windowHost().mainFrame ? windowHost().mainFrame() : nullptr;
+    if (!CreateIndirect(popTemplate(), main ? CWnd::FromHandle(main) : nullptr))
         return FALSE;
     // Shown without taking the activation: a message arriving while the user types (a code in
     // the keyboard wizard, a price in an order) leaves the keys where they go.

@@ -119,7 +119,7 @@ TEST_F(MsgPopFixture, StandsAtTheMainWindowsBottomRight)
 // there and each earlier one right above the one after it, never over another; no more than three
 // stand at once (a fourth closes the oldest, and the main window's height bounds them too); one
 // that goes (its close button, its timer) or that the user drags away lets the others close up to
-// the corner.
+// the corner; they stay above the main window.
 TEST_F(MsgPopFixture, PopUpsShownTogetherStackFromTheCornerAndNeverPileUp)
 {
     RECT frame;
@@ -167,6 +167,10 @@ TEST_F(MsgPopFixture, PopUpsShownTogetherStackFromTheCornerAndNeverPileUp)
     click(::GetDlgItem(popups[2]->GetSafeHwnd(), IDCANCEL));
     EXPECT_FALSE(popups[2]->IsWindowVisible());
     expectStacked({popups[1]}, "the one at the corner closed");
+    // Still above the main window, which the closing one handed the activation to.
+    const HWND under = ::WindowFromPoint(POINT{place(popups[1]).right - 10, place(popups[1]).bottom - 10});
+    EXPECT_TRUE(under == popups[1]->GetSafeHwnd() || ::IsChild(popups[1]->GetSafeHwnd(), under))
+        << "the pop-up left went behind the main window";
     EXPECT_EQ(place(popups[3]).TopLeft(), dropped);
     close(popups[2]);
 

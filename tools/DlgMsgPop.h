@@ -28,8 +28,8 @@ public:
     explicit CDlgMsgPop(const common::MessageItem& message);
     ~CDlgMsgPop() override;
 
-    // Creates the modeless window without parent and shows it; false when it could not be made
-    // (the object is then the caller's to delete).
+    // Creates the modeless window, owned by the main window, and shows it; false when it could
+    // not be made (the object is then the caller's to delete).
     BOOL CreateAndShow();
     void FillFromMessage(const common::MessageItem& message);
     void OnBnClickedPopupLink();

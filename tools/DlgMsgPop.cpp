@@ -82,8 +82,8 @@ void CDlgMsgPop::Restack()
     for (auto popup = shown.rbegin(); popup != shown.rend(); ++popup) {
         CRect window;
         (*popup)->GetWindowRect(&window);
-        (*popup)->SetWindowPos(nullptr, frame.right - window.Width(), bottom - window.Height(), 0, 0,
-                               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        (*popup)->SetWindowPos(nullptr, frame.right - window.Width(), bottom - window.Height(), 0,
+                               0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         bottom -= window.Height();
     }
 }
@@ -118,7 +118,8 @@ void CDlgMsgPop::JoinStack()
         }
         return total;
     };
-    while (shown.size() > 1 && (shown.size() > kMostPopupsShown || (main && height() > frame.bottom - frame.top))) {
+    while (shown.size() > 1 &&
+           (shown.size() > kMostPopupsShown || (main && height() > frame.bottom - frame.top))) {
         CDlgMsgPop* oldest = shown.front();
         shown.erase(shown.begin());
         oldest->DestroyWindow(); // frees itself

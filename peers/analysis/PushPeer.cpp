@@ -3,9 +3,9 @@
 #include "peerkit/MarketClock.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <cctype>
 #include <iterator>
 #include <vector>
 
@@ -67,7 +67,8 @@ int sessionMinutesOf(const peermarket::PeerMarket& market, uint64_t ms)
     if (date != market.tradingDate())
         return date > market.tradingDate() ? peermarket::kSessionMinutes : 0;
     const int seconds = peerkit::beijingSecondsOf(ms);
-    const uint32_t hhmmss = uint32_t(seconds / 3600 * 10000 + seconds % 3600 / 60 * 100 + seconds % 60);
+    const uint32_t hhmmss =
+        uint32_t(seconds / 3600 * 10000 + seconds % 3600 / 60 * 100 + seconds % 60);
     return peermarket::sessionMinutesAt(hhmmss);
 }
 
@@ -88,7 +89,8 @@ FiveMinuteMove biggestFiveMinuteMove(const peermarket::PeerMarket& market, int m
     } last;
     {
         std::lock_guard<std::mutex> guard(lock);
-        if (last.seed == market.seed() && last.date == market.tradingDate() && last.minutes == minutes) {
+        if (last.seed == market.seed() && last.date == market.tradingDate() &&
+            last.minutes == minutes) {
             found.stock = last.key.empty() ? nullptr : market.find(last.key);
             found.percent = found.stock ? last.percent : 0;
             return found;
@@ -115,11 +117,11 @@ FiveMinuteMove biggestFiveMinuteMove(const peermarket::PeerMarket& market, int m
 PushNotice pushNotice(int n, const peermarket::PeerMarket& market, int minutes)
 {
     // Notices 0-2 of every six: "公告" (a company's announcement, named and coded as the market
-    // has it) in columns 7, 5, 1. Then the kinds the client shows differently: a decision warning (column 29) of
-    // 600519.SH with no page, so the pop-up offers the security; a watch notice (column 15) of
-    // the stock that moved most in the last five minutes, captioned by its title; a research
-    // report (title type 100077) that marks its tool-bar button. Securities are named as the demo
-    // market names them. Texts in GBK.
+    // has it) in columns 7, 5, 1. Then the kinds the client shows differently: a decision warning
+    // (column 29) of 600519.SH with no page, so the pop-up offers the security; a watch notice
+    // (column 15) of the stock that moved most in the last five minutes, captioned by its title; a
+    // research report (title type 100077) that marks its tool-bar button. Securities are named as
+    // the demo market names them. Texts in GBK.
     auto name = [&](const char* key) {
         const peermarket::Security* security = market.find(key);
         return security ? security->name : std::string(key);
@@ -174,7 +176,8 @@ PushNotice pushNotice(int n, const peermarket::PeerMarket& market, int minutes)
         char percent[32];
         std::snprintf(percent, sizeof percent, "%.2f%%", std::fabs(move.percent));
         notice.title = "盯盘：" + move.stock->name + (up ? " 快速拉升" : " 快速下跌");
-        notice.content = move.stock->name + "(" + move.stock->code + ") 5 分钟" + (up ? "涨幅 " : "跌幅 ") + percent;
+        notice.content = move.stock->name + "(" + move.stock->code + ") 5 分钟" +
+                         (up ? "涨幅 " : "跌幅 ") + percent;
         notice.security = move.stock->key();
         break;
     }
@@ -199,7 +202,8 @@ PushPeerService::PushPeerService(PushPeerOptions options) : m_options(std::move(
 
 int PushPeerService::sessionMinutes() const
 {
-    return sessionMinutesOf(*m_market, m_options.clock ? m_options.clock() : peerkit::marketNowMs());
+    return sessionMinutesOf(*m_market,
+                            m_options.clock ? m_options.clock() : peerkit::marketNowMs());
 }
 
 std::string PushPeerService::noticeBody(int n) const

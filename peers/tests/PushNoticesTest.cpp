@@ -53,7 +53,8 @@ Read readBody(const std::string& body)
 // A stock's move in percent over the five minutes before `minutes` of the session, from the
 // closes of its minute bars as the quote peer serves them (the previous close before the sixth
 // minute).
-double fiveMinuteMove(const peermarket::PeerMarket& market, const peermarket::Security& stock, int minutes)
+double fiveMinuteMove(const peermarket::PeerMarket& market, const peermarket::Security& stock,
+                      int minutes)
 {
     const std::vector<peermarket::Bar> bars = market.minuteBars(stock, minutes);
     const double latest = bars.back().close;
@@ -100,18 +101,21 @@ TEST(PushNoticesTest, TheWatchNoticeNamesTheStockThatMovedMostInTheLastFiveMinut
         ASSERT_NE(move, 0) << minutes;
         const bool up = move > 0;
         directions.insert(up);
-        EXPECT_EQ(notice.title, "盯盘：" + named->name + (up ? " 快速拉升" : " 快速下跌")) << minutes;
-        EXPECT_EQ(notice.content, named->name + "(" + named->code + ") 5 分钟" + (up ? "涨幅 " : "跌幅 ") +
-                                      percentText(move))
+        EXPECT_EQ(notice.title, "盯盘：" + named->name + (up ? " 快速拉升" : " 快速下跌"))
+            << minutes;
+        EXPECT_EQ(notice.content, named->name + "(" + named->code + ") 5 分钟" +
+                                      (up ? "涨幅 " : "跌幅 ") + percentText(move))
             << minutes;
         // No other A share moved more.
         for (const peermarket::Security& other : run.market.securities()) {
             if (other.kind == peermarket::Stock && !other.bShare()) {
-                ASSERT_LE(std::fabs(fiveMinuteMove(run.market, other, minutes)), std::fabs(move) + 1e-9)
+                ASSERT_LE(std::fabs(fiveMinuteMove(run.market, other, minutes)),
+                          std::fabs(move) + 1e-9)
                     << minutes << ": " << other.key() << " moved more than " << named->key();
             }
         }
-        EXPECT_NE(notice.url.find("/notice/4?minute=" + std::to_string(minutes)), std::string::npos) << notice.url;
+        EXPECT_NE(notice.url.find("/notice/4?minute=" + std::to_string(minutes)), std::string::npos)
+            << notice.url;
     }
     EXPECT_EQ(directions.size(), 2u) << "the notices of a day all went one way";
 
@@ -148,10 +152,13 @@ TEST(PushNoticesTest, TheWatchNoticesPageShowsTheMoveItWasPushedFor)
     auto page = [&](const std::string& path) {
         HttpHelper client;
         std::string reply;
-        return client.get(peer.baseUrl() + path, reply) ? Convert::utf8_2_gbk(reply) : std::string();
+        return client.get(peer.baseUrl() + path, reply) ? Convert::utf8_2_gbk(reply)
+                                                        : std::string();
     };
     const std::string then = page("/notice/4?minute=37");
-    EXPECT_NE(then.find("<h1>" + pushed.title + "</h1><p>" + pushed.content + "</p>"), std::string::npos) << then;
+    EXPECT_NE(then.find("<h1>" + pushed.title + "</h1><p>" + pushed.content + "</p>"),
+              std::string::npos)
+        << then;
     run.now = sessionMoment(180);
     const Read now = readBody(run.service->noticeBody(4));
     ASSERT_NE(now.content, pushed.content);

@@ -125,7 +125,9 @@ TEST(WebPagesTest, F10AndTheHomePageUseTheMarketsNamesIndustriesAndFigures)
     const std::string notice = run.page("/notice/4");
     const peerpush::PushNotice watch = peerpush::pushNotice(4, run.market, 60); // 10:30
     ASSERT_FALSE(watch.title.empty());
-    EXPECT_NE(notice.find("<h1>" + watch.title + "</h1><p>" + watch.content + "</p>"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("<h1>" + watch.title + "</h1><p>" + watch.content + "</p>"),
+              std::string::npos)
+        << notice;
     EXPECT_NE(run.page("/notice/3").find(run.market.find("600519.SH")->name + "(600519)"), std::string::npos);
     EXPECT_TRUE(run.page("/notice/x").empty());
     for (const char* path : {"/web/kwohomePage3", "/web/sse.html", "/web/tools.html", "/notice/3", "/notice/4"})

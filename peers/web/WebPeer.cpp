@@ -516,10 +516,12 @@ void setupWebPeer(peerkit::HttpPeer& peer, WebPeerOptions options)
         int minutes = pages->minutes();
         if (const auto minute = request.query.find("minute"); minute != request.query.end()) {
             const std::string& text = minute->second;
-            if (!text.empty() && text.size() <= 3 && text.find_first_not_of("0123456789") == std::string::npos)
+            if (!text.empty() && text.size() <= 3 &&
+                text.find_first_not_of("0123456789") == std::string::npos)
                 minutes = std::min(std::atoi(text.c_str()), peermarket::kSessionMinutes);
         }
-        const peerpush::PushNotice notice = peerpush::pushNotice(std::atoi(number.c_str()), *pages->market, minutes);
+        const peerpush::PushNotice notice =
+            peerpush::pushNotice(std::atoi(number.c_str()), *pages->market, minutes);
         if (notice.title.empty() && notice.content.empty()) {
             peerkit::HttpReply missing = html("公告", "<h1>没有这条通知</h1>");
             missing.status = 404;

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 #include <arpa/inet.h>
@@ -518,8 +518,9 @@ public:
     Picture grab(int left, int top, int right, int bottom)
     {
         Picture picture;
-        XImage* image = XGetImage(m_display, DefaultRootWindow(m_display), left, top, unsigned(right - left),
-                                  unsigned(bottom - top), AllPlanes, ZPixmap);
+        XImage* image =
+            XGetImage(m_display, DefaultRootWindow(m_display), left, top, unsigned(right - left),
+                      unsigned(bottom - top), AllPlanes, ZPixmap);
         if (!image)
             return picture;
         picture.width = right - left;
@@ -527,7 +528,8 @@ public:
         picture.pixels.resize(size_t(picture.width) * size_t(picture.height));
         for (int y = 0; y < picture.height; ++y)
             for (int x = 0; x < picture.width; ++x)
-                picture.pixels[size_t(y) * size_t(picture.width) + size_t(x)] = uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF;
+                picture.pixels[size_t(y) * size_t(picture.width) + size_t(x)] =
+                    uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF;
         XDestroyImage(image);
         return picture;
     }
@@ -539,9 +541,11 @@ public:
         int eventBase = 0, errorBase = 0;
         if (!XDamageQueryExtension(m_display, &eventBase, &errorBase))
             return false;
-        const Damage damage = XDamageCreate(m_display, DefaultRootWindow(m_display), XDamageReportNonEmpty);
+        const Damage damage =
+            XDamageCreate(m_display, DefaultRootWindow(m_display), XDamageReportNonEmpty);
         XSync(m_display, False);
-        const auto deadline = Clock::now() + std::chrono::milliseconds(int(seconds * kSlowdown * 1000));
+        const auto deadline =
+            Clock::now() + std::chrono::milliseconds(int(seconds * kSlowdown * 1000));
         bool going = look();
         while (going && Clock::now() < deadline) {
             bool drawn = false;
@@ -553,7 +557,8 @@ public:
             if (!drawn) {
                 // Until the next event of the connection, at most until the deadline.
                 pollfd wait{ConnectionNumber(m_display), POLLIN, 0};
-                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+                const auto left =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
                 ::poll(&wait, 1, int(std::max<long>(0, long(left.count()))));
                 continue;
             }

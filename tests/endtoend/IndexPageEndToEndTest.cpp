@@ -25,10 +25,12 @@ TEST(EndToEnd, TheIndexPageFromTheStatusBarHeadsItsRightColumnWithTheIndexValue)
     enum class Head { Elsewhere, Placeholder, Value };
     auto head = [&] {
         const User::Picture picture = user.grab(1345, 125, 1480, 170);
-        if (countPixels(picture, 0, 0, picture.width, picture.height, headBackground) < picture.width * picture.height / 3)
+        if (countPixels(picture, 0, 0, picture.width, picture.height, headBackground) <
+            picture.width * picture.height / 3)
             return Head::Elsewhere;
-        return countPixels(picture, 0, 0, picture.width, picture.height, moved) > 200 ? Head::Value
-                                                                                      : Head::Placeholder;
+        return countPixels(picture, 0, 0, picture.width, picture.height, moved) > 200
+                   ? Head::Value
+                   : Head::Placeholder;
     };
     // Opens the page and looks at its head at every drawing, for 5 s once the value shows (the
     // index's quote is pushed every second meanwhile). `known`: the page showed the value before,
@@ -53,16 +55,19 @@ TEST(EndToEnd, TheIndexPageFromTheStatusBarHeadsItsRightColumnWithTheIndexValue)
             return !valueAt || Clock::now() - valueTime < std::chrono::seconds(5);
         })) << "the X server has no damage extension";
         run.shot(name);
-        ASSERT_TRUE(valueAt) << "no value heads the index page's right column (" << looks << " drawings looked at)";
-        EXPECT_FALSE(placeholderAt) << name << ": the page shown at drawing " << pageAt << ", its value at drawing "
-                                    << valueAt << ", the head without it at drawing " << placeholderAt << " of "
-                                    << looks;
-        EXPECT_GT(looks - valueAt, 3) << "the head was drawn too seldom after the value came to tell";
+        ASSERT_TRUE(valueAt) << "no value heads the index page's right column (" << looks
+                             << " drawings looked at)";
+        EXPECT_FALSE(placeholderAt)
+            << name << ": the page shown at drawing " << pageAt << ", its value at drawing "
+            << valueAt << ", the head without it at drawing " << placeholderAt << " of " << looks;
+        EXPECT_GT(looks - valueAt, 3)
+            << "the head was drawn too seldom after the value came to tell";
     };
     openAndWatch("index-page", false);
     // 后退: the default page's table again, then the index page once more.
     user.click(18, 50);
-    ASSERT_TRUE(waitUntil(10, [&] { return head() == Head::Elsewhere; })) << "后退 left the index page up";
+    ASSERT_TRUE(waitUntil(10, [&] { return head() == Head::Elsewhere; }))
+        << "后退 left the index page up";
     run.shot("back");
     openAndWatch("index-page-again", true);
 }

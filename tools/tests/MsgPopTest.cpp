@@ -168,7 +168,8 @@ TEST_F(MsgPopFixture, PopUpsShownTogetherStackFromTheCornerAndNeverPileUp)
     EXPECT_FALSE(popups[2]->IsWindowVisible());
     expectStacked({popups[1]}, "the one at the corner closed");
     // Still above the main window, which the closing one handed the activation to.
-    const HWND under = ::WindowFromPoint(POINT{place(popups[1]).right - 10, place(popups[1]).bottom - 10});
+    const HWND under =
+        ::WindowFromPoint(POINT{place(popups[1]).right - 10, place(popups[1]).bottom - 10});
     EXPECT_TRUE(under == popups[1]->GetSafeHwnd() || ::IsChild(popups[1]->GetSafeHwnd(), under))
         << "the pop-up left went behind the main window";
     EXPECT_EQ(place(popups[3]).TopLeft(), dropped);
@@ -186,7 +187,8 @@ TEST_F(MsgPopFixture, PopUpsShownTogetherStackFromTheCornerAndNeverPileUp)
     CDlgMsgPop* first = open(sampleMessage(7));
     const HWND firstWindow = first->GetSafeHwnd();
     CDlgMsgPop* second = open(sampleMessage(5));
-    ASSERT_GT(place(second).Height() * 2, 400) << "the case needs pop-ups taller than half the window";
+    ASSERT_GT(place(second).Height() * 2, 400)
+        << "the case needs pop-ups taller than half the window";
     EXPECT_FALSE(::IsWindow(firstWindow));
     expectStacked({second}, "a low main window");
     close(second);

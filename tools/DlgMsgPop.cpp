@@ -1,5 +1,7 @@
 #include "DlgMsgPop.h"
 
+#include <algorithm>
+
 #include "SundryServices.h"
 #include "SystemIcons.h"
 #include "WindowHost.h"
@@ -55,7 +57,75 @@ bool acceptablePageAddress(const std::string& address)
            address.find(':') == std::string::npos;
 }
 
+std::vector<CDlgMsgPop*>& shownPopups()
+{
+    static std::vector<CDlgMsgPop*> shown;
+    return shown;
+}
+
 } // namespace
+
+const std::vector<CDlgMsgPop*>& CDlgMsgPop::Shown()
+{
+    return shownPopups();
+}
+
+void CDlgMsgPop::Restack()
+{
+    HWND main = windowHost().mainFrame ? windowHost().mainFrame() : nullptr;
+    if (!main)
+        return;
+    RECT frame{};
+    ::GetWindowRect(main, &frame);
+    int bottom = frame.bottom;
+    const std::vector<CDlgMsgPop*> shown = shownPopups();
+    for (auto popup = shown.rbegin(); popup != shown.rend(); ++popup) {
+        CRect window;
+        (*popup)->GetWindowRect(&window);
+        (*popup)->SetWindowPos(nullptr, frame.right - window.Width(), bottom - window.Height(), 0,
+                               0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        bottom -= window.Height();
+    }
+}
+
+void CDlgMsgPop::LeaveStack()
+{
+    auto& shown = shownPopups();
+    const auto at = std::find(shown.begin(), shown.end(), this);
+    if (at == shown.end())
+        return;
+    shown.erase(at);
+    Restack();
+}
+
+void CDlgMsgPop::JoinStack()
+{
+    // Over the main window's corner: the newest there, the earlier ones above it. The oldest
+    // close while more are shown than the bound, or than the main window's height holds (they
+    // would stand over the menus and off the screen).
+    auto& shown = shownPopups();
+    shown.push_back(this);
+    HWND main = windowHost().mainFrame ? windowHost().mainFrame() : nullptr;
+    RECT frame{};
+    if (main)
+        ::GetWindowRect(main, &frame);
+    auto height = [&] {
+        int total = 0;
+        for (CDlgMsgPop* popup : shown) {
+            CRect window;
+            popup->GetWindowRect(&window);
+            total += window.Height();
+        }
+        return total;
+    };
+    while (shown.size() > 1 &&
+           (shown.size() > kMostPopupsShown || (main && height() > frame.bottom - frame.top))) {
+        CDlgMsgPop* oldest = shown.front();
+        shown.erase(shown.begin());
+        oldest->DestroyWindow(); // frees itself
+    }
+    Restack();
+}
 
 CDlgMsgPop::CDlgMsgPop(const common::MessageItem& message) : m_message(message) {}
 
@@ -68,7 +138,10 @@ UINT CDlgMsgPop::CloseDelayMs(int columnId)
 
 BOOL CDlgMsgPop::CreateAndShow()
 {
-    if (!CreateIndirect(popTemplate(), nullptr))
+    // Owned by the main window, as a modeless dialog of the application is: it stays above the
+    // main window, also when that is activated (a click on it, another pop-up closed).
+    HWND main = windowHost().mainFrame ? windowHost().mainFrame() : nullptr;
+    if (!CreateIndirect(popTemplate(), main ? CWnd::FromHandle(main) : nullptr))
         return FALSE;
     // Shown without taking the activation: a message arriving while the user types (a code in
     // the keyboard wizard, a price in an order) leaves the keys where they go.
@@ -101,6 +174,7 @@ BOOL CDlgMsgPop::OnInitDialog()
     }
     m_exchangeCode.ShowWindow(SW_HIDE);
     FillFromMessage(m_message);
+    JoinStack();
     return TRUE;
 }
 
@@ -214,8 +288,30 @@ void CDlgMsgPop::OnCancel()
 
 void CDlgMsgPop::End(int)
 {
-    // Ending a modeless pop-up hides it; its timer destroys it.
+    // Ending a modeless pop-up hides it; its timer destroys it. The others close up at once.
     ShowWindow(SW_HIDE);
+    LeaveStack();
+}
+
+LRESULT CDlgMsgPop::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_ENTERSIZEMOVE)
+        GetWindowRect(&m_placeBeforeDrag);
+    const LRESULT result = CDialog::WindowProc(message, wParam, lParam);
+    if (message == WM_EXITSIZEMOVE) {
+        // Dragged away by the user: it stays where it was put, and the others close up.
+        CRect now;
+        GetWindowRect(&now);
+        if (now != m_placeBeforeDrag)
+            LeaveStack();
+    }
+    return result;
+}
+
+void CDlgMsgPop::OnDestroy()
+{
+    LeaveStack();
+    CDialog::OnDestroy();
 }
 
 void CDlgMsgPop::OnShowWindow(BOOL show, UINT status)

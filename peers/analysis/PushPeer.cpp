@@ -1,8 +1,11 @@
 #include "PushPeer.h"
 #include "common/Convert.h"
+#include "peerkit/MarketClock.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <vector>
 
@@ -58,19 +61,72 @@ std::string noticePageBase()
     return g_noticePageBase;
 }
 
-PushNotice pushNotice(int n)
+int sessionMinutesOf(const peermarket::PeerMarket& market, uint64_t ms)
+{
+    const uint32_t date = peerkit::beijingDateOf(ms);
+    if (date != market.tradingDate())
+        return date > market.tradingDate() ? peermarket::kSessionMinutes : 0;
+    const int seconds = peerkit::beijingSecondsOf(ms);
+    const uint32_t hhmmss =
+        uint32_t(seconds / 3600 * 10000 + seconds % 3600 / 60 * 100 + seconds % 60);
+    return peermarket::sessionMinutesAt(hhmmss);
+}
+
+FiveMinuteMove biggestFiveMinuteMove(const peermarket::PeerMarket& market, int minutes)
+{
+    FiveMinuteMove found;
+    if (minutes <= 0)
+        return found;
+    // A look through every stock's minutes: the answer of the last minute asked is kept (a turn
+    // of pushes, and the notice's page, ask the same minute again and again).
+    static std::mutex lock;
+    static struct {
+        uint64_t seed = 0;
+        uint32_t date = 0;
+        int minutes = -1;
+        std::string key;
+        double percent = 0;
+    } last;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (last.seed == market.seed() && last.date == market.tradingDate() &&
+            last.minutes == minutes) {
+            found.stock = last.key.empty() ? nullptr : market.find(last.key);
+            found.percent = found.stock ? last.percent : 0;
+            return found;
+        }
+    }
+    for (const peermarket::Security& security : market.securities()) {
+        if (security.kind != peermarket::Stock || security.bShare())
+            continue;
+        const double move = market.snapshot(security, minutes).fiveMinuteChange;
+        if (std::fabs(move) > std::fabs(found.percent)) {
+            found.stock = &security;
+            found.percent = move;
+        }
+    }
+    std::lock_guard<std::mutex> guard(lock);
+    last.seed = market.seed();
+    last.date = market.tradingDate();
+    last.minutes = minutes;
+    last.key = found.stock ? found.stock->key() : std::string();
+    last.percent = found.percent;
+    return found;
+}
+
+PushNotice pushNotice(int n, const peermarket::PeerMarket& market, int minutes)
 {
     // Notices 0-2 of every six: "公告" (a company's announcement, named and coded as the market
-    // has it) in columns 7, 5, 1. Then the kinds the client shows differently: a decision warning (column 29) of
-    // 600519.SH with no page, so the pop-up offers the security; a watch notice (column 15) of
-    // 600000.SH captioned by its title; a research report (title type 100077) that marks its
-    // tool-bar button. Securities are named as the demo market names them. Texts in GBK.
-    static const peermarket::PeerMarket market(peermarket::kDemoMarketSeed, 20240605); // names only
-    auto name = [](const char* key) {
+    // has it) in columns 7, 5, 1. Then the kinds the client shows differently: a decision warning
+    // (column 29) of 600519.SH with no page, so the pop-up offers the security; a watch notice
+    // (column 15) of the stock that moved most in the last five minutes, captioned by its title; a
+    // research report (title type 100077) that marks its tool-bar button. Securities are named as
+    // the demo market names them. Texts in GBK.
+    auto name = [&](const char* key) {
         const peermarket::Security* security = market.find(key);
         return security ? security->name : std::string(key);
     };
-    auto sector = [](const char* key) {
+    auto sector = [&](const char* key) {
         const peermarket::Security* security = market.find(key);
         const peermarket::Security* industry = security ? market.industryOf(*security) : nullptr;
         return industry ? industry->name : std::string("行业");
@@ -86,13 +142,10 @@ PushNotice pushNotice(int n)
         // A listed company's announcement, a company and a kind of announcement each time.
         static const char* const kinds[] = {"关于召开临时股东大会的通知", "年度业绩预告", "关于回购股份的进展公告",
                                             "董事会决议公告", "关于获得政府补助的公告", "权益分派实施公告"};
-        static const std::vector<const peermarket::Security*> stocks = [] {
-            std::vector<const peermarket::Security*> list;
-            for (const peermarket::Security& security : market.securities())
-                if (security.kind == peermarket::Stock && !security.bShare())
-                    list.push_back(&security);
-            return list;
-        }();
+        std::vector<const peermarket::Security*> stocks;
+        for (const peermarket::Security& security : market.securities())
+            if (security.kind == peermarket::Stock && !security.bShare())
+                stocks.push_back(&security);
         const int k = n / 6 * 3 + n % 6;
         const char* kind = kinds[k % std::size(kinds)];
         const peermarket::Security& company = *stocks[size_t(k) * 37 % stocks.size()];
@@ -111,12 +164,23 @@ PushNotice pushNotice(int n)
         notice.page = false;
         notice.security = "600519.SH";
         break;
-    case 4:
+    case 4: {
         notice.column = 15;
         notice.columnName = "盯盘";
-        notice.title = "盯盘：" + name("600000.SH") + " 快速拉升";
-        notice.content = name("600000.SH") + "(600000) 5 分钟涨幅 2.1%";
+        const FiveMinuteMove move = biggestFiveMinuteMove(market, minutes);
+        if (!move.stock) {
+            notice.security.clear();
+            break; // nothing moved yet: no watch notice
+        }
+        const bool up = move.percent > 0;
+        char percent[32];
+        std::snprintf(percent, sizeof percent, "%.2f%%", std::fabs(move.percent));
+        notice.title = "盯盘：" + move.stock->name + (up ? " 快速拉升" : " 快速下跌");
+        notice.content = move.stock->name + "(" + move.stock->code + ") 5 分钟" +
+                         (up ? "涨幅 " : "跌幅 ") + percent;
+        notice.security = move.stock->key();
         break;
+    }
     default:
         notice.column = 1;
         notice.columnName = "研报分析";
@@ -129,11 +193,29 @@ PushNotice pushNotice(int n)
     return notice;
 }
 
+PushPeerService::PushPeerService(PushPeerOptions options) : m_options(std::move(options))
+{
+    const uint32_t date =
+        m_options.clock ? peerkit::beijingDateOf(m_options.clock()) : peerkit::marketTradingDate();
+    m_market = std::make_shared<const peermarket::PeerMarket>(m_options.seed, date);
+}
+
+int PushPeerService::sessionMinutes() const
+{
+    return sessionMinutesOf(*m_market,
+                            m_options.clock ? m_options.clock() : peerkit::marketNowMs());
+}
+
 std::string PushPeerService::noticeBody(int n) const
 {
-    // UTF-8 texts.
-    const PushNotice notice = pushNotice(n);
-    const std::string url = notice.page ? noticePageBase() + "/notice/" + std::to_string(n) : "";
+    // UTF-8 texts. The watch notice's page shows the market of its minute.
+    const int minutes = sessionMinutes();
+    const PushNotice notice = pushNotice(n, *m_market, minutes);
+    if (notice.title.empty() && notice.content.empty())
+        return {};
+    std::string url = notice.page ? noticePageBase() + "/notice/" + std::to_string(n) : "";
+    if (notice.page && notice.column == 15)
+        url += "?minute=" + std::to_string(minutes);
     std::string body = std::string("{\"data\":{\"columnName\":\"") + Convert::gbk_2_utf8(notice.columnName) +
                        "\",\"title\":\"" + Convert::gbk_2_utf8(notice.title) + "\",\"content\":\"" +
                        Convert::gbk_2_utf8(notice.content) + "\",\"columnId\":" + std::to_string(notice.column) +
@@ -179,6 +261,8 @@ void PushPeerService::pushNotices(TcpPeer& peer, int count)
         switch (form.load()) {
         case NoticeForm::Good:
             body = noticeBody(n);
+            if (body.empty())
+                continue; // a notice without texts is not sent
             break;
         case NoticeForm::NotJson:
             body = "<html>push</html>";

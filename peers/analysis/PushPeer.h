@@ -6,6 +6,8 @@
 #include "PeerMarket.h"
 
 #include <atomic>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -19,6 +21,10 @@ namespace peerpush {
 struct PushPeerOptions {
     int noticeIntervalMs = 0; // 0: notices only on call
     std::string token;        // the token logins must bring (empty: any non-empty)
+    uint64_t seed = peermarket::kDemoMarketSeed; // of the generated market (the quote peer's)
+    // Milliseconds since 1970 UTC; empty: the demo market's clock. The market's trading day is
+    // the Beijing date of this clock when the peer is set up.
+    std::function<uint64_t()> clock;
 };
 
 enum class NoticeForm { Good, NotJson, DataArray, NotUtf8 };
@@ -32,7 +38,20 @@ struct PushNotice {
     std::string security;
     int titleType = 0;
 };
-PushNotice pushNotice(int n);
+// The stock that moved most (up or down) over the five minutes before that many minutes of the
+// session, and its move in percent (the quote's five-minute change); null when none moved (no
+// minute traded yet).
+struct FiveMinuteMove {
+    const peermarket::Security* stock = nullptr;
+    double percent = 0;
+};
+FiveMinuteMove biggestFiveMinuteMove(const peermarket::PeerMarket& market, int minutes);
+// Notice n as the market stands that many minutes into its session: the watch notice (盯盘) names
+// the stock that moved most over the last five minutes with its direction (快速拉升, 快速下跌) and
+// its move; with no move it has no texts (and is not pushed).
+PushNotice pushNotice(int n, const peermarket::PeerMarket& market, int minutes);
+// Minutes of the market's session elapsed at a moment (0 before its day, all of them after).
+int sessionMinutesOf(const peermarket::PeerMarket& market, uint64_t ms);
 // The address of the HTTP peer that serves the notices' pages ("http://127.0.0.1:28180", the
 // shipped port, until quorvin-peers sets the one it started).
 void setNoticePageBase(const std::string& base);
@@ -40,13 +59,16 @@ std::string noticePageBase();
 
 class PushPeerService {
 public:
-    explicit PushPeerService(PushPeerOptions options) : m_options(std::move(options)) {}
+    explicit PushPeerService(PushPeerOptions options);
 
     void install(peerkit::TcpPeer& peer);
     // The body of notice n, in turns of six: notices in columns 7, 5, 1, a decision warning of a
-    // security (29), a watch notice (15), a research report (title type 100077); every third
-    // with extendJson soundSwitch 0.
+    // security (29), a watch notice (15) of the market's move at the clock's minute (its page
+    // "/notice/<n>?minute=<m>"), a research report (title type 100077); every third with
+    // extendJson soundSwitch 0. Empty for a notice without texts.
     std::string noticeBody(int n) const;
+    const peermarket::PeerMarket& market() const { return *m_market; }
+    int sessionMinutes() const;
     // Pushes count notices to every logged-in client now.
     void pushNotices(peerkit::TcpPeer& peer, int count);
 
@@ -56,6 +78,7 @@ public:
 
 private:
     PushPeerOptions m_options;
+    std::shared_ptr<const peermarket::PeerMarket> m_market;
     mutable std::mutex m_mutex;
     std::vector<peerkit::TcpPeer::ClientId> m_clients;
     std::vector<std::string> m_logins;

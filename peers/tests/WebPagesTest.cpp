@@ -2,6 +2,7 @@
 // home page, 研报分析 and 龙虎榜 tables and the news articles, all from the one generated market.
 #include "BaseDataPeer.h"
 #include "InfoPeer.h"
+#include "PushPeer.h"
 #include "WebPeer.h"
 #include "common/Convert.h"
 #include "common/HttpHelper.h"
@@ -122,7 +123,11 @@ TEST(WebPagesTest, F10AndTheHomePageUseTheMarketsNamesIndustriesAndFigures)
     EXPECT_NE(home.find(run.market.find("000001.SZ")->name + " 000001"), std::string::npos);
     // The push server's notices name the market's securities; their pages are here.
     const std::string notice = run.page("/notice/4");
-    EXPECT_NE(notice.find("<h1>盯盘：" + run.market.find("600000.SH")->name + " 快速拉升</h1>"), std::string::npos) << notice;
+    const peerpush::PushNotice watch = peerpush::pushNotice(4, run.market, 60); // 10:30
+    ASSERT_FALSE(watch.title.empty());
+    EXPECT_NE(notice.find("<h1>" + watch.title + "</h1><p>" + watch.content + "</p>"),
+              std::string::npos)
+        << notice;
     EXPECT_NE(run.page("/notice/3").find(run.market.find("600519.SH")->name + "(600519)"), std::string::npos);
     EXPECT_TRUE(run.page("/notice/x").empty());
     for (const char* path : {"/web/kwohomePage3", "/web/sse.html", "/web/tools.html", "/notice/3", "/notice/4"})

@@ -504,15 +504,29 @@ void setupWebPeer(peerkit::HttpPeer& peer, WebPeerOptions options)
         }
         return html("公告", "<h1>" + entry.title + "</h1><p id=\"code\">" + code + "</p><p>" + text + "</p>");
     });
-    // The pages of the push server's notices ("/notice/<n>").
-    peer.getUnder("/notice/", [](const HttpRequestView& request) {
+    // The pages of the push server's notices ("/notice/<n>"; a watch notice's with the minute of
+    // the session it was pushed at, "?minute=<m>", else the market now).
+    peer.getUnder("/notice/", [pages](const HttpRequestView& request) {
         const std::string number = request.path.substr(8);
         if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos) {
             peerkit::HttpReply missing = html("公告", "<h1>没有这条通知</h1>");
             missing.status = 404;
             return missing;
         }
-        const peerpush::PushNotice notice = peerpush::pushNotice(std::atoi(number.c_str()));
+        int minutes = pages->minutes();
+        if (const auto minute = request.query.find("minute"); minute != request.query.end()) {
+            const std::string& text = minute->second;
+            if (!text.empty() && text.size() <= 3 &&
+                text.find_first_not_of("0123456789") == std::string::npos)
+                minutes = std::min(std::atoi(text.c_str()), peermarket::kSessionMinutes);
+        }
+        const peerpush::PushNotice notice =
+            peerpush::pushNotice(std::atoi(number.c_str()), *pages->market, minutes);
+        if (notice.title.empty() && notice.content.empty()) {
+            peerkit::HttpReply missing = html("公告", "<h1>没有这条通知</h1>");
+            missing.status = 404;
+            return missing;
+        }
         return html(notice.columnName, "<h1>" + notice.title + "</h1><p>" + notice.content + "</p>");
     });
     // The exchanges' sites of the 资讯 menu (the site browser's tabs); a link asks for a new

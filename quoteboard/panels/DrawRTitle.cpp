@@ -123,10 +123,15 @@ BOOL CDrawRTitle::GetRequestData(void*, common::CodeID* security, int force)
         std::lock_guard<std::recursive_mutex> lock(m_lock);
         if (*security == m_security && m_request.load() > 0 && force == 0)
             return 1;
-        m_dPrice = m_dChange = m_dRate = m_dPreClose = 0;
-        m_dSectorPrice = m_dSectorChange = m_dSectorRate = m_dSectorPreClose = 0;
-        m_security = *security;
-        m_sector = common::CodeID();
+        // The same security asked again (its page opened anew, a forced request) keeps the values
+        // it has until the new subscription's first push: the head never falls back to the
+        // placeholder "- 0.00 0.00%" over a value it has shown. Another security starts empty.
+        if (!(*security == m_security)) {
+            m_dPrice = m_dChange = m_dRate = m_dPreClose = 0;
+            m_dSectorPrice = m_dSectorChange = m_dSectorRate = m_dSectorPreClose = 0;
+            m_security = *security;
+            m_sector = common::CodeID();
+        }
     }
     common::CodeID sector;
     if (ISystemBlockManager* sectors = quoteboard::Sectors()) {
@@ -204,7 +209,11 @@ void CDrawRTitle::onRealTimeQuoteTable(int requestId, const common::Result& resu
 {
     try {
         std::lock_guard<std::recursive_mutex> lock(m_lock);
-        const bool applies = result.success && rows.size() == 1;
+        // A record with neither a price nor a previous close carries no quote: the reply a new
+        // subscription gets before the server's first one. It leaves the values shown (the
+        // head would fall back to the placeholder between two quotes of the same security).
+        const bool applies = result.success && rows.size() == 1 &&
+                             (rows.front().latest != 0 || rows.front().previousClose != 0);
         if (applies && requestId == m_request.load()) {
             const common::TableQuote& q = rows.front();
             m_dPrice = q.latest;

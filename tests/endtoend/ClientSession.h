@@ -6,15 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 #include <arpa/inet.h>
 #include <cairo.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -509,6 +511,65 @@ public:
         cairo_surface_write_to_png(surface, png.c_str());
         cairo_surface_destroy(surface);
         return picture;
+    }
+
+    // A rectangle of the screen as the X server shows it now (0xRRGGBB, the rectangle's own
+    // coordinates from 0, 0); no pixels when it cannot be read.
+    Picture grab(int left, int top, int right, int bottom)
+    {
+        Picture picture;
+        XImage* image =
+            XGetImage(m_display, DefaultRootWindow(m_display), left, top, unsigned(right - left),
+                      unsigned(bottom - top), AllPlanes, ZPixmap);
+        if (!image)
+            return picture;
+        picture.width = right - left;
+        picture.height = bottom - top;
+        picture.pixels.resize(size_t(picture.width) * size_t(picture.height));
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x)
+                picture.pixels[size_t(y) * size_t(picture.width) + size_t(x)] =
+                    uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF;
+        XDestroyImage(image);
+        return picture;
+    }
+    // Calls `look` at once and then each time something is drawn on the screen (the X server's
+    // damage events of the root window, every window drawn into it), until it answers false or
+    // the seconds are over; false when the server has no damage extension.
+    bool watchDrawing(double seconds, const std::function<bool()>& look)
+    {
+        int eventBase = 0, errorBase = 0;
+        if (!XDamageQueryExtension(m_display, &eventBase, &errorBase))
+            return false;
+        const Damage damage =
+            XDamageCreate(m_display, DefaultRootWindow(m_display), XDamageReportNonEmpty);
+        XSync(m_display, False);
+        const auto deadline =
+            Clock::now() + std::chrono::milliseconds(int(seconds * kSlowdown * 1000));
+        bool going = look();
+        while (going && Clock::now() < deadline) {
+            bool drawn = false;
+            while (XPending(m_display) > 0) {
+                XEvent event;
+                XNextEvent(m_display, &event);
+                drawn = drawn || event.type == eventBase + XDamageNotify;
+            }
+            if (!drawn) {
+                // Until the next event of the connection, at most until the deadline.
+                pollfd wait{ConnectionNumber(m_display), POLLIN, 0};
+                const auto left =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+                ::poll(&wait, 1, int(std::max<long>(0, long(left.count()))));
+                continue;
+            }
+            // What was drawn is taken off, so the next drawing reports again.
+            XDamageSubtract(m_display, damage, None, None);
+            XSync(m_display, False);
+            going = look();
+        }
+        XDamageDestroy(m_display, damage);
+        XSync(m_display, False);
+        return true;
     }
 
 private:

@@ -115,6 +115,86 @@ TEST_F(MsgPopFixture, StandsAtTheMainWindowsBottomRight)
     close(popup);
 }
 
+// Messages that come while others are shown stack up from the main window's corner, the newest
+// there and each earlier one right above the one after it, never over another; no more than three
+// stand at once (a fourth closes the oldest, and the main window's height bounds them too); one
+// that goes (its close button, its timer) or that the user drags away lets the others close up to
+// the corner; they stay above the main window.
+TEST_F(MsgPopFixture, PopUpsShownTogetherStackFromTheCornerAndNeverPileUp)
+{
+    RECT frame;
+    ::GetWindowRect(host.frame, &frame);
+    auto place = [](CDlgMsgPop* popup) {
+        CRect window;
+        popup->GetWindowRect(&window);
+        return window;
+    };
+    // The shown pop-ups, newest first: the newest at the corner, each earlier one on top of it.
+    auto expectStacked = [&](const std::vector<CDlgMsgPop*>& newestFirst, const char* when) {
+        ASSERT_EQ(CDlgMsgPop::Shown().size(), newestFirst.size()) << when;
+        int bottom = frame.bottom;
+        for (CDlgMsgPop* popup : newestFirst) {
+            EXPECT_TRUE(::IsWindowVisible(popup->GetSafeHwnd())) << when;
+            EXPECT_EQ(place(popup).right, frame.right) << when;
+            EXPECT_EQ(place(popup).bottom, bottom) << when;
+            bottom = place(popup).top;
+        }
+        EXPECT_GE(bottom, frame.top) << when << ": over the main window's top";
+    };
+    std::vector<CDlgMsgPop*> popups;
+    for (int i = 0; i < 3; ++i)
+        popups.push_back(open(sampleMessage(7, "http://127.0.0.1/notice/" + std::to_string(i))));
+    expectStacked({popups[2], popups[1], popups[0]}, "three shown");
+
+    // A fourth: the oldest goes (destroyed and freed), the others move up over the newest.
+    const HWND oldest = popups[0]->GetSafeHwnd();
+    popups.push_back(open(sampleMessage(15, "http://127.0.0.1/notice/3")));
+    EXPECT_FALSE(::IsWindow(oldest)) << "four pop-ups stand at once";
+    expectStacked({popups[3], popups[2], popups[1]}, "a fourth shown");
+
+    // The newest dragged away by its body: it stays where the user put it, the others come down.
+    const CRect before = place(popups[3]);
+    const CPoint grip(before.left + 5, before.top + 100); // left of the labels, above y 160
+    platform::injectMouseButton(platform::MouseButton::Left, true, grip.x, grip.y);
+    platform::injectMouseMove(grip.x - 150, grip.y - 100);
+    platform::injectMouseButton(platform::MouseButton::Left, false, grip.x - 150, grip.y - 100);
+    platform::pumpMessages();
+    const CPoint dropped(before.left - 150, before.top - 100);
+    EXPECT_EQ(place(popups[3]).TopLeft(), dropped) << "not dragged";
+    expectStacked({popups[2], popups[1]}, "the newest dragged away");
+
+    // The one at the corner closed by its close button (a click): the oldest comes down to it.
+    click(::GetDlgItem(popups[2]->GetSafeHwnd(), IDCANCEL));
+    EXPECT_FALSE(popups[2]->IsWindowVisible());
+    expectStacked({popups[1]}, "the one at the corner closed");
+    // Still above the main window, which the closing one handed the activation to.
+    const HWND under =
+        ::WindowFromPoint(POINT{place(popups[1]).right - 10, place(popups[1]).bottom - 10});
+    EXPECT_TRUE(under == popups[1]->GetSafeHwnd() || ::IsChild(popups[1]->GetSafeHwnd(), under))
+        << "the pop-up left went behind the main window";
+    EXPECT_EQ(place(popups[3]).TopLeft(), dropped);
+    close(popups[2]);
+
+    // The others gone by their timers.
+    close(popups[3]);
+    expectStacked({popups[1]}, "the dragged one gone");
+    close(popups[1]);
+    EXPECT_TRUE(CDlgMsgPop::Shown().empty());
+
+    // A main window too low for three: only as many as it holds stand.
+    ::SetWindowPos(host.frame, nullptr, 200, 100, 1000, 400, SWP_NOZORDER | SWP_NOACTIVATE);
+    ::GetWindowRect(host.frame, &frame);
+    CDlgMsgPop* first = open(sampleMessage(7));
+    const HWND firstWindow = first->GetSafeHwnd();
+    CDlgMsgPop* second = open(sampleMessage(5));
+    ASSERT_GT(place(second).Height() * 2, 400)
+        << "the case needs pop-ups taller than half the window";
+    EXPECT_FALSE(::IsWindow(firstWindow));
+    expectStacked({second}, "a low main window");
+    close(second);
+    ::SetWindowPos(host.frame, nullptr, 200, 100, 1000, 700, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 // A pop-up comes while the user types in the main window: the keys stay there (the activation
 // and the focus are left where they were), and its link still takes a click.
 TEST_F(MsgPopFixture, ItTakesNeitherTheActivationNorTheKeys)

@@ -62,6 +62,8 @@ protected:
         peer = std::make_unique<peerkit::TcpPeer>(peerkit::TcpPeerOptions{"push", 0, 60000});
         peerpush::PushPeerOptions options;
         options.token = "push-token";
+        // 2024-06-05 10:30 Beijing: a trading minute
+        options.clock = [] { return 1717554600000ull; };
         service = peerpush::setupPushPeer(*peer, options);
         ASSERT_TRUE(peer->start().success);
         client = makeClient(account);
@@ -265,9 +267,17 @@ TEST_F(PushRoad, TheDemoPushCarriesAWarningOfASecurityAWatchNoticeAndAReport)
     EXPECT_EQ(warning.stockExchangeCode, "600519.SH");
     const common::MessageItem& watch = all->items[4];
     EXPECT_EQ(watch.columnId, 15);
-    // The pop-up's caption, GBK in memory: 600000 named as the demo market names it.
+    // The pop-up's caption, GBK in memory: the stock that moved most by 10:30, named as the demo
+    // market names it.
     const peermarket::PeerMarket market(peermarket::kDemoMarketSeed, 20240605);
-    EXPECT_EQ(watch.title, "盯盘：" + market.find("600000.SH")->name + " 快速拉升");
+    const peerpush::PushNotice expected = peerpush::pushNotice(4, market, 60);
+    ASSERT_NE(market.find(expected.security), nullptr);
+    EXPECT_EQ(watch.title,
+              "盯盘：" + market.find(expected.security)->name +
+                  (market.snapshot(*market.find(expected.security), 60).fiveMinuteChange > 0
+                       ? " 快速拉升"
+                       : " 快速下跌"));
+    EXPECT_EQ(watch.stockExchangeCode, expected.security);
     EXPECT_FALSE(watch.url.empty());
     const common::MessageItem& report = all->items[5];
     EXPECT_EQ(report.titleType, 100077);

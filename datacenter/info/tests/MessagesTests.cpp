@@ -296,6 +296,8 @@ TEST(MessagesPushRoadTest, PushedAndBusNoticesReachSubscribersThroughTheRealClie
     peerkit::TcpPeer peer(peerkit::TcpPeerOptions{"push", 0, 60000});
     peerpush::PushPeerOptions options;
     options.token = peerlogin::demoQuoteToken; // the account's token, as the login gave it
+    // 2024-06-05 10:30 Beijing: its watch notice is due
+    options.clock = [] { return 1717554600000ull; };
     auto service = peerpush::setupPushPeer(peer, options);
     ASSERT_TRUE(peer.start().success);
 

@@ -129,6 +129,16 @@ TEST_F(TitleBarTest, GoldenWideAndNarrowWithAndWithoutTheSector)
     // A push of two records or a failed one changes nothing.
     push(wide->RequestId(), &common::QuoteDataCallBacker::onRealTimeQuoteTable,
          std::vector<common::TableQuote>(2));
+    // Nor do the same security asked again and the reply its new subscriptions get before the
+    // server's quotes (records with the code only): the values shown stay.
+    wide->GetRequestData(nullptr, &pufa, 1);
+    for (const auto& [id, code] : {std::pair{wide->RequestId(), pufa},
+                                   std::pair{wide->SectorRequestId(), sector("880471")}}) {
+        common::TableQuote bare;
+        bare.code = code;
+        push(id, &common::QuoteDataCallBacker::onRealTimeQuoteTable,
+             std::vector<common::TableQuote>{bare});
+    }
     expectGolden("title_wide", 300, 98, [&](HDC dc) { wide->Draw(dc); });
     EXPECT_FALSE(wide->DrewNarrow());
 

@@ -61,14 +61,14 @@ void CMessageCenter::OnMessage(const common::MessageItem& item)
 {
     const HWND window = m_window;
     if (!window) {
-        MXLOG_INFO(logger(), "收到新消息:类型[%d],标题[%s],内容[%s]", item.columnId, item.title.c_str(),
+        MXLOG_DEBUG(logger(), "收到新消息:类型[%d],标题[%s],内容[%s]", item.columnId, item.title.c_str(),
                    item.content.c_str());
         return;
     }
-    MXLOG_INFO(logger(), "收到消息:类型[%d],标题[%s],内容[%s]", item.columnId, item.title.c_str(),
+    MXLOG_DEBUG(logger(), "收到消息:类型[%d],标题[%s],内容[%s]", item.columnId, item.title.c_str(),
                item.content.c_str());
     if (item.columnId == kForcedQuit) {
-        MXLOG_INFO(logger(), "强制退出");
+        MXLOG_DEBUG(logger(), "强制退出");
         if (!m_environment.startProgram || !m_environment.startProgram("Reboot", forcedQuitCommandLine(item.content)))
             MXLOG_ERROR(logger(), "Reboot 未能启动");
         return;
@@ -103,11 +103,11 @@ void CMessageCenter::handle_msg()
         return text.find_first_not_of(" \t\r\n") == std::string::npos;
     };
     if (blank(item.title) && blank(item.content)) {
-        MXLOG_INFO(logger(), "消息没有内容，不显示:类型[%d]", item.columnId);
+        MXLOG_DEBUG(logger(), "消息没有内容，不显示:类型[%d]", item.columnId);
         return;
     }
     if (m_shownAny && item.columnId == m_lastColumn && item.title == m_lastTitle && item.content == m_lastContent) {
-        MXLOG_INFO(logger(), "与上一条消息相同，不再显示:类型[%d],标题[%s]", item.columnId, item.title.c_str());
+        MXLOG_DEBUG(logger(), "与上一条消息相同，不再显示:类型[%d],标题[%s]", item.columnId, item.title.c_str());
         return;
     }
     m_shownAny = true;
@@ -117,7 +117,7 @@ void CMessageCenter::handle_msg()
     m_sundry->ShowMessagePopup(&item);
     const auto found = MessageMenuButtonNames().find(item.titleType);
     if (found == MessageMenuButtonNames().end()) {
-        MXLOG_INFO(logger(), "没找到消息类型对应的名称");
+        MXLOG_DEBUG(logger(), "没找到消息类型对应的名称");
         return;
     }
     if (m_environment.markButton)

@@ -36,7 +36,9 @@ bool keepPartlySubscribed(const char* function, int requestId, common::Result& r
                    result.message.end(), ','));
     if (left >= codes)
         return false;
-    SU_LOG(LOG_ERROR, function, "QuoteWrapper：RequestID[%d],%zu/%zu codes not subscribed: %s",
+    // The server side refused a share (the data centre logs the refusal as its error): a
+    // warning here, at info, as the log service has no level between info and error.
+    SU_LOG(journaler::LOG_INFO, function, "QuoteWrapper：RequestID[%d],%zu/%zu codes not subscribed: %s",
            requestId, left, codes, result.message.c_str());
     result.success = true;
     return true;

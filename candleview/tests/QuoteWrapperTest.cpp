@@ -3,6 +3,7 @@
 #include <atomic>
 #include <future>
 
+#include "LogCapture.h"
 #include "QuoteWrapper.h"
 #include "RecordingTarget.h"
 #include "ScriptedDataCentre.h"
@@ -381,9 +382,14 @@ TEST_F(QuoteWrapperTest, APartlySubscribedTableGetsTheRowsOfItsServedCodes)
     routers->unservedTableCodes = {"830799", "430047"}; // Beijing stocks: no server here
     common::RTableQuoteSubscribe table;
     table.codes = {common::CodeID(0, 0, "600000"), common::CodeID(2, 0, "830799")};
+    LogCapture log;
     const common::Result partly = wrapper->subscribeRTableQuoteBatch(30, table, &receiver);
     EXPECT_TRUE(partly.success);
     EXPECT_NE(partly.message.find("830799"), std::string::npos) << partly.message;
+    // The codes left are a refusal of the servers, not a fault of the chart: a warning (an info
+    // line), not an error.
+    EXPECT_EQ(log.count("codes not subscribed"), 1u) << log.text();
+    EXPECT_EQ(log.count("ERROR"), 0u) << log.text();
     const int tableId = routers->idsOf("subscribeRTableQuoteBatch").at(0);
 
     common::TableQuote row;

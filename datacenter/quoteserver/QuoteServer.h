@@ -301,6 +301,7 @@ private:
     std::vector<common::KlineBar> m_replyBars;
     std::vector<common::TimeShareData> m_replyPoints;
     std::vector<common::DealTick> m_replyTicks;
+    std::vector<common::TableQuote> m_replyQuotes;
     std::mutex m_connectionMutex;
     std::atomic<bool> m_ready{false};
     common::QuoteServerInfo m_serverInfo;

@@ -60,7 +60,11 @@ void QuoteServer::onTableQuote(int requestId, const char* body, int length, bool
         return;
     }
     const int subscriberId = timedQuerySubscriber(requestId);
-    std::vector<common::TableQuote> quotes;
+    // The last table reply's buffer, filled again (the receiving thread's only).
+    if (m_replyQuotes.capacity() > 4096)
+        std::vector<common::TableQuote>().swap(m_replyQuotes);
+    m_replyQuotes.clear();
+    std::vector<common::TableQuote>& quotes = m_replyQuotes;
     std::string problem;
     const bool whole = sorted ? decodeTableQuoteSort(body, length, quotes, problem)
                               : decodeTableQuote(body, length, quotes, problem);

@@ -43,9 +43,14 @@ inline float readFloat(const char* p)
 inline double readDouble(const char* p)
 {
     uint64_t bits = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    // The wire's byte order is the processor's: one load.
+    std::memcpy(&bits, p, 8);
+#else
     const auto* b = reinterpret_cast<const unsigned char*>(p);
     for (int i = 7; i >= 0; --i)
         bits = (bits << 8) | b[i];
+#endif
     double value;
     std::memcpy(&value, &bits, 8);
     return value;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <emmintrin.h>
+#include <immintrin.h>
 
 #include "FunctionHandlers.h"
 #include "KernelSupport.h"
@@ -135,6 +136,71 @@ void movingAverageConstant(const CCalcValue* x, int n, double periodValue, CCalc
     }
 }
 
+// The weights of the four-bar step below: a, b and the products of the step's k-th bar.
+struct StepWeights {
+    double a, b, ab, bb, abb, bbb, abbb, bbbb;
+};
+
+// The four-bar step of smoothConstant, four steps (sixteen bars) at a time with 256-bit
+// registers (AVX2, no multiply-add): the bars of the four steps are transposed so that each
+// register holds the same bar of every step, the parts that do not need the value before the
+// step (a * x1 and the three ahead sums) are computed for the four steps at once with the
+// scalar step's products and sums in its order, and transposed back; then, step by step, the
+// four cells are ahead + b^k * y in one register, and y for the next step is ahead4 + b^4 * y
+// on its own (the chain from step to step stays one multiply and one add). The same bits as
+// the scalar step. Stops at sixteen bars that hold an empty cell, or with fewer than sixteen
+// left; returns the bar it stopped at, y in previous.
+[[gnu::target("avx2")]] int smoothSixteens(const double* x, double* r, int i, int n,
+                                           const StepWeights& w, double& previous)
+{
+    const __m256d empty = _mm256_set1_pd(kInvalidValue);
+    const __m256d a = _mm256_set1_pd(w.a), ab = _mm256_set1_pd(w.ab),
+                  abb = _mm256_set1_pd(w.abb), abbb = _mm256_set1_pd(w.abbb);
+    const __m256d powers = _mm256_setr_pd(w.b, w.bb, w.bbb, w.bbbb);
+    const double bbbb = w.bbbb;
+    double y = previous;
+    for (; i + 16 <= n; i += 16) {
+        const __m256d g0 = _mm256_loadu_pd(x + i), g1 = _mm256_loadu_pd(x + i + 4),
+                      g2 = _mm256_loadu_pd(x + i + 8), g3 = _mm256_loadu_pd(x + i + 12);
+        const __m256d none =
+            _mm256_or_pd(_mm256_or_pd(_mm256_cmp_pd(g0, empty, _CMP_EQ_OQ),
+                                      _mm256_cmp_pd(g1, empty, _CMP_EQ_OQ)),
+                         _mm256_or_pd(_mm256_cmp_pd(g2, empty, _CMP_EQ_OQ),
+                                      _mm256_cmp_pd(g3, empty, _CMP_EQ_OQ)));
+        if (_mm256_movemask_pd(none) != 0)
+            break;
+        // xk: the k-th bar of each of the four steps.
+        const __m256d t0 = _mm256_unpacklo_pd(g0, g1), t1 = _mm256_unpackhi_pd(g0, g1);
+        const __m256d t2 = _mm256_unpacklo_pd(g2, g3), t3 = _mm256_unpackhi_pd(g2, g3);
+        const __m256d x1 = _mm256_permute2f128_pd(t0, t2, 0x20);
+        const __m256d x2 = _mm256_permute2f128_pd(t1, t3, 0x20);
+        const __m256d x3 = _mm256_permute2f128_pd(t0, t2, 0x31);
+        const __m256d x4 = _mm256_permute2f128_pd(t1, t3, 0x31);
+        const __m256d first = _mm256_mul_pd(a, x1);
+        const __m256d ahead2 = _mm256_add_pd(_mm256_mul_pd(a, x2), _mm256_mul_pd(ab, x1));
+        const __m256d ahead3 = _mm256_add_pd(
+            _mm256_mul_pd(a, x3), _mm256_add_pd(_mm256_mul_pd(ab, x2), _mm256_mul_pd(abb, x1)));
+        const __m256d ahead4 =
+            _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(a, x4), _mm256_mul_pd(ab, x3)),
+                          _mm256_add_pd(_mm256_mul_pd(abb, x2), _mm256_mul_pd(abbb, x1)));
+        // Back to one register per step: [a * x1, ahead2, ahead3, ahead4].
+        const __m256d u0 = _mm256_unpacklo_pd(first, ahead2), u1 = _mm256_unpackhi_pd(first, ahead2);
+        const __m256d u2 = _mm256_unpacklo_pd(ahead3, ahead4), u3 = _mm256_unpackhi_pd(ahead3, ahead4);
+        const __m256d h[4] = {_mm256_permute2f128_pd(u0, u2, 0x20), _mm256_permute2f128_pd(u1, u3, 0x20),
+                              _mm256_permute2f128_pd(u0, u2, 0x31), _mm256_permute2f128_pd(u1, u3, 0x31)};
+        const __m128d low = _mm256_castpd256_pd128(ahead4), high = _mm256_extractf128_pd(ahead4, 1);
+        const double last[4] = {_mm_cvtsd_f64(low), _mm_cvtsd_f64(_mm_unpackhi_pd(low, low)),
+                                _mm_cvtsd_f64(high), _mm_cvtsd_f64(_mm_unpackhi_pd(high, high))};
+        for (int step = 0; step < 4; ++step) {
+            _mm256_storeu_pd(r + i + 4 * step,
+                             _mm256_add_pd(h[step], _mm256_mul_pd(powers, _mm256_set1_pd(y))));
+            y = last[step] + bbbb * y;
+        }
+    }
+    previous = y;
+    return i;
+}
+
 // The largest divisor whose recurrence is computed with multiplications: the weights'
 // rounding moves a cell by about divisor / 2 units in the last place of the input's range, so
 // longer periods keep the division.
@@ -186,12 +252,13 @@ void smoothConstant(const CCalcValue* x, int n, double gain, double rest, double
             r[j].SetValue(previous);
         }
     };
-    for (; i + 4 <= n; i += 4) {
+    // One step over bars i to i + 3.
+    const auto step = [&](int i) {
         const double x1 = x[i].GetValue(), x2 = x[i + 1].GetValue(), x3 = x[i + 2].GetValue(),
                      x4 = x[i + 3].GetValue();
         if (IsInvalid(x1) || IsInvalid(x2) || IsInvalid(x3) || IsInvalid(x4)) [[unlikely]] {
             byBar(i, i + 4);
-            continue;
+            return;
         }
         const double ahead2 = a * x2 + ab * x1;
         const double ahead3 = a * x3 + (ab * x2 + abb * x1);
@@ -201,6 +268,20 @@ void smoothConstant(const CCalcValue* x, int n, double gain, double rest, double
         r[i + 2].SetValue(ahead3 + bbb * previous);
         previous = ahead4 + bbbb * previous;
         r[i + 3].SetValue(previous);
+    };
+    // With 256-bit registers four steps at a time; sixteen bars with an empty cell go step by
+    // step, as do the last steps.
+    const bool wide = UseWideRegisters();
+    const StepWeights weights{a, b, ab, bb, abb, bbb, abbb, bbbb};
+    while (i + 4 <= n) {
+        if (wide) {
+            i = smoothSixteens(reinterpret_cast<const double*>(x), reinterpret_cast<double*>(r), i,
+                               n, weights, previous);
+            if (i + 4 > n)
+                break;
+        }
+        for (int steps = 0; steps < 4 && i + 4 <= n; ++steps, i += 4)
+            step(i);
     }
     for (; i + 2 <= n; i += 2) {
         const double first = x[i].GetValue(), second = x[i + 1].GetValue();

@@ -625,7 +625,8 @@ TEST(ExactKernelsTest, EveryKernelRoadGivesTheSameBits)
          {"A:C+O;", "A:C-O;", "A:C*O;", "A:C/(C-O);", "A:MAX(C,O);", "A:MIN(C,O);", "A:C-1.5;",
           "A:100/C;", "A:C/0;", "A:2*O;", "A:MAX(C-O,0)*2;", "A:MIN(O-C,0)*2;",
           "A:MAX(C-O,0)/ABS(C-O)*100;",
-          "A:MIN(H-L,C/(O-C))+MAX(O,C)-C*2;",
+          "A:MIN(H-L,C/(O-C))+MAX(O,C)-C*2;", "A:SMA(C,6,1);", "A:SMA(C-O,5,2);",
+          "A:EMA(C,20);", "A:EMA(H-L,3);", "A:SMA(ABS(C-O)*2,7,3);", "A:SMA(H-L,2000,1);",
           "LC:=REF(CLOSE,1);RSI1:SMA(MAX(CLOSE-LC,0),6,1)/SMA(ABS(CLOSE-LC),6,1)*100;"})
         formulas.push_back(text);
     struct Restore {
@@ -662,7 +663,7 @@ TEST(ExactKernelsTest, EveryKernelRoadGivesTheSameBits)
                 ++compared;
             }
         }
-    EXPECT_GE(compared, 2300);
+    EXPECT_GE(compared, 2500);
 }
 
 } // namespace

@@ -47,5 +47,8 @@ private:
     int m_shortLength = -1; // -1: the name is in m_name
     std::string m_name;
     std::chrono::steady_clock::time_point m_start;
+    // The name as given when it was a text of the caller's (a literal at every call site): a
+    // probe on a path taken per packet finds its measure by this address, not by the name.
+    const char* m_given = nullptr;
     bool m_ended = false;
 };

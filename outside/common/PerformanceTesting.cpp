@@ -2,6 +2,7 @@
 
 #include "platform/sys/FileSystem.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -21,6 +22,25 @@ Collection& collection()
     return *measures;
 }
 
+// Bumped when the collection is cleared: the measures the threads found before are gone.
+uint64_t g_generation = 0;
+
+// The measures a thread found last, by the address of the name its probe was given (with the
+// name it had then: an address may be a buffer of the caller's that holds another name later).
+struct Found {
+    const char* given = nullptr;
+    std::string name;
+    uint64_t generation = 0;
+    CPerformanceTesting::Measure* measure = nullptr;
+};
+constexpr size_t kFound = 64;
+thread_local Found t_found[kFound];
+
+Found& foundSlot(const char* given)
+{
+    return t_found[(reinterpret_cast<uintptr_t>(given) >> 3) % kFound];
+}
+
 } // namespace
 
 CPerformanceTesting::CPerformanceTesting(const std::string& name)
@@ -38,6 +58,7 @@ CPerformanceTesting::CPerformanceTesting(const char* name)
     } else {
         m_name.assign(name, length);
     }
+    m_given = name;
     m_start = std::chrono::steady_clock::now();
 }
 
@@ -57,13 +78,27 @@ void CPerformanceTesting::testEnd()
     uint64_t micro = elapsed < 0 ? 0 : static_cast<uint64_t>(elapsed);
     const std::string_view key = name();
     std::lock_guard<std::mutex> lock(g_mutex);
-    Collection& measures = collection();
-    auto found = measures.find(key);
-    if (found == measures.end()) {
-        found = measures.emplace(std::string(key), Measure{}).first;
-        found->second.name = found->first;
+    Found* slot = m_given ? &foundSlot(m_given) : nullptr;
+    Measure* known = slot && slot->given == m_given && slot->generation == g_generation &&
+                             slot->name == key
+                         ? slot->measure
+                         : nullptr;
+    if (!known) {
+        Collection& measures = collection();
+        auto found = measures.find(key);
+        if (found == measures.end()) {
+            found = measures.emplace(std::string(key), Measure{}).first;
+            found->second.name = found->first;
+        }
+        known = &found->second;
+        if (slot) {
+            slot->given = m_given;
+            slot->name.assign(key);
+            slot->generation = g_generation;
+            slot->measure = known;
+        }
     }
-    Measure& measure = found->second;
+    Measure& measure = *known;
     ++measure.count;
     measure.totalMicroseconds += micro;
     if (micro > measure.maxMicroseconds)
@@ -83,6 +118,7 @@ void CPerformanceTesting::clearMeasures()
 {
     std::lock_guard<std::mutex> lock(g_mutex);
     collection().clear();
+    ++g_generation;
 }
 
 bool CPerformanceTesting::generateTestingReport(const std::string& folder,

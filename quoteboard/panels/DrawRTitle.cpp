@@ -226,7 +226,9 @@ void CDrawRTitle::onRealTimeQuoteTable(int requestId, const common::Result& resu
             m_dSectorChange = q.change;
             m_dSectorRate = q.changeRatio;
             m_dSectorPreClose = q.previousClose;
-            MXLOG_INFO(quoteboard::Logger(),
+            // Every push of the sector's quote: a debug line (at info it alone wrote some
+            // 0.7 MB an hour of a chart's use).
+            MXLOG_DEBUG(quoteboard::Logger(),
                        "CDrawRTitle::onRealTimeQuoteTableBlock, CodeStr: %s, RequestId: %d, RequestRes:%d, "
                        "BlockNewPrice:%f, BlockPxChange:%f, BlockPxChangeRate:%f, BlockPreClosePrice:%f",
                        CodeIdToCodeMarket(q.code).c_str(), requestId, int(result.success), q.latest, q.change,

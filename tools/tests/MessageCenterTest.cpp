@@ -3,6 +3,7 @@
 
 #include <thread>
 
+#include "LogCapture.h"
 #include "MessageCenter.h"
 #include "SundryBase.h"
 #include "datacenter/IMessages.h"
@@ -178,6 +179,43 @@ TEST(MessageCenter, MarksTheToolBarButtonOfTheTitleType)
     centre->handle_msg();
     EXPECT_EQ(r.marked, std::vector<std::string>{"研报分析"});
     EXPECT_EQ(sundry.shown.size(), 2u);
+}
+
+// Every line the centre writes for a message that arrives and is shown (or not) is a debug
+// line: at the default threshold (info) a day of pushes leaves nothing in the log file, and with
+// the debug lines on each is there.
+TEST(MessageCenter, LogsTheMessagesItHandlesAtDebugLevel)
+{
+    struct Threshold {
+        int before = journaler::threshold();
+        ~Threshold() { journaler::setThreshold(before); }
+    } restore;
+    // Each line (as the log file has it, in UTF-8) and how often the deliveries below write it.
+    auto utf8 = [](const char8_t* text) { return std::string(reinterpret_cast<const char*>(text)); };
+    const std::pair<std::string, size_t> lines[] = {
+        {utf8(u8"收到新消息"), 1}, {utf8(u8"收到消息:类型"), 3}, {utf8(u8"没找到消息类型对应的名称"), 1},
+        {utf8(u8"消息没有内容"), 1}, {utf8(u8"与上一条消息相同"), 1}};
+    for (const int level : {journaler::LOG_INFO, journaler::LOG_DEBUG}) {
+        journaler::setThreshold(level);
+        LogCapture log;
+        Recorder r;
+        auto centre = r.make();
+        ShownSundry sundry;
+        centre->SetSundry(&sundry);
+        deliver(*centre, message(16, "未启动"));
+        centre->Start(kFrame);
+        deliver(*centre, message(16, "其他", 5));
+        deliver(*centre, message(16, "其他", 5));
+        common::MessageItem empty = message(16, "");
+        empty.content.clear();
+        deliver(*centre, empty);
+        for (int i = 0; i < 3; ++i)
+            centre->handle_msg();
+        ASSERT_EQ(sundry.shown.size(), 1u);
+        for (const auto& [line, times] : lines)
+            EXPECT_EQ(log.count(line), level == journaler::LOG_DEBUG ? times : 0u)
+                << line << " at threshold " << level << ":\n" << log.text();
+    }
 }
 
 // Pushes as the message service delivers them: one without any text shows no pop-up, and the

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 TEST(PerformanceTestingTest, ProbesAreCollectedAndReported)
 {
     CPerformanceTesting::clearMeasures();
@@ -53,4 +55,28 @@ TEST(PerformanceTestingTest, ANameCountsAsOneWhicheverWayItIsGiven)
     EXPECT_EQ(measures[1].count, 2u);
     EXPECT_EQ(measures[2].name, longName);
     EXPECT_EQ(measures[2].count, 2u);
+}
+
+TEST(PerformanceTestingTest, AProbeGivenTheSameBufferCountsUnderTheNameItHoldsThen)
+{
+    // A probe finds its measure again by the address of the name it was given: a buffer of the
+    // caller's that holds another name later counts under that name, and measures cleared meanwhile
+    // are not counted into.
+    CPerformanceTesting::clearMeasures();
+    char buffer[32] = "first";
+    { CPerformanceTesting probe(buffer); }
+    std::strcpy(buffer, "second");
+    for (int i = 0; i < 2; ++i)
+        CPerformanceTesting probe(buffer);
+    auto measures = CPerformanceTesting::measures();
+    ASSERT_EQ(measures.size(), 2u);
+    EXPECT_EQ(measures[0].name, "first");
+    EXPECT_EQ(measures[0].count, 1u);
+    EXPECT_EQ(measures[1].name, "second");
+    EXPECT_EQ(measures[1].count, 2u);
+    CPerformanceTesting::clearMeasures();
+    { CPerformanceTesting probe(buffer); }
+    measures = CPerformanceTesting::measures();
+    ASSERT_EQ(measures.size(), 1u);
+    EXPECT_EQ(measures[0].count, 1u);
 }

@@ -733,9 +733,7 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
                          window->windowRect.top + window->clientRect.top};
             SendMessage(handle, WM_MOVE, 0, MAKELPARAM(WORD(origin.x), WORD(origin.y)));
         }
-        // A new frame changes the client area's size too (a skin's borders put on a shown
-        // dialog): the window lays out its children again.
-        if (position && (!(position->flags & SWP_NOSIZE) || (position->flags & SWP_FRAMECHANGED)))
+        if (position && !(position->flags & SWP_NOSIZE))
             SendMessage(handle, WM_SIZE, window->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
                         MAKELPARAM(WORD(client.right), WORD(client.bottom)));
         return 0;

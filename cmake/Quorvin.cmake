@@ -240,3 +240,13 @@ function(quorvin_assemble_install_folder)
         add_dependencies(client ${targets})
     endif()
 endfunction()
+
+# quorvin_client_look(TARGET): every case of the test program sees its windows as the running
+# client shows them (tests/support/ClientLook.h): the product's skin loaded and the host's hooks
+# for shown dialogs on, so its golden pictures change with them.
+function(quorvin_client_look target)
+    if(TARGET ${target})
+        target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/ClientLookEveryCase.cpp)
+        target_link_libraries(${target} PRIVATE Veneer)
+    endif()
+endfunction()

@@ -5,26 +5,22 @@
 
 #include "DialogDrawTool.h"
 #include "DrawingFakes.h"
+#include "ClientLook.h"
 #include "GoldenImage.h"
 #include "GraphController.h"
 #include "GraphRecords.h"
 #include "PaletteLanguage.h"
 #include "platform/headless.h"
 #include "skin/SkinBase.h"
-#include "skin/VeneerApi.h"
 
-extern "C" int Veneer_SkinDialogsWhenShown(BOOL enable);
 
 namespace {
 
 TEST(DrawingPaletteSkin, ThePaletteShowsItsCellsWithTheHostsDialogSkinOn)
 {
     drawing::SharedGraphRecords::Instance().Reset();
-    ASSERT_EQ(Veneer_LoadSkinResourceFromFolder("skin\\ZelSkins"), 1);
-    ASSERT_EQ(Veneer_SkinDialogsWhenShown(TRUE), 1);
-    struct SkinOff {
-        ~SkinOff() { UnstallVeneer(); }
-    } skinOff;
+    quorvin_test::ClientLook look;
+    ASSERT_TRUE(look.on());
     drawingtest::FakeChart chart;
     drawingtest::FakeStore store;
     drawingtest::PaletteLanguage language;

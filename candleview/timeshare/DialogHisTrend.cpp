@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 
+#include "skin/SkinFramePainters.h"
 #include "CandleviewLog.h"
 #include "ChartColors.h"
 #include "Graphics.h"
@@ -249,6 +250,23 @@ void CDialogHisTrend::OnPaint()
 {
     PAINTSTRUCT paint;
     HDC dc = ::BeginPaint(m_hWnd, &paint);
+    PaintContent(dc);
+    ::EndPaint(m_hWnd, &paint);
+}
+
+// Under the skin (the host skins every captioned dialog as it shows) the skin paints the client
+// and hands its picture over before it goes on screen: the face goes on it there.
+LRESULT CDialogHisTrend::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == FrameClientPaintedMessage) {
+        PaintContent(HDC(wParam));
+        return 0;
+    }
+    return CDialog::WindowProc(message, wParam, lParam);
+}
+
+void CDialogHisTrend::PaintContent(HDC dc)
+{
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
     if (!IsRectEmpty(&client)) {
@@ -284,7 +302,6 @@ void CDialogHisTrend::OnPaint()
                 pane->Draw(dc);
         m_table.Draw(dc);
     }
-    ::EndPaint(m_hWnd, &paint);
 }
 
 void CDialogHisTrend::Invalidate(const RECT&)

@@ -5,12 +5,11 @@
 
 #include <filesystem>
 
+#include "ClientLook.h"
 #include "dialogs/InOutPutIndexDlg.h"
 #include "platform/headless.h"
 #include "service/FormulaCore.h"
-#include "skin/VeneerApi.h"
 
-extern "C" int Veneer_SkinDialogsWhenShown(BOOL enable);
 
 using namespace formula;
 
@@ -51,11 +50,8 @@ TEST(FormulaDialogSkin, TheImportNoticeOverATakenNameIsRedInTheSkinnedDialog)
         exporting.DestroyWindow();
     }
 
-    ASSERT_EQ(Veneer_LoadSkinResourceFromFolder("skin\\ZelSkins"), 1);
-    ASSERT_EQ(Veneer_SkinDialogsWhenShown(TRUE), 1);
-    struct SkinOff {
-        ~SkinOff() { UnstallVeneer(); }
-    } skinOff;
+    quorvin_test::ClientLook look;
+    ASSERT_TRUE(look.on());
     CCfgHelperBase helper;
     ASSERT_TRUE(helper.Init(0, file, "", 1));
     CInOutPutIndexDlg dialog(&core, nullptr);

@@ -12,10 +12,6 @@
 #include "platform/headless.h"
 #include "service/FormulaCore.h"
 
-// The dialog skins itself when the skin library is in the process; its engine goes at the end
-// of each case, with the objects it made.
-extern "C" __attribute__((weak)) int UnstallVeneer();
-
 using namespace formula;
 
 namespace {
@@ -46,8 +42,6 @@ protected:
         core.SetChangeWindow(nullptr);
         std::filesystem::remove_all(folder);
         platform::pumpMessages();
-        if (UnstallVeneer != nullptr)
-            UnstallVeneer();
         EXPECT_EQ(platform::liveObjectCounts().windows, start.windows);
         EXPECT_EQ(platform::liveObjectCounts().gdiTotal(), start.gdiTotal());
     }

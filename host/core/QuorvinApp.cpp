@@ -21,6 +21,7 @@
 #include "common/PerformanceTesting.h"
 #include "common/ThreadPool.h"
 #include "common/VersionDefine.h"
+#include "host/ClientHooks.h"
 #include "update/IUpdateObj.h"
 #include "modhost/IModulePluginMgr.h"
 #include "platform/sys/FileSystem.h"
@@ -36,8 +37,6 @@
 
 // The skin library gives the main frame its skinned border (the frame painter, kind 1000).
 extern "C" __attribute__((weak)) int Veneer_SubclassWindowEx(HWND window, int kind, const char* name);
-// And every dialog of every module shown from then on (those that never ask for the skin too).
-extern "C" __attribute__((weak)) int Veneer_SkinDialogsWhenShown(BOOL enable);
 
 using host::hostServices;
 using host::hostStep;
@@ -387,8 +386,8 @@ bool CQuorvinApp::InitInstance(const CCommandLineArgs& args)
     m_frame->FinishFirstShow();
     if (Veneer_SubclassWindowEx != nullptr)
         Veneer_SubclassWindowEx(m_frame->Hwnd(), kMainFrameSkinKind, "mainframe");
-    if (Veneer_SkinDialogsWhenShown != nullptr)
-        Veneer_SkinDialogsWhenShown(TRUE);
+    // And every dialog of every module shown from then on (those that never ask for the skin too).
+    host::installClientHooks();
     hostStep("end MainFrame->ShowWindow");
 
     // 31.

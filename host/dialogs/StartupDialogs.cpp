@@ -214,6 +214,12 @@ LRESULT CDlgAdvertising::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     if (message == WM_SIZE && m_page) {
         ::MoveWindow(m_page->window(), 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
         ::ShowWindow(m_page->window(), SW_SHOW);
+    } else if (message == WM_SHOWWINDOW && wParam && m_page) {
+        // The host's hook skins the window as it first shows, and the skin's borders change
+        // the client area without a new size: the page is fitted to the client again.
+        RECT client{};
+        ::GetClientRect(m_hWnd, &client);
+        ::MoveWindow(m_page->window(), 0, 0, client.right, client.bottom, TRUE);
     }
     else if (message == WM_DESTROY)
         m_page = nullptr; // the page goes with its window

@@ -2,6 +2,7 @@
 
 #include "platform/dialogtemplate.h"
 #include "platform/gdiplus.h"
+#include "skin/SkinFramePainters.h"
 #include "util/AppFolder.h"
 
 namespace {
@@ -61,8 +62,24 @@ BOOL CMessagePromptDialog::OnInitDialog()
 void CMessagePromptDialog::OnPaint()
 {
     CPaintDC dc(this);
+    DrawPicture(dc.GetSafeHdc());
+}
+
+// Under the skin (the host skins every captioned dialog as it shows) the skin paints the client
+// and hands its picture over before it goes on screen: the box's picture goes on it there.
+LRESULT CMessagePromptDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == FrameClientPaintedMessage) {
+        DrawPicture(HDC(wParam));
+        return 0;
+    }
+    return CDialog::WindowProc(message, wParam, lParam);
+}
+
+void CMessagePromptDialog::DrawPicture(HDC dc)
+{
     if (m_picture && m_picture->GetLastStatus() == Gdiplus::Ok) {
-        Gdiplus::Graphics graphics(dc.GetSafeHdc());
+        Gdiplus::Graphics graphics(dc);
         graphics.DrawImage(m_picture.get(), INT(10), INT(10));
     }
 }

@@ -23,8 +23,11 @@ public:
 
     BOOL OnInitDialog() override;
     void OnPaint() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    void DrawPicture(HDC dc);
+
     CWnd* m_parent;
     int m_kind = 0;
     std::string m_message;

@@ -292,7 +292,9 @@ int CSkinGroupBtnSB::DrawGroupBox(HDC given)
         } else {
             missing = true;
         }
-    } else if ((logo = m_logo) != nullptr) {
+    } else if (!title.empty() && (logo = m_logo) != nullptr) {
+        // The logo marks a caption: a box without one has none (the stock calculator's second
+        // box showed a lone dot on its top line).
         pictureWidth = logo->GetWidth();
         pictureHeight = logo->GetHeight();
     }
@@ -315,7 +317,8 @@ int CSkinGroupBtnSB::DrawGroupBox(HDC given)
         else
             band.left = client.left + 8;
         band.right = band.left + bandWidth;
-        background(band);
+        if (picture || !title.empty())
+            background(band);
         int textLeft = band.left + 5;
         if (picture) {
             const int x = band.left + 5, y = band.top;

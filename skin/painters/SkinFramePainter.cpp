@@ -613,8 +613,11 @@ LRESULT CSkinWndSB::OnGetMinMaxInfo(WPARAM wParam, LPARAM lParam)
     auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
     if (m_isMdiChild || !info)
         return result;
+    // The skin's smallest size is a floor: a window that asks for a larger one keeps it (the
+    // live room's pop-up could be shrunk below its own 350 x 230 under the skin).
     if (m_record.sizeMin[0] && m_record.sizeMin[1])
-        info->ptMinTrackSize = POINT{m_record.sizeMin[0], m_record.sizeMin[1]};
+        info->ptMinTrackSize = POINT{std::max<LONG>(info->ptMinTrackSize.x, m_record.sizeMin[0]),
+                                     std::max<LONG>(info->ptMinTrackSize.y, m_record.sizeMin[1])};
     if (m_frameKind != 0 && info->ptMinTrackSize.y < captionHeight())
         info->ptMinTrackSize.y = captionHeight();
     if (m_record.sizeMax[0] && m_record.sizeMax[1])

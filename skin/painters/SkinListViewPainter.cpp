@@ -67,6 +67,39 @@ int headerColumns(HWND header)
     return header && IsWindow(header) ? std::max(0, int(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0))) : 0;
 }
 
+// The row's colours its owner gives through NM_CUSTOMDRAW, as the list draws them without the
+// skin: a text or back colour the owner set replaces the skin's (CLR_DEFAULT: none set), and an
+// owner that clears CDIS_SELECTED paints the selected row in its own colours.
+struct OwnerRowColours {
+    COLORREF text = CLR_DEFAULT, back = CLR_DEFAULT;
+    bool selected = false;
+};
+
+OwnerRowColours ownerRowColours(HWND list, HDC dc, const RECT& whole, int row, bool selected)
+{
+    OwnerRowColours colours;
+    colours.selected = selected;
+    HWND parent = ::GetParent(list);
+    if (!parent)
+        return colours;
+    NMLVCUSTOMDRAW draw;
+    draw.nmcd.hdr.hwndFrom = list;
+    draw.nmcd.hdr.idFrom = UINT_PTR(::GetDlgCtrlID(list));
+    draw.nmcd.hdr.code = NM_CUSTOMDRAW;
+    draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
+    draw.nmcd.hdc = dc;
+    draw.nmcd.rc = whole;
+    draw.nmcd.dwItemSpec = DWORD_PTR(row);
+    draw.nmcd.uItemState = selected ? CDIS_SELECTED : 0;
+    draw.clrText = CLR_DEFAULT;
+    draw.clrTextBk = CLR_DEFAULT;
+    SendMessageA(parent, WM_NOTIFY, draw.nmcd.hdr.idFrom, LPARAM(&draw));
+    colours.text = draw.clrText;
+    colours.back = draw.clrTextBk;
+    colours.selected = selected && (draw.nmcd.uItemState & CDIS_SELECTED);
+    return colours;
+}
+
 } // namespace
 
 bool CSkinListCtrlSB::AnswerOwnerItem(HWND parent, UINT message, LPARAM lParam)
@@ -120,7 +153,8 @@ void CSkinListCtrlSB::DrawItem(const DRAWITEMSTRUCT& draw)
         whole.left -= imageWidth + 2;
     if (columns > 1)
         whole.right = CellLabelRect(row, columns - 1).right;
-    const bool selected = draw.itemState & ODS_SELECTED;
+    const OwnerRowColours owner = ownerRowColours(m_window, dc, whole, row, draw.itemState & ODS_SELECTED);
+    const bool selected = owner.selected;
     const int* margin = m_record->drawImageOffset;
     auto drawImage = [&](CSkinDrawImage* image) {
         if (!image || !image->HasPixels())
@@ -129,7 +163,9 @@ void CSkinListCtrlSB::DrawItem(const DRAWITEMSTRUCT& draw)
                             margin[3]);
         return true;
     };
-    if (selected) {
+    if (owner.back != CLR_DEFAULT && owner.back != CLR_NONE) {
+        fillRect(dc, RECT{whole.left, whole.top, m_client.right, whole.bottom}, owner.back);
+    } else if (selected) {
         if (!drawImage(m_selectedImage))
             fillRect(dc, whole, m_record->itemCheckedColour);
     } else if (row == m_hoverRow) {
@@ -158,9 +194,10 @@ void CSkinListCtrlSB::DrawItem(const DRAWITEMSTRUCT& draw)
     // One font and one text measure for the row's cells.
     HGDIOBJ oldFont = m_font ? SelectObject(dc, m_font) : nullptr;
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, selected              ? m_record->itemTextCheckedColour
-                     : row == m_hoverRow ? m_record->itemTextOverColour
-                                         : m_record->itemTextNormalColour);
+    SetTextColor(dc, owner.text != CLR_DEFAULT ? owner.text
+                     : selected                ? m_record->itemTextCheckedColour
+                     : row == m_hoverRow       ? m_record->itemTextOverColour
+                                               : m_record->itemTextNormalColour);
     if (!m_byteWidth || m_byteWidthFont != m_font) {
         TEXTMETRIC metrics{};
         GetTextMetrics(dc, &metrics);

@@ -497,14 +497,12 @@ LRESULT onMouseMove(SkinScrollBarData& data, WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
+// The wheel is the window's own: it scrolls as far a notch as it scrolls without the skin (the
+// formula editor's three lines; one line-scroll a notch made it one), and the skinned bars follow
+// its scroll information.
 LRESULT onMouseWheel(SkinScrollBarData& data, WPARAM wParam, LPARAM lParam)
 {
-    CSkinWndManager* engine = PeekSkinEngine();
-    // The platform has no class atoms: the exemption of one parent class is left out.
-    if (!engine || !engine->m_modernSystem)
-        return callPrevious(data, WM_MOUSEWHEEL, wParam, lParam);
-    SendMessageA(data.window, WM_VSCROLL, short(HIWORD(wParam)) > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
-    return 0;
+    return callPrevious(data, WM_MOUSEWHEEL, wParam, lParam);
 }
 
 const char kClassNames[][12] = {"RichEdit20A", "RichEdit20W", "RICHEDIT"};

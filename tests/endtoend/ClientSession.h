@@ -326,6 +326,16 @@ public:
             XFree(children);
         return found;
     }
+    // Where a window stands in the server's stacking order among the process's shown windows
+    // (0 the lowest; -1 for one not shown).
+    int stackingPlace(pid_t pid, Window window)
+    {
+        const std::vector<Window> windows = windowsOf(pid);
+        for (size_t i = 0; i < windows.size(); ++i)
+            if (windows[i] == window)
+                return int(i);
+        return -1;
+    }
     // The window's UTF-8 title (_NET_WM_NAME), "" when it has none.
     std::string title(Window window) { return property(window, "_NET_WM_NAME", 0); }
     // A key pressed while another is held (Alt with a letter, say).

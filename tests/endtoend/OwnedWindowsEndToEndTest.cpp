@@ -7,20 +7,6 @@
 
 using namespace endtoend;
 
-namespace {
-
-// Where a window stands in the server's stacking order among the client's windows (0 the lowest).
-int stackingPlace(User& user, pid_t client, Window window)
-{
-    const std::vector<Window> windows = user.windowsOf(client);
-    for (size_t i = 0; i < windows.size(); ++i)
-        if (windows[i] == window)
-            return int(i);
-    return -1;
-}
-
-} // namespace
-
 TEST(OwnedWindows, TheRankingWindowStaysAboveTheMainWindowWhenTheMainWindowIsClicked)
 {
     ClientRun run("/endtoend/owned");
@@ -40,7 +26,7 @@ TEST(OwnedWindows, TheRankingWindowStaysAboveTheMainWindowWhenTheMainWindowIsCli
         ASSERT_TRUE(waitUntil(10, [&] { return run.user.focused() == run.main; }))
             << "the click at " << cx << "," << cy << " activates the main window";
         run.shot("main-clicked");
-        EXPECT_GT(stackingPlace(run.user, run.client, ranking), stackingPlace(run.user, run.client, run.main))
+        EXPECT_GT(run.user.stackingPlace(run.client, ranking), run.user.stackingPlace(run.client, run.main))
             << "the ranking window went under the main window after the click at " << cx << "," << cy;
         run.user.click(x + width / 2, y + 10); // back to the ranking window (its caption)
         ASSERT_TRUE(waitUntil(10, [&] { return run.user.focused() == ranking; }));
@@ -92,7 +78,7 @@ TEST(OwnedWindows, AModalDialogKeepsTheMainWindowFromTakingClicks)
         waitUntil(10, [&] { return settingsSheets() > 1; }); // what the fault did: a second sheet
     ASSERT_TRUE(waitUntil(10, [&] {
         return run.user.focused() == sheet &&
-               stackingPlace(run.user, run.client, sheet) > stackingPlace(run.user, run.client, run.main);
+               run.user.stackingPlace(run.client, sheet) > run.user.stackingPlace(run.client, run.main);
     })) << "the sheet did not come forward over the main window";
     run.shot("settings-again");
     EXPECT_EQ(settingsSheets(), 1) << "a second 系统设置 opened over the first";

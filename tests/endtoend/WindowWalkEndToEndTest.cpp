@@ -7,7 +7,9 @@
 // <build>/endtoend/walk/, and checks that no page of the holder left a diagram unloaded (its
 // "未加载" face, which the holder logs), that no error box and no window with an English title of
 // the toolkit's own (a print or file dialog the client did not dress) came up, and that the
-// client's error output gained no line; then it closes what it opened. An entry the demo cannot
+// client's error output gained no line. A modal dialog is checked against its owner too: the
+// main window raised over it and clicked on a menu title, no menu opens and the dialog comes
+// forward, active, over the main window. Then the walk closes what it opened. An entry the demo cannot
 // reach, or one a known fault keeps from its window, stands in the tables with its reason.
 // Each menu title is a case of its own (a client run of its own), so that each fits its time.
 #include "ClientSession.h"
@@ -22,6 +24,7 @@ namespace {
 // What choosing an entry shows.
 enum class Shows {
     Window,  // a window of its own (a dialog, a pop-up page), closed by its close box (or Escape)
+    Modal,   // a modal dialog: a Window whose owner (the main window) takes no click while it is open
     Page,    // a page in the main window below the band, left by the next entry
     Toggle,  // a change of the band or the frame (a bar shown or hidden), chosen again to undo it
     Nothing, // not chosen: the reason says why
@@ -194,12 +197,15 @@ public:
             else
                 ADD_FAILURE() << entry.name << ": " << problem;
         };
-        if (entry.shows == Shows::Window) {
+        if (entry.shows == Shows::Window || entry.shows == Shows::Modal) {
             expect(waitUntil(30, [&] { return (shown = newWindow(windows)) != 0 && drawn(shown); }), "no window");
             // Its face shows something: the area inside its frame and below its caption is not
             // one flat colour (a skin painted over an owner-drawn face, a dialog that never drew).
             if (shown)
                 expect(waitUntil(15, [&] { return !flatFace(shown); }), "its face is one flat colour");
+            if (shown && entry.shows == Shows::Modal)
+                for (const std::string& problem : clickPastModal(entry.name, shown))
+                    expect(false, problem);
         } else {
             // Drawn anew, and filled: no empty pane over three quarters of the page and its first
             // rows (a short list such as the default watch list leaves six tenths dark, but not
@@ -262,6 +268,46 @@ public:
     }
 
 private:
+    // What a click on the main window gets past the modal dialog: the desktop raises the main
+    // window over the dialog and gives it the keyboard (as a window manager may), then the user
+    // clicks a menu title of the main window the dialog does not cover. The click opens no menu
+    // (no window of the client comes) and the dialog comes forward, active, over the main window.
+    std::vector<std::string> clickPastModal(const std::string& name, Window dialog)
+    {
+        int x = 0, y = 0, width = 0, height = 0;
+        m_user.place(dialog, x, y, width, height);
+        const Point* title = nullptr;
+        for (const Point& caption : kTitleCaptions)
+            if (!(caption.x >= x && caption.x < x + width && caption.y >= y && caption.y < y + height)) {
+                title = &caption;
+                break;
+            }
+        if (!title)
+            return {"the dialog covers every menu title of the main window"};
+        const std::set<Window> before = windowSet();
+        m_user.focus(m_run.main);
+        m_user.click(title->x, title->y);
+        std::vector<std::string> found;
+        const auto forward = [&] {
+            return m_user.focused() == dialog && m_user.stackingPlace(m_run.client, dialog) > m_user.stackingPlace(m_run.client, m_run.main);
+        };
+        if (!waitUntil(10, forward))
+            found.push_back("a click on the main window did not bring the modal dialog forward over it");
+        m_run.shot(name + "-owner-clicked");
+        if (const Window opened = newWindow(before)) {
+            found.push_back("a click on the main window's menu title at " + std::to_string(title->x) + "," +
+                            std::to_string(title->y) + " got past the modal dialog: a window opened (\"" +
+                            m_user.title(opened) + "\")");
+            // The menu the click opened goes again, and the dialog takes the keyboard back.
+            m_user.key("Escape");
+            waitUntil(5, [&] { return newWindow(before) == 0; });
+            m_user.focus(dialog);
+        }
+        return found;
+    }
+    // The menu titles' captions on the band (系统 .. 帮助).
+    static constexpr Point kTitleCaptions[] = {{33, 12}, {101, 12}, {170, 12}, {242, 12}, {311, 12}, {380, 12}};
+
     // A pushed notice's pop-up: a small window in the main window's bottom-right corner that
     // comes by itself whenever the peers push a notice (under a slow build, in the middle of the
     // walk). A user reads it or not and goes on; the walk neither counts it as what an entry
@@ -394,15 +440,18 @@ constexpr Title kSystem{"system", 33, 12}, kQuotes{"quotes", 101, 12}, kAnalysis
 TEST(WindowWalk, SystemMenu)
 {
     walkTitle(kSystem, {
-        {"system-status", {1}, Shows::Window},   // 系统状态
+        {"system-status", {1}, Shows::Modal},   // 系统状态
         {"reinitialise", {2}, Shows::Nothing,     // 重新初始化
          "reconnects to the servers in place: no window opens and nothing on the screen changes to wait for"},
         {"clear-history", {3}, Shows::Nothing,    // 清除历史数据
          "only says that a download is still running; with none (as here) it shows nothing"},
         {"screen-capture", {4}, Shows::Window},  // 截屏...
-        {"print-now", {5}, Shows::Window},       // 打印当前: GTK's print dialog
+        {"print-now", {5}, Shows::Modal,        // 打印当前: GTK's print dialog
+         "found: the main window takes no click while the toolkit's print dialog is open, but a click on it does "
+         "not bring that dialog forward (it is no window of the platform's; not mended)"},
         {"print-preview", {7}, Shows::Window},   // 打印预览
-        {"print-settings", {6}, Shows::Window},  // 打印设置: GTK's page set-up
+        {"print-settings", {6}, Shows::Modal,   // 打印设置: GTK's page set-up
+         "found: as print-now"},
         {"exit", {8}, Shows::Nothing,            // 退出系统
          "its exit question is the one every walk ends on (the main window's close box asks it); with this entry "
          "chosen as well, the walk's close no longer ended the client (not looked into)"},
@@ -494,17 +543,17 @@ TEST(WindowWalk, ToolsMenu)
         {"download-data", {7}, Shows::Window},     // 下载数据
         {"data-browser", {8}, Shows::Window},      // 数据浏览器
         {"clipboard-monitor", {9}, Shows::Nothing, "a check mark of the menu only: no window, nothing on the screen"},
-        {"sector-calculation", {10}, Shows::Window}, // 板块组合计算
-        {"formula-manager", {11}, Shows::Window},  // 公式管理
-        {"font-size", {12}, Shows::Window},        // 字体放大
+        {"sector-calculation", {10}, Shows::Modal}, // 板块组合计算
+        {"formula-manager", {11}, Shows::Modal},  // 公式管理
+        {"font-size", {12}, Shows::Modal},        // 字体放大
         {"warnings", {13}, Shows::Window},         // 预警
-        {"user-defined-info", {14}, Shows::Window}, // 自定义信息管理
+        {"user-defined-info", {14}, Shows::Modal}, // 自定义信息管理
         {"trading", {15}, Shows::Page},            // 委托交易: the trading panel in the main window
         {"fund-trading", {16}, Shows::Page},       // 基金交易
         {"futures-trading", {17}, Shows::Page},    // 期货交易
         {"independent-trading", {18}, Shows::Nothing, "its sub-menu lists the independent trading clients installed: none in the demo"},
-        {"trade-settings", {19}, Shows::Window},   // 委托设置
-        {"system-settings", {20}, Shows::Window},  // 系统设置
+        {"trade-settings", {19}, Shows::Modal},   // 委托设置
+        {"system-settings", {20}, Shows::Modal},  // 系统设置
     });
 }
 
@@ -517,8 +566,8 @@ TEST(WindowWalk, HelpMenu)
         {"risk", {2}, Shows::Page, nullptr, {}, {}, true},       // 风险提示
         {"disclaimer", {3}, Shows::Page, nullptr, {}, {}, true}, // 免责声明
         {"to-users", {4}, Shows::Page, nullptr, {}, {}, true},   // 致用户书
-        {"update", {5}, Shows::Window},    // 手动升级
-        {"about", {6}, Shows::Window},     // 关于
+        {"update", {5}, Shows::Modal},    // 手动升级
+        {"about", {6}, Shows::Modal},     // 关于
     });
 }
 

@@ -6,26 +6,22 @@
 
 #include <memory>
 
+#include "ClientLook.h"
 #include "GoldenImage.h"
 #include "MsgBox.h"
 #include "Scripted.h"
 #include "SundryObj.h"
 #include "platform/headless.h"
 #include "skin/SkinBase.h"
-#include "skin/VeneerApi.h"
 
-extern "C" int Veneer_SkinDialogsWhenShown(BOOL enable);
 
 namespace {
 
 TEST(MsgBoxSkin, TheBoxShowsItsTextWithTheHostsDialogSkinOn)
 {
     auto owner = std::make_unique<quorvin_test::ScriptOwner>();
-    ASSERT_EQ(Veneer_LoadSkinResourceFromFolder("skin\\ZelSkins"), 1);
-    ASSERT_EQ(Veneer_SkinDialogsWhenShown(TRUE), 1);
-    struct SkinOff {
-        ~SkinOff() { UnstallVeneer(); }
-    } skinOff;
+    quorvin_test::ClientLook look;
+    ASSERT_TRUE(look.on());
     const tools::MessageBoxRequest request = tools::makeMessageBoxRequest(
         "行情数据下载完成。\r\n是否立即刷新当前页面？", nullptr, 0x40 | 0, "Quorvin");
     bool unskinned = false, matched = false;

@@ -64,12 +64,8 @@ peerkit::HttpPeer* WebWindowsDisplayTest::peer = nullptr;
 
 TEST_F(WebWindowsDisplayTest, PanePutsThePageTitleIntoItsParentAndKeepsEnterAndEscape)
 {
-    // Skinned as the client skins its dialogs, when they first show.
-    ASSERT_EQ(Veneer_LoadSkinResourceFromFolder("skin\\ZelSkins"), 1);
-    ASSERT_EQ(Veneer_SkinDialogsWhenShown(TRUE), 1);
-    struct SkinOff {
-        ~SkinOff() { Veneer_SkinDialogsWhenShown(FALSE); }
-    } skinOff;
+    // Skinned as the client skins its dialogs, when they first show (the program's cases see
+    // the client's look: tests/support/ClientLook.h).
     CWelcomeDlg welcome;
     ASSERT_TRUE(welcome.CreateOver(nullptr)); // the template's size, as without a configured one
     welcome.SetWindowPos(nullptr, 100, 100, 0, 0, SWP_NOZORDER | SWP_NOSIZE);

@@ -116,7 +116,7 @@ TEST_F(ProfitMonitorWindowTest, StatesAndTheSwitchAsTheWindowShowsThem)
 TEST_F(ProfitMonitorWindowTest, TheWindowShowsItsGoldenPicture)
 {
     SkinnedLook skin;
-    ASSERT_TRUE(skin.loaded);
+    ASSERT_TRUE(skin.on());
     ASSERT_EQ(addTask("E1"), 1);
     ASSERT_EQ(addTask("E2"), 2);
     CProfitMonitorWindow window(&monitor, &account);

@@ -1,21 +1,12 @@
-// The product's skin for the time of a case, as the client loads it: the trading windows made
-// meanwhile are skinned by the skin library's painters (with Veneer_SkinDialogsWhenShown, as
-// the client starts it, message boxes too). The skin engine and its hook go again at the end, so
-// the other cases of the program see windows in the platform's look.
+// The trading windows as the running client shows them for the time of a case: the product's
+// skin and the host's hooks for shown dialogs (tests/support/ClientLook.h). Both go again at the
+// end, so the other cases of the program see windows in the platform's look.
 #pragma once
 
-#include "skin/VeneerApi.h"
-
-extern "C" int Veneer_SkinDialogsWhenShown(BOOL enable);
+#include "ClientLook.h"
 
 namespace trading {
 
-struct SkinnedLook {
-    SkinnedLook() { loaded = Veneer_LoadSkinResourceFromFolder("skin\\ZelSkins") == 1; }
-    ~SkinnedLook() { UnstallVeneer(); }
-    SkinnedLook(const SkinnedLook&) = delete;
-    SkinnedLook& operator=(const SkinnedLook&) = delete;
-    bool loaded = false;
-};
+using SkinnedLook = quorvin_test::ClientLook;
 
 } // namespace trading

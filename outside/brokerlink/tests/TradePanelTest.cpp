@@ -79,8 +79,7 @@ TEST_F(TradePanelTest, ThePriceIsTheQuotesAndEveryOrderIsConfirmed)
 {
     // The product's skin, with captioned dialogs (the box among them) skinned as they show.
     SkinnedLook skin;
-    ASSERT_TRUE(skin.loaded);
-    ASSERT_EQ(Veneer_SkinDialogsWhenShown(TRUE), 1);
+    ASSERT_TRUE(skin.on());
     ASSERT_TRUE(panel->LogIn("100001", "123456")) << panel->Status();
     EXPECT_TRUE(priceShows("122.01")) << "600000's ask (the quote's last 122.00): " << field(brokerlink::CTradePanel::kPrice);
     EXPECT_EQ(panel->QuotedPrice(false), "121.99") << "its bid";
@@ -238,8 +237,7 @@ TEST_F(TradePanelTest, AClickedOrderRowIsDrawnSelected)
     ::DestroyWindow(panel->m_hWnd);
     panel = nullptr;
     SkinnedLook skin;
-    ASSERT_TRUE(skin.loaded);
-    ASSERT_EQ(Veneer_SkinDialogsWhenShown(TRUE), 1);
+    ASSERT_TRUE(skin.on());
     panel = new brokerlink::CTradePanel(COrderdeskObj::instance(), &engine);
     ASSERT_TRUE(panel->CreatePanel(CWnd::FromHandle(area)));
     ::ShowWindow(area, SW_SHOW);

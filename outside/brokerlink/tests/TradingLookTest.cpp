@@ -46,7 +46,7 @@ protected:
     {
         AccountFixture::SetUp();
         skin = std::make_unique<SkinnedLook>();
-        ASSERT_TRUE(skin->loaded);
+        ASSERT_TRUE(skin->on());
     }
     void TearDown() override
     {

@@ -20,11 +20,12 @@ constexpr int kFundItem = 377, kFuturesItem = 399;
 constexpr Offset kPurchase{471, 52}, kRedeem{531, 52}, kBuyOpen{348, 52};
 // Both panels' lists: the orders (320 dialog units wide) and the holdings or positions.
 constexpr Area kDeskOrderRows{11, kRowsTop, 487, 264}, kDeskHoldingRows{500, kRowsTop, 829, 264};
-// The futures positions' column 今仓 (today's opens) on their three lines, and the columns left
-// and right of it.
-constexpr Area kTodayOpens{632, kRowsTop, 670, kRowsTop + 3 * kRowHeight},
+// The futures positions' three lines up to 均价 (最新价 and 浮动盈亏 move with the quotes), their
+// column 今仓 (today's opens), the columns left of it and 均价.
+constexpr Area kPositionsHeld{500, kRowsTop, 733, kRowsTop + 3 * kRowHeight},
+               kTodayOpens{632, kRowsTop, 670, kRowsTop + 3 * kRowHeight},
                kLeftOfTodayOpens{500, kRowsTop, 632, kRowsTop + 3 * kRowHeight},
-               kRightOfTodayOpens{670, kRowsTop, 829, kRowsTop + 3 * kRowHeight};
+               kAveragePrices{670, kRowsTop, 733, kRowsTop + 3 * kRowHeight};
 
 // What the fund and futures panels showed of the desks.
 struct Desks {
@@ -214,7 +215,7 @@ TEST(EndToEnd, TheFundAndFuturesDesksKeepTheDayAcrossARestartOfClientAndPeers)
     EXPECT_EQ(DeskRun::lines(futuresNow, futures, kDeskOrderRows), 1) << "the day's futures orders";
     EXPECT_EQ(DeskRun::lines(futuresNow, futures, kDeskHoldingRows), 3) << "the positions";
     EXPECT_LT(changedInPanel(futuresNow, futures, before.futures, before.futuresTop, kDeskOrderRows), 10);
-    EXPECT_LT(changedInPanel(futuresNow, futures, before.futures, before.futuresTop, kDeskHoldingRows), 10);
+    EXPECT_LT(changedInPanel(futuresNow, futures, before.futures, before.futuresTop, kPositionsHeld), 10);
     desk.run.closeClient();
 }
 
@@ -244,7 +245,7 @@ TEST(EndToEnd, TheNextTradingDayFindsTheFundAndFuturesDesksSettled)
     EXPECT_GT(changedInPanel(futuresNow, futures, before.futures, before.futuresTop, kTodayOpens), 20)
         << "今仓 of the last day";
     EXPECT_LT(changedInPanel(futuresNow, futures, before.futures, before.futuresTop, kLeftOfTodayOpens) +
-                  changedInPanel(futuresNow, futures, before.futures, before.futuresTop, kRightOfTodayOpens),
+                  changedInPanel(futuresNow, futures, before.futures, before.futuresTop, kAveragePrices),
               10);
     desk.run.closeClient();
 }

@@ -95,11 +95,12 @@ bool CCounterPanel::confirmOrder(UINT skipBox, const std::string& orderLines)
 trading::IAccount* CCounterPanel::liveAccount() const
 {
     trading::IAccountMng* manager = m_service ? m_service->GetAccountMng() : nullptr;
-    bool held = false;
-    for (int index = 0; manager && m_account && !held && index < manager->GetAccountCount(0);
-         ++index)
-        held = manager->GetAccountAt(index, 0) == m_account;
-    return held ? m_account : nullptr;
+    if (!manager || m_fundAccount.empty())
+        return nullptr;
+    trading::FindAccountRecord record{m_fundAccount.c_str(),
+                                      m_accountCell == kFuturesCell ? kFuturesServer : kCounterServer, 0};
+    trading::IAccount* account = manager->FindAccount(&record);
+    return account && account->GetCellType() == m_accountCell ? account : nullptr;
 }
 
 bool CCounterPanel::logInAccount(const std::string& accountText, const std::string& password,
@@ -110,9 +111,9 @@ bool CCounterPanel::logInAccount(const std::string& accountText, const std::stri
         setStatus("交易服务未加载");
         return false;
     }
-    if (liveAccount() && m_ownsAccount)
-        manager->RemoveAccount(m_account);
-    m_account = nullptr;
+    if (trading::IAccount* held = liveAccount(); held && m_ownsAccount)
+        manager->RemoveAccount(held);
+    m_fundAccount.clear();
     const char* server = cellType == kFuturesCell ? kFuturesServer : kCounterServer;
     // An account another panel logged in is shared (the counter takes one login of a number):
     // the panel works with it once the password typed is the one it logged in with.
@@ -123,7 +124,8 @@ bool CCounterPanel::logInAccount(const std::string& accountText, const std::stri
             setStatus("交易密码错误！");
             return false;
         }
-        m_account = shared;
+        m_fundAccount = shared->GetFundAccount();
+        m_accountCell = cellType;
         m_ownsAccount = false;
         setStatus("已登录 " + shared->GetClientName() + "(" + shared->GetFundAccount() + ")");
         return true;
@@ -144,7 +146,8 @@ bool CCounterPanel::logInAccount(const std::string& accountText, const std::stri
     manager->AddAccount(account);
     if (makeCurrent)
         manager->SetCurrentAccount(account);
-    m_account = account;
+    m_fundAccount = account->GetFundAccount();
+    m_accountCell = cellType;
     m_ownsAccount = true;
     startPushOnce(*manager, *account);
     setStatus(error + " " + account->GetClientName() + "(" + account->GetFundAccount() + ")");

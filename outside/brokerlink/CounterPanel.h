@@ -31,8 +31,9 @@ public:
 
 protected:
     trading::ITradeBizEngine* bizEngine() const;
-    // The panel's account while the account manager still holds it (another panel may have
-    // removed a shared one), else null.
+    // The account of the number the panel logged in, as the account manager holds it now
+    // (whichever panel logged it in: another panel's login of the number replaces the account
+    // it made), else null.
     trading::IAccount* liveAccount() const;
     // The account of the cell type logged in to the demo counter (or the one another panel
     // logged in); the status line tells the outcome. An account this panel logged in before goes.
@@ -63,7 +64,10 @@ protected:
     void stretchLists();
     UINT m_ordersId = 0, m_holdingsId = 0;
     trading::IOrderdeskObj* m_service = nullptr;
-    trading::IAccount* m_account = nullptr;
+    // The number logged in ("" none) and its cell type; the account is looked up by them, never
+    // kept: the panel that made it may replace it by a new one.
+    std::string m_fundAccount;
+    int m_accountCell = 0;
     bool m_ownsAccount = false; // false: another panel logged it in and removes it
     trading::ITradeDataCore* m_listenedCore = nullptr;
     static constexpr int kFuturesCell = 1;

@@ -316,6 +316,8 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
             rows = CounterAnswer{{"error_no", "error_info", "serial_no"}, {{"0", "转账成功", "88"}}};
             break;
         default:
+            if (function == 1503) // positions: their last prices and profits of the moment
+                followContracts();
             if (!m_funds->answer(function, fields, rows) && !m_futures->answer(function, fields, rows) &&
                 !m_conditional->answer(function, fields, *m_account, rows) &&
                 !m_combinations->answer(function, fields, rows))
@@ -478,6 +480,38 @@ void CounterPeer::setMarketSource(MarketSource source)
 {
     std::lock_guard<std::mutex> guard(m_marketLock);
     m_marketSource = std::move(source);
+}
+
+void CounterPeer::setContractSource(ContractSource source)
+{
+    std::lock_guard<std::mutex> guard(m_marketLock);
+    m_contractSource = std::move(source);
+}
+
+void CounterPeer::followContracts()
+{
+    std::vector<std::pair<std::string, double>> settlements;
+    {
+        std::lock_guard<std::mutex> guard(m_futures->lock);
+        for (const FuturesContract& contract : m_futures->contracts)
+            settlements.emplace_back(contract.code, contract.settlement);
+    }
+    std::map<std::string, double> ratios;
+    {
+        std::lock_guard<std::mutex> guard(m_marketLock);
+        if (!m_contractSource)
+            return;
+        for (const auto& [code, settlement] : settlements)
+            if (double ratio = 0; settlement > 0 && m_contractSource(code, ratio) && ratio > 0)
+                ratios[code] = ratio;
+    }
+    std::lock_guard<std::mutex> guard(m_futures->lock);
+    for (FuturesContract& contract : m_futures->contracts) {
+        auto found = ratios.find(contract.code);
+        const double step = std::atof(contract.step.c_str());
+        if (found != ratios.end() && step > 0)
+            contract.price = std::round(contract.settlement * found->second / step) * step;
+    }
 }
 
 bool CounterPeer::fillOrder(const std::string& entrustNo, long amount)
@@ -682,6 +716,7 @@ std::map<std::string, QuotedSecurity> CounterPeer::quotedSecurities()
 
 std::map<std::string, QuotedSecurity> CounterPeer::quotedContracts()
 {
+    followContracts();
     std::lock_guard<std::mutex> guard(m_futures->lock);
     std::map<std::string, QuotedSecurity> contracts;
     for (const FuturesContract& contract : m_futures->contracts) {
@@ -737,6 +772,28 @@ public:
         name = security->name;
         return latest > 0;
     }
+    // The day's change of an index (by its key) or a sector (by its name) so far: its latest
+    // price over its previous close.
+    bool dayRatio(const std::string& underlying, double& ratio)
+    {
+        uint32_t date = 0;
+        int minutes = 0;
+        demoSessionAt(peerkit::marketNowMs(), date, minutes);
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (!m_market || m_market->tradingDate() != date)
+            m_market = std::make_unique<peermarket::PeerMarket>(peermarket::kDemoMarketSeed, date);
+        const peermarket::Security* found = m_market->find(underlying);
+        for (const peermarket::Security& security : m_market->securities())
+            if (!found && security.kind == peermarket::Block && security.name == underlying)
+                found = &security;
+        if (!found)
+            return false;
+        const peermarket::Snapshot snapshot = m_market->snapshot(*found, minutes);
+        if (snapshot.latest <= 0 || snapshot.previousClose <= 0)
+            return false;
+        ratio = snapshot.latest / snapshot.previousClose;
+        return true;
+    }
 
 private:
     std::mutex m_lock;
@@ -750,6 +807,14 @@ void followDemoMarket(CounterPeer& counter)
     auto feed = std::make_shared<DemoMarketFeed>();
     counter.setMarketSource([feed](const std::string& code, double& latest, double& previousClose, std::string& name) {
         return feed->quote(code, latest, previousClose, name);
+    });
+    // The stock index future moves with its index, the commodities with their industries.
+    counter.setContractSource([feed](const std::string& contract, double& ratio) {
+        const char* underlying = contract == "IF2601"   ? "000300.SH"
+                                 : contract == "cu2602" ? "有色金属"
+                                 : contract == "m2605"  ? "农业"
+                                                        : nullptr;
+        return underlying && feed->dayRatio(underlying, ratio);
     });
 }
 

@@ -84,6 +84,12 @@ public:
     using MarketSource = std::function<bool(const std::string& code, double& latest, double& previousClose,
                                             std::string& name)>;
     void setMarketSource(MarketSource source);
+    // What the futures contracts move with: the day's change of a contract's underlying as a
+    // ratio (latest over previous close); false for a contract without one. Set, a contract's
+    // last price is its previous settlement times that ratio, on its price step, read before
+    // every futures request and every quote; unset, the contracts' prices stay as set.
+    using ContractSource = std::function<bool(const std::string& contract, double& ratio)>;
+    void setContractSource(ContractSource source);
     // Takes the market source's price of a code now (the counter does so before each order).
     void followMarketOf(const std::string& code);
     // The codes among these the counter does not know yet, taken from the market source (its
@@ -159,6 +165,8 @@ private:
     void scheduleFill(bool futures, const std::string& entrustNo, long amount);
     // Under the account's lock: the market source's price of a code into the account.
     void followMarket(const std::string& code);
+    // The contract source's prices of the futures contracts (under neither desk's lock).
+    void followContracts();
     // A stock order's due fill: filled and pushed when the market reaches it; false when it
     // is still open and waits for the market.
     bool fillWhenReached(const std::string& entrustNo, long amount);
@@ -178,7 +186,8 @@ private:
     std::mutex m_desksLock; // around the desks' documents, taken before a desk's own lock
     KeptDesk m_keptFunds, m_keptFutures;
     MarketSource m_marketSource;
-    std::mutex m_marketLock; // around m_marketSource (set while the peer runs in tests)
+    ContractSource m_contractSource;
+    std::mutex m_marketLock; // around m_marketSource and m_contractSource (set while the peer runs in tests)
     void startFillThread(); // under m_fillLock
     void runFills();
     struct PendingFill {

@@ -11,6 +11,9 @@
 #include <chrono>
 #include <cmath>
 #include <mutex>
+#include <cstdlib>
+#include <set>
+#include <map>
 #include <thread>
 
 TEST(DemoCounterTest, SecuritiesAreTheQuotePeersOnes)
@@ -175,6 +178,56 @@ TEST(DemoCounterTest, TheDemoCounterFollowsTheMarketClock)
             EXPECT_EQ(quoted.at(security->code).name, security->name) << key;
         }
     }
+    peerkit::closeMarketClock();
+}
+
+// The demo's futures contracts move on the market clock with their underlyings (the index
+// future with 沪深300, copper with the industry 有色金属, soybean meal with 农业): the last price
+// is the previous settlement times the underlying's change of the day, on the contract's price
+// step, in the trading quotes and in the positions' rows with their profit.
+TEST(DemoCounterTest, TheDemoContractsMoveWithTheirUnderlyings)
+{
+    peerkit::openMarket(); // 10:30 of today
+    counterpeer::CounterPeer counter;
+    counterpeer::followDemoMarket(counter);
+    struct Contract {
+        const char* code;
+        const char* underlying; // a key, or a sector's name
+        double settlement, step;
+    };
+    const Contract contracts[] = {{"IF2601", "000300.SH", 3480.0, 0.2},
+                                  {"cu2602", "有色金属", 71000.0, 10},
+                                  {"m2605", "农业", 3100.0, 1}};
+    std::map<std::string, std::set<double>> prices;
+    for (auto [step, minutes] : {std::pair<int64_t, int>{0, 60}, {7 * 60 * 1000, 67}, {40 * 60 * 1000, 107}}) {
+        peerkit::stepMarketClock(step);
+        uint32_t date = 0, time = 0;
+        counterpeer::beijingMinuteClock(peerkit::marketNowMs(), date, time);
+        const peermarket::PeerMarket market(peermarket::kDemoMarketSeed, date);
+        const auto quoted = counter.quotedContracts();
+        for (const Contract& contract : contracts) {
+            const peermarket::Security* underlying = market.find(contract.underlying);
+            for (const peermarket::Security& security : market.securities())
+                if (!underlying && security.kind == peermarket::Block && security.name == contract.underlying)
+                    underlying = &security;
+            ASSERT_NE(underlying, nullptr) << contract.underlying;
+            const peermarket::Snapshot day = market.snapshot(*underlying, minutes);
+            const double expected =
+                std::round(contract.settlement * day.latest / day.previousClose / contract.step) * contract.step;
+            ASSERT_EQ(quoted.count(contract.code), 1u);
+            EXPECT_NEAR(quoted.at(contract.code).price, expected, 1e-6) << contract.code << " at minute " << minutes;
+            prices[contract.code].insert(quoted.at(contract.code).price);
+        }
+        // The demo's long copper position (3 lots at 71000, 5 tons a lot) at the price quoted.
+        counterpeer::CounterAnswer rows;
+        ASSERT_TRUE(counter.futures().answer(1503, {}, rows));
+        ASSERT_EQ(columnOf(rows, 0, "contract_code"), "cu2602");
+        const double last = quoted.at("cu2602").price;
+        EXPECT_NEAR(std::atof(columnOf(rows, 0, "futu_last_price").c_str()), last, 1e-6);
+        EXPECT_NEAR(std::atof(columnOf(rows, 0, "hold_profit").c_str()), (last - 71000.0) * 3 * 5, 1e-6);
+    }
+    for (const Contract& contract : contracts)
+        EXPECT_GT(prices[contract.code].size(), 1u) << contract.code << " did not move in 47 minutes";
     peerkit::closeMarketClock();
 }
 

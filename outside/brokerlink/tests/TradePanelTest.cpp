@@ -5,6 +5,7 @@
 // checked.
 #include "AccountFixture.h"
 #include "ConditionalWindow.h"
+#include "FundPanel.h"
 #include "GoldenImage.h"
 #include "QuoteServerFixture.h"
 #include "SkinnedLook.h"
@@ -15,9 +16,11 @@
 #include "platform/winctrl.h"
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
+#include <vector>
 #include <functional>
 #include <map>
 #include <algorithm>
@@ -182,6 +185,52 @@ TEST_F(TradePanelTest, TheConditionalWindowTakesThePanelsSecurityAndLastPrice)
 }
 
 // A click on 买入 places one order: the button's press and release are no orders of their own.
+// Panels of one number share its account: the fund panel logged in to the number the trade
+// panel had logged in works with that number's account, also after the trade panel logged in
+// again (a mistyped password first), which replaced the account by a new one.
+TEST_F(TradePanelTest, AFundPanelSharingTheAccountFollowsItWhenTheTradePanelLogsInAgain)
+{
+    ASSERT_TRUE(panel->LogIn("100001", "123456")) << panel->Status();
+    auto* fund = new brokerlink::CFundPanel(COrderdeskObj::instance()); // deletes itself with its window
+    ASSERT_TRUE(fund->CreatePanel(CWnd::FromHandle(area)));
+    ASSERT_TRUE(fund->LogIn("100001", "123456")) << fund->Status();
+    EXPECT_EQ(fund->Status().rfind("已登录", 0), 0u) << "not the trade panel's account: " << fund->Status();
+    IAccountMng* accounts = COrderdeskObj::instance()->GetAccountMng();
+    ASSERT_EQ(accounts->GetAccountCount(0), 1);
+    const auto first = reinterpret_cast<std::uintptr_t>(accounts->GetAccountAt(0, 0));
+
+    // The mistyped login took the trade panel's account away; the place it stood is taken by
+    // what the process makes meanwhile, so the next account is made at another (as it may be
+    // any time: a panel that kept the old account's place found the new one only by chance).
+    EXPECT_FALSE(panel->LogIn("100001", "654321"));
+    EXPECT_EQ(accounts->GetAccountCount(0), 0);
+    std::vector<void*> taken;
+    while (taken.size() < 256 &&
+           (taken.empty() || reinterpret_cast<std::uintptr_t>(taken.back()) != first))
+        taken.push_back(::operator new(sizeof(CAccount)));
+    ASSERT_TRUE(panel->LogIn("100001", "123456")) << panel->Status();
+    ASSERT_EQ(accounts->GetAccountCount(0), 1);
+    ASSERT_NE(reinterpret_cast<std::uintptr_t>(accounts->GetAccountAt(0, 0)), first);
+
+    // The fund panel's purchase goes out on the account logged in now.
+    size_t before = 0;
+    {
+        std::lock_guard<std::mutex> guard(counter.funds().lock);
+        before = counter.funds().orders.size();
+    }
+    platform::MessageBoxResponder previous =
+        platform::setMessageBoxResponder([](const platform::MessageBoxRequest&) { return IDOK; });
+    EXPECT_TRUE(fund->Place(brokerlink::CFundPanel::Order::Purchase, "01", "000001", "1000")) << fund->Status();
+    platform::setMessageBoxResponder(previous);
+    {
+        std::lock_guard<std::mutex> guard(counter.funds().lock);
+        EXPECT_EQ(counter.funds().orders.size(), before + 1);
+    }
+    ::DestroyWindow(fund->m_hWnd);
+    for (void* block : taken)
+        ::operator delete(block);
+}
+
 TEST_F(TradePanelTest, AClickOnTheBuyButtonPlacesOneOrder)
 {
     ASSERT_TRUE(panel->LogIn("100001", "123456")) << panel->Status();

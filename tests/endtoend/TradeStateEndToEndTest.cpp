@@ -1,0 +1,251 @@
+// The demo counter's fund and futures desks keep the trading day a user made in the installed
+// client, across a restart of the client and of the peers on the same state folder: a fund
+// purchase and a redemption of all of a fund's shares (工具 → 基金交易) and a futures position
+// opened by 买开 (工具 → 期货交易), each confirmed in 委托确认, are shown again after the restart
+// and a new login, as they were; started on the next trading day, the peers have settled them:
+// the day's orders are gone, the fund shares and the positions stay (none of them opened today).
+// Each step's screenshot is kept in <build>/endtoend/trade-state/.
+#include "ClientSession.h"
+#include "TradePanelPlaces.h"
+
+using namespace endtoend;
+using namespace endtoend::tradepanel;
+
+namespace {
+
+// The tool menu's items (工具 at 311, 12): 基金交易 and 期货交易.
+constexpr int kFundItem = 377, kFuturesItem = 399;
+// The fund panel's 申购 and 赎回 (its company 01, fund 000001 and 1000 as the template fills
+// them in), the futures panel's 买开 (1 lot of IF2601 at 3500.0).
+constexpr Offset kPurchase{471, 52}, kRedeem{531, 52}, kBuyOpen{348, 52};
+// Both panels' lists: the orders (320 dialog units wide) and the holdings or positions.
+constexpr Area kDeskOrderRows{11, kRowsTop, 487, 264}, kDeskHoldingRows{500, kRowsTop, 829, 264};
+// The futures positions' three lines up to 均价 (最新价 and 浮动盈亏 move with the quotes), their
+// column 今仓 (today's opens), the columns left of it and 均价.
+constexpr Area kPositionsHeld{500, kRowsTop, 733, kRowsTop + 3 * kRowHeight},
+               kTodayOpens{632, kRowsTop, 670, kRowsTop + 3 * kRowHeight},
+               kLeftOfTodayOpens{500, kRowsTop, 632, kRowsTop + 3 * kRowHeight},
+               kAveragePrices{670, kRowsTop, 733, kRowsTop + 3 * kRowHeight};
+
+// What the fund and futures panels showed of the desks.
+struct Desks {
+    User::Picture fund, futures;
+    int fundTop = -1, futuresTop = -1;
+};
+
+class DeskRun {
+public:
+    explicit DeskRun(const char* shots) : run(shots), user(run.user)
+    {
+        // A trading morning of a Monday (the dates are the market clock's, not the machine's).
+        run.marketClock = {"--market-time", "2026-12-14 10:30"};
+    }
+
+    // 工具 → the item: the panel docked under the quotes, logged in with the demo password; its
+    // top.
+    int openAndLogIn(int item, const char* name)
+    {
+        user.click(311, 12);
+        EXPECT_TRUE(waitUntil(10, [&] { return user.windowOf(run.client, "", run.main) != 0; })) << "no tool menu";
+        const User::Picture before = user.screenshot(run.probe);
+        user.click(332, item);
+        EXPECT_TRUE(waitUntil(10, [&] { return user.windowOf(run.client, "", run.main) == 0; })) << "the menu stays";
+        int top = -1;
+        // The panel shown, and its own (another panel docked there before differs from it).
+        EXPECT_TRUE(waitUntil(10, [&] {
+            const User::Picture now = user.screenshot(run.probe);
+            top = panelTop(now);
+            return top > 0 && changedPixels(now, before, 0, top, 830, top + 80) > 200;
+        })) << "no " << name << " panel";
+        if (top < 0)
+            return top;
+        run.shot(std::string(name) + "-panel");
+        const Area field{kPasswordField.left, top + kPasswordField.top, kPasswordField.right, top + kPasswordField.bottom};
+        user.focus(run.main);
+        user.click(kPassword.x, top + kPassword.y);
+        EXPECT_TRUE(waitUntil(10, [&] {
+            const User::Picture picture = user.screenshot(run.probe);
+            return countPixels(picture, field.left - 2, field.top - 2, field.right + 2, field.bottom + 2,
+                               hoveredField) > 30 ||
+                   countPixels(picture, field.left - 4, field.top, field.right, field.bottom, text) > 5;
+        })) << "the password field shows no focus";
+        user.type("123456");
+        EXPECT_TRUE(waitUntil(10, [&] {
+            return countPixels(user.screenshot(run.probe), field.left, field.top, field.right, field.bottom, text) > 40;
+        })) << "the password is not shown typed";
+        user.click(kLogin.x, top + kLogin.y);
+        // The login fills the holdings (each desk holds something from the start).
+        EXPECT_TRUE(waitUntil(20, [&] { return lines(user.screenshot(run.probe), top, kDeskHoldingRows) > 0; }))
+            << "no holdings after the " << name << " login";
+        // The information push's alert after the first counter login, when it comes, is
+        // closed as a user ends it.
+        if (Window other = 0; waitUntil(3, [&] { return (other = user.windowOf(run.client, "", run.main)) != 0; })) {
+            int ox = 0, oy = 0, ow = 0, oh = 0;
+            user.place(other, ox, oy, ow, oh);
+            user.click(ox + ow - 18, oy + 17);
+            EXPECT_TRUE(waitUntil(10, [&] { return user.windowOf(run.client, "", run.main) != other; }))
+                << "the notice stays";
+        }
+        run.shot(std::string(name) + "-logged-in");
+        return top;
+    }
+
+    // The lines of a list that show text, counted from its first.
+    static int lines(const User::Picture& picture, int top, Area rows)
+    {
+        int count = 0;
+        while (count < 6 && countPixels(picture, rows.left, top + rows.top + kRowHeight * count + 1, rows.right,
+                                        top + rows.top + kRowHeight * (count + 1) - 1, text) > 20)
+            ++count;
+        return count;
+    }
+
+    // The button pressed and the order confirmed in 委托确认.
+    void placeConfirmed(int top, Offset button)
+    {
+        user.click(button.x, top + button.y);
+        Window confirm = 0;
+        ASSERT_TRUE(waitUntil(10, [&] { return (confirm = user.windowOf(run.client, utf8(u8"委托确认"))) != 0; }))
+            << "no confirmation";
+        int cx = 0, cy = 0, cw = 0, ch = 0;
+        user.place(confirm, cx, cy, cw, ch);
+        ASSERT_TRUE(waitUntil(10, [&] {
+            return countPixels(user.screenshot(run.probe), cx, cy, cx + cw, cy + ch, light) > cw * ch / 3;
+        }));
+        user.focus(confirm);
+        user.key("Return");
+        ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(run.client, utf8(u8"委托确认")) == 0; }));
+    }
+
+    // The day a user makes: logged in, 申购 and 赎回 of fund 000001 (all its 1000 shares), 买开
+    // of IF2601 filled; what the panels showed then.
+    Desks trade()
+    {
+        Desks shown;
+        run.launchAndLogIn();
+        if (::testing::Test::HasFatalFailure())
+            return shown;
+        const int fund = openAndLogIn(kFundItem, "fund");
+        if (fund < 0)
+            return shown;
+        // The demo account holds two funds and has no fund order yet.
+        EXPECT_EQ(lines(user.screenshot(run.probe), fund, kDeskHoldingRows), 2);
+        EXPECT_EQ(lines(user.screenshot(run.probe), fund, kDeskOrderRows), 0);
+        placeConfirmed(fund, kPurchase);
+        EXPECT_TRUE(waitUntil(10, [&] { return lines(user.screenshot(run.probe), fund, kDeskOrderRows) == 1; }))
+            << "the purchase is not listed";
+        placeConfirmed(fund, kRedeem);
+        EXPECT_TRUE(waitUntil(10, [&] {
+            const User::Picture now = user.screenshot(run.probe);
+            return lines(now, fund, kDeskOrderRows) == 2 && lines(now, fund, kDeskHoldingRows) == 1;
+        })) << "the redemption is not listed, or the fund is still held";
+        shown.fund = run.shot("fund-traded");
+        shown.fundTop = fund;
+
+        const int futures = openAndLogIn(kFuturesItem, "futures");
+        if (futures < 0)
+            return shown;
+        EXPECT_EQ(lines(user.screenshot(run.probe), futures, kDeskHoldingRows), 2); // the demo's two positions
+        placeConfirmed(futures, kBuyOpen);
+        // Filled at once in one push (a lot), which asks for the positions again: a third one.
+        EXPECT_TRUE(waitUntil(30, [&] {
+            const User::Picture now = user.screenshot(run.probe);
+            return lines(now, futures, kDeskOrderRows) == 1 && lines(now, futures, kDeskHoldingRows) == 3;
+        })) << "no order or no position after 买开";
+        shown.futures = run.shot("futures-traded");
+        shown.futuresTop = futures;
+        return shown;
+    }
+
+    // The client closed and the peers stopped, then both started again on the same install
+    // folder (the peers' state folder in its bin/) at that market moment, and the demo account
+    // logged in.
+    void restart(const std::string& moment)
+    {
+        run.closeClient();
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        run.stopPeers();
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        run.marketClock = {"--market-time", moment};
+        run.startPeers();
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        run.startClient();
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        run.logIn();
+    }
+
+    ClientRun run;
+    User& user;
+};
+
+// How many pixels of a panel's area differ between two pictures of it (at its top in each).
+int changedInPanel(const User::Picture& now, int nowTop, const User::Picture& before, int beforeTop, Area area)
+{
+    int changed = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            changed += now.at(x, nowTop + y) != before.at(x, beforeTop + y);
+    return changed;
+}
+
+} // namespace
+
+TEST(EndToEnd, TheFundAndFuturesDesksKeepTheDayAcrossARestartOfClientAndPeers)
+{
+    DeskRun desk("/endtoend/trade-state/same-day");
+    const Desks before = desk.trade();
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    desk.restart("2026-12-14 10:50");
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+
+    // The fund panel as it was: both orders of the day, the redeemed fund no longer held.
+    const int fund = desk.openAndLogIn(kFundItem, "fund");
+    ASSERT_GT(fund, 0);
+    const User::Picture fundNow = desk.run.shot("fund-after-restart");
+    EXPECT_EQ(DeskRun::lines(fundNow, fund, kDeskOrderRows), 2) << "the day's fund orders";
+    EXPECT_EQ(DeskRun::lines(fundNow, fund, kDeskHoldingRows), 1) << "the funds held";
+    // Row for row the same numbers, funds, businesses, sums and states.
+    EXPECT_LT(changedInPanel(fundNow, fund, before.fund, before.fundTop, kDeskOrderRows), 10);
+    EXPECT_LT(changedInPanel(fundNow, fund, before.fund, before.fundTop, kDeskHoldingRows), 10);
+
+    // The futures panel: the filled order of the day and the position it opened.
+    const int futures = desk.openAndLogIn(kFuturesItem, "futures");
+    ASSERT_GT(futures, 0);
+    const User::Picture futuresNow = desk.run.shot("futures-after-restart");
+    EXPECT_EQ(DeskRun::lines(futuresNow, futures, kDeskOrderRows), 1) << "the day's futures orders";
+    EXPECT_EQ(DeskRun::lines(futuresNow, futures, kDeskHoldingRows), 3) << "the positions";
+    EXPECT_LT(changedInPanel(futuresNow, futures, before.futures, before.futuresTop, kDeskOrderRows), 10);
+    EXPECT_LT(changedInPanel(futuresNow, futures, before.futures, before.futuresTop, kPositionsHeld), 10);
+    desk.run.closeClient();
+}
+
+TEST(EndToEnd, TheNextTradingDayFindsTheFundAndFuturesDesksSettled)
+{
+    DeskRun desk("/endtoend/trade-state/next-day");
+    const Desks before = desk.trade();
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    desk.restart("2026-12-15 10:30"); // the Tuesday
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+
+    // No fund order of the new day; the redemption's shares stay redeemed.
+    const int fund = desk.openAndLogIn(kFundItem, "fund");
+    ASSERT_GT(fund, 0);
+    const User::Picture fundNow = desk.run.shot("fund-next-day");
+    EXPECT_EQ(DeskRun::lines(fundNow, fund, kDeskOrderRows), 0) << "the last day's fund orders stay";
+    EXPECT_EQ(DeskRun::lines(fundNow, fund, kDeskHoldingRows), 1) << "the funds held";
+
+    // No futures order of the new day; the position opened yesterday is held.
+    const int futures = desk.openAndLogIn(kFuturesItem, "futures");
+    ASSERT_GT(futures, 0);
+    const User::Picture futuresNow = desk.run.shot("futures-next-day");
+    EXPECT_EQ(DeskRun::lines(futuresNow, futures, kDeskOrderRows), 0) << "the last day's futures orders stay";
+    EXPECT_EQ(DeskRun::lines(futuresNow, futures, kDeskHoldingRows), 3) << "the positions";
+    // As they were but for 今仓: none of them opened today (the demo's first position had a lot
+    // opened on the last day, the third was opened then).
+    EXPECT_GT(changedInPanel(futuresNow, futures, before.futures, before.futuresTop, kTodayOpens), 20)
+        << "今仓 of the last day";
+    EXPECT_LT(changedInPanel(futuresNow, futures, before.futures, before.futuresTop, kLeftOfTodayOpens) +
+                  changedInPanel(futuresNow, futures, before.futures, before.futuresTop, kAveragePrices),
+              10);
+    desk.run.closeClient();
+}

@@ -135,6 +135,12 @@ struct PageOptions {
     // A main frame the server answers with an HTTP error shows the client's page in its place;
     // a page nobody sees (a hidden browser) keeps the server's answer.
     bool refuseHttpErrors = true;
+    // A view made hidden, ahead of its use, makes its first picture before it is first shown
+    // (where nothing shows it; a page of text and tables of the view's own when the client asks
+    // for none yet, whose loading the client is not told of), so that its first page does not
+    // wait for the engine's first picture in a view (its compositing set up, its shaders built:
+    // about a tenth of a second more than a later page took).
+    bool paintAhead = false;
 };
 
 // A page in a child window (class "QuorvinWebPage"), owned by that window: it goes when the
@@ -193,6 +199,7 @@ private:
     std::string asked_;
     unsigned stallTimer_ = 0; // the source that asks a load again that never got an answer
     bool askedAgain_ = false;
+    bool aheadPage_ = false; // the page made ahead shows (paintAhead), no page of the client's yet
 };
 
 // A load the engine started without any answer after this long is asked once more (now and

@@ -22,6 +22,9 @@ struct PageViewAccess {
     static void setOptions(PageView& view, const PageOptions& options) { view.options_ = options; }
     static void setLoaded(PageView& view, bool loaded) { view.loaded_ = loaded; }
     static void setFieldFocused(PageView& view, bool focused) { view.fieldFocused_ = focused; }
+    // The page made ahead (paintAhead) is the view's, not its client's: its loading, title and
+    // history are not told, until the client asks for a page of its own.
+    static bool& aheadPage(PageView& view) { return view.aheadPage_; }
     static bool fieldFocused(const PageView& view) { return view.fieldFocused_; }
     static int& refusedStatus(PageView& view) { return view.refusedStatus_; }
     static const PageOptions& options(PageView& view) { return view.options_; }
@@ -148,6 +151,16 @@ std::string pageExternalScript(const std::vector<ExternalFunction>& functions)
            "})();";
 }
 
+// What a view made ahead draws before its first page: text in the faces and weights a page
+// uses, a heading band, a table with borders and a link, so that the engine's first picture of
+// such a page is made ahead.
+constexpr const char* kAheadPage =
+    "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body style=\"margin:0;background:#fff\">"
+    "<h1 style=\"background:#1e5aa8;color:#fff;margin:0;padding:6px\">资料 F10 <b>600000</b></h1>"
+    "<table border=\"1\" style=\"border-collapse:collapse\"><tr><th>名称</th><td>数据 1.23 亿元</td></tr>"
+    "<tr><td><i>涨跌幅</i></td><td style=\"color:#c00\">+1.00%</td></tr></table>"
+    "<ul><li><a href=\"#\">公告</a></li></ul></body></html>";
+
 PageView* viewOf(gpointer data)
 {
     return static_cast<PageView*>(data);
@@ -217,6 +230,8 @@ gboolean clientKeyPress(GtkWidget*, GdkEventKey* event, gpointer data)
 void loadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data)
 {
     PageView* view = viewOf(data);
+    if (PageViewAccess::aheadPage(*view))
+        return;
     if (event == WEBKIT_LOAD_STARTED) {
         PageViewAccess::setLoaded(*view, false);
         PageViewAccess::setFieldFocused(*view, false);
@@ -234,6 +249,8 @@ void loadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data)
 void titleChanged(WebKitWebView* widget, GParamSpec*, gpointer data)
 {
     PageView* view = viewOf(data);
+    if (PageViewAccess::aheadPage(*view))
+        return;
     const char* title = webkit_web_view_get_title(widget);
     view->client().onTitleChanged(*view, title ? title : "");
 }
@@ -241,7 +258,8 @@ void titleChanged(WebKitWebView* widget, GParamSpec*, gpointer data)
 void historyChanged(WebKitBackForwardList*, WebKitBackForwardListItem*, gpointer, gpointer data)
 {
     PageView* view = viewOf(data);
-    view->client().onHistoryChanged(*view);
+    if (!PageViewAccess::aheadPage(*view))
+        view->client().onHistoryChanged(*view);
 }
 
 gboolean loadFailed(WebKitWebView* widget, WebKitLoadEvent, gchar* address, GError* error, gpointer data)
@@ -601,6 +619,13 @@ PageView* PageView::create(HWND parent, const RECT& area, std::shared_ptr<PageCl
         view->client_->kept_ = view;
         view->client_->onCreated(*view);
     }
+    if (options.paintAhead) {
+        if (view->asked_.empty()) {
+            view->aheadPage_ = true;
+            webkit_web_view_load_html(widget, kAheadPage, nullptr);
+        }
+        paintNativeChildAhead(window);
+    }
     return view;
 }
 
@@ -612,6 +637,7 @@ PageView* PageView::fromWindow(HWND window)
 
 void PageView::load(const std::string& address)
 {
+    aheadPage_ = false;
     loaded_ = false;
     PageViewAccess::ask(*this, address, false);
     webkit_web_view_load_uri(widget_, address.c_str());
@@ -619,6 +645,7 @@ void PageView::load(const std::string& address)
 
 void PageView::reload()
 {
+    aheadPage_ = false;
     PageViewAccess::answered(*this);
     loaded_ = false;
     webkit_web_view_reload(widget_);
@@ -626,6 +653,7 @@ void PageView::reload()
 
 void PageView::loadFresh(const std::string& address)
 {
+    aheadPage_ = false;
     PageViewAccess::ask(*this, address, false);
     loaded_ = false;
     loadRequest(widget_, address, true);

@@ -46,11 +46,14 @@ std::atomic<bool> slowAsked{false}, slowReleased{false};
 std::atomic<bool> stallReleased{false};
 std::atomic<int> freshStallRequests{0};
 
-// A window that takes the focus when clicked, as our controls do.
+// A window that takes the focus when clicked, as our controls do; the clicks it got.
+std::atomic<int> plainClicks{0};
 LRESULT CALLBACK plainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_LBUTTONDOWN)
+    if (message == WM_LBUTTONDOWN) {
+        ++plainClicks;
         SetFocus(window);
+    }
     if (message == WM_PAINT) {
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(window, &paint);
@@ -552,3 +555,54 @@ TEST_F(WebDisplayTest, AStalledLoadIsAskedOnceMore)
 }
 
 } // namespace
+
+// A view made ahead (paintAhead) in a hidden window makes its first picture while it is hidden
+// (the engine draws a frame for it: an animation frame runs, which a hidden page never gets),
+// nothing of it shows on the screen nor takes a click or the focus, and its client hears of its
+// own pages only; once shown, the client's page is on the screen.
+TEST_F(WebDisplayTest, AViewMadeAheadPaintsItsFirstPictureWhileHidden)
+{
+    class CountingClient : public web::PageClient {
+    public:
+        int started = 0, finished = 0, titles = 0;
+        void onLoadStarted(web::PageView&) override { ++started; }
+        void onLoadFinished(web::PageView&) override { ++finished; }
+        void onTitleChanged(web::PageView&, const std::string&) override { ++titles; }
+    };
+    top = CreateWindowEx(0, "WebDisplayTestWindow", "WebDisplayTest", WS_POPUP | WS_VISIBLE, 100, 100, 600, 400,
+                         nullptr, nullptr, nullptr, nullptr);
+    HWND panel = CreateWindowEx(0, "WebDisplayTestWindow", "", WS_CHILD, 50, 40, 300, 200, top, nullptr, nullptr,
+                                nullptr);
+    auto client = std::make_shared<CountingClient>();
+    web::PageOptions options;
+    options.paintAhead = true;
+    web::PageView* view = web::PageView::create(panel, RECT{0, 0, 300, 200}, client, options);
+    ASSERT_NE(view, nullptr);
+    auto title = [&] {
+        const char* text = webkit_web_view_get_title(view->widget());
+        return std::string(text ? text : "");
+    };
+    view->runScript("requestAnimationFrame(function () { document.title = 'painted'; });");
+    ASSERT_TRUE(runUntil([&] {
+        if (title() != "painted")
+            view->runScript("if (document.title !== 'painted') requestAnimationFrame(function () { document.title = 'painted'; });");
+        return title() == "painted";
+    }, kPageGuard)) << "no picture made while hidden";
+    EXPECT_EQ(screenPixel(top, 60, 50), RGB(0, 160, 0)); // the panel's place shows the window's own picture
+    // A click there is the window's, and the keys stay ours.
+    const int clicks = plainClicks;
+    xMove(100 + 60, 100 + 50);
+    xButton(1, true);
+    xButton(1, false);
+    ASSERT_TRUE(runUntil([&] { return plainClicks > clicks; }, kPageGuard)) << "the unseen page took the click";
+    EXPECT_EQ(GetFocus(), top);
+    EXPECT_FALSE(view->loaded());
+    EXPECT_EQ(client->started + client->finished + client->titles, 0);
+
+    view->load(peer->baseUrl() + "/block.html");
+    ShowWindow(panel, SW_SHOW);
+    ASSERT_TRUE(runUntil([&] { return view->loaded() && screenPixel(top, 55, 45) == RGB(255, 0, 0); }, kPageGuard));
+    EXPECT_EQ(client->started, 1);
+    EXPECT_EQ(client->finished, 1);
+    EXPECT_FALSE(view->canGoBack()) << "the page made ahead stands in the page's history";
+}

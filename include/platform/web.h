@@ -127,10 +127,10 @@ struct PageOptions {
     // window.external of the main frame when its page is of a service origin (not with
     // systemHtml, which has its own).
     std::vector<ExternalFunction> external;
-    // Keys that belong to the client: Escape, letters and digits typed while no field of the
-    // page (an input, a text area, a list, editable content) has the focus go to the client as
-    // keys the page did not take, and the page never sees them. Other keys (arrows, pages,
-    // Enter, with Ctrl or Alt) and every key typed into a field stay the page's.
+    // Keys that belong to the client: Escape, Enter, the arrows, letters and digits typed while
+    // no field of the page (an input, a text area, a list, editable content) has the focus go to
+    // the client as keys the page did not take, and the page never sees them. Other keys (Tab,
+    // pages, Home and End, with Ctrl or Alt) and every key typed into a field stay the page's.
     bool clientKeys = false;
     // A main frame the server answers with an HTTP error shows the client's page in its place;
     // a page nobody sees (a hidden browser) keeps the server's answer.

@@ -8,6 +8,7 @@
 
 #include "WebInternal.h"
 #include "platform/nativechild.h"
+#include "platform/winctrl.h"
 #include "platform/winuser.h"
 #include "protocol/PageProtocol.h"
 #include "protocol/PageWire.h"
@@ -201,6 +202,17 @@ int clientKeyOf(const GdkEventKey* event)
     const guint key = event->keyval;
     if (key == GDK_KEY_Escape)
         return VK_ESCAPE;
+    // Enter and the arrows pick and move in the keyboard wizard's list, as on our own windows.
+    if (key == GDK_KEY_Return || key == GDK_KEY_KP_Enter)
+        return VK_RETURN;
+    if (key == GDK_KEY_Left || key == GDK_KEY_KP_Left)
+        return VK_LEFT;
+    if (key == GDK_KEY_Up || key == GDK_KEY_KP_Up)
+        return VK_UP;
+    if (key == GDK_KEY_Right || key == GDK_KEY_KP_Right)
+        return VK_RIGHT;
+    if (key == GDK_KEY_Down || key == GDK_KEY_KP_Down)
+        return VK_DOWN;
     if (key >= GDK_KEY_0 && key <= GDK_KEY_9)
         return int('0' + (key - GDK_KEY_0));
     if (key >= GDK_KEY_a && key <= GDK_KEY_z)
@@ -480,6 +492,13 @@ LRESULT CALLBACK pageProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 {
     PageView* view = PageView::fromWindow(window);
     switch (message) {
+    case WM_GETDLGCODE:
+        // The keys the client claims come here to be handed on (onKeyNotTaken), Enter and the
+        // arrows too: a dialog that holds the page does not take them on the way as its own
+        // (its default button, a move between its controls).
+        if (view && PageViewAccess::options(*view).clientKeys)
+            return DLGC_WANTALLKEYS;
+        break;
     case WM_KEYDOWN:
         if (view)
             view->client().onKeyNotTaken(*view, wParam, lParam);

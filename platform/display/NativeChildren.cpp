@@ -22,8 +22,8 @@ struct Hosted {
     GdkRectangle placed{-1, -1, -1, -1};
     cairo_region_t* clip = nullptr; // the visible part last set, widget coordinates
     bool shown = false;
-    // Painted ahead: while its child window is hidden the widget is shown with an empty shape
-    // (unseen), until the child window is first shown.
+    // Painted ahead: while its child window is hidden the widget is shown outside the
+    // top-level's area (unseen), until the child window is first shown.
     bool ahead = false;
     bool unseen = false;
 };
@@ -193,15 +193,15 @@ void place(Hosted& hosted)
         show = false;
     }
     if (!show && hosted.ahead && hosted.toplevel) {
-        // Shown at the child window's size with an empty shape: the engine makes the page's
-        // first picture (its compositing set up, its shaders built) as for any page on the
-        // screen, the X server shows nothing of it and it takes no input, and the child
-        // window's first showing has that picture at hand. (Placed outside the top-level's area
-        // instead, it would get its first frame and no other.)
+        // Shown at the child window's size where the top-level has no area: the engine makes
+        // the page's first picture (its compositing set up, its shaders built), nothing of it is
+        // on the screen nor under the pointer, and the child window's first showing has it at
+        // hand. (An empty X shape over the top-level does not hold: GDK sets a native child's
+        // shape from its clip again whenever another native child comes over it.)
         RECT client{};
         GetClientRect(hosted.child, &client);
         if (client.right > 0 && client.bottom > 0) {
-            GdkRectangle area{0, 0, client.right, client.bottom};
+            GdkRectangle area{-client.right - 64, 0, client.right, client.bottom};
             if (!hosted.unseen || area.width != hosted.placed.width || area.height != hosted.placed.height) {
                 hosted.placed = area;
                 hosted.unseen = true;
@@ -210,18 +210,6 @@ void place(Hosted& hosted)
                 gtk_widget_set_size_request(hosted.widget, area.width, area.height);
                 if (gtk_widget_get_realized(hosted.widget))
                     gtk_widget_size_allocate(hosted.widget, &area);
-                if (GdkWindow* window = gtk_widget_get_window(hosted.widget); window && gdk_window_has_native(window)) {
-                    XShapeCombineRectangles(GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window), ShapeBounding, 0, 0,
-                                            nullptr, 0, ShapeSet, Unsorted);
-                    // GDK finds the window under the pointer itself: without an input shape of
-                    // its own the unseen page would take the clicks on what shows there.
-                    cairo_region_t* none = cairo_region_create();
-                    gdk_window_input_shape_combine_region(window, none, 0, 0);
-                    cairo_region_destroy(none);
-                }
-                if (hosted.clip)
-                    cairo_region_destroy(hosted.clip);
-                hosted.clip = nullptr; // the next showing sets its shape
             }
         }
         hosted.shown = false;
@@ -233,8 +221,6 @@ void place(Hosted& hosted)
         if (hosted.unseen) {
             hosted.unseen = false;
             gtk_widget_hide(hosted.widget);
-            if (GdkWindow* window = gtk_widget_get_window(hosted.widget))
-                gdk_window_input_shape_combine_region(window, nullptr, 0, 0);
         }
         if (hosted.shown) {
             gtk_widget_hide(hosted.widget);
@@ -252,9 +238,6 @@ void place(Hosted& hosted)
     if (!hosted.shown) {
         gtk_widget_show(hosted.widget);
         hosted.shown = true;
-        if (hosted.unseen)
-            if (GdkWindow* window = gtk_widget_get_window(hosted.widget))
-                gdk_window_input_shape_combine_region(window, nullptr, 0, 0);
         hosted.unseen = false;
         moved = true;
     }

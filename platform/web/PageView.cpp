@@ -155,12 +155,13 @@ std::string pageExternalScript(const std::vector<ExternalFunction>& functions)
 // What a view made ahead draws before its first page: text in the faces and weights a page
 // uses, a heading band, a table with borders and a link, so that the engine's first picture of
 // such a page is made ahead.
-constexpr const char* kAheadPage =
-    "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body style=\"margin:0;background:#fff\">"
-    "<h1 style=\"background:#1e5aa8;color:#fff;margin:0;padding:6px\">资料 F10 <b>600000</b></h1>"
-    "<table border=\"1\" style=\"border-collapse:collapse\"><tr><th>名称</th><td>数据 1.23 亿元</td></tr>"
-    "<tr><td><i>涨跌幅</i></td><td style=\"color:#c00\">+1.00%</td></tr></table>"
-    "<ul><li><a href=\"#\">公告</a></li></ul></body></html>";
+// (UTF-8 whatever the build's execution character set.)
+constexpr const char8_t kAheadPage[] =
+    u8"<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body style=\"margin:0;background:#fff\">"
+    u8"<h1 style=\"background:#1e5aa8;color:#fff;margin:0;padding:6px\">资料 F10 <b>600000</b></h1>"
+    u8"<table border=\"1\" style=\"border-collapse:collapse\"><tr><th>名称</th><td>数据 1.23 亿元</td></tr>"
+    u8"<tr><td><i>涨跌幅</i></td><td style=\"color:#c00\">+1.00%</td></tr></table>"
+    u8"<ul><li><a href=\"#\">公告</a></li></ul></body></html>";
 
 PageView* viewOf(gpointer data)
 {
@@ -641,7 +642,7 @@ PageView* PageView::create(HWND parent, const RECT& area, std::shared_ptr<PageCl
     if (options.paintAhead) {
         if (view->asked_.empty()) {
             view->aheadPage_ = true;
-            webkit_web_view_load_html(widget, kAheadPage, nullptr);
+            webkit_web_view_load_html(widget, reinterpret_cast<const char*>(kAheadPage), nullptr);
         }
         paintNativeChildAhead(window);
     }

@@ -557,8 +557,8 @@ TEST_F(WebDisplayTest, AStalledLoadIsAskedOnceMore)
 } // namespace
 
 // A view made ahead (paintAhead) in a hidden window makes its first picture while it is hidden
-// (the engine draws a frame for it: an animation frame runs, which a hidden page never gets),
-// nothing of it shows on the screen nor takes a click or the focus, and its client hears of its
+// (the engine takes it as shown, which a hidden page is not), nothing of it shows on the screen
+// (another page shown beside it too) nor takes a click or the focus, and its client hears of its
 // own pages only; once shown, the client's page is on the screen.
 TEST_F(WebDisplayTest, AViewMadeAheadPaintsItsFirstPictureWhileHidden)
 {
@@ -578,17 +578,25 @@ TEST_F(WebDisplayTest, AViewMadeAheadPaintsItsFirstPictureWhileHidden)
     options.paintAhead = true;
     web::PageView* view = web::PageView::create(panel, RECT{0, 0, 300, 200}, client, options);
     ASSERT_NE(view, nullptr);
-    auto title = [&] {
-        const char* text = webkit_web_view_get_title(view->widget());
-        return std::string(text ? text : "");
-    };
-    view->runScript("requestAnimationFrame(function () { document.title = 'painted'; });");
+    // The engine takes the page as shown; its page is of text in Chinese, read as such.
+    auto asking = std::make_shared<bool>(false);
+    auto answer = std::make_shared<std::string>();
     ASSERT_TRUE(runUntil([&] {
-        if (title() != "painted")
-            view->runScript("if (document.title !== 'painted') requestAnimationFrame(function () { document.title = 'painted'; });");
-        return title() == "painted";
-    }, kPageGuard)) << "no picture made while hidden";
+        if (!*asking) {
+            *asking = true;
+            view->evaluate("document.visibilityState + ' ' + (document.body ? document.body.textContent.indexOf('\\u8d44\\u6599') : -2)",
+                           [asking, answer](bool, const std::string& text) { *answer = text, *asking = false; });
+        }
+        return *answer == "visible 0";
+    }, kPageGuard)) << "the page made ahead is not shown to the engine: " << *answer;
     EXPECT_EQ(screenPixel(top, 60, 50), RGB(0, 160, 0)); // the panel's place shows the window's own picture
+    // Another page shown in the window leaves the unseen one unseen.
+    web::PageView* other = web::PageView::create(top, RECT{400, 40, 580, 240}, std::make_shared<RecordingClient>());
+    ASSERT_NE(other, nullptr);
+    other->load(peer->baseUrl() + "/block.html");
+    ASSERT_TRUE(runUntil([&] { return other->loaded() && screenPixel(top, 405, 45) == RGB(255, 0, 0); }, kPageGuard));
+    for (const POINT at : {POINT{5, 5}, POINT{60, 50}, POINT{250, 150}})
+        EXPECT_EQ(screenPixel(top, at.x, at.y), RGB(0, 160, 0)) << at.x << ", " << at.y;
     // A click there is the window's, and the keys stay ours.
     const int clicks = plainClicks;
     xMove(100 + 60, 100 + 50);

@@ -18,6 +18,10 @@ namespace platform {
 bool attachNativeChild(HWND child, GtkWidget* widget);
 // Takes the widget off the screen and drops the display's reference.
 void detachNativeChild(HWND child);
+// Until the child window is first shown, the widget is shown (at the window's size) where the
+// top-level has no area while the window is hidden: a web view makes its first picture ahead,
+// which nobody sees, and the first showing does not wait for it.
+void paintNativeChildAhead(HWND child);
 // The widget over the child window, or null.
 GtkWidget* nativeChildOf(HWND child);
 

@@ -127,14 +127,20 @@ struct PageOptions {
     // window.external of the main frame when its page is of a service origin (not with
     // systemHtml, which has its own).
     std::vector<ExternalFunction> external;
-    // Keys that belong to the client: Escape, letters and digits typed while no field of the
-    // page (an input, a text area, a list, editable content) has the focus go to the client as
-    // keys the page did not take, and the page never sees them. Other keys (arrows, pages,
-    // Enter, with Ctrl or Alt) and every key typed into a field stay the page's.
+    // Keys that belong to the client: Escape, Enter, the arrows, letters and digits typed while
+    // no field of the page (an input, a text area, a list, editable content) has the focus go to
+    // the client as keys the page did not take, and the page never sees them. Other keys (Tab,
+    // pages, Home and End, with Ctrl or Alt) and every key typed into a field stay the page's.
     bool clientKeys = false;
     // A main frame the server answers with an HTTP error shows the client's page in its place;
     // a page nobody sees (a hidden browser) keeps the server's answer.
     bool refuseHttpErrors = true;
+    // A view made hidden, ahead of its use, makes its first picture before it is first shown
+    // (where nothing shows it; a page of text and tables of the view's own when the client asks
+    // for none yet, whose loading the client is not told of), so that its first page does not
+    // wait for the engine's first picture in a view (its compositing set up, its shaders built:
+    // about a tenth of a second more than a later page took).
+    bool paintAhead = false;
 };
 
 // A page in a child window (class "QuorvinWebPage"), owned by that window: it goes when the
@@ -193,6 +199,7 @@ private:
     std::string asked_;
     unsigned stallTimer_ = 0; // the source that asks a load again that never got an answer
     bool askedAgain_ = false;
+    bool aheadPage_ = false; // the page made ahead shows (paintAhead), no page of the client's yet
 };
 
 // A load the engine started without any answer after this long is asked once more (now and

@@ -74,6 +74,9 @@ BOOL CDlgCEF::OnInitDialog()
     // Escape goes back and a typed code goes to the keyboard wizard unless a field of the page
     // has the focus.
     options.clientKeys = true;
+    // Made with its layout, hidden: its first page (F10 among them) shows without waiting for
+    // the engine's first picture.
+    options.paintAhead = true;
     if (!platform::web::PageView::create(m_hWnd, area, m_client, options))
         MXLOG(logger(), journaler::LOG_INFO, "no page view", __LINE__, "CDlgCEF::OnInitDialog");
     if (!m_keyboard)

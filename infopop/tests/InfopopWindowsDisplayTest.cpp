@@ -165,15 +165,17 @@ TEST_F(InfopopWindowsDisplayTest, TheF10WindowShowsThePageOfTheSecurityAndFollow
     ASSERT_TRUE(runUntil([&] { return screenPixel(f10->m_hWnd, 30, 20) == RGB(0x1E, 0x5A, 0xA8); }, kPageGuard));
     shot(frame, "f10-window");
 
-    // Escape and Enter typed in the page close nothing; Escape is the client's, Enter the page's.
+    // Escape and Enter typed in the page close nothing; both are the client's (the page sees
+    // neither: a key after them that the page keeps, Tab, comes to its title alone).
     xMove(20 + 24 + 300, 20 + 31 + 300);
     xButton(1, true);
     xButton(1, false);
-    for (const char* key : {"Escape", "Return"}) {
+    for (const char* key : {"Escape", "Return", "Tab"}) {
         xKey(key, true);
         xKey(key, false);
     }
-    ASSERT_TRUE(runUntil([&] { return titleOf(view) == "F10 1B0007 Enter"; }, kPageGuard)) << titleOf(view);
+    ASSERT_TRUE(runUntil([&] { return titleOf(view) != "F10 1B0007"; }, kPageGuard)) << titleOf(view);
+    EXPECT_EQ(titleOf(view), "F10 1B0007 Tab");
     EXPECT_TRUE(::IsWindowVisible(f10->m_hWnd));
 
     service.SetF10Address(peer->baseUrl() + "/f10/000001/");
@@ -205,15 +207,20 @@ TEST_F(InfopopWindowsDisplayTest, ACodeTypedInTheF10PageGoesToTheWizardNotThePag
     xKey("6", false);
     ASSERT_TRUE(runTranslatedUntil([&] { return !keyboard.keys.empty(); })) << titleOf(view);
     EXPECT_EQ(keyboard.keys, std::vector<WPARAM>{WPARAM('6')});
-    // An arrow key is still the page's (it scrolls).
-    xKey("Down", true);
-    xKey("Down", false);
-    ASSERT_TRUE(runTranslatedUntil([&] { return titleOf(view) == "F10 600000 ArrowDown"; })) << titleOf(view);
+    // The arrows and Enter move and pick in the wizard's list: the wizard's too, not the page's.
+    for (const char* key : {"Down", "Up", "Return"}) {
+        xKey(key, true);
+        xKey(key, false);
+    }
+    ASSERT_TRUE(runTranslatedUntil([&] { return keyboard.keys.size() >= 4; })) << titleOf(view);
+    EXPECT_EQ(keyboard.keys, (std::vector<WPARAM>{WPARAM('6'), VK_DOWN, VK_UP, VK_RETURN}));
+    EXPECT_EQ(titleOf(view), "F10 600000");
 }
 
-// The F10 page of a quote browser as a user types into it: Escape twice goes back twice, 6 goes
-// to the keyboard wizard once, and the page sees none of them; in a page whose field has the
-// focus, the field takes what is typed and the wizard gets nothing.
+// The F10 page of a quote browser as a user types into it: Escape twice goes back twice, 6,
+// Enter and the arrows go to the keyboard wizard once each, and the page sees none of them (the
+// demo page writes every key it sees into its body); in a page whose field has the focus, the
+// field takes what is typed and the wizard gets nothing.
 TEST_F(InfopopWindowsDisplayTest, KeysTypedIntoAQuoteBrowserPageBelongToTheClientOutsideItsFields)
 {
     RecordingKeyboard keyboard;
@@ -235,12 +242,19 @@ TEST_F(InfopopWindowsDisplayTest, KeysTypedIntoAQuoteBrowserPageBelongToTheClien
     xMove(20 + 300, 20 + 300);
     xButton(1, true);
     xButton(1, false);
-    for (const char* key : {"Escape", "Escape", "6"}) {
+    auto wizardKeys = [&](const std::vector<WPARAM>& keys) {
+        size_t count = 0;
+        for (WPARAM key : keys)
+            count += size_t(std::count(keyboard.keys.begin(), keyboard.keys.end(), key));
+        return count;
+    };
+    const std::vector<WPARAM> moves{VK_RETURN, VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN};
+    for (const char* key : {"Escape", "Escape", "6", "Return", "Left", "Up", "Right", "Down"}) {
         xKey(key, true);
         xKey(key, false);
     }
-    ASSERT_TRUE(runTranslatedUntil([&] { return backs() >= 2 && sixes() >= 1; }))
-        << backs() << " back, " << sixes() << " sixes, title " << titleOf(view);
+    ASSERT_TRUE(runTranslatedUntil([&] { return backs() >= 2 && sixes() >= 1 && wizardKeys(moves) >= 5; }))
+        << backs() << " back, " << sixes() << " sixes, " << wizardKeys(moves) << " moves, title " << titleOf(view);
     // What else was on its way comes in too.
     bool settled = false;
     view->evaluate("document.getElementById('keys').textContent", [&](bool, const std::string& keys) {
@@ -250,6 +264,7 @@ TEST_F(InfopopWindowsDisplayTest, KeysTypedIntoAQuoteBrowserPageBelongToTheClien
     ASSERT_TRUE(runTranslatedUntil([&] { return settled; }));
     EXPECT_EQ(backs(), 2);
     EXPECT_EQ(sixes(), 1);
+    EXPECT_EQ(wizardKeys(moves), 5u);
     EXPECT_EQ(titleOf(view), "F10 600000");
 
     dialog.LoadPage(peer->baseUrl() + "/field.html");
@@ -271,9 +286,13 @@ TEST_F(InfopopWindowsDisplayTest, KeysTypedIntoAQuoteBrowserPageBelongToTheClien
         }
         return false;
     })) << *active;
-    xKey("6", true);
-    xKey("6", false);
-    ASSERT_TRUE(runTranslatedUntil([&] { return titleOf(view) == "field 6"; })) << titleOf(view);
+    const size_t movesBefore = wizardKeys(moves);
+    for (const char* key : {"6", "Left", "Return"}) {
+        xKey(key, true);
+        xKey(key, false);
+    }
+    ASSERT_TRUE(runTranslatedUntil([&] { return titleOf(view) == "field 6 ArrowLeft Enter"; })) << titleOf(view);
+    EXPECT_EQ(wizardKeys(moves), movesBefore);
     std::string value;
     settled = false;
     view->evaluate("document.getElementById('q').value", [&](bool, const std::string& text) {

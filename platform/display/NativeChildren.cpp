@@ -22,6 +22,10 @@ struct Hosted {
     GdkRectangle placed{-1, -1, -1, -1};
     cairo_region_t* clip = nullptr; // the visible part last set, widget coordinates
     bool shown = false;
+    // Painted ahead: while its child window is hidden the widget is shown outside the
+    // top-level's area (unseen), until the child window is first shown.
+    bool ahead = false;
+    bool unseen = false;
 };
 
 std::vector<Hosted*>& hostedChildren()
@@ -56,7 +60,7 @@ void makeNative(GtkWidget* widget, gpointer)
 void allocateHosted(GtkWidget* fixed, GdkRectangle*, gpointer)
 {
     for (Hosted* hosted : hostedChildren())
-        if (hosted->toplevel && gtk_widget_get_parent(hosted->widget) == fixed && hosted->shown) {
+        if (hosted->toplevel && gtk_widget_get_parent(hosted->widget) == fixed && (hosted->shown || hosted->unseen)) {
             GdkRectangle area = hosted->placed;
             gtk_widget_size_allocate(hosted->widget, &area);
         }
@@ -82,6 +86,7 @@ void takeOut(Hosted& hosted)
         gtk_container_remove(GTK_CONTAINER(parent), hosted.widget);
     hosted.toplevel = nullptr;
     hosted.shown = false;
+    hosted.unseen = false;
     hosted.placed = {-1, -1, -1, -1};
 }
 
@@ -105,8 +110,10 @@ gboolean keyNotTaken(GtkWidget* widget, GdkEventKey* event, gpointer)
 
 gboolean widgetFocused(GtkWidget* widget, GdkEventFocus*, gpointer)
 {
+    // A widget shown unseen (painted ahead) is no window the user works in: its hidden child
+    // window never takes our focus from it.
     if (Hosted* hosted = hostedOfWidget(widget))
-        if (GetFocus() != hosted->child && IsWindow(hosted->child))
+        if (!hosted->unseen && GetFocus() != hosted->child && IsWindow(hosted->child))
             SetFocus(hosted->child);
     return FALSE;
 }
@@ -185,7 +192,36 @@ void place(Hosted& hosted)
         clip = nullptr;
         show = false;
     }
+    if (!show && hosted.ahead && hosted.toplevel) {
+        // Shown at the child window's size where the top-level has no area: the engine makes
+        // the page's first picture (its compositing set up, its shaders built), nothing of it is
+        // on the screen nor under the pointer, and the child window's first showing has it at
+        // hand. (An empty X shape over the top-level does not hold: GDK sets a native child's
+        // shape from its clip again whenever another native child comes over it.)
+        RECT client{};
+        GetClientRect(hosted.child, &client);
+        if (client.right > 0 && client.bottom > 0) {
+            GdkRectangle area{-client.right - 64, 0, client.right, client.bottom};
+            if (!hosted.unseen || area.width != hosted.placed.width || area.height != hosted.placed.height) {
+                hosted.placed = area;
+                hosted.unseen = true;
+                gtk_widget_show(hosted.widget);
+                gtk_fixed_move(GTK_FIXED(gtk_widget_get_parent(hosted.widget)), hosted.widget, area.x, area.y);
+                gtk_widget_set_size_request(hosted.widget, area.width, area.height);
+                if (gtk_widget_get_realized(hosted.widget))
+                    gtk_widget_size_allocate(hosted.widget, &area);
+            }
+        }
+        hosted.shown = false;
+        return;
+    }
+    if (show)
+        hosted.ahead = false;
     if (!show) {
+        if (hosted.unseen) {
+            hosted.unseen = false;
+            gtk_widget_hide(hosted.widget);
+        }
         if (hosted.shown) {
             gtk_widget_hide(hosted.widget);
             // What the page covered, and what the server cleared around its native window,
@@ -202,6 +238,7 @@ void place(Hosted& hosted)
     if (!hosted.shown) {
         gtk_widget_show(hosted.widget);
         hosted.shown = true;
+        hosted.unseen = false;
         moved = true;
     }
     if (moved) {
@@ -270,8 +307,13 @@ void placeNativeChildren()
             continue;
         }
         place(*hosted);
-        // The focus follows ours: the widget has it exactly while its child window has ours.
-        if (hosted->toplevel && hosted->shown) {
+        // The focus follows ours: the widget has it exactly while its child window has ours
+        // (never while it is unseen).
+        if (hosted->toplevel && hosted->unseen) {
+            if (gtk_widget_has_focus(hosted->widget) ||
+                hostedOfWidget(gtk_window_get_focus(GTK_WINDOW(hosted->toplevel))) == hosted)
+                gtk_window_set_focus(GTK_WINDOW(hosted->toplevel), nullptr);
+        } else if (hosted->toplevel && hosted->shown) {
             bool ours = GetFocus() == hosted->child;
             bool its = gtk_widget_has_focus(hosted->widget) ||
                        hostedOfWidget(gtk_window_get_focus(GTK_WINDOW(hosted->toplevel))) == hosted;
@@ -323,6 +365,14 @@ void platform::detachNativeChild(HWND child)
 {
     if (platform::display::Hosted* hosted = platform::display::hostedOf(child))
         platform::display::drop(hosted);
+}
+
+void platform::paintNativeChildAhead(HWND child)
+{
+    if (platform::display::Hosted* hosted = platform::display::hostedOf(child)) {
+        hosted->ahead = true;
+        platform::display::place(*hosted);
+    }
 }
 
 GtkWidget* platform::nativeChildOf(HWND child)

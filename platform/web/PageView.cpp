@@ -8,6 +8,7 @@
 
 #include "WebInternal.h"
 #include "platform/nativechild.h"
+#include "platform/winctrl.h"
 #include "platform/winuser.h"
 #include "protocol/PageProtocol.h"
 #include "protocol/PageWire.h"
@@ -22,6 +23,9 @@ struct PageViewAccess {
     static void setOptions(PageView& view, const PageOptions& options) { view.options_ = options; }
     static void setLoaded(PageView& view, bool loaded) { view.loaded_ = loaded; }
     static void setFieldFocused(PageView& view, bool focused) { view.fieldFocused_ = focused; }
+    // The page made ahead (paintAhead) is the view's, not its client's: its loading, title and
+    // history are not told, until the client asks for a page of its own.
+    static bool& aheadPage(PageView& view) { return view.aheadPage_; }
     static bool fieldFocused(const PageView& view) { return view.fieldFocused_; }
     static int& refusedStatus(PageView& view) { return view.refusedStatus_; }
     static const PageOptions& options(PageView& view) { return view.options_; }
@@ -148,6 +152,17 @@ std::string pageExternalScript(const std::vector<ExternalFunction>& functions)
            "})();";
 }
 
+// What a view made ahead draws before its first page: text in the faces and weights a page
+// uses, a heading band, a table with borders and a link, so that the engine's first picture of
+// such a page is made ahead.
+// (UTF-8 whatever the build's execution character set.)
+constexpr const char8_t kAheadPage[] =
+    u8"<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body style=\"margin:0;background:#fff\">"
+    u8"<h1 style=\"background:#1e5aa8;color:#fff;margin:0;padding:6px\">资料 F10 <b>600000</b></h1>"
+    u8"<table border=\"1\" style=\"border-collapse:collapse\"><tr><th>名称</th><td>数据 1.23 亿元</td></tr>"
+    u8"<tr><td><i>涨跌幅</i></td><td style=\"color:#c00\">+1.00%</td></tr></table>"
+    u8"<ul><li><a href=\"#\">公告</a></li></ul></body></html>";
+
 PageView* viewOf(gpointer data)
 {
     return static_cast<PageView*>(data);
@@ -188,6 +203,17 @@ int clientKeyOf(const GdkEventKey* event)
     const guint key = event->keyval;
     if (key == GDK_KEY_Escape)
         return VK_ESCAPE;
+    // Enter and the arrows pick and move in the keyboard wizard's list, as on our own windows.
+    if (key == GDK_KEY_Return || key == GDK_KEY_KP_Enter)
+        return VK_RETURN;
+    if (key == GDK_KEY_Left || key == GDK_KEY_KP_Left)
+        return VK_LEFT;
+    if (key == GDK_KEY_Up || key == GDK_KEY_KP_Up)
+        return VK_UP;
+    if (key == GDK_KEY_Right || key == GDK_KEY_KP_Right)
+        return VK_RIGHT;
+    if (key == GDK_KEY_Down || key == GDK_KEY_KP_Down)
+        return VK_DOWN;
     if (key >= GDK_KEY_0 && key <= GDK_KEY_9)
         return int('0' + (key - GDK_KEY_0));
     if (key >= GDK_KEY_a && key <= GDK_KEY_z)
@@ -217,6 +243,8 @@ gboolean clientKeyPress(GtkWidget*, GdkEventKey* event, gpointer data)
 void loadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data)
 {
     PageView* view = viewOf(data);
+    if (PageViewAccess::aheadPage(*view))
+        return;
     if (event == WEBKIT_LOAD_STARTED) {
         PageViewAccess::setLoaded(*view, false);
         PageViewAccess::setFieldFocused(*view, false);
@@ -234,6 +262,8 @@ void loadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data)
 void titleChanged(WebKitWebView* widget, GParamSpec*, gpointer data)
 {
     PageView* view = viewOf(data);
+    if (PageViewAccess::aheadPage(*view))
+        return;
     const char* title = webkit_web_view_get_title(widget);
     view->client().onTitleChanged(*view, title ? title : "");
 }
@@ -241,7 +271,8 @@ void titleChanged(WebKitWebView* widget, GParamSpec*, gpointer data)
 void historyChanged(WebKitBackForwardList*, WebKitBackForwardListItem*, gpointer, gpointer data)
 {
     PageView* view = viewOf(data);
-    view->client().onHistoryChanged(*view);
+    if (!PageViewAccess::aheadPage(*view))
+        view->client().onHistoryChanged(*view);
 }
 
 gboolean loadFailed(WebKitWebView* widget, WebKitLoadEvent, gchar* address, GError* error, gpointer data)
@@ -462,6 +493,13 @@ LRESULT CALLBACK pageProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 {
     PageView* view = PageView::fromWindow(window);
     switch (message) {
+    case WM_GETDLGCODE:
+        // The keys the client claims come here to be handed on (onKeyNotTaken), Enter and the
+        // arrows too: a dialog that holds the page does not take them on the way as its own
+        // (its default button, a move between its controls).
+        if (view && PageViewAccess::options(*view).clientKeys)
+            return DLGC_WANTALLKEYS;
+        break;
     case WM_KEYDOWN:
         if (view)
             view->client().onKeyNotTaken(*view, wParam, lParam);
@@ -601,6 +639,13 @@ PageView* PageView::create(HWND parent, const RECT& area, std::shared_ptr<PageCl
         view->client_->kept_ = view;
         view->client_->onCreated(*view);
     }
+    if (options.paintAhead) {
+        if (view->asked_.empty()) {
+            view->aheadPage_ = true;
+            webkit_web_view_load_html(widget, reinterpret_cast<const char*>(kAheadPage), nullptr);
+        }
+        paintNativeChildAhead(window);
+    }
     return view;
 }
 
@@ -612,6 +657,7 @@ PageView* PageView::fromWindow(HWND window)
 
 void PageView::load(const std::string& address)
 {
+    aheadPage_ = false;
     loaded_ = false;
     PageViewAccess::ask(*this, address, false);
     webkit_web_view_load_uri(widget_, address.c_str());
@@ -619,6 +665,7 @@ void PageView::load(const std::string& address)
 
 void PageView::reload()
 {
+    aheadPage_ = false;
     PageViewAccess::answered(*this);
     loaded_ = false;
     webkit_web_view_reload(widget_);
@@ -626,6 +673,7 @@ void PageView::reload()
 
 void PageView::loadFresh(const std::string& address)
 {
+    aheadPage_ = false;
     PageViewAccess::ask(*this, address, false);
     loaded_ = false;
     loadRequest(widget_, address, true);

@@ -26,6 +26,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -79,6 +80,19 @@ inline bool waitUntil(double seconds, const std::function<bool()>& condition)
         if (Clock::now() >= deadline)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+// The same, looking again every `everyMs` ms (a wait whose end is a figure: how soon a page
+// shows is read to a few milliseconds, not to the next 50).
+inline bool waitUntilOften(double seconds, int everyMs, const std::function<bool()>& condition)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds(int(seconds * kSlowdown * 1000));
+    while (!condition()) {
+        if (Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(everyMs));
     }
     return true;
 }
@@ -499,27 +513,47 @@ public:
     };
     Picture screenshot(const fs::path& png)
     {
+        Picture picture = screen();
+        if (picture.pixels.empty())
+            return picture;
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kScreenWidth, kScreenHeight);
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (int y = 0; y < kScreenHeight; ++y)
+            std::memcpy(data + size_t(y) * size_t(stride), &picture.pixels[size_t(y) * kScreenWidth],
+                        size_t(kScreenWidth) * sizeof(uint32_t));
+        cairo_surface_mark_dirty(surface);
+        cairo_surface_write_to_png(surface, png.c_str());
+        cairo_surface_destroy(surface);
+        return picture;
+    }
+    // The screen as the X server shows it, not saved, or only the part given (the rest reads
+    // black): for a wait that looks often, so that a figure of how soon something shows is not
+    // held up by writing a picture each look.
+    Picture screen(int left = 0, int top = 0, int right = kScreenWidth, int bottom = kScreenHeight)
+    {
         Picture picture;
-        XImage* image = XGetImage(m_display, DefaultRootWindow(m_display), 0, 0, kScreenWidth, kScreenHeight,
-                                  AllPlanes, ZPixmap);
+        XImage* image = XGetImage(m_display, DefaultRootWindow(m_display), left, top, unsigned(right - left),
+                                  unsigned(bottom - top), AllPlanes, ZPixmap);
         if (!image)
             return picture;
         picture.width = kScreenWidth;
         picture.height = kScreenHeight;
         picture.pixels.resize(size_t(kScreenWidth) * kScreenHeight);
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kScreenWidth, kScreenHeight);
-        unsigned char* data = cairo_image_surface_get_data(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
-        for (int y = 0; y < kScreenHeight; ++y)
-            for (int x = 0; x < kScreenWidth; ++x) {
-                uint32_t pixel = uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF;
-                picture.pixels[size_t(y) * kScreenWidth + size_t(x)] = pixel;
-                reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride))[x] = pixel;
+        const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
+        for (int y = top; y < bottom; ++y) {
+            uint32_t* row = &picture.pixels[size_t(y) * kScreenWidth];
+            const char* bits = image->data + size_t(y - top) * size_t(image->bytes_per_line);
+            for (int x = left; x < right; ++x) {
+                uint32_t pixel = 0;
+                if (direct)
+                    std::memcpy(&pixel, bits + size_t(x - left) * 4, 4);
+                else
+                    pixel = uint32_t(XGetPixel(image, x - left, y - top));
+                row[x] = pixel & 0xFFFFFF;
             }
+        }
         XDestroyImage(image);
-        cairo_surface_mark_dirty(surface);
-        cairo_surface_write_to_png(surface, png.c_str());
-        cairo_surface_destroy(surface);
         return picture;
     }
 

@@ -1,9 +1,10 @@
 // F10 as a user opens it: a security selected in a quote table, then its company page by the
 // tool bar's button, by the 基本资料 tab of the security's pages and by the F10 key; each shows
 // the page of the security selected, and another security selected next shows its own page.
-// The run's peers stand on ports of its own, so the page comes from the configured server of
-// the install folder, not from an address fixed in the client. Each step's screenshot is kept
-// in <build>/endtoend/f10/.
+// The first F10 of a session by each road (the tool bar, the F10 key on a table's row and on a
+// chart) prints how soon its page is on the screen. The run's peers stand on ports of its own,
+// so the page comes from the configured server of the install folder, not from an address
+// fixed in the client. Each step's screenshot is kept in <build>/endtoend/f10*/.
 #include "ClientSession.h"
 
 using namespace endtoend;
@@ -32,60 +33,84 @@ int selectedRowTop(const User::Picture& picture)
 }
 
 bool headingBlue(int r, int g, int b) { return b > 120 && r < 80 && g > 50 && g < 120; }
+// The left tab strip's tab of the page shown (分时走势 on a security's chart).
+bool activeTab(int r, int g, int b) { return b > 150 && b > r + 40; }
 
-} // namespace
-
-TEST(EndToEnd, F10ShowsThePageOfTheSelectedSecurityByEveryRoad)
+// The F10 page over the page area: most of it the page's white, its heading band blue.
+bool f10PageIn(const User::Picture& picture)
 {
-    ClientRun run("/endtoend/f10");
-    std::string webPort;
-    run.prepare = [&](const PortMap& ports) {
-        for (const auto& [shipped, chosen] : ports)
-            if (shipped == "28180")
-                webPort = chosen;
-    };
-    run.launchAndLogIn();
-    ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    ASSERT_FALSE(webPort.empty());
-    User& user = run.user;
-    const std::string pageOf = "F10 page of ";
-    auto f10Pages = [&](const std::string& code) {
+    return countPixels(picture, 300, 300, 1500, 700, light) > 1200 * 400 * 9 / 10 &&
+           countPixels(picture, 30, 90, 1500, 135, headingBlue) > 1400 * 30 / 2;
+}
+
+// A run logged in, and what its F10 cases do in it.
+struct F10Run {
+    explicit F10Run(const std::string& shots) : run(shots)
+    {
+        run.prepare = [&](const PortMap& ports) {
+            for (const auto& [shipped, chosen] : ports)
+                if (shipped == "28180")
+                    webPort = chosen;
+        };
+        // The graphics library's shader cache of a user who has run no page yet (the machine's
+        // own cache, warmed by the runs before, made the first page show sooner).
+        run.clientEnvironment.push_back({"MESA_SHADER_CACHE_DIR", (run.folder.path() / "shader-cache").string()});
+        run.launchAndLogIn();
+    }
+    // The loads of the F10 page of the code the log tells of.
+    size_t f10Pages(const std::string& code) const
+    {
         return countOf(run.logText("Infopop.log"),
-                       pageOf + code + ": http://127.0.0.1:" + webPort + "/f10/" + code + "/");
-    };
-    // The F10 page over the page area: most of it the page's white, its heading band blue.
-    auto pageShown = [&] {
-        const User::Picture picture = user.screenshot(run.probe);
-        return countPixels(picture, 300, 300, 1500, 700, light) > 1200 * 400 * 9 / 10 &&
-               countPixels(picture, 30, 90, 1500, 135, headingBlue) > 1400 * 30 / 2;
-    };
+                       "F10 page of " + code + ": http://127.0.0.1:" + webPort + "/f10/" + code + "/");
+    }
+    bool pageShown() { return f10PageIn(run.user.screenshot(run.probe)); }
     // A click on a row of the default page's quote table, and the row highlighted.
-    auto selectRow = [&](int row) {
+    void selectRow(int row)
+    {
         const int y = kFirstRow + row * kRowHeight;
-        user.click(kRowX, y);
+        run.user.click(kRowX, y);
         int top = -1;
         ASSERT_TRUE(waitUntil(10, [&] {
-            top = selectedRowTop(user.screenshot(run.probe));
+            top = selectedRowTop(run.user.screenshot(run.probe));
             return top > y - kRowHeight && top <= y;
         })) << "row " << row << " not selected: " << top;
-    };
-    // Each road loads the page once; the time from the user's action to the page on the
-    // screen is printed (the figure the F10 key from a table row is held to: within 0.5 s).
-    auto opensTheF10Page = [&](const std::string& code, const std::function<void()>& action, const char* shot) {
+    }
+    // The action loads the F10 page of the code once; the time from the action to the page on
+    // the screen is printed (the figure every road is held to: within 0.5 s).
+    void opensTheF10Page(const std::string& code, const std::function<void()>& action, const char* shot)
+    {
         const size_t before = f10Pages(code);
         const auto asked = std::chrono::steady_clock::now();
         action();
         EXPECT_TRUE(waitUntil(15, [&] { return f10Pages(code) > before; }))
             << "no F10 page of " << code << ":\n" << run.logText("Infopop.log");
         const double loading = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
-        EXPECT_TRUE(waitUntil(15, pageShown)) << "the F10 page is not shown";
+        // The screen looked at every 5 ms, only the part the page is told by.
+        EXPECT_TRUE(waitUntilOften(15, 5, [&] { return f10PageIn(run.user.screen(30, 90, 1500, 700)); }))
+            << "the F10 page is not shown";
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
         std::printf("F10 (%s): the page of %s asked for %.2f s and shown %.2f s after the action\n", shot,
                     code.c_str(), loading, seconds);
         ::testing::Test::RecordProperty(shot, std::to_string(seconds));
-        EXPECT_EQ(f10Pages(code), before + 1) << "the F10 page was loaded more than once:\n" << run.logText("Infopop.log");
+        EXPECT_EQ(f10Pages(code), before + 1) << "the F10 page was loaded more than once:\n"
+                                              << run.logText("Infopop.log");
         run.shot(shot);
-    };
+    }
+
+    ClientRun run;
+    std::string webPort;
+};
+
+} // namespace
+
+TEST(EndToEnd, F10ShowsThePageOfTheSelectedSecurityByEveryRoad)
+{
+    F10Run f10("/endtoend/f10");
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_FALSE(f10.webPort.empty());
+    ClientRun& run = f10.run;
+    User& user = run.user;
+    auto pageShown = [&] { return f10.pageShown(); };
     // 后退 goes back page by page (the security's pages, then the default page's table with
     // its row still selected).
     auto backToTheTable = [&] {
@@ -103,7 +128,7 @@ TEST(EndToEnd, F10ShowsThePageOfTheSelectedSecurityByEveryRoad)
     // 1. 600000 selected in the table, F10 by the tool bar's button. The first page of the
     // session starts no web process of its own: the one the client started ahead takes it (a
     // process started then took most of a second before the page showed).
-    selectRow(0);
+    f10.selectRow(0);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     run.shot("600000-selected");
     auto webProcesses = [&] {
@@ -111,7 +136,7 @@ TEST(EndToEnd, F10ShowsThePageOfTheSelectedSecurityByEveryRoad)
                              .c_str());
     };
     const int processesBefore = webProcesses();
-    opensTheF10Page("600000", [&] { user.click(kF10Button.x, kF10Button.y); }, "f10-by-tool-bar");
+    f10.opensTheF10Page("600000", [&] { user.click(kF10Button.x, kF10Button.y); }, "f10-by-tool-bar");
     EXPECT_GE(processesBefore, 1) << "no web process started ahead";
     EXPECT_EQ(webProcesses(), processesBefore) << "the first F10 page started a web process";
 
@@ -119,14 +144,14 @@ TEST(EndToEnd, F10ShowsThePageOfTheSelectedSecurityByEveryRoad)
     user.click(kTimeSharingTab.x, kTimeSharingTab.y);
     ASSERT_TRUE(waitUntil(15, [&] { return !pageShown(); })) << "the time-sharing tab did not open";
     run.shot("time-sharing");
-    opensTheF10Page("600000", [&] { user.click(kF10Tab.x, kF10Tab.y); }, "f10-by-tab");
+    f10.opensTheF10Page("600000", [&] { user.click(kF10Tab.x, kF10Tab.y); }, "f10-by-tab");
 
     // 3. Back to the table, 600000 selected again, the F10 key.
     backToTheTable();
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    selectRow(0);
+    f10.selectRow(0);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    opensTheF10Page("600000", [&] { user.key("F10"); }, "f10-by-key");
+    f10.opensTheF10Page("600000", [&] { user.key("F10"); }, "f10-by-key");
     // Escape leaves the F10 page (the page itself never sees it).
     user.key("Escape");
     EXPECT_TRUE(waitUntil(15, [&] { return !pageShown(); })) << "Escape did not leave the F10 page";
@@ -135,8 +160,35 @@ TEST(EndToEnd, F10ShowsThePageOfTheSelectedSecurityByEveryRoad)
     // 4. Another security: 600001, the second row, and F10 shows its page.
     backToTheTable();
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    selectRow(1);
+    f10.selectRow(1);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    opensTheF10Page("600001", [&] { user.key("F10"); }, "f10-second-security");
+    f10.opensTheF10Page("600001", [&] { user.key("F10"); }, "f10-second-security");
     run.closeClient();
+}
+
+// The first F10 of a session by the F10 key, with a row of the quote table selected and on the
+// security's chart (Enter on the row), each in a session of its own: the first page of a
+// session waited for the engine's first picture of a page (the tool bar's road is the first of
+// the case above).
+TEST(EndToEnd, TheFirstF10OfASessionByTheKeyOnARowAndOnAChart)
+{
+    for (const bool onChart : {false, true}) {
+        const char* road = onChart ? "first-f10-by-key-on-a-chart" : "first-f10-by-key-on-a-row";
+        SCOPED_TRACE(road);
+        F10Run f10(std::string("/endtoend/") + road);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        ASSERT_FALSE(f10.webPort.empty());
+        User& user = f10.run.user;
+        f10.selectRow(0);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        if (onChart) {
+            user.key("Return");
+            ASSERT_TRUE(waitUntil(15, [&] {
+                return countPixels(user.screenshot(f10.run.probe), 2, 120, 18, 280, activeTab) > 16 * 160 / 2;
+            })) << "Enter on the row opened no chart";
+            f10.run.shot("chart");
+        }
+        f10.opensTheF10Page("600000", [&] { user.key("F10"); }, road);
+        f10.run.closeClient();
+    }
 }

@@ -46,11 +46,14 @@ std::atomic<bool> slowAsked{false}, slowReleased{false};
 std::atomic<bool> stallReleased{false};
 std::atomic<int> freshStallRequests{0};
 
-// A window that takes the focus when clicked, as our controls do.
+// A window that takes the focus when clicked, as our controls do; the clicks it got.
+std::atomic<int> plainClicks{0};
 LRESULT CALLBACK plainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_LBUTTONDOWN)
+    if (message == WM_LBUTTONDOWN) {
+        ++plainClicks;
         SetFocus(window);
+    }
     if (message == WM_PAINT) {
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(window, &paint);
@@ -552,3 +555,62 @@ TEST_F(WebDisplayTest, AStalledLoadIsAskedOnceMore)
 }
 
 } // namespace
+
+// A view made ahead (paintAhead) in a hidden window makes its first picture while it is hidden
+// (the engine takes it as shown, which a hidden page is not), nothing of it shows on the screen
+// (another page shown beside it too) nor takes a click or the focus, and its client hears of its
+// own pages only; once shown, the client's page is on the screen.
+TEST_F(WebDisplayTest, AViewMadeAheadPaintsItsFirstPictureWhileHidden)
+{
+    class CountingClient : public web::PageClient {
+    public:
+        int started = 0, finished = 0, titles = 0;
+        void onLoadStarted(web::PageView&) override { ++started; }
+        void onLoadFinished(web::PageView&) override { ++finished; }
+        void onTitleChanged(web::PageView&, const std::string&) override { ++titles; }
+    };
+    top = CreateWindowEx(0, "WebDisplayTestWindow", "WebDisplayTest", WS_POPUP | WS_VISIBLE, 100, 100, 600, 400,
+                         nullptr, nullptr, nullptr, nullptr);
+    HWND panel = CreateWindowEx(0, "WebDisplayTestWindow", "", WS_CHILD, 50, 40, 300, 200, top, nullptr, nullptr,
+                                nullptr);
+    auto client = std::make_shared<CountingClient>();
+    web::PageOptions options;
+    options.paintAhead = true;
+    web::PageView* view = web::PageView::create(panel, RECT{0, 0, 300, 200}, client, options);
+    ASSERT_NE(view, nullptr);
+    // The engine takes the page as shown; its page is of text in Chinese, read as such.
+    auto asking = std::make_shared<bool>(false);
+    auto answer = std::make_shared<std::string>();
+    ASSERT_TRUE(runUntil([&] {
+        if (!*asking) {
+            *asking = true;
+            view->evaluate("document.visibilityState + ' ' + (document.body ? document.body.textContent.indexOf('\\u8d44\\u6599') : -2)",
+                           [asking, answer](bool, const std::string& text) { *answer = text, *asking = false; });
+        }
+        return *answer == "visible 0";
+    }, kPageGuard)) << "the page made ahead is not shown to the engine: " << *answer;
+    EXPECT_EQ(screenPixel(top, 60, 50), RGB(0, 160, 0)); // the panel's place shows the window's own picture
+    // Another page shown in the window leaves the unseen one unseen.
+    web::PageView* other = web::PageView::create(top, RECT{400, 40, 580, 240}, std::make_shared<RecordingClient>());
+    ASSERT_NE(other, nullptr);
+    other->load(peer->baseUrl() + "/block.html");
+    ASSERT_TRUE(runUntil([&] { return other->loaded() && screenPixel(top, 405, 45) == RGB(255, 0, 0); }, kPageGuard));
+    for (const POINT at : {POINT{5, 5}, POINT{60, 50}, POINT{250, 150}})
+        EXPECT_EQ(screenPixel(top, at.x, at.y), RGB(0, 160, 0)) << at.x << ", " << at.y;
+    // A click there is the window's, and the keys stay ours.
+    const int clicks = plainClicks;
+    xMove(100 + 60, 100 + 50);
+    xButton(1, true);
+    xButton(1, false);
+    ASSERT_TRUE(runUntil([&] { return plainClicks > clicks; }, kPageGuard)) << "the unseen page took the click";
+    EXPECT_EQ(GetFocus(), top);
+    EXPECT_FALSE(view->loaded());
+    EXPECT_EQ(client->started + client->finished + client->titles, 0);
+
+    view->load(peer->baseUrl() + "/block.html");
+    ShowWindow(panel, SW_SHOW);
+    ASSERT_TRUE(runUntil([&] { return view->loaded() && screenPixel(top, 55, 45) == RGB(255, 0, 0); }, kPageGuard));
+    EXPECT_EQ(client->started, 1);
+    EXPECT_EQ(client->finished, 1);
+    EXPECT_FALSE(view->canGoBack()) << "the page made ahead stands in the page's history";
+}

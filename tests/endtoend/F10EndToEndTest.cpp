@@ -34,7 +34,7 @@ int selectedRowTop(const User::Picture& picture)
 
 bool headingBlue(int r, int g, int b) { return b > 120 && r < 80 && g > 50 && g < 120; }
 // The left tab strip's tab of the page shown (分时走势 on a security's chart).
-bool activeTab(int r, int g, int b) { return b > 150 && b > r + 40; }
+bool activeTab(int r, int /*g*/, int b) { return b > 150 && b > r + 40; }
 
 // The F10 page over the page area: most of it the page's white, its heading band blue.
 bool f10PageIn(const User::Picture& picture)

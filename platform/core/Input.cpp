@@ -158,6 +158,19 @@ void postMouse(HWND target, LRESULT hit, UINT clientMessage, POINT screen, WPARA
 
 } // namespace
 
+thread_local ForeignModal* t_foreignModal = nullptr;
+
+ForeignModal::ForeignModal(HWND ownerWindow, std::function<void()> raiseDialog)
+    : owner(ownerWindow), raise(std::move(raiseDialog)), previous(t_foreignModal)
+{
+    t_foreignModal = this;
+}
+
+ForeignModal::~ForeignModal()
+{
+    t_foreignModal = previous;
+}
+
 PointerTopLevel::PointerTopLevel(HWND topLevel) : previous(t_pointerTopLevel)
 {
     t_pointerTopLevel = topLevel;
@@ -750,11 +763,15 @@ void platform::injectMouseButton(MouseButton button, bool down, int x, int y)
         // A press on a disabled window is refused; the dialog that keeps it disabled comes
         // forward and takes the activation.
         SendMessage(target, WM_SETCURSOR, WPARAM(target), MAKELPARAM(WORD(hit), WORD(message)));
-        if (down)
+        if (down) {
             if (HWND popup = enabledPopupOf(target)) {
                 SetActiveWindow(popup);
                 SetWindowPos(popup, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            } else if (t_foreignModal && t_foreignModal->raise &&
+                       (!t_foreignModal->owner || GetAncestor(t_foreignModal->owner, GA_ROOT) == target)) {
+                t_foreignModal->raise();
             }
+        }
         return;
     }
     if (down) {

@@ -104,6 +104,19 @@ struct PointerTopLevel {
     HWND previous;
 };
 
+// A modal dialog of the desktop's toolkit (the print dialog, the page set-up) running over one of
+// our top-level windows on this thread: it is no window of ours, so a press on the disabled owner
+// brings it forward through `raise`. Set for the dialog's run; the innermost one counts.
+struct ForeignModal {
+    ForeignModal(HWND owner, std::function<void()> raise);
+    ~ForeignModal();
+    ForeignModal(const ForeignModal&) = delete;
+    ForeignModal& operator=(const ForeignModal&) = delete;
+    HWND owner;
+    std::function<void()> raise;
+    ForeignModal* previous;
+};
+
 // A message sent from another thread, carried out on the receiver's thread.
 struct SentMessage {
     MSG message;

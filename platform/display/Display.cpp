@@ -1910,6 +1910,8 @@ int runOwnedGtkDialog(GtkWidget* dialog, HWND owner, int width, int height)
     int response = 0;
     g_signal_connect(dialog, "response", G_CALLBACK(rememberResponse), &response);
     g_signal_connect(dialog, "delete-event", G_CALLBACK(gtk_widget_hide_on_delete), nullptr);
+    // A press on the owner it keeps disabled brings it forward, as our own modal dialogs come.
+    platform::core::ForeignModal modal(ownerRoot, [dialog] { gtk_window_present(GTK_WINDOW(dialog)); });
     runGtkDialogInOurLoop(dialog, response, place);
     g_signal_handlers_disconnect_by_data(dialog, &placement);
     g_signal_handlers_disconnect_by_data(dialog, &response);
@@ -2083,7 +2085,23 @@ bool printThroughGtk(const PrintedDocument& document)
         }
         gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
         placeOverOwner(GTK_WINDOW(dialog), ownerRoot, 560, 520, placement);
+        // The toolkit runs it modal: a press on another of our windows is handed to the dialog
+        // (its grab), which then comes forward.
+        g_signal_connect(dialog, "button-press-event",
+                         G_CALLBACK(+[](GtkWidget* self, GdkEventButton* event, gpointer) -> gboolean {
+                             GdkWindow* own = gtk_widget_get_window(self);
+                             if (event->window && own && gdk_window_get_toplevel(event->window) != own)
+                                 gtk_window_present(GTK_WINDOW(self));
+                             return FALSE;
+                         }),
+                         nullptr);
     }
+    // A press on the owner it keeps disabled brings the dialog forward, as our own modal dialogs
+    // come (the dialog may go meanwhile: its pointer is weak).
+    platform::core::ForeignModal modal(ownerRoot, [&dialog] {
+        if (dialog)
+            gtk_window_present(GTK_WINDOW(dialog));
+    });
     if (result == GTK_PRINT_OPERATION_RESULT_IN_PROGRESS) {
         while (!run.done) {
             MSG message;

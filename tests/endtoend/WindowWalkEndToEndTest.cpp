@@ -446,12 +446,9 @@ TEST(WindowWalk, SystemMenu)
         {"clear-history", {3}, Shows::Nothing,    // 清除历史数据
          "only says that a download is still running; with none (as here) it shows nothing"},
         {"screen-capture", {4}, Shows::Window},  // 截屏...
-        {"print-now", {5}, Shows::Modal,        // 打印当前: GTK's print dialog
-         "found: the main window takes no click while the toolkit's print dialog is open, but a click on it does "
-         "not bring that dialog forward (it is no window of the platform's; not mended)"},
+        {"print-now", {5}, Shows::Modal},        // 打印当前: GTK's print dialog
         {"print-preview", {7}, Shows::Window},   // 打印预览
-        {"print-settings", {6}, Shows::Modal,   // 打印设置: GTK's page set-up
-         "found: as print-now"},
+        {"print-settings", {6}, Shows::Modal},   // 打印设置: GTK's page set-up
         {"exit", {8}, Shows::Nothing,            // 退出系统
          "its exit question is the one every walk ends on (the main window's close box asks it); with this entry "
          "chosen as well, the walk's close no longer ended the client (not looked into)"},

@@ -86,6 +86,22 @@ BOOL CTradeWindow::CreateWindowOf(CWnd* parent)
     return TRUE;
 }
 
+namespace {
+
+// The text of one cell of a report list.
+std::string cellText(HWND list, int row, int column)
+{
+    char cell[256] = {};
+    LVITEM value{};
+    value.iSubItem = column;
+    value.pszText = cell;
+    value.cchTextMax = sizeof cell;
+    ::SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&value));
+    return cell;
+}
+
+} // namespace
+
 void CTradeWindow::fitColumns(HWND list)
 {
     HWND header = list ? reinterpret_cast<HWND>(::SendMessage(list, LVM_GETHEADER, 0, 0)) : nullptr;
@@ -108,15 +124,8 @@ void CTradeWindow::fitColumns(HWND list)
         item.cchTextMax = sizeof text;
         ::SendMessage(header, HDM_GETITEM, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
         int wanted = widthOf(text);
-        for (int row = 0; row < rows; ++row) {
-            char cell[256] = {};
-            LVITEM value{};
-            value.iSubItem = column;
-            value.pszText = cell;
-            value.cchTextMax = sizeof cell;
-            ::SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&value));
-            wanted = std::max(wanted, widthOf(cell));
-        }
+        for (int row = 0; row < rows; ++row)
+            wanted = std::max(wanted, widthOf(cellText(list, row, column).c_str()));
         wanted += 16; // the cell's margins
         const int now = static_cast<int>(::SendMessage(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0));
         if (wanted > now)
@@ -133,15 +142,9 @@ std::string rowKey(HWND list, int row, int columns)
 {
     std::string key;
     for (int column = 0; column < columns; ++column) {
-        char cell[256] = {};
-        LVITEM value{};
-        value.iSubItem = column;
-        value.pszText = cell;
-        value.cchTextMax = sizeof cell;
-        ::SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&value));
         if (column > 0)
             key += '\t';
-        key += cell;
+        key += cellText(list, row, column);
     }
     return key;
 }

@@ -1028,4 +1028,21 @@ private:
     }
 };
 
+// The order asked in 委托确认 confirmed: the box waited for until it is drawn, Enter pressed on it,
+// and the box gone.
+inline void confirmOrder(User& user, const ClientRun& run)
+{
+    Window confirm = 0;
+    ASSERT_TRUE(waitUntil(10, [&] { return (confirm = user.windowOf(run.client, utf8(u8"委托确认"))) != 0; }))
+        << "no confirmation";
+    int cx = 0, cy = 0, cw = 0, ch = 0;
+    user.place(confirm, cx, cy, cw, ch);
+    ASSERT_TRUE(waitUntil(10, [&] {
+        return countPixels(user.screenshot(run.probe), cx, cy, cx + cw, cy + ch, light) > cw * ch / 3;
+    }));
+    user.focus(confirm);
+    user.key("Return");
+    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(run.client, utf8(u8"委托确认")) == 0; }));
+}
+
 } // namespace endtoend

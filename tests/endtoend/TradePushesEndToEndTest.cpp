@@ -82,17 +82,9 @@ public:
     void buy(int line)
     {
         press(kBuy);
-        Window confirm = 0;
-        ASSERT_TRUE(waitUntil(10, [&] { return (confirm = user.windowOf(run.client, utf8(u8"委托确认"))) != 0; }))
-            << "no confirmation";
-        int cx = 0, cy = 0, cw = 0, ch = 0;
-        user.place(confirm, cx, cy, cw, ch);
-        ASSERT_TRUE(waitUntil(10, [&] {
-            return countPixels(user.screenshot(run.probe), cx, cy, cx + cw, cy + ch, light) > cw * ch / 3;
-        }));
-        user.focus(confirm);
-        user.key("Return");
-        ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(run.client, utf8(u8"委托确认")) == 0; }));
+        confirmOrder(user, run);
+        if (::testing::Test::HasFatalFailure())
+            return;
         ASSERT_TRUE(waitUntil(10, [&] { return inPanel(orderLine(line)) > 20; })) << "order " << line << " is not listed";
     }
     // A shown window of the client with that title, and its place.

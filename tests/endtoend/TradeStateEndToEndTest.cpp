@@ -104,17 +104,7 @@ public:
     void placeConfirmed(int top, Offset button)
     {
         user.click(button.x, top + button.y);
-        Window confirm = 0;
-        ASSERT_TRUE(waitUntil(10, [&] { return (confirm = user.windowOf(run.client, utf8(u8"委托确认"))) != 0; }))
-            << "no confirmation";
-        int cx = 0, cy = 0, cw = 0, ch = 0;
-        user.place(confirm, cx, cy, cw, ch);
-        ASSERT_TRUE(waitUntil(10, [&] {
-            return countPixels(user.screenshot(run.probe), cx, cy, cx + cw, cy + ch, light) > cw * ch / 3;
-        }));
-        user.focus(confirm);
-        user.key("Return");
-        ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(run.client, utf8(u8"委托确认")) == 0; }));
+        confirmOrder(user, run);
     }
 
     // The day a user makes: logged in, 申购 and 赎回 of fund 000001 (all its 1000 shares), 买开

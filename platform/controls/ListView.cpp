@@ -625,6 +625,13 @@ private:
         } else {
             m_scrollX = 0;
         }
+        // A report view shows its vertical bar while its rows run past the page, as the system's
+        // list views do whether or not they were made with one (LVS_NOSCROLL: never).
+        if (report() && !(style() & LVS_NOSCROLL)) {
+            const bool wanted = lineCount() > linesPerPage();
+            if (wanted != ((GetWindowLongPtr(m_window, GWL_STYLE) & WS_VSCROLL) != 0))
+                ShowScrollBar(m_window, SB_VERT, wanted ? TRUE : FALSE);
+        }
         SetScrollInfo(m_window, listView() ? SB_HORZ : SB_VERT, &info, TRUE);
         SetScrollInfo(m_window, listView() ? SB_VERT : SB_HORZ, listView() ? &none : &across,
                       TRUE);

@@ -441,6 +441,41 @@ TEST_F(ListViewFixture, ReportColumnsWiderThanTheViewScrollSideways)
     DestroyWindow(list);
 }
 
+// A report view shows its vertical bar while its rows run past the page and hides it once they
+// fit, whether it was made with the bar or without; LVS_NOSCROLL keeps it off.
+TEST_F(ListViewFixture, AReportViewShowsItsVerticalBarWhileItsRowsRunPastThePage)
+{
+    auto barShown = [](HWND list) { return (GetWindowLongPtr(list, GWL_STYLE) & WS_VSCROLL) != 0; };
+    struct Case {
+        const char* name;
+        DWORD style;
+        int rows;
+        bool shown;
+    };
+    for (const Case c : {Case{"many rows, made without the bar", 0, 40, true},
+                         Case{"few rows, made with the bar", WS_VSCROLL, 3, false},
+                         Case{"many rows, LVS_NOSCROLL", LVS_NOSCROLL, 40, false}}) {
+        SCOPED_TRACE(c.name);
+        HWND list = makeList(c.style, LVS_EX_FULLROWSELECT, c.rows);
+        EXPECT_EQ(barShown(list), c.shown);
+        DestroyWindow(list);
+    }
+    // Rows added past the page bring the bar; deleted again, it goes.
+    HWND list = makeList(0, LVS_EX_FULLROWSELECT, 3);
+    EXPECT_FALSE(barShown(list));
+    for (int r = 0; r < 40; ++r) {
+        LVITEM item{};
+        item.mask = LVIF_TEXT;
+        item.iItem = 3 + r;
+        item.pszText = const_cast<char*>("600000");
+        SendMessage(list, LVM_INSERTITEM, 0, LPARAM(&item));
+    }
+    EXPECT_TRUE(barShown(list));
+    SendMessage(list, LVM_DELETEALLITEMS, 0, 0);
+    EXPECT_FALSE(barShown(list));
+    DestroyWindow(list);
+}
+
 TEST_F(ListViewFixture, IconAndListViewsLookRight)
 {
     // Two 32 x 32 images: a blue square and a red one.

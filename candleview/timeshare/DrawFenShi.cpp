@@ -170,7 +170,12 @@ void CDrawFenShi::makePanes(const char* sample)
 
 void CDrawFenShi::SetRegionNode(IRegionNode* node)
 {
-    m_pRegionNode = node;
+    {
+        // Under the rectangle mutex: the history and pushes arriving on the data centre's
+        // threads invalidate the region (Invalidate), which the layout sets here.
+        std::lock_guard<std::mutex> guard(m_rectMutex);
+        m_pRegionNode = node;
+    }
     for (auto& pane : m_panes) {
         pane->SetParentDraw(GetParentDraw());
         pane->SetRegionNode(node);

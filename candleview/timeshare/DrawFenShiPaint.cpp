@@ -125,7 +125,17 @@ void CDrawFenShi::Invalidate(const RECT& rect)
     }
 }
 
-HWND CDrawFenShi::GetHostWnd() { return m_pRegionNode ? m_pRegionNode->GetHostWnd() : nullptr; }
+IRegionNode* CDrawFenShi::GetRegionNode()
+{
+    std::lock_guard<std::mutex> guard(m_rectMutex);
+    return m_pRegionNode;
+}
+
+HWND CDrawFenShi::GetHostWnd()
+{
+    IRegionNode* node = GetRegionNode();
+    return node ? node->GetHostWnd() : nullptr;
+}
 
 // ---- what the panes ask ----
 

@@ -340,13 +340,15 @@ BOOL CDrawFenShi::GetRequestData(void*, common::CodeID* security, int)
 {
     if (!security || security->code.empty())
         return 0;
-    std::lock_guard<std::mutex> guard(m_chartMutex);
     common::CodeID code = *security;
     if (m_single) {
+        std::lock_guard<std::mutex> guard(m_chartMutex);
         if (m_codeProperty.codeId.code.empty())
             return 0;
         code = m_codeProperty.codeId;
     }
+    // Sent outside the chart mutex: the request it replaces ends by closing its delivery, which
+    // waits for a push under way, and a push takes the chart mutex (a lock-order cycle).
     return RequestTimeShare(code);
 }
 

@@ -3,8 +3,10 @@
 // keys and the mouse, and its pictures.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "../../platform/draw/tests/GoldenImage.h"
@@ -439,4 +441,64 @@ TEST_F(TimeShareChart, PicturesOfTheChartWithCursorAndBox)
     });
     EXPECT_TRUE(matchesGolden(picture, "timeshare_chart_cursor"));
     DeleteObject(picture);
+}
+
+// Pushes arrive on the data centre's thread while the layout moves the chart between regions:
+// each push repaints the region the chart has as it comes, and once the chart stays in one,
+// only that one is repainted.
+TEST_F(TimeShareChart, PushesWhileTheLayoutMovesTheChartRepaintTheRegionItHas)
+{
+    struct CountingRegion : quorvin_test::CRegionNodeBase {
+        int InvalidateRegion(const RECT*, int) override { return ++repaints; }
+        std::atomic<int> repaints{0};
+    };
+    CountingRegion first, second;
+    std::unique_ptr<CDrawFenShi> chart(Make(0));
+    chart->SetCodeProperty(Stock("600000", "浦发银行"));
+    ASSERT_TRUE(chart->GetRequestData(nullptr, &chart->GetCodeProperty().codeId, 0));
+    const int id = LastRequest();
+    chart->onHistoryTimeShare(id, common::Result::ok(), Minutes(30), {});
+    chart->SetRegionNode(&first);
+    std::thread feed([&] {
+        for (int i = 0; i < 200; ++i)
+            chart->onRealTimeTimeShare(id, common::Result::ok(), {Minute(29, 10100 + i)}, {});
+    });
+    for (int i = 0; i < 200; ++i)
+        chart->SetRegionNode(i % 2 ? &first : &second);
+    feed.join();
+    EXPECT_GT(first.repaints + second.repaints, 0);
+    chart->SetRegionNode(&second);
+    const int before = second.repaints, other = first.repaints;
+    chart->onRealTimeTimeShare(id, common::Result::ok(), {Minute(29, 10400)}, {});
+    EXPECT_GT(second.repaints, before);
+    EXPECT_EQ(first.repaints, other);
+}
+
+// Pushes delivered under the wrapper's lock, as the data centre delivers them, while the page
+// asks the chart's time-sharing again and again: asking again ends the old request, which takes
+// the wrapper's lock, outside the chart's own lock, so that a push waiting for the chart and a
+// request waiting for the wrapper never wait for each other (it hung before, and the thread
+// checker reported the lock-order cycle).
+TEST_F(TimeShareChart, AskingAgainWhilePushesArriveTakesTheLocksInTheDeliveryOrder)
+{
+    std::unique_ptr<CDrawFenShi> chart(Make(0));
+    chart->SetCodeProperty(Stock("600000", "浦发银行"));
+    common::CodeID code = chart->GetCodeProperty().codeId;
+    ASSERT_TRUE(chart->GetRequestData(nullptr, &code, 0));
+    chart->onHistoryTimeShare(LastRequest(), common::Result::ok(), Minutes(30), {});
+    std::atomic<bool> done{false};
+    std::thread feed([&] {
+        for (int i = 0; !done; ++i) {
+            const int id = chart->PendingRequest();
+            std::lock_guard<std::mutex> delivery(wrapper->mutex);
+            chart->onRealTimeTimeShare(id, common::Result::ok(), {Minute(29, 10100 + i % 50)}, {});
+        }
+    });
+    int asked = 0;
+    for (int i = 0; i < 200; ++i)
+        asked += chart->GetRequestData(nullptr, &code, 0) ? 1 : 0;
+    done = true;
+    feed.join();
+    EXPECT_EQ(asked, 200);
+    EXPECT_EQ(chart->PendingRequest(), LastRequest());
 }

@@ -170,7 +170,12 @@ void CDrawFenShi::makePanes(const char* sample)
 
 void CDrawFenShi::SetRegionNode(IRegionNode* node)
 {
-    m_pRegionNode = node;
+    {
+        // Under the rectangle mutex: the history and pushes arriving on the data centre's
+        // threads invalidate the region (Invalidate), which the layout sets here.
+        std::lock_guard<std::mutex> guard(m_rectMutex);
+        m_pRegionNode = node;
+    }
     for (auto& pane : m_panes) {
         pane->SetParentDraw(GetParentDraw());
         pane->SetRegionNode(node);
@@ -335,13 +340,15 @@ BOOL CDrawFenShi::GetRequestData(void*, common::CodeID* security, int)
 {
     if (!security || security->code.empty())
         return 0;
-    std::lock_guard<std::mutex> guard(m_chartMutex);
     common::CodeID code = *security;
     if (m_single) {
+        std::lock_guard<std::mutex> guard(m_chartMutex);
         if (m_codeProperty.codeId.code.empty())
             return 0;
         code = m_codeProperty.codeId;
     }
+    // Sent outside the chart mutex: the request it replaces ends by closing its delivery, which
+    // waits for a push under way, and a push takes the chart mutex (a lock-order cycle).
     return RequestTimeShare(code);
 }
 

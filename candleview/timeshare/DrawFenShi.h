@@ -44,7 +44,7 @@ public:
     BOOL Create(IDrawBaseParam* param) override;
     BOOL UpdateParam(IDrawBaseParam* param) override;
     void SetRegionNode(IRegionNode* node) override;
-    IRegionNode* GetRegionNode() override { return m_pRegionNode; }
+    IRegionNode* GetRegionNode() override; // under the rectangle mutex (read on the data threads)
     CDrawBase* GetParentDraw() override { return m_pParentDraw ? m_pParentDraw : this; }
     BOOL SetRect(RECT rect) override;
     void SetStyle(DWORD style) override;

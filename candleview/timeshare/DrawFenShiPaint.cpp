@@ -104,23 +104,38 @@ void CDrawFenShi::SetCursorVolumeMark(int top, int bottom)
 
 void CDrawFenShi::Invalidate(const RECT& rect)
 {
-    if (!m_pRegionNode)
-        return;
+    // Called on the data centre's threads too: the region and the painted rectangle are read
+    // under the rectangle mutex, as the UI thread sets them.
+    IRegionNode* node = nullptr;
     RECT r = rect;
-    if (IsRectEmpty(&rect)) {
+    {
         std::lock_guard<std::mutex> guard(m_rectMutex);
-        r = m_paintRect;
+        node = m_pRegionNode;
+        if (IsRectEmpty(&rect))
+            r = m_paintRect;
     }
-    m_pRegionNode->InvalidateRegion(&r, 0);
+    if (!node)
+        return;
+    node->InvalidateRegion(&r, 0);
     if (m_box && m_box->shown) {
         RECT box = m_box->Rect();
         InflateRect(&box, 1, 1);
         if (!(box.left >= r.left && box.top >= r.top && box.right <= r.right && box.bottom <= r.bottom))
-            m_pRegionNode->InvalidateRegion(&box, 0);
+            node->InvalidateRegion(&box, 0);
     }
 }
 
-HWND CDrawFenShi::GetHostWnd() { return m_pRegionNode ? m_pRegionNode->GetHostWnd() : nullptr; }
+IRegionNode* CDrawFenShi::GetRegionNode()
+{
+    std::lock_guard<std::mutex> guard(m_rectMutex);
+    return m_pRegionNode;
+}
+
+HWND CDrawFenShi::GetHostWnd()
+{
+    IRegionNode* node = GetRegionNode();
+    return node ? node->GetHostWnd() : nullptr;
+}
 
 // ---- what the panes ask ----
 

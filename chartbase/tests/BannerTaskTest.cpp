@@ -75,6 +75,8 @@ protected:
     {
         ButtonInfo::SetEventBaseSource(nullptr);
         DestroyWindow(owner);
+        // Stopped before it goes: a request still under way reads the peer's pointer.
+        peer->stop();
         peer.reset();
     }
     std::unique_ptr<ButtonInfo> rolling()

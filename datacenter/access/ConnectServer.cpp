@@ -92,9 +92,10 @@ common::Result ConnectServer::initServers(const ServerSiteTable& table)
     }
     for (const auto& server : toConnect)
         connectServer(server);
+    // Set before the task is added: the maintenance thread may run it at once.
+    m_checkInterval = 5;
     if (m_services.addMaintainTask)
         m_services.addMaintainTask(this);
-    m_checkInterval = 5;
     return result;
 }
 

@@ -71,6 +71,12 @@ protected:
     {
         service = new peerkit::HttpPeer;
         foreign = new peerkit::HttpPeer;
+        // A peer's routes are all added before it starts: its HTTP workers read them unlocked.
+        foreign->get("/foreign.html", [](const peerkit::HttpRequestView&) {
+            return html("<script>var p = null; try { p = localStorage.getItem('queryUserPrivilegeIndex'); } catch (e) {}"
+                        "if (window.ChangeCode) ChangeCode('666666', 4353);"
+                        "parent.postMessage(typeof window.ChangeCode + ' ' + p, '*');</script>");
+        });
         ASSERT_TRUE(foreign->start().success);
         const std::string foreignBase = foreign->baseUrl();
         // Three nested frames of the service, each opening a security; a foreign frame tells
@@ -93,11 +99,6 @@ protected:
             return html("<script>ChangeCode('600003', 4353);"
                         "SetModuleName('deep ' + localStorage.getItem('queryUserPrivilegeModelForHomePagePc'));"
                         "</script>");
-        });
-        foreign->get("/foreign.html", [](const peerkit::HttpRequestView&) {
-            return html("<script>var p = null; try { p = localStorage.getItem('queryUserPrivilegeIndex'); } catch (e) {}"
-                        "if (window.ChangeCode) ChangeCode('666666', 4353);"
-                        "parent.postMessage(typeof window.ChangeCode + ' ' + p, '*');</script>");
         });
         service->get("/reply.html", [](const peerkit::HttpRequestView&) {
             return html("<script>ChangeCode('600000', 1);</script>");

@@ -26,19 +26,20 @@ struct Account {
 };
 
 // The built-in test accounts; the passwords exist only on this test peer. The accounts of the
-// settings file come after them.
+// settings file come after them. Neither list is ever destroyed: a peer still answering on its
+// HTTP workers while the process exits reads them after the exit's destructors ran.
 const std::vector<Account>& builtInAccounts()
 {
-    static const std::vector<Account> accounts = {
+    static const auto* accounts = new std::vector<Account>{
         {"qv_alice", "Alice#2026", "13800000001", 0, "10001"},
         {"qv_bob", "Bob#2026", "13800000002", 700, "10002"},
         {"qv_carol", "Carol#2026", "13800000003", 701, "10003"},
     };
-    return accounts;
+    return *accounts;
 }
 
 std::mutex demoMutex;
-std::vector<Account> demoAccounts;
+std::vector<Account>& demoAccounts = *new std::vector<Account>;
 
 // A copy: the accounts of a lookup stay valid whatever the settings do meanwhile.
 std::vector<Account> accounts()

@@ -639,13 +639,19 @@ std::optional<peerkit::HttpReply> WatchListService::refusal(const std::string& p
         auto found = request.headers.find(name);
         return found == request.headers.end() ? std::string() : found->second;
     };
+    // The refusal's envelope is spoilt as the switches say, which reply() reads: under the lock
+    // (a test sets the switches while a worker answers).
+    auto refuse = [&](int code, const char* message, int status) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return peerkit::HttpReply::json(reply(path, code, message, nullptr), status);
+    };
     if (!faults.userToken.empty() &&
         (header(HttpHelper::tokenHeader) != faults.userToken || header(HttpHelper::ucIdHeader) != faults.userUcId))
-        return peerkit::HttpReply::json(reply(path, 401, "用户未登录或登录已过期", nullptr), 401);
+        return refuse(401, "用户未登录或登录已过期", 401);
     if (faults.exactBodies) {
         const std::string expected = formatted(path, request.body);
         if (!expected.empty() && expected != request.body)
-            return peerkit::HttpReply::json(reply(path, 1, "请求格式错误", nullptr));
+            return refuse(1, "请求格式错误", 200);
     }
     return std::nullopt;
 }

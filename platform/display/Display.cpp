@@ -653,16 +653,22 @@ cairo_region_t* keyShape(HWND window, COLORREF key)
     return region;
 }
 
+// An event of another thread, run on the UI thread by GLib's main context. GLib hands it over
+// under its own locks, which the thread checker does not see (GLib is not instrumented): the
+// handover is also published with a release store its run reads with an acquire load, the
+// edge GLib's lock makes, so that the event's members are not reported as raced.
 struct Handover {
     HWND window;
     WindowEvent event;
     RECT area;
     bool hasArea;
+    std::atomic<bool> published{false};
 };
 
 gboolean runHandover(gpointer data)
 {
     auto* handover = static_cast<Handover*>(data);
+    (void)handover->published.load(std::memory_order_acquire);
     if (g_backend)
         g_backend->handle(handover->window, handover->event,
                           handover->hasArea ? &handover->area : nullptr);
@@ -676,6 +682,7 @@ void Backend::windowEvent(HWND window, WindowEvent event, const RECT* area)
         return;
     }
     auto* handover = new Handover{window, event, area ? *area : RECT{}, area != nullptr};
+    handover->published.store(true, std::memory_order_release);
     g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, runHandover, handover,
                                [](gpointer data) { delete static_cast<Handover*>(data); });
 }

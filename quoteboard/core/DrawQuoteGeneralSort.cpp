@@ -424,6 +424,12 @@ int CDrawQuoteGeneralSort::FirstCellOfKind(int kind) const
     return -1;
 }
 
+void CDrawQuoteGeneralSort::SetRegionNode(IRegionNode* node)
+{
+    std::lock_guard<std::recursive_mutex> draw(m_drawLock);
+    CDrawTableBase::SetRegionNode(node);
+}
+
 void CDrawQuoteGeneralSort::onRealTimeQuoteTable(int requestId, const common::Result&,
                                                  const std::vector<common::TableQuote>& rows)
 {

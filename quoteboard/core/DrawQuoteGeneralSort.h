@@ -47,6 +47,9 @@ public:
 
     BOOL Create(IDrawBaseParam* param) override;
     BOOL SetRect(RECT rect) override;
+    // Under the draw lock: the ranked lists pushed on the data centre's threads invalidate the
+    // region, which the layout sets and the factory clears (at its disposal) on the UI thread.
+    void SetRegionNode(IRegionNode* node) override;
     void SetStyle(DWORD style) override;
     BOOL Draw(HDC dc) override;
     int DrawSelf(HDC dc, POINT screen, int item, RECT& itemRect) override;

@@ -435,6 +435,9 @@ struct UserService {
             return reply;
         });
     }
+    // The peer ends first: a request still under way reads the answers and their lock, which
+    // go before the peer (declared after it).
+    ~UserService() { peer.stop(); }
     void set(const std::string& text, const std::string& bytes)
     {
         std::lock_guard<std::mutex> guard(lock);

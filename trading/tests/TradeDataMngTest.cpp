@@ -22,8 +22,15 @@ public:
     unsigned GetDataKinds() override { return m_mask; }
     void OnDataList(IDataList* list, unsigned kind, IAccount*) override
     {
+        // The list is counted under its own lock: the engine's thread refills it meanwhile.
+        int count = -1;
+        if (list) {
+            list->Lock();
+            count = list->GetCount();
+            list->Unlock();
+        }
         std::lock_guard<std::mutex> guard(m_lock);
-        lists.emplace_back(kind, list ? list->GetCount() : -1);
+        lists.emplace_back(kind, count);
         offUiThread += std::this_thread::get_id() != m_uiThread;
     }
     void OnDataChange(IDataItem* row, int change, unsigned kind, IAccount*) override

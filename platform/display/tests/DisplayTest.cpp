@@ -244,6 +244,9 @@ TEST(DisplayTest, AKeyWithACharacterButNoVirtualKeyTypesTheCharacter)
 
 TEST(DisplayTest, CaptureFollowsThePointerOutsideAndEndsWhenHidden)
 {
+    // The pointer off both windows first: an earlier case may have left it where the other
+    // window shows, which then gets a move before any capture.
+    xMove(5, 5);
     ShownWindow shown(100, 100, 200, 150);
     ShownWindow other(600, 100, 200, 150);
     platform::flushDisplay();

@@ -5,6 +5,9 @@
 // chart) prints how soon its page is on the screen. The run's peers stand on ports of its own,
 // so the page comes from the configured server of the install folder, not from an address
 // fixed in the client. Each step's screenshot is kept in <build>/endtoend/f10*/.
+#include <fstream>
+#include <sstream>
+
 #include "ClientSession.h"
 
 using namespace endtoend;
@@ -131,9 +134,29 @@ TEST(EndToEnd, F10ShowsThePageOfTheSelectedSecurityByEveryRoad)
     f10.selectRow(0);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     run.shot("600000-selected");
+    // The client's children named as the web engine's page process, read from /proc (no
+    // program run for it: under the thread checker's preloaded runtime ps could hang).
     auto webProcesses = [&] {
-        return std::atoi(outputOf("ps -o comm= --ppid " + std::to_string(run.client) + " | grep -c '^WebKitWebProces'")
-                             .c_str());
+        int count = 0;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator("/proc", error)) {
+            std::ifstream stat(entry.path() / "stat");
+            std::string line;
+            if (!stat || !std::getline(stat, line))
+                continue;
+            // pid (comm) state ppid ...: comm may hold spaces, so it is read up to the last ')'.
+            const size_t open = line.find('('), close = line.rfind(')');
+            if (open == std::string::npos || close == std::string::npos || close < open)
+                continue;
+            const std::string comm = line.substr(open + 1, close - open - 1);
+            std::istringstream rest(line.substr(close + 1));
+            std::string state;
+            long parent = 0;
+            rest >> state >> parent;
+            if (parent == long(run.client) && comm.rfind("WebKitWebProces", 0) == 0)
+                ++count;
+        }
+        return count;
     };
     const int processesBefore = webProcesses();
     f10.opensTheF10Page("600000", [&] { user.click(kF10Button.x, kF10Button.y); }, "f10-by-tool-bar");

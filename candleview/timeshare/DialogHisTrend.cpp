@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <map>
 
-#include "skin/SkinFramePainters.h"
 #include "CandleviewLog.h"
 #include "ChartColors.h"
 #include "Graphics.h"
@@ -138,7 +137,7 @@ void CDialogHisTrend::SetWrapperMaker(std::function<std::shared_ptr<IQuoteWrappe
 
 CDialogHisTrend::CDialogHisTrend(CTechKLineMgr* owner, const common::CodeProperty& security, IRegionNode* node,
                                  CWnd* parent)
-    : CDialog(kTemplateId, parent), m_owner(owner), m_node(node), m_security(security)
+    : candleview::CPaintedDialog(kTemplateId, parent), m_owner(owner), m_node(node), m_security(security)
 {
     {
         std::lock_guard<std::mutex> guard(g_makerMutex);
@@ -244,25 +243,6 @@ void CDialogHisTrend::OnSize(UINT type, int cx, int cy)
         std::lock_guard<std::mutex> guard(m_dataMutex);
         layoutChildren();
     }
-}
-
-void CDialogHisTrend::OnPaint()
-{
-    PAINTSTRUCT paint;
-    HDC dc = ::BeginPaint(m_hWnd, &paint);
-    PaintContent(dc);
-    ::EndPaint(m_hWnd, &paint);
-}
-
-// Under the skin (the host skins every captioned dialog as it shows) the skin paints the client
-// and hands its picture over before it goes on screen: the face goes on it there.
-LRESULT CDialogHisTrend::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == FrameClientPaintedMessage) {
-        PaintContent(HDC(wParam));
-        return 0;
-    }
-    return CDialog::WindowProc(message, wParam, lParam);
 }
 
 void CDialogHisTrend::PaintContent(HDC dc)

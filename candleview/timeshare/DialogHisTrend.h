@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 
+#include "ChartDialogBase.h"
 #include "ManagerBase.h"
 #include "datacenter/QuoteCallBacker.h"
 #include "platform/afxwin.h"
@@ -48,7 +49,7 @@ private:
     int m_direction = 0; // of the close against the previous close: the colour of rows 8 and 9
 };
 
-class CDialogHisTrend : public CDialog, public CManagerBase, public common::QuoteDataCallBacker {
+class CDialogHisTrend : public candleview::CPaintedDialog, public CManagerBase, public common::QuoteDataCallBacker {
 public:
     static constexpr UINT kTemplateId = 4000;
     static constexpr UINT kPreviousDay = 32771, kNextDay = 32772;
@@ -79,10 +80,8 @@ public:
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL PreTranslateMessage(MSG* message) override;
-    void OnPaint() override;
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    // The whole face: the headers, the panes and the table.
-    void PaintContent(HDC dc);
+    // The whole face: the headers, the panes and the table (on screen, or on the skin's client).
+    void PaintContent(HDC dc) override;
     void OnSize(UINT type, int cx, int cy) override;
     void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
     void OnActivate(UINT state, CWnd* other, BOOL minimized) override;

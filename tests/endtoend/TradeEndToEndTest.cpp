@@ -40,27 +40,7 @@ TEST(EndToEnd, ATraderBuysPlacesABasketAndTradesFuturesFromTheTradePanels)
     auto inPanel = [&](const User::Picture& picture, int top, Area area, auto test) {
         return countPixels(picture, area.left, top + area.top, area.right, top + area.bottom, test);
     };
-    // The password typed once its field shows the click (the skin's frame of the field under the
-    // mouse, or the caret), then 登录 once the field shows the typed stars.
-    auto logIn = [&](int top, const char* password) {
-        const Offset field = at(top, kPassword), button = at(top, kLogin);
-        const Area inField{kPasswordField.left, top + kPasswordField.top, kPasswordField.right, top + kPasswordField.bottom};
-        user.focus(run.main);
-        user.click(field.x, field.y);
-        ASSERT_TRUE(waitUntil(10, [&] {
-            // The caret stands at the field's left edge, just inside its frame (it blinks: the
-            // screen is looked at until it shows).
-            const User::Picture picture = user.screenshot(run.probe);
-            return countPixels(picture, inField.left - 2, inField.top - 2, inField.right + 2, inField.bottom + 2,
-                               hoveredField) > 30 ||
-                   countPixels(picture, inField.left - 4, inField.top, inField.right, inField.bottom, text) > 5;
-        })) << "the password field shows no focus";
-        user.type(password);
-        ASSERT_TRUE(waitUntil(10, [&] {
-            return countPixels(user.screenshot(run.probe), inField.left, inField.top, inField.right, inField.bottom, text) > 40;
-        })) << "the password is not shown typed";
-        user.click(button.x, button.y);
-    };
+    auto logIn = [&](int top, const char* password) { logInPanel(user, run, top, password); };
 
     // 1. 工具 → 委托交易: the stock panel, docked under the quotes in the skin.
     openFromToolMenu(355, "trade-panel");

@@ -37,4 +37,26 @@ inline int panelTop(const User::Picture& picture)
     return -1;
 }
 
+// The docked panel at `top` logged in as a user does: its password field clicked, the password
+// typed once the field shows the click (the skin's frame of the field under the mouse, or the
+// caret just inside its left edge; it blinks, so the screen is looked at until it shows), then
+// 登录 clicked once the field shows the typed characters.
+inline void logInPanel(User& user, const ClientRun& run, int top, const char* password)
+{
+    const Area field{kPasswordField.left, top + kPasswordField.top, kPasswordField.right, top + kPasswordField.bottom};
+    user.focus(run.main);
+    user.click(kPassword.x, top + kPassword.y);
+    ASSERT_TRUE(waitUntil(10, [&] {
+        const User::Picture picture = user.screenshot(run.probe);
+        return countPixels(picture, field.left - 2, field.top - 2, field.right + 2, field.bottom + 2, hoveredField) >
+                   30 ||
+               countPixels(picture, field.left - 4, field.top, field.right, field.bottom, text) > 5;
+    })) << "the password field shows no focus";
+    user.type(password);
+    ASSERT_TRUE(waitUntil(10, [&] {
+        return countPixels(user.screenshot(run.probe), field.left, field.top, field.right, field.bottom, text) > 40;
+    })) << "the password is not shown typed";
+    user.click(kLogin.x, top + kLogin.y);
+}
+
 } // namespace endtoend::tradepanel

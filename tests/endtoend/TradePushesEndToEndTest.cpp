@@ -31,23 +31,8 @@ public:
         ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(run.client, "", run.main) == 0; })) << "the menu stays";
         ASSERT_TRUE(waitUntil(10, [&] { return (top = panelTop(user.screenshot(run.probe))) > 0; })) << "no panel";
         run.shot("trade-panel");
-        const Offset field = at(kPassword), button = at(kLogin);
-        const Area inField{kPasswordField.left, top + kPasswordField.top, kPasswordField.right,
-                           top + kPasswordField.bottom};
-        user.focus(run.main);
-        user.click(field.x, field.y);
-        ASSERT_TRUE(waitUntil(10, [&] {
-            const User::Picture picture = user.screenshot(run.probe);
-            return countPixels(picture, inField.left - 2, inField.top - 2, inField.right + 2, inField.bottom + 2,
-                               hoveredField) > 30 ||
-                   countPixels(picture, inField.left - 4, inField.top, inField.right, inField.bottom, text) > 5;
-        })) << "the password field shows no focus";
-        user.type("123456");
-        ASSERT_TRUE(waitUntil(10, [&] {
-            return countPixels(user.screenshot(run.probe), inField.left, inField.top, inField.right, inField.bottom,
-                               text) > 40;
-        })) << "the password is not shown typed";
-        user.click(button.x, button.y);
+        logInPanel(user, run, top, "123456");
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
         ASSERT_TRUE(waitUntil(20, [&] { return inPanel(kHoldingRows) > 50; })) << "no holdings after the login";
         ASSERT_TRUE(waitUntil(20, [&] { return inPanel(kPriceField) > 20; })) << "no price from the quote";
         // The information push's alert, when it comes, is closed as a user ends it.

@@ -60,20 +60,7 @@ public:
         if (top < 0)
             return top;
         run.shot(std::string(name) + "-panel");
-        const Area field{kPasswordField.left, top + kPasswordField.top, kPasswordField.right, top + kPasswordField.bottom};
-        user.focus(run.main);
-        user.click(kPassword.x, top + kPassword.y);
-        EXPECT_TRUE(waitUntil(10, [&] {
-            const User::Picture picture = user.screenshot(run.probe);
-            return countPixels(picture, field.left - 2, field.top - 2, field.right + 2, field.bottom + 2,
-                               hoveredField) > 30 ||
-                   countPixels(picture, field.left - 4, field.top, field.right, field.bottom, text) > 5;
-        })) << "the password field shows no focus";
-        user.type("123456");
-        EXPECT_TRUE(waitUntil(10, [&] {
-            return countPixels(user.screenshot(run.probe), field.left, field.top, field.right, field.bottom, text) > 40;
-        })) << "the password is not shown typed";
-        user.click(kLogin.x, top + kLogin.y);
+        logInPanel(user, run, top, "123456");
         // The login fills the holdings (each desk holds something from the start).
         EXPECT_TRUE(waitUntil(20, [&] { return lines(user.screenshot(run.probe), top, kDeskHoldingRows) > 0; }))
             << "no holdings after the " << name << " login";

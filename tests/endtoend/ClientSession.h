@@ -340,6 +340,21 @@ public:
             XFree(children);
         return found;
     }
+    // A shown top-level window of a process other than `besides` that holds the screen point (a
+    // menu dropped under its title: a pop-up message elsewhere on the screen is not it); 0 when
+    // there is none.
+    Window windowAt(pid_t pid, int x, int y, Window besides = 0)
+    {
+        for (Window window : windowsOf(pid)) {
+            int wx = 0, wy = 0, width = 0, height = 0;
+            if (window == besides)
+                continue;
+            place(window, wx, wy, width, height);
+            if (x >= wx && x < wx + width && y >= wy && y < wy + height)
+                return window;
+        }
+        return 0;
+    }
     // Where a window stands in the server's stacking order among the process's shown windows
     // (0 the lowest; -1 for one not shown).
     int stackingPlace(pid_t pid, Window window)

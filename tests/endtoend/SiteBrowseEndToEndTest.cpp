@@ -70,7 +70,10 @@ TEST(EndToEnd, ClosingTheSiteBrowseFromTheF10TabShowsOneF10Page)
     ASSERT_TRUE(waitUntil(15, f10Shown)) << "the 基本资料 tab did not open";
     run.shot("f10-tab");
     user.click(kInfoMenuX, kInfoMenuY);
-    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(run.client, "", run.main) != 0; })) << "no menu";
+    // The menu under the entry to click (a pop-up message at the screen's corner is another
+    // window of the client, and no menu).
+    ASSERT_TRUE(waitUntil(10, [&] { return user.windowAt(run.client, kShanghaiSiteX, kShanghaiSiteY, run.main) != 0; }))
+        << "no menu";
     user.click(kShanghaiSiteX, kShanghaiSiteY);
     ASSERT_TRUE(waitUntil(15, [&] { return !f10Shown(); })) << "no site page";
     run.shot("site");

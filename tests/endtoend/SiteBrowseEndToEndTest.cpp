@@ -56,10 +56,12 @@ TEST(EndToEnd, ClosingTheSiteBrowseFromTheF10TabShowsOneF10Page)
     run.launchAndLogIn();
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     User& user = run.user;
+    // The F10 page's heading band starts right under the tool bar; the site browser's page,
+    // light too with a blue heading, has its tab strip there (its heading starts lower).
     auto f10Shown = [&] {
         const User::Picture picture = user.screenshot(run.probe);
         return countPixels(picture, 300, 300, 1500, 700, light) > 1200 * 400 * 9 / 10 &&
-               countPixels(picture, 30, 90, 1500, 135, headingBlue) > 1400 * 30 / 2;
+               countPixels(picture, 30, 92, 1500, 112, headingBlue) > 1400 * 20 / 2;
     };
     user.click(kFirstRowX, kFirstRowY);
     user.click(kF10ButtonX, kF10ButtonY);

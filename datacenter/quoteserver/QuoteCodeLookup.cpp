@@ -21,9 +21,16 @@ std::shared_ptr<IQuoteCodeLookup>& lookupSlot()
     return slot;
 }
 
-bool startsWith(const std::string& text, const char* prefix)
+// Per record of a table quote: a few bytes compared in place.
+template <size_t N> bool startsWith(const std::string& text, const char (&prefix)[N])
 {
-    return text.rfind(prefix, 0) == 0;
+    constexpr size_t length = N - 1;
+    if (text.size() < length)
+        return false;
+    for (size_t i = 0; i < length; ++i)
+        if (text[i] != prefix[i])
+            return false;
+    return true;
 }
 } // namespace
 
@@ -80,8 +87,13 @@ bool RuleCodeLookup::findCodeID(const std::string& key, common::CodeID& code)
         {common::MARKET_BJ, util::marketTypeToString(common::MARKET_BJ)},
         {common::MARKET_OTHER, util::marketTypeToString(common::MARKET_OTHER)},
     };
-    const size_t dot = key.find('.');
-    if (dot == std::string::npos || dot == 0 || dot + 1 >= key.size() || key.size() > 9)
+    if (key.size() > 9)
+        return false;
+    // At most nine bytes: looked through here, not handed to the library's search.
+    size_t dot = 0;
+    while (dot < key.size() && key[dot] != '.')
+        ++dot;
+    if (dot == key.size() || dot == 0 || dot + 1 >= key.size())
         return false;
     const std::string_view marketText = std::string_view(key).substr(dot + 1);
     for (const auto& [market, text] : kMarkets) {

@@ -4,6 +4,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define QUORVIN_CHECKSUM_AVX2 1
+#endif
 
 #include <cstring>
 
@@ -39,11 +43,48 @@ bool Package::decodeHead(const char* bytes, int count)
 
 namespace util {
 
+namespace {
+
+#if defined(QUORVIN_CHECKSUM_AVX2)
+// The byte sum of the whole 128-byte blocks from the start, thirty-two bytes to a lane group:
+// the same sums of absolute differences against zero, twice as wide. i ends after the blocks.
+__attribute__((target("avx2"))) uint64_t blockSumAvx2(const unsigned char* b, int length, int& i)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i total = zero, second = zero, third = zero, fourth = zero;
+    for (; i + 128 <= length; i += 128) {
+        const auto* at = reinterpret_cast<const __m256i*>(b + i);
+        total = _mm256_add_epi64(total, _mm256_sad_epu8(_mm256_loadu_si256(at), zero));
+        second = _mm256_add_epi64(second, _mm256_sad_epu8(_mm256_loadu_si256(at + 1), zero));
+        third = _mm256_add_epi64(third, _mm256_sad_epu8(_mm256_loadu_si256(at + 2), zero));
+        fourth = _mm256_add_epi64(fourth, _mm256_sad_epu8(_mm256_loadu_si256(at + 3), zero));
+    }
+    total = _mm256_add_epi64(_mm256_add_epi64(total, second), _mm256_add_epi64(third, fourth));
+    const __m128i half =
+        _mm_add_epi64(_mm256_castsi256_si128(total), _mm256_extracti128_si256(total, 1));
+    return static_cast<uint64_t>(_mm_cvtsi128_si64(half)) +
+           static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(half, half)));
+}
+
+bool haveAvx2()
+{
+    static const bool present = __builtin_cpu_supports("avx2");
+    return present;
+}
+#endif
+
+} // namespace
+
 int packageCheckSum(const char* bytes, int length)
 {
     const auto* b = reinterpret_cast<const unsigned char*>(bytes);
     uint64_t sum = 0;
     int i = 0;
+#if defined(QUORVIN_CHECKSUM_AVX2)
+    // A packet's body is summed on every receive: the wider road where the processor has it.
+    if (length >= 128 && haveAvx2())
+        sum = blockSumAvx2(b, length, i);
+#endif
 #if defined(__SSE2__)
     // Sixteen bytes at a time: the sum of absolute differences against zero adds each half's
     // eight bytes into a 64-bit lane; four sums side by side over 64 bytes, so the additions
@@ -62,8 +103,8 @@ int packageCheckSum(const char* bytes, int length)
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
         total = _mm_add_epi64(total, _mm_sad_epu8(chunk, zero));
     }
-    sum = static_cast<uint64_t>(_mm_cvtsi128_si64(total)) +
-          static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(total, total)));
+    sum += static_cast<uint64_t>(_mm_cvtsi128_si64(total)) +
+           static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(total, total)));
 #endif
     for (; i < length; ++i)
         sum += b[i];

@@ -11,34 +11,6 @@ namespace feedstore {
 
 using namespace wire;
 
-int readKlineRecord(KlineRecord& record, const char* p, int available)
-{
-    if (available < kKlineRecordSize)
-        return -1;
-    record.date = readU64(p);
-    record.time = readU32(p + 8);
-    record.open = readFloat(p + 12);
-    record.high = readFloat(p + 16);
-    record.low = readFloat(p + 20);
-    record.close = readFloat(p + 24);
-    record.volume = readU64(p + 28);
-    record.amount = readDouble(p + 36);
-    record.turnoverRate = readFloat(p + 44);
-    return kKlineRecordSize;
-}
-
-int readTimeShareRecord(TimeShareRecord& record, const char* p, int available)
-{
-    if (available < kTimeShareRecordSize)
-        return -1;
-    record.time = readU32(p);
-    record.volume = readU64(p + 4);
-    record.amount = readDouble(p + 12);
-    record.averagePrice = readFloat(p + 20);
-    record.price = readFloat(p + 24);
-    return kTimeShareRecordSize;
-}
-
 int readCallAuctionRecord(CallAuctionRecord& record, const char* p, int available)
 {
     if (available < kCallAuctionRecordSize)
@@ -50,18 +22,6 @@ int readCallAuctionRecord(CallAuctionRecord& record, const char* p, int availabl
     record.side = readU32(p + 28);
     record.time = readU64(p + 32);
     return kCallAuctionRecordSize;
-}
-
-int readDealTickRecord(DealTickWireRecord& record, const char* p, int available)
-{
-    if (available < kDealTickRecordSize)
-        return -1;
-    record.time = readU64(p);
-    record.price = readFloat(p + 8);
-    record.volume = readU32(p + 12);
-    record.dealCount = readU32(p + 16);
-    record.direction = readU32(p + 20);
-    return kDealTickRecordSize;
 }
 
 int readShortTermRecord(ShortTermRecord& record, const char* p, int available)
@@ -117,33 +77,6 @@ int writeStockListQuery(const StockListQuery& query, char* buffer, int bufferLen
     return n + 14;
 }
 
-common::KlineBar toKlineBar(const KlineRecord& record)
-{
-    common::KlineBar bar;
-    bar.time = timeKey(record.date, record.time);
-    bar.open = record.open * 1000.0;
-    bar.high = record.high * 1000.0;
-    bar.low = record.low * 1000.0;
-    bar.close = record.close * 1000.0;
-    bar.volume = static_cast<int64_t>(record.volume);
-    bar.amount = record.amount * 10000.0;
-    bar.turnoverRate = record.turnoverRate;
-    return bar;
-}
-
-common::TimeShareData toTimeShare(const TimeShareRecord& record, uint64_t date, float previousClose)
-{
-    common::TimeShareData point;
-    point.time = timeKey(date, record.time);
-    point.price = static_cast<double>(record.price) * 1000.0;
-    point.volume = static_cast<int64_t>(record.volume);
-    point.averagePrice = static_cast<double>(record.averagePrice) * 1000.0;
-    point.amount = record.amount * 1000.0;
-    point.reserved = 0;
-    point.previousClose = static_cast<double>(previousClose) * 1000.0;
-    return point;
-}
-
 common::CallAuctionItem toCallAuction(const CallAuctionRecord& record)
 {
     common::CallAuctionItem item;
@@ -154,18 +87,6 @@ common::CallAuctionItem toCallAuction(const CallAuctionRecord& record)
     item.amount = record.amount * 10000.0;
     item.side = record.side == 1 ? 0 : record.side == 2 ? 1 : 2;
     return item;
-}
-
-common::DealTick toDealTick(const DealTickWireRecord& record)
-{
-    common::DealTick tick;
-    tick.time = record.time;
-    tick.price = record.price * 1000.0;
-    tick.volume = record.volume;
-    tick.dealCount = static_cast<int>(record.dealCount);
-    // The server numbers the two sides the other way round from the records.
-    tick.side = record.direction == 0 ? 1 : record.direction == 1 ? 0 : 2;
-    return tick;
 }
 
 common::ShortTermEvent toShortTermEvent(const ShortTermRecord& record)
@@ -190,10 +111,13 @@ common::ShortTermEvent toShortTermEvent(const ShortTermRecord& record)
 
 std::string codeKeyText(const char* bytes)
 {
-    std::string text = readText(bytes, kCodeKeySize);
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    return text;
+    // Up to the first zero byte, without the spaces that pad it.
+    size_t length = 0;
+    while (length < static_cast<size_t>(kCodeKeySize) && bytes[length] != '\0')
+        ++length;
+    while (length > 0 && bytes[length - 1] == ' ')
+        --length;
+    return std::string(bytes, length);
 }
 
 } // namespace feedstore

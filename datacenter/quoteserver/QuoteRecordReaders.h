@@ -8,6 +8,7 @@
 #include <string>
 
 #include "datacenter/QuoteRecords.h"
+#include "quoteserver/WireBytes.h"
 
 namespace feedstore {
 
@@ -19,23 +20,6 @@ constexpr int kShortTermShortSize = 35;
 constexpr int kShortTermLongSize = 39;
 constexpr int kCodeKeySize = 9;
 
-struct KlineRecord {
-    uint64_t date = 0; // yyyymmdd
-    uint32_t time = 0; // HHMM
-    float open = 0, high = 0, low = 0, close = 0;
-    uint64_t volume = 0;
-    double amount = 0; // units of 10 000
-    float turnoverRate = 0;
-};
-
-struct TimeShareRecord {
-    uint32_t time = 0; // HHMM
-    uint64_t volume = 0;
-    double amount = 0; // units of 1000
-    float averagePrice = 0;
-    float price = 0;
-};
-
 struct CallAuctionRecord {
     float price = 0;
     uint64_t volume = 0;
@@ -43,14 +27,6 @@ struct CallAuctionRecord {
     double amount = 0; // units of 10 000
     uint32_t side = 0;
     uint64_t time = 0;
-};
-
-struct DealTickWireRecord {
-    uint64_t time = 0;
-    float price = 0;
-    uint32_t volume = 0;
-    uint32_t dealCount = 0;
-    uint32_t direction = 0;
 };
 
 struct ShortTermRecord {
@@ -72,10 +48,7 @@ struct StockListQuery {
     uint16_t pageSize = 0;
 };
 
-int readKlineRecord(KlineRecord& record, const char* bytes, int available);
-int readTimeShareRecord(TimeShareRecord& record, const char* bytes, int available);
 int readCallAuctionRecord(CallAuctionRecord& record, const char* bytes, int available);
-int readDealTickRecord(DealTickWireRecord& record, const char* bytes, int available);
 // 39 bytes for event types 1 to 8, else 35.
 int readShortTermRecord(ShortTermRecord& record, const char* bytes, int available);
 // 65-byte after-hours record: key, first value, two counts, price, a count, amount, three counts.
@@ -90,16 +63,66 @@ inline uint64_t timeKey(uint64_t date, uint64_t hhmm)
     return date * 1000000000ull + hhmm * 100000ull;
 }
 
-common::KlineBar toKlineBar(const KlineRecord& record);
-// Date and previous close (a currency value) come from the reply head, or the server date and
-// 0 for a pushed point.
-common::TimeShareData toTimeShare(const TimeShareRecord& record, uint64_t date,
-                                  float previousClose);
 common::CallAuctionItem toCallAuction(const CallAuctionRecord& record);
-common::DealTick toDealTick(const DealTickWireRecord& record);
 common::ShortTermEvent toShortTermEvent(const ShortTermRecord& record);
 
 // "600000.SH" of a security as the server's 10-byte key field holds it (at most 9 characters).
 std::string codeKeyText(const char* bytes);
+
+// The records that come many to a reply (K-line bars, time-share points, deal ticks) are read
+// straight from the wire into the item of the reply's list, inline. Each takes the bytes still
+// available and returns the 48, 28 or 24 it consumed, or -1 when the record does not fit.
+// (Built apart and copied in, an item is written field by field and read back in wider moves,
+// which stalls the processor on every record.)
+
+// yyyymmdd u64, HHMM u32, open, high, low, close (floats, × 1000), volume u64, amount (double,
+// units of 10 000), turnover rate (float).
+inline int readKlineBar(const char* p, int available, common::KlineBar& bar)
+{
+    if (available < kKlineRecordSize)
+        return -1;
+    bar.time = timeKey(wire::readU64(p), wire::readU32(p + 8));
+    bar.open = wire::readFloat(p + 12) * 1000.0;
+    bar.high = wire::readFloat(p + 16) * 1000.0;
+    bar.low = wire::readFloat(p + 20) * 1000.0;
+    bar.close = wire::readFloat(p + 24) * 1000.0;
+    bar.volume = static_cast<int64_t>(wire::readU64(p + 28));
+    bar.amount = wire::readDouble(p + 36) * 10000.0;
+    bar.turnoverRate = wire::readFloat(p + 44);
+    return kKlineRecordSize;
+}
+
+// HHMM u32, volume u64, amount (double, units of 1000), average price, price (floats, × 1000).
+// Date and previous close (a currency value) come from the reply head, or the server date and
+// 0 for a pushed point.
+inline int readTimeSharePoint(const char* p, int available, uint64_t date, float previousClose,
+                              common::TimeShareData& point)
+{
+    if (available < kTimeShareRecordSize)
+        return -1;
+    point.time = timeKey(date, wire::readU32(p));
+    point.price = static_cast<double>(wire::readFloat(p + 24)) * 1000.0;
+    point.volume = static_cast<int64_t>(wire::readU64(p + 4));
+    point.averagePrice = static_cast<double>(wire::readFloat(p + 20)) * 1000.0;
+    point.amount = wire::readDouble(p + 12) * 1000.0;
+    point.reserved = 0;
+    point.previousClose = static_cast<double>(previousClose) * 1000.0;
+    return kTimeShareRecordSize;
+}
+
+// Time u64, price (float, × 1000), volume, deal count and direction u32.
+inline int readDealTick(const char* p, int available, common::DealTick& tick)
+{
+    if (available < kDealTickRecordSize)
+        return -1;
+    tick.time = wire::readU64(p);
+    tick.price = wire::readFloat(p + 8) * 1000.0;
+    tick.volume = wire::readU32(p + 12);
+    tick.dealCount = static_cast<int>(wire::readU32(p + 16));
+    // The server numbers the two sides the other way round from the records.
+    const uint32_t direction = wire::readU32(p + 20);
+    tick.side = direction == 0 ? 1 : direction == 1 ? 0 : 2;
+    return kDealTickRecordSize;
+}
 
 } // namespace feedstore

@@ -20,24 +20,26 @@ namespace {
 const char* kNotReady = "行情服务正在初始化...";
 const char* kInvalidCode = "无效的证券代码";
 
-// Reads count records of a fixed size from offset while whole records remain in the body.
-template <typename Record, typename Reader, typename Convert, typename Out>
-int readRecords(const char* body, int length, int offset, int count, Reader reader, Convert convert,
+// Reads count records of a fixed size from offset while whole records remain in the body;
+// read(bytes, available, item) fills each item in the list where it is constructed and
+// returns the bytes it consumed, or -1 when the record does not fit.
+template <typename Read, typename Out>
+int readRecords(const char* body, int length, int offset, int count, Read read,
                 std::vector<Out>& out)
 {
     // Room for the records the body can hold (none is under 16 bytes on the wire), never for
     // more than the count announces.
     out.reserve(out.size() + static_cast<size_t>(std::max(0, std::min(count, (length - offset) / 16))));
-    int read = 0;
-    for (; read < count; ++read) {
-        Record record;
-        const int used = reader(record, body + offset, length - offset);
-        if (used < 0)
+    int done = 0;
+    for (; done < count; ++done) {
+        const int used = read(body + offset, length - offset, out.emplace_back());
+        if (used < 0) {
+            out.pop_back();
             break;
-        out.push_back(convert(record));
+        }
         offset += used;
     }
-    return read;
+    return done;
 }
 
 // A reply's record buffer, emptied for the next reply; one that grew past 4 MiB is let go.
@@ -374,7 +376,7 @@ void QuoteServer::onKline(int requestId, const char* body, int length)
     std::vector<common::KlineBar>& bars = reuse(m_replyBars);
     bars.reserve(std::min(count, (length - 11) / kKlineRecordSize));
     const int read =
-        readRecords<KlineRecord>(body, length, 11, count, readKlineRecord, toKlineBar, bars);
+        readRecords(body, length, 11, count, readKlineBar, bars);
     if (read < count) {
         // A count that the body cannot hold: the reply is broken, and part of it would be wrong.
         FEEDSTORE_ERROR("QuoteServer::onKline",
@@ -408,9 +410,11 @@ void QuoteServer::onTimeShare(int requestId, const char* body, int length)
     const int count = wire::readU16(body + 21);
     FEEDSTORE_DEBUG("QuoteServer::onTimeShare", "onTimeShare：ID[%d],size[%d]", requestId, count);
     std::vector<common::TimeShareData>& points = reuse(m_replyPoints);
-    const int read = readRecords<TimeShareRecord>(
-        body, length, 23, count, readTimeShareRecord,
-        [&](const TimeShareRecord& record) { return toTimeShare(record, date, previousClose); },
+    const int read = readRecords(
+        body, length, 23, count,
+        [&](const char* p, int available, common::TimeShareData& point) {
+            return readTimeSharePoint(p, available, date, previousClose, point);
+        },
         points);
     if (read < count) {
         FEEDSTORE_ERROR("QuoteServer::onTimeShare",
@@ -446,8 +450,7 @@ void QuoteServer::onDealTick(int requestId, const char* body, int length)
     }
     const int count = wire::readU16(body + 9);
     std::vector<common::DealTick>& ticks = reuse(m_replyTicks);
-    const int read = readRecords<DealTickWireRecord>(body, length, 11, count, readDealTickRecord,
-                                                     toDealTick, ticks);
+    const int read = readRecords(body, length, 11, count, readDealTick, ticks);
     if (read < count) {
         FEEDSTORE_ERROR("QuoteServer::onDealTick",
                         "DealTick数据条数与长度不符：ID[%d],count[%d],nLen[%d]", requestId, count,
@@ -472,8 +475,16 @@ void QuoteServer::onCallAuction(int requestId, const char* body, int length)
     }
     const int count = wire::readU16(body + 9);
     std::vector<common::CallAuctionItem> items;
-    const int read = readRecords<CallAuctionRecord>(body, length, 11, count, readCallAuctionRecord,
-                                                    toCallAuction, items);
+    const int read = readRecords(
+        body, length, 11, count,
+        [](const char* p, int available, common::CallAuctionItem& item) {
+            CallAuctionRecord record;
+            const int used = readCallAuctionRecord(record, p, available);
+            if (used >= 0)
+                item = toCallAuction(record);
+            return used;
+        },
+        items);
     if (read < count) {
         FEEDSTORE_ERROR("QuoteServer::OnCallauction",
                         "Callauction数据条数与长度不符：ID[%d],count[%d],nLen[%d]", requestId,

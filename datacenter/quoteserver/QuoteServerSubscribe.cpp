@@ -10,6 +10,7 @@
 #include "common/TimeHelper.h"
 #include "common/TradeCalendar.h"
 #include "indicators.pb.h"
+#include "quoteserver/QuoteCodeLookup.h"
 #include "quoteserver/QuoteRecordReaders.h"
 #include "quoteserver/TableQuoteReaders.h"
 #include "quoteserver/WireBytes.h"
@@ -325,6 +326,9 @@ void QuoteServer::onSubscribeData(int requestId, const char* body, int length)
     int offset = 2;
     uint32_t serverDate = 0, serverTime = 0;
     bool haveServerDate = false;
+    // Held for the whole body: a reader that asks for the lookup again may be handed a newer one.
+    const std::shared_ptr<IQuoteCodeLookup> held = quoteCodeLookup();
+    IQuoteCodeLookup& lookup = *held;
     for (int item = 0; item < count; ++item) {
         if (length - offset < kCodeKeySize + 2) {
             FEEDSTORE_ERROR("QuoteServer::onSubscribeData",
@@ -346,25 +350,20 @@ void QuoteServer::onSubscribeData(int requestId, const char* body, int length)
         record.dataType = dataType;
         int used = -1;
         if (dataType <= 3) {
-            common::TableQuote quote;
-            used = readFreshTableQuote(dataType, body + offset, length - offset, quote);
-            record.value = std::move(quote);
+            used = readFreshTableQuote(dataType, body + offset, length - offset,
+                                       record.value.emplace<common::TableQuote>(), lookup);
         } else if (dataType == 4) {
-            TimeShareRecord raw;
-            used = readTimeShareRecord(raw, body + offset, length - offset);
             if (!haveServerDate)
                 haveServerDate = TimeHelper::getServerTime(serverDate, serverTime);
-            common::TimeShareData point = toTimeShare(raw, serverDate, 0.0f);
-            point.previousClose = 0;
-            record.value = point;
+            // A pushed point carries no previous close.
+            used = readTimeSharePoint(body + offset, length - offset, serverDate, 0.0f,
+                                      record.value.emplace<common::TimeShareData>());
         } else if (dataType == 5) {
-            DealTickWireRecord raw;
-            used = readDealTickRecord(raw, body + offset, length - offset);
-            record.value = toDealTick(raw);
+            used = readDealTick(body + offset, length - offset,
+                                record.value.emplace<common::DealTick>());
         } else if (dataType <= 15) {
-            KlineRecord raw;
-            used = readKlineRecord(raw, body + offset, length - offset);
-            record.value = toKlineBar(raw);
+            used = readKlineBar(body + offset, length - offset,
+                                record.value.emplace<common::KlineBar>());
         } else if (dataType == 16) {
             common::AfterHoursQuote quote;
             used = readAfterHoursRecord(quote, body + offset, length - offset);

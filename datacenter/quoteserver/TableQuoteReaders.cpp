@@ -26,10 +26,11 @@ double price(const char* p)
 
 // The security of the record's code text; a text the store does not know becomes the security
 // the text names with the reader's kind word.
-void readSecurity(const char* p, const char* kindWord, common::TableQuote& quote)
+void readSecurity(const char* p, const char* kindWord, common::TableQuote& quote,
+                  IQuoteCodeLookup& lookup)
 {
     const std::string key = codeKeyText(p);
-    if (quoteCodeLookup()->findCodeID(key, quote.code))
+    if (lookup.findCodeID(key, quote.code))
         return;
     common::CodeID code;
     if (CodeIdFromString(key + "." + kindWord, code))
@@ -38,9 +39,10 @@ void readSecurity(const char* p, const char* kindWord, common::TableQuote& quote
         quote.code = common::CodeID(util::codeTypeFromString(kindWord), common::MARKET_OTHER, key);
 }
 
-void notePrices(const common::TableQuote& quote, double limitUp, double limitDown)
+void notePrices(const common::TableQuote& quote, double limitUp, double limitDown,
+                IQuoteCodeLookup& lookup)
 {
-    quoteCodeLookup()->notePrices(quote.code, quote.previousClose, limitUp, limitDown);
+    lookup.notePrices(quote.code, quote.previousClose, limitUp, limitDown);
 }
 
 // The head that stock and fund records share: previous close, limits, current, outer and inner
@@ -98,11 +100,12 @@ int tableQuoteRecordSize(int kind)
 }
 
 namespace {
-int fillIndexQuote(const char* p, int available, common::TableQuote& q)
+int fillIndexQuote(const char* p, int available, common::TableQuote& q,
+                IQuoteCodeLookup& lookup)
 {
     if (available < kIndexSize)
         return -1;
-    readSecurity(p, "index", q);
+    readSecurity(p, "index", q, lookup);
     q.previousClose = price(p + 9);
     q.open = price(p + 13);
     q.high = price(p + 17);
@@ -129,7 +132,7 @@ int fillIndexQuote(const char* p, int available, common::TableQuote& q)
     q.circulatingMarketValue = readDouble(p + 169);
     q.thirdExtra = readU64(p + 177);
     q.amplitude = q.previousClose == 0 ? 0 : (q.high - q.low) / q.previousClose * 100.0;
-    notePrices(q, 0, 0);
+    notePrices(q, 0, 0, lookup);
     return kIndexSize;
 }
 } // namespace
@@ -139,15 +142,16 @@ int readIndexQuote(const char* p, int available, common::TableQuote& q)
     if (available < kIndexSize)
         return -1;
     q = common::TableQuote{};
-    return fillIndexQuote(p, available, q);
+    return fillIndexQuote(p, available, q, *quoteCodeLookup());
 }
 
 namespace {
-int fillStockQuote(const char* p, int available, common::TableQuote& q)
+int fillStockQuote(const char* p, int available, common::TableQuote& q,
+                IQuoteCodeLookup& lookup)
 {
     if (available < kStockSize)
         return -1;
-    readSecurity(p, "stock", q);
+    readSecurity(p, "stock", q, lookup);
     readTradedHead(p, q);
     q.change = price(p + 73);
     q.changeRatio = readFloat(p + 77);
@@ -160,7 +164,7 @@ int fillStockQuote(const char* p, int available, common::TableQuote& q)
     q.totalMarketValue = readDouble(p + 213);
     q.circulatingMarketValue = readDouble(p + 221);
     q.thirdExtra = readU64(p + 229);
-    notePrices(q, q.limitUpPrice, q.limitDownPrice);
+    notePrices(q, q.limitUpPrice, q.limitDownPrice, lookup);
     return kStockSize;
 }
 } // namespace
@@ -170,15 +174,16 @@ int readStockQuote(const char* p, int available, common::TableQuote& q)
     if (available < kStockSize)
         return -1;
     q = common::TableQuote{};
-    return fillStockQuote(p, available, q);
+    return fillStockQuote(p, available, q, *quoteCodeLookup());
 }
 
 namespace {
-int fillFundQuote(const char* p, int available, common::TableQuote& q)
+int fillFundQuote(const char* p, int available, common::TableQuote& q,
+                IQuoteCodeLookup& lookup)
 {
     if (available < kFundSize)
         return -1;
-    readSecurity(p, "fund", q);
+    readSecurity(p, "fund", q, lookup);
     readTradedHead(p, q);
     q.previousNetAssetValue = readFloat(p + 73);
     q.change = price(p + 77);
@@ -187,7 +192,7 @@ int fillFundQuote(const char* p, int available, common::TableQuote& q)
     q.fiveMinuteChange = readFloat(p + 197);
     q.amplitude = readFloat(p + 201);
     q.thirdExtra = readU64(p + 205);
-    notePrices(q, q.limitUpPrice, q.limitDownPrice);
+    notePrices(q, q.limitUpPrice, q.limitDownPrice, lookup);
     return kFundSize;
 }
 } // namespace
@@ -197,15 +202,16 @@ int readFundQuote(const char* p, int available, common::TableQuote& q)
     if (available < kFundSize)
         return -1;
     q = common::TableQuote{};
-    return fillFundQuote(p, available, q);
+    return fillFundQuote(p, available, q, *quoteCodeLookup());
 }
 
 namespace {
-int fillBondQuote(const char* p, int available, common::TableQuote& q)
+int fillBondQuote(const char* p, int available, common::TableQuote& q,
+                IQuoteCodeLookup& lookup)
 {
     if (available < kBondSize)
         return -1;
-    readSecurity(p, "bond", q);
+    readSecurity(p, "bond", q, lookup);
     q.previousClose = price(p + 9);
     q.currentVolume = readU32(p + 13);
     q.outerVolume = readU64(p + 17);
@@ -221,7 +227,7 @@ int fillBondQuote(const char* p, int available, common::TableQuote& q)
     readLevelsAndOrders(p + 73, q);
     q.amplitude = readFloat(p + 185);
     q.thirdExtra = readU64(p + 189);
-    notePrices(q, 0, 0);
+    notePrices(q, 0, 0, lookup);
     return kBondSize;
 }
 } // namespace
@@ -231,23 +237,29 @@ int readBondQuote(const char* p, int available, common::TableQuote& q)
     if (available < kBondSize)
         return -1;
     q = common::TableQuote{};
-    return fillBondQuote(p, available, q);
+    return fillBondQuote(p, available, q, *quoteCodeLookup());
+}
+
+int readFreshTableQuote(int kind, const char* bytes, int available, common::TableQuote& quote,
+                        IQuoteCodeLookup& lookup)
+{
+    switch (kind) {
+    case TableKind_Index:
+        return fillIndexQuote(bytes, available, quote, lookup);
+    case TableKind_Stock:
+        return fillStockQuote(bytes, available, quote, lookup);
+    case TableKind_Fund:
+        return fillFundQuote(bytes, available, quote, lookup);
+    case TableKind_Bond:
+        return fillBondQuote(bytes, available, quote, lookup);
+    default:
+        return -1;
+    }
 }
 
 int readFreshTableQuote(int kind, const char* bytes, int available, common::TableQuote& quote)
 {
-    switch (kind) {
-    case TableKind_Index:
-        return fillIndexQuote(bytes, available, quote);
-    case TableKind_Stock:
-        return fillStockQuote(bytes, available, quote);
-    case TableKind_Fund:
-        return fillFundQuote(bytes, available, quote);
-    case TableKind_Bond:
-        return fillBondQuote(bytes, available, quote);
-    default:
-        return -1;
-    }
+    return readFreshTableQuote(kind, bytes, available, quote, *quoteCodeLookup());
 }
 
 int readTableQuote(int kind, const char* bytes, int available, common::TableQuote& quote)
@@ -290,6 +302,9 @@ bool decodeTableQuote(const char* body, int length, std::vector<common::TableQuo
     const int count = readU16(body);
     int offset = 2;
     reserveRecords(quotes, count, length - offset);
+    // Held for the whole body: a reader that asks for the lookup again may be handed a newer one.
+    const std::shared_ptr<IQuoteCodeLookup> held = quoteCodeLookup();
+    IQuoteCodeLookup& lookup = *held;
     for (int item = 0; item < count; ++item) {
         if (length - offset < 2) {
             std::snprintf(text, sizeof text, "count %d but the body ends after %d items", count,
@@ -305,7 +320,7 @@ bool decodeTableQuote(const char* body, int length, std::vector<common::TableQuo
             return false;
         }
         const int used = readFreshTableQuote(kind, body + offset, length - offset,
-                                             quotes.emplace_back());
+                                             quotes.emplace_back(), lookup);
         if (used < 0) {
             quotes.pop_back();
             std::snprintf(text, sizeof text, "item %d of kind %d cut by the body's end", item,
@@ -336,9 +351,12 @@ bool decodeTableQuoteSort(const char* body, int length, std::vector<common::Tabl
     }
     int offset = 4;
     reserveRecords(quotes, count, length - offset);
+    // Held for the whole body: a reader that asks for the lookup again may be handed a newer one.
+    const std::shared_ptr<IQuoteCodeLookup> held = quoteCodeLookup();
+    IQuoteCodeLookup& lookup = *held;
     for (int item = 0; item < count; ++item) {
         const int used = readFreshTableQuote(kind, body + offset, length - offset,
-                                             quotes.emplace_back());
+                                             quotes.emplace_back(), lookup);
         if (used < 0) {
             quotes.pop_back();
             std::snprintf(text, sizeof text, "count %d but the body ends after %d records", count,

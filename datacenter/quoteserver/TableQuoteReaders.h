@@ -9,6 +9,8 @@
 
 namespace feedstore {
 
+class IQuoteCodeLookup;
+
 enum TableQuoteKind : int {
     TableKind_Index = 0,
     TableKind_Stock = 1,
@@ -28,6 +30,9 @@ int readTableQuote(int kind, const char* bytes, int available, common::TableQuot
 // readTableQuote into a quote as it is constructed (the fields the record does not carry are
 // left as they are, not emptied first).
 int readFreshTableQuote(int kind, const char* bytes, int available, common::TableQuote& quote);
+// The same with the code lookup a reply's loop took once for all its records.
+int readFreshTableQuote(int kind, const char* bytes, int available, common::TableQuote& quote,
+                        IQuoteCodeLookup& lookup);
 
 // 1001: u16 count, then items of a u16 kind and its record. False (with what was decoded kept)
 // when an unknown kind or a record cut by the body's end stops the walk; problem says which.

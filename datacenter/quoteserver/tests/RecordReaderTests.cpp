@@ -45,16 +45,15 @@ TEST(WireBytesTest, IntegersBigEndianFloatsLittleEndian)
 TEST(RecordReaderTest, KlineBarConversion)
 {
     const std::string bytes = klineBytes(20240105, 935, 10.5f, 1.25);
-    KlineRecord record;
-    ASSERT_EQ(readKlineRecord(record, bytes.data(), 48), 48);
-    const common::KlineBar bar = toKlineBar(record);
+    common::KlineBar bar;
+    ASSERT_EQ(readKlineBar(bytes.data(), 48, bar), 48);
     EXPECT_EQ(bar.time, 20240105093500000ull);
     EXPECT_DOUBLE_EQ(bar.open, 10500.0);
     EXPECT_DOUBLE_EQ(bar.close, 10750.0);
     EXPECT_EQ(bar.volume, 123456789012);
     EXPECT_DOUBLE_EQ(bar.amount, 12500.0);
     EXPECT_DOUBLE_EQ(bar.turnoverRate, 0.5);
-    EXPECT_EQ(readKlineRecord(record, bytes.data(), 47), -1);
+    EXPECT_EQ(readKlineBar(bytes.data(), 47, bar), -1);
 }
 
 TEST(RecordReaderTest, TimeSharePointTakesDateAndPreviousCloseFromItsReply)
@@ -65,16 +64,18 @@ TEST(RecordReaderTest, TimeSharePointTakesDateAndPreviousCloseFromItsReply)
     writeDouble(bytes.data() + 12, 2.5);
     writeFloat(bytes.data() + 20, 9.9f);
     writeFloat(bytes.data() + 24, 10.0f);
-    TimeShareRecord record;
-    ASSERT_EQ(readTimeShareRecord(record, bytes.data(), 28), 28);
-    const common::TimeShareData reply = toTimeShare(record, 20240105, 9.8f);
+    common::TimeShareData reply;
+    ASSERT_EQ(readTimeSharePoint(bytes.data(), 28, 20240105, 9.8f, reply), 28);
     EXPECT_EQ(reply.time, 20240105103000000ull);
     EXPECT_DOUBLE_EQ(reply.price, 10000.0);
     EXPECT_NEAR(reply.previousClose, 9800.0, 0.001);
     EXPECT_DOUBLE_EQ(reply.amount, 2500.0);
+    EXPECT_DOUBLE_EQ(reply.averagePrice, static_cast<double>(9.9f) * 1000.0);
     EXPECT_EQ(reply.volume, 5000);
-    EXPECT_EQ(toTimeShare(record, 20240105, 0.0f).previousClose, 0.0);
-    EXPECT_EQ(readTimeShareRecord(record, bytes.data(), 27), -1);
+    common::TimeShareData pushed;
+    ASSERT_EQ(readTimeSharePoint(bytes.data(), 28, 20240105, 0.0f, pushed), 28);
+    EXPECT_EQ(pushed.previousClose, 0.0);
+    EXPECT_EQ(readTimeSharePoint(bytes.data(), 27, 20240105, 9.8f, pushed), -1);
 }
 
 TEST(RecordReaderTest, CallAuctionSides)
@@ -113,9 +114,9 @@ TEST(RecordReaderTest, DealTickDirections)
         writeU32(bytes.data() + 12, 300);
         writeU32(bytes.data() + 16, 17);
         writeU32(bytes.data() + 20, c.wire);
-        DealTickWireRecord record;
-        ASSERT_EQ(readDealTickRecord(record, bytes.data(), 24), 24);
-        const common::DealTick tick = toDealTick(record);
+        common::DealTick tick;
+        ASSERT_EQ(readDealTick(bytes.data(), 24, tick), 24);
+        EXPECT_EQ(readDealTick(bytes.data(), 23, tick), -1);
         EXPECT_EQ(tick.side, c.side);
         EXPECT_EQ(tick.time, 93000000u);
         EXPECT_DOUBLE_EQ(tick.price, 10000.0);

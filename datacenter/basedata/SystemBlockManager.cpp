@@ -1,5 +1,7 @@
 #include "basedata/SystemBlockManager.h"
 
+#include <algorithm>
+
 #include "common/PerformanceTesting.h"
 #include "common/ThreadPool.h"
 #include "util/CodeText.h"
@@ -93,15 +95,65 @@ common::Result SystemBlockManager::reserved()
     return common::Result::ok();
 }
 
+void SystemBlockManager::registerCallBacker(ISystemBlockCallBacker* callBacker)
+{
+    if (!callBacker)
+        return;
+    std::lock_guard<std::mutex> lock(m_listenerLock);
+    if (std::find(m_listeners.begin(), m_listeners.end(), callBacker) == m_listeners.end())
+        m_listeners.push_back(callBacker);
+}
+
+void SystemBlockManager::unregisterCallBacker(ISystemBlockCallBacker* callBacker)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_listenerLock);
+        auto found = std::find(m_listeners.begin(), m_listeners.end(), callBacker);
+        if (found != m_listeners.end())
+            m_listeners.erase(found);
+    }
+    // A notice on another thread may be calling the listener right now: wait for it to end.
+    // (A listener leaving from inside its own notice holds the mutex already.)
+    std::lock_guard<std::recursive_mutex> calling(m_notifyMutex);
+}
+
+void SystemBlockManager::notifyCallBackers()
+{
+    std::lock_guard<std::recursive_mutex> calling(m_notifyMutex);
+    std::vector<ISystemBlockCallBacker*> listeners;
+    {
+        std::lock_guard<std::mutex> lock(m_listenerLock);
+        listeners = m_listeners;
+    }
+    for (ISystemBlockCallBacker* listener : listeners) {
+        {
+            // One that left while the ones before it were told is not told.
+            std::lock_guard<std::mutex> lock(m_listenerLock);
+            if (std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
+                continue;
+        }
+        listener->onSystemBlockChanged();
+    }
+}
+
 common::Result SystemBlockManager::initMarketBlock(const SectorMap& sectors)
 {
     CPerformanceTesting probe("SystemBlockManager::initMarketBlock");
+    bool changed = false;
     {
         std::unique_lock<std::shared_mutex> lock(m_mutex);
-        if (&sectors != &m_blockStocks)
+        if (&sectors != &m_blockStocks && sectors != m_blockStocks) {
             m_blockStocks = sectors;
+            changed = true;
+        }
     }
-    auto rebuild = [this] { rebuildStockBlocks(); };
+    // The listeners (the quote report's tab strip) are told once the stocks' sectors follow the
+    // new members; a download that brings the lists already held tells nobody.
+    auto rebuild = [this, changed] {
+        rebuildStockBlocks();
+        if (changed)
+            notifyCallBackers();
+    };
     if (m_runTask)
         m_runTask(rebuild);
     else

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <mutex>
 #include <shared_mutex>
 #include <vector>
 
@@ -36,7 +37,11 @@ public:
                                  std::vector<common::CodeID>& stocks) override;
     common::Result getAllBlocks(std::vector<common::CodeID>& sectors) override;
     common::Result reserved() override;
+    void registerCallBacker(ISystemBlockCallBacker* callBacker) override;
+    void unregisterCallBacker(ISystemBlockCallBacker* callBacker) override;
 
+    // Replaces the sector members; the stocks' sectors are rebuilt on the pool, after which the
+    // listeners are told when the members changed.
     common::Result initMarketBlock(const SectorMap& sectors);
     void rebuildStockBlocks();
 
@@ -44,6 +49,7 @@ private:
     static void parseBlockData(const SectorMap::value_type& entry,
                                std::map<common::CodeID, StockBlocks>& stockBlocks,
                                std::vector<common::CodeID>& otherBlocks, int32_t type);
+    void notifyCallBackers();
 
     ICodePropertyMng* m_properties;
     std::function<void(std::function<void()>)> m_runTask;
@@ -51,6 +57,10 @@ private:
     std::map<common::CodeID, StockBlocks> m_stockBlocks;
     SectorMap m_blockStocks;
     std::vector<common::CodeID> m_otherBlocks;
+    std::mutex m_listenerLock;
+    std::vector<ISystemBlockCallBacker*> m_listeners;
+    // Held while listeners are told: a listener's leave waits for a running notice.
+    std::recursive_mutex m_notifyMutex;
 };
 
 } // namespace feedstore

@@ -8,6 +8,15 @@
 #include "common/CodeID.h"
 #include "common/Result.h"
 
+// Told when a hand-over changed the sector lists, once every query answers from the new ones;
+// read them again. Called on the thread that rebuilt the stocks' sectors (a pool thread), never
+// under the manager's lock: listeners that draw hand the notice to their own UI thread.
+class ISystemBlockCallBacker {
+public:
+    virtual ~ISystemBlockCallBacker() = default;
+    virtual void onSystemBlockChanged() = 0;
+};
+
 class ISystemBlockManager {
 public:
     static ISystemBlockManager* instance();
@@ -23,4 +32,8 @@ public:
                                          std::vector<common::CodeID>& stocks) = 0;
     virtual common::Result getAllBlocks(std::vector<common::CodeID>& sectors) = 0;
     virtual common::Result reserved() = 0;
+    // Listeners in registration order, no duplicates; not owned. After unregisterCallBacker
+    // returns, a notice running on another thread has ended and no other reaches the listener.
+    virtual void registerCallBacker(ISystemBlockCallBacker* callBacker) = 0;
+    virtual void unregisterCallBacker(ISystemBlockCallBacker* callBacker) = 0;
 };

@@ -77,6 +77,9 @@ CDrawQuoteReportSTARMarketEx::CDrawQuoteReportSTARMarketEx()
 
 CDrawQuoteReportSTARMarketEx::~CDrawQuoteReportSTARMarketEx()
 {
+    // First: a notice running on another thread ends before the parts it reaches go.
+    if (m_sectors != nullptr)
+        m_sectors->unregisterCallBacker(&m_sectorListener);
     SaveColumnPage();
     {
         std::lock_guard<std::mutex> lock(m_selectionLock);
@@ -98,6 +101,9 @@ BOOL CDrawQuoteReportSTARMarketEx::Create(IDrawBaseParam* param)
     CDrawTableBase::SetStyle(577);
     SetTableMargin(RECT{0, 7, 0, 0});
     m_strip = std::make_unique<CDrawQuoteTabCtrlEx>(this, quoteboard::Handles().reportTabs);
+    // Listening before the strip reads its groups: lists handed over meanwhile are not missed.
+    if (m_sectors == nullptr && (m_sectors = quoteboard::Sectors()) != nullptr)
+        m_sectors->registerCallBacker(&m_sectorListener);
     // The strip reports its current page, which switches the report to it.
     m_strip->Create();
     if (!m_bNoTabLeft && !m_pageTabs)
@@ -285,8 +291,27 @@ BOOL CDrawQuoteReportSTARMarketEx::SetRect(RECT rect)
     return 1;
 }
 
+void CDrawQuoteReportSTARMarketEx::SectorListener::onSystemBlockChanged()
+{
+    // The strip's rectangle is written by the layout under the table mutex.
+    RECT area{0, 0, 0, 0};
+    IRegionNode* region = nullptr;
+    {
+        std::lock_guard<std::recursive_timed_mutex> table(m_report.m_tableMutex);
+        m_report.m_sectorsChanged = true;
+        if (m_report.m_strip)
+            area = m_report.m_strip->GetStripRect();
+        region = m_report.m_pRegionNode;
+    }
+    if (region != nullptr && !empty(area))
+        region->InvalidateRegion(&area, 1);
+}
+
 BOOL CDrawQuoteReportSTARMarketEx::Draw(HDC dc)
 {
+    // Before anything is painted: a changed current page switches the table too.
+    if (m_sectorsChanged.exchange(false) && m_strip)
+        m_strip->UpdateGroups();
     if (m_pageTabs && !empty(m_pageTabs->GetRect()))
         m_pageTabs->Draw(dc);
     if (m_strip)

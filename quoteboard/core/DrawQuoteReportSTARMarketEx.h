@@ -4,12 +4,14 @@
 // request makes a new object, owned by the page holder. UI thread only.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <memory>
 
 #include "DrawQuoteReportSelfBlock.h"
 #include "DrawQuoteTabCtrlEx.h"
 #include "chartbase/DiagramTab.h"
+#include "datacenter/ISystemBlockManager.h"
 
 class CDrawQuoteReportSTARMarketEx : public CDrawQuoteReportSelfBlock,
                                      public IDrawQuoteTabCtrlExNotify,
@@ -70,6 +72,21 @@ public:
     CDiagramTab* PageTabs() { return m_pageTabs.get(); }
 
 private:
+    // The sector manager's notices (any thread): the strip's system sector tab is built from the
+    // sector lists, which a first start downloads after the strip was made. The strip reads its
+    // groups again at the report's next paint (UI thread).
+    class SectorListener : public ISystemBlockCallBacker {
+    public:
+        explicit SectorListener(CDrawQuoteReportSTARMarketEx& report) : m_report(report) {}
+        void onSystemBlockChanged() override;
+
+    private:
+        CDrawQuoteReportSTARMarketEx& m_report;
+    };
+
+    SectorListener m_sectorListener{*this};
+    ISystemBlockManager* m_sectors = nullptr; // the manager listened to
+    std::atomic<bool> m_sectorsChanged{false};
     std::unique_ptr<CDrawQuoteTabCtrlEx> m_strip;
     std::unique_ptr<CDiagramTab> m_pageTabs;
     int m_bNoTabLeft = 0;

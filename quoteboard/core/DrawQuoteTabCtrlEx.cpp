@@ -75,6 +75,36 @@ PageInfo pageOf(const TabItem& item)
     return page;
 }
 
+// A tab of a group: its pages in order, the first current; a tab whose pages are all watch-list
+// groups gets the management item.
+CDrawQuoteTabEx tabOf(const TabGroup& group)
+{
+    ISelfBlockManager* lists = quoteboard::WatchLists();
+    CDrawQuoteTabEx tab;
+    tab.pageCount = int(group.size());
+    tab.curPageIndex = 0;
+    bool allGroups = true;
+    for (const TabItem* item : group) {
+        PageInfo page = item != nullptr ? pageOf(*item) : PageInfo();
+        tab.pageNames.push_back(page.name);
+        allGroups = allGroups && lists != nullptr && lists->isGroupExist(page.name);
+        tab.pages.push_back(std::move(page));
+    }
+    if (allGroups) {
+        ILexipack* language = quoteboard::Handles().language;
+        std::string text = language != nullptr ? language->GetText(kManageWatchLists) : std::string();
+        tab.extraNames.push_back(text.empty() ? "自选股管理" : text);
+        tab.extraIds.push_back(kManageWatchLists);
+    }
+    return tab;
+}
+
+bool samePages(const CDrawQuoteTabEx& a, const CDrawQuoteTabEx& b)
+{
+    return a.pageNames == b.pageNames && a.pages == b.pages && a.extraIds == b.extraIds &&
+           a.extraNames == b.extraNames;
+}
+
 } // namespace
 
 const PageInfo* CDrawQuoteTabEx::GetCurrentPage() const
@@ -131,17 +161,13 @@ void CDrawQuoteTabCtrlEx::Create()
     m_section->GetUserTabGroups(groups, defaults);
     if (!groups.empty())
         m_tabPageIndex.assign(defaults.size(), -1);
-    ISelfBlockManager* lists = quoteboard::WatchLists();
-    ILexipack* language = quoteboard::Handles().language;
     for (size_t g = 0; g < groups.size(); ++g) {
         if (g + 1 == groups.size())
             MXLOG_DEBUG(quoteboard::Logger(), "轮到自选股板块");
         const TabGroup* group = groups[g];
         if (group == nullptr || group->empty())
             continue;
-        CDrawQuoteTabEx tab;
-        tab.pageCount = int(group->size());
-        tab.curPageIndex = 0;
+        CDrawQuoteTabEx tab = tabOf(*group);
         if (int(g) == m_curTab) {
             m_keptPageIndex = std::min(m_keptPageIndex, tab.pageCount - 1);
             tab.curPageIndex = m_keptPageIndex;
@@ -150,18 +176,6 @@ void CDrawQuoteTabCtrlEx::Create()
         }
         if (tab.curPageIndex < 0 || tab.curPageIndex >= tab.pageCount)
             tab.curPageIndex = 0;
-        bool allGroups = true;
-        for (const TabItem* item : *group) {
-            PageInfo page = item != nullptr ? pageOf(*item) : PageInfo();
-            tab.pageNames.push_back(page.name);
-            allGroups = allGroups && lists != nullptr && lists->isGroupExist(page.name);
-            tab.pages.push_back(std::move(page));
-        }
-        if (allGroups) {
-            std::string text = language != nullptr ? language->GetText(kManageWatchLists) : std::string();
-            tab.extraNames.push_back(text.empty() ? "自选股管理" : text);
-            tab.extraIds.push_back(kManageWatchLists);
-        }
         const std::string shown = tab.GetCurrentPageName();
         m_tabs.push_back(std::move(tab));
         m_tip.AddData(TabCount() - 1, RECT{0, 0, 0, 0}, {CDrawTipData(0, shown)}, 16, 8, "");
@@ -177,6 +191,79 @@ void CDrawQuoteTabCtrlEx::Reload()
     Create();
     UpdateTabStates();
     LayoutTabs(true);
+}
+
+bool CDrawQuoteTabCtrlEx::UpdateGroups()
+{
+    if (m_section == nullptr)
+        return false;
+    if (m_tabs.empty()) {
+        Reload();
+        return !m_tabs.empty();
+    }
+    TabGroupTable groups;
+    std::vector<unsigned> defaults;
+    m_section->GetDefaultTabGroups(groups, defaults);
+    m_section->GetUserTabGroups(groups, defaults);
+    std::vector<CDrawQuoteTabEx> tabs;
+    std::vector<size_t> groupOf;
+    for (size_t g = 0; g < groups.size(); ++g)
+        if (groups[g] != nullptr && !groups[g]->empty()) {
+            tabs.push_back(tabOf(*groups[g]));
+            groupOf.push_back(g);
+        }
+    bool same = tabs.size() == m_tabs.size();
+    for (size_t i = 0; same && i < tabs.size(); ++i)
+        same = samePages(tabs[i], m_tabs[i]);
+    if (same)
+        return false;
+
+    const PageInfo* was = CurrentPage();
+    const PageInfo before = was != nullptr ? *was : PageInfo();
+    const std::string beforeName = was != nullptr ? was->name : std::string();
+    m_tabPageIndex.resize(defaults.size(), -1);
+    for (size_t i = 0; i < tabs.size(); ++i) {
+        CDrawQuoteTabEx& tab = tabs[i];
+        const size_t g = groupOf[i];
+        const int preset = g < defaults.size() ? int(defaults[g]) : 0;
+        const CDrawQuoteTabEx* old = i < m_tabs.size() ? &m_tabs[i] : nullptr;
+        if (old != nullptr && samePages(*old, tab)) {
+            tab.curPageIndex = old->curPageIndex;
+            continue;
+        }
+        // Changed pages: the group's default one, as a start with these pages shows it; a page
+        // the user or a command had moved the tab to stays when the tab still has it.
+        tab.curPageIndex = preset;
+        int kept = -1;
+        if (old != nullptr && old->curPageIndex != preset) {
+            const std::string name = old->GetCurrentPageName();
+            for (int p = 0; p < tab.pageCount && kept < 0; ++p)
+                if (tab.pageNames[size_t(p)] == name)
+                    kept = p;
+        }
+        if (kept >= 0)
+            tab.curPageIndex = kept;
+        if (tab.curPageIndex < 0 || tab.curPageIndex >= tab.pageCount)
+            tab.curPageIndex = 0;
+        // A page chosen in the tab's menu is recorded by position: it follows the page.
+        if (i < m_tabPageIndex.size() && m_tabPageIndex[i] != -1)
+            m_tabPageIndex[i] = kept;
+    }
+    m_tabs = std::move(tabs);
+    m_tip.RemoveAll();
+    for (int i = 0; i < TabCount(); ++i)
+        m_tip.AddData(i, RECT{0, 0, 0, 0}, {CDrawTipData(0, m_tabs[size_t(i)].GetCurrentPageName())}, 16, 8, "");
+    if (m_curTab >= TabCount())
+        m_curTab = 0;
+    m_hoverTab = -1;
+    UpdateTabStates();
+    LayoutTabs(true);
+    const PageInfo* now = CurrentPage();
+    if (now == nullptr || was == nullptr || !(*now == before) || now->name != beforeName)
+        NotifyOwner();
+    else if (m_owner != nullptr)
+        m_owner->InvalidateStrip(&m_rect, 1);
+    return true;
 }
 
 void CDrawQuoteTabCtrlEx::ClearTabs()

@@ -51,6 +51,11 @@ public:
 
     void Create();
     void Reload();
+    // The groups read again (the sector lists changed): a tab whose pages are unchanged keeps its
+    // page; a changed one takes its group's default page, or keeps the page it was moved to when
+    // it still has it. The current tab stays; the owner is told when its page changed. True
+    // when a tab changed; nothing happens when none did.
+    bool UpdateGroups();
     RECT SetStripRect(RECT rect);
     RECT GetStripRect() const { return m_rect; }
     void LayoutTabs(bool notify);

@@ -306,7 +306,16 @@ public:
     }
     common::Result getAllBlocks(std::vector<common::CodeID>&) override { return common::Result::ok(); }
     common::Result reserved() override { return common::Result::ok(); }
+    void registerCallBacker(ISystemBlockCallBacker* listener) override { sectorListeners.insert(listener); }
+    void unregisterCallBacker(ISystemBlockCallBacker* listener) override { sectorListeners.erase(listener); }
+    // The sector lists changed, as the manager tells it (on this thread).
+    void tellSectorListeners()
+    {
+        for (ISystemBlockCallBacker* listener : std::set<ISystemBlockCallBacker*>(sectorListeners))
+            listener->onSystemBlockChanged();
+    }
 
+    std::set<ISystemBlockCallBacker*> sectorListeners;
     std::map<common::CodeID, common::PtrFinanceData> finance;
     std::map<common::CodeID, std::vector<common::ExcludeRightInfo>> exRights;
     std::map<common::CodeID, common::CodeID> industry;

@@ -220,6 +220,62 @@ TEST_F(TabStripTest, SelectionByBlockNameAndBySecurities)
     EXPECT_FALSE(strip.SelectByCodes(three, 2)); // no page of 600000's own
 }
 
+TEST_F(TabStripTest, GroupsReadAgainChangeOnlyTheTabsWhosePagesChanged)
+{
+    // The system sector group before its lists came (headings only) and after; its default
+    // page is its second one.
+    auto heading = [](const char* name) {
+        TabItem t = TestReportTabs::item(name, "", {}, 0);
+        t.pageType = 0;
+        return t;
+    };
+    auto sectorTab = [](const char* name) { return TestReportTabs::item(name, name, {}, 0x8200); };
+    section.groups.push_back({TestReportTabs::item("上证A股", "", market("999006")),
+                              TestReportTabs::item("上证债券", "", market("999029"))});
+    section.groups.push_back({heading("地域板块"), heading("概念板块"), heading("行业板块")});
+    section.defaults = {0, 1};
+    CDrawQuoteTabCtrlEx strip(&owner, &section);
+    strip.Create();
+    strip.SetStripRect(RECT{0, 0, 600, 24});
+    ASSERT_EQ(strip.Tab(1)->GetCurrentPageName(), "概念板块");
+    choice = 2; // the first tab's menu: 上证债券
+    strip.OnMouseDown(POINT{strip.Tab(0)->arrowRect.left + 2, 12});
+    strip.OnMouseDown(POINT{strip.Tab(1)->rect.left + 20, 12}); // the sector tab's body
+    ASSERT_EQ(strip.CurrentTab(), 1);
+    ASSERT_EQ(owner.pages, (std::vector<std::string>{"上证A股", "上证债券", "概念板块"}));
+
+    // Nothing changed: nothing happens, the owner is not told.
+    EXPECT_FALSE(strip.UpdateGroups());
+    EXPECT_EQ(owner.pages.size(), 3u);
+
+    // The lists came: the sector tab shows its default page as a start with them does, the
+    // owner is told; the first tab keeps the page chosen in its menu.
+    section.groups[1] = {heading("地域板块"), sectorTab("北京板块"), sectorTab("上海板块"),
+                         heading("概念板块"), heading("行业板块"), sectorTab("银行")};
+    EXPECT_TRUE(strip.UpdateGroups());
+    ASSERT_EQ(strip.TabCount(), 2);
+    EXPECT_EQ(strip.Tab(1)->GetCurrentPageName(), "北京板块");
+    EXPECT_EQ(strip.Tab(1)->pageCount, 6);
+    EXPECT_EQ(owner.pages.back(), "北京板块");
+    EXPECT_EQ(strip.Tab(0)->GetCurrentPageName(), "上证债券");
+    EXPECT_EQ(strip.CurrentTab(), 1);
+    EXPECT_GT(strip.Tab(1)->arrowRect.right, strip.Tab(1)->arrowRect.left);
+    CDrawQuoteTabCtrlEx later(&owner, &section);
+    later.Create();
+    EXPECT_EQ(later.Tab(1)->GetCurrentPageName(), strip.Tab(1)->GetCurrentPageName());
+
+    // A page the tab was moved to stays by its name where the lists moved it.
+    choice = 6; // 银行
+    strip.OnMouseDown(POINT{strip.Tab(1)->arrowRect.left + 2, 12});
+    ASSERT_EQ(strip.Tab(1)->GetCurrentPageName(), "银行");
+    section.groups[1].insert(section.groups[1].begin() + 3, sectorTab("深圳板块"));
+    const size_t told = owner.pages.size();
+    EXPECT_TRUE(strip.UpdateGroups());
+    EXPECT_EQ(strip.Tab(1)->curPageIndex, 6);
+    EXPECT_EQ(strip.Tab(1)->GetCurrentPageName(), "银行");
+    EXPECT_EQ(owner.pages.size(), told); // the same page: the owner has nothing to switch
+}
+
 TEST_F(TabStripTest, ACaptionWiderThanItsTabIsCutOnACharacterBoundary)
 {
     HDC screen = GetDC(nullptr);
@@ -439,6 +495,105 @@ TEST_F(TabbedReportTest, ALayoutWhileTheTableTaskWritesAPage)
     common::CodeID first;
     ASSERT_TRUE(r.GetRowCodeID(1, first));
     EXPECT_EQ(first, members.front());
+}
+
+// The report tab section's system sector group as it is built from the sector manager: per
+// category a heading, then the sectors listed whose code property names them; its default page
+// is its second one.
+class SectorTabs : public IMxReportTab {
+public:
+    int Save() override { return 1; }
+    int IsModified() override { return 0; }
+    int GetDefaultTabGroups(TabGroupTable& out, std::vector<unsigned>& selections) override
+    {
+        m_builds.emplace_back();
+        std::vector<std::vector<TabItem>>& build = m_builds.back();
+        build.push_back({TestReportTabs::item("上证A股", "", sector("999006")),
+                         TestReportTabs::item("上证债券", "", market("999029"), 0x8300, "bond")});
+        build.emplace_back();
+        for (const auto& [category, name] : {std::pair{101001, "地域板块"}, {101002, "概念板块"}, {101003, "行业板块"}}) {
+            std::vector<common::CodeID> sectors;
+            if (!quoteboard::Sectors()->getBlockList(category, sectors).success)
+                sectors.clear();
+            TabItem heading;
+            std::snprintf(heading.name, sizeof heading.name, "%s", name);
+            heading.childCount = int(sectors.size());
+            build.back().push_back(heading);
+            for (const common::CodeID& code : sectors) {
+                common::PtrCodeProperty property;
+                if (quoteboard::Properties()->getCodeProperty(code, property).success && property)
+                    build.back().push_back(
+                        TestReportTabs::item(property->shortName, property->shortName, code, 0x8200));
+            }
+        }
+        for (auto& group : build) {
+            m_tables.emplace_back();
+            for (TabItem& item : group)
+                m_tables.back().push_back(&item);
+            out.push_back(&m_tables.back());
+        }
+        selections.insert(selections.end(), {0, 1});
+        return int(out.size());
+    }
+    int GetUserTabGroups(TabGroupTable& out, std::vector<unsigned>&) override { return int(out.size()); }
+
+private:
+    std::list<std::vector<std::vector<TabItem>>> m_builds;
+    std::list<TabGroup> m_tables;
+};
+
+TEST_F(TabbedReportTest, TheSectorTabOfAFirstStartReadsAsOnALaterStartOnceTheListsCome)
+{
+    SectorTabs tabs;
+    quoteboard::Handles().reportTabs = &tabs;
+    // A first start: the strip is built before the sector lists are downloaded.
+    CDrawQuoteReportSTARMarketEx& first = make();
+    ASSERT_EQ(first.Strip()->TabCount(), 2);
+    ASSERT_EQ(first.Strip()->Tab(1)->GetCurrentPageName(), "概念板块"); // the next heading
+    first.Strip()->SelectByCode(market("999029"), true);
+    ASSERT_EQ(first.GetMarketInfo().name, "上证债券");
+
+    // The lists come; the manager tells its listeners, the report's next paint shows them.
+    stores.addSector(sector("880101"), "北京板块", {stock("600000")});
+    stores.addSector(sector("880102"), "上海板块", {stock("600001")});
+    stores.addSector(sector("880201"), "人工智能", {stock("600000")});
+    stores.addSector(sector("880301"), "银行", {stock("600001")});
+    stores.lists = {{101001, {sector("880101"), sector("880102")}},
+                    {101002, {sector("880201")}},
+                    {101003, {sector("880301")}}};
+    EXPECT_EQ(stores.sectorListeners.size(), 1u);
+    stores.tellSectorListeners();
+    auto paint = [&](CDrawQuoteReportSTARMarketEx& r) {
+        HDC screen = GetDC(nullptr);
+        HDC dc = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, 640, 320);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        EXPECT_TRUE(r.Draw(dc));
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+        ReleaseDC(nullptr, screen);
+    };
+    paint(first);
+    const std::string shown = first.Strip()->Tab(1)->GetCurrentPageName();
+    EXPECT_EQ(first.Strip()->Tab(1)->pageCount, 7);
+    // The page the user is on stays, and so does the table.
+    EXPECT_EQ(first.Strip()->CurrentTab(), 0);
+    EXPECT_EQ(first.Strip()->Tab(0)->GetCurrentPageName(), "上证债券");
+    EXPECT_EQ(first.GetMarketInfo().name, "上证债券");
+
+    // A later start: the lists were there before the strip.
+    std::unique_ptr<CDrawQuoteReportSTARMarketEx> keep = std::move(report);
+    CDrawQuoteReportSTARMarketEx& later = make();
+    EXPECT_EQ(later.Strip()->Tab(1)->GetCurrentPageName(), "北京板块");
+    EXPECT_EQ(shown, later.Strip()->Tab(1)->GetCurrentPageName());
+    // Each report listens while it lives.
+    EXPECT_EQ(stores.sectorListeners.size(), 2u);
+    keep.reset();
+    EXPECT_EQ(stores.sectorListeners.size(), 1u);
+    report.reset();
+    EXPECT_TRUE(stores.sectorListeners.empty());
+    quoteboard::Handles().reportTabs = nullptr;
 }
 
 TEST_F(TabbedReportTest, GoldenReportWithStripAndLeftTabs)

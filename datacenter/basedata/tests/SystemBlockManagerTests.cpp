@@ -106,3 +106,61 @@ TEST_F(SystemBlockManagerTest, SectorQueries)
     ASSERT_TRUE(manager->getStockBlockInfo(stock("600001"), of600001).success);
     EXPECT_EQ(of600001.size(), 1u);
 }
+
+namespace {
+
+// Records each notice with what the queries answer while it runs.
+class RecordingListener : public ISystemBlockCallBacker {
+public:
+    explicit RecordingListener(feedstore::SystemBlockManager& manager) : m_manager(manager) {}
+    void onSystemBlockChanged() override
+    {
+        std::vector<common::CodeID> regions, ofStock;
+        m_manager.getBlockList(101001, regions);
+        m_manager.getStockBlockInfo(stock("600002"), ofStock);
+        notices.push_back({regions.size(), ofStock.size()});
+    }
+    std::vector<std::pair<size_t, size_t>> notices; // regions listed, sectors of 600002
+
+private:
+    feedstore::SystemBlockManager& m_manager;
+};
+
+} // namespace
+
+TEST_F(SystemBlockManagerTest, ListenersAreToldOfChangedListsOnceTheStocksFollow)
+{
+    // A first start: the manager holds no lists when the tab strip listens; the download's
+    // lists come later, and their stocks' sectors are rebuilt on the pool.
+    std::vector<std::function<void()>> pool;
+    feedstore::SystemBlockManager fresh(store.get(),
+                                        [&pool](std::function<void()> task) { pool.push_back(task); });
+    RecordingListener listener(fresh);
+    fresh.registerCallBacker(&listener);
+    fresh.registerCallBacker(&listener); // once only
+    feedstore::SystemBlockManager::SectorMap lists;
+    lists[sector("101001")] = {sector("880004")};
+    lists[sector("880004")] = {stock("600000"), stock("600002")};
+    fresh.initMarketBlock(lists);
+    EXPECT_TRUE(listener.notices.empty()); // not before the stocks' sectors are rebuilt
+    ASSERT_EQ(pool.size(), 1u);
+    pool[0]();
+    EXPECT_EQ(listener.notices, (std::vector<std::pair<size_t, size_t>>{{1, 1}}));
+
+    // A later download with the same lists (a later start, the maintenance) tells nobody;
+    // changed lists tell again.
+    fresh.initMarketBlock(lists);
+    pool.back()();
+    EXPECT_EQ(listener.notices.size(), 1u);
+    lists[sector("101001")].push_back(sector("880098"));
+    fresh.initMarketBlock(lists);
+    pool.back()();
+    ASSERT_EQ(listener.notices.size(), 2u);
+    EXPECT_EQ(listener.notices.back(), (std::pair<size_t, size_t>{2, 1}));
+
+    fresh.unregisterCallBacker(&listener);
+    lists.erase(sector("880004"));
+    fresh.initMarketBlock(lists);
+    pool.back()();
+    EXPECT_EQ(listener.notices.size(), 2u);
+}

@@ -162,6 +162,119 @@ TEST_F(StatusWindows, TheSettingsSheetTakesColoursSpeedAndClickOnOk)
     EXPECT_EQ(colours->GetColorProperty(1004, "")->colour, background);
 }
 
+namespace {
+
+// The colour at a point of a picture.
+COLORREF pixelAt(HBITMAP picture, POINT at)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, picture);
+    const COLORREF colour = GetPixel(dc, at.x, at.y);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return colour;
+}
+
+// A control's client rectangle in its parent's client coordinates.
+RECT placeInParent(HWND control)
+{
+    RECT area;
+    GetClientRect(control, &area);
+    MapWindowPoints(control, GetParent(control), reinterpret_cast<POINT*>(&area), 2);
+    return area;
+}
+
+// What the page shows now, read from its window as it was last painted (nothing repainted).
+HBITMAP asShown(HWND window)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    HDC from = GetDC(window), to = CreateCompatibleDC(nullptr);
+    HBITMAP picture = CreateCompatibleBitmap(from, client.right, client.bottom);
+    HGDIOBJ old = SelectObject(to, picture);
+    BitBlt(to, 0, 0, client.right, client.bottom, from, 0, 0, SRCCOPY);
+    SelectObject(to, old);
+    DeleteDC(to);
+    ReleaseDC(window, from);
+    return picture;
+}
+
+} // namespace
+
+// Under the client's look the page paints its own face and the radio buttons and the group
+// boxes' captions lie on it: the free end of a radio button's line and the band of a caption
+// beside its text (where the box's frame would run) show the page's face. A radio button that
+// loses the check and the focus to a click on the other one keeps nothing of what it showed.
+TEST_F(StatusWindows, TheSheetsRadioButtonsAndGroupCaptionsLieOnThePagesFace)
+{
+    CScrollNewsBar* news = bar->NewsBar();
+    ASSERT_NE(news, nullptr);
+    const int clickWay = news->ClickWay();
+    g_steps.push_back([&](HWND sheet, UINT) {
+        HWND page = pageOf(sheet);
+        ASSERT_NE(page, nullptr);
+        const HWND radios[] = {GetDlgItem(page, CProp::IDC_SINGLE_CLICK),
+                               GetDlgItem(page, CProp::IDC_DOUBLE_CLICK)};
+        std::vector<HWND> groups;
+        for (HWND child = GetWindow(page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            char name[16] = {};
+            GetClassName(child, name, sizeof name);
+            if (std::strcmp(name, "Button") == 0 &&
+                (GetWindowLongPtr(child, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX)
+                groups.push_back(child);
+        }
+        ASSERT_EQ(groups.size(), 2u);
+        HBITMAP picture = platform::renderWindow(page, false);
+        const COLORREF face = pixelAt(picture, POINT{2, 2}); // beside every control
+        for (HWND radio : radios) {
+            const RECT area = placeInParent(radio);
+            EXPECT_EQ(pixelAt(picture, POINT{area.right - 2, (area.top + area.bottom) / 2}), face)
+                << "radio button " << GetDlgCtrlID(radio);
+        }
+        for (HWND group : groups) {
+            const RECT area = placeInParent(group);
+            HDC dc = GetDC(group);
+            HGDIOBJ old = SelectObject(dc, HFONT(SendMessage(group, WM_GETFONT, 0, 0)));
+            TEXTMETRIC metrics{};
+            GetTextMetrics(dc, &metrics);
+            SelectObject(dc, old);
+            ReleaseDC(group, dc);
+            char caption[32] = {};
+            GetWindowText(group, caption, sizeof caption);
+            EXPECT_EQ(pixelAt(picture, POINT{area.left + 9, area.top + metrics.tmHeight / 2}), face)
+                << caption;
+        }
+        DeleteObject(picture);
+
+        // A real click on each radio button in turn: the check and the focus go to the second
+        // and come back to the first.
+        for (HWND radio : {radios[1], radios[0]}) {
+            RECT area;
+            GetWindowRect(radio, &area);
+            platform::injectMouseClick(platform::MouseButton::Left, area.left + 6,
+                                       (area.top + area.bottom) / 2);
+            platform::pumpMessages();
+        }
+        EXPECT_EQ(IsDlgButtonChecked(page, CProp::IDC_SINGLE_CLICK), BST_CHECKED);
+        HBITMAP shown = asShown(page);
+        HBITMAP repainted = platform::renderWindow(page, false); // every window painted afresh
+        for (HWND radio : radios) {
+            const RECT area = placeInParent(radio);
+            int stale = 0;
+            for (int y = area.top; y < area.bottom; ++y)
+                for (int x = area.left; x < area.right; ++x)
+                    stale += pixelAt(shown, POINT{x, y}) != pixelAt(repainted, POINT{x, y});
+            EXPECT_EQ(stale, 0) << "radio button " << GetDlgCtrlID(radio);
+        }
+        DeleteObject(shown);
+        DeleteObject(repainted);
+        PostMessage(sheet, WM_COMMAND, IDCANCEL, 0);
+    });
+    news->SendMessage(WM_COMMAND, CScrollNewsBar::ID_SETTINGS, 0);
+    EXPECT_TRUE(g_steps.empty());
+    EXPECT_EQ(news->ClickWay(), clickWay);
+}
+
 TEST_F(StatusWindows, CancelChangesNothingAndTheSameFontWritesNothing)
 {
     CScrollNewsBar* news = bar->NewsBar();

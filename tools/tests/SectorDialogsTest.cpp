@@ -160,3 +160,57 @@ TEST_F(SectorDialogsFixture, AssociatedInstrumentsSwitchTheMainWindowAndStayOpen
     EXPECT_EQ(host->param(0, "mark_type"), "1");
     EXPECT_EQ(host->param(0, "stock_code"), "123456");
 }
+
+// Codes as long as the market has them (five characters in Hong Kong, six for shares, eight
+// for an option) show whole in the code column: each character more draws the code wider,
+// where a cut code ends in an ellipsis as wide as the one before.
+TEST_F(SectorDialogsFixture, AssociatedInstrumentsShowCodesOfEveryLengthWhole)
+{
+    CAssociatedSpeciesDlg dialog(ownerWnd());
+    const char* const codes[] = {"00700", "600000", "1234567", "10004567"};
+    for (const char* code : codes) {
+        common::CodeProperty record;
+        record.codeId = {0, 0, code};
+        record.shortName = "代码";
+        dialog.m_records.push_back(record);
+    }
+    std::vector<int> inkWidths;
+    owner->play({[&](HWND window) {
+        CListCtrl& list = dialog.List();
+        list.SetItemState(0, 0, LVIS_SELECTED | LVIS_FOCUSED); // every row on its plain ground
+        HBITMAP picture = platform::renderWindow(list.m_hWnd, false);
+        HDC dc = ::CreateCompatibleDC(nullptr);
+        HGDIOBJ old = ::SelectObject(dc, picture);
+        for (int row = 0; row < list.GetItemCount(); ++row) {
+            RECT label{};
+            list.GetItemRect(row, &label, LVIR_LABEL);
+            // The row's ground, at the cell's far end, where no code reaches.
+            const COLORREF ground = ::GetPixel(dc, label.right - 2, (label.top + label.bottom) / 2);
+            auto darkness = [](COLORREF c) {
+                return 765 - GetRValue(c) - GetGValue(c) - GetBValue(c);
+            };
+            int first = -1, last = -1;
+            for (int x = label.left; x < label.right - 1; ++x)
+                for (int y = label.top + 1; y < label.bottom - 1; ++y)
+                    if (darkness(::GetPixel(dc, x, y)) - darkness(ground) > 150) {
+                        if (first < 0)
+                            first = x;
+                        last = x;
+                        break;
+                    }
+            inkWidths.push_back(first < 0 ? 0 : last - first + 1);
+        }
+        ::SelectObject(dc, old);
+        ::DeleteDC(dc);
+        ::DeleteObject(picture);
+        ::SendMessage(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    }});
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    ASSERT_EQ(inkWidths.size(), std::size(codes));
+    const int character = inkWidths[1] / 6; // a digit's advance, about
+    ASSERT_GT(character, 2);
+    for (size_t at = 1; at < inkWidths.size(); ++at)
+        EXPECT_GE(inkWidths[at] - inkWidths[at - 1], character / 2)
+            << codes[at] << " drawn " << inkWidths[at] << " wide, " << codes[at - 1] << " "
+            << inkWidths[at - 1];
+}

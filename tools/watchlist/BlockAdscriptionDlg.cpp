@@ -19,6 +19,7 @@ namespace tools {
 namespace {
 
 constexpr int kOpenPageMessage = 10003;
+constexpr int kCodeColumnWidth = 90;
 
 const platform::DialogTemplate& adscriptionTemplate()
 {
@@ -180,7 +181,9 @@ BOOL CAssociatedSpeciesDlg::OnInitDialog()
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     if (loadPickerImages(m_images))
         m_list.SetImageList(&m_images, LVSIL_SMALL);
-    m_list.InsertColumn(0, "证券代码", LVCFMT_LEFT, 70);
+    // Wide enough for the longest codes listed (eight characters, as an option's) beside the
+    // row's picture and within the cell's margins; at 70 a seven-character code lost its end.
+    m_list.InsertColumn(0, "证券代码", LVCFMT_LEFT, kCodeColumnWidth);
     m_list.InsertColumn(1, "证券名称", LVCFMT_LEFT, 100);
     m_list.InsertColumn(2, "类型", LVCFMT_LEFT, 60);
     for (size_t at = 0; at < m_records.size(); ++at) {

@@ -209,6 +209,43 @@ TEST_F(ControlFixture, BackspaceDeletesOnceAsAKeyAndAsACharacterOfItsOwn)
     EXPECT_STREQ(text, "a");
 }
 
+// Check boxes, radio buttons and group boxes stand on their parent's face and ask it for their
+// colours as static texts do; push buttons, a push-like check box among them, ask as buttons.
+TEST_F(ControlFixture, ButtonKindsAskTheirParentForColoursAsStaticTextsOrAsButtons)
+{
+    const struct {
+        DWORD style;
+        UINT asked;
+    } cases[] = {
+        {BS_PUSHBUTTON, WM_CTLCOLORBTN},
+        {BS_DEFPUSHBUTTON, WM_CTLCOLORBTN},
+        {BS_AUTOCHECKBOX | BS_PUSHLIKE, WM_CTLCOLORBTN},
+        {BS_CHECKBOX, WM_CTLCOLORSTATIC},
+        {BS_AUTOCHECKBOX, WM_CTLCOLORSTATIC},
+        {BS_AUTO3STATE, WM_CTLCOLORSTATIC},
+        {BS_RADIOBUTTON, WM_CTLCOLORSTATIC},
+        {BS_AUTORADIOBUTTON, WM_CTLCOLORSTATIC},
+        {BS_GROUPBOX, WM_CTLCOLORSTATIC},
+    };
+    for (const auto& c : cases) {
+        HWND button = make(WC_BUTTON, "甲", c.style, 10, 10, 80, 20, 60);
+        platform::pumpMessages();
+        std::vector<UINT> asked;
+        const auto observed = parent->observe;
+        parent->observe = [&](UINT message, WPARAM wParam, LPARAM lParam) {
+            if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC &&
+                HWND(lParam) == button)
+                asked.push_back(message);
+            observed(message, wParam, lParam);
+        };
+        InvalidateRect(button, nullptr, TRUE);
+        UpdateWindow(button);
+        parent->observe = observed;
+        EXPECT_EQ(asked, std::vector<UINT>{c.asked}) << "style " << std::hex << c.style;
+        DestroyWindow(button);
+    }
+}
+
 TEST_F(ControlFixture, DropListAsksItsComboBoxForItsColoursFirst)
 {
     HWND combo = make(WC_COMBOBOX, "", CBS_DROPDOWN, 10, 10, 120, 120, 52);

@@ -279,6 +279,7 @@ void CodePropertyMng::addCodeKey(const common::CodeID& code)
     std::string key = CodeIdToCodeMarket(code);
     std::unique_lock<std::shared_mutex> lock(m_codeKeyMutex);
     m_codeKeyMap[std::move(key)] = code;
+    m_codeKeyVersion.fetch_add(1, std::memory_order_release);
 }
 
 void CodePropertyMng::addMarketSectors()
@@ -287,6 +288,7 @@ void CodePropertyMng::addMarketSectors()
     for (const char* sector : {"101001", "101002", "101003", "101004"})
         m_codeKeyMap[std::string(sector) + ".BK"] =
             common::CodeID(common::KIND_BLOCK, common::MARKET_BK, sector);
+    m_codeKeyVersion.fetch_add(1, std::memory_order_release);
 }
 
 std::string CodePropertyMng::getConfigFilePath(const std::string& fileName) const

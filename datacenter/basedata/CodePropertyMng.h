@@ -141,6 +141,13 @@ public:
     std::string getConfigFilePath(const std::string& fileName) const;
     std::string detailBaseUrl() const;
     void setDetailBaseUrl(const std::string& url);
+    // Changes whenever findCodeID may answer a key text otherwise than before (a key added, the
+    // stock table replaced or grown): a reader that keeps answers asks again once it moved.
+    uint64_t codeKeyVersion() const
+    {
+        return m_codeKeyVersion.load(std::memory_order_acquire) +
+               m_stockTable.generation.load(std::memory_order_acquire);
+    }
 
 private:
     struct PropertyTable {
@@ -194,6 +201,7 @@ private:
 
     std::shared_mutex m_codeKeyMutex;
     std::map<std::string, common::CodeID> m_codeKeyMap;
+    std::atomic<uint64_t> m_codeKeyVersion{0}; // bumped with every change of m_codeKeyMap
     std::map<std::string, std::vector<common::CodeID>> m_codeListMap; // sector kind name → sectors
     std::atomic<uint64_t> m_codeListGeneration{~0ull}; // of the sector table the lists were built from
 

@@ -95,11 +95,17 @@ bool RuleCodeLookup::findCodeID(const std::string& key, common::CodeID& code)
         ++dot;
     if (dot == key.size() || dot == 0 || dot + 1 >= key.size())
         return false;
-    const std::string_view marketText = std::string_view(key).substr(dot + 1);
+    const char* marketText = key.data() + dot + 1;
+    const size_t marketLength = key.size() - dot - 1;
     for (const auto& [market, text] : kMarkets) {
-        if (marketText != text)
+        if (text.size() != marketLength)
             continue;
-        code.code.assign(key, 0, dot);
+        size_t same = 0;
+        while (same < marketLength && marketText[same] == text[same])
+            ++same;
+        if (same != marketLength)
+            continue;
+        code.code.assign(key.data(), dot);
         code.market = market;
         code.kind = kindOfCode(market, code.code);
         return true;
@@ -131,6 +137,11 @@ void StoreCodeLookup::notePrices(const common::CodeID& code, double previousClos
     // records that carry none), written by the store itself (this runs on the socket thread
     // while others read the record).
     codePropertyStore()->updatePreClose(code, previousClose, true, nullptr, limitUp, limitDown);
+}
+
+uint64_t StoreCodeLookup::answersVersion()
+{
+    return codePropertyStore()->codeKeyVersion();
 }
 
 void setQuoteCodeLookup(std::shared_ptr<IQuoteCodeLookup> lookup)

@@ -4,6 +4,7 @@
 // replaces it with setQuoteCodeLookup.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,9 @@ public:
     // its own previous close is still 0.
     virtual void notePrices(const common::CodeID& code, double previousClose, double limitUp,
                             double limitDown) = 0;
+    // Moves whenever findCodeID may answer a key otherwise than before; a reader that keeps
+    // answers asks again once it moved. A lookup whose answers never change keeps it at 0.
+    virtual uint64_t answersVersion() { return 0; }
 };
 
 // Knows every security of the markets SH, SZ, BJ and OTHER whose key fits the server's 9-byte
@@ -44,6 +48,7 @@ public:
     bool findCodeID(const std::string& key, common::CodeID& code) override;
     void notePrices(const common::CodeID& code, double previousClose, double limitUp,
                     double limitDown) override;
+    uint64_t answersVersion() override;
 };
 
 void setQuoteCodeLookup(std::shared_ptr<IQuoteCodeLookup> lookup);

@@ -20,25 +20,26 @@ namespace {
 const char* kNotReady = "行情服务正在初始化...";
 const char* kInvalidCode = "无效的证券代码";
 
-// Reads count records of a fixed size from offset while whole records remain in the body;
-// read(bytes, available, item) fills each item in the list where it is constructed and
+// Reads count records of `size` bytes from offset while whole records remain in the body;
+// read(bytes, available, item) fills each item in the list, made for it beforehand, and
 // returns the bytes it consumed, or -1 when the record does not fit.
 template <typename Read, typename Out>
-int readRecords(const char* body, int length, int offset, int count, Read read,
+int readRecords(const char* body, int length, int offset, int count, int size, Read read,
                 std::vector<Out>& out)
 {
-    // Room for the records the body can hold (none is under 16 bytes on the wire), never for
-    // more than the count announces.
-    out.reserve(out.size() + static_cast<size_t>(std::max(0, std::min(count, (length - offset) / 16))));
+    // The items the body holds whole, never more than the count announces, made in one step.
+    const int fit = std::max(0, std::min(count, (length - offset) / size));
+    const size_t first = out.size();
+    out.resize(first + static_cast<size_t>(fit));
+    Out* item = out.data() + first;
     int done = 0;
-    for (; done < count; ++done) {
-        const int used = read(body + offset, length - offset, out.emplace_back());
-        if (used < 0) {
-            out.pop_back();
+    for (; done < fit; ++done) {
+        const int used = read(body + offset, length - offset, item[done]);
+        if (used < 0)
             break;
-        }
         offset += used;
     }
+    out.resize(first + static_cast<size_t>(done));
     return done;
 }
 
@@ -374,9 +375,7 @@ void QuoteServer::onKline(int requestId, const char* body, int length)
                     static_cast<const void*>(body), length);
     const int count = wire::readU16(body + 9);
     std::vector<common::KlineBar>& bars = reuse(m_replyBars);
-    bars.reserve(std::min(count, (length - 11) / kKlineRecordSize));
-    const int read =
-        readRecords(body, length, 11, count, readKlineBar, bars);
+    const int read = readRecords(body, length, 11, count, kKlineRecordSize, readKlineBar, bars);
     if (read < count) {
         // A count that the body cannot hold: the reply is broken, and part of it would be wrong.
         FEEDSTORE_ERROR("QuoteServer::onKline",
@@ -411,7 +410,7 @@ void QuoteServer::onTimeShare(int requestId, const char* body, int length)
     FEEDSTORE_DEBUG("QuoteServer::onTimeShare", "onTimeShare：ID[%d],size[%d]", requestId, count);
     std::vector<common::TimeShareData>& points = reuse(m_replyPoints);
     const int read = readRecords(
-        body, length, 23, count,
+        body, length, 23, count, kTimeShareRecordSize,
         [&](const char* p, int available, common::TimeShareData& point) {
             return readTimeSharePoint(p, available, date, previousClose, point);
         },
@@ -450,7 +449,7 @@ void QuoteServer::onDealTick(int requestId, const char* body, int length)
     }
     const int count = wire::readU16(body + 9);
     std::vector<common::DealTick>& ticks = reuse(m_replyTicks);
-    const int read = readRecords(body, length, 11, count, readDealTick, ticks);
+    const int read = readRecords(body, length, 11, count, kDealTickRecordSize, readDealTick, ticks);
     if (read < count) {
         FEEDSTORE_ERROR("QuoteServer::onDealTick",
                         "DealTick数据条数与长度不符：ID[%d],count[%d],nLen[%d]", requestId, count,
@@ -476,7 +475,7 @@ void QuoteServer::onCallAuction(int requestId, const char* body, int length)
     const int count = wire::readU16(body + 9);
     std::vector<common::CallAuctionItem> items;
     const int read = readRecords(
-        body, length, 11, count,
+        body, length, 11, count, kCallAuctionRecordSize,
         [](const char* p, int available, common::CallAuctionItem& item) {
             CallAuctionRecord record;
             const int used = readCallAuctionRecord(record, p, available);

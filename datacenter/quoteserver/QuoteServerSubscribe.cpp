@@ -326,9 +326,7 @@ void QuoteServer::onSubscribeData(int requestId, const char* body, int length)
     int offset = 2;
     uint32_t serverDate = 0, serverTime = 0;
     bool haveServerDate = false;
-    // Held for the whole body: a reader that asks for the lookup again may be handed a newer one.
-    const std::shared_ptr<IQuoteCodeLookup> held = quoteCodeLookup();
-    IQuoteCodeLookup& lookup = *held;
+    TableQuoteCodes codes;
     for (int item = 0; item < count; ++item) {
         if (length - offset < kCodeKeySize + 2) {
             FEEDSTORE_ERROR("QuoteServer::onSubscribeData",
@@ -351,7 +349,7 @@ void QuoteServer::onSubscribeData(int requestId, const char* body, int length)
         int used = -1;
         if (dataType <= 3) {
             used = readFreshTableQuote(dataType, body + offset, length - offset,
-                                       record.value.emplace<common::TableQuote>(), lookup);
+                                       record.value.emplace<common::TableQuote>(), codes);
         } else if (dataType == 4) {
             if (!haveServerDate)
                 haveServerDate = TimeHelper::getServerTime(serverDate, serverTime);
@@ -387,8 +385,10 @@ void QuoteServer::onSubscribeData(int requestId, const char* body, int length)
         offset += used;
 
         // Short-term events are subscribed under nine spaces, which the key text drops.
-        const SubscribeMessageEx key(dataType == 17 ? std::string(kShortTermKey) : code,
-                                     static_cast<uint16_t>(dataType));
+        const auto type = static_cast<uint16_t>(dataType);
+        const SubscribeMessageEx key = dataType == 17
+                                           ? SubscribeMessageEx(std::string(kShortTermKey), type)
+                                           : SubscribeMessageEx(code, type);
         std::vector<int> subscribers;
         {
             std::lock_guard<std::mutex> lock(m_subscribeMutex);
@@ -396,6 +396,8 @@ void QuoteServer::onSubscribeData(int requestId, const char* body, int length)
             if (found != m_subscriptions.end())
                 subscribers = found->second;
         }
+        if (subscribers.empty())
+            continue;
         std::vector<std::pair<int, std::shared_ptr<common::QuoteDataCallBacker>>> callBackers;
         {
             std::lock_guard<std::mutex> lock(m_requestMutex);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "quoteserver/QuoteCodeLookup.h"
 #include "quoteserver/QuoteRecordReaders.h"
@@ -24,20 +25,73 @@ double price(const char* p)
     return readFloat(p) * 1000.0;
 }
 
-// The security of the record's code text; a text the store does not know becomes the security
-// the text names with the reader's kind word.
-void readSecurity(const char* p, const char* kindWord, common::TableQuote& quote,
-                  IQuoteCodeLookup& lookup)
+} // namespace
+
+// Direct-mapped by the raw key and the kind: an entry answers while its key bytes, kind, lookup
+// and version are the reader's.
+struct SecurityMemo {
+    struct Entry {
+        char key[kCodeKeySize] = {};
+        int kind = -1;
+        uint64_t version = 0;
+        common::CodeID code;
+    };
+    static constexpr size_t kEntries = 256;
+    std::shared_ptr<IQuoteCodeLookup> lookup; // the one the entries came from
+    Entry entries[kEntries];
+
+    static size_t slotOf(const char* key, int kind)
+    {
+        uint64_t head = 0;
+        std::memcpy(&head, key, 8);
+        head ^= (uint64_t(static_cast<unsigned char>(key[8])) << 8) ^ uint64_t(kind);
+        return static_cast<size_t>((head * 0x9E3779B97F4A7C15ull) >> 56) % kEntries;
+    }
+};
+
+namespace {
+SecurityMemo& threadMemo()
 {
-    const std::string key = codeKeyText(p);
-    if (lookup.findCodeID(key, quote.code))
-        return;
-    common::CodeID code;
-    if (CodeIdFromString(key + "." + kindWord, code))
-        quote.code = code;
-    else
-        quote.code = common::CodeID(util::codeTypeFromString(kindWord), common::MARKET_OTHER, key);
+    thread_local SecurityMemo memo;
+    return memo;
 }
+} // namespace
+
+TableQuoteCodes::TableQuoteCodes() : m_lookup(quoteCodeLookup()), m_memo(threadMemo())
+{
+    if (m_memo.lookup != m_lookup) {
+        for (auto& entry : m_memo.entries)
+            entry.kind = -1;
+        m_memo.lookup = m_lookup;
+    }
+    m_version = m_lookup->answersVersion();
+}
+
+TableQuoteCodes::~TableQuoteCodes() = default;
+
+void TableQuoteCodes::read(const char* key, int kind, const char* kindWord, common::CodeID& code)
+{
+    SecurityMemo::Entry& entry = m_memo.entries[SecurityMemo::slotOf(key, kind)];
+    if (entry.kind == kind && entry.version == m_version &&
+        std::memcmp(entry.key, key, kCodeKeySize) == 0) {
+        code = entry.code;
+        return;
+    }
+    const std::string text = codeKeyText(key);
+    if (!m_lookup->findCodeID(text, code)) {
+        common::CodeID named;
+        if (CodeIdFromString(text + "." + kindWord, named))
+            code = named;
+        else
+            code = common::CodeID(util::codeTypeFromString(kindWord), common::MARKET_OTHER, text);
+    }
+    std::memcpy(entry.key, key, kCodeKeySize);
+    entry.kind = kind;
+    entry.version = m_version;
+    entry.code = code;
+}
+
+namespace {
 
 void notePrices(const common::TableQuote& quote, double limitUp, double limitDown,
                 IQuoteCodeLookup& lookup)
@@ -100,12 +154,11 @@ int tableQuoteRecordSize(int kind)
 }
 
 namespace {
-int fillIndexQuote(const char* p, int available, common::TableQuote& q,
-                IQuoteCodeLookup& lookup)
+int fillIndexQuote(const char* p, int available, common::TableQuote& q, TableQuoteCodes& codes)
 {
     if (available < kIndexSize)
         return -1;
-    readSecurity(p, "index", q, lookup);
+    codes.read(p, TableKind_Index, "index", q.code);
     q.previousClose = price(p + 9);
     q.open = price(p + 13);
     q.high = price(p + 17);
@@ -132,7 +185,7 @@ int fillIndexQuote(const char* p, int available, common::TableQuote& q,
     q.circulatingMarketValue = readDouble(p + 169);
     q.thirdExtra = readU64(p + 177);
     q.amplitude = q.previousClose == 0 ? 0 : (q.high - q.low) / q.previousClose * 100.0;
-    notePrices(q, 0, 0, lookup);
+    notePrices(q, 0, 0, codes.lookup());
     return kIndexSize;
 }
 } // namespace
@@ -142,16 +195,16 @@ int readIndexQuote(const char* p, int available, common::TableQuote& q)
     if (available < kIndexSize)
         return -1;
     q = common::TableQuote{};
-    return fillIndexQuote(p, available, q, *quoteCodeLookup());
+    TableQuoteCodes codes;
+    return fillIndexQuote(p, available, q, codes);
 }
 
 namespace {
-int fillStockQuote(const char* p, int available, common::TableQuote& q,
-                IQuoteCodeLookup& lookup)
+int fillStockQuote(const char* p, int available, common::TableQuote& q, TableQuoteCodes& codes)
 {
     if (available < kStockSize)
         return -1;
-    readSecurity(p, "stock", q, lookup);
+    codes.read(p, TableKind_Stock, "stock", q.code);
     readTradedHead(p, q);
     q.change = price(p + 73);
     q.changeRatio = readFloat(p + 77);
@@ -164,7 +217,7 @@ int fillStockQuote(const char* p, int available, common::TableQuote& q,
     q.totalMarketValue = readDouble(p + 213);
     q.circulatingMarketValue = readDouble(p + 221);
     q.thirdExtra = readU64(p + 229);
-    notePrices(q, q.limitUpPrice, q.limitDownPrice, lookup);
+    notePrices(q, q.limitUpPrice, q.limitDownPrice, codes.lookup());
     return kStockSize;
 }
 } // namespace
@@ -174,16 +227,16 @@ int readStockQuote(const char* p, int available, common::TableQuote& q)
     if (available < kStockSize)
         return -1;
     q = common::TableQuote{};
-    return fillStockQuote(p, available, q, *quoteCodeLookup());
+    TableQuoteCodes codes;
+    return fillStockQuote(p, available, q, codes);
 }
 
 namespace {
-int fillFundQuote(const char* p, int available, common::TableQuote& q,
-                IQuoteCodeLookup& lookup)
+int fillFundQuote(const char* p, int available, common::TableQuote& q, TableQuoteCodes& codes)
 {
     if (available < kFundSize)
         return -1;
-    readSecurity(p, "fund", q, lookup);
+    codes.read(p, TableKind_Fund, "fund", q.code);
     readTradedHead(p, q);
     q.previousNetAssetValue = readFloat(p + 73);
     q.change = price(p + 77);
@@ -192,7 +245,7 @@ int fillFundQuote(const char* p, int available, common::TableQuote& q,
     q.fiveMinuteChange = readFloat(p + 197);
     q.amplitude = readFloat(p + 201);
     q.thirdExtra = readU64(p + 205);
-    notePrices(q, q.limitUpPrice, q.limitDownPrice, lookup);
+    notePrices(q, q.limitUpPrice, q.limitDownPrice, codes.lookup());
     return kFundSize;
 }
 } // namespace
@@ -202,16 +255,16 @@ int readFundQuote(const char* p, int available, common::TableQuote& q)
     if (available < kFundSize)
         return -1;
     q = common::TableQuote{};
-    return fillFundQuote(p, available, q, *quoteCodeLookup());
+    TableQuoteCodes codes;
+    return fillFundQuote(p, available, q, codes);
 }
 
 namespace {
-int fillBondQuote(const char* p, int available, common::TableQuote& q,
-                IQuoteCodeLookup& lookup)
+int fillBondQuote(const char* p, int available, common::TableQuote& q, TableQuoteCodes& codes)
 {
     if (available < kBondSize)
         return -1;
-    readSecurity(p, "bond", q, lookup);
+    codes.read(p, TableKind_Bond, "bond", q.code);
     q.previousClose = price(p + 9);
     q.currentVolume = readU32(p + 13);
     q.outerVolume = readU64(p + 17);
@@ -227,7 +280,7 @@ int fillBondQuote(const char* p, int available, common::TableQuote& q,
     readLevelsAndOrders(p + 73, q);
     q.amplitude = readFloat(p + 185);
     q.thirdExtra = readU64(p + 189);
-    notePrices(q, 0, 0, lookup);
+    notePrices(q, 0, 0, codes.lookup());
     return kBondSize;
 }
 } // namespace
@@ -237,21 +290,22 @@ int readBondQuote(const char* p, int available, common::TableQuote& q)
     if (available < kBondSize)
         return -1;
     q = common::TableQuote{};
-    return fillBondQuote(p, available, q, *quoteCodeLookup());
+    TableQuoteCodes codes;
+    return fillBondQuote(p, available, q, codes);
 }
 
 int readFreshTableQuote(int kind, const char* bytes, int available, common::TableQuote& quote,
-                        IQuoteCodeLookup& lookup)
+                        TableQuoteCodes& codes)
 {
     switch (kind) {
     case TableKind_Index:
-        return fillIndexQuote(bytes, available, quote, lookup);
+        return fillIndexQuote(bytes, available, quote, codes);
     case TableKind_Stock:
-        return fillStockQuote(bytes, available, quote, lookup);
+        return fillStockQuote(bytes, available, quote, codes);
     case TableKind_Fund:
-        return fillFundQuote(bytes, available, quote, lookup);
+        return fillFundQuote(bytes, available, quote, codes);
     case TableKind_Bond:
-        return fillBondQuote(bytes, available, quote, lookup);
+        return fillBondQuote(bytes, available, quote, codes);
     default:
         return -1;
     }
@@ -259,7 +313,8 @@ int readFreshTableQuote(int kind, const char* bytes, int available, common::Tabl
 
 int readFreshTableQuote(int kind, const char* bytes, int available, common::TableQuote& quote)
 {
-    return readFreshTableQuote(kind, bytes, available, quote, *quoteCodeLookup());
+    TableQuoteCodes codes;
+    return readFreshTableQuote(kind, bytes, available, quote, codes);
 }
 
 int readTableQuote(int kind, const char* bytes, int available, common::TableQuote& quote)
@@ -302,9 +357,7 @@ bool decodeTableQuote(const char* body, int length, std::vector<common::TableQuo
     const int count = readU16(body);
     int offset = 2;
     reserveRecords(quotes, count, length - offset);
-    // Held for the whole body: a reader that asks for the lookup again may be handed a newer one.
-    const std::shared_ptr<IQuoteCodeLookup> held = quoteCodeLookup();
-    IQuoteCodeLookup& lookup = *held;
+    TableQuoteCodes codes;
     for (int item = 0; item < count; ++item) {
         if (length - offset < 2) {
             std::snprintf(text, sizeof text, "count %d but the body ends after %d items", count,
@@ -319,8 +372,8 @@ bool decodeTableQuote(const char* body, int length, std::vector<common::TableQuo
             problem = text;
             return false;
         }
-        const int used = readFreshTableQuote(kind, body + offset, length - offset,
-                                             quotes.emplace_back(), lookup);
+        const int used =
+            readFreshTableQuote(kind, body + offset, length - offset, quotes.emplace_back(), codes);
         if (used < 0) {
             quotes.pop_back();
             std::snprintf(text, sizeof text, "item %d of kind %d cut by the body's end", item,
@@ -351,12 +404,10 @@ bool decodeTableQuoteSort(const char* body, int length, std::vector<common::Tabl
     }
     int offset = 4;
     reserveRecords(quotes, count, length - offset);
-    // Held for the whole body: a reader that asks for the lookup again may be handed a newer one.
-    const std::shared_ptr<IQuoteCodeLookup> held = quoteCodeLookup();
-    IQuoteCodeLookup& lookup = *held;
+    TableQuoteCodes codes;
     for (int item = 0; item < count; ++item) {
-        const int used = readFreshTableQuote(kind, body + offset, length - offset,
-                                             quotes.emplace_back(), lookup);
+        const int used =
+            readFreshTableQuote(kind, body + offset, length - offset, quotes.emplace_back(), codes);
         if (used < 0) {
             quotes.pop_back();
             std::snprintf(text, sizeof text, "count %d but the body ends after %d records", count,

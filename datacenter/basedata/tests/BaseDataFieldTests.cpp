@@ -177,6 +177,27 @@ TEST(BaseDataReplyTest, AMissingKindReplacesNothingButKeysStay)
     EXPECT_TRUE(store->findCodeID("101001.BK", code).success);
 }
 
+// Readers that keep the store's answers (the quote server's record readers) ask again once its
+// key version moved: it moves when a reply teaches the store keys it did not know.
+TEST(BaseDataReplyTest, TheKeyVersionMovesWhenTheStoreLearnsKeys)
+{
+    basedatatest::StoreHarness harness;
+    auto store = harness.makeStore("http://127.0.0.1:9");
+    const uint64_t before = store->codeKeyVersion();
+    common::CodeID code;
+    EXPECT_FALSE(store->findCodeID("510010.SH", code).success);
+    Json::Value reply;
+    ASSERT_TRUE(feedstore::parseJsonText(
+        R"({"gp":{"600000.SH":{}},"jj":{"510010.SH":{}},"zq":{"113001.SH":{}},"zs":{"000300.SH":{}},"bk":{}})",
+        reply));
+    BasicData message;
+    store->parseBaseData(reply, message);
+    EXPECT_TRUE(store->findCodeID("510010.SH", code).success);
+    const uint64_t learned = store->codeKeyVersion();
+    EXPECT_NE(learned, before);
+    EXPECT_EQ(store->codeKeyVersion(), learned); // still while nothing changes
+}
+
 // An index listed twice (two keys that trim to one) carries the series codes of both entries,
 // in memory and in the cache alike; a record whose texts are not UTF-8 is skipped alone, while
 // a reply most of whose records are is refused whole.

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "QuotePeer.h"
+#include "quoteserver/QuoteCodeLookup.h"
 #include "quoteserver/TableQuoteReaders.h"
 #include "quoteserver/WireBytes.h"
 
@@ -457,4 +458,79 @@ TEST(TableQuoteReaderTest, UnknownCodeTextNamesItsSecurityByTheKindWord)
     ASSERT_EQ(readStockQuote(record.data(), static_cast<int>(record.size()), quote), 237);
     EXPECT_EQ(quote.code.code, "ABC");
     EXPECT_EQ(quote.code.kind, common::KIND_STOCK);
+}
+
+namespace {
+
+// Knows what the test tells it; counts the questions.
+class TeachableLookup : public IQuoteCodeLookup {
+public:
+    bool codeKey(const common::CodeID&, std::string&) override { return false; }
+    bool findCodeID(const std::string& key, common::CodeID& code) override
+    {
+        ++asked;
+        auto found = known.find(key);
+        if (found == known.end())
+            return false;
+        code = found->second;
+        return true;
+    }
+    void notePrices(const common::CodeID&, double, double, double) override {}
+    uint64_t answersVersion() override { return version; }
+
+    std::map<std::string, common::CodeID> known;
+    uint64_t version = 1;
+    int asked = 0;
+};
+
+struct RestoreLookup {
+    ~RestoreLookup() { setQuoteCodeLookup(nullptr); }
+};
+
+std::vector<common::TableQuote> decoded(const std::string& body)
+{
+    std::vector<common::TableQuote> quotes;
+    std::string problem;
+    EXPECT_TRUE(decodeTableQuote(body.data(), static_cast<int>(body.size()), quotes, problem))
+        << problem;
+    return quotes;
+}
+
+} // namespace
+
+// A body names the same securities again and again: the lookup is asked once a key while its
+// answers stand, again once it says they changed, and a lookup put in place answers at once.
+TEST(TableQuoteReaderTest, SecuritiesAreAskedOnceAKeyWhileTheLookupsAnswersStand)
+{
+    RestoreLookup restore;
+    auto lookup = std::make_shared<TeachableLookup>();
+    setQuoteCodeLookup(lookup);
+    const std::string body = u16(3) + item("600000.SH", 10) + item("600000.SH", 20) +
+                             item("000001.SH", 10);
+    const auto first = decoded(body);
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_EQ(lookup->asked, 2); // two keys
+    // Unknown to the lookup: named by the key text and the record's kind.
+    EXPECT_EQ(first[0].code, common::CodeID(common::KIND_STOCK, common::MARKET_SH, "600000"));
+    EXPECT_EQ(first[1].code, first[0].code);
+    EXPECT_EQ(first[2].code, common::CodeID(common::KIND_INDEX, common::MARKET_SH, "000001"));
+
+    // The lookup learns a security and says so.
+    const common::CodeID learned(common::KIND_FUND, common::MARKET_SZ, "L1");
+    lookup->known["600000.SH"] = learned;
+    lookup->version = 2;
+    const auto second = decoded(body);
+    EXPECT_EQ(second[0].code, learned);
+    EXPECT_EQ(second[1].code, learned);
+    EXPECT_EQ(second[2].code, first[2].code);
+    EXPECT_EQ(lookup->asked, 4);
+    decoded(body);
+    EXPECT_EQ(lookup->asked, 4);
+
+    // Another lookup, with the same version: its own answers, not the kept ones.
+    auto other = std::make_shared<TeachableLookup>();
+    other->version = 2;
+    other->known["600000.SH"] = common::CodeID(common::KIND_BOND, common::MARKET_SH, "O1");
+    setQuoteCodeLookup(other);
+    EXPECT_EQ(decoded(body)[0].code, other->known["600000.SH"]);
 }

@@ -127,6 +127,7 @@ public:
             for (Row& row : m_rows)
                 if (wParam < row.texts.size())
                     row.texts.erase(row.texts.begin() + long(wParam));
+            layout();
             redraw();
             return TRUE;
         case LVM_GETCOLUMN:
@@ -299,9 +300,17 @@ public:
         case WM_HSCROLL:
             onHorizontalScroll(LOWORD(wParam), HIWORD(wParam));
             return 0;
-        case WM_MOUSEWHEEL:
-            scrollTo(m_top - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3);
+        case WM_MOUSEWHEEL: {
+            // Three rows a notch; with Shift held, a report view whose columns run past it goes
+            // sideways by three steps.
+            const int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
+            if (report() && (GET_KEYSTATE_WPARAM(wParam) & MK_SHIFT) &&
+                columnsWidth() > clientSize().cx)
+                scrollSideways(m_scrollX - notches * 3 * kSidewaysStep);
+            else
+                scrollTo(m_top - notches * 3);
             return 0;
+        }
         case WM_SETFOCUS:
         case WM_KILLFOCUS: {
             redraw();
@@ -457,6 +466,13 @@ private:
     void layout()
     {
         m_rowHeight = 0;
+        placeHeader();
+        updateScroll();
+    }
+
+    // The header spans the client and moves sideways with the columns.
+    void placeHeader()
+    {
         RECT client;
         GetClientRect(m_window, &client);
         m_headerHeight = 0;
@@ -474,7 +490,6 @@ private:
         } else {
             ShowWindow(m_header, SW_HIDE);
         }
-        updateScroll();
     }
 
     // Cached: recomputed when the font, the images or the extended style change.
@@ -602,6 +617,8 @@ private:
     // wider than the report view scroll it sideways by pixels; the icon views have none.
     void updateScroll()
     {
+        if (report() && !(style() & LVS_NOSCROLL))
+            placeBars();
         SCROLLINFO info;
         info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
         info.nMin = 0;
@@ -616,7 +633,10 @@ private:
         if (report()) {
             SIZE area = clientSize();
             int width = columnsWidth();
+            const int before = m_scrollX;
             m_scrollX = std::clamp(m_scrollX, 0, std::max(0, width - int(area.cx)));
+            if (m_scrollX != before)
+                placeHeader(); // less to scroll: the header keeps with the rows
             if (width > area.cx) {
                 across.nMax = width - 1;
                 across.nPage = UINT(area.cx);
@@ -625,16 +645,41 @@ private:
         } else {
             m_scrollX = 0;
         }
-        // A report view shows its vertical bar while its rows run past the page, as the system's
-        // list views do whether or not they were made with one (LVS_NOSCROLL: never).
-        if (report() && !(style() & LVS_NOSCROLL)) {
-            const bool wanted = lineCount() > linesPerPage();
-            if (wanted != ((GetWindowLongPtr(m_window, GWL_STYLE) & WS_VSCROLL) != 0))
-                ShowScrollBar(m_window, SB_VERT, wanted ? TRUE : FALSE);
-        }
         SetScrollInfo(m_window, listView() ? SB_HORZ : SB_VERT, &info, TRUE);
         SetScrollInfo(m_window, listView() ? SB_VERT : SB_HORZ, listView() ? &none : &across,
                       TRUE);
+    }
+
+    // A report view shows its vertical bar while its rows run past the page and its horizontal
+    // bar while its columns run past the client, as the system's list views do whether or not
+    // they were made with them (LVS_NOSCROLL: never). Each bar takes room from the other's
+    // page, so both are decided on the area the window would have without bars.
+    void placeBars()
+    {
+        const DWORD current = DWORD(GetWindowLongPtr(m_window, GWL_STYLE));
+        const int barWidth = GetSystemMetrics(SM_CXVSCROLL);
+        const int barHeight = GetSystemMetrics(SM_CYHSCROLL);
+        RECT client;
+        GetClientRect(m_window, &client);
+        const int width = client.right + ((current & WS_VSCROLL) ? barWidth : 0);
+        const int height = client.bottom + ((current & WS_HSCROLL) ? barHeight : 0);
+        auto rowsRunPast = [&](int pageHeight) {
+            int page = std::max(1, (pageHeight - m_headerHeight) / std::max(1, rowHeight()));
+            return count() > page;
+        };
+        const int columns = columnsWidth();
+        bool vertical = rowsRunPast(height);
+        bool horizontal = columns > width - (vertical ? barWidth : 0);
+        if (horizontal && !vertical)
+            vertical = rowsRunPast(height - barHeight);
+        const bool changed = horizontal != ((current & WS_HSCROLL) != 0) ||
+                             vertical != ((current & WS_VSCROLL) != 0);
+        if (horizontal != ((current & WS_HSCROLL) != 0))
+            ShowScrollBar(m_window, SB_HORZ, horizontal ? TRUE : FALSE);
+        if (vertical != ((current & WS_VSCROLL) != 0))
+            ShowScrollBar(m_window, SB_VERT, vertical ? TRUE : FALSE);
+        if (changed)
+            placeHeader(); // spans the new client
     }
 
     void scrollTo(int top)
@@ -653,7 +698,7 @@ private:
         m_scrollX = x;
         updateScroll(); // clamps
         if (m_scrollX != before) {
-            layout(); // the header follows
+            placeHeader(); // the header follows
             redraw();
         }
     }

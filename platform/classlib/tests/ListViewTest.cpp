@@ -476,6 +476,199 @@ TEST_F(ListViewFixture, AReportViewShowsItsVerticalBarWhileItsRowsRunPastThePage
     DestroyWindow(list);
 }
 
+// Columns wider than a report view bring its horizontal bar and columns that fit take it away,
+// made with `WS_HSCROLL` or without (LVS_NOSCROLL: never). Each bar narrows the other's page:
+// rows that fit only below no horizontal bar bring the vertical one too, and so do columns that
+// fit only beside no vertical bar.
+TEST_F(ListViewFixture, AReportViewShowsItsHorizontalBarWhileItsColumnsRunPastTheView)
+{
+    auto setWidths = [](HWND list, int width) {
+        for (int c = 0; c < 3; ++c)
+            SendMessage(list, LVM_SETCOLUMNWIDTH, WPARAM(c), MAKELPARAM(width, 0));
+    };
+    auto bars = [](HWND list) {
+        LONG_PTR style = GetWindowLongPtr(list, GWL_STYLE);
+        return std::make_pair((style & WS_HSCROLL) != 0, (style & WS_VSCROLL) != 0);
+    };
+    auto across = [](HWND list) {
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_ALL;
+        GetScrollInfo(list, SB_HORZ, &info);
+        return info;
+    };
+    const int bar = GetSystemMetrics(SM_CYHSCROLL);
+    struct Case {
+        const char* name;
+        DWORD style;
+        int rows, columnWidth;
+        bool horizontal, vertical;
+    };
+    for (const Case c : {Case{"columns that fit", 0, 5, 100, false, false},
+                         Case{"columns past the view", 0, 5, 200, true, false},
+                         Case{"rows and columns past the view", 0, 40, 200, true, true},
+                         Case{"columns that fit only beside no vertical bar", 0, 40, 133, true, true},
+                         Case{"columns that fit, made with the bar", WS_HSCROLL, 5, 100, false, false},
+                         Case{"columns past the view, LVS_NOSCROLL", LVS_NOSCROLL, 40, 200, false, false}}) {
+        SCOPED_TRACE(c.name);
+        HWND list = makeList(c.style, LVS_EX_FULLROWSELECT, c.rows);
+        setWidths(list, c.columnWidth);
+        EXPECT_EQ(bars(list), std::make_pair(c.horizontal, c.vertical));
+        RECT client;
+        GetClientRect(list, &client);
+        EXPECT_EQ(client.right, 400 - (c.vertical ? bar : 0));
+        EXPECT_EQ(client.bottom, 300 - (c.horizontal ? bar : 0));
+        if (c.horizontal) {
+            SCROLLINFO info = across(list);
+            EXPECT_EQ(info.nMax, 3 * c.columnWidth - 1);
+            EXPECT_EQ(int(info.nPage), client.right);
+        }
+        DestroyWindow(list);
+    }
+    // Five rows that fill the list, four of which fit above a horizontal bar: wide columns bring
+    // both bars, narrow ones take both away.
+    HWND list = makeList(0, LVS_EX_FULLROWSELECT, 5);
+    RECT first = rowRect(list, 0);
+    const int row = first.bottom - first.top;
+    SetWindowPos(list, nullptr, 0, 0, 400, first.top + std::max(5 * row, 4 * row + bar),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(bars(list), std::make_pair(false, false));
+    setWidths(list, 200);
+    EXPECT_EQ(bars(list), std::make_pair(true, true));
+    // A row fewer takes the vertical bar away: the header spans the wider client again and,
+    // when the view was scrolled to its right end, keeps with the rows as they scroll back.
+    for (const auto [scrolled, after] : {std::pair{100, 100}, std::pair{600 - (400 - bar), 200}}) {
+        SCOPED_TRACE(scrolled);
+        SendMessage(list, LVM_SCROLL, WPARAM(scrolled - int(across(list).nPos)), 0);
+        ASSERT_EQ(int(across(list).nPos), scrolled);
+        SendMessage(list, LVM_DELETEITEM, 4, 0);
+        EXPECT_EQ(bars(list), std::make_pair(true, false));
+        EXPECT_EQ(int(across(list).nPos), after);
+        RECT second{};
+        second.top = 1;
+        second.left = LVIR_BOUNDS;
+        SendMessage(list, LVM_GETSUBITEMRECT, 0, LPARAM(&second));
+        EXPECT_EQ(second.left, 200 - after);
+        RECT outer, header;
+        GetWindowRect(list, &outer);
+        GetWindowRect(HWND(SendMessage(list, LVM_GETHEADER, 0, 0)), &header);
+        EXPECT_EQ(header.left - outer.left, -after);
+        EXPECT_EQ(header.right, outer.right);
+        LVITEM item{};
+        item.mask = LVIF_TEXT;
+        item.iItem = 4;
+        item.pszText = const_cast<char*>("600004");
+        SendMessage(list, LVM_INSERTITEM, 0, LPARAM(&item));
+        EXPECT_EQ(bars(list), std::make_pair(true, true));
+    }
+    setWidths(list, 100);
+    EXPECT_EQ(bars(list), std::make_pair(false, false));
+    DestroyWindow(list);
+}
+
+// The horizontal bar is worked with the mouse: its arrows, its track and its thumb move the rows
+// and the header by the same amount, and so does the wheel with Shift held.
+TEST_F(ListViewFixture, TheHorizontalBarScrollsRowsAndHeaderTogether)
+{
+    HWND list = makeList(0, LVS_EX_FULLROWSELECT, 5);
+    for (int c = 0; c < 3; ++c)
+        SendMessage(list, LVM_SETCOLUMNWIDTH, WPARAM(c), MAKELPARAM(200, 0));
+    ASSERT_TRUE(GetWindowLongPtr(list, GWL_STYLE) & WS_HSCROLL);
+    HWND header = HWND(SendMessage(list, LVM_GETHEADER, 0, 0));
+    RECT outer;
+    GetWindowRect(list, &outer);
+    const int barY = outer.bottom - 9, rightArrow = outer.right - 9, leftArrow = outer.left + 9;
+    auto click = [](int x, int y) {
+        platform::injectMouseClick(platform::MouseButton::Left, x, y);
+        platform::pumpMessages();
+    };
+    auto drag = [](int fromX, int toX, int y) {
+        platform::injectMouseButton(platform::MouseButton::Left, true, fromX, y);
+        platform::injectMouseMove((fromX + toX) / 2, y);
+        platform::injectMouseMove(toX, y);
+        platform::injectMouseButton(platform::MouseButton::Left, false, toX, y);
+        platform::pumpMessages();
+    };
+    // Where the thumb is now (the bar has a square arrow at each end).
+    auto thumbMiddle = [&] {
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_ALL;
+        GetScrollInfo(list, SB_HORZ, &info);
+        const int arrow = GetSystemMetrics(SM_CYHSCROLL), track = 400 - 2 * arrow;
+        const int span = info.nMax - info.nMin + 1, length = track * int(info.nPage) / span;
+        const int travel = span - int(info.nPage);
+        return outer.left + arrow + (track - length) * info.nPos / travel + length / 2;
+    };
+    struct Step {
+        const char* action;
+        std::function<void()> run;
+        int scrolled; // -1: somewhere strictly between the ends
+    };
+    const Step steps[] = {
+        {"right arrow", [&] { click(rightArrow, barY); }, 16},
+        {"track right of the thumb", [&] { click(outer.right - 40, barY); }, 200},
+        {"left arrow", [&] { click(leftArrow, barY); }, 184},
+        {"thumb dragged past the left end", [&] { drag(thumbMiddle(), outer.left - 100, barY); }, 0},
+        {"thumb dragged a little way", [&] { int x = thumbMiddle(); drag(x, x + 50, barY); }, -1},
+        {"thumb dragged past the right end", [&] { drag(thumbMiddle(), outer.right + 100, barY); }, 200},
+        {"wheel up with Shift", [&] {
+             SetFocus(list); // the wheel turns the focus window
+             platform::injectKey(VK_SHIFT, true);
+             platform::injectMouseWheel(WHEEL_DELTA, (outer.left + outer.right) / 2, outer.top + 60);
+             platform::injectKey(VK_SHIFT, false);
+             platform::pumpMessages();
+         }, 200 - 3 * 16},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.action);
+        step.run();
+        const int position = GetScrollPos(list, SB_HORZ);
+        if (step.scrolled >= 0) {
+            EXPECT_EQ(position, step.scrolled);
+        } else {
+            EXPECT_GT(position, 0);
+            EXPECT_LT(position, 200);
+        }
+        RECT second{};
+        second.top = 1;
+        second.left = LVIR_BOUNDS;
+        SendMessage(list, LVM_GETSUBITEMRECT, 0, LPARAM(&second));
+        EXPECT_EQ(second.left, 200 - position);
+        RECT placed;
+        GetWindowRect(header, &placed);
+        EXPECT_EQ(placed.left - outer.left, -position);
+        // A click on the rows lands on the cell under the pointer.
+        LVHITTESTINFO hit{};
+        hit.pt = POINT{350, 40};
+        SendMessage(list, LVM_SUBITEMHITTEST, 0, LPARAM(&hit));
+        EXPECT_EQ(hit.iSubItem, (350 + position) / 200);
+    }
+    // The second column's divider dragged 60 pixels to the left narrows it to 140: the view
+    // can then scroll only 140 pixels, and the header keeps with the rows.
+    ASSERT_EQ(GetScrollPos(list, SB_HORZ), 152);
+    const int divider = outer.left + 400 - 152, headerY = outer.top + 8;
+    drag(divider, divider - 60, headerY);
+    EXPECT_EQ(SendMessage(list, LVM_GETCOLUMNWIDTH, 1, 0), 140);
+    EXPECT_EQ(GetScrollPos(list, SB_HORZ), 140);
+    RECT placed;
+    GetWindowRect(header, &placed);
+    EXPECT_EQ(placed.left - outer.left, -140);
+    RECT third{};
+    third.top = 2;
+    third.left = LVIR_BOUNDS;
+    SendMessage(list, LVM_GETSUBITEMRECT, 0, LPARAM(&third));
+    EXPECT_EQ(third.left, 340 - 140);
+    // Columns narrowed to fit take the bar away and bring the rows and the header home.
+    for (int c = 0; c < 3; ++c)
+        SendMessage(list, LVM_SETCOLUMNWIDTH, WPARAM(c), MAKELPARAM(100, 0));
+    EXPECT_FALSE(GetWindowLongPtr(list, GWL_STYLE) & WS_HSCROLL);
+    GetWindowRect(header, &placed);
+    EXPECT_EQ(placed.left, outer.left);
+    EXPECT_EQ(rowRect(list, 0).left, 0);
+    DestroyWindow(list);
+}
+
 TEST_F(ListViewFixture, IconAndListViewsLookRight)
 {
     // Two 32 x 32 images: a blue square and a red one.

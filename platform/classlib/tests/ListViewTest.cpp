@@ -537,7 +537,7 @@ TEST_F(ListViewFixture, AReportViewShowsItsHorizontalBarWhileItsColumnsRunPastTh
     EXPECT_EQ(bars(list), std::make_pair(true, true));
     // A row fewer takes the vertical bar away: the header spans the wider client again and,
     // when the view was scrolled to its right end, keeps with the rows as they scroll back.
-    for (const auto [scrolled, after] : {std::pair{100, 100}, std::pair{600 - (400 - bar), 200}}) {
+    for (const auto& [scrolled, after] : {std::pair{100, 100}, std::pair{600 - (400 - bar), 200}}) {
         SCOPED_TRACE(scrolled);
         SendMessage(list, LVM_SCROLL, WPARAM(scrolled - int(across(list).nPos)), 0);
         ASSERT_EQ(int(across(list).nPos), scrolled);

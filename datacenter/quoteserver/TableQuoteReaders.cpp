@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "quoteserver/QuoteCodeLookup.h"
 #include "quoteserver/QuoteRecordReaders.h"
@@ -52,8 +53,11 @@ struct SecurityMemo {
 namespace {
 SecurityMemo& threadMemo()
 {
-    thread_local SecurityMemo memo;
-    return memo;
+    // Made for the threads that read tables only.
+    thread_local std::unique_ptr<SecurityMemo> memo;
+    if (!memo)
+        memo = std::make_unique<SecurityMemo>();
+    return *memo;
 }
 } // namespace
 

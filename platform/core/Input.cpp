@@ -21,6 +21,8 @@ struct InputState {
     HWND hoverWindow = nullptr; // TrackMouseEvent hover tracking
     POINT hoverPoint{0, 0};
     HWND lastUnderCursor = nullptr;
+    // The display said the pointer left our windows, and no move into one came since.
+    bool pointerOutside = false;
     HCURSOR cursor = nullptr;
     POINT cursorPosition{0, 0};
     std::array<BYTE, 256> asyncKeys{};   // state as injected
@@ -194,6 +196,7 @@ void pointerLeftOurWindows(POINT screen)
         state.tracked = nullptr;
         state.lastUnderCursor = nullptr;
         state.hoverWindow = nullptr;
+        state.pointerOutside = true;
     }
     if (leaving)
         PostMessage(leaving, WM_MOUSELEAVE, 0, 0);
@@ -404,10 +407,17 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* track)
     if (!track || track->cbSize < sizeof(TRACKMOUSEEVENT))
         return FALSE;
     InputState& state = input();
-    std::lock_guard guard(state.lock);
+    std::unique_lock guard(state.lock);
     if (track->dwFlags & TME_CANCEL) {
         if (state.tracked == track->hwndTrack)
             state.tracked = nullptr;
+        return TRUE;
+    }
+    if ((track->dwFlags & TME_LEAVE) && state.pointerOutside) {
+        // Asked for after the pointer had gone (a move read from the queue late): the leave is
+        // due now, as the system posts it for a window the pointer is not over.
+        guard.unlock();
+        PostMessage(track->hwndTrack, WM_MOUSELEAVE, 0, 0);
         return TRUE;
     }
     if (track->dwFlags & TME_LEAVE)
@@ -728,6 +738,8 @@ void platform::injectMouseMove(int x, int y)
             state.tracked = nullptr;
         }
         state.lastUnderCursor = target;
+        if (target)
+            state.pointerOutside = false;
     }
     if (leaving)
         PostMessage(leaving, WM_MOUSELEAVE, 0, 0);
@@ -758,6 +770,11 @@ void platform::injectMouseButton(MouseButton button, bool down, int x, int y)
     HWND target = mouseTarget(screen, hit);
     if (!target)
         return;
+    {
+        InputState& state = input();
+        std::lock_guard guard(state.lock);
+        state.pointerOutside = false;
+    }
     UINT message = down ? downMessage : downMessage + 1;
     if (hit == HTERROR) {
         // A press on a disabled window is refused; the dialog that keeps it disabled comes

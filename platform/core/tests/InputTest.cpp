@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "TestWindow.h"
+#include "../WindowState.h"
 
 using namespace quorvin_test;
 
@@ -87,6 +88,33 @@ TEST_F(InputFixture, LeavingATrackedWindowPostsMouseLeave)
     platform::injectMouseMove(350, 150);
     platform::pumpMessages();
     EXPECT_TRUE(find(left, WM_MOUSELEAVE));
+}
+
+// The display tells of the pointer leaving our windows before a window has read the move that
+// brought it in (a window made under the pointer): the leave tracking the window then asks for
+// ends at once, as the system's does for a window the pointer is not over. Once the pointer is
+// back, tracking waits for the next leave again.
+TEST_F(InputFixture, LeaveTrackingAskedForAfterThePointerLeftEndsAtOnce)
+{
+    platform::injectMouseMove(250, 150);
+    platform::core::pointerLeftOurWindows(POINT{900, 700});
+    TRACKMOUSEEVENT track{};
+    track.cbSize = sizeof track;
+    track.dwFlags = TME_LEAVE;
+    track.hwndTrack = leftWindow;
+    TrackMouseEvent(&track);
+    platform::pumpMessages();
+    EXPECT_TRUE(find(left, WM_MOUSELEAVE));
+
+    left.log.clear();
+    platform::injectMouseMove(250, 150);
+    TrackMouseEvent(&track);
+    platform::pumpMessages();
+    EXPECT_FALSE(find(left, WM_MOUSELEAVE));
+    platform::core::pointerLeftOurWindows(POINT{900, 700});
+    platform::pumpMessages();
+    EXPECT_TRUE(find(left, WM_MOUSELEAVE));
+    platform::injectMouseMove(250, 150); // the pointer back in for the cases after this one
 }
 
 TEST_F(InputFixture, KeysGoToTheFocusAndTranslateToCharacters)

@@ -122,7 +122,9 @@ public:
         const int futures = openAndLogIn(kFuturesItem, "futures");
         if (futures < 0)
             return shown;
-        EXPECT_EQ(lines(user.screenshot(run.probe), futures, kDeskHoldingRows), 2); // the demo's two positions
+        // The demo's two positions (the list may show the first before the second).
+        EXPECT_TRUE(waitUntil(10, [&] { return lines(user.screenshot(run.probe), futures, kDeskHoldingRows) == 2; }))
+            << "not the demo's two positions";
         placeConfirmed(futures, kBuyOpen);
         // Filled at once in one push (a lot), which asks for the positions again: a third one.
         EXPECT_TRUE(waitUntil(30, [&] {

@@ -754,12 +754,9 @@ class DemoMarketFeed {
 public:
     bool quote(const std::string& code, double& latest, double& previousClose, std::string& name)
     {
-        uint32_t date = 0;
         int minutes = 0;
-        demoSessionAt(peerkit::marketNowMs(), date, minutes);
         std::lock_guard<std::mutex> guard(m_lock);
-        if (!m_market || m_market->tradingDate() != date)
-            m_market = std::make_unique<peermarket::PeerMarket>(peermarket::kDemoMarketSeed, date);
+        refresh(minutes);
         const peermarket::Security* security = nullptr;
         for (const char* suffix : {".SH", ".SZ", ".BJ"})
             if ((security = m_market->find(code + suffix)) != nullptr && security->kind != peermarket::Index)
@@ -776,12 +773,9 @@ public:
     // price over its previous close.
     bool dayRatio(const std::string& underlying, double& ratio)
     {
-        uint32_t date = 0;
         int minutes = 0;
-        demoSessionAt(peerkit::marketNowMs(), date, minutes);
         std::lock_guard<std::mutex> guard(m_lock);
-        if (!m_market || m_market->tradingDate() != date)
-            m_market = std::make_unique<peermarket::PeerMarket>(peermarket::kDemoMarketSeed, date);
+        refresh(minutes);
         const peermarket::Security* found = m_market->find(underlying);
         for (const peermarket::Security& security : m_market->securities())
             if (!found && security.kind == peermarket::Block && security.name == underlying)
@@ -796,6 +790,16 @@ public:
     }
 
 private:
+    // The market of the market clock's trading day (made again when the date changes) and the
+    // clock's minute of the session; under m_lock.
+    void refresh(int& minutes)
+    {
+        uint32_t date = 0;
+        demoSessionAt(peerkit::marketNowMs(), date, minutes);
+        if (!m_market || m_market->tradingDate() != date)
+            m_market = std::make_unique<peermarket::PeerMarket>(peermarket::kDemoMarketSeed, date);
+    }
+
     std::mutex m_lock;
     std::unique_ptr<peermarket::PeerMarket> m_market;
 };

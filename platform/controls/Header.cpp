@@ -1,6 +1,6 @@
 // "SysHeader32": column headers with text, width, alignment, images, sort arrows and owner
-// drawing; clicks (HDN_ITEMCLICK) and divider tracking (HDN_BEGINTRACK, HDN_TRACK,
-// HDN_ENDTRACK, HDN_ITEMCHANGING/CHANGED) reach the parent.
+// drawing; clicks (HDN_ITEMCLICK), divider tracking (HDN_BEGINTRACK, HDN_TRACK, HDN_ENDTRACK)
+// and every change of an item, dragged or set (HDN_ITEMCHANGING/CHANGED), reach the parent.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -60,11 +60,19 @@ public:
             return TRUE;
         }
         case HDM_SETITEM: {
+            // Asked of the parent (HDN_ITEMCHANGING may refuse) and told to it after.
             auto* item = reinterpret_cast<const HDITEM*>(lParam);
             if (!item || wParam >= m_items.size())
                 return FALSE;
-            apply(m_items[wParam], *item);
+            HDITEM change = *item;
+            NMHEADER header;
+            header.iItem = int(wParam);
+            header.pitem = &change;
+            if (notify(HDN_ITEMCHANGING, &header.hdr) || !alive() || wParam >= m_items.size())
+                return FALSE;
+            apply(m_items[wParam], change);
             redraw();
+            notify(HDN_ITEMCHANGED, &header.hdr);
             return TRUE;
         }
         case HDM_GETITEMRECT: {

@@ -843,7 +843,8 @@ private:
                                      : (in->fmt & 3) == LVCFMT_CENTER ? HDF_CENTER
                                                                       : HDF_LEFT);
         }
-        SendMessage(m_header, HDM_SETITEM, WPARAM(column), LPARAM(&item));
+        if (!SendMessage(m_header, HDM_SETITEM, WPARAM(column), LPARAM(&item)))
+            return FALSE;
         redraw();
         return TRUE;
     }

@@ -669,6 +669,109 @@ TEST_F(ListViewFixture, TheHorizontalBarScrollsRowsAndHeaderTogether)
     DestroyWindow(list);
 }
 
+// A width set on the header itself (HDM_SETITEM) or through LVM_SETCOLUMN is asked of the
+// parent (HDN_ITEMCHANGING, which may refuse it) and told to it (HDN_ITEMCHANGED), and the view
+// follows at once: its horizontal bar, the rows and the header's place.
+TEST_F(ListViewFixture, AWidthSetOnTheHeaderIsNotifiedAndTheViewFollows)
+{
+    struct Notice {
+        UINT code;
+        int item, width;
+        bool operator==(const Notice& o) const
+        {
+            return code == o.code && item == o.item && width == o.width;
+        }
+    };
+    std::vector<Notice> notices;
+    bool refuse = false;
+    auto recordCodes = parent->observe;
+    parent->observe = [&](UINT message, WPARAM wParam, LPARAM lParam) {
+        recordCodes(message, wParam, lParam);
+        auto* header = reinterpret_cast<NMHEADER*>(lParam);
+        if (message == WM_NOTIFY &&
+            (header->hdr.code == HDN_ITEMCHANGING || header->hdr.code == HDN_ITEMCHANGED))
+            notices.push_back({header->hdr.code, header->iItem,
+                               header->pitem && (header->pitem->mask & HDI_WIDTH)
+                                   ? header->pitem->cxy
+                                   : -1});
+    };
+    parent->answer = [&](UINT message, WPARAM, LPARAM lParam, bool& handled) -> LRESULT {
+        handled = refuse && message == WM_NOTIFY &&
+                  reinterpret_cast<NMHDR*>(lParam)->code == HDN_ITEMCHANGING;
+        return handled ? TRUE : 0;
+    };
+    auto across = [](HWND list) {
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_ALL;
+        GetScrollInfo(list, SB_HORZ, &info);
+        return info;
+    };
+    struct Setter {
+        const char* name;
+        std::function<LRESULT(HWND list, int column, int width)> set;
+    };
+    const Setter setters[] = {
+        {"HDM_SETITEM on the header", [](HWND list, int column, int width) {
+             HDITEM item;
+             item.mask = HDI_WIDTH;
+             item.cxy = width;
+             return SendMessage(HWND(SendMessage(list, LVM_GETHEADER, 0, 0)), HDM_SETITEM,
+                                WPARAM(column), LPARAM(&item));
+         }},
+        {"LVM_SETCOLUMN", [](HWND list, int column, int width) {
+             LVCOLUMN item;
+             item.mask = LVCF_WIDTH;
+             item.cx = width;
+             return SendMessage(list, LVM_SETCOLUMN, WPARAM(column), LPARAM(&item));
+         }},
+    };
+    for (const Setter& setter : setters) {
+        SCOPED_TRACE(setter.name);
+        HWND list = makeList(0, LVS_EX_FULLROWSELECT, 5);
+        HWND header = HWND(SendMessage(list, LVM_GETHEADER, 0, 0));
+        notices.clear();
+        // Wider than the view: the bar comes with the new range and the rows are as wide.
+        EXPECT_TRUE(setter.set(list, 2, 400));
+        EXPECT_EQ(notices, (std::vector<Notice>{{HDN_ITEMCHANGING, 2, 400},
+                                                {HDN_ITEMCHANGED, 2, 400}}));
+        EXPECT_TRUE(GetWindowLongPtr(list, GWL_STYLE) & WS_HSCROLL);
+        RECT client;
+        GetClientRect(list, &client);
+        SCROLLINFO info = across(list);
+        EXPECT_EQ(info.nMax, 599);
+        EXPECT_EQ(int(info.nPage), client.right);
+        EXPECT_EQ(rowRect(list, 0).right, 600);
+        // Scrolled to the right end and narrowed: the view scrolls back with the header.
+        SendMessage(list, LVM_SCROLL, 1000, 0);
+        ASSERT_EQ(across(list).nPos, 600 - client.right);
+        EXPECT_TRUE(setter.set(list, 2, 250));
+        info = across(list);
+        EXPECT_EQ(info.nMax, 449);
+        EXPECT_EQ(info.nPos, 450 - client.right);
+        RECT third{};
+        third.top = 2;
+        third.left = LVIR_BOUNDS;
+        SendMessage(list, LVM_GETSUBITEMRECT, 0, LPARAM(&third));
+        EXPECT_EQ(third.left, 200 - info.nPos);
+        RECT outer, placed;
+        GetWindowRect(list, &outer);
+        GetWindowRect(header, &placed);
+        EXPECT_EQ(placed.left - outer.left, -info.nPos);
+        // A change the parent refuses is not made and not told.
+        notices.clear();
+        refuse = true;
+        EXPECT_FALSE(setter.set(list, 2, 100));
+        refuse = false;
+        EXPECT_EQ(notices, (std::vector<Notice>{{HDN_ITEMCHANGING, 2, 100}}));
+        EXPECT_EQ(SendMessage(list, LVM_GETCOLUMNWIDTH, 2, 0), 250);
+        EXPECT_EQ(across(list).nMax, 449);
+        DestroyWindow(list);
+    }
+    parent->observe = recordCodes;
+    parent->answer = nullptr;
+}
+
 TEST_F(ListViewFixture, IconAndListViewsLookRight)
 {
     // Two 32 x 32 images: a blue square and a red one.

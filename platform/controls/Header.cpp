@@ -152,16 +152,7 @@ public:
             return 0;
         case WM_LBUTTONUP:
             if (m_tracking >= 0) {
-                int index = m_tracking;
-                m_tracking = -1;
-                ReleaseCapture();
-                NMHEADER header;
-                header.iItem = index;
-                HDITEM item;
-                item.mask = HDI_WIDTH;
-                item.cxy = m_items[size_t(index)].width;
-                header.pitem = &item;
-                notify(HDN_ENDTRACK, &header.hdr);
+                endTrack();
             } else if (m_pressed >= 0) {
                 int index = m_pressed;
                 m_pressed = -1;
@@ -175,6 +166,12 @@ public:
                     notify(HDN_ITEMCLICK, &header.hdr);
                 }
             }
+            return 0;
+        case WM_CAPTURECHANGED:
+            // The pointer taken away (the capture moved, or a menu or dialog came up) ends a
+            // divider's tracking where it is.
+            if (m_tracking >= 0)
+                endTrack();
             return 0;
         case WM_LBUTTONDBLCLK: {
             HDHITTESTINFO info;
@@ -242,6 +239,24 @@ private:
         m_items[size_t(index)].width = width;
         redraw();
         notify(HDN_ITEMCHANGED, &header.hdr);
+    }
+
+    // The divider lets go: the parent learns the width it was left at (HDN_ENDTRACK).
+    void endTrack()
+    {
+        int index = m_tracking;
+        m_tracking = -1; // first: the capture release below comes back as WM_CAPTURECHANGED
+        if (GetCapture() == m_window)
+            ReleaseCapture();
+        if (index >= int(m_items.size()))
+            return;
+        NMHEADER header;
+        header.iItem = index;
+        HDITEM item;
+        item.mask = HDI_WIDTH;
+        item.cxy = m_items[size_t(index)].width;
+        header.pitem = &item;
+        notify(HDN_ENDTRACK, &header.hdr);
     }
 
     int headerHeight() const

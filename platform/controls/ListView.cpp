@@ -462,6 +462,11 @@ private:
             width += columnWidth(c);
         return width;
     }
+    // How far the report view scrolls sideways: the columns, and while a header divider is
+    // dragged at least as far as the view was shown when the drag began, so that the offset
+    // holds and the divider stays under the pointer (the header moving back under a narrowing
+    // column would move the divider away from it as far again).
+    int scrollExtent() const { return std::max(columnsWidth(), m_heldExtent); }
 
     void layout()
     {
@@ -477,7 +482,7 @@ private:
         GetClientRect(m_window, &client);
         m_headerHeight = 0;
         if (report())
-            m_scrollX = std::clamp(m_scrollX, 0, std::max(0, columnsWidth() - int(client.right)));
+            m_scrollX = std::clamp(m_scrollX, 0, std::max(0, scrollExtent() - int(client.right)));
         if (report() && !(style() & LVS_NOCOLUMNHEADER)) {
             RECT area = client;
             WINDOWPOS position;
@@ -632,7 +637,7 @@ private:
         SCROLLINFO across = none;
         if (report()) {
             SIZE area = clientSize();
-            int width = columnsWidth();
+            int width = scrollExtent();
             const int before = m_scrollX;
             m_scrollX = std::clamp(m_scrollX, 0, std::max(0, width - int(area.cx)));
             if (m_scrollX != before)
@@ -667,7 +672,7 @@ private:
             int page = std::max(1, (pageHeight - m_headerHeight) / std::max(1, rowHeight()));
             return count() > page;
         };
-        const int columns = columnsWidth();
+        const int columns = scrollExtent();
         bool vertical = rowsRunPast(height);
         bool horizontal = columns > width - (vertical ? barWidth : 0);
         if (horizontal && !vertical)
@@ -1289,9 +1294,21 @@ private:
             notify(LVN_COLUMNCLICK, &click.hdr);
             return 0;
         }
+        case HDN_BEGINTRACK: {
+            HWND target = parent();
+            LRESULT refused =
+                target ? SendMessage(target, WM_NOTIFY, WPARAM(header->idFrom), LPARAM(header)) : 0;
+            if (!refused && report() && m_scrollX > 0)
+                m_heldExtent = m_scrollX + int(clientSize().cx);
+            return refused;
+        }
+        case HDN_ENDTRACK:
+            m_heldExtent = 0;
+            updateScroll(); // the offset now keeps within the columns
+            redraw();
+            break;
         case HDN_ITEMCHANGED:
         case HDN_TRACK:
-        case HDN_ENDTRACK:
             updateScroll();
             redraw();
             break;
@@ -1858,6 +1875,7 @@ private:
     int m_mark = -1;
     int m_top = 0;
     int m_scrollX = 0;
+    int m_heldExtent = 0; // while a header divider is dragged: see scrollExtent()
     int m_listColumnWidth = 120; // cells of the list and small-icon views
 };
 

@@ -772,6 +772,91 @@ TEST_F(ListViewFixture, AWidthSetOnTheHeaderIsNotifiedAndTheViewFollows)
     parent->answer = nullptr;
 }
 
+// A divider dragged while the view is scrolled stays under the pointer all the way, with the
+// rows beside it; the view keeps its offset while the divider moves and takes the narrower
+// range once the button is released (or the header loses the pointer).
+TEST_F(ListViewFixture, ADividerDraggedWhileScrolledFollowsThePointer)
+{
+    auto across = [](HWND list) {
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_ALL;
+        GetScrollInfo(list, SB_HORZ, &info);
+        return info;
+    };
+    struct Case {
+        const char* name;
+        int scrolled, distance;
+        bool released; // false: the capture is taken from the header before the button goes up
+    };
+    for (const Case c : {Case{"right end, narrower", 200, -60, true},
+                         Case{"right end, wider", 200, 60, true},
+                         Case{"part way, narrower past the range", 150, -100, true},
+                         Case{"right end, capture lost", 200, -60, false}}) {
+        SCOPED_TRACE(c.name);
+        HWND list = makeList(0, LVS_EX_FULLROWSELECT, 5);
+        for (int column = 0; column < 3; ++column)
+            SendMessage(list, LVM_SETCOLUMNWIDTH, WPARAM(column), MAKELPARAM(200, 0));
+        HWND header = HWND(SendMessage(list, LVM_GETHEADER, 0, 0));
+        RECT outer;
+        GetWindowRect(list, &outer);
+        ASSERT_EQ(int(across(list).nPage), 400);
+        SendMessage(list, LVM_SCROLL, WPARAM(c.scrolled), 0);
+        ASSERT_EQ(across(list).nPos, c.scrolled);
+        // The second column's divider, and where the rows have the third column start.
+        auto divider = [&] {
+            RECT item, placed;
+            SendMessage(header, HDM_GETITEMRECT, 1, LPARAM(&item));
+            GetWindowRect(header, &placed);
+            return placed.left + item.right;
+        };
+        auto thirdColumn = [&] {
+            RECT third{};
+            third.top = 2;
+            third.left = LVIR_BOUNDS;
+            SendMessage(list, LVM_GETSUBITEMRECT, 0, LPARAM(&third));
+            return outer.left + third.left;
+        };
+        const int start = outer.left + 400 - c.scrolled, y = outer.top + 8;
+        ASSERT_EQ(divider(), start);
+        codes.clear();
+        platform::injectMouseButton(platform::MouseButton::Left, true, start, y);
+        const int step = c.distance < 0 ? -10 : 10;
+        for (int moved = step; moved != c.distance + step; moved += step) {
+            platform::injectMouseMove(start + moved, y);
+            platform::pumpMessages();
+            SCOPED_TRACE(moved);
+            EXPECT_EQ(SendMessage(list, LVM_GETCOLUMNWIDTH, 1, 0), 200 + moved);
+            EXPECT_EQ(divider(), start + moved);
+            EXPECT_EQ(thirdColumn(), start + moved);
+        }
+        if (c.released)
+            platform::injectMouseButton(platform::MouseButton::Left, false, start + c.distance, y);
+        else
+            ReleaseCapture();
+        platform::pumpMessages();
+        EXPECT_NE(std::find(codes.begin(), codes.end(), HDN_ENDTRACK), codes.end());
+        if (!c.released)
+            platform::injectMouseButton(platform::MouseButton::Left, false, start + c.distance, y);
+        // The range the new widths make; the offset is kept as far as it allows.
+        const int total = 600 + c.distance, offset = std::min(c.scrolled, total - 400);
+        EXPECT_EQ(SendMessage(list, LVM_GETCOLUMNWIDTH, 1, 0), 200 + c.distance);
+        SCROLLINFO info = across(list);
+        EXPECT_EQ(info.nMax, total - 1);
+        EXPECT_EQ(info.nPos, offset);
+        RECT placed;
+        GetWindowRect(header, &placed);
+        EXPECT_EQ(placed.left - outer.left, -offset);
+        EXPECT_EQ(divider(), outer.left + 400 + c.distance - offset);
+        EXPECT_EQ(thirdColumn(), divider());
+        // A move after the end changes nothing.
+        platform::injectMouseMove(start + c.distance - 20, y);
+        platform::pumpMessages();
+        EXPECT_EQ(SendMessage(list, LVM_GETCOLUMNWIDTH, 1, 0), 200 + c.distance);
+        DestroyWindow(list);
+    }
+}
+
 TEST_F(ListViewFixture, IconAndListViewsLookRight)
 {
     // Two 32 x 32 images: a blue square and a red one.

@@ -212,6 +212,39 @@ TEST_F(TableBatchRoad, UnsortedBatchArrivesInTheOrderOfItsCodes)
     }
 }
 
+// A quote table asked for while the quote server is not up (its login came too late for the
+// start's wait): the router holds it, and the directory's reconnection sends it, so the page
+// arrives without being asked for again.
+TEST_F(TableBatchRoad, ATableAskedForBeforeTheServerIsUpArrivesOnceItLoggedIn)
+{
+    ASSERT_TRUE(directory->disconnect(3).success);
+    ASSERT_FALSE(client->isConnect());
+    peer->clearReceived();
+    common::RTableQuoteSubscribe subscribe;
+    subscribe.codes = stocks(600000, 8);
+    subscribe.sortField = common::FieldType_ChangeRatio;
+    subscribe.sortOrder = 1;
+    subscribe.pageSize = 5;
+    subscribe.pageIndex = 0;
+    auto recorder = std::make_shared<DataRecorder>();
+    subscribe.callBacker = recorder;
+    const int id = realTime->generateRequestID();
+    const common::Result result = realTime->subscribeRTableQuoteBatch(id, subscribe);
+    EXPECT_TRUE(result.success) << result.message;
+
+    runDirectoryCheck(); // connects, logs in and tells the routers
+    ASSERT_TRUE(client->isReady());
+    ASSERT_TRUE(recorder->waitFor([&] { return !recorder->tables.empty(); }))
+        << "the table was not sent once the server was up";
+    {
+        std::lock_guard<std::mutex> lock(recorder->mutex);
+        EXPECT_EQ(recorder->tables[0].id, id);
+        EXPECT_EQ(codesOf(recorder->tables[0].data),
+                  expectedPage(subscribe.codes, common::FieldType_ChangeRatio, 1, 5, 0));
+    }
+    EXPECT_TRUE(realTime->unsubscribeRTableQuoteBatch(id).success);
+}
+
 // As after the data centre's start: the client knows securities through the code-property
 // store (filled as the server's code-property table fills it); a query over the four kinds
 // delivers every record whole, each of its own kind.

@@ -31,21 +31,20 @@ const char* const kNotLoggedIn = "行情服务正在初始化...";
 
 } // namespace
 
-bool RealTimeQuote::hasServerFor(const common::CodeID& code)
+std::vector<std::shared_ptr<IQuoteServer>> RealTimeQuote::allQuoteServers()
 {
+    std::vector<std::shared_ptr<IQuoteServer>> all;
     auto directory = m_directory ? m_directory() : nullptr;
     if (!directory)
-        return false;
+        return all;
     std::map<int, std::vector<common::QuoteServerInfo>> sites;
     directory->getQuoteServerList(sites);
     for (const auto& [type, infos] : sites)
-        for (const auto& info : infos) {
-            auto server = std::dynamic_pointer_cast<IQuoteServer>(
-                directory->getServer(info.serverId, common::ServerLabel_Quote));
-            if (server && server->isSupportCode(code, common::QuoteDataType_RealTime))
-                return true;
-        }
-    return false;
+        for (const auto& info : infos)
+            if (auto server = std::dynamic_pointer_cast<IQuoteServer>(
+                    directory->getServer(info.serverId, common::ServerLabel_Quote)))
+                all.push_back(std::move(server));
+    return all;
 }
 
 std::vector<common::CodeID> RealTimeQuote::addTableShares(int requestId,
@@ -165,11 +164,17 @@ RealTimeQuote::subscribeRTableQuoteBatch(int requestId,
     // A code whose server is not up yet (not connected, or not logged in) waits for it under
     // the caller's id and is sent on the server's connection notice; a code that no server
     // serves, or that a logged-in server refused, is reported and not kept.
+    const auto servers = allQuoteServers();
+    auto hasServer = [&servers](const common::CodeID& code) {
+        return std::any_of(servers.begin(), servers.end(), [&code](const auto& server) {
+            return server->isSupportCode(code, common::QuoteDataType_RealTime);
+        });
+    };
     std::vector<common::CodeID> waiting, unserved;
     for (auto& code : left) {
         const bool refusedOutright =
             std::find(refused.begin(), refused.end(), code) != refused.end();
-        (!refusedOutright && hasServerFor(code) ? waiting : unserved).push_back(std::move(code));
+        (!refusedOutright && hasServer(code) ? waiting : unserved).push_back(std::move(code));
     }
     {
         std::lock_guard<std::mutex> lock(m_tableMutex);

@@ -93,8 +93,8 @@ private:
     // its login not being through yet go to refused as well, when given.
     std::vector<common::CodeID> addTableShares(int requestId, std::vector<common::CodeID> codes,
                                                std::vector<common::CodeID>* refused = nullptr);
-    // Whether a quote server of the directory, connected or not, serves the code in real time.
-    bool hasServerFor(const common::CodeID& code);
+    // Every quote server of the directory, connected or not.
+    std::vector<std::shared_ptr<IQuoteServer>> allQuoteServers();
     void resubscribeTables(int serverId);
     void retryTables();
     void unsubscribeAllTables();

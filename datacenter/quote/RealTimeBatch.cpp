@@ -26,10 +26,30 @@ common::TableQuote emptyQuote(const common::CodeID& code)
     return quote;
 }
 
+// The socket servers' answer while their login is not through yet.
+const char* const kNotLoggedIn = "行情服务正在初始化...";
+
 } // namespace
 
+std::vector<std::shared_ptr<IQuoteServer>> RealTimeQuote::allQuoteServers()
+{
+    std::vector<std::shared_ptr<IQuoteServer>> all;
+    auto directory = m_directory ? m_directory() : nullptr;
+    if (!directory)
+        return all;
+    std::map<int, std::vector<common::QuoteServerInfo>> sites;
+    directory->getQuoteServerList(sites);
+    for (const auto& [type, infos] : sites)
+        for (const auto& info : infos)
+            if (auto server = std::dynamic_pointer_cast<IQuoteServer>(
+                    directory->getServer(info.serverId, common::ServerLabel_Quote)))
+                all.push_back(std::move(server));
+    return all;
+}
+
 std::vector<common::CodeID> RealTimeQuote::addTableShares(int requestId,
-                                                          std::vector<common::CodeID> remaining)
+                                                          std::vector<common::CodeID> remaining,
+                                                          std::vector<common::CodeID>* refused)
 {
     common::RTableQuoteSubscribe whole;
     {
@@ -91,8 +111,11 @@ std::vector<common::CodeID> RealTimeQuote::addTableShares(int requestId,
             std::lock_guard<std::mutex> lock(m_serverRequestIdsMutex);
             m_serverRequestIds[serverRequestId] = requestId;
         }
-        if (target->subscribeRTableQuoteBatch(serverRequestId, forwarded).success)
+        const common::Result answer = target->subscribeRTableQuoteBatch(serverRequestId, forwarded);
+        if (answer.success)
             continue;
+        if (refused && answer.message != kNotLoggedIn)
+            refused->insert(refused->end(), taken.begin(), taken.end());
         // A refused share is taken back (it would join placeholder quotes into sorted lists)
         // and its codes are offered to the servers after it.
         {
@@ -133,15 +156,47 @@ RealTimeQuote::subscribeRTableQuoteBatch(int requestId,
         std::lock_guard<std::mutex> lock(m_tableMutex);
         m_tableBatches[requestId] = batch;
     }
-    std::vector<common::CodeID> left = addTableShares(requestId, subscribe.codes);
+    const uint64_t notices = m_upNotices.load();
+    std::vector<common::CodeID> refused;
+    std::vector<common::CodeID> left = addTableShares(requestId, subscribe.codes, &refused);
     if (left.empty())
         return common::Result::ok();
-    std::string text = partlyFailedText(left);
+    // A code whose server is not up yet (not connected, or not logged in) waits for it under
+    // the caller's id and is sent on the server's connection notice; a code that no server
+    // serves, or that a logged-in server refused, is reported and not kept.
+    const auto servers = allQuoteServers();
+    auto hasServer = [&servers](const common::CodeID& code) {
+        return std::any_of(servers.begin(), servers.end(), [&code](const auto& server) {
+            return server->isSupportCode(code, common::QuoteDataType_RealTime);
+        });
+    };
+    std::vector<common::CodeID> waiting, unserved;
+    for (auto& code : left) {
+        const bool refusedOutright =
+            std::find(refused.begin(), refused.end(), code) != refused.end();
+        (!refusedOutright && hasServer(code) ? waiting : unserved).push_back(std::move(code));
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_tableMutex);
+        auto found = m_tableBatches.find(requestId);
+        if (found != m_tableBatches.end() && found->second == batch) {
+            batch->waitingCodes.insert(batch->waitingCodes.end(), waiting.begin(), waiting.end());
+            if (batch->shares.empty() && batch->waitingCodes.empty())
+                m_tableBatches.erase(found);
+        }
+    }
+    if (!waiting.empty()) {
+        FEEDSTORE_DEBUG("RealTimeQuote::subscribeRTableQuoteBatch",
+                        "服务器未就绪，就绪后订阅：SubID[%d],Size[%d],Code[%s]", requestId,
+                        static_cast<int>(waiting.size()), CodeIdToString(waiting.front()).c_str());
+        // A server that came up while the codes were offered has had its retry already.
+        if (m_upNotices.load() != notices)
+            retryTables();
+    }
+    if (unserved.empty())
+        return common::Result::ok();
+    std::string text = partlyFailedText(unserved);
     FEEDSTORE_ERROR("RealTimeQuote::subscribeRTableQuoteBatch", "%s", text.c_str());
-    std::lock_guard<std::mutex> lock(m_tableMutex);
-    auto found = m_tableBatches.find(requestId);
-    if (found != m_tableBatches.end() && found->second == batch && batch->shares.empty())
-        m_tableBatches.erase(found);
     return common::Result::fail(text);
 }
 

@@ -315,8 +315,10 @@ void RealTimeQuote::onStatus(common::StatusType status, const common::Result& re
         resubscribe(serverId);
     // Any server that has come up may now take what found no server before.
     if (status == common::StatusType_AutoReconnectDone || status == common::StatusType_Connect ||
-        status == common::StatusType_Ready)
+        status == common::StatusType_Ready) {
+        ++m_upNotices;
         retryWaiting();
+    }
 }
 
 size_t RealTimeQuote::waitingForResubscribe()

@@ -4,6 +4,7 @@
 // pushes, and subscribes again what lay on a server that the directory reconnected.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -88,8 +89,12 @@ private:
     template <class Record> void unsubscribeKind(Kind<Record>& kind);
 
     // Offers codes to the connected servers and adds a share per server that takes some;
-    // returns the codes that no server took.
-    std::vector<common::CodeID> addTableShares(int requestId, std::vector<common::CodeID> codes);
+    // returns the codes that no server took. Codes a server refused for another reason than
+    // its login not being through yet go to refused as well, when given.
+    std::vector<common::CodeID> addTableShares(int requestId, std::vector<common::CodeID> codes,
+                                               std::vector<common::CodeID>* refused = nullptr);
+    // Every quote server of the directory, connected or not.
+    std::vector<std::shared_ptr<IQuoteServer>> allQuoteServers();
     void resubscribeTables(int serverId);
     void retryTables();
     void unsubscribeAllTables();
@@ -116,6 +121,10 @@ private:
     std::unique_ptr<Kind<common::TimeShareSubscribe>> m_dealTick;
     std::unique_ptr<Kind<common::TimeShareSubscribe>> m_callAuction;
     std::unique_ptr<Kind<common::TimeShareSubscribe>> m_shortTerm;
+
+    // Successful connection notices so far (2, 3 and 7): a batch that leaves codes waiting
+    // retries once more when one came while it offered them.
+    std::atomic<uint64_t> m_upNotices{0};
 
     std::mutex m_tableMutex;
     std::map<int, std::shared_ptr<TableQuoteBatch>> m_tableBatches;

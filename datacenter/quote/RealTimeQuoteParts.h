@@ -33,7 +33,9 @@ struct RealTimeQuote::TableQuoteBatch {
     std::vector<TableQuoteShare> shares;
     // The codes that some share holds, in the batch's order: the rows of an unsorted join.
     std::vector<common::CodeID> joinCodes;
-    // Codes whose re-subscribe after a reconnection found no server yet.
+    // Codes waiting for their server to come up: a subscribe or a re-subscribe after a
+    // reconnection found it not connected or not logged in yet. Sent on the next successful
+    // connection notice.
     std::vector<common::CodeID> waitingCodes;
     std::shared_ptr<DeliveryGate> gate = std::make_shared<DeliveryGate>();
 

@@ -39,6 +39,9 @@ public:
     // ---- script ----
     std::atomic<bool> connectSucceeds{true};
     std::atomic<bool> refuse{false};
+    // Connected but not logged in yet: every request and subscription gets the servers' answer
+    // of that state.
+    std::atomic<bool> ready{true};
     // Called at the end of connect on the caller's thread (a server reporting from inside).
     std::function<void(FakeQuoteServer&)> duringConnect;
 
@@ -196,6 +199,8 @@ private:
             call.flag = request.flag;
         std::lock_guard<std::mutex> lock(m_mutex);
         m_calls.push_back(call);
+        if (!ready.load())
+            return common::Result::fail("行情服务正在初始化...");
         if (refuse.load())
             return common::Result::fail("服务器拒绝");
         m_active[id] = request.callBacker;

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "DirectoryFixture.h"
@@ -140,8 +142,10 @@ TEST(TableBatchTest, PartlySubscribedBatchReportsTheCodesAndStillJoinsRealRows)
     common::CodeID other = stock("900001", 3); // BJ: no server at all
     auto result = f.router->subscribeRTableQuoteBatch(1, f.table({a, x, s1, other}));
     EXPECT_FALSE(result.success);
-    EXPECT_EQ(result.message, "部分代码行情订阅失败：EX01.EX,900001.BJ,");
+    // EX01 has a server, down for now: it waits for it and is not reported.
+    EXPECT_EQ(result.message, "部分代码行情订阅失败：900001.BJ,");
     EXPECT_EQ(f.router->batchShareCount(1), 2u);
+    EXPECT_EQ(f.router->waitingForResubscribe(), 1u);
     f.push(*f.main, {quote(a, 7)});
     auto rows = f.subscriber->lastTable();
     ASSERT_EQ(rows.size(), 2u); // the subscribed codes, never an empty list
@@ -217,6 +221,112 @@ TEST(TableBatchTest, BatchCodesThatFindNoServerAfterAReconnectAreRetried)
     f.router->onStatus(common::StatusType_Connect, common::Result::ok(), 0);
     EXPECT_EQ(f.router->waitingForResubscribe(), 0u);
     EXPECT_EQ(f.router->batchShareCount(1), 2u);
+}
+
+// A table made while its server is still coming up (connected but not logged in, or not
+// connected yet) is held under its id and sent once the server is up.
+TEST(TableBatchTest, ABatchMadeBeforeItsServerIsUpIsSentWhenTheServerIsReady)
+{
+    struct Case {
+        const char* what;
+        std::function<void(BatchFixture&)> down, up;
+    };
+    const Case cases[] = {
+        {"connected, not logged in", [](BatchFixture& f) { f.main->ready = false; },
+         [](BatchFixture& f) {
+             f.main->ready = true;
+             f.main->emitStatus(common::StatusType_Ready, common::Result::ok());
+         }},
+        {"not connected", [](BatchFixture& f) { f.main->setConnected(false); },
+         [](BatchFixture& f) { f.runCheck(); }}, // the directory connects it (status 7)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BatchFixture f;
+        c.down(f);
+        const auto result =
+            f.router->subscribeRTableQuoteBatch(1, f.table({a, b}, 1, common::FieldType_Latest));
+        EXPECT_TRUE(result.success) << result.message;
+        EXPECT_EQ(f.router->batchShareCount(1), 0u);
+        EXPECT_EQ(f.router->waitingForResubscribe(), 2u);
+        c.up(f);
+        EXPECT_EQ(f.router->waitingForResubscribe(), 0u);
+        ASSERT_EQ(f.router->batchShareCount(1), 1u);
+        EXPECT_EQ(f.main->lastCall("subscribeRTableQuoteBatch").codes, (std::vector{a, b}));
+        f.push(*f.main, {quote(b, 2), quote(a, 1)});
+        ASSERT_EQ(f.subscriber->count(), 1u);
+        EXPECT_EQ(f.subscriber->answers().back().id, 1);
+        EXPECT_EQ(f.tableCodes(), (std::vector<std::string>{"000001", "600000"}));
+        EXPECT_TRUE(f.router->unsubscribeRTableQuoteBatch(1).success);
+        EXPECT_TRUE(f.main->activeIds().empty());
+    }
+}
+
+TEST(TableBatchTest, APartlyRefusedBatchKeepsItsIdAndTheRefusedCodesFollowWhenReady)
+{
+    BatchFixture f;
+    f.main->ready = false;
+    ASSERT_TRUE(f.router->subscribeRTableQuoteBatch(1, f.table({a, s1})).success);
+    EXPECT_EQ(f.router->batchShareCount(1), 1u); // the sector server's share
+    f.push(*f.sector, {quote(s1, 10)});
+    ASSERT_EQ(f.subscriber->count(), 1u);
+    EXPECT_EQ(f.subscriber->answers().back().id, 1);
+
+    f.main->ready = true;
+    f.main->emitStatus(common::StatusType_Ready, common::Result::ok());
+    EXPECT_EQ(f.router->batchShareCount(1), 2u);
+    f.push(*f.main, {quote(a, 5)});
+    EXPECT_EQ(f.subscriber->answers().back().id, 1);
+    EXPECT_EQ(f.tableCodes(), (std::vector<std::string>{"600000", "BK01"}));
+
+    // Ending the id ends every share: nothing stays subscribed for a forgotten id.
+    EXPECT_TRUE(f.router->unsubscribeRTableQuoteBatch(1).success);
+    EXPECT_TRUE(f.main->activeIds().empty());
+    EXPECT_TRUE(f.sector->activeIds().empty());
+}
+
+// Codes that no server serves, or that a logged-in server refuses, are reported and not kept:
+// no later notice sends them.
+TEST(TableBatchTest, CodesNoServerServesAreReportedAndNotKept)
+{
+    const common::CodeID bj = stock("900001", 3);
+    struct Case {
+        const char* what;
+        std::vector<common::CodeID> codes;
+        bool mainReady, mainRefuses;
+        std::string message;
+        size_t waiting;
+    };
+    const Case cases[] = {
+        {"a market without a server", {bj}, true, false, "部分代码行情订阅失败：900001.BJ,", 0},
+        {"refused by a logged-in server", {a}, true, true, "部分代码行情订阅失败：600000.SH,", 0},
+        {"beside a code whose server is not ready", {a, bj}, false, false,
+         "部分代码行情订阅失败：900001.BJ,", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BatchFixture f;
+        f.main->ready = c.mainReady;
+        f.main->refuse = c.mainRefuses;
+        const auto result = f.router->subscribeRTableQuoteBatch(1, f.table(c.codes));
+        EXPECT_FALSE(result.success);
+        EXPECT_EQ(result.message, c.message);
+        EXPECT_EQ(f.router->waitingForResubscribe(), c.waiting);
+        const size_t sent = f.main->calls("subscribeRTableQuoteBatch").size();
+        f.main->ready = true;
+        f.main->emitStatus(common::StatusType_Ready, common::Result::ok());
+        EXPECT_EQ(f.main->calls("subscribeRTableQuoteBatch").size(), sent + c.waiting);
+        EXPECT_EQ(f.router->waitingForResubscribe(), 0u);
+        if (c.waiting == 0) {
+            EXPECT_EQ(f.router->unsubscribeRTableQuoteBatch(1).message, "找不到指定的ID!");
+            continue;
+        }
+        // The codes held are the caller's under its id until it ends them.
+        f.push(*f.main, {quote(a, 1)});
+        EXPECT_EQ(f.subscriber->answers().back().id, 1);
+        EXPECT_TRUE(f.router->unsubscribeRTableQuoteBatch(1).success);
+        EXPECT_TRUE(f.main->activeIds().empty());
+    }
 }
 
 TEST(AfterHoursBatchTest, SplitAcrossServersAndPassedOnShareByShare)

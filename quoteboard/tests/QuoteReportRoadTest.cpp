@@ -180,6 +180,29 @@ TEST_F(QuoteReportRoad, ASectorsMembersArriveSortedByThePeerAPageAtATime)
         << table->GetRowMap().size() << " rows";
 }
 
+// A slow start: the table asks for its page while the quote server is not up yet. The page is
+// kept under the table's request, and its rows come once the server has logged in, without the
+// page being asked for again.
+TEST_F(QuoteReportRoad, APageAskedForBeforeTheServerIsUpFillsOnceItLoggedIn)
+{
+    ASSERT_TRUE(directory->disconnect(3).success);
+    makeReport();
+    table->GetRequestData(nullptr, nullptr, 0);
+    const PageRequest sent = table->GetSubscribedRequest();
+    ASSERT_GE(sent.requestId, 0) << "the table forgot its page";
+    EXPECT_EQ(table->GetWantedRequest().requestId, sent.requestId);
+    EXPECT_EQ(table->WrittenPages(), 0);
+
+    runDirectoryCheck(); // connects the server, which logs in
+    ASSERT_TRUE(table->WaitForWrittenPages(1, 5000)) << "no page was written";
+    EXPECT_EQ(table->GetSubscribedRequest().requestId, sent.requestId);
+    const auto rowMap = table->GetRowMap();
+    EXPECT_EQ(rowMap.size(), std::min<size_t>(50, members.size()));
+    const std::set<common::CodeID> inSector(members.begin(), members.end());
+    for (const auto& [row, code] : rowMap)
+        EXPECT_TRUE(inSector.count(code)) << code.code << " is no member";
+}
+
 TEST_F(QuoteReportRoad, TheSelectedSecurityStaysSelectedAcrossPushesAndHidingEndsThem)
 {
     makeReport();

@@ -3,6 +3,7 @@
 // codes in the order asked when the batch is unsorted.
 #include <algorithm>
 #include <atomic>
+#include <optional>
 
 #include "QuoteRoadFixture.h"
 #include "basedata/CodePropertyMng.h"
@@ -209,6 +210,85 @@ TEST_F(TableBatchRoad, UnsortedBatchArrivesInTheOrderOfItsCodes)
         EXPECT_EQ(codesOf(rows), codesOf(page));
         for (const auto& row : rows)
             EXPECT_GT(row.latest, 0) << row.code.code;
+    }
+}
+
+// A quote table asked for while the quote server is not up: not connected (its login came too
+// late for the start's wait, and the directory connects it later), or connected again by the
+// socket itself with the login not yet answered. The router holds the table, and the server's
+// coming up sends it, so the page arrives without being asked for again.
+TEST_F(TableBatchRoad, ATableAskedForBeforeTheServerIsUpArrivesOnceItLoggedIn)
+{
+    common::RTableQuoteSubscribe subscribe;
+    subscribe.codes = stocks(600000, 8);
+    subscribe.sortField = common::FieldType_ChangeRatio;
+    subscribe.sortOrder = 1;
+    subscribe.pageSize = 5;
+    subscribe.pageIndex = 0;
+    struct Asked {
+        int id = 0;
+        common::Result result;
+        bool serverReady = true;
+        size_t waiting = 0;
+    };
+    auto ask = [&](const std::shared_ptr<DataRecorder>& recorder) {
+        common::RTableQuoteSubscribe table = subscribe;
+        table.callBacker = recorder;
+        Asked asked;
+        asked.id = realTime->generateRequestID();
+        asked.serverReady = client->isReady();
+        asked.result = realTime->subscribeRTableQuoteBatch(asked.id, table);
+        asked.waiting = realTime->waitingForResubscribe();
+        return asked;
+    };
+    auto arrives = [&](const std::shared_ptr<DataRecorder>& recorder, const Asked& asked) {
+        EXPECT_FALSE(asked.serverReady);
+        EXPECT_TRUE(asked.result.success) << asked.result.message;
+        EXPECT_EQ(asked.waiting, subscribe.codes.size());
+        ASSERT_TRUE(recorder->waitFor([&] { return !recorder->tables.empty(); }))
+            << "the table was not sent once the server was up";
+        {
+            std::lock_guard<std::mutex> lock(recorder->mutex);
+            EXPECT_EQ(recorder->tables[0].id, asked.id);
+            EXPECT_EQ(codesOf(recorder->tables[0].data),
+                      expectedPage(subscribe.codes, common::FieldType_ChangeRatio, 1, 5, 0));
+        }
+        EXPECT_EQ(realTime->waitingForResubscribe(), 0u);
+        EXPECT_TRUE(realTime->unsubscribeRTableQuoteBatch(asked.id).success);
+    };
+
+    {
+        SCOPED_TRACE("not connected");
+        ASSERT_TRUE(directory->disconnect(3).success);
+        ASSERT_FALSE(client->isConnect());
+        auto recorder = std::make_shared<DataRecorder>();
+        const Asked asked = ask(recorder);
+        runDirectoryCheck(); // connects, logs in and tells the routers
+        ASSERT_TRUE(client->isReady());
+        arrives(recorder, asked);
+    }
+    {
+        SCOPED_TRACE("connected, login not answered");
+        client->setReconnectDelay(100);
+        auto recorder = std::make_shared<DataRecorder>();
+        std::optional<Asked> asked;
+        // The socket reports its new connection on its reading thread after the login went
+        // out, so the login's answer is read only after this hook has asked for the table.
+        std::mutex askedMutex;
+        statuses->setOnEach([&](int status) {
+            std::lock_guard<std::mutex> lock(askedMutex);
+            if (status == common::StatusType_AutoReconnect && !asked)
+                asked = ask(recorder);
+        });
+        const size_t logins = statuses->countNow(common::StatusType_LoggedIn);
+        peer->dropAllClients();
+        // The login's answer comes after the hook, on the same thread.
+        ASSERT_TRUE(statuses->waitForCount(common::StatusType_LoggedIn, logins + 1, 30000))
+            << "the socket did not connect again";
+        statuses->setOnEach({});
+        std::lock_guard<std::mutex> lock(askedMutex);
+        ASSERT_TRUE(asked.has_value());
+        arrives(recorder, *asked);
     }
 }
 

@@ -27,13 +27,13 @@ public:
                 notifyCommand(STN_DBLCLK);
             return 0;
         case WM_ENABLE:
-            redraw();
+            repaint();
             if (style() & SS_NOTIFY)
                 notifyCommand(wParam ? STN_ENABLE : STN_DISABLE);
             return 0;
         case WM_SETTEXT: {
             LRESULT result = DefWindowProc(m_window, message, wParam, lParam);
-            redraw();
+            repaint();
             return result;
         }
         case STM_SETICON:
@@ -62,12 +62,28 @@ public:
     }
 
 private:
+    // A static on a hollow brush has no face of its own and its former text or image would stay
+    // under the new one: its parent repaints the face under it first, the static's own paint
+    // follows (as for a button on such a brush).
+    void repaint()
+    {
+        HWND owner = GetParent(m_window);
+        if (!m_onHollowBrush || !owner) {
+            redraw();
+            return;
+        }
+        RECT area;
+        GetWindowRect(m_window, &area);
+        MapWindowPoints(nullptr, owner, reinterpret_cast<POINT*>(&area), 2);
+        RedrawWindow(owner, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
+
     LRESULT setImage(UINT kind, HANDLE image)
     {
         HANDLE old = m_image;
         m_image = image;
         m_imageKind = kind;
-        redraw();
+        repaint();
         return LRESULT(old);
     }
 
@@ -95,6 +111,9 @@ private:
         // gets its text cells in that colour; otherwise the text lies on the background brush.
         const COLORREF initialBack = GetBkColor(dc);
         HBRUSH background = controlColour(dc, WM_CTLCOLORSTATIC);
+        LOGBRUSH brush{};
+        m_onHollowBrush = background && GetObject(background, int(sizeof brush), &brush) == int(sizeof brush) &&
+                          brush.lbStyle == BS_HOLLOW;
         const bool ownTextBackground = GetBkMode(dc) == OPAQUE && GetBkColor(dc) != initialBack;
         switch (k) {
         case SS_BLACKRECT:
@@ -207,6 +226,7 @@ private:
 
     HANDLE m_image = nullptr;
     UINT m_imageKind = IMAGE_BITMAP;
+    bool m_onHollowBrush = false; // the parent answered its last colour query with a hollow brush
 };
 
 } // namespace

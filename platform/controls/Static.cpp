@@ -32,8 +32,13 @@ public:
                 notifyCommand(wParam ? STN_ENABLE : STN_DISABLE);
             return 0;
         case WM_SETTEXT: {
+            const std::string before = currentText();
             LRESULT result = DefWindowProc(m_window, message, wParam, lParam);
-            repaint();
+            // The same text again (a parent may set it while it paints) repaints only the static.
+            if (currentText() == before)
+                redraw();
+            else
+                repaint();
             return result;
         }
         case STM_SETICON:
@@ -78,12 +83,23 @@ private:
         RedrawWindow(owner, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     }
 
+    std::string currentText() const
+    {
+        std::string text(size_t(GetWindowTextLength(m_window)), '\0');
+        GetWindowText(m_window, text.data(), int(text.size() + 1));
+        return text;
+    }
+
     LRESULT setImage(UINT kind, HANDLE image)
     {
         HANDLE old = m_image;
+        const bool same = image == old && kind == m_imageKind;
         m_image = image;
         m_imageKind = kind;
-        repaint();
+        if (same)
+            redraw();
+        else
+            repaint();
         return LRESULT(old);
     }
 
@@ -156,8 +172,7 @@ private:
         default: {
             if (background)
                 FillRect(dc, &client, background);
-            std::string text(size_t(GetWindowTextLength(m_window)), '\0');
-            GetWindowText(m_window, text.data(), int(text.size() + 1));
+            const std::string text = currentText();
             UINT format = DT_EXPANDTABS;
             if (k == SS_CENTER)
                 format |= DT_CENTER | DT_WORDBREAK;

@@ -228,6 +228,17 @@ TEST_F(ControlFixture, StaticOnAHollowBrushKeepsNothingOfItsFormerText)
         DestroyWindow(text);
         platform::pumpMessages();
     }
+    // The same text again (a parent that sets its labels while it paints) leaves the parent's
+    // face alone: repainting it would have the parent set the text again, for ever.
+    hollow = true;
+    HWND text = make(WC_STATIC, "甲乙丙", SS_LEFT, 20, 20, 200, 20, 70);
+    platform::pumpMessages();
+    SetWindowText(text, "甲乙丙");
+    RECT pending{};
+    EXPECT_FALSE(GetUpdateRect(parent->handle, &pending, FALSE)) << "the parent is not repainted";
+    EXPECT_TRUE(GetUpdateRect(text, &pending, FALSE)) << "the static is";
+    DestroyWindow(text);
+    platform::pumpMessages();
     parent->answer = nullptr;
 }
 

@@ -1030,14 +1030,16 @@ bool isSheetPage(HWND window)
 
 // A page's controls take the skin as a dialog's own controls do (SkinWindowTree visits only
 // the sheet's children, and a page made later is not among them): the page and each of its
-// controls by class, named by their ids, then the page lays them out.
+// controls by class, named by their ids, then the page lays them out. A control that has its
+// painter already (one the page gave a skin of its own) keeps it.
 void skinSheetPage(CSkinWndManager& engine, HWND page)
 {
     if (!CSkinBase::FromWindow(page))
         engine.SkinChildWindow(page);
     HWND child = GetWindow(page, GW_CHILD);
     while (child && IsWindow(child)) {
-        engine.SkinChildWindow(child);
+        if (!CSkinBase::FromWindow(child))
+            engine.SkinChildWindow(child);
         HWND next = GetWindow(child, GW_HWNDNEXT);
         if (next == child)
             break;
@@ -1061,16 +1063,20 @@ LRESULT CALLBACK SkinShownDialogProc(int code, WPARAM wParam, LPARAM lParam)
     // sheet holds by then take the skin with their controls.
     if (isCaptionedDialog(window) && !CSkinBase::FromWindow(window) && !GetPropA(window, "VENEER_A") &&
         !GetPropA(window, kSkinOffProperty)) {
-        engine->SkinWindowTree(window, 1);
+        // The pages that have not skinned themselves (SkinWindowTree gives them a painter).
+        std::vector<HWND> pages;
         HWND child = GetWindow(window, GW_CHILD);
         while (child && IsWindow(child)) {
-            if (isSheetPage(child) && !GetPropA(child, kSkinOffProperty))
-                skinSheetPage(*engine, child);
+            if (isSheetPage(child) && !CSkinBase::FromWindow(child) && !GetPropA(child, kSkinOffProperty))
+                pages.push_back(child);
             HWND next = GetWindow(child, GW_HWNDNEXT);
             if (next == child)
                 break;
             child = next;
         }
+        engine->SkinWindowTree(window, 1);
+        for (HWND page : pages)
+            skinSheetPage(*engine, page);
     }
     // A page first shown inside a skinned sheet (one made after the sheet showed, or any page
     // of a sheet that skinned itself before its pages existed).

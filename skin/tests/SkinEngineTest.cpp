@@ -428,12 +428,17 @@ TEST_F(EngineFixture, ThePagesOfASheetTakeTheSkinWithTheirControls)
     HWND first = page(sheet, 1000);
     ShowWindow(first, SW_SHOW);
     EXPECT_EQ(controlsSkinned(first, 1000), 0) << "not before the sheet shows";
+    // A control the page skinned itself (without a name) keeps its painter and its name.
+    ASSERT_EQ(Veneer_SubclassWindow(GetDlgItem(first, 1002), nullptr), 1);
+    CSkinBase* own = painterOf(GetDlgItem(first, 1002));
     ShowWindow(sheet, SW_SHOW);
     ASSERT_NE(painterOf<TestFrame>(sheet), nullptr);
     EXPECT_NE(painterOf<TestPainter>(GetDlgItem(sheet, IDOK)), nullptr);
     EXPECT_NE(painterOf(first), nullptr);
     ASSERT_EQ(controlsSkinned(first, 1000), 3) << "the shown page's controls";
     EXPECT_EQ(painterOf(GetDlgItem(first, 1000))->m_skinName, "1000") << "named by their ids";
+    EXPECT_EQ(painterOf(GetDlgItem(first, 1002)), own);
+    EXPECT_EQ(own->m_skinName, "") << "a control skinned by its page keeps its own skin";
     HWND second = page(sheet, 2000);
     EXPECT_EQ(controlsSkinned(second, 2000), 0) << "not before the page shows";
     ShowWindow(first, SW_HIDE);
@@ -446,12 +451,12 @@ TEST_F(EngineFixture, ThePagesOfASheetTakeTheSkinWithTheirControls)
     EXPECT_EQ(painterOf(GetDlgItem(first, 1000)), kept) << "a page shown again keeps its painters";
 
     // A sheet that skinned itself as it was made, before its pages existed.
-    HWND own = dialog(WS_POPUP | WS_CAPTION | WS_SYSMENU, nullptr, sheetItems);
-    ASSERT_EQ(Veneer_Init(own, TRUE), 1);
-    HWND ownPage = page(own, 3000);
+    HWND ownSheet = dialog(WS_POPUP | WS_CAPTION | WS_SYSMENU, nullptr, sheetItems);
+    ASSERT_EQ(Veneer_Init(ownSheet, TRUE), 1);
+    HWND ownPage = page(ownSheet, 3000);
     ShowWindow(ownPage, SW_SHOW);
     EXPECT_EQ(controlsSkinned(ownPage, 3000), 3) << "the page of a sheet that skinned itself";
-    ShowWindow(own, SW_SHOW);
+    ShowWindow(ownSheet, SW_SHOW);
 
     // A sheet that keeps the skin off keeps it off for its pages too.
     HWND off = dialog(WS_POPUP | WS_CAPTION | WS_SYSMENU, nullptr, sheetItems);

@@ -1010,17 +1010,79 @@ bool isCaptionedDialog(HWND window)
     return std::strcmp(name, "#32770") == 0 && !(style & WS_CHILD) && (style & WS_CAPTION) == WS_CAPTION;
 }
 
+// The tab control a property sheet holds its pages' tabs in.
+constexpr int kSheetTabId = 0x3020;
+
+bool hasClass(HWND window, const char* wanted)
+{
+    char name[32] = {};
+    return window && GetClassNameA(window, name, int(sizeof name)) && std::strcmp(name, wanted) == 0;
+}
+
+// A page of a property sheet: a child dialog of a dialog that holds the sheet's tab control.
+bool isSheetPage(HWND window)
+{
+    if (!hasClass(window, "#32770") || !(DWORD(Real_GetWindowLongA(window, GWL_STYLE)) & WS_CHILD))
+        return false;
+    HWND sheet = GetParent(window);
+    return hasClass(sheet, "#32770") && hasClass(GetDlgItem(sheet, kSheetTabId), "SysTabControl32");
+}
+
+// A page's controls take the skin as a dialog's own controls do (SkinWindowTree visits only
+// the sheet's children, and a page made later is not among them): the page and each of its
+// controls by class, named by their ids, then the page lays them out. A control that has its
+// painter already (one the page gave a skin of its own) keeps it.
+void skinSheetPage(CSkinWndManager& engine, HWND page)
+{
+    if (!CSkinBase::FromWindow(page))
+        engine.SkinChildWindow(page);
+    HWND child = GetWindow(page, GW_CHILD);
+    while (child && IsWindow(child)) {
+        if (!CSkinBase::FromWindow(child))
+            engine.SkinChildWindow(child);
+        HWND next = GetWindow(child, GW_HWNDNEXT);
+        if (next == child)
+            break;
+        child = next;
+    }
+    CSkinBase* painter = CSkinBase::FromWindow(page);
+    if (painter && painter->m_frame)
+        static_cast<CSkinFramePainter*>(painter)->LayoutChildren(1);
+}
+
 LRESULT CALLBACK SkinShownDialogProc(int code, WPARAM wParam, LPARAM lParam)
 {
     auto* message = reinterpret_cast<CWPSTRUCT*>(lParam);
     CSkinWndManager* engine = PeekSkinEngine();
+    if (code != 0 /* HC_ACTION */ || !message || message->message != WM_SHOWWINDOW || !message->wParam || !engine ||
+        engine->m_hookMode)
+        return CallNextHookEx(g_shownDialogHook, code, wParam, lParam);
+    HWND window = message->hwnd;
     // Seen before the dialog's own handling of its first showing: its controls exist (its
-    // initialisation is over), and one that skinned itself there is left alone.
-    if (code == 0 /* HC_ACTION */ && message && message->message == WM_SHOWWINDOW && message->wParam &&
-        engine && !engine->m_hookMode && isCaptionedDialog(message->hwnd) &&
-        !CSkinBase::FromWindow(message->hwnd) && !GetPropA(message->hwnd, "VENEER_A") &&
-        !GetPropA(message->hwnd, kSkinOffProperty))
-        engine->SkinWindowTree(message->hwnd, 1);
+    // initialisation is over), and one that skinned itself there is left alone. The pages a
+    // sheet holds by then take the skin with their controls.
+    if (isCaptionedDialog(window) && !CSkinBase::FromWindow(window) && !GetPropA(window, "VENEER_A") &&
+        !GetPropA(window, kSkinOffProperty)) {
+        // The pages that have not skinned themselves (SkinWindowTree gives them a painter).
+        std::vector<HWND> pages;
+        HWND child = GetWindow(window, GW_CHILD);
+        while (child && IsWindow(child)) {
+            if (isSheetPage(child) && !CSkinBase::FromWindow(child) && !GetPropA(child, kSkinOffProperty))
+                pages.push_back(child);
+            HWND next = GetWindow(child, GW_HWNDNEXT);
+            if (next == child)
+                break;
+            child = next;
+        }
+        engine->SkinWindowTree(window, 1);
+        for (HWND page : pages)
+            skinSheetPage(*engine, page);
+    }
+    // A page first shown inside a skinned sheet (one made after the sheet showed, or any page
+    // of a sheet that skinned itself before its pages existed).
+    else if (isSheetPage(window) && !CSkinBase::FromWindow(window) && !GetPropA(window, kSkinOffProperty) &&
+             CSkinBase::FromWindow(GetParent(window)) && !GetPropA(GetParent(window), kSkinOffProperty))
+        skinSheetPage(*engine, window);
     return CallNextHookEx(g_shownDialogHook, code, wParam, lParam);
 }
 

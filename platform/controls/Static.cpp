@@ -27,13 +27,18 @@ public:
                 notifyCommand(STN_DBLCLK);
             return 0;
         case WM_ENABLE:
-            redraw();
+            repaint();
             if (style() & SS_NOTIFY)
                 notifyCommand(wParam ? STN_ENABLE : STN_DISABLE);
             return 0;
         case WM_SETTEXT: {
+            const std::string before = currentText();
             LRESULT result = DefWindowProc(m_window, message, wParam, lParam);
-            redraw();
+            // The same text again (a parent may set it while it paints) repaints only the static.
+            if (currentText() == before)
+                redraw();
+            else
+                repaint();
             return result;
         }
         case STM_SETICON:
@@ -62,12 +67,39 @@ public:
     }
 
 private:
+    // A static on a hollow brush has no face of its own and its former text or image would stay
+    // under the new one: its parent repaints the face under it first, the static's own paint
+    // follows (as for a button on such a brush).
+    void repaint()
+    {
+        HWND owner = GetParent(m_window);
+        if (!m_onHollowBrush || !owner) {
+            redraw();
+            return;
+        }
+        RECT area;
+        GetWindowRect(m_window, &area);
+        MapWindowPoints(nullptr, owner, reinterpret_cast<POINT*>(&area), 2);
+        RedrawWindow(owner, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
+
+    std::string currentText() const
+    {
+        std::string text(size_t(GetWindowTextLength(m_window)), '\0');
+        GetWindowText(m_window, text.data(), int(text.size() + 1));
+        return text;
+    }
+
     LRESULT setImage(UINT kind, HANDLE image)
     {
         HANDLE old = m_image;
+        const bool same = image == old && kind == m_imageKind;
         m_image = image;
         m_imageKind = kind;
-        redraw();
+        if (same)
+            redraw();
+        else
+            repaint();
         return LRESULT(old);
     }
 
@@ -95,6 +127,9 @@ private:
         // gets its text cells in that colour; otherwise the text lies on the background brush.
         const COLORREF initialBack = GetBkColor(dc);
         HBRUSH background = controlColour(dc, WM_CTLCOLORSTATIC);
+        LOGBRUSH brush{};
+        m_onHollowBrush = background && GetObject(background, int(sizeof brush), &brush) == int(sizeof brush) &&
+                          brush.lbStyle == BS_HOLLOW;
         const bool ownTextBackground = GetBkMode(dc) == OPAQUE && GetBkColor(dc) != initialBack;
         switch (k) {
         case SS_BLACKRECT:
@@ -137,8 +172,7 @@ private:
         default: {
             if (background)
                 FillRect(dc, &client, background);
-            std::string text(size_t(GetWindowTextLength(m_window)), '\0');
-            GetWindowText(m_window, text.data(), int(text.size() + 1));
+            const std::string text = currentText();
             UINT format = DT_EXPANDTABS;
             if (k == SS_CENTER)
                 format |= DT_CENTER | DT_WORDBREAK;
@@ -207,6 +241,7 @@ private:
 
     HANDLE m_image = nullptr;
     UINT m_imageKind = IMAGE_BITMAP;
+    bool m_onHollowBrush = false; // the parent answered its last colour query with a hollow brush
 };
 
 } // namespace

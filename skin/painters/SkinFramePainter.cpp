@@ -184,7 +184,11 @@ int CSkinWndSB::RefreshStyles(int repaintCheck)
     }
     if (!repaintCheck || !::IsWindowVisible(m_window))
         return changed;
-    const int active = GetActiveWindow() == m_window || GetForegroundWindow() == m_window ? 1 : 0;
+    // A child frame other than an MDI child (a sheet's page, a dialog within a dialog) is never
+    // activated itself: it shows the state of the window it sits in, whose face lies around it
+    // and behind its controls.
+    const HWND shown = m_isChild && !m_isMdiChild ? GetAncestor(m_window, GA_ROOT) : m_window;
+    const int active = GetActiveWindow() == shown || GetForegroundWindow() == shown ? 1 : 0;
     m_frameImage = (!active && m_inactiveFrameImage) ? m_inactiveFrameImage : m_activeFrameImage;
     if (active != m_active) {
         m_active = active;

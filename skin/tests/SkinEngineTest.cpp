@@ -380,6 +380,103 @@ TEST_F(EngineFixture, DialogsOfEveryModuleAreSkinnedWhenTheyFirstShow)
     EXPECT_EQ(painterOf(after), nullptr);
 }
 
+// A property sheet is a captioned dialog holding the sheet's tab control (id 0x3020) and its
+// pages, child dialogs made one by one as their tabs are first shown. The controls of every
+// page take the skin as a dialog's own controls do: those of the page made before the sheet
+// shows, those of a page made and shown later, and those of a sheet that skinned itself before
+// its pages existed. A child dialog of a dialog without the sheet's tab control stays its
+// owner's business.
+TEST_F(EngineFixture, ThePagesOfASheetTakeTheSkinWithTheirControls)
+{
+    auto dialog = [&](DWORD style, HWND parent, std::vector<platform::DialogItemTemplate> items) {
+        platform::DialogTemplate shape;
+        shape.caption = "外观设置";
+        shape.style = style;
+        shape.cx = 160;
+        shape.cy = 100;
+        shape.items = std::move(items);
+        HWND made = platform::createDialogFromTemplate(shape, parent, plainDialogProcedure, 0);
+        if (!parent)
+            windows.push_back(made);
+        return made;
+    };
+    const std::vector<platform::DialogItemTemplate> sheetItems = {
+        {0x3020, "SysTabControl32", "", 4, 4, 150, 70, WS_TABSTOP, 0},
+        {IDOK, "Button", "确定", 60, 80, 40, 14, BS_DEFPUSHBUTTON, 0}};
+    auto pageItems = [](int first) {
+        return std::vector<platform::DialogItemTemplate>{
+            {first, "Button", "单击", 10, 10, 60, 10, BS_AUTORADIOBUTTON | WS_GROUP, 0},
+            {first + 1, "Button", "配色方案", 4, 2, 140, 40, BS_GROUPBOX, 0},
+            {first + 2, "Button", "字体", 10, 26, 40, 14, BS_PUSHBUTTON, 0}};
+    };
+    auto page = [&](HWND sheet, int first) {
+        HWND made = dialog(WS_CHILD | DS_CONTROL, sheet, pageItems(first));
+        SetWindowPos(made, HWND_TOP, 8, 24, 280, 120, SWP_NOACTIVATE);
+        return made;
+    };
+    auto controlsSkinned = [&](HWND window, int first) {
+        int skinned = 0;
+        for (int id = first; id < first + 3; ++id)
+            skinned += painterOf<TestPainter>(GetDlgItem(window, id)) != nullptr;
+        return skinned;
+    };
+    ASSERT_EQ(Veneer_SkinDialogsWhenShown(TRUE), 1);
+
+    // The first page is made and shown while the sheet is still hidden, the second after.
+    HWND sheet = dialog(WS_POPUP | WS_CAPTION | WS_SYSMENU, nullptr, sheetItems);
+    ASSERT_NE(sheet, nullptr);
+    HWND first = page(sheet, 1000);
+    ShowWindow(first, SW_SHOW);
+    EXPECT_EQ(controlsSkinned(first, 1000), 0) << "not before the sheet shows";
+    // A control the page skinned itself (without a name) keeps its painter and its name.
+    ASSERT_EQ(Veneer_SubclassWindow(GetDlgItem(first, 1002), nullptr), 1);
+    CSkinBase* own = painterOf(GetDlgItem(first, 1002));
+    ShowWindow(sheet, SW_SHOW);
+    ASSERT_NE(painterOf<TestFrame>(sheet), nullptr);
+    EXPECT_NE(painterOf<TestPainter>(GetDlgItem(sheet, IDOK)), nullptr);
+    EXPECT_NE(painterOf(first), nullptr);
+    ASSERT_EQ(controlsSkinned(first, 1000), 3) << "the shown page's controls";
+    EXPECT_EQ(painterOf(GetDlgItem(first, 1000))->m_skinName, "1000") << "named by their ids";
+    EXPECT_EQ(painterOf(GetDlgItem(first, 1002)), own);
+    EXPECT_EQ(own->m_skinName, "") << "a control skinned by its page keeps its own skin";
+    HWND second = page(sheet, 2000);
+    EXPECT_EQ(controlsSkinned(second, 2000), 0) << "not before the page shows";
+    ShowWindow(first, SW_HIDE);
+    ShowWindow(second, SW_SHOW);
+    EXPECT_NE(painterOf(second), nullptr);
+    EXPECT_EQ(controlsSkinned(second, 2000), 3) << "a page made after the sheet showed";
+    CSkinBase* kept = painterOf(GetDlgItem(first, 1000));
+    ShowWindow(second, SW_HIDE);
+    ShowWindow(first, SW_SHOW);
+    EXPECT_EQ(painterOf(GetDlgItem(first, 1000)), kept) << "a page shown again keeps its painters";
+
+    // A sheet that skinned itself as it was made, before its pages existed.
+    HWND ownSheet = dialog(WS_POPUP | WS_CAPTION | WS_SYSMENU, nullptr, sheetItems);
+    ASSERT_EQ(Veneer_Init(ownSheet, TRUE), 1);
+    HWND ownPage = page(ownSheet, 3000);
+    ShowWindow(ownPage, SW_SHOW);
+    EXPECT_EQ(controlsSkinned(ownPage, 3000), 3) << "the page of a sheet that skinned itself";
+    ShowWindow(ownSheet, SW_SHOW);
+
+    // A sheet that keeps the skin off keeps it off for its pages too.
+    HWND off = dialog(WS_POPUP | WS_CAPTION | WS_SYSMENU, nullptr, sheetItems);
+    ASSERT_EQ(Veneer_Init(off, TRUE), 1);
+    SetPropA(off, kSkinOffProperty, reinterpret_cast<HANDLE>(1));
+    HWND offPage = page(off, 4000);
+    ShowWindow(offPage, SW_SHOW);
+    EXPECT_EQ(controlsSkinned(offPage, 4000), 0) << "a sheet that keeps the skin off";
+
+    // A child dialog of a skinned dialog without the sheet's tab control.
+    HWND plain = dialog(WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                        nullptr, {{IDOK, "Button", "确定", 60, 80, 40, 14, BS_DEFPUSHBUTTON, 0}});
+    ShowWindow(plain, SW_SHOW);
+    ASSERT_NE(painterOf(plain), nullptr);
+    HWND panel = page(plain, 5000);
+    ShowWindow(panel, SW_SHOW);
+    EXPECT_EQ(controlsSkinned(panel, 5000), 0) << "a child dialog that is no page";
+    EXPECT_EQ(Veneer_SkinDialogsWhenShown(FALSE), 1);
+}
+
 TEST_F(EngineFixture, WindowProcedureReroutesGoBeneathThePainter)
 {
     HWND host = top();

@@ -18,6 +18,7 @@
 #include "trading/IMxDSEngine.h"
 #include "trading/ITradeConfigObj.h"
 #include "trading/ITrading.h"
+#include "trading/IUiThreadCall.h"
 #include "trading/OrderdeskIds.h"
 #include "journaler/MxLogger.h"
 
@@ -53,6 +54,75 @@ AccountServices lookUpServices()
         found.communication = quoteConfig->GetCommunication();
     return found;
 }
+
+// Whether the calling thread is the UI thread (also when there is no hand-off window to reach
+// one through).
+bool onUiThread()
+{
+    COrderdeskObj* service = COrderdeskObj::instance();
+    return !service || service->onUiThread();
+}
+
+} // namespace
+
+// A failed manual reconnect's box, shown on the UI thread, where the client's skin and the
+// host's hooks for shown dialogs are (a box of the reconnect thread's own keeps the platform's
+// look), while the reconnect thread waits for it to be closed as it waited for a box of its
+// own. The UI thread cannot show it while it waits for that very thread (CAccount::Close,
+// WaitReconnectThread), nor after its hand-off window went: while the reconnect thread is waited
+// for, a box not yet begun goes back to it, and it shows the box itself as before; one on the
+// screen already is no longer waited for.
+class ReconnectBox final : public CInterface, public IUiThreadCall {
+public:
+    ReconnectBox(std::string text, std::string caption) : m_text(std::move(text)), m_caption(std::move(caption)) {}
+    void Cancel() override { giveBack(); }
+    void Run() override
+    {
+        bool show = false;
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            show = m_state == State::Waiting;
+            if (show)
+                m_state = State::Shown;
+        }
+        if (show) {
+            MessageBox(nullptr, m_text.c_str(), m_caption.c_str(), MB_OK);
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_state = State::Closed;
+            m_changed.notify_all();
+        }
+        Release();
+    }
+    // The UI thread will not run the box soon (it waits for the reconnect thread).
+    void giveBack()
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_state == State::Waiting)
+            m_state = State::GivenBack;
+        else if (m_state == State::Shown)
+            m_state = State::LeftShown;
+        m_changed.notify_all();
+    }
+    // On the reconnect thread: waits until the box was closed, given back or left on the screen;
+    // true when it came back to be shown by the caller.
+    bool cameBack()
+    {
+        std::unique_lock<std::mutex> guard(m_lock);
+        m_changed.wait(guard, [this] { return m_state != State::Waiting && m_state != State::Shown; });
+        return m_state == State::GivenBack;
+    }
+    const std::string& text() const { return m_text; }
+    const std::string& caption() const { return m_caption; }
+
+private:
+    enum class State { Waiting, Shown, Closed, GivenBack, LeftShown };
+    const std::string m_text, m_caption;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    State m_state = State::Waiting;
+};
+
+namespace {
 
 int64_t nowMs()
 {
@@ -159,6 +229,12 @@ void CAccount::joinReconnectThread(int waitMs)
     std::unique_lock<std::mutex> guard(m_threadLock);
     if (!m_reconnectThread.joinable())
         return;
+    // While the thread is waited for, it shows its box itself (ReconnectBox): the waiting
+    // thread may be the UI thread, which then runs no message, and a box handed to the UI thread
+    // just before is taken back.
+    ++m_threadWaiters;
+    if (m_boxOnUiThread)
+        m_boxOnUiThread->giveBack();
     if (!m_threadDone.wait_for(guard, std::chrono::milliseconds(waitMs), [this] { return !m_reconnectRunning; })) {
         // A thread cannot be killed safely: it is told to stop and joined; its one login is
         // bounded by the channel's own time-outs.
@@ -169,6 +245,35 @@ void CAccount::joinReconnectThread(int waitMs)
     std::thread thread = std::move(m_reconnectThread);
     guard.unlock();
     thread.join();
+    guard.lock();
+    --m_threadWaiters;
+}
+
+void CAccount::showFailureBox(const std::string& text, const std::string& caption)
+{
+    auto* box = new ReconnectBox(text, caption);
+    bool handedOver = false;
+    {
+        std::lock_guard<std::mutex> guard(m_threadLock);
+        COrderdeskObj* service = COrderdeskObj::instance();
+        if (service && m_threadWaiters == 0 && !onUiThread()) {
+            box->AddRef(); // the UI thread's, released by Run
+            handedOver = service->postUiThreadCall(box);
+            if (handedOver)
+                m_boxOnUiThread = box;
+            else
+                box->Release();
+        }
+    }
+    bool showHere = !handedOver;
+    if (handedOver) {
+        showHere = box->cameBack();
+        std::lock_guard<std::mutex> guard(m_threadLock);
+        m_boxOnUiThread = nullptr;
+    }
+    if (showHere)
+        MessageBox(nullptr, box->text().c_str(), box->caption().c_str(), MB_OK);
+    box->Release();
 }
 
 void CAccount::Close()
@@ -457,7 +562,7 @@ int CAccount::ReconnectProc(CAccount* account)
             } else {
                 shown = server + error;
             }
-            MessageBox(nullptr, shown.c_str(), systemTextOf(10064).c_str(), MB_OK);
+            account->showFailureBox(shown, systemTextOf(10064));
         }
     } else {
         result = account->Login(error, 1, 0, "");

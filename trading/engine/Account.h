@@ -259,6 +259,11 @@ private:
     std::condition_variable m_threadDone;
     std::thread m_reconnectThread;
     bool m_reconnectRunning = false;
+    // The reconnect thread's failure box while the UI thread has it to show, and how many
+    // threads wait for the reconnect thread to end (both under the thread lock).
+    class ReconnectBox* m_boxOnUiThread = nullptr;
+    int m_threadWaiters = 0;
+    void showFailureBox(const std::string& text, const std::string& caption);
 };
 
 } // namespace trading

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 namespace trading {
 namespace {
@@ -252,39 +254,107 @@ TEST_F(ServerLoginTest, ServerSideCloseOfLevel2ShowsTheBoxAndTellsListeners)
     platform::setMessageBoxResponder(previous);
 }
 
-TEST_F(ServerLoginTest, AFailedManualReconnectShowsItsBox)
+// Runs the UI thread's messages until the listener has heard of the account's status (the
+// reconnect thread tells it after its box is closed). A watchdog timer ends the wait should
+// nothing ever come, so a broken hand-over fails instead of hanging.
+template <class Heard>
+void runUntilHeard(const Heard& heard)
 {
-    std::vector<std::pair<std::string, std::string>> boxes;
+    const UINT_PTR watchdog = SetTimer(nullptr, 0, 60000, nullptr);
+    bool expired = false;
+    while (!heard() && !expired) {
+        MSG message;
+        if (GetMessage(&message, nullptr, 0, 0) <= 0)
+            break;
+        expired = message.message == WM_TIMER && message.wParam == watchdog;
+        TranslateMessage(&message);
+        DispatchMessage(&message);
+    }
+    KillTimer(nullptr, watchdog);
+    EXPECT_FALSE(expired) << "the account's status never came";
+}
+
+// A failed manual reconnect's box is shown on the UI thread, in the client's look as every box
+// there, while the reconnect thread waits for it to be closed: the account's status follows
+// the box. The UI thread that waits for the reconnect thread cannot show it: the box is shown
+// by the reconnect thread itself then (before the UI thread began to show it) or is no longer
+// waited for (once it is on the screen), and the wait ends either way.
+TEST_F(ServerLoginTest, AFailedManualReconnectShowsItsBoxOnTheUiThread)
+{
+    struct Box {
+        std::string text, caption;
+        bool onUiThread;
+        size_t statusesHeard;
+    };
+    std::vector<Box> boxes;
     std::mutex lock;
+    struct Listener : IAccountChange {
+        std::atomic<size_t> statuses{0};
+        void OnAccountChange(IAccount*, int) override {}
+        void OnAccountStatus(IAccount*) override { ++statuses; }
+    } listener;
+    const std::thread::id uiThread = std::this_thread::get_id();
+    std::function<void(HWND)> whileShown;
     platform::MessageBoxResponder previous = platform::setMessageBoxResponder(
         [&](const platform::MessageBoxRequest& request) {
-            std::lock_guard<std::mutex> guard(lock);
-            boxes.emplace_back(request.text, request.caption);
-            EXPECT_TRUE(looksRight(request.box, "manual_reconnect_failed_box"));
+            {
+                std::lock_guard<std::mutex> guard(lock);
+                boxes.push_back({request.text, request.caption, std::this_thread::get_id() == uiThread,
+                                 listener.statuses.load()});
+            }
+            if (whileShown)
+                whileShown(request.box);
             return IDOK;
         });
     IAccount* account = connected(1);
     std::string error;
     ASSERT_EQ(account->Login(error, 0, 0, ""), 1) << error;
     manager->AddAccount(account);
-    int held = account->GetConnectHandle();
+    manager->AddListener(&listener);
+    const int held = account->GetConnectHandle();
+
+    // The UI thread runs its messages: the box is its own, in the client's look.
+    whileShown = [&](HWND box) { EXPECT_TRUE(looksRight(box, "manual_reconnect_failed_box")); };
     account->Reconnect("nosuch"); // no server of that name: the connection cannot be opened
+    runUntilHeard([&] { return listener.statuses > 0; });
     account->WaitReconnectThread();
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].first, "nosuch服务器连接失败！");
-        EXPECT_EQ(boxes[0].second, "提示");
-    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "nosuch服务器连接失败！");
+    EXPECT_EQ(boxes[0].caption, "提示");
+    EXPECT_TRUE(boxes[0].onUiThread);
+    EXPECT_EQ(boxes[0].statusesHeard, 0u) << "the status comes after the box";
     EXPECT_EQ(account->GetConnectHandle(), held) << "the old connection is kept";
     EXPECT_EQ(account->GetLoginResult(), 1);
     EXPECT_EQ(account->GetStatus(), 4);
+
+    // The UI thread waits for the reconnect thread while the box is on its screen.
+    whileShown = [&](HWND) {
+        if (std::this_thread::get_id() != uiThread)
+            return; // not the UI thread's box: the checks below fail
+        account->WaitReconnectThread();
+        EXPECT_EQ(account->GetStatus(), 4) << "the reconnect thread ended with its box still shown";
+    };
+    account->Reconnect("nosuch");
+    runUntilHeard([&] { return listener.statuses > 1; });
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_TRUE(boxes[1].onUiThread);
+
+    // The UI thread waits for the reconnect thread at once: the box is shown all the same.
+    whileShown = nullptr;
+    account->Reconnect("nosuch");
+    account->WaitReconnectThread();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[2].text, "nosuch服务器连接失败！");
+    EXPECT_FALSE(boxes[2].onUiThread);
+    EXPECT_EQ(account->GetStatus(), 4);
+    platform::pumpMessages(); // the boxes handed to the UI thread and given back go
 
     account->Reconnect("server1"); // the configured one: a new connection replaces the old
     account->WaitReconnectThread();
     EXPECT_EQ(account->GetStatus(), 3);
     EXPECT_NE(account->GetConnectHandle(), held);
-    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes.size(), 3u);
+    manager->RemoveListener(&listener);
     platform::setMessageBoxResponder(previous);
 }
 

@@ -5,7 +5,6 @@
 // picture the login and futures tests compare the engine's boxes with.
 #include "DisplayTestSupport.h"
 #include "GoldenImage.h"
-#include "host/ClientHooks.h"
 #include "platform/headless.h"
 #include "platform/winctrl.h"
 
@@ -25,12 +24,9 @@ TEST(TradeBoxDisplayTest, TheLoginAndFuturesBoxesShowTheirGoldenPicturesOnScreen
         const char* text;
         const char* golden;
         UINT type;
-        // Shown by the client from a thread of the account's (its reconnect thread), where the
-        // host's hook for shown dialogs does not reach: the box keeps the platform's look there.
-        bool workerThread = false;
     } boxes[] = {
         {"当前的Level2账号已在异地登陆，您已被强制下线！", "level2_forced_offline_box", MB_OK},
-        {"nosuch服务器连接失败！", "manual_reconnect_failed_box", MB_OK, true},
+        {"nosuch服务器连接失败！", "manual_reconnect_failed_box", MB_OK},
         {"下单：平仓 卖 cu2602 3手 于价格71000,投机\r\n下单：开仓 卖 cu2602 2手 于价格71000,投机\r\n",
          "futures_close_open_question_box", question},
         {"下单：平仓 卖 cu2602 3手 于价格71000,投机\r\n委托成功，委托编号：9002\r\n"
@@ -54,11 +50,7 @@ TEST(TradeBoxDisplayTest, TheLoginAndFuturesBoxesShowTheirGoldenPicturesOnScreen
                 DeleteObject(render);
                 return IDOK;
             });
-        if (box.workerThread)
-            Veneer_SkinDialogsWhenShown(FALSE);
         EXPECT_EQ(MessageBox(nullptr, box.text, "提示", box.type), IDOK);
-        if (box.workerThread)
-            host::installClientHooks();
         platform::setMessageBoxResponder(previous);
         EXPECT_EQ(shown, 1) << box.golden;
     }

@@ -145,6 +145,103 @@ TEST_F(ControlFixture, StaticNotifiesOnlyWithSsNotify)
     (void)loud;
 }
 
+namespace {
+
+// How many pixels of a window's area differ between what its parent shows now (read back as it
+// was last painted) and the same area painted afresh.
+int stalePixels(HWND control)
+{
+    HWND owner = GetParent(control);
+    RECT area;
+    GetWindowRect(control, &area);
+    MapWindowPoints(nullptr, owner, reinterpret_cast<POINT*>(&area), 2);
+    const int w = area.right - area.left, h = area.bottom - area.top;
+    auto copy = [&](HDC from) {
+        HDC to = CreateCompatibleDC(from);
+        HBITMAP picture = CreateCompatibleBitmap(from, w, h);
+        HGDIOBJ old = SelectObject(to, picture);
+        BitBlt(to, 0, 0, w, h, from, area.left, area.top, SRCCOPY);
+        SelectObject(to, old);
+        DeleteDC(to);
+        return picture;
+    };
+    HDC dc = GetDC(owner);
+    HBITMAP shown = copy(dc);
+    ReleaseDC(owner, dc);
+    HBITMAP whole = platform::renderWindow(owner, false); // every window painted afresh
+    HDC source = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldWhole = SelectObject(source, whole);
+    HBITMAP fresh = copy(source);
+    SelectObject(source, oldWhole);
+    HDC a = CreateCompatibleDC(nullptr), b = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldA = SelectObject(a, shown), oldB = SelectObject(b, fresh);
+    int stale = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            stale += GetPixel(a, x, y) != GetPixel(b, x, y);
+    SelectObject(a, oldA);
+    SelectObject(b, oldB);
+    DeleteDC(a);
+    DeleteDC(b);
+    DeleteDC(source);
+    DeleteObject(shown);
+    DeleteObject(fresh);
+    DeleteObject(whole);
+    return stale;
+}
+
+} // namespace
+
+// A parent that paints its own face answers its static texts with the hollow brush: a text that
+// changes (or greys) while shown has the parent's face repainted beneath it, so nothing of the
+// former drawing stays, as on a button of such a parent. The solid-brush static repaints itself.
+TEST_F(ControlFixture, StaticOnAHollowBrushKeepsNothingOfItsFormerText)
+{
+    bool hollow = true;
+    parent->answer = [&](UINT message, WPARAM wParam, LPARAM, bool& handled) -> LRESULT {
+        if (message != WM_CTLCOLORSTATIC)
+            return 0;
+        handled = true;
+        SetBkMode(HDC(wParam), TRANSPARENT);
+        return LRESULT(GetStockObject(hollow ? NULL_BRUSH : WHITE_BRUSH));
+    };
+    const struct {
+        const char* what;
+        DWORD style;
+        bool hollow;
+        std::function<void(HWND)> change;
+    } cases[] = {
+        {"new text", SS_LEFT, true, [](HWND s) { SetWindowText(s, "一"); }},
+        {"new text, centred", SS_CENTER, true, [](HWND s) { SetWindowText(s, "二十"); }},
+        {"new text, no wrap", SS_LEFTNOWORDWRAP, true, [](HWND s) { SetWindowText(s, "三"); }},
+        {"greyed", SS_LEFT, true, [](HWND s) { EnableWindow(s, FALSE); }},
+        {"new text on a solid brush", SS_LEFT, false, [](HWND s) { SetWindowText(s, "一"); }},
+    };
+    for (const auto& c : cases) {
+        hollow = c.hollow;
+        HWND text = make(WC_STATIC, "甲乙丙丁戊己庚辛", c.style, 20, 20, 200, 20, 70);
+        platform::pumpMessages();
+        ASSERT_EQ(stalePixels(text), 0) << c.what << ": first painting";
+        c.change(text);
+        platform::pumpMessages();
+        EXPECT_EQ(stalePixels(text), 0) << c.what;
+        DestroyWindow(text);
+        platform::pumpMessages();
+    }
+    // The same text again (a parent that sets its labels while it paints) leaves the parent's
+    // face alone: repainting it would have the parent set the text again, for ever.
+    hollow = true;
+    HWND text = make(WC_STATIC, "甲乙丙", SS_LEFT, 20, 20, 200, 20, 70);
+    platform::pumpMessages();
+    SetWindowText(text, "甲乙丙");
+    RECT pending{};
+    EXPECT_FALSE(GetUpdateRect(parent->handle, &pending, FALSE)) << "the parent is not repainted";
+    EXPECT_TRUE(GetUpdateRect(text, &pending, FALSE)) << "the static is";
+    DestroyWindow(text);
+    platform::pumpMessages();
+    parent->answer = nullptr;
+}
+
 TEST_F(ControlFixture, EditNotificationsUndoAndLimits)
 {
     HWND edit = make(WC_EDIT, "", WS_BORDER | ES_AUTOHSCROLL, 10, 10, 120, 22, 20);

@@ -954,6 +954,12 @@ void CTechKLineMgr::SwitchTechType(int to)
     if (m_pRegionNode)
         m_pRegionNode->SetLayerParam("Candleview", std::to_string(ChartViewCode(techType, periodCode)));
     ReCreate(nullptr);
+    // The time-sharing panes kept from before were laid out for the security shown then: one
+    // chosen meanwhile in the K-line view may have the call auction's minutes or not (a stock's
+    // day has them at its left, an index's not), so they are placed again, as the panes the
+    // view makes anew are.
+    if (to == 1)
+        RefreshCallAuctionPanes();
     cursorX = cursorY = -1;
     FollowDrawingPalette(); // the palette draws on the K-line view only
     Invalidate(RECT{});

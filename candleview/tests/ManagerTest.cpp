@@ -1902,3 +1902,52 @@ TEST_F(ChartFixture, TimeSharingDayOf241PointsAndTheCallAuction)
     EXPECT_EQ(chart->fenshiData.CallAuctionItems().size(), auction.size());
     chart->Release();
 }
+
+// The time-sharing view laid out for a stock has the call auction's minutes at its left; an
+// index has none. A security changed while the K-line view is shown is laid out anew when the
+// time-sharing view comes back: the price pane and the volume pane under it start their day at
+// the same x (the volume bars of an index stood a call auction's width left of its prices).
+TEST_F(ChartFixture, TheTimeSharingPanesLineUpForASecurityChosenInTheKLineView)
+{
+    InitChartColorTable(nullptr, nullptr, nullptr);
+    auto* chart = new CTechKLineMgr(0, 0, 0); // the time-sharing view
+    chart->tradeDate = 20240305;
+    chart->Create(nullptr);
+    chart->SetRect(RECT{0, 0, 800, 600});
+    ASSERT_EQ(chart->techType, 1);
+    auto firstX = [&](bool volume) {
+        std::lock_guard<std::mutex> guard(chart->DataLock());
+        for (auto& entry : chart->fenshiPanes)
+            if (entry->pane && entry->shown &&
+                (dynamic_cast<CDrawTStockTrendVolume*>(entry->pane.get()) != nullptr) == volume &&
+                (volume || entry->kind == kPanePrice))
+                return entry->pane->GetBarX(0, -1);
+        return -1;
+    };
+    auto show = [&](common::CodeID id, int kind) {
+        common::CodeProperty code;
+        code.codeId = id;
+        code.codeId.kind = kind;
+        code.priceScale = 1000;
+        chart->SetCodeProperty(code);
+        chart->GetRequestData(nullptr, &code.codeId, 1);
+        Drain();
+    };
+    show(Code600000(), common::KIND_STOCK);
+    chart->SetCallAuction(1);
+    const int stockStart = firstX(false);
+    ASSERT_GT(stockStart, 0);
+    ASSERT_EQ(firstX(true), stockStart);
+
+    chart->SwitchTechType(2);
+    common::CodeID index;
+    index.code = "000300";
+    index.market = 1;
+    show(index, common::KIND_INDEX);
+    chart->SwitchTechType(1);
+    Drain();
+    const int indexStart = firstX(false);
+    EXPECT_EQ(firstX(true), indexStart);
+    EXPECT_LT(indexStart, stockStart) << "the index's day starts where the stock's auction did";
+    chart->Release();
+}

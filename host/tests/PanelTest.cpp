@@ -621,6 +621,31 @@ TEST_F(PanelTest, FrameLookPictures)
     EXPECT_TRUE(quorvin_test::matchesGolden(strip, "tabs_active_hot_cut"));
     DeleteObject(strip);
 
+    // The same strip with its tabs at the bottom (as the docked panes' tab groups have them):
+    // mirrored, each tab with its own fill, the active one in its blue.
+    tabs->SetLocation(CMFCBaseTabCtrl::LOCATION_BOTTOM);
+    tabs->MoveWindow(0, 0, 128, 60, TRUE);
+    platform::pumpMessages();
+    CRect active, tabArea;
+    ASSERT_TRUE(tabs->GetTabRect(1, active));
+    tabs->GetTabsRect(tabArea);
+    ASSERT_GT(tabArea.top, 0);
+    HBITMAP bottomStrip = platform::renderWindow(tabs->m_hWnd, false);
+    ASSERT_NE(bottomStrip, nullptr);
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(memory, bottomStrip);
+    int blue = 0;
+    for (int y = active.top; y < active.bottom; ++y)
+        for (int x = active.left; x < active.right; ++x) {
+            COLORREF c = GetPixel(memory, x, y);
+            blue += GetBValue(c) > 150 && GetRValue(c) < 100;
+        }
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    EXPECT_GT(blue, active.Width() * active.Height() / 3) << "the active tab at the bottom is not filled";
+    EXPECT_TRUE(quorvin_test::matchesGolden(bottomStrip, "tabs_bottom_active_hot_cut"));
+    DeleteObject(bottomStrip);
+
     ASSERT_EQ(frame.OpenPanel("page", "public_owner", -1, 1), 1);
     CLayoutView* root = frame.PanelView("page")->Current()->paneView;
     root->MoveAndLayout(CRect(0, 0, 240, 120));

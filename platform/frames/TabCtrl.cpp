@@ -302,8 +302,18 @@ void CMFCBaseTabCtrl::OnPaint()
     CPaintDC paint(this);
     if (m_rectTabsArea.IsRectEmpty())
         return;
-    CMemDC memory(paint, m_rectTabsArea);
-    CDC& dc = memory.GetDC();
+    // The look draws in the strip's client coordinates and clips with regions, which a DC takes
+    // in device units: the buffer's device units are the client's (its bitmap reaches from the
+    // client's corner to the strip's far corner), and only the strip goes to the screen. A
+    // buffer of the strip alone, its origin moved to the strip, put every clip region of a strip
+    // at the bottom off the bitmap (the tabs lost their fill).
+    CDC buffer;
+    CBitmap bitmap;
+    if (!buffer.CreateCompatibleDC(&paint) ||
+        !bitmap.CreateCompatibleBitmap(&paint, m_rectTabsArea.right, m_rectTabsArea.bottom))
+        return;
+    CBitmap* oldBitmap = buffer.SelectObject(&bitmap);
+    CDC& dc = buffer;
     CMFCVisualManager* look = CMFCVisualManager::GetInstance();
     look->OnEraseTabsArea(&dc, m_rectTabsArea, this);
     int saved = dc.SaveDC();
@@ -315,6 +325,9 @@ void CMFCBaseTabCtrl::OnPaint()
     if (m_iActiveTab >= 0 && !m_tabs[size_t(m_iActiveTab)].rect.IsRectEmpty())
         look->OnDrawTab(&dc, m_tabs[size_t(m_iActiveTab)].rect, m_iActiveTab, TRUE, this);
     dc.RestoreDC(saved);
+    paint.BitBlt(m_rectTabsArea.left, m_rectTabsArea.top, m_rectTabsArea.Width(), m_rectTabsArea.Height(), &buffer,
+                 m_rectTabsArea.left, m_rectTabsArea.top, SRCCOPY);
+    buffer.SelectObject(oldBitmap);
 }
 
 void CMFCBaseTabCtrl::OnLButtonDown(UINT flags, CPoint point)

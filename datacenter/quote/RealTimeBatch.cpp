@@ -26,9 +26,6 @@ common::TableQuote emptyQuote(const common::CodeID& code)
     return quote;
 }
 
-// The socket servers' answer while their login is not through yet.
-const char* const kNotLoggedIn = "行情服务正在初始化...";
-
 } // namespace
 
 std::vector<std::shared_ptr<IQuoteServer>> RealTimeQuote::allQuoteServers()

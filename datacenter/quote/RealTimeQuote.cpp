@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 
 #include "quote/RealTimeQuoteParts.h"
@@ -111,12 +112,45 @@ common::Result RealTimeQuote::subscribe(Kind<Record>& kind, int requestId,
         std::lock_guard<std::mutex> lock(kind.mutex);
         kind.waiting.erase(requestId);
     }
+    const uint64_t notices = m_upNotices.load();
+    bool notUp = false;
+    const common::Result result = place(kind, requestId, subscription, &notUp);
+    if (result.success || !notUp)
+        return result;
+    // Its server is not up yet (not connected, or not logged in): the subscription waits for
+    // it under the caller's id and is sent on the server's connection notice. A code that no
+    // quote server serves keeps the failure and is not kept.
+    const auto servers = allQuoteServers();
+    const bool served = std::any_of(servers.begin(), servers.end(), [&](const auto& server) {
+        return server->isSupportCode(subscription.code, kind.dataType);
+    });
+    if (!served)
+        return result;
+    unsubscribe(kind, requestId); // a route it replaces ends now, as a placed one would end it
+    {
+        std::lock_guard<std::mutex> lock(kind.mutex);
+        kind.waiting[requestId] = subscription;
+    }
+    FEEDSTORE_DEBUG("RealTimeQuote::subscribe", "服务器未就绪，就绪后订阅：RequestID[%d],code[%s]",
+                    requestId, subscription.code.code.c_str());
+    // A server that came up while the subscription was offered has had its retry already.
+    if (m_upNotices.load() != notices)
+        retryKind(kind);
+    return common::Result::ok();
+}
+
+template <class Record>
+common::Result RealTimeQuote::place(Kind<Record>& kind, int requestId, const Record& subscription,
+                                    bool* notUp)
+{
     common::Result result = common::Result::fail("不支持的数据");
     auto directory = m_directory ? m_directory() : nullptr;
     if (!directory)
         return result;
     ServerSet servers;
     directory->getConnectServerList(servers, common::ServerLabel_Quote);
+    if (notUp)
+        *notUp = true; // until a connected server that serves the code answers
     for (const auto& server : servers) {
         auto target = std::dynamic_pointer_cast<IQuoteServer>(server);
         if (!target || !target->isConnect())
@@ -162,6 +196,8 @@ common::Result RealTimeQuote::subscribe(Kind<Record>& kind, int requestId,
                 (old.get()->*kind.unsubscribe)(replaced->serverRequestId);
         }
         result = (target.get()->*kind.subscribe)(serverRequestId, forwarded);
+        if (notUp)
+            *notUp = !result.success && result.message == kNotLoggedIn;
         if (!result.success) {
             {
                 std::lock_guard<std::mutex> lock(kind.mutex);
@@ -249,7 +285,7 @@ template <class Record> void RealTimeQuote::resubscribeKind(Kind<Record>& kind, 
     }
     for (auto& [requestId, subscription] : routed) {
         unsubscribe(kind, requestId);
-        common::Result result = subscribe(kind, requestId, subscription);
+        common::Result result = place(kind, requestId, subscription);
         if (result.success)
             continue;
         FEEDSTORE_ERROR("RealTimeQuote::resubscribe",
@@ -268,7 +304,7 @@ template <class Record> void RealTimeQuote::retryKind(Kind<Record>& kind)
         waiting.swap(kind.waiting);
     }
     for (auto& [requestId, subscription] : waiting) {
-        if (subscribe(kind, requestId, subscription).success)
+        if (place(kind, requestId, subscription).success)
             continue;
         std::lock_guard<std::mutex> lock(kind.mutex);
         kind.waiting.emplace(requestId, subscription);
@@ -304,6 +340,8 @@ void RealTimeQuote::retryWaiting()
     retryKind(*m_kline);
     retryKind(*m_timeShare);
     retryKind(*m_dealTick);
+    retryKind(*m_callAuction);
+    retryKind(*m_shortTerm);
     retryTables();
 }
 
@@ -331,6 +369,8 @@ size_t RealTimeQuote::waitingForResubscribe()
     add(*m_kline);
     add(*m_timeShare);
     add(*m_dealTick);
+    add(*m_callAuction);
+    add(*m_shortTerm);
     std::lock_guard<std::mutex> lock(m_tableMutex);
     for (const auto& [requestId, batch] : m_tableBatches)
         count += batch->waitingCodes.size();

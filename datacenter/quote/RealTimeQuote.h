@@ -79,8 +79,15 @@ private:
     struct AfterHoursShare;
     struct AfterHoursBatch;
 
+    // A caller's subscription: placed, or kept waiting when its server is not up yet.
     template <class Record>
     common::Result subscribe(Kind<Record>& kind, int requestId, const Record& subscription);
+    // Routes the subscription to the first connected server that serves its code. notUp, when
+    // given, tells whether a failure came from the server not being up yet: no connected
+    // server serves the code, or the one that does answered that its login is not through.
+    template <class Record>
+    common::Result place(Kind<Record>& kind, int requestId, const Record& subscription,
+                         bool* notUp = nullptr);
     template <class Record> common::Result unsubscribe(Kind<Record>& kind, int requestId);
     template <class Record, class Push>
     void push(Kind<Record>& kind, int serverRequestId, Push&& call);
@@ -122,8 +129,8 @@ private:
     std::unique_ptr<Kind<common::TimeShareSubscribe>> m_callAuction;
     std::unique_ptr<Kind<common::TimeShareSubscribe>> m_shortTerm;
 
-    // Successful connection notices so far (2, 3 and 7): a batch that leaves codes waiting
-    // retries once more when one came while it offered them.
+    // Successful connection notices so far (2, 3 and 7): a subscription or batch that is left
+    // waiting retries once more when one came while it was offered.
     std::atomic<uint64_t> m_upNotices{0};
 
     std::mutex m_tableMutex;

@@ -8,6 +8,9 @@
 
 namespace feedstore {
 
+// The socket servers' answer while their login is not through yet: the subscription waits.
+inline constexpr const char* kNotLoggedIn = "行情服务正在初始化...";
+
 template <class Record> struct RealTimeQuote::Kind : RouteTable<Record> {
     common::QuoteDataType dataType = common::QuoteDataType_RealTime;
     bool rejectEmptyCode = true;
@@ -15,7 +18,8 @@ template <class Record> struct RealTimeQuote::Kind : RouteTable<Record> {
     bool wholeServer = false; // short-term events: subscribed for the whole server, not per code
     common::Result (IQuoteServer::*subscribe)(int, const Record&) = nullptr;
     common::Result (IQuoteServer::*unsubscribe)(int) = nullptr;
-    // Subscriptions whose re-subscribe after a reconnection failed; tried again on the next
+    // Subscriptions waiting for their server: made before it was up (not connected, or not
+    // logged in yet), or whose re-subscribe after a reconnection failed. Tried again on the next
     // successful connection notice. Guarded by the kind's mutex.
     std::map<int, Record> waiting;
 };

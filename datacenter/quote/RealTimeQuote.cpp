@@ -343,6 +343,7 @@ void RealTimeQuote::retryWaiting()
     retryKind(*m_callAuction);
     retryKind(*m_shortTerm);
     retryTables();
+    retryAfterHours();
 }
 
 void RealTimeQuote::onStatus(common::StatusType status, const common::Result& result, int serverId)
@@ -371,8 +372,13 @@ size_t RealTimeQuote::waitingForResubscribe()
     add(*m_dealTick);
     add(*m_callAuction);
     add(*m_shortTerm);
-    std::lock_guard<std::mutex> lock(m_tableMutex);
-    for (const auto& [requestId, batch] : m_tableBatches)
+    {
+        std::lock_guard<std::mutex> lock(m_tableMutex);
+        for (const auto& [requestId, batch] : m_tableBatches)
+            count += batch->waitingCodes.size();
+    }
+    std::lock_guard<std::mutex> lock(m_afterHoursMutex);
+    for (const auto& [requestId, batch] : m_afterHoursBatches)
         count += batch->waitingCodes.size();
     return count;
 }

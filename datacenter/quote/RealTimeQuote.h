@@ -102,6 +102,14 @@ private:
                                                std::vector<common::CodeID>* refused = nullptr);
     // Every quote server of the directory, connected or not.
     std::vector<std::shared_ptr<IQuoteServer>> allQuoteServers();
+    // Offers codes of an after-hours batch to the connected servers and adds a share per server
+    // that accepts some; returns the codes that no connected server took or whose server
+    // answered that its login is not through. Codes a logged-in server refused go to refused;
+    // they are not offered to later servers.
+    std::vector<common::CodeID>
+    addAfterHoursShares(int requestId, const std::shared_ptr<AfterHoursBatch>& batch,
+                        std::vector<common::CodeID> codes, std::vector<common::CodeID>& refused);
+    void retryAfterHours();
     void resubscribeTables(int serverId);
     void retryTables();
     void unsubscribeAllTables();

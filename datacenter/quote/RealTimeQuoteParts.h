@@ -62,8 +62,11 @@ struct RealTimeQuote::AfterHoursShare {
 };
 
 struct RealTimeQuote::AfterHoursBatch {
-    std::shared_ptr<common::QuoteDataCallBacker> callBacker;
+    common::AfterHoursQuoteSubscribe whole; // as the caller gave it
     std::vector<AfterHoursShare> shares;
+    // Codes waiting for their server to come up (not connected, or not logged in yet); sent on
+    // the next successful connection notice.
+    std::vector<common::CodeID> waitingCodes;
     std::shared_ptr<DeliveryGate> gate = std::make_shared<DeliveryGate>();
 };
 

@@ -229,7 +229,8 @@ template <class Record> common::Result RealTimeQuote::unsubscribe(Kind<Record>& 
     RouteRecord<Record> route;
     {
         std::lock_guard<std::mutex> lock(kind.mutex);
-        const bool wasWaiting = kind.waiting.erase(requestId) != 0;
+        const bool wasWaiting =
+            (kind.waiting.erase(requestId) != 0) | (kind.retrying.erase(requestId) != 0);
         auto found = kind.routes.find(requestId);
         if (found == kind.routes.end())
             return wasWaiting ? common::Result::ok() : common::Result::fail("找不到指定的ID!");
@@ -302,12 +303,21 @@ template <class Record> void RealTimeQuote::retryKind(Kind<Record>& kind)
     {
         std::lock_guard<std::mutex> lock(kind.mutex);
         waiting.swap(kind.waiting);
+        for (const auto& [requestId, subscription] : waiting)
+            kind.retrying.insert(requestId);
     }
     for (auto& [requestId, subscription] : waiting) {
-        if (place(kind, requestId, subscription).success)
-            continue;
-        std::lock_guard<std::mutex> lock(kind.mutex);
-        kind.waiting.emplace(requestId, subscription);
+        const bool placed = place(kind, requestId, subscription).success;
+        bool ended = false;
+        {
+            std::lock_guard<std::mutex> lock(kind.mutex);
+            ended = kind.retrying.erase(requestId) == 0;
+            if (!placed && !ended)
+                kind.waiting.emplace(requestId, subscription);
+        }
+        // Its subscriber ended it while it was being sent: the route just made ends too.
+        if (placed && ended)
+            unsubscribe(kind, requestId);
     }
 }
 

@@ -22,6 +22,9 @@ template <class Record> struct RealTimeQuote::Kind : RouteTable<Record> {
     // logged in yet), or whose re-subscribe after a reconnection failed. Tried again on the next
     // successful connection notice. Guarded by the kind's mutex.
     std::map<int, Record> waiting;
+    // Waiting subscriptions a retry is sending now; an unsubscribe meanwhile takes the id out,
+    // and the retry then ends what it placed.
+    std::set<int> retrying;
 };
 
 // One server's share of a quote-table batch.

@@ -47,6 +47,9 @@ public:
     // Called once, by the next request or subscription after it was recorded and answered, on
     // the caller's thread before the answer returns (a notice that comes during the call).
     std::function<void(FakeQuoteServer&)> duringNextCall;
+    // Called once, by the next isSupportCode, before it answers (what a caller does while the
+    // router chooses a server).
+    std::function<void(FakeQuoteServer&)> duringNextSupportCheck;
 
     void setConnected(bool connected) { m_info.connected = connected; }
     void emitStatus(common::StatusType status, const common::Result& result)
@@ -126,6 +129,13 @@ public:
     int generateRequestID() override { return ++m_ownIds; }
     bool isSupportCode(const common::CodeID& code, common::QuoteDataType dataType) override
     {
+        std::function<void(FakeQuoteServer&)> during;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            during.swap(duringNextSupportCheck);
+        }
+        if (during)
+            during(*this);
         if ((dataType & ~m_dataBits) != 0)
             return false;
         return m_markets.count(code.market) != 0 || (dataType == 8 && (m_dataBits & 8));

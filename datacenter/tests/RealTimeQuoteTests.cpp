@@ -460,3 +460,23 @@ TEST(RealTimeQuoteTest, ALoginNoticeDuringTheSubscribeIsNotMissed)
     ASSERT_EQ(f.subscriber->count(), 1u);
     EXPECT_EQ(f.subscriber->answers()[0].id, 1);
 }
+
+// The subscriber ends a waiting subscription while a notice is sending it: the end holds, and
+// nothing stays subscribed at the server or reaches the subscriber.
+TEST(RealTimeQuoteTest, AWaitingSubscriptionEndedWhileItIsSentStaysEnded)
+{
+    RealTimeFixture f;
+    f.main->ready = false;
+    ASSERT_TRUE(f.router->subscribeKline(1, f.kline("600000")).success);
+    f.main->ready = true;
+    common::Result ended = common::Result::fail("not ended");
+    f.main->duringNextSupportCheck = [&](FakeQuoteServer&) { ended = f.router->unsubscribeKline(1); };
+    f.main->emitStatus(common::StatusType_Ready, common::Result::ok());
+    EXPECT_TRUE(ended.success) << ended.message;
+    EXPECT_EQ(f.router->waitingForResubscribe(), 0u);
+    EXPECT_TRUE(f.main->activeIds().empty());
+    for (const auto& call : f.main->calls("subscribeKline"))
+        f.router->onRealTimeKline(call.id, common::Result::ok(), {{}}, {});
+    EXPECT_EQ(f.subscriber->count(), 0u);
+    EXPECT_EQ(f.router->unsubscribeKline(1).message, "找不到指定的ID!");
+}

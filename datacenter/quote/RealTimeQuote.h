@@ -1,7 +1,9 @@
 // The real-time quote router: subscribes each code at the first connected quote server that
 // serves it, under a server request id of its own, hands every push back under the
 // subscriber's id, splits quote-table and after-hours batches over the servers and joins their
-// pushes, and subscribes again what lay on a server that the directory reconnected.
+// pushes, and subscribes again what lay on a server that the directory reconnected. What is
+// asked for before its server is up (not connected, or not logged in) waits under the caller's
+// id and is sent on the next successful connection notice.
 #pragma once
 
 #include <atomic>

@@ -108,9 +108,10 @@ private:
     // that accepts some; returns the codes that no connected server took or whose server
     // answered that its login is not through. Codes a logged-in server refused go to refused;
     // they are not offered to later servers.
-    std::vector<common::CodeID>
-    addAfterHoursShares(int requestId, const std::shared_ptr<AfterHoursBatch>& batch,
-                        std::vector<common::CodeID> codes, std::vector<common::CodeID>& refused);
+    std::vector<common::CodeID> addAfterHoursShares(int requestId,
+                                                    const std::shared_ptr<AfterHoursBatch>& batch,
+                                                    std::vector<common::CodeID> codes,
+                                                    std::vector<common::CodeID>& refused);
     void retryAfterHours();
     void resubscribeTables(int serverId);
     void retryTables();

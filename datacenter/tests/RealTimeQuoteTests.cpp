@@ -304,19 +304,23 @@ struct SingleKind {
 std::vector<SingleKind> singleKinds()
 {
     using R = RealTimeQuote;
-    auto timeShareKind = [](const char* name, common::Result (R::*sub)(int, const common::TimeShareSubscribe&),
+    auto timeShareKind = [](const char* name,
+                            common::Result (R::*sub)(int, const common::TimeShareSubscribe&),
                             common::Result (R::*unsub)(int), const char* operation,
                             std::function<void(common::QuoteDataCallBacker&, int)> push) {
-        return SingleKind{name,
-                          [sub](RealTimeFixture& f, int id) {
-                              return (f.router.get()->*sub)(id, f.timeShare("600000"));
-                          },
-                          [unsub](RealTimeFixture& f, int id) { return (f.router.get()->*unsub)(id); },
-                          operation, std::move(push)};
+        return SingleKind{
+            name,
+            [sub](RealTimeFixture& f, int id) {
+                return (f.router.get()->*sub)(id, f.timeShare("600000"));
+            },
+            [unsub](RealTimeFixture& f, int id) { return (f.router.get()->*unsub)(id); }, operation,
+            std::move(push)};
     };
     return {
-        {"kline", [](RealTimeFixture& f, int id) { return f.router->subscribeKline(id, f.kline("600000")); },
-         [](RealTimeFixture& f, int id) { return f.router->unsubscribeKline(id); }, "subscribeKline",
+        {"kline",
+         [](RealTimeFixture& f, int id) { return f.router->subscribeKline(id, f.kline("600000")); },
+         [](RealTimeFixture& f, int id) { return f.router->unsubscribeKline(id); },
+         "subscribeKline",
          [](common::QuoteDataCallBacker& to, int id) {
              to.onRealTimeKline(id, common::Result::ok(), {{}}, {});
          }},
@@ -470,7 +474,9 @@ TEST(RealTimeQuoteTest, AWaitingSubscriptionEndedWhileItIsSentStaysEnded)
     ASSERT_TRUE(f.router->subscribeKline(1, f.kline("600000")).success);
     f.main->ready = true;
     common::Result ended = common::Result::fail("not ended");
-    f.main->duringNextSupportCheck = [&](FakeQuoteServer&) { ended = f.router->unsubscribeKline(1); };
+    f.main->duringNextSupportCheck = [&](FakeQuoteServer&) {
+        ended = f.router->unsubscribeKline(1);
+    };
     f.main->emitStatus(common::StatusType_Ready, common::Result::ok());
     EXPECT_TRUE(ended.success) << ended.message;
     EXPECT_EQ(f.router->waitingForResubscribe(), 0u);

@@ -365,6 +365,9 @@ void CStatuBar::RequestRealTimeData()
         MXLOG_ERROR(logger(), "RealTimeQuote:行情报价数据订阅发送失败：RequestID[%d],ErrorInfo[%s]", id,
                     result.message.c_str());
         m_requestId.store(-1);
+        // The router keeps what it placed of a partly refused batch under the id until it is
+        // ended: the bar shows nothing of a failed subscription, so it ends the id at once.
+        m_services.quotes->unsubscribeRTableQuoteBatch(id);
     }
 }
 

@@ -26,9 +26,6 @@ common::TableQuote emptyQuote(const common::CodeID& code)
     return quote;
 }
 
-// The socket servers' answer while their login is not through yet.
-const char* const kNotLoggedIn = "行情服务正在初始化...";
-
 } // namespace
 
 std::vector<std::shared_ptr<IQuoteServer>> RealTimeQuote::allQuoteServers()
@@ -420,27 +417,12 @@ size_t RealTimeQuote::batchShareCount(int requestId)
 
 // ---- after-hours batches ----
 
-common::Result
-RealTimeQuote::subscribeAfterHoursQuote(int requestId,
-                                        const common::AfterHoursQuoteSubscribe& subscribe)
+std::vector<common::CodeID>
+RealTimeQuote::addAfterHoursShares(int requestId, const std::shared_ptr<AfterHoursBatch>& batch,
+                                   std::vector<common::CodeID> remaining,
+                                   std::vector<common::CodeID>& refused)
 {
-    if (subscribe.codes.empty())
-        return common::Result::ok();
-    bool exists = false;
-    {
-        std::lock_guard<std::mutex> lock(m_afterHoursMutex);
-        exists = m_afterHoursBatches.count(requestId) != 0;
-    }
-    if (exists)
-        unsubscribeAfterHoursQuote(requestId);
-    auto batch = std::make_shared<AfterHoursBatch>();
-    batch->callBacker = subscribe.callBacker;
-    {
-        std::lock_guard<std::mutex> lock(m_afterHoursMutex);
-        m_afterHoursBatches[requestId] = batch;
-    }
-    common::Result result = common::Result::ok();
-    std::vector<common::CodeID> remaining = subscribe.codes;
+    std::vector<common::CodeID> notReady;
     auto directory = m_directory ? m_directory() : nullptr;
     ServerSet servers;
     if (directory)
@@ -463,20 +445,24 @@ RealTimeQuote::subscribeAfterHoursQuote(int requestId,
         AfterHoursShare share;
         share.serverId = target->getServerInfo().serverId;
         share.serverRequestId = nextServerRequestID();
-        share.subscription = subscribe;
+        share.subscription = batch->whole;
         share.subscription.codes = taken;
         const int serverRequestId = share.serverRequestId;
         common::AfterHoursQuoteSubscribe forwarded = share.subscription;
         forwarded.callBacker = self();
         {
             std::lock_guard<std::mutex> lock(m_afterHoursMutex);
+            auto found = m_afterHoursBatches.find(requestId);
+            if (found == m_afterHoursBatches.end() || found->second != batch)
+                return {}; // ended meanwhile: nothing is left to keep
             batch->shares.push_back(std::move(share));
         }
         {
             std::lock_guard<std::mutex> lock(m_serverRequestIdsMutex);
             m_serverRequestIds[serverRequestId] = requestId;
         }
-        if (target->subscribeAfterHours(serverRequestId, forwarded).success)
+        const common::Result answer = target->subscribeAfterHours(serverRequestId, forwarded);
+        if (answer.success)
             continue;
         // The refused codes are not offered to other servers.
         {
@@ -489,18 +475,98 @@ RealTimeQuote::subscribeAfterHoursQuote(int requestId,
                          shares.end());
         }
         forgetServerRequestId(serverRequestId);
-        result = common::Result::fail("部分代码行情订阅失败！");
+        auto& to = answer.message == kNotLoggedIn ? notReady : refused;
+        to.insert(to.end(), taken.begin(), taken.end());
     }
-    if (!remaining.empty()) {
-        result = common::Result::fail(partlyFailedText(remaining));
+    remaining.insert(remaining.end(), notReady.begin(), notReady.end());
+    return remaining;
+}
+
+common::Result
+RealTimeQuote::subscribeAfterHoursQuote(int requestId,
+                                        const common::AfterHoursQuoteSubscribe& subscribe)
+{
+    if (subscribe.codes.empty())
+        return common::Result::ok();
+    bool exists = false;
+    {
+        std::lock_guard<std::mutex> lock(m_afterHoursMutex);
+        exists = m_afterHoursBatches.count(requestId) != 0;
+    }
+    if (exists)
+        unsubscribeAfterHoursQuote(requestId);
+    auto batch = std::make_shared<AfterHoursBatch>();
+    batch->whole = subscribe;
+    {
+        std::lock_guard<std::mutex> lock(m_afterHoursMutex);
+        m_afterHoursBatches[requestId] = batch;
+    }
+    const uint64_t notices = m_upNotices.load();
+    std::vector<common::CodeID> refused;
+    std::vector<common::CodeID> left =
+        addAfterHoursShares(requestId, batch, subscribe.codes, refused);
+    // As for quote tables: a code whose server is not up yet waits for it under the caller's
+    // id; a code no quote server serves is reported and not kept.
+    const auto servers = allQuoteServers();
+    std::vector<common::CodeID> waiting, unserved;
+    for (auto& code : left) {
+        const bool served = std::any_of(servers.begin(), servers.end(), [&code](const auto& s) {
+            return s->isSupportCode(code, common::QuoteDataType_RealTime);
+        });
+        (served ? waiting : unserved).push_back(std::move(code));
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_afterHoursMutex);
+        auto found = m_afterHoursBatches.find(requestId);
+        if (found != m_afterHoursBatches.end() && found->second == batch) {
+            batch->waitingCodes.insert(batch->waitingCodes.end(), waiting.begin(), waiting.end());
+            if (batch->shares.empty() && batch->waitingCodes.empty())
+                m_afterHoursBatches.erase(found);
+        }
+    }
+    if (!waiting.empty()) {
+        FEEDSTORE_DEBUG("RealTimeQuote::subscribeAfterHoursQuote",
+                        "服务器未就绪，就绪后订阅：SubID[%d],Size[%d],Code[%s]", requestId,
+                        static_cast<int>(waiting.size()), CodeIdToString(waiting.front()).c_str());
+        // A server that came up while the codes were offered has had its retry already.
+        if (m_upNotices.load() != notices)
+            retryAfterHours();
+    }
+    if (!unserved.empty()) {
+        common::Result result = common::Result::fail(partlyFailedText(unserved));
         FEEDSTORE_ERROR("RealTimeQuote::subscribeAfterHoursQuote", "%s", result.message.c_str());
+        return result;
     }
-    std::lock_guard<std::mutex> lock(m_afterHoursMutex);
-    auto found = m_afterHoursBatches.find(requestId);
-    if (found != m_afterHoursBatches.end() && found->second == batch && batch->shares.empty() &&
-        !result.success)
-        m_afterHoursBatches.erase(found);
-    return result;
+    if (!refused.empty())
+        return common::Result::fail("部分代码行情订阅失败！");
+    return common::Result::ok();
+}
+
+void RealTimeQuote::retryAfterHours()
+{
+    std::vector<std::pair<int, std::shared_ptr<AfterHoursBatch>>> waiting;
+    std::vector<std::vector<common::CodeID>> codes;
+    {
+        std::lock_guard<std::mutex> lock(m_afterHoursMutex);
+        for (auto& [requestId, batch] : m_afterHoursBatches)
+            if (!batch->waitingCodes.empty()) {
+                waiting.emplace_back(requestId, batch);
+                codes.push_back(std::move(batch->waitingCodes));
+                batch->waitingCodes.clear();
+            }
+    }
+    for (size_t k = 0; k < waiting.size(); ++k) {
+        auto& [requestId, batch] = waiting[k];
+        std::vector<common::CodeID> refused;
+        std::vector<common::CodeID> left = addAfterHoursShares(requestId, batch, codes[k], refused);
+        left.insert(left.end(), refused.begin(), refused.end());
+        if (left.empty())
+            continue;
+        std::lock_guard<std::mutex> lock(m_afterHoursMutex);
+        auto found = m_afterHoursBatches.find(requestId);
+        if (found != m_afterHoursBatches.end() && found->second == batch)
+            batch->waitingCodes.insert(batch->waitingCodes.end(), left.begin(), left.end());
+    }
 }
 
 common::Result RealTimeQuote::unsubscribeAfterHoursQuote(int requestId)
@@ -539,7 +605,7 @@ void RealTimeQuote::onRealTimeAfterHours(int id, const common::Result& result,
         auto batch = m_afterHoursBatches.find(requestId);
         if (batch == m_afterHoursBatches.end() || batch->second->shares.empty())
             return;
-        callBacker = batch->second->shares.front().subscription.callBacker;
+        callBacker = batch->second->whole.callBacker;
         gate = batch->second->gate;
     }
     if (!callBacker)

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 
 #include "quote/RealTimeQuoteParts.h"
@@ -111,12 +112,45 @@ common::Result RealTimeQuote::subscribe(Kind<Record>& kind, int requestId,
         std::lock_guard<std::mutex> lock(kind.mutex);
         kind.waiting.erase(requestId);
     }
+    const uint64_t notices = m_upNotices.load();
+    bool notUp = false;
+    const common::Result result = place(kind, requestId, subscription, &notUp);
+    if (result.success || !notUp)
+        return result;
+    // Its server is not up yet (not connected, or not logged in): the subscription waits for
+    // it under the caller's id and is sent on the server's connection notice. A code that no
+    // quote server serves keeps the failure and is not kept.
+    const auto servers = allQuoteServers();
+    const bool served = std::any_of(servers.begin(), servers.end(), [&](const auto& server) {
+        return server->isSupportCode(subscription.code, kind.dataType);
+    });
+    if (!served)
+        return result;
+    unsubscribe(kind, requestId); // a route it replaces ends now, as a placed one would end it
+    {
+        std::lock_guard<std::mutex> lock(kind.mutex);
+        kind.waiting[requestId] = subscription;
+    }
+    FEEDSTORE_DEBUG("RealTimeQuote::subscribe", "服务器未就绪，就绪后订阅：RequestID[%d],code[%s]",
+                    requestId, subscription.code.code.c_str());
+    // A server that came up while the subscription was offered has had its retry already.
+    if (m_upNotices.load() != notices)
+        retryKind(kind);
+    return common::Result::ok();
+}
+
+template <class Record>
+common::Result RealTimeQuote::place(Kind<Record>& kind, int requestId, const Record& subscription,
+                                    bool* notUp)
+{
     common::Result result = common::Result::fail("不支持的数据");
     auto directory = m_directory ? m_directory() : nullptr;
     if (!directory)
         return result;
     ServerSet servers;
     directory->getConnectServerList(servers, common::ServerLabel_Quote);
+    if (notUp)
+        *notUp = true; // until a connected server that serves the code answers
     for (const auto& server : servers) {
         auto target = std::dynamic_pointer_cast<IQuoteServer>(server);
         if (!target || !target->isConnect())
@@ -162,6 +196,8 @@ common::Result RealTimeQuote::subscribe(Kind<Record>& kind, int requestId,
                 (old.get()->*kind.unsubscribe)(replaced->serverRequestId);
         }
         result = (target.get()->*kind.subscribe)(serverRequestId, forwarded);
+        if (notUp)
+            *notUp = !result.success && result.message == kNotLoggedIn;
         if (!result.success) {
             {
                 std::lock_guard<std::mutex> lock(kind.mutex);
@@ -193,7 +229,8 @@ template <class Record> common::Result RealTimeQuote::unsubscribe(Kind<Record>& 
     RouteRecord<Record> route;
     {
         std::lock_guard<std::mutex> lock(kind.mutex);
-        const bool wasWaiting = kind.waiting.erase(requestId) != 0;
+        const bool wasWaiting =
+            (kind.waiting.erase(requestId) != 0) | (kind.retrying.erase(requestId) != 0);
         auto found = kind.routes.find(requestId);
         if (found == kind.routes.end())
             return wasWaiting ? common::Result::ok() : common::Result::fail("找不到指定的ID!");
@@ -249,7 +286,7 @@ template <class Record> void RealTimeQuote::resubscribeKind(Kind<Record>& kind, 
     }
     for (auto& [requestId, subscription] : routed) {
         unsubscribe(kind, requestId);
-        common::Result result = subscribe(kind, requestId, subscription);
+        common::Result result = place(kind, requestId, subscription);
         if (result.success)
             continue;
         FEEDSTORE_ERROR("RealTimeQuote::resubscribe",
@@ -266,12 +303,21 @@ template <class Record> void RealTimeQuote::retryKind(Kind<Record>& kind)
     {
         std::lock_guard<std::mutex> lock(kind.mutex);
         waiting.swap(kind.waiting);
+        for (const auto& [requestId, subscription] : waiting)
+            kind.retrying.insert(requestId);
     }
     for (auto& [requestId, subscription] : waiting) {
-        if (subscribe(kind, requestId, subscription).success)
-            continue;
-        std::lock_guard<std::mutex> lock(kind.mutex);
-        kind.waiting.emplace(requestId, subscription);
+        const bool placed = place(kind, requestId, subscription).success;
+        bool ended = false;
+        {
+            std::lock_guard<std::mutex> lock(kind.mutex);
+            ended = kind.retrying.erase(requestId) == 0;
+            if (!placed && !ended)
+                kind.waiting.emplace(requestId, subscription);
+        }
+        // Its subscriber ended it while it was being sent: the route just made ends too.
+        if (placed && ended)
+            unsubscribe(kind, requestId);
     }
 }
 
@@ -304,7 +350,10 @@ void RealTimeQuote::retryWaiting()
     retryKind(*m_kline);
     retryKind(*m_timeShare);
     retryKind(*m_dealTick);
+    retryKind(*m_callAuction);
+    retryKind(*m_shortTerm);
     retryTables();
+    retryAfterHours();
 }
 
 void RealTimeQuote::onStatus(common::StatusType status, const common::Result& result, int serverId)
@@ -331,8 +380,15 @@ size_t RealTimeQuote::waitingForResubscribe()
     add(*m_kline);
     add(*m_timeShare);
     add(*m_dealTick);
-    std::lock_guard<std::mutex> lock(m_tableMutex);
-    for (const auto& [requestId, batch] : m_tableBatches)
+    add(*m_callAuction);
+    add(*m_shortTerm);
+    {
+        std::lock_guard<std::mutex> lock(m_tableMutex);
+        for (const auto& [requestId, batch] : m_tableBatches)
+            count += batch->waitingCodes.size();
+    }
+    std::lock_guard<std::mutex> lock(m_afterHoursMutex);
+    for (const auto& [requestId, batch] : m_afterHoursBatches)
         count += batch->waitingCodes.size();
     return count;
 }

@@ -1,7 +1,9 @@
 // The real-time quote router: subscribes each code at the first connected quote server that
 // serves it, under a server request id of its own, hands every push back under the
 // subscriber's id, splits quote-table and after-hours batches over the servers and joins their
-// pushes, and subscribes again what lay on a server that the directory reconnected.
+// pushes, and subscribes again what lay on a server that the directory reconnected. What is
+// asked for before its server is up (not connected, or not logged in) waits under the caller's
+// id and is sent on the next successful connection notice.
 #pragma once
 
 #include <atomic>
@@ -79,8 +81,15 @@ private:
     struct AfterHoursShare;
     struct AfterHoursBatch;
 
+    // A caller's subscription: placed, or kept waiting when its server is not up yet.
     template <class Record>
     common::Result subscribe(Kind<Record>& kind, int requestId, const Record& subscription);
+    // Routes the subscription to the first connected server that serves its code. notUp, when
+    // given, tells whether a failure came from the server not being up yet: no connected
+    // server serves the code, or the one that does answered that its login is not through.
+    template <class Record>
+    common::Result place(Kind<Record>& kind, int requestId, const Record& subscription,
+                         bool* notUp = nullptr);
     template <class Record> common::Result unsubscribe(Kind<Record>& kind, int requestId);
     template <class Record, class Push>
     void push(Kind<Record>& kind, int serverRequestId, Push&& call);
@@ -95,6 +104,15 @@ private:
                                                std::vector<common::CodeID>* refused = nullptr);
     // Every quote server of the directory, connected or not.
     std::vector<std::shared_ptr<IQuoteServer>> allQuoteServers();
+    // Offers codes of an after-hours batch to the connected servers and adds a share per server
+    // that accepts some; returns the codes that no connected server took or whose server
+    // answered that its login is not through. Codes a logged-in server refused go to refused;
+    // they are not offered to later servers.
+    std::vector<common::CodeID> addAfterHoursShares(int requestId,
+                                                    const std::shared_ptr<AfterHoursBatch>& batch,
+                                                    std::vector<common::CodeID> codes,
+                                                    std::vector<common::CodeID>& refused);
+    void retryAfterHours();
     void resubscribeTables(int serverId);
     void retryTables();
     void unsubscribeAllTables();
@@ -122,8 +140,8 @@ private:
     std::unique_ptr<Kind<common::TimeShareSubscribe>> m_callAuction;
     std::unique_ptr<Kind<common::TimeShareSubscribe>> m_shortTerm;
 
-    // Successful connection notices so far (2, 3 and 7): a batch that leaves codes waiting
-    // retries once more when one came while it offered them.
+    // Successful connection notices so far (2, 3 and 7): a subscription or batch that is left
+    // waiting retries once more when one came while it was offered.
     std::atomic<uint64_t> m_upNotices{0};
 
     std::mutex m_tableMutex;

@@ -8,6 +8,9 @@
 
 namespace feedstore {
 
+// The socket servers' answer while their login is not through yet: the subscription waits.
+inline constexpr const char* kNotLoggedIn = "行情服务正在初始化...";
+
 template <class Record> struct RealTimeQuote::Kind : RouteTable<Record> {
     common::QuoteDataType dataType = common::QuoteDataType_RealTime;
     bool rejectEmptyCode = true;
@@ -15,9 +18,13 @@ template <class Record> struct RealTimeQuote::Kind : RouteTable<Record> {
     bool wholeServer = false; // short-term events: subscribed for the whole server, not per code
     common::Result (IQuoteServer::*subscribe)(int, const Record&) = nullptr;
     common::Result (IQuoteServer::*unsubscribe)(int) = nullptr;
-    // Subscriptions whose re-subscribe after a reconnection failed; tried again on the next
+    // Subscriptions waiting for their server: made before it was up (not connected, or not
+    // logged in yet), or whose re-subscribe after a reconnection failed. Tried again on the next
     // successful connection notice. Guarded by the kind's mutex.
     std::map<int, Record> waiting;
+    // Waiting subscriptions a retry is sending now; an unsubscribe meanwhile takes the id out,
+    // and the retry then ends what it placed.
+    std::set<int> retrying;
 };
 
 // One server's share of a quote-table batch.
@@ -58,8 +65,11 @@ struct RealTimeQuote::AfterHoursShare {
 };
 
 struct RealTimeQuote::AfterHoursBatch {
-    std::shared_ptr<common::QuoteDataCallBacker> callBacker;
+    common::AfterHoursQuoteSubscribe whole; // as the caller gave it
     std::vector<AfterHoursShare> shares;
+    // Codes waiting for their server to come up (not connected, or not logged in yet); sent on
+    // the next successful connection notice.
+    std::vector<common::CodeID> waitingCodes;
     std::shared_ptr<DeliveryGate> gate = std::make_shared<DeliveryGate>();
 };
 

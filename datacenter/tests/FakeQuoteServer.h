@@ -44,6 +44,12 @@ public:
     std::atomic<bool> ready{true};
     // Called at the end of connect on the caller's thread (a server reporting from inside).
     std::function<void(FakeQuoteServer&)> duringConnect;
+    // Called once, by the next request or subscription after it was recorded and answered, on
+    // the caller's thread before the answer returns (a notice that comes during the call).
+    std::function<void(FakeQuoteServer&)> duringNextCall;
+    // Called once, by the next isSupportCode, before it answers (what a caller does while the
+    // router chooses a server).
+    std::function<void(FakeQuoteServer&)> duringNextSupportCheck;
 
     void setConnected(bool connected) { m_info.connected = connected; }
     void emitStatus(common::StatusType status, const common::Result& result)
@@ -123,6 +129,13 @@ public:
     int generateRequestID() override { return ++m_ownIds; }
     bool isSupportCode(const common::CodeID& code, common::QuoteDataType dataType) override
     {
+        std::function<void(FakeQuoteServer&)> during;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            during.swap(duringNextSupportCheck);
+        }
+        if (during)
+            during(*this);
         if ((dataType & ~m_dataBits) != 0)
             return false;
         return m_markets.count(code.market) != 0 || (dataType == 8 && (m_dataBits & 8));
@@ -197,14 +210,22 @@ private:
             call.codes = request.codes;
         if constexpr (requires { request.flag; })
             call.flag = request.flag;
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_calls.push_back(call);
-        if (!ready.load())
-            return common::Result::fail("行情服务正在初始化...");
-        if (refuse.load())
-            return common::Result::fail("服务器拒绝");
-        m_active[id] = request.callBacker;
-        return common::Result::ok();
+        common::Result answer = common::Result::ok();
+        std::function<void(FakeQuoteServer&)> during;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_calls.push_back(call);
+            if (!ready.load())
+                answer = common::Result::fail("行情服务正在初始化...");
+            else if (refuse.load())
+                answer = common::Result::fail("服务器拒绝");
+            else
+                m_active[id] = request.callBacker;
+            during.swap(duringNextCall);
+        }
+        if (during)
+            during(*this);
+        return answer;
     }
     common::Result forget(const char* operation, int id)
     {

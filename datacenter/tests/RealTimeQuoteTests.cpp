@@ -288,3 +288,201 @@ TEST(RealTimeQuoteTest, ReconnectByTheDirectoryCheckResubscribes)
     ASSERT_EQ(f.subscriber->count(), 1u);
     EXPECT_EQ(f.subscriber->answers()[0].id, 1);
 }
+
+namespace {
+
+// One single-code kind as a test drives it: its subscribe and unsubscribe at the router, the
+// server operation that takes it, and a push of the server for a server request id.
+struct SingleKind {
+    const char* name;
+    std::function<common::Result(RealTimeFixture&, int)> subscribe;
+    std::function<common::Result(RealTimeFixture&, int)> unsubscribe;
+    const char* serverOperation;
+    std::function<void(common::QuoteDataCallBacker&, int)> push;
+};
+
+std::vector<SingleKind> singleKinds()
+{
+    using R = RealTimeQuote;
+    auto timeShareKind = [](const char* name,
+                            common::Result (R::*sub)(int, const common::TimeShareSubscribe&),
+                            common::Result (R::*unsub)(int), const char* operation,
+                            std::function<void(common::QuoteDataCallBacker&, int)> push) {
+        return SingleKind{
+            name,
+            [sub](RealTimeFixture& f, int id) {
+                return (f.router.get()->*sub)(id, f.timeShare("600000"));
+            },
+            [unsub](RealTimeFixture& f, int id) { return (f.router.get()->*unsub)(id); }, operation,
+            std::move(push)};
+    };
+    return {
+        {"kline",
+         [](RealTimeFixture& f, int id) { return f.router->subscribeKline(id, f.kline("600000")); },
+         [](RealTimeFixture& f, int id) { return f.router->unsubscribeKline(id); },
+         "subscribeKline",
+         [](common::QuoteDataCallBacker& to, int id) {
+             to.onRealTimeKline(id, common::Result::ok(), {{}}, {});
+         }},
+        timeShareKind("timeShare", &R::subscribeTimeShare, &R::unsubscribeTimeShare,
+                      "subscribeTimeShare",
+                      [](common::QuoteDataCallBacker& to, int id) {
+                          to.onRealTimeTimeShare(id, common::Result::ok(), {{}}, {});
+                      }),
+        timeShareKind("dealTick", &R::subscribeDealTick, &R::unsubscribeDealTick,
+                      "subscribeDealTick",
+                      [](common::QuoteDataCallBacker& to, int id) {
+                          to.onRealTimeDealTick(id, common::Result::ok(), {{}});
+                      }),
+        timeShareKind("callAuction", &R::subscribeCallAuction, &R::unsubscribeCallAuction,
+                      "subscribeCallAuction",
+                      [](common::QuoteDataCallBacker& to, int id) {
+                          to.onRealTimeCallAuction(id, common::Result::ok(), {{}});
+                      }),
+        timeShareKind("shortTerm", &R::subscribeShortTerm, &R::unsubscribeShortTerm,
+                      "subscribeShortTerm",
+                      [](common::QuoteDataCallBacker& to, int id) {
+                          to.onRealTimeShortTerm(id, common::Result::ok(), {{}});
+                      }),
+    };
+}
+
+} // namespace
+
+// A chart opened while its quote server is still coming up (connected but not logged in, or
+// not connected yet) keeps its subscription: it is sent once the server is up, and the pushes
+// reach the subscriber under its id.
+TEST(RealTimeQuoteTest, ASubscriptionMadeBeforeItsServerIsUpIsSentWhenTheServerIsReady)
+{
+    struct Down {
+        const char* what;
+        std::function<void(RealTimeFixture&)> down, up;
+    };
+    const Down states[] = {
+        {"connected, not logged in", [](RealTimeFixture& f) { f.main->ready = false; },
+         [](RealTimeFixture& f) {
+             f.main->ready = true;
+             f.main->emitStatus(common::StatusType_Ready, common::Result::ok());
+         }},
+        {"not connected", [](RealTimeFixture& f) { f.main->setConnected(false); },
+         [](RealTimeFixture& f) { f.runCheck(); }}, // the directory connects it (status 7)
+        {"logged in after its connect", [](RealTimeFixture& f) { f.main->ready = false; },
+         [](RealTimeFixture& f) {
+             f.main->ready = true;
+             f.main->emitStatus(common::StatusType_Connect, common::Result::ok());
+         }},
+    };
+    for (const SingleKind& kind : singleKinds())
+        for (const Down& state : states) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + state.what);
+            RealTimeFixture f;
+            state.down(f);
+            const common::Result result = kind.subscribe(f, 5);
+            EXPECT_TRUE(result.success) << result.message;
+            EXPECT_TRUE(f.main->activeIds().empty());
+            EXPECT_EQ(f.router->waitingForResubscribe(), 1u);
+            state.up(f);
+            EXPECT_EQ(f.router->waitingForResubscribe(), 0u);
+            const auto active = f.main->activeIds();
+            ASSERT_EQ(active.size(), 1u);
+            EXPECT_EQ(f.main->lastCall(kind.serverOperation).id, *active.begin());
+            kind.push(*f.main->callBackerOf(*active.begin()), *active.begin());
+            const auto answers = f.subscriber->answers();
+            ASSERT_EQ(answers.size(), 1u);
+            EXPECT_EQ(answers[0].kind, kind.name);
+            EXPECT_EQ(answers[0].id, 5);
+            EXPECT_TRUE(kind.unsubscribe(f, 5).success);
+            EXPECT_TRUE(f.main->activeIds().empty());
+            EXPECT_EQ(kind.unsubscribe(f, 5).message, "找不到指定的ID!");
+        }
+}
+
+// What no quote server serves, or what a logged-in server refused, is answered with the
+// failure and not kept: no later notice sends it. A waiting subscription its subscriber ended
+// is not sent either.
+TEST(RealTimeQuoteTest, OnlySubscriptionsWhoseServerIsNotUpYetWait)
+{
+    struct Case {
+        const char* what;
+        std::function<void(RealTimeFixture&)> setUp;
+        std::string code;
+        int market;
+        bool endedWhileWaiting;
+        std::string message; // empty: success, waits
+    };
+    const Case cases[] = {
+        {"a market without a server", [](RealTimeFixture&) {}, "EX1", 5, false, "不支持的数据"},
+        {"a market whose server is not connected",
+         [](RealTimeFixture& f) { f.sector->setConnected(false); }, "BK0001", 4, false, ""},
+        {"refused by a logged-in server", [](RealTimeFixture& f) { f.main->refuse = true; },
+         "600000", 0, false, "服务器拒绝"},
+        {"ended while waiting", [](RealTimeFixture& f) { f.main->ready = false; }, "600000", 0,
+         true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RealTimeFixture f;
+        c.setUp(f);
+        const common::Result result = f.router->subscribeKline(1, f.kline(c.code, c.market));
+        EXPECT_EQ(result.success, c.message.empty());
+        if (!c.message.empty()) {
+            EXPECT_EQ(result.message, c.message);
+        }
+        EXPECT_EQ(f.router->waitingForResubscribe(), c.message.empty() ? 1u : 0u);
+        if (c.endedWhileWaiting) {
+            EXPECT_TRUE(f.router->unsubscribeKline(1).success);
+        }
+        const bool keeps = c.message.empty() && !c.endedWhileWaiting;
+        f.main->ready = true;
+        f.main->refuse = false;
+        f.sector->setConnected(true);
+        for (auto* server : {f.main.get(), f.sector.get()})
+            server->clearCalls();
+        f.main->emitStatus(common::StatusType_Ready, common::Result::ok());
+        EXPECT_EQ(f.main->calls("subscribeKline").size() + f.sector->calls("subscribeKline").size(),
+                  keeps ? 1u : 0u);
+        EXPECT_EQ(f.router->waitingForResubscribe(), 0u);
+        EXPECT_EQ(f.router->unsubscribeKline(1).success, keeps);
+    }
+}
+
+// The server logs in and tells of it while the router is offering it the subscription: the
+// notice found nothing waiting yet, and the subscription must not wait for another one.
+TEST(RealTimeQuoteTest, ALoginNoticeDuringTheSubscribeIsNotMissed)
+{
+    RealTimeFixture f;
+    f.main->ready = false;
+    f.main->duringNextCall = [](FakeQuoteServer& server) {
+        server.ready = true;
+        server.emitStatus(common::StatusType_Ready, common::Result::ok());
+    };
+    ASSERT_TRUE(f.router->subscribeKline(1, f.kline("600000")).success);
+    EXPECT_EQ(f.router->waitingForResubscribe(), 0u);
+    const auto active = f.main->activeIds();
+    ASSERT_EQ(active.size(), 1u);
+    f.pushKline(*f.main, *active.begin());
+    ASSERT_EQ(f.subscriber->count(), 1u);
+    EXPECT_EQ(f.subscriber->answers()[0].id, 1);
+}
+
+// The subscriber ends a waiting subscription while a notice is sending it: the end holds, and
+// nothing stays subscribed at the server or reaches the subscriber.
+TEST(RealTimeQuoteTest, AWaitingSubscriptionEndedWhileItIsSentStaysEnded)
+{
+    RealTimeFixture f;
+    f.main->ready = false;
+    ASSERT_TRUE(f.router->subscribeKline(1, f.kline("600000")).success);
+    f.main->ready = true;
+    common::Result ended = common::Result::fail("not ended");
+    f.main->duringNextSupportCheck = [&](FakeQuoteServer&) {
+        ended = f.router->unsubscribeKline(1);
+    };
+    f.main->emitStatus(common::StatusType_Ready, common::Result::ok());
+    EXPECT_TRUE(ended.success) << ended.message;
+    EXPECT_EQ(f.router->waitingForResubscribe(), 0u);
+    EXPECT_TRUE(f.main->activeIds().empty());
+    for (const auto& call : f.main->calls("subscribeKline"))
+        f.router->onRealTimeKline(call.id, common::Result::ok(), {{}}, {});
+    EXPECT_EQ(f.subscriber->count(), 0u);
+    EXPECT_EQ(f.router->unsubscribeKline(1).message, "找不到指定的ID!");
+}

@@ -364,3 +364,51 @@ TEST(AfterHoursBatchTest, RefusedShareIsNotOfferedElsewhere)
     EXPECT_EQ(f.router->subscribeAfterHoursQuote(3, unserved).message,
               "部分代码行情订阅失败：900001.BJ,");
 }
+
+// After-hours quotes asked for while their server is still coming up wait under the caller's
+// id like quote tables; codes no server serves are reported and not kept.
+TEST(AfterHoursBatchTest, CodesWhoseServerIsNotUpYetWaitForIt)
+{
+    const common::CodeID bj = stock("900001", 3);
+    struct Case {
+        const char* what;
+        std::function<void(BatchFixture&)> down, up;
+        std::vector<common::CodeID> codes;
+        std::string message; // empty: success
+    };
+    auto loggedIn = [](BatchFixture& f) {
+        f.main->ready = true;
+        f.main->emitStatus(common::StatusType_Ready, common::Result::ok());
+    };
+    const Case cases[] = {
+        {"connected, not logged in", [](BatchFixture& f) { f.main->ready = false; }, loggedIn,
+         {a, b}, ""},
+        {"not connected", [](BatchFixture& f) { f.main->setConnected(false); },
+         [](BatchFixture& f) { f.runCheck(); }, {a, b}, ""},
+        {"beside a code without a server", [](BatchFixture& f) { f.main->ready = false; },
+         loggedIn, {a, bj, b}, "部分代码行情订阅失败：900001.BJ,"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BatchFixture f;
+        c.down(f);
+        common::AfterHoursQuoteSubscribe subscribe;
+        subscribe.codes = c.codes;
+        subscribe.callBacker = f.subscriber;
+        const auto result = f.router->subscribeAfterHoursQuote(1, subscribe);
+        EXPECT_EQ(result.success, c.message.empty()) << result.message;
+        EXPECT_EQ(result.message, c.message.empty() ? "成功" : c.message);
+        EXPECT_EQ(f.router->batchShareCount(1), 0u);
+        EXPECT_EQ(f.router->waitingForResubscribe(), 2u);
+        c.up(f);
+        EXPECT_EQ(f.router->waitingForResubscribe(), 0u);
+        ASSERT_EQ(f.router->batchShareCount(1), 1u);
+        const auto share = f.main->lastCall("subscribeAfterHours");
+        EXPECT_EQ(share.codes, (std::vector{a, b}));
+        f.router->onRealTimeAfterHours(share.id, common::Result::ok(), {{}, {}});
+        ASSERT_EQ(f.subscriber->count(), 1u);
+        EXPECT_EQ(f.subscriber->answers()[0].id, 1);
+        EXPECT_TRUE(f.router->unsubscribeAfterHoursQuote(1).success);
+        EXPECT_TRUE(f.main->activeIds().empty());
+    }
+}

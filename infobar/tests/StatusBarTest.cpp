@@ -5,6 +5,7 @@
 
 #include <future>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -76,9 +77,17 @@ TEST_F(StatusBar, SubscribesTheFourListsAndRoutesArrivingQuotes)
     router.Push(router.subscribed, {quote("000688", common::MARKET_SH, 888.37, 8.37)});
     EXPECT_TRUE(pumpUntil([&] { return bar->Record(3).direction == 1; }));
 
+    // A failed subscription is ended under its id at once: what the data centre placed of it
+    // is not left subscribed with nobody to end it.
     router.fail = true;
+    const int last = router.subscribed;
     bar->RequestRealTimeData();
     EXPECT_EQ(bar->RequestId(), -1);
+    const int failed = router.subscribed;
+    ASSERT_NE(failed, last);
+    EXPECT_EQ(router.ended.back(), failed);
+    bar->RequestRealTimeData(); // the failed id is not ended twice
+    EXPECT_EQ(std::count(router.ended.begin(), router.ended.end(), failed), 1);
 }
 
 TEST_F(StatusBar, ANewSubscriptionDoesNotHoldTheBarWhileAPushOfTheOldOneLeaves)

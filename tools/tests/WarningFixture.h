@@ -94,7 +94,7 @@ public:
         std::lock_guard<std::mutex> guard(mutex);
         subscribed = id;
         subscription = s;
-        return common::Result::ok();
+        return partlyFailed.empty() ? common::Result::ok() : common::Result::fail(partlyFailed);
     }
     common::Result unsubscribeRTableQuoteBatch(int id) override
     {
@@ -117,6 +117,9 @@ public:
 
     std::mutex mutex;
     int subscribed = -1;
+    // The data centre's answer when some codes found no server: the others stay subscribed
+    // under the id until it is ended.
+    std::string partlyFailed;
     common::RTableQuoteSubscribe subscription;
     std::vector<int> ended;
 };

@@ -309,6 +309,27 @@ TEST_F(EvaluatorFixture, AllConditionsMustHoldAndOnlyRunningWarningsOfThatSecuri
     EXPECT_EQ(result.price, "10.57");
 }
 
+// A partly failed subscription still holds the codes the data centre placed: their pushes are
+// evaluated, and the id is ended at the next refresh and when the evaluator goes.
+TEST_F(EvaluatorFixture, APartlyFailedSubscriptionIsKeptUntilItIsEnded)
+{
+    std::vector<std::unique_ptr<CWarnConditionItem>> one;
+    one.push_back(conditionOf(set, 9, kOperatorAtLeast, 10));
+    add("价", std::move(one), security);
+    router.partlyFailed = "部分代码行情订阅失败：900001.BJ,";
+    auto eval = evaluator();
+    eval->Refresh(false);
+    const int failed = router.subscribed;
+    ASSERT_GT(failed, 0);
+    router.push({quoteOf(security.codeId, 11000)});
+    eval->TakeArrived();
+    EXPECT_EQ(notify.alerts.size(), 1u);
+    eval->Refresh(true);
+    EXPECT_EQ(router.ended, std::vector<int>{failed});
+    eval.reset();
+    EXPECT_EQ(router.ended.size(), 2u);
+}
+
 TEST_F(EvaluatorFixture, PushesReachTheUiThreadOnlyForTheCurrentSubscription)
 {
     std::vector<std::unique_ptr<CWarnConditionItem>> one;

@@ -142,12 +142,14 @@ void CWarnEvaluator::Refresh(bool force)
     const int id = m_quotes->generateRequestID();
     m_relay->Expect(id);
     const common::Result result = m_quotes->subscribeRTableQuoteBatch(id, subscribe);
+    // A partly failed batch keeps what the data centre placed of it under the id until it is
+    // ended: the id is kept either way, and the codes that were placed are watched.
+    m_requestId = id;
     if (!result.success) {
         MXLOG_ERROR(logger(), "预警行情订阅失败：RequestID[%d],CodeSize[%d],ErrorInfo[%s]", id,
                     int(subscribe.codes.size()), result.message.c_str());
         return;
     }
-    m_requestId = id;
     MXLOG_DEBUG(logger(), "预警行情订阅：RequestID[%d],CodeSize[%d]", id, int(subscribe.codes.size()));
 }
 

@@ -1,5 +1,6 @@
 // The whole road: server directory, history and real-time routers, the quote server client
 // made by the server factory, a loopback socket and the quote server peer.
+#include <optional>
 #include <thread>
 
 #include "QuoteRoadFixture.h"
@@ -78,4 +79,92 @@ TEST_F(QuoteRoad, CorruptReplyIsDroppedAndTheRequestAnsweredAfterTheDirectoryRec
     EXPECT_EQ(recorder->historyKlines[0].id, id);
     EXPECT_EQ(recorder->historyKlines[0].data.size(), 40u)
         << recorder->historyKlines[0].result.message;
+}
+
+// A chart opened while the quote server is not up (not connected yet, or connected again by
+// the socket itself with its login not answered) subscribes its K-lines and deal ticks: the
+// router keeps them, and the server's coming up sends them, so the pushes arrive without the
+// chart being opened again.
+TEST_F(QuoteRoad, SubscriptionsMadeBeforeTheServerIsUpArriveOnceItLoggedIn)
+{
+    struct Asked {
+        int kline = 0, ticks = 0;
+        common::Result klineResult, ticksResult;
+        bool serverReady = true;
+        size_t waiting = 0;
+    };
+    auto ask = [&](const std::shared_ptr<DataRecorder>& recorder) {
+        Asked asked;
+        asked.serverReady = client->isReady();
+        common::KlineSubscribe kline;
+        kline.code = stock("600000");
+        kline.period = 6; // one-minute bars
+        kline.callBacker = recorder;
+        asked.kline = realTime->generateRequestID();
+        asked.klineResult = realTime->subscribeKline(asked.kline, kline);
+        common::TimeShareSubscribe ticks;
+        ticks.code = stock("600000");
+        ticks.callBacker = recorder;
+        asked.ticks = realTime->generateRequestID();
+        asked.ticksResult = realTime->subscribeDealTick(asked.ticks, ticks);
+        asked.waiting = realTime->waitingForResubscribe();
+        return asked;
+    };
+    auto arrive = [&](const std::shared_ptr<DataRecorder>& recorder, const Asked& asked) {
+        EXPECT_FALSE(asked.serverReady);
+        EXPECT_TRUE(asked.klineResult.success) << asked.klineResult.message;
+        EXPECT_TRUE(asked.ticksResult.success) << asked.ticksResult.message;
+        EXPECT_EQ(asked.waiting, 2u);
+        ASSERT_TRUE(recorder->waitFor([&] {
+            return recorder->countFor(recorder->realTimeKlines, asked.kline) > 0 &&
+                   recorder->countFor(recorder->realTimeTicks, asked.ticks) > 0;
+        })) << "the subscriptions were not sent once the server was up";
+        {
+            std::lock_guard<std::mutex> lock(recorder->mutex);
+            for (const auto& push : recorder->realTimeKlines) {
+                EXPECT_EQ(push.id, asked.kline);
+                EXPECT_TRUE(push.result.success) << push.result.message;
+            }
+            for (const auto& push : recorder->realTimeTicks) {
+                EXPECT_EQ(push.id, asked.ticks);
+                EXPECT_TRUE(push.result.success) << push.result.message;
+            }
+        }
+        EXPECT_EQ(realTime->waitingForResubscribe(), 0u);
+        EXPECT_TRUE(realTime->unsubscribeKline(asked.kline).success);
+        EXPECT_TRUE(realTime->unsubscribeDealTick(asked.ticks).success);
+    };
+
+    {
+        SCOPED_TRACE("not connected");
+        ASSERT_TRUE(directory->disconnect(3).success);
+        ASSERT_FALSE(client->isConnect());
+        auto recorder = std::make_shared<DataRecorder>();
+        const Asked asked = ask(recorder);
+        runDirectoryCheck(); // connects, logs in and tells the routers
+        ASSERT_TRUE(client->isReady());
+        arrive(recorder, asked);
+    }
+    {
+        SCOPED_TRACE("connected, login not answered");
+        client->setReconnectDelay(100);
+        auto recorder = std::make_shared<DataRecorder>();
+        std::optional<Asked> asked;
+        // The socket reports its new connection on its reading thread after the login went
+        // out, so the login's answer is read only after this hook has subscribed.
+        std::mutex askedMutex;
+        statuses->setOnEach([&](int status) {
+            std::lock_guard<std::mutex> lock(askedMutex);
+            if (status == common::StatusType_AutoReconnect && !asked)
+                asked = ask(recorder);
+        });
+        const size_t logins = statuses->countNow(common::StatusType_LoggedIn);
+        peer->dropAllClients();
+        ASSERT_TRUE(statuses->waitForCount(common::StatusType_LoggedIn, logins + 1, 30000))
+            << "the socket did not connect again";
+        statuses->setOnEach({});
+        std::lock_guard<std::mutex> lock(askedMutex);
+        ASSERT_TRUE(asked.has_value());
+        arrive(recorder, *asked);
+    }
 }

@@ -3,7 +3,6 @@
 // generateTestingReport writes out. It has no effect on behaviour.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -46,7 +45,7 @@ private:
     char m_short[kShortName];
     int m_shortLength = -1; // -1: the name is in m_name
     std::string m_name;
-    std::chrono::steady_clock::time_point m_start;
+    uint64_t m_start = 0; // in the probes' clock's ticks
     // The name as given when it was a text of the caller's (a literal at every call site): a
     // probe on a path taken per packet finds its measure by this address, not by the name.
     const char* m_given = nullptr;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 
 TEST(PerformanceTestingTest, ProbesAreCollectedAndReported)
@@ -79,4 +80,26 @@ TEST(PerformanceTestingTest, AProbeGivenTheSameBufferCountsUnderTheNameItHoldsTh
     measures = CPerformanceTesting::measures();
     ASSERT_EQ(measures.size(), 1u);
     EXPECT_EQ(measures[0].count, 1u);
+}
+
+TEST(PerformanceTestingTest, AProbeMeasuresTheTimeItLivedInMicroseconds)
+{
+    // Whichever clock the probes read, what they report is the steady clock's time: at least
+    // the wait inside the probe and at most the time around it.
+    CPerformanceTesting::clearMeasures();
+    using Steady = std::chrono::steady_clock;
+    const Steady::time_point before = Steady::now();
+    {
+        CPerformanceTesting probe("wait");
+        const Steady::time_point until = Steady::now() + std::chrono::milliseconds(30);
+        while (Steady::now() < until) {
+        }
+    }
+    const auto around =
+        std::chrono::duration_cast<std::chrono::microseconds>(Steady::now() - before).count();
+    const auto measures = CPerformanceTesting::measures();
+    ASSERT_EQ(measures.size(), 1u);
+    EXPECT_GE(measures[0].totalMicroseconds, 29900u);
+    EXPECT_LE(measures[0].totalMicroseconds, static_cast<uint64_t>(around) * 101 / 100 + 1);
+    EXPECT_EQ(measures[0].maxMicroseconds, measures[0].totalMicroseconds);
 }

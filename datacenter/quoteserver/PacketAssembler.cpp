@@ -102,10 +102,14 @@ bool headIsPossible(const Package& head, std::string& reason)
 bool checkHolds(const Package& head, const char* packet, uint32_t& check, std::string& reason)
 {
     const size_t bodyEnd = kQuoteHeadSize + static_cast<size_t>(head.bodyLength);
-    check = wire::readU32(packet + bodyEnd);
-    if (head.bodyLength == 0)
+    if (head.bodyLength == 0) {
+        check = wire::readU32(packet + bodyEnd);
         return true;
+    }
+    // The sum first: it streams the packet in, and the check behind the body is then read from
+    // the cache instead of waiting for memory on its own.
     const int sum = util::packageCheckSum(packet, static_cast<int>(bodyEnd));
+    check = wire::readU32(packet + bodyEnd);
     if (check == static_cast<uint32_t>(sum))
         return true;
     char text[160];

@@ -114,15 +114,20 @@ void CDrawIndex::onRealTimeQuoteTable(int, const common::Result&, const std::vec
         if (row == count)
             continue;
         const common::CodeProperty& p = m_properties[size_t(row)];
+        // The price and its arrow go against the previous close the change was reckoned from:
+        // the quote's own when it carries one. The record copied at construction may have none
+        // yet (a base-data download replaces the index table with records without it, and only
+        // quotes of the codes someone asked for fill it in again) or an older one.
+        const double preClose = q.previousClose > 0.001 ? q.previousClose : p.preClose;
         const int64_t unit = PriceUnit(p);
         const std::string last = FormatValue(q.latest, unit, p.priceDecimals, 0x2000);
-        SetCellText(POINT{1, row}, 0, last.c_str(), RiseFallColourNear(q.latest, p.preClose), 2, 4, 0, 0);
+        SetCellText(POINT{1, row}, 0, last.c_str(), RiseFallColourNear(q.latest, preClose), 2, 4, 0, 0);
         const std::string change = FormatValue(q.change, unit, p.priceDecimals, 0);
         DWORD add = 4, remove = 0x6000;
-        if (q.latest > p.preClose) {
+        if (q.latest > preClose) {
             add = 0x2004;
             remove = 0x4000;
-        } else if (q.latest < p.preClose) {
+        } else if (q.latest < preClose) {
             add = 0x4004;
             remove = 0x2000;
         }

@@ -71,6 +71,47 @@ TEST_F(IndexListTest, RowsForKnownIndicesAndPushesByCode)
     }
 }
 
+// A push that carries the day's previous close colours the price and sets the arrow against
+// it, as the change is reckoned: the record the panel copied may have none yet (a base-data
+// download replaced the index table after the server's code table) or a stale one.
+TEST_F(IndexListTest, PriceAndArrowFollowThePushedPreviousClose)
+{
+    stores.add(index("000300", 0), "沪深300"); // no previous close when the panel is made
+    stores.add(index("000016", 0), "上证50").preClose = 2500000; // a stale one
+    auto list = makeList();
+    ASSERT_EQ(list->Rows(), 5);
+    list->GetRequestData(nullptr, nullptr, 0);
+    auto withClose = [&](const common::CodeID& code, double previousClose, double latest) {
+        common::TableQuote q = quote(code, latest, latest - previousClose);
+        q.previousClose = previousClose;
+        return q;
+    };
+    push(list->RequestId(), &common::QuoteDataCallBacker::onRealTimeQuoteTable,
+         std::vector<common::TableQuote>{withClose(index("000300", 0), 3550000, 3538230),
+                                         withClose(index("000016", 0), 2450000, 2451730),
+                                         withClose(index("399001", 1), 9500000, 9561820)});
+    struct Case {
+        int row;
+        std::string last, change;
+        int colour; // of both cells
+        DWORD arrow;
+    };
+    const Case cases[] = {
+        {3, " 3538.23", " -11.77", 10, 0x4000}, // the store had none: not above 0
+        {4, " 2451.73", " 1.73", 8, 0x2000},    // the stale 2500.00 is not the reference
+        {1, " 9561.82", " 61.82", 8, 0x2000},   // the push's 9500.00, not the record's 10000.00
+    };
+    for (const Case& c : cases) {
+        CDrawItem* last = list->GetItem(POINT{1, c.row}, 0);
+        CDrawItem* change = list->GetItem(POINT{2, c.row}, 0);
+        EXPECT_EQ(std::string(last->m_szText), c.last) << c.row;
+        EXPECT_EQ(std::string(change->m_szText), c.change) << c.row;
+        EXPECT_EQ(last->m_wColorID, c.colour) << c.row;
+        EXPECT_EQ(change->m_wColorID, c.colour) << c.row;
+        EXPECT_EQ(change->m_dwType & 0x6000, c.arrow) << c.row;
+    }
+}
+
 TEST_F(IndexListTest, AnEmptyStoreGivesNoRowsAndHidingEndsTheSubscription)
 {
     TestStores empty;

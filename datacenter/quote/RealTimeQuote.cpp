@@ -224,13 +224,17 @@ common::Result RealTimeQuote::place(Kind<Record>& kind, int requestId, const Rec
     return result;
 }
 
-template <class Record> common::Result RealTimeQuote::unsubscribe(Kind<Record>& kind, int requestId)
+template <class Record>
+common::Result RealTimeQuote::unsubscribe(Kind<Record>& kind, int requestId, bool bySubscriber)
 {
     RouteRecord<Record> route;
     {
         std::lock_guard<std::mutex> lock(kind.mutex);
+        // Only the subscriber's own end takes it from the waiting and the retry in flight; a
+        // re-subscribe that ends the route to send it again leaves a retry to place it.
         const bool wasWaiting =
-            (kind.waiting.erase(requestId) != 0) | (kind.retrying.erase(requestId) != 0);
+            bySubscriber &&
+            ((kind.waiting.erase(requestId) != 0) | (kind.retrying.erase(requestId) != 0));
         auto found = kind.routes.find(requestId);
         if (found == kind.routes.end())
             return wasWaiting ? common::Result::ok() : common::Result::fail("找不到指定的ID!");
@@ -285,7 +289,7 @@ template <class Record> void RealTimeQuote::resubscribeKind(Kind<Record>& kind, 
                 routed.emplace_back(requestId, route.request);
     }
     for (auto& [requestId, subscription] : routed) {
-        unsubscribe(kind, requestId);
+        unsubscribe(kind, requestId, false);
         common::Result result = place(kind, requestId, subscription);
         if (result.success)
             continue;
@@ -347,13 +351,21 @@ void RealTimeQuote::resubscribe(int serverId)
 
 void RealTimeQuote::retryWaiting()
 {
-    retryKind(*m_kline);
-    retryKind(*m_timeShare);
-    retryKind(*m_dealTick);
-    retryKind(*m_callAuction);
-    retryKind(*m_shortTerm);
-    retryTables();
-    retryAfterHours();
+    // Notices come on more than one thread (a server's reading thread, the directory's check):
+    // a retry holds the waiting subscriptions while it offers them, so a notice meanwhile finds
+    // none to send, and what this one could not place yet goes round again.
+    for (;;) {
+        const uint64_t notices = m_upNotices.load();
+        retryKind(*m_kline);
+        retryKind(*m_timeShare);
+        retryKind(*m_dealTick);
+        retryKind(*m_callAuction);
+        retryKind(*m_shortTerm);
+        retryTables();
+        retryAfterHours();
+        if (m_upNotices.load() == notices)
+            return;
+    }
 }
 
 void RealTimeQuote::onStatus(common::StatusType status, const common::Result& result, int serverId)

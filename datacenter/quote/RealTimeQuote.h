@@ -90,7 +90,9 @@ private:
     template <class Record>
     common::Result place(Kind<Record>& kind, int requestId, const Record& subscription,
                          bool* notUp = nullptr);
-    template <class Record> common::Result unsubscribe(Kind<Record>& kind, int requestId);
+    // bySubscriber: the subscriber's own end (false: the router ends a route to send it again).
+    template <class Record>
+    common::Result unsubscribe(Kind<Record>& kind, int requestId, bool bySubscriber = true);
     template <class Record, class Push>
     void push(Kind<Record>& kind, int serverRequestId, Push&& call);
     template <class Record> void resubscribeKind(Kind<Record>& kind, int serverId);

@@ -465,6 +465,28 @@ TEST(RealTimeQuoteTest, ALoginNoticeDuringTheSubscribeIsNotMissed)
     EXPECT_EQ(f.subscriber->answers()[0].id, 1);
 }
 
+// A reconnection notice that comes while a notice's retry is sending a waiting subscription
+// has the router send it again: it stays placed for its subscriber (the re-send's end of the
+// route is not the subscriber's end).
+TEST(RealTimeQuoteTest, AReconnectionNoticeDuringARetryLeavesTheSubscriptionPlaced)
+{
+    RealTimeFixture f;
+    f.main->ready = false;
+    ASSERT_TRUE(f.router->subscribeKline(1, f.kline("600000")).success);
+    ASSERT_EQ(f.router->waitingForResubscribe(), 1u);
+    f.main->ready = true;
+    f.main->duringNextCall = [](FakeQuoteServer& server) {
+        server.emitStatus(common::StatusType_AutoReconnectDone, common::Result::ok());
+    };
+    f.main->emitStatus(common::StatusType_Ready, common::Result::ok());
+    EXPECT_EQ(f.router->waitingForResubscribe(), 0u);
+    const auto active = f.main->activeIds();
+    ASSERT_EQ(active.size(), 1u);
+    f.pushKline(*f.main, *active.begin());
+    ASSERT_EQ(f.subscriber->count(), 1u);
+    EXPECT_EQ(f.subscriber->answers()[0].id, 1);
+}
+
 // The subscriber ends a waiting subscription while a notice is sending it: the end holds, and
 // nothing stays subscribed at the server or reaches the subscriber.
 TEST(RealTimeQuoteTest, AWaitingSubscriptionEndedWhileItIsSentStaysEnded)

@@ -352,9 +352,13 @@ void ConnectServer::onStatus(common::StatusType status, const common::Result& re
         break;
     default:
         // Any other notice of a server that has lost its connection takes it out of the set.
-        if (auto server = findServer(serverId); server && !server->isConnect()) {
+        // Its state is read under the set's lock: a notice of its reading thread raised while
+        // a connect was finishing (its login answered, the connect not yet returned) must not
+        // take out the entry the connect's own notice put in just before.
+        if (auto server = findServer(serverId)) {
             std::lock_guard<std::mutex> lock(m_connectedMutex);
-            m_connectedServers.erase(server);
+            if (!server->isConnect())
+                m_connectedServers.erase(server);
         }
         break;
     }

@@ -46,6 +46,9 @@ struct StatusRecorder : common::StatusCallBacker, Waiter {
     std::vector<Entry> entries;
     void onStatus(common::StatusType status, const common::Result& result, int serverId) override
     {
+        // The hook runs under its own lock (a status it raises comes back on the same thread),
+        // so that once setOnEach returns no hook given before runs any more.
+        std::lock_guard<std::recursive_mutex> running(hookMutex);
         std::function<void(int)> hook;
         {
             std::lock_guard<std::mutex> lock(mutex);
@@ -56,9 +59,10 @@ struct StatusRecorder : common::StatusCallBacker, Waiter {
         if (hook)
             hook(status);
     }
-    // What runs after each status, on the thread that raised it.
+    // What runs after each status, on the thread that raised it. Waits for a hook that runs.
     void setOnEach(std::function<void(int)> hook)
     {
+        std::lock_guard<std::recursive_mutex> running(hookMutex);
         std::lock_guard<std::mutex> lock(mutex);
         onEach = std::move(hook);
     }
@@ -82,6 +86,7 @@ struct StatusRecorder : common::StatusCallBacker, Waiter {
 
 private:
     std::function<void(int)> onEach;
+    std::recursive_mutex hookMutex;
 };
 
 // Records every delivery by kind with its id and result; the indicators of K-line and

@@ -2,7 +2,9 @@
 // deals (same-second replacement, shortened minute times, scrolling), the date message.
 #include "DrawRTick.h"
 
+#include <algorithm>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -112,6 +114,8 @@ BOOL CDrawRTick::MouseDown(UINT flags, POINT point, mxRefMouseMsg* message)
 BOOL CDrawRTick::Draw(HDC dc)
 {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
+    if (RecolourPrices())
+        InValidate(nullptr, 0); // the rows outside this paint's region too
     return CDrawTableBase::Draw(dc);
 }
 
@@ -166,6 +170,8 @@ BOOL CDrawRTick::GetRequestData(void*, common::CodeID* security, int)
             if (!store->getCodeProperty(*security, m_property).success)
                 m_property.reset();
         SetCodeProperty(m_property ? *m_property : element);
+        ForgetPrices(); // an index's rows stay as they are, and are not the new security's
+        m_dRowsClose = m_property ? m_property->preClose : 0;
         m_nLastMinute = -100;
         m_nLastSecond = -1;
         m_nRowsUsed = 0;
@@ -229,6 +235,7 @@ void CDrawRTick::OnLayoutNotify(UINT message, IDrawBaseParam* param)
             m_nTime = param->GetInt("Time", 0);
             for (int i = 0; i < GetCellCount(); ++i)
                 SetCellEmpty(i);
+            ForgetPrices();
             m_nRowsUsed = 0;
             m_nLastMinute = -100;
             m_nLastSecond = -1;
@@ -277,11 +284,35 @@ void CDrawRTick::ReceiveDeals(int requestId, const common::Result& result,
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     if (requestId != m_request.load())
         return;
+    // Deals carry no previous close: they go against the record's, which a quote of the code
+    // may fill in after the list took the record (a base-data download leaves it without one).
+    // Rows written before that are coloured again.
+    RecolourPrices();
     for (const common::DealTick& deal : deals)
         WriteDeal(deal);
     if (GetActiveRowsCount() == 0 && m_nRowsUsed > 0)
         SetActiveRow(m_nRowsUsed - 1);
     InValidate(nullptr, 1);
+}
+
+bool CDrawRTick::RecolourPrices()
+{
+    if (!m_property)
+        return false;
+    const double close = m_property->preClose;
+    if (close == m_dRowsClose)
+        return false;
+    m_dRowsClose = close;
+    for (size_t row = 0; row < m_rowPrices.size(); ++row)
+        if (!std::isnan(m_rowPrices[row]))
+            if (CDrawItem* item = GetItem(int(row), 1))
+                item->m_wColorID = RiseFallColour(m_rowPrices[row], close);
+    return true;
+}
+
+void CDrawRTick::ForgetPrices()
+{
+    std::fill(m_rowPrices.begin(), m_rowPrices.end(), std::nan(""));
 }
 
 std::string CDrawRTick::TimeText(int row)
@@ -313,6 +344,10 @@ void CDrawRTick::WriteDeal(const common::DealTick& deal)
         if (top.size() > 3)
             m_firstFullTime = top;
         RowMove(1);
+        if (!m_rowPrices.empty()) {
+            m_rowPrices.erase(m_rowPrices.begin());
+            m_rowPrices.push_back(std::nan(""));
+        }
         const std::string newTop = TimeText(0);
         if (newTop.size() < 4)
             SetTimeText(0, m_firstFullTime.substr(0, 5) + newTop);
@@ -332,8 +367,11 @@ void CDrawRTick::WriteDeal(const common::DealTick& deal)
     const common::CodeProperty* property = m_property.get();
     const std::string price = FormatValue(deal.price, property ? PriceUnit(*property) : 0,
                                           property ? property->priceDecimals : 0, 0);
-    const WORD priceColour = property ? RiseFallColour(deal.price, property->preClose) : kColourEven;
+    const WORD priceColour = property ? RiseFallColour(deal.price, m_dRowsClose) : kColourEven;
     SetCellText(row, 1, price.c_str(), priceColour, 0, 0, 0, 0);
+    if (m_rowPrices.size() != size_t(rows))
+        m_rowPrices.assign(size_t(rows), std::nan(""));
+    m_rowPrices[size_t(row)] = deal.price;
     const std::string volume = FormatValue(deal.volume, property ? VolumeUnit(*property) : 1, 0, 0x2010);
     const WORD side = deal.side == 0 ? kColourRise : deal.side == 1 ? kColourFall : kColourEven;
     SetCellText(row, 2, volume.c_str(), side, 0, 0, 0, 0);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "IQuoteWrapper.h"
 #include "QuoteDataRelay.h"
@@ -62,6 +63,10 @@ private:
     void WriteDeal(const common::DealTick& deal);
     std::string TimeText(int row);
     void SetTimeText(int row, const std::string& text);
+    // Colours the shown prices again when the record's previous close is no longer the one they
+    // were coloured against; answers whether it did.
+    bool RecolourPrices();
+    void ForgetPrices();
 
     common::CodeID m_last;
     ILexipack* m_pLanguage = nullptr;
@@ -69,6 +74,8 @@ private:
     int m_nPriceFont = 0;
     int m_nShowCount = 0;
     common::PtrCodeProperty m_property;
+    std::vector<double> m_rowPrices; // the price each row shows; not a number for none
+    double m_dRowsClose = 0;         // the previous close the rows are coloured against
     int m_nIsBlock = 0;
     uint32_t m_nDate = 0;
     int m_nTime = 0;

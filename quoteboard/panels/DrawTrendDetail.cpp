@@ -73,6 +73,8 @@ void CDrawTrendDetail::SetStyle(DWORD style)
 BOOL CDrawTrendDetail::Draw(HDC dc)
 {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
+    if (RecolourPrices())
+        InValidate(nullptr, 0); // the cells outside this paint's region too
     ShowTitleCount();
     const BOOL drew = CDrawTableBase::Draw(dc);
     if (!drew)
@@ -139,6 +141,8 @@ BOOL CDrawTrendDetail::GetRequestData(void*, common::CodeID* security, int)
         m_property = property;
         SetCodeProperty(*property);
         RemoveAllCell();
+        m_cellPrices.clear();
+        m_dCellsClose = property->preClose;
         SetUpColumn(*security);
         CalCulateSize();
         m_bStarted = false;
@@ -203,9 +207,14 @@ void CDrawTrendDetail::ReceiveDeals(int requestId, const common::Result& result,
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     if (requestId != m_request.load())
         return;
+    // Deals carry no previous close: they go against the record's, which a quote of the code
+    // may fill in after the list took the record (a base-data download leaves it without one).
+    // Cells written before that are coloured again.
+    const bool recoloured = RecolourPrices();
     std::vector<int> changed;
     if (history) {
         m_bStarted = false;
+        m_cellPrices.clear();
         // The whole batch in one pass: one layout and one repaint at its end.
         int index = 0;
         for (const common::DealTick& deal : deals)
@@ -224,6 +233,22 @@ void CDrawTrendDetail::ReceiveDeals(int requestId, const common::Result& result,
         }
     }
     FinishBatch(history, changed);
+    if (recoloured && !history)
+        InValidate(nullptr, 1);
+}
+
+bool CDrawTrendDetail::RecolourPrices()
+{
+    if (!m_property)
+        return false;
+    const double close = m_property->preClose;
+    if (close == m_dCellsClose)
+        return false;
+    m_dCellsClose = close;
+    for (size_t cell = 0; cell < m_cellPrices.size(); ++cell)
+        if (CDrawItem* item = GetItem(int(cell), 1))
+            item->m_wColorID = RiseFallColour(m_cellPrices[cell], close);
+    return true;
 }
 
 int CDrawTrendDetail::IScrollNotify_SetPosition(int position, int vertical, int redraw)
@@ -292,7 +317,7 @@ bool CDrawTrendDetail::WriteDeal(const common::DealTick& deal, int index)
     std::snprintf(timeText, sizeof timeText, "%02lld:%02lld:%02lld", static_cast<long long>(clock / 10000),
                   static_cast<long long>(clock / 100 % 100), static_cast<long long>(clock % 100));
     const std::string price = FormatValue(deal.price, PriceUnit(p), p.priceDecimals, 0);
-    const WORD priceColour = RiseFallColour(deal.price, p.preClose);
+    const WORD priceColour = RiseFallColour(deal.price, m_dCellsClose);
     const std::string volume = FormatValue(deal.volume, VolumeUnit(p), 0, 0x2010);
     const WORD sideColour = deal.side == 0 ? kColourRise : deal.side == 1 ? kColourFall : kColourEven;
     char count[16] = {};
@@ -301,6 +326,8 @@ bool CDrawTrendDetail::WriteDeal(const common::DealTick& deal, int index)
     if (deal.time == m_nLastDealTime && index >= 1) {
         // The same time as the last deal: its cell shows this one.
         const int cell = index - 1;
+        if (size_t(cell) < m_cellPrices.size())
+            m_cellPrices[size_t(cell)] = deal.price;
         SetCellText(cell, 0, timeText, 0, 0, 0, 0, 0);
         SetCellText(cell, 1, price.c_str(), priceColour, 0, 0, 0, 0);
         SetCellText(cell, 2, volume.c_str(), sideColour, 0, 0, 0, 0);
@@ -326,6 +353,9 @@ bool CDrawTrendDetail::WriteDeal(const common::DealTick& deal, int index)
     if (m_lastTimeText.size() > 5 && m_lastTimeText.compare(0, 5, timeText, 5) != 0)
         cellFlags |= 4; // the first deal of a new minute
     CreateCell(&items, cellFlags, index);
+    if (m_cellPrices.size() <= size_t(index))
+        m_cellPrices.resize(size_t(index) + 1, deal.price);
+    m_cellPrices[size_t(index)] = deal.price;
     SetRowCount(index + 1);
     m_nTitleCount = index + 1; // the title shows it when the batch ends
     m_lastTimeText = timeText;

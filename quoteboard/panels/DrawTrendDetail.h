@@ -59,8 +59,13 @@ private:
     // Lays the list out again and asks for a repaint: of the whole list after a history batch
     // or when the cells in sight moved, else of the changed cells, the title and the bar only.
     void FinishBatch(bool toEnd, const std::vector<int>& changed);
+    // Colours the written prices again when the record's previous close is no longer the one
+    // they were coloured against; answers whether it did.
+    bool RecolourPrices();
 
     common::PtrCodeProperty m_property;
+    std::vector<double> m_cellPrices; // the price each cell shows
+    double m_dCellsClose = 0;         // the previous close the cells are coloured against
     IMxColor* m_pColours = nullptr;
     uint64_t m_nLastDealTime = 0;
     std::string m_lastTimeText;

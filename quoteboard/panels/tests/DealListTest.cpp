@@ -189,6 +189,52 @@ TEST_F(DealListTest, LiveDealAsksToRepaintOnlyWhatChanged)
         EXPECT_LT(long(r.right - r.left) * (r.bottom - r.top), whole / 2);
 }
 
+// A deal carries no previous close: the price is coloured against the store's record as it is
+// when the deal is written, the previous close a quote of the code filled in after the list
+// took the record among it (an index's record has none after a base-data download).
+TEST_F(DealListTest, PricesGoAgainstAPreviousCloseFilledInAfterTheChoice)
+{
+    const common::CodeID hs300(common::KIND_INDEX, 0, "000300");
+    common::CodeProperty& record = stores.add(hs300, "沪深300");
+    auto list = makeList(hs300);
+    record.preClose = 3550000; // the title's quote of 000300 answered
+    history({deal(at(102845), 3538230, 1), deal(at(102900), 3551000, 1), deal(at(102915), 3550000, 1)});
+    live(deal(at(102930), 3549000, 1));
+    live(deal(at(102930), 3552000, 1)); // the same time: the last cell again
+    ASSERT_EQ(list->GetCellCount(), 4);
+    const WORD expected[] = {10, 8, 9, 8};
+    for (int cell = 0; cell < 4; ++cell)
+        EXPECT_EQ(list->GetItem(cell, 1)->m_wColorID, expected[cell]) << cell;
+}
+
+// The history may come before the quote that fills the previous close in: its cells take the
+// colours against it once it is there, when the list paints or writes the next deal.
+TEST_F(DealListTest, CellsWrittenBeforeThePreviousCloseWasKnownAreColouredAgain)
+{
+    const common::CodeID hs300(common::KIND_INDEX, 0, "000300");
+    common::CodeProperty& record = stores.add(hs300, "沪深300");
+    auto list = makeList(hs300);
+    history({deal(at(102845), 3538230, 1), deal(at(102900), 3551000, 1), deal(at(102915), 3550000, 1)});
+    record.preClose = 3550000;
+    paintOnce(560, 200, [&](HDC dc) { list->Draw(dc); });
+    const WORD painted[] = {10, 8, 9};
+    for (int cell = 0; cell < 3; ++cell)
+        EXPECT_EQ(list->GetItem(cell, 1)->m_wColorID, painted[cell]) << cell;
+    record.preClose = 3540000; // another fill-in, seen by the next deal
+    region.takeDirty();
+    live(deal(at(102930), 3545000, 1));
+    const WORD written[] = {10, 8, 8, 8};
+    for (int cell = 0; cell < 4; ++cell)
+        EXPECT_EQ(list->GetItem(cell, 1)->m_wColorID, written[cell]) << cell;
+    // Not only the new cell: every cell in sight is painted again.
+    const RECT table = list->GetTableRect();
+    bool whole = false;
+    for (const RECT& r : region.takeDirty())
+        whole = whole || (r.left <= table.left && r.top <= table.top && r.right >= table.right &&
+                          r.bottom >= table.bottom);
+    EXPECT_TRUE(whole);
+}
+
 TEST_F(DealListTest, GoldenListAcrossThreeColumns)
 {
     quoteboard::Handles().dataCache = &widths;

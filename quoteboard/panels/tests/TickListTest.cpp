@@ -155,6 +155,44 @@ TEST_F(TickListTest, OldAnswersHidingAndTheDateMessage)
     EXPECT_GT(list->RequestId(), 0);
 }
 
+// A deal carries no previous close: the price is coloured against the store's record as it is
+// when the deal is written, the previous close a quote of the code filled in after the list
+// took the record among it (an index's record has none after a base-data download).
+TEST_F(TickListTest, PricesGoAgainstAPreviousCloseFilledInAfterTheChoice)
+{
+    auto list = makeList(stock("600000")); // an index keeps the rows it has
+    const common::CodeID hs300(common::KIND_INDEX, 0, "000300");
+    common::CodeProperty& record = stores.add(hs300, "沪深300");
+    choose(*list, hs300);
+    record.preClose = 3550000; // the title's quote of 000300 answered
+    history({deal(102845, 3538230, 1), deal(102900, 3551000, 1), deal(102915, 3550000, 1)});
+    live(deal(102930, 3549000, 1));
+    const WORD expected[] = {10, 8, 9, 10};
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(list->GetItem(r, 1)->m_wColorID, expected[r]) << r;
+}
+
+// The history may come before the quote that fills the previous close in: its rows take the
+// colours against it once it is there, when the list paints or writes the next deal.
+TEST_F(TickListTest, RowsWrittenBeforeThePreviousCloseWasKnownAreColouredAgain)
+{
+    auto list = makeList(stock("600000"));
+    const common::CodeID hs300(common::KIND_INDEX, 0, "000300");
+    common::CodeProperty& record = stores.add(hs300, "沪深300");
+    choose(*list, hs300);
+    history({deal(102845, 3538230, 1), deal(102900, 3551000, 1), deal(102915, 3550000, 1)});
+    record.preClose = 3550000;
+    paintOnce(260, 160, [&](HDC dc) { list->Draw(dc); });
+    const WORD painted[] = {10, 8, 9};
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(list->GetItem(r, 1)->m_wColorID, painted[r]) << r;
+    record.preClose = 3540000; // another fill-in, seen by the next deal
+    live(deal(102930, 3545000, 1));
+    const WORD written[] = {10, 8, 8, 8};
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(list->GetItem(r, 1)->m_wColorID, written[r]) << r;
+}
+
 TEST_F(TickListTest, GoldenListWithShortenedTimes)
 {
     auto list = makeList(stock("600000"), RECT{0, 0, 260, 6 + 24 + 8 * 20});

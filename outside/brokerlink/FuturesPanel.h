@@ -63,7 +63,8 @@ public:
 
     // service: the trading service, engine: the data source engine (null: the ones the
     // plug-in manager gives).
-    explicit CFuturesPanel(trading::IOrderdeskObj* service = nullptr, trading::IMxDSEngine* engine = nullptr);
+    explicit CFuturesPanel(trading::IOrderdeskObj* service = nullptr,
+                           trading::IMxDSEngine* engine = nullptr);
     ~CFuturesPanel() override;
 
     bool LogIn(const std::string& account, const std::string& password) override;

@@ -60,6 +60,8 @@ bool CounterPeer::fillFuturesWhenReached(const std::string& entrustNo, long amou
     {
         std::lock_guard<std::mutex> guard(m_account->lock);
         beginMarketDay(); // a day that ended took its open orders with it
+        saveAccount();
+        saveDesks();
     }
     followContracts(); // the contracts' prices of the moment
     double at = 0;
@@ -199,7 +201,8 @@ void CounterPeer::runFills()
         guard.lock();
         if (!done) {
             const int after = due.futures ? m_fillAfterMs : m_stockFillAfterMs;
-            due.due = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::min(1000, std::max(1, after)));
+            due.due = std::chrono::steady_clock::now() +
+                      std::chrono::milliseconds(std::min(1000, std::max(1, after)));
             m_fills.push_back(due);
         }
     }

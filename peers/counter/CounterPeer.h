@@ -179,7 +179,6 @@ private:
     // A stock order's due fill: filled and pushed when the market reaches it; false when it
     // is still open and waits for the market.
     bool fillWhenReached(const std::string& entrustNo, long amount);
-
     void pushFill(const Order& after, const Deal& deal);
     // Under the account's lock: the kept account begins the market clock's day, and what
     // changed is written.

@@ -1,5 +1,7 @@
 #include "FuturesPanel.h"
 
+#include "business/FuturesAutoPushLogic.h"
+#include "engine/QuoteAnswers.h"
 #include "journaler/MxLogger.h"
 #include "modhost/IModulePluginMgr.h"
 #include "platform/dialogtemplate.h"
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace brokerlink {
@@ -24,6 +27,12 @@ CMxLoggerWrapper& logger()
     static CMxLoggerWrapper instance("Brokerlink");
     return instance;
 }
+
+// The futures markets of the engine's code lookup.
+constexpr int kFuturesMarketMask = 0x4000;
+// Words of the real-time futures record: the latest price, the prices a buy (closing a short)
+// and a sale (closing a long) take at once.
+constexpr int kLastWord = 3, kBuyWord = 15, kSellWord = 16;
 
 std::string statusText(int status)
 {
@@ -68,7 +77,8 @@ void registerFuturesPanelTemplate()
                 Item{-1, "Static", "合约代码", 6, 28, 36, 10, 0, 0},
                 Item{CFuturesPanel::kCode, "Edit", "IF2601", 44, 26, 44, 13, kPanelEdit, 0},
                 Item{-1, "Static", "价格", 92, 28, 20, 10, 0, 0},
-                Item{CFuturesPanel::kPrice, "Edit", "3500.0", 112, 26, 44, 13, kPanelEdit, 0},
+                // The price comes from the contract's quote.
+                Item{CFuturesPanel::kPrice, "Edit", "", 112, 26, 44, 13, kPanelEdit, 0},
                 Item{-1, "Static", "手数", 160, 28, 20, 10, 0, 0},
                 Item{CFuturesPanel::kAmount, "Edit", "1", 180, 26, 30, 13, kPanelEdit, 0},
                 Item{CFuturesPanel::kBuyOpen, "Button", "买开", 216, 25, 32, 15, kPanelButton, 0},
@@ -94,13 +104,22 @@ void registerFuturesPanelTemplate()
     (void)done;
 }
 
-CFuturesPanel::CFuturesPanel(trading::IOrderdeskObj* service) : CCounterPanel(IDD, kStatus, service)
+CFuturesPanel::CFuturesPanel(trading::IOrderdeskObj* service, trading::IMxDSEngine* engine)
+    : CCounterPanel(IDD, kStatus, service), m_engine(engine)
 {
     registerFuturesPanelTemplate();
+    if (IModulePluginMgr* manager = IModulePluginMgr::getInstance(); !m_engine && manager)
+        m_engine = static_cast<trading::IMxDSEngine*>(
+            manager->GetServiceObject(trading::kDataSourceEngineServiceId, nullptr));
 }
 
 CFuturesPanel::~CFuturesPanel()
 {
+    // The quotes first: once the sink is gone no quote reaches the panel.
+    if (m_engine && m_sink) {
+        m_engine->CancelQuoteRequests(m_sink);
+        m_engine->UnregisterSink(m_sink);
+    }
     listen(false);
     for (trading::IDataList* list : {m_shownOrders, m_shownPositions})
         if (list)
@@ -218,7 +237,7 @@ void CFuturesPanel::ShowPositions(trading::IDataList* list)
 
 BOOL CFuturesPanel::OnInitDialog()
 {
-    return initPanel(m_orders, kOrders,
+    const BOOL done = initPanel(m_orders, kOrders,
                      {{"委托号", 48},
                       {"合约", 56},
                       {"买卖", 36},
@@ -235,6 +254,154 @@ BOOL CFuturesPanel::OnInitDialog()
                       {"均价", 62},
                       {"最新价", 62},
                       {"浮动盈亏", 66}});
+    FollowContract();
+    return done;
+}
+
+int CFuturesPanel::QuoteSink::IsAlive(const trading::TickwellStatus* status)
+{
+    // A new quote connection or code table: the contract is asked for again (on the UI thread).
+    if (status &&
+        (status->state == trading::TickwellStatus::QuoteConnected ||
+         status->state == trading::TickwellStatus::SecuritiesTaken) &&
+        m_panel.m_hWnd)
+        ::PostMessage(m_panel.m_hWnd, kQuoteMessage, 1, 0);
+    return 1;
+}
+
+void CFuturesPanel::QuoteSink::OnReceive(const uint8_t* bytes, int length, intptr_t)
+{
+    uint16_t type = 0;
+    std::vector<trading::QuoteEntry> entries;
+    if (!bytes || length <= 0 || !trading::readQuoteAnswer(bytes, static_cast<size_t>(length), type, entries))
+        return;
+    bool taken = false;
+    {
+        std::lock_guard<std::mutex> guard(m_panel.m_quoteLock);
+        Quote& quote = m_panel.m_quote;
+        for (const trading::QuoteEntry& entry : entries) {
+            if (!entry.futures || entry.recordLength < 4 * trading::FutuQuoteData::kWords || !quote.subscribed ||
+                entry.code.marketType != quote.wanted.marketType ||
+                std::memcmp(entry.code.code, quote.wanted.code, sizeof quote.wanted.code) != 0)
+                continue;
+            trading::FutuQuoteData data;
+            data.SetQuote(entry.record);
+            quote.last = data.words[kLastWord];
+            quote.buy = data.words[kBuyWord];
+            quote.sell = data.words[kSellWord];
+            taken = true;
+        }
+    }
+    if (taken && m_panel.m_hWnd)
+        ::PostMessage(m_panel.m_hWnd, kQuoteMessage, 0, 0);
+}
+
+std::string CFuturesPanel::QuotedPrice(int side) const
+{
+    std::lock_guard<std::mutex> guard(m_quoteLock);
+    const int32_t offered = side == 1 ? m_quote.buy : m_quote.sell;
+    const int32_t price = offered > 0 ? offered : m_quote.last;
+    if (price <= 0)
+        return std::string();
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", static_cast<int>(m_quote.decimals),
+                  static_cast<double>(price) / static_cast<double>(m_quote.unit ? m_quote.unit : 1));
+    return text;
+}
+
+void CFuturesPanel::showQuotedPrice()
+{
+    if (m_priceTyped || !m_hWnd)
+        return;
+    const std::string price = QuotedPrice(1); // a buy is the panel's first direction
+    if (price.empty() || price == itemText(kPrice))
+        return;
+    m_settingPrice = true;
+    ::SetDlgItemText(m_hWnd, kPrice, price.c_str());
+    m_settingPrice = false;
+}
+
+void CFuturesPanel::FollowContract()
+{
+    if (!m_hWnd)
+        return;
+    {
+        std::lock_guard<std::mutex> guard(m_quoteLock);
+        m_quote = Quote();
+        m_quote.code = itemText(kCode);
+    }
+    if (m_engine && m_sink)
+        m_engine->CancelQuoteRequests(m_sink);
+    m_priceTyped = false;
+    m_settingPrice = true;
+    ::SetDlgItemText(m_hWnd, kPrice, "");
+    m_settingPrice = false;
+    subscribeQuote();
+}
+
+void CFuturesPanel::subscribeQuote()
+{
+    if (!m_engine || !m_hWnd)
+        return;
+    std::string code;
+    {
+        std::lock_guard<std::mutex> guard(m_quoteLock);
+        code = m_quote.code;
+    }
+    trading::TickwellCode found;
+    // A code the engine does not know (yet) is asked for once its table of securities came.
+    if (code.empty() || code.size() > sizeof found.code ||
+        !m_engine->LookupCode(code.c_str(), static_cast<int>(code.size()), kFuturesMarketMask, &found))
+        return;
+    trading::StockUserInfo info;
+    const bool known =
+        m_engine->LookupStockInfo(found.code, static_cast<int>(code.size()), found.marketType, &info, 0);
+    if (!m_sink)
+        m_sink = m_engine->RegisterSink(&m_quoteSink, 0, "CFuturesPanel");
+    {
+        std::lock_guard<std::mutex> guard(m_quoteLock);
+        if (m_quote.code != code)
+            return;
+        m_quote.wanted = found;
+        m_quote.subscribed = true;
+        if (known) {
+            m_quote.unit = info.priceUnit ? info.priceUnit : 1;
+            m_quote.decimals = info.decimals;
+        }
+    }
+    m_engine->CancelQuoteRequests(m_sink);
+    for (uint16_t type : {trading::kQuoteSnapshotType, trading::kQuotePushType}) {
+        std::vector<uint8_t> packet = trading::CFuturesAutoPushLogic::QuoteRequest(type, {found});
+        m_engine->SendRequestPacket(m_sink, packet.data(), static_cast<int>(packet.size()));
+    }
+}
+
+LRESULT CFuturesPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == kQuoteMessage) {
+        if (wParam == 1)
+            subscribeQuote();
+        else
+            showQuotedPrice();
+        return 0;
+    }
+    return CCounterPanel::WindowProc(message, wParam, lParam);
+}
+
+bool CFuturesPanel::PlaceFromFields(int side, int direction)
+{
+    std::string price = itemText(kPrice);
+    if (!m_priceTyped) {
+        // The quote's price of the side: what a buy, or a sale, takes at once.
+        const std::string quoted = QuotedPrice(side);
+        if (!quoted.empty() && quoted != price) {
+            price = quoted;
+            m_settingPrice = true;
+            ::SetDlgItemText(m_hWnd, kPrice, price.c_str());
+            m_settingPrice = false;
+        }
+    }
+    return Place(side, direction, itemText(kCode), price, itemText(kAmount));
 }
 
 trading::IFuturesBiz* CFuturesPanel::futuresLogic() const
@@ -255,6 +422,8 @@ bool CFuturesPanel::LogIn(const std::string& accountText, const std::string& pas
         logic->StartAutoPush();
     listen(true);
     Refresh();
+    // The quotes may come with the login: the contract is asked for again.
+    subscribeQuote();
     return true;
 }
 
@@ -434,6 +603,15 @@ bool CFuturesPanel::ClearAll()
 
 BOOL CFuturesPanel::OnCommand(WPARAM wParam, LPARAM lParam)
 {
+    if (HIWORD(wParam) == EN_CHANGE) {
+        if (LOWORD(wParam) == kCode)
+            FollowContract(); // another contract: its quote's price
+        else if (LOWORD(wParam) == kPrice && !m_settingPrice)
+            m_priceTyped = true; // the user's own price stays
+        return TRUE;
+    }
+    if (HIWORD(wParam) == EN_SETFOCUS || HIWORD(wParam) == EN_KILLFOCUS)
+        return CTradeWindow::OnCommand(wParam, lParam);
     switch (LOWORD(wParam)) {
     case kLogin:
         logInFromFields(kAccount, kPassword);
@@ -443,8 +621,7 @@ BOOL CFuturesPanel::OnCommand(WPARAM wParam, LPARAM lParam)
     case kBuyClose:
     case kSellClose: {
         UINT id = LOWORD(wParam);
-        Place(id == kBuyOpen || id == kBuyClose ? 1 : 2, id == kBuyOpen || id == kSellOpen ? 1 : 2,
-              itemText(kCode), itemText(kPrice), itemText(kAmount));
+        PlaceFromFields(id == kBuyOpen || id == kBuyClose ? 1 : 2, id == kBuyOpen || id == kSellOpen ? 1 : 2);
         return TRUE;
     }
     case kWithdraw:

@@ -4,12 +4,17 @@
 // closes the opposite position first), withdraws the selected order or every open one, closes
 // (today's opens left when "不平今" is checked) or reverses the selected position and clears
 // them all at the quoted prices, and shows the orders and the positions, whose last price and
-// profit follow the quotes. A refusal of the counter is shown with the counter's text.
+// profit follow the quotes. The price field follows the quote of the contract in the code field
+// (the price a buy takes at once; a sale's button takes the price a sale takes at once) until
+// the user types a price. A refusal of the counter is shown with the counter's text.
 #pragma once
 
 #include "CounterPanel.h"
+#include "trading/IMxDSEngine.h"
 #include "trading/ITradeDataCore.h"
 
+#include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -52,13 +57,28 @@ public:
         kKeepToday,
     };
 
-    // service: the trading service (null: the one the plug-in manager gives).
-    explicit CFuturesPanel(trading::IOrderdeskObj* service = nullptr);
+    // Posted to the panel when a quote of the contract in the code field came (wParam 0) or
+    // the engine asks for its subscriptions again (wParam 1).
+    static constexpr UINT kQuoteMessage = WM_USER + 0x162;
+
+    // service: the trading service, engine: the data source engine (null: the ones the
+    // plug-in manager gives).
+    explicit CFuturesPanel(trading::IOrderdeskObj* service = nullptr,
+                           trading::IMxDSEngine* engine = nullptr);
     ~CFuturesPanel() override;
 
     bool LogIn(const std::string& account, const std::string& password) override;
     bool Place(int side, int direction, const std::string& code, const std::string& price,
                const std::string& amount);
+    // An order as the buttons give it: the price field's price, the quote's price of the side
+    // (the one a buy, or a sale, takes at once) while the user has not typed one.
+    bool PlaceFromFields(int side, int direction);
+    // The price the quote of the code field's contract offers a side (1 buy, 2 sell; its
+    // latest price when the quote has none for the side), "" before a quote came.
+    std::string QuotedPrice(int side) const;
+    // The code field's contract is asked for its quote (again after it changed); the price
+    // field is emptied until the quote comes.
+    void FollowContract();
     bool WithdrawSelected();
     bool WithdrawAll();
     // The selected position closed (today's opens left when "不平今" is checked) or reversed.
@@ -78,9 +98,32 @@ public:
 protected:
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnCancel() override {}
 
 private:
+    // The quotes of the code field's contract from the data source engine (snapshot, then
+    // pushes), on the engine's thread: kept, and the panel told.
+    class QuoteSink final : public trading::ITickwellSink {
+    public:
+        explicit QuoteSink(CFuturesPanel& panel) : m_panel(panel) {}
+        int IsAlive(const trading::TickwellStatus* status) override;
+        void OnReceive(const uint8_t* bytes, int length, intptr_t) override;
+
+    private:
+        CFuturesPanel& m_panel;
+    };
+    struct Quote {
+        std::string code; // the code field's text the quote is of
+        trading::TickwellCode wanted{};
+        bool subscribed = false;
+        // The latest price and the prices a buy and a sale take at once, in the price unit.
+        int32_t last = 0, buy = 0, sell = 0;
+        uint16_t unit = 1, decimals = 2;
+    };
+    // The code field's contract subscribed at the engine when it knows the code.
+    void subscribeQuote();
+    void showQuotedPrice();
     // Told by the account's trade data core on the UI thread: the lists the pushes' queries
     // brought, a position the quotes or a fill changed, an order the counter's pushes changed.
     class PositionListener final : public trading::ITradeDataCallBack {
@@ -112,6 +155,13 @@ private:
     trading::IFuturesEntrustItem* orderOnLine(int line) const;
     trading::IFuturesHoldItem* positionOnLine(int line) const;
     PositionListener m_listener{*this};
+    QuoteSink m_quoteSink{*this};
+    trading::IMxDSEngine* m_engine = nullptr;
+    intptr_t m_sink = 0;         // the quote sink's registration, once made
+    mutable std::mutex m_quoteLock;
+    Quote m_quote;               // under m_quoteLock
+    bool m_priceTyped = false;   // the user typed the price: quotes leave it
+    bool m_settingPrice = false; // the panel writes the price field
     CListCtrl m_orders;
     CListCtrl m_positions;
 };

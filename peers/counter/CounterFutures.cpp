@@ -41,6 +41,17 @@ const FuturesContract* CounterFutures::contractOf(const std::string& code) const
     return nullptr;
 }
 
+bool CounterFutures::marketReaches(const FuturesOrder& order, double& at) const
+{
+    const FuturesContract* contract = contractOf(order.code);
+    if (!contract || contract->price <= 0)
+        return false;
+    at = contract->price;
+    // The market price is on the contract's step as a double: a limit equal to it meets it.
+    const double limit = std::atof(order.price.c_str()), tolerance = 1e-6 * std::max(1.0, at);
+    return order.side == 1 ? limit + tolerance >= at : limit - tolerance <= at;
+}
+
 CounterAnswer CounterFutures::order(const Row& fields)
 {
     const FuturesContract* contract = contractOf(fieldOf(fields, "contract_code"));

@@ -61,6 +61,10 @@ public:
     // opened today.
     std::string day;
     bool beginDay(const std::string& date);
+    // Whether the contract's market price reaches an open order's limit (a buy at or above it,
+    // a sell at or below it), as a stock order's is reached; the price it fills at. False for
+    // a contract without a market price.
+    bool marketReaches(const FuturesOrder& order, double& at) const;
     // What the desk holds for the day (positions, orders, instructions, the numbering) as a
     // text it restores from; restore leaves the desk as it was and says why when the text does
     // not read.

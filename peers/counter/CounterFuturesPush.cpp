@@ -55,9 +55,36 @@ int CounterPeer::pushFuturesRow(const Row& row)
     return static_cast<int>(futuresSubscribers());
 }
 
-bool CounterPeer::fillFuturesOrder(const std::string& entrustNo, long amount)
+bool CounterPeer::fillFuturesWhenReached(const std::string& entrustNo, long amount)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_account->lock);
+        beginMarketDay(); // a day that ended took its open orders with it
+        saveAccount();
+        saveDesks();
+    }
+    followContracts(); // the contracts' prices of the moment
+    double at = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_futures->lock);
+        const FuturesOrder* order = nullptr;
+        for (const FuturesOrder& placed : m_futures->orders)
+            if (placed.entrustNo == entrustNo)
+                order = &placed;
+        if (!order || (order->status != 2 && order->status != 7))
+            return true; // withdrawn, done or expired meanwhile: nothing waits
+        if (!m_futures->marketReaches(*order, at))
+            return false;
+    }
+    // Withdrawn between the two looks: the fill is refused and nothing waits.
+    fillFuturesOrder(entrustNo, amount, at);
+    return true;
+}
+
+bool CounterPeer::fillFuturesOrder(const std::string& entrustNo, long amount, double at)
 {
     FuturesOrder filled;
+    std::string price;
     {
         std::lock_guard<std::mutex> guard(m_futures->lock);
         FuturesOrder* order = nullptr;
@@ -70,6 +97,14 @@ bool CounterPeer::fillFuturesOrder(const std::string& entrustNo, long amount)
         order->filled += amount;
         order->status = order->filled == order->amount ? 8 : 7;
         filled = *order;
+        if (at > 0) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.4f", at);
+            price = text;
+        } else {
+            price = order->price;
+            at = std::atof(price.c_str());
+        }
         // The positions move with the fill: an open adds to its side's position, a close
         // (a buy closes a short, a sell a long) takes from the other side's.
         int held = order->direction == 1 ? order->side : 3 - order->side;
@@ -80,7 +115,7 @@ bool CounterPeer::fillFuturesOrder(const std::string& entrustNo, long amount)
         if (order->direction == 1) {
             if (position == positions.end())
                 position = positions.insert(positions.end(),
-                                            {order->code, order->exchange, held, 0, 0, std::atof(order->price.c_str())});
+                                            {order->code, order->exchange, held, 0, 0, at});
             position->amount += amount;
             position->todayOpen += amount;
         } else if (position != positions.end()) {
@@ -103,7 +138,7 @@ bool CounterPeer::fillFuturesOrder(const std::string& entrustNo, long amount)
                     {"driect", std::to_string(filled.direction)},
                     {"total_bg_amount", std::to_string(filled.filled)},
                     {"respose_amount", std::to_string(amount)},
-                    {"respose_price", filled.price},
+                    {"respose_price", price},
                     {"bargain_no", bargain},
                     {"entrust_state", std::to_string(filled.status)},
                     {"trade_no", m_futures->tradingCode},
@@ -159,17 +194,15 @@ void CounterPeer::runFills()
         PendingFill due = *next;
         m_fills.erase(next);
         guard.unlock();
-        // An order withdrawn meanwhile stays as it is; a stock order the market has not reached
-        // yet is looked at again a second later.
-        bool done = true;
-        if (due.futures)
-            fillFuturesOrder(due.entrustNo, due.amount);
-        else
-            done = fillWhenReached(due.entrustNo, due.amount);
+        // An order withdrawn meanwhile stays as it is; one the market has not reached yet is
+        // looked at again a second later.
+        const bool done = due.futures ? fillFuturesWhenReached(due.entrustNo, due.amount)
+                                      : fillWhenReached(due.entrustNo, due.amount);
         guard.lock();
         if (!done) {
+            const int after = due.futures ? m_fillAfterMs : m_stockFillAfterMs;
             due.due = std::chrono::steady_clock::now() +
-                      std::chrono::milliseconds(std::min(1000, std::max(1, m_stockFillAfterMs)));
+                      std::chrono::milliseconds(std::min(1000, std::max(1, after)));
             m_fills.push_back(due);
         }
     }

@@ -119,16 +119,25 @@ public:
     int pushOrderState(const std::string& entrustNo, const std::string& status, long businessAmount,
                        const std::string& price);
     size_t subscribers() const;
-    // The futures push (60005): fills that many more lots of an open futures order and pushes
-    // its row (operation_sign "B", the deal with a bargain number of its own) to the futures
-    // subscribers; false for an order that is not open or an amount beyond what is left.
-    bool fillFuturesOrder(const std::string& entrustNo, long amount);
+    // The futures push (60005): fills that many more lots of an open futures order at a price
+    // (0: the order's own) and pushes its row (operation_sign "B", the deal with a bargain
+    // number of its own) to the futures subscribers; false for an order that is not open or an
+    // amount beyond what is left.
+    bool fillFuturesOrder(const std::string& entrustNo, long amount, double at = 0);
+    // A futures order's due fill (the switch below schedules them): that many more lots filled
+    // at the contract's market price of the moment and pushed when the market reaches the
+    // order's limit; false while it is open and waits for the market (true once filled, or for
+    // an order no longer open).
+    bool fillFuturesWhenReached(const std::string& entrustNo, long amount);
     // Pushes a futures row as given (a deal twice, one above the order's amount, an order
     // nobody placed); the number of clients reached.
     int pushFuturesRow(const Row& row);
     size_t futuresSubscribers() const;
-    // The demo's switch: with a time above 0 every accepted futures order fills by itself,
-    // half (rounded up) after that time and the rest after twice that time, each fill pushed.
+    // The demo's switch: with a time above 0 every accepted futures order fills by itself by the
+    // rule of the stock orders, at the contract's market price once the market reaches its
+    // limit (see setContractSource), half (rounded up) after that time and the rest after twice
+    // that time (a part the market has not reached yet is looked at again each second), each
+    // fill pushed. 0 turns it off: futures orders stay open until filled by hand.
     void setFuturesFillAfterMs(int milliseconds);
     // The same for stock orders (single, batch and combination orders): none fills at its
     // entry any more; each fills by itself at the market price once the market reaches its

@@ -14,7 +14,9 @@
 #include <cstdlib>
 #include <set>
 #include <map>
+#include <string>
 #include <thread>
+#include <vector>
 
 TEST(DemoCounterTest, SecuritiesAreTheQuotePeersOnes)
 {
@@ -229,6 +231,90 @@ TEST(DemoCounterTest, TheDemoContractsMoveWithTheirUnderlyings)
     for (const Contract& contract : contracts)
         EXPECT_GT(prices[contract.code].size(), 1u) << contract.code << " did not move in 47 minutes";
     peerkit::closeMarketClock();
+}
+
+// The counter fills a futures order by its stock orders' rule, against the contract's market
+// price as the contract source moves it: a buy when the market is at or under its limit, a sale
+// when it is at or above it, at the market price; one not reached waits and fills once the
+// market comes to it. The position a fill opens is held at that price, without a loss at once.
+TEST(DemoCounterTest, FuturesOrdersFillOnlyWhenTheContractsMarketReachesThem)
+{
+    counterpeer::CounterPeer counter;
+    std::mutex lock;
+    double index = 3465.0; // IF2601's underlying; its previous settlement 3480.0 as the close
+    counter.setContractSource([&](const std::string& contract, double& ratio) {
+        std::lock_guard<std::mutex> guard(lock);
+        ratio = index / 3480.0;
+        return contract == "IF2601";
+    });
+    auto& futures = counter.futures();
+    {
+        std::lock_guard<std::mutex> guard(futures.lock);
+        futures.positions.clear();
+    }
+    auto place = [&](const char* side, const char* price) {
+        counterpeer::CounterAnswer rows; // the desk takes its own lock
+        EXPECT_TRUE(futures.answer(1004, {{"futures_account", futures.tradingCode}, {"contract_code", "IF2601"},
+                                          {"entrust_bs", side}, {"futures_direction", "1"},
+                                          {"futu_entrust_price", price}, {"entrust_amount", "1"}},
+                                   rows));
+        return columnOf(rows, 0, "entrust_no");
+    };
+    auto state = [&](const std::string& number) {
+        std::lock_guard<std::mutex> guard(futures.lock);
+        for (const counterpeer::FuturesOrder& order : futures.orders)
+            if (order.entrustNo == number)
+                return std::to_string(order.filled) + "/" + std::to_string(order.status);
+        return std::string("(none)");
+    };
+    auto held = [&](int side) {
+        std::lock_guard<std::mutex> guard(futures.lock);
+        for (const counterpeer::FuturesPosition& position : futures.positions)
+            if (position.code == "IF2601" && position.side == side)
+                return position.averagePrice;
+        return 0.0;
+    };
+    struct Entry {
+        const char* side;
+        const char* price;
+        bool fills;
+    };
+    // The market at 3465.0.
+    const Entry entries[] = {{"1", "3500.0", true},  {"1", "3465.0", true},  {"1", "3464.8", false},
+                             {"2", "3430.0", true},  {"2", "3465.0", true},  {"2", "3465.2", false}};
+    std::vector<std::string> waiting;
+    for (const Entry& entry : entries) {
+        SCOPED_TRACE(std::string(entry.side) + " at " + entry.price);
+        const std::string number = place(entry.side, entry.price);
+        EXPECT_EQ(counter.fillFuturesWhenReached(number, 1), entry.fills);
+        EXPECT_EQ(state(number), entry.fills ? "1/8" : "0/2");
+        if (!entry.fills)
+            waiting.push_back(number);
+    }
+    EXPECT_NEAR(held(1), 3465.0, 1e-6) << "a long opened at the market's price, not at 3500.0";
+    EXPECT_NEAR(held(2), 3465.0, 1e-6) << "a short opened at the market's price, not at 3430.0";
+    counterpeer::CounterAnswer rows;
+    ASSERT_TRUE(futures.answer(1503, {}, rows));
+    EXPECT_EQ(columnOf(rows, 0, "hold_profit"), "0.00") << "no loss at once";
+
+    // The market falls to 3464.8: the buy waiting there fills at it, the sale waits on.
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        index = 3464.8;
+    }
+    EXPECT_TRUE(counter.fillFuturesWhenReached(waiting[0], 1));
+    EXPECT_EQ(state(waiting[0]), "1/8");
+    EXPECT_FALSE(counter.fillFuturesWhenReached(waiting[1], 1));
+    EXPECT_EQ(state(waiting[1]), "0/2");
+    // It rises to 3465.2: the sale fills; an order filled or gone waits for nothing.
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        index = 3465.2;
+    }
+    EXPECT_TRUE(counter.fillFuturesWhenReached(waiting[1], 1));
+    EXPECT_EQ(state(waiting[1]), "1/8");
+    EXPECT_TRUE(counter.fillFuturesWhenReached(waiting[1], 1));
+    EXPECT_TRUE(counter.fillFuturesWhenReached("77777", 1));
 }
 
 // A stock the market sends to its limit up is at the limit for the counter too, and the trading

@@ -3,7 +3,8 @@
 // the price the panel takes from its quote through the confirmation box 委托确认, the fill moving
 // 持仓 and the order's row without 刷新; a basket of two stocks made, previewed and placed from
 // 篮子, each of its orders listed once, also after their pushed fills; a futures position opened
-// and closed, 持仓 following. Each step's screenshot is kept in <build>/endtoend/trade/.
+// at the price the panel takes from IF2601's quote and closed by 清仓, 持仓 following; the market
+// clock at the lunch break of a trading day, where prices hold. Each step's screenshot is kept in <build>/endtoend/trade/.
 #include "ClientSession.h"
 #include "TradePanelPlaces.h"
 
@@ -22,6 +23,10 @@ constexpr Area kFuturesPositionRows{499, kRowsTop, 829, 200},
 TEST(EndToEnd, ATraderBuysPlacesABasketAndTradesFuturesFromTheTradePanels)
 {
     ClientRun run("/endtoend/trade");
+    // The lunch break of a trading day: the market holds its prices, so the orders at the
+    // quotes' prices fill as they are placed (the counter fills only where the market reaches
+    // an order), whatever the day of the run.
+    run.marketClock = {"--market-time", "2026-12-14 11:45"};
     run.launchAndLogIn();
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     User& user = run.user;
@@ -181,6 +186,11 @@ TEST(EndToEnd, ATraderBuysPlacesABasketAndTradesFuturesFromTheTradePanels)
     ASSERT_TRUE(waitUntil(10, [&] { return inPanel(user.screenshot(run.probe), top, kFuturesPositionRows, text) > 30; }))
         << "the account's positions are not listed";
     ASSERT_LT(inPanel(user.screenshot(run.probe), top, kFuturesThirdPosition, text), 5);
+    // The price field takes IF2601's quote, the price a buy takes at once.
+    if (!futuresPriceQuoted(user, run, top)) {
+        run.shot("no-futures-price");
+        FAIL() << "no price from IF2601's quote";
+    }
     const Offset open = at(top, kFuturesBuyOpen);
     user.click(open.x, open.y);
     // Asked in 委托确认 first, as a stock order is; OK places it.

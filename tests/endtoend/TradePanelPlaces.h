@@ -17,6 +17,9 @@ constexpr Offset kPassword{267, 19}, kLogin{351, 19}, kBuy{396, 52}, kPrice{216,
 constexpr int kRowsTop = 119, kRowHeight = 22;
 constexpr Area kPasswordField{224, 11, 310, 27}, kPriceField{185, 44, 247, 60}, kOrderRows{11, kRowsTop, 457, 264},
                kHoldingRows{469, kRowsTop, 829, 264};
+// The futures panel's price field.
+constexpr Offset kFuturesPrice{201, 52};
+constexpr Area kFuturesPriceField{170, 44, 232, 60};
 
 // The docked panels' face (the skin's ground for panels under the charts), their light texts,
 // and the skin's frame of a field under the mouse.
@@ -57,6 +60,36 @@ inline void logInPanel(User& user, const ClientRun& run, int top, const char* pa
         return countPixels(user.screenshot(run.probe), field.left, field.top, field.right, field.bottom, text) > 40;
     })) << "the password is not shown typed";
     user.click(kLogin.x, top + kLogin.y);
+}
+
+// The futures panel at `top` once its price field shows the code field's contract's quote
+// (true), or false when no quote came.
+inline bool futuresPriceQuoted(User& user, const ClientRun& run, int top)
+{
+    return waitUntil(20, [&] {
+        return countPixels(user.screenshot(run.probe), kFuturesPriceField.left, top + kFuturesPriceField.top,
+                           kFuturesPriceField.right, top + kFuturesPriceField.bottom, text) > 20;
+    });
+}
+
+// A price typed into the futures panel's price field in place of the quote's, as a user does:
+// the field clicked, its text taken back and the price typed, once the field shows it.
+inline void typeFuturesPrice(User& user, const ClientRun& run, int top, const char* price)
+{
+    ASSERT_TRUE(futuresPriceQuoted(user, run, top)) << "no price from the quote";
+    const Area field{kFuturesPriceField.left, top + kFuturesPriceField.top, kFuturesPriceField.right,
+                     top + kFuturesPriceField.bottom};
+    const User::Picture quoted = user.screenshot(run.probe);
+    user.click(kFuturesPrice.x, top + kFuturesPrice.y);
+    user.key("End");
+    for (int key = 0; key < 10; ++key)
+        user.key("BackSpace");
+    user.type(price);
+    ASSERT_TRUE(waitUntil(10, [&] {
+        const User::Picture now = user.screenshot(run.probe);
+        return changedPixels(now, quoted, field.left, field.top, field.right, field.bottom) > 20 &&
+               countPixels(now, field.left, field.top, field.right, field.bottom, text) > 20;
+    })) << "the typed price is not shown";
 }
 
 } // namespace endtoend::tradepanel

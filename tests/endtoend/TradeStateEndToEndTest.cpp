@@ -16,7 +16,7 @@ namespace {
 // The tool menu's items (工具 at 311, 12): 基金交易 and 期货交易.
 constexpr int kFundItem = 377, kFuturesItem = 399;
 // The fund panel's 申购 and 赎回 (its company 01, fund 000001 and 1000 as the template fills
-// them in), the futures panel's 买开 (1 lot of IF2601 at 3500.0).
+// them in), the futures panel's 买开 (1 lot of IF2601).
 constexpr Offset kPurchase{471, 52}, kRedeem{531, 52}, kBuyOpen{348, 52};
 // Both panels' lists: the orders (320 dialog units wide) and the holdings or positions.
 constexpr Area kDeskOrderRows{11, kRowsTop, 487, 264}, kDeskHoldingRows{500, kRowsTop, 829, 264};
@@ -125,8 +125,11 @@ public:
         // The demo's two positions (the list may show the first before the second).
         EXPECT_TRUE(waitUntil(10, [&] { return lines(user.screenshot(run.probe), futures, kDeskHoldingRows) == 2; }))
             << "not the demo's two positions";
+        // The price field takes IF2601's quote; a price above any the market reaches in a day (its
+        // previous settlement 3480.0) fills at the market's price whatever it does meanwhile.
+        typeFuturesPrice(user, run, futures, "4000");
         placeConfirmed(futures, kBuyOpen);
-        // Filled at once in one push (a lot), which asks for the positions again: a third one.
+        // Filled in one push (a lot), which asks for the positions again: a third one.
         EXPECT_TRUE(waitUntil(30, [&] {
             const User::Picture now = user.screenshot(run.probe);
             return lines(now, futures, kDeskOrderRows) == 1 && lines(now, futures, kDeskHoldingRows) == 3;

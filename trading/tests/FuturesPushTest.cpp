@@ -9,7 +9,9 @@
 #include "engine/Trading.h"
 #include "trading/ITradeDataCore.h"
 
+#include <atomic>
 #include <fstream>
+#include <mutex>
 #include <functional>
 
 namespace trading {
@@ -161,6 +163,39 @@ TEST_F(FuturesPushTest, TheDemoCountersOrdersFillByThemselvesInTwoHalves)
     EXPECT_TRUE(waitUntil([&] { return held() == 3; })) << held();
     std::lock_guard<std::mutex> guard(counter.futures().lock);
     EXPECT_EQ(counter.futures().orders.back().filled, 3);
+}
+
+// The demo counter's fills follow the contract's market: a buy above it waits (looked at again
+// and again) and fills once the market comes down to its limit, at the market's price.
+TEST_F(FuturesPushTest, TheDemoCountersOrdersWaitForTheMarketAndFillAtItsPrice)
+{
+    std::mutex lock;
+    double index = 3510.0; // IF2601 moves with it from its previous settlement 3480.0
+    std::atomic<int> looks{0};
+    counter.setContractSource([&](const std::string& contract, double& ratio) {
+        ++looks;
+        std::lock_guard<std::mutex> guard(lock);
+        ratio = index / 3480.0;
+        return contract == "IF2601";
+    });
+    counter.setFuturesFillAfterMs(20);
+    const std::string number = place(3, true); // a buy at 3500
+    // The counter's fill thread looks at the market again and again; nothing fills meanwhile.
+    const int before = looks;
+    EXPECT_TRUE(waitUntil([&] { return looks >= before + 4; })) << "the counter does not look at the market";
+    EXPECT_EQ(order(number), "0/2");
+    EXPECT_TRUE(deals().empty());
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        index = 3490.0;
+    }
+    EXPECT_TRUE(waitUntil([&] { return order(number) == "3/8" && deals().size() == 2; })) << order(number);
+    IDataList* copy = account->GetTradeDataCore()->CopyHeldList(kDataFuturesDeal);
+    for (int at = 0; copy && at < copy->GetCount(); ++at)
+        EXPECT_NEAR(copy->GetAt(at)->GetDouble("futu_business_price", 0), 3490.0, 1e-6) << "the market's price";
+    if (copy)
+        copy->Release();
+    counter.setContractSource(nullptr); // before the source's state goes
 }
 
 TEST_F(FuturesPushTest, OrdersPlacedWhileAnEarlierFillWaitsFillToo)

@@ -19,6 +19,8 @@
 #include "trading/ITradeDataCore.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -379,6 +381,90 @@ TEST_F(PanelSelectionTest, AFuturesPositionPickedStaysPickedAndIsTheOneClosed)
     EXPECT_EQ(order.code + " " + std::to_string(order.side) + std::to_string(order.direction) + " " +
                   std::to_string(order.amount),
               "m2605 12 2");
+}
+
+// The price field follows the quote of the contract a user types into the code field: the price
+// a buy takes at once (the quote's word 15) as the field's text, the one a sale takes at once
+// (word 16) for 卖开, in the contract's decimals; a typed price stays until another contract is
+// chosen.
+class FuturesPriceTest : public PanelSelectionTest {
+protected:
+    std::string field(UINT id)
+    {
+        char text[64] = {};
+        ::GetDlgItemText(panel, static_cast<int>(id), text, sizeof text);
+        return text;
+    }
+    // A click into the field, its text taken back key by key and the keys typed.
+    void typeInto(UINT id, const char* keys)
+    {
+        clickButton(id);
+        platform::injectKeyPress(VK_END);
+        for (int key = 0; key < 10; ++key)
+            platform::injectKeyPress(VK_BACK);
+        platform::injectText(keys);
+        platform::pumpMessages();
+    }
+    // The counter's last futures order: its contract, side, direction and price.
+    std::string lastOrder()
+    {
+        std::lock_guard<std::mutex> guard(counter.futures().lock);
+        if (counter.futures().orders.empty())
+            return "(none)";
+        const counterpeer::FuturesOrder& order = counter.futures().orders.back();
+        char price[32];
+        std::snprintf(price, sizeof price, "%.2f", std::atof(order.price.c_str()));
+        return order.code + " " + std::to_string(order.side) + std::to_string(order.direction) + " " + price;
+    }
+};
+
+TEST_F(FuturesPriceTest, ThePriceFollowsTheChosenContractsQuote)
+{
+    // The quote server's prices: IF2601 3500.0 (step 0.2), cu2602 71200 (step 10).
+    for (const char* code : {"IF2601", "cu2602"}) {
+        TickwellCode found;
+        ASSERT_TRUE(pumpUntil([&] { return engine.LookupCode(code, static_cast<int>(std::strlen(code)), 0x4000, &found) != 0; }))
+            << code;
+    }
+    auto* futures = new brokerlink::CFuturesPanel(COrderdeskObj::instance(), &engine); // deletes itself
+    ASSERT_TRUE(futures->CreatePanel(CWnd::FromHandle(frame)));
+    show(futures->m_hWnd);
+    ASSERT_TRUE(futures->LogIn("100001", "123456")) << futures->Status();
+    using Panel = brokerlink::CFuturesPanel;
+    EXPECT_TRUE(pumpUntil([&] { return field(Panel::kPrice) == "3500.2"; }))
+        << "IF2601's buying price: " << field(Panel::kPrice);
+    EXPECT_EQ(futures->QuotedPrice(2), "3499.8");
+
+    typeInto(Panel::kCode, "cu2602");
+    ASSERT_EQ(field(Panel::kCode), "cu2602");
+    EXPECT_TRUE(pumpUntil([&] { return field(Panel::kPrice) == "71210"; }))
+        << "cu2602's buying price: " << field(Panel::kPrice);
+    struct Step {
+        const char* what;
+        UINT button;
+        const char* typed; // null: the quote's
+        std::string order;
+    };
+    const Step steps[] = {
+        {"卖开 at the selling price", Panel::kSellOpen, nullptr, "cu2602 21 71190.00"},
+        {"买开 at the buying price", Panel::kBuyOpen, nullptr, "cu2602 11 71210.00"},
+        {"a typed price stays", Panel::kBuyOpen, "70500", "cu2602 11 70500.00"},
+        {"for a sale too", Panel::kSellOpen, nullptr, "cu2602 21 70500.00"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.typed)
+            typeInto(Panel::kPrice, step.typed);
+        boxes.clear();
+        clickButton(step.button);
+        EXPECT_EQ(boxes.size(), 1u) << "asked in 委托确认";
+        EXPECT_EQ(lastOrder(), step.order) << futures->Status();
+    }
+    // Another contract chosen: its own quote again, the typed price gone.
+    typeInto(Panel::kCode, "IF2601");
+    EXPECT_TRUE(pumpUntil([&] { return field(Panel::kPrice) == "3500.2"; })) << field(Panel::kPrice);
+    clickButton(Panel::kSellOpen);
+    EXPECT_EQ(lastOrder(), "IF2601 21 3499.80");
 }
 
 TEST_F(PanelSelectionTest, TheFundListsKeepTheRowsPicked)

@@ -224,13 +224,14 @@ common::Result RealTimeQuote::place(Kind<Record>& kind, int requestId, const Rec
     return result;
 }
 
-template <class Record> common::Result RealTimeQuote::unsubscribe(Kind<Record>& kind, int requestId)
+template <class Record>
+common::Result RealTimeQuote::unsubscribe(Kind<Record>& kind, int requestId, bool endsWaiting)
 {
     RouteRecord<Record> route;
     {
         std::lock_guard<std::mutex> lock(kind.mutex);
-        const bool wasWaiting =
-            (kind.waiting.erase(requestId) != 0) | (kind.retrying.erase(requestId) != 0);
+        const bool wasWaiting = endsWaiting && ((kind.waiting.erase(requestId) != 0) |
+                                                (kind.retrying.erase(requestId) != 0));
         auto found = kind.routes.find(requestId);
         if (found == kind.routes.end())
             return wasWaiting ? common::Result::ok() : common::Result::fail("找不到指定的ID!");
@@ -285,7 +286,8 @@ template <class Record> void RealTimeQuote::resubscribeKind(Kind<Record>& kind, 
                 routed.emplace_back(requestId, route.request);
     }
     for (auto& [requestId, subscription] : routed) {
-        unsubscribe(kind, requestId);
+        // Only the route ends: a connection notice may be sending this id from its wait now.
+        unsubscribe(kind, requestId, false);
         common::Result result = place(kind, requestId, subscription);
         if (result.success)
             continue;

@@ -90,7 +90,9 @@ private:
     template <class Record>
     common::Result place(Kind<Record>& kind, int requestId, const Record& subscription,
                          bool* notUp = nullptr);
-    template <class Record> common::Result unsubscribe(Kind<Record>& kind, int requestId);
+    // endsWaiting: the subscriber's unsubscribe, which also ends the id's wait for a server.
+    template <class Record>
+    common::Result unsubscribe(Kind<Record>& kind, int requestId, bool endsWaiting = true);
     template <class Record, class Push>
     void push(Kind<Record>& kind, int serverRequestId, Push&& call);
     template <class Record> void resubscribeKind(Kind<Record>& kind, int serverId);

@@ -465,6 +465,29 @@ TEST(RealTimeQuoteTest, ALoginNoticeDuringTheSubscribeIsNotMissed)
     EXPECT_EQ(f.subscriber->answers()[0].id, 1);
 }
 
+// The server's reconnection notice comes while a login notice is sending a waiting
+// subscription: the reconnection subscribes the just placed route again, and the subscription
+// stays (the resubscribe is not taken for the subscriber's end).
+TEST(RealTimeQuoteTest, AReconnectionWhileAWaitingSubscriptionIsSentKeepsIt)
+{
+    RealTimeFixture f;
+    f.main->ready = false;
+    ASSERT_TRUE(f.router->subscribeKline(1, f.kline("600000")).success);
+    f.main->ready = true;
+    f.main->duringNextCall = [](FakeQuoteServer& server) {
+        server.emitStatus(common::StatusType_AutoReconnectDone, common::Result::ok());
+    };
+    f.main->emitStatus(common::StatusType_Ready, common::Result::ok());
+    const auto active = f.main->activeIds();
+    ASSERT_EQ(active.size(), 1u);
+    EXPECT_EQ(f.main->lastCall("subscribeKline").id, *active.begin());
+    f.pushKline(*f.main, *active.begin());
+    ASSERT_EQ(f.subscriber->count(), 1u);
+    EXPECT_EQ(f.subscriber->answers()[0].id, 1);
+    EXPECT_TRUE(f.router->unsubscribeKline(1).success);
+    EXPECT_TRUE(f.main->activeIds().empty());
+}
+
 // The subscriber ends a waiting subscription while a notice is sending it: the end holds, and
 // nothing stays subscribed at the server or reaches the subscriber.
 TEST(RealTimeQuoteTest, AWaitingSubscriptionEndedWhileItIsSentStaysEnded)

@@ -19,6 +19,34 @@ common::KlineRequest daily(const std::shared_ptr<DataRecorder>& recorder, uint32
     return request;
 }
 
+// Drops the socket, which reconnects by itself, and runs ask once on its reading thread at
+// that reconnection (status 6), while the login it sent is not answered yet. Returns what it
+// asked once the socket has logged in again, nothing otherwise; the hook is gone, and asks
+// nothing more, when this returns, whichever way the wait ended.
+template <class Ask, class Drop>
+auto askWhileTheLoginIsUnanswered(StatusRecorder& statuses, Ask ask, Drop drop)
+{
+    using Asked = decltype(ask());
+    struct Shared {
+        std::mutex mutex;
+        std::optional<Asked> asked;
+        bool closed = false;
+    };
+    auto shared = std::make_shared<Shared>();
+    statuses.setOnEach([shared, &ask](int status) {
+        std::lock_guard<std::mutex> lock(shared->mutex);
+        if (status == common::StatusType_AutoReconnect && !shared->asked && !shared->closed)
+            shared->asked = ask();
+    });
+    const size_t logins = statuses.countNow(common::StatusType_LoggedIn);
+    drop();
+    const bool loggedIn = statuses.waitForCount(common::StatusType_LoggedIn, logins + 1, 30000);
+    statuses.setOnEach({});
+    std::lock_guard<std::mutex> lock(shared->mutex); // a hook under way finishes first
+    shared->closed = true;
+    return loggedIn ? shared->asked : std::optional<Asked>();
+}
+
 } // namespace
 
 TEST_F(QuoteRoad, HistoryRequestTravelsThroughTheRouterAndBack)
@@ -103,22 +131,12 @@ TEST_F(QuoteRoad, HistoryAskedForBeforeTheServerIsUpIsAnsweredOnceItLoggedIn)
         SCOPED_TRACE("connected, login not answered");
         client->setReconnectDelay(100);
         auto recorder = std::make_shared<DataRecorder>();
-        std::optional<Asked> asked;
         // The socket reports its new connection on its reading thread after the login went
-        // out, so the login's answer is read only after this hook has asked.
-        std::mutex askedMutex;
-        statuses->setOnEach([&](int status) {
-            std::lock_guard<std::mutex> lock(askedMutex);
-            if (status == common::StatusType_AutoReconnect && !asked)
-                asked = ask(recorder);
-        });
-        const size_t logins = statuses->countNow(common::StatusType_LoggedIn);
-        peer->dropAllClients();
-        ASSERT_TRUE(statuses->waitForCount(common::StatusType_LoggedIn, logins + 1, 30000))
-            << "the socket did not connect again";
-        statuses->setOnEach({});
-        std::lock_guard<std::mutex> lock(askedMutex);
-        ASSERT_TRUE(asked.has_value());
+        // out, so the login's answer is read only after the hook has asked.
+        const auto asked = askWhileTheLoginIsUnanswered(
+            *statuses, [&] { return ask(recorder); }, [&] { peer->dropAllClients(); });
+        ASSERT_TRUE(asked.has_value())
+            << "no reconnection of the socket was seen, or no login after it";
         arrive(recorder, *asked);
     }
 }
@@ -240,22 +258,12 @@ TEST_F(QuoteRoad, SubscriptionsMadeBeforeTheServerIsUpArriveOnceItLoggedIn)
         SCOPED_TRACE("connected, login not answered");
         client->setReconnectDelay(100);
         auto recorder = std::make_shared<DataRecorder>();
-        std::optional<Asked> asked;
         // The socket reports its new connection on its reading thread after the login went
-        // out, so the login's answer is read only after this hook has subscribed.
-        std::mutex askedMutex;
-        statuses->setOnEach([&](int status) {
-            std::lock_guard<std::mutex> lock(askedMutex);
-            if (status == common::StatusType_AutoReconnect && !asked)
-                asked = ask(recorder);
-        });
-        const size_t logins = statuses->countNow(common::StatusType_LoggedIn);
-        peer->dropAllClients();
-        ASSERT_TRUE(statuses->waitForCount(common::StatusType_LoggedIn, logins + 1, 30000))
-            << "the socket did not connect again";
-        statuses->setOnEach({});
-        std::lock_guard<std::mutex> lock(askedMutex);
-        ASSERT_TRUE(asked.has_value());
+        // out, so the login's answer is read only after the hook has subscribed.
+        const auto asked = askWhileTheLoginIsUnanswered(
+            *statuses, [&] { return ask(recorder); }, [&] { peer->dropAllClients(); });
+        ASSERT_TRUE(asked.has_value())
+            << "no reconnection of the socket was seen, or no login after it";
         arrive(recorder, *asked);
     }
 }

@@ -1,6 +1,7 @@
 #include "quote/HistoryQuote.h"
 
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "common/PerformanceTesting.h"
@@ -17,9 +18,16 @@ template <class Record> struct HistoryQuote::Kind : RouteTable<Record> {
     common::Result (IQuoteServer::*cancel)(int) = nullptr;
     // Answers a request that can no longer be routed, so that it is still answered once.
     std::function<void(common::QuoteDataCallBacker&, int, const common::Result&)> answerFailure;
+    // Requests waiting for their server to come up, under the caller's id.
+    std::map<int, Record> waiting;
+    // Waiting requests a connection notice is sending now; a cancel meanwhile takes the id out.
+    std::set<int> retrying;
 };
 
 namespace {
+
+// The socket servers' answer while their login is not through yet.
+constexpr const char* kNotLoggedIn = "行情服务正在初始化...";
 
 template <class Kind, class Request, class Cancel, class Answer>
 std::unique_ptr<Kind> makeKind(Request request, Cancel cancel, Answer answer,
@@ -116,7 +124,8 @@ int HistoryQuote::nextServerRequestID()
 }
 
 template <class Record>
-common::Result HistoryQuote::route(Kind<Record>& kind, int requestId, const Record& request)
+common::Result HistoryQuote::route(Kind<Record>& kind, int requestId, const Record& request,
+                                   bool* notUp)
 {
     common::Result result = common::Result::fail("不支持的数据");
     const common::CodeID& code = codeOf(request);
@@ -127,6 +136,8 @@ common::Result HistoryQuote::route(Kind<Record>& kind, int requestId, const Reco
         return result;
     ServerSet servers;
     directory->getConnectServerList(servers, common::ServerLabel_Quote);
+    if (notUp)
+        *notUp = true; // until a connected server that serves the code answers
     for (const auto& server : servers) {
         auto quoteServer = std::dynamic_pointer_cast<IQuoteServer>(server);
         if (!quoteServer || !quoteServer->isConnect())
@@ -170,6 +181,8 @@ common::Result HistoryQuote::route(Kind<Record>& kind, int requestId, const Reco
             FEEDSTORE_DEBUG("HistoryQuote::requestKlineData", "nID[%d],nServerRequestId[%d]",
                             requestId, serverRequestId);
         result = (quoteServer.get()->*kind.request)(serverRequestId, forwarded);
+        if (notUp)
+            *notUp = !result.success && result.message == kNotLoggedIn;
         if (result.success) {
             if (kind.tryNextOnRefusal)
                 FEEDSTORE_DEBUG(
@@ -197,14 +210,121 @@ common::Result HistoryQuote::route(Kind<Record>& kind, int requestId, const Reco
     return result;
 }
 
-template <class Record> common::Result HistoryQuote::cancel(Kind<Record>& kind, int requestId)
+template <class Record>
+common::Result HistoryQuote::submit(Kind<Record>& kind, int requestId, const Record& request)
+{
+    if (kind.rejectEmptyCode && codeOf(request).code.empty())
+        return common::Result::fail("证券代码有误");
+    {
+        std::lock_guard<std::mutex> lock(kind.mutex);
+        kind.waiting.erase(requestId);
+    }
+    const uint64_t notices = m_upNotices.load();
+    bool notUp = false;
+    const common::Result result = route(kind, requestId, request, &notUp);
+    if (result.success || !notUp || !request.callBacker)
+        return result;
+    // Its server is not up yet (not connected, or not logged in): the request waits for it
+    // under the caller's id and is sent on the server's connection notice; the answer comes
+    // then, as for any request. A code that no quote server serves keeps the failure.
+    if (!isServedAnywhere(codeOf(request), kind.dataType))
+        return result;
+    cancel(kind, requestId); // a route it replaces ends now, as a routed one would end it
+    {
+        std::lock_guard<std::mutex> lock(kind.mutex);
+        kind.waiting[requestId] = request;
+    }
+    FEEDSTORE_DEBUG("HistoryQuote::request", "服务器未就绪，就绪后请求：RequestID[%d],code[%s]",
+                    requestId, codeOf(request).code.c_str());
+    // A server that came up while the request was offered has had its retry already.
+    if (m_upNotices.load() != notices)
+        retryKind(kind);
+    return common::Result::ok();
+}
+
+bool HistoryQuote::isServedAnywhere(const common::CodeID& code, common::QuoteDataType dataType)
+{
+    auto directory = m_directory ? m_directory() : nullptr;
+    if (!directory)
+        return false;
+    std::map<int, std::vector<common::QuoteServerInfo>> sites;
+    directory->getQuoteServerList(sites);
+    for (const auto& [type, infos] : sites)
+        for (const auto& info : infos)
+            if (auto server = std::dynamic_pointer_cast<IQuoteServer>(
+                    directory->getServer(info.serverId, common::ServerLabel_Quote)))
+                if (server->isSupportCode(code, dataType))
+                    return true;
+    return false;
+}
+
+template <class Record> void HistoryQuote::retryKind(Kind<Record>& kind)
+{
+    std::map<int, Record> waiting;
+    {
+        std::lock_guard<std::mutex> lock(kind.mutex);
+        waiting.swap(kind.waiting);
+        for (const auto& [requestId, request] : waiting)
+            kind.retrying.insert(requestId);
+    }
+    for (auto& [requestId, request] : waiting) {
+        bool notUp = false;
+        const common::Result result = route(kind, requestId, request, &notUp);
+        bool ended = false;
+        {
+            std::lock_guard<std::mutex> lock(kind.mutex);
+            ended = kind.retrying.erase(requestId) == 0;
+            if (!result.success && notUp && !ended)
+                kind.waiting.emplace(requestId, request);
+        }
+        // Its caller cancelled it while it was being sent: the route just made ends too.
+        if (result.success && ended)
+            cancel(kind, requestId);
+        // Its server came up and refused it: the refusal is its one answer.
+        if (!result.success && !notUp && !ended) {
+            FEEDSTORE_ERROR("HistoryQuote::retryWaiting",
+                            "等待的请求发送失败：RequestID[%d],error[%s]", requestId,
+                            result.message.c_str());
+            kind.answerFailure(*request.callBacker, requestId, result);
+        }
+    }
+}
+
+void HistoryQuote::retryWaiting()
+{
+    retryKind(*m_kline);
+    retryKind(*m_timeShare);
+    retryKind(*m_dealTick);
+    retryKind(*m_callaction);
+    retryKind(*m_shortTerm);
+}
+
+size_t HistoryQuote::waitingCount()
+{
+    size_t count = 0;
+    auto add = [&count](auto& kind) {
+        std::lock_guard<std::mutex> lock(kind.mutex);
+        count += kind.waiting.size();
+    };
+    add(*m_kline);
+    add(*m_timeShare);
+    add(*m_dealTick);
+    add(*m_callaction);
+    add(*m_shortTerm);
+    return count;
+}
+
+template <class Record>
+common::Result HistoryQuote::cancel(Kind<Record>& kind, int requestId, bool endsWaiting)
 {
     RouteRecord<Record> route;
     {
         std::lock_guard<std::mutex> lock(kind.mutex);
+        const bool wasWaiting = endsWaiting && ((kind.waiting.erase(requestId) != 0) |
+                                                (kind.retrying.erase(requestId) != 0));
         auto found = kind.routes.find(requestId);
         if (found == kind.routes.end())
-            return common::Result::fail("找不到指定的ID!");
+            return wasWaiting ? common::Result::ok() : common::Result::fail("找不到指定的ID!");
         route = std::move(found->second);
         kind.routes.erase(found);
     }
@@ -249,7 +369,7 @@ common::Result HistoryQuote::requestKlineData(int requestId, const common::Kline
 {
     if (request.beginTime > request.endTime)
         return common::Result::fail("申请日期有误");
-    return route(*m_kline, requestId, request);
+    return submit(*m_kline, requestId, request);
 }
 common::Result HistoryQuote::cancelKlineDataRequest(int requestId)
 {
@@ -263,7 +383,7 @@ common::Result HistoryQuote::requestTimeShareData(int requestId,
     FEEDSTORE_DEBUG("HistoryQuote::requestTimeShareData",
                     "HistoryQuote：requestTimeShareData：RequestID[%d],code[%s]", requestId,
                     request.code.code.c_str());
-    return route(*m_timeShare, requestId, request);
+    return submit(*m_timeShare, requestId, request);
 }
 common::Result HistoryQuote::cancelTimeShareDataRequest(int requestId)
 {
@@ -272,7 +392,7 @@ common::Result HistoryQuote::cancelTimeShareDataRequest(int requestId)
 common::Result HistoryQuote::requestDealTickData(int requestId,
                                                  const common::TimeShareRequest& request)
 {
-    return route(*m_dealTick, requestId, request);
+    return submit(*m_dealTick, requestId, request);
 }
 common::Result HistoryQuote::cancelDealTickDataRequest(int requestId)
 {
@@ -281,7 +401,7 @@ common::Result HistoryQuote::cancelDealTickDataRequest(int requestId)
 common::Result HistoryQuote::requestCallactionData(int requestId,
                                                    const common::TimeShareRequest& request)
 {
-    return route(*m_callaction, requestId, request);
+    return submit(*m_callaction, requestId, request);
 }
 common::Result HistoryQuote::cancelCallactionDataRequest(int requestId)
 {
@@ -290,7 +410,7 @@ common::Result HistoryQuote::cancelCallactionDataRequest(int requestId)
 common::Result HistoryQuote::requestShortTermData(int requestId,
                                                   const common::ShortTermRequest& request)
 {
-    return route(*m_shortTerm, requestId, request);
+    return submit(*m_shortTerm, requestId, request);
 }
 common::Result HistoryQuote::cancelShortTermDataRequest(int requestId)
 {
@@ -300,6 +420,7 @@ common::Result
 HistoryQuote::requestCostDistributionData(int requestId,
                                           const common::CostDistributionRequest& request)
 {
+    // Not kept to wait for a server: there is no cancel that could end a waiting one.
     return route(*m_costDistribution, requestId, request);
 }
 
@@ -380,8 +501,16 @@ void HistoryQuote::onCostDistribution(int id, const common::Result& result,
 
 void HistoryQuote::onStatus(common::StatusType status, const common::Result& result, int serverId)
 {
-    if (status == common::StatusType_AutoReconnectDone && result.success)
+    if (!result.success)
+        return;
+    if (status == common::StatusType_AutoReconnectDone)
         resendRequest(serverId);
+    // Any server that has come up may now take what found no server before.
+    if (status == common::StatusType_AutoReconnectDone || status == common::StatusType_Connect ||
+        status == common::StatusType_Ready) {
+        ++m_upNotices;
+        retryWaiting();
+    }
 }
 
 template <class Record> void HistoryQuote::resend(Kind<Record>& kind, int serverId)
@@ -394,7 +523,8 @@ template <class Record> void HistoryQuote::resend(Kind<Record>& kind, int server
                 routed.emplace_back(requestId, route.request);
     }
     for (auto& [requestId, request] : routed) {
-        cancel(kind, requestId);
+        // Only the route ends: a connection notice may be sending this id from its wait now.
+        cancel(kind, requestId, false);
         common::Result result = route(kind, requestId, request);
         if (result.success || !request.callBacker)
             continue;
@@ -420,6 +550,8 @@ template <class Record> void HistoryQuote::cancelKind(Kind<Record>& kind)
     {
         std::lock_guard<std::mutex> lock(kind.mutex);
         routes.swap(kind.routes);
+        kind.waiting.clear();
+        kind.retrying.clear();
     }
     auto directory = m_directory ? m_directory() : nullptr;
     if (!directory || !kind.cancel)

@@ -1,8 +1,10 @@
 // The history quote router: forwards each request to the first connected quote server that
 // serves the code, under a server request id of its own, and hands the one answer back under
-// the caller's id.
+// the caller's id. A request asked for before its server is up waits under the caller's id and
+// is sent on the next successful connection notice.
 #pragma once
 
+#include <atomic>
 #include <functional>
 
 #include "datacenter/IHistoryQuote.h"
@@ -58,13 +60,24 @@ public:
 
     // Routes still waiting for their answer, over every kind (tests).
     size_t pendingCount();
+    // Requests waiting for their server to come up, over every kind (tests).
+    size_t waitingCount();
 
 private:
     template <class Record> struct Kind;
 
     template <class Record>
-    common::Result route(Kind<Record>& kind, int requestId, const Record& request);
-    template <class Record> common::Result cancel(Kind<Record>& kind, int requestId);
+    common::Result submit(Kind<Record>& kind, int requestId, const Record& request);
+    // notUp, when given, tells whether the failure came from no server being up yet.
+    template <class Record>
+    common::Result route(Kind<Record>& kind, int requestId, const Record& request,
+                         bool* notUp = nullptr);
+    template <class Record> void retryKind(Kind<Record>& kind);
+    void retryWaiting();
+    bool isServedAnywhere(const common::CodeID& code, common::QuoteDataType dataType);
+    // endsWaiting: the caller's cancel, which also ends the id's wait for a server.
+    template <class Record>
+    common::Result cancel(Kind<Record>& kind, int requestId, bool endsWaiting = true);
     template <class Record, class Deliver>
     void deliver(Kind<Record>& kind, int serverRequestId, Deliver&& call);
     template <class Record> void resend(Kind<Record>& kind, int serverId);
@@ -79,6 +92,7 @@ private:
     int m_nextRequestId = 0;
     std::mutex m_serverRequestIdMutex;
     int m_lastServerRequestId = 0;
+    std::atomic<uint64_t> m_upNotices{0}; // successful connection notices so far
 
     std::mutex m_serverRequestIdsMutex;
     std::map<int, int> m_serverRequestIds; // server request id -> request id

@@ -256,3 +256,275 @@ TEST(HistoryQuoteTest, CancelWhoseServerIsGoneSucceeds)
     f.directory->release();
     EXPECT_TRUE(f.router->cancelKlineDataRequest(0).success);
 }
+
+namespace {
+
+// One history kind as a caller asks for it and as its server answers it.
+struct HistoryKind {
+    const char* name;   // the subscriber's record of its answer
+    const char* server; // the server's request operation
+    std::function<common::Result(HistoryFixture&, int)> request;
+    std::function<common::Result(HistoryFixture&, int)> cancel;
+    std::function<void(common::QuoteDataCallBacker&, int)> answer;
+};
+
+std::vector<HistoryKind> historyKinds()
+{
+    return {
+        {"historyKline", "requestKlineData",
+         [](HistoryFixture& f, int id) {
+             return f.router->requestKlineData(id, f.kline("600000"));
+         },
+         [](HistoryFixture& f, int id) { return f.router->cancelKlineDataRequest(id); },
+         [](common::QuoteDataCallBacker& to, int id) {
+             to.onHistoryKline(id, common::Result::ok(), {{}, {}}, {});
+         }},
+        {"historyTimeShare", "requestTimeShareData",
+         [](HistoryFixture& f, int id) {
+             return f.router->requestTimeShareData(id, f.timeShare("600000"));
+         },
+         [](HistoryFixture& f, int id) { return f.router->cancelTimeShareDataRequest(id); },
+         [](common::QuoteDataCallBacker& to, int id) {
+             to.onHistoryTimeShare(id, common::Result::ok(), {{}, {}}, {});
+         }},
+        {"historyDealTick", "requestDealTickData",
+         [](HistoryFixture& f, int id) {
+             return f.router->requestDealTickData(id, f.timeShare("600000"));
+         },
+         [](HistoryFixture& f, int id) { return f.router->cancelDealTickDataRequest(id); },
+         [](common::QuoteDataCallBacker& to, int id) {
+             to.onHistoryDealTick(id, common::Result::ok(), {{}, {}});
+         }},
+        {"historyCallaction", "requestCallactionData",
+         [](HistoryFixture& f, int id) {
+             return f.router->requestCallactionData(id, f.timeShare("600000"));
+         },
+         [](HistoryFixture& f, int id) { return f.router->cancelCallactionDataRequest(id); },
+         [](common::QuoteDataCallBacker& to, int id) {
+             to.onHistoryCallaction(id, common::Result::ok(), {{}, {}});
+         }},
+        {"historyShortTerm", "requestShortTermData",
+         [](HistoryFixture& f, int id) {
+             common::ShortTermRequest request;
+             request.callBacker = f.subscriber;
+             return f.router->requestShortTermData(id, request);
+         },
+         [](HistoryFixture& f, int id) { return f.router->cancelShortTermDataRequest(id); },
+         [](common::QuoteDataCallBacker& to, int id) {
+             to.onHistoryShortTerm(id, common::Result::ok(), {{}, {}});
+         }},
+    };
+}
+
+// The server request ids the main-market servers hold now.
+std::vector<std::pair<FakeQuoteServer*, int>> heldIds(HistoryFixture& f)
+{
+    std::vector<std::pair<FakeQuoteServer*, int>> held;
+    for (auto* server : {f.main.get(), f.backup.get()})
+        for (int id : server->activeIds())
+            held.emplace_back(server, id);
+    return held;
+}
+
+} // namespace
+
+// A chart a saved layout opens at start asks for its history before the quote server is up
+// (not connected yet, or connected with its login not answered): the request waits under the
+// caller's id and goes out on the server's connection notice, and its one answer comes then.
+TEST(HistoryQuoteTest, ARequestMadeBeforeItsServerIsUpIsSentWhenTheServerIsUp)
+{
+    struct Down {
+        const char* what;
+        std::function<void(HistoryFixture&)> down, up;
+    };
+    const Down states[] = {
+        {"connected, not logged in",
+         [](HistoryFixture& f) { f.main->ready = f.backup->ready = false; },
+         [](HistoryFixture& f) {
+             f.main->ready = true;
+             f.main->emitStatus(common::StatusType_Ready, common::Result::ok());
+         }},
+        {"not connected",
+         [](HistoryFixture& f) {
+             f.main->setConnected(false);
+             f.backup->setConnected(false);
+         },
+         [](HistoryFixture& f) { f.runCheck(); }}, // the directory connects it (status 7)
+        {"logged in after its connect",
+         [](HistoryFixture& f) { f.main->ready = f.backup->ready = false; },
+         [](HistoryFixture& f) {
+             f.main->ready = true;
+             f.main->emitStatus(common::StatusType_Connect, common::Result::ok());
+         }},
+    };
+    for (const HistoryKind& kind : historyKinds())
+        for (const Down& state : states) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + state.what);
+            HistoryFixture f;
+            state.down(f);
+            const common::Result result = kind.request(f, 6);
+            EXPECT_TRUE(result.success) << result.message;
+            EXPECT_TRUE(heldIds(f).empty());
+            EXPECT_EQ(f.subscriber->count(), 0u);
+            EXPECT_EQ(f.router->waitingCount(), 1u);
+
+            state.up(f);
+            EXPECT_EQ(f.router->waitingCount(), 0u);
+            const auto held = heldIds(f);
+            ASSERT_EQ(held.size(), 1u);
+            EXPECT_EQ(held[0].first->lastCall(kind.server).id, held[0].second);
+            kind.answer(*held[0].first->callBackerOf(held[0].second), held[0].second);
+            kind.answer(*held[0].first->callBackerOf(held[0].second), held[0].second);
+            const auto answers = f.subscriber->answers();
+            ASSERT_EQ(answers.size(), 1u); // once, under the caller's id
+            EXPECT_EQ(answers[0].kind, kind.name);
+            EXPECT_EQ(answers[0].id, 6);
+            EXPECT_TRUE(answers[0].success);
+            EXPECT_EQ(answers[0].size, 2u);
+            EXPECT_EQ(f.router->pendingCount(), 0u);
+            EXPECT_EQ(kind.cancel(f, 6).message, "找不到指定的ID!");
+        }
+}
+
+// Only a request whose server is not up yet waits; every request still ends: a code no quote
+// server serves and a logged-in server's refusal are answered at once, a waiting request its
+// caller cancelled is not sent, a waiting request that its server refuses once it is up is
+// answered with that refusal, and release drops what waits.
+TEST(HistoryQuoteTest, OnlyRequestsWhoseServerIsNotUpYetWaitAndEachEnds)
+{
+    struct Case {
+        const char* what;
+        std::function<void(HistoryFixture&)> setUp;
+        std::string code;
+        int market;
+        std::string message; // empty: success, waits
+        std::function<void(HistoryFixture&)> whileWaiting;
+        size_t sent;        // requests the notice sends
+        std::string answer; // the answer that reaches the caller after the notice; empty: none
+    };
+    auto notReady = [](HistoryFixture& f) { f.main->ready = f.backup->ready = false; };
+    const Case cases[] = {
+        {"a market without a server", [](HistoryFixture&) {}, "EX1", 5, "不支持的数据", {}, 0, ""},
+        {"a market whose server is not connected",
+         [](HistoryFixture& f) { f.sector->setConnected(false); },
+         "BK0001",
+         4,
+         "",
+         {},
+         1,
+         ""},
+        {"refused by a logged-in server",
+         [](HistoryFixture& f) { f.main->refuse = f.backup->refuse = true; },
+         "600000",
+         0,
+         "服务器拒绝",
+         {},
+         0,
+         ""},
+        {"cancelled while waiting", notReady, "600000", 0, "",
+         [](HistoryFixture& f) { EXPECT_TRUE(f.router->cancelKlineDataRequest(1).success); }, 0,
+         ""},
+        {"refused once its server is up", notReady, "600000", 0, "",
+         [](HistoryFixture& f) { f.main->refuse = true; }, 1, "服务器拒绝"},
+        {"released while waiting", notReady, "600000", 0, "",
+         [](HistoryFixture& f) { EXPECT_TRUE(f.router->release().success); }, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HistoryFixture f;
+        c.setUp(f);
+        const common::Result result = f.router->requestKlineData(1, f.kline(c.code, c.market));
+        EXPECT_EQ(result.success, c.message.empty());
+        if (!c.message.empty()) {
+            EXPECT_EQ(result.message, c.message);
+        }
+        EXPECT_EQ(f.router->waitingCount(), c.message.empty() ? 1u : 0u);
+        if (c.whileWaiting)
+            c.whileWaiting(f);
+        for (auto* server : {f.main.get(), f.backup.get(), f.sector.get()}) {
+            server->clearCalls();
+            server->ready = true;
+        }
+        f.backup->refuse = false;
+        f.sector->setConnected(true);
+        f.sector->emitStatus(common::StatusType_Ready, common::Result::ok());
+        EXPECT_EQ(f.main->calls("requestKlineData").size() +
+                      f.sector->calls("requestKlineData").size(),
+                  c.sent);
+        EXPECT_EQ(f.router->waitingCount(), 0u);
+        const auto answers = f.subscriber->answers();
+        ASSERT_EQ(answers.size(), c.answer.empty() ? 0u : 1u);
+        if (!c.answer.empty()) {
+            EXPECT_EQ(answers[0].id, 1);
+            EXPECT_FALSE(answers[0].success);
+            EXPECT_EQ(answers[0].message, c.answer);
+            EXPECT_EQ(f.router->pendingCount(), 0u);
+        }
+    }
+}
+
+// The server logs in and tells of it while the router is offering it the request: the notice
+// found nothing waiting yet, and the request must not wait for another one.
+TEST(HistoryQuoteTest, ALoginNoticeDuringTheRequestIsNotMissed)
+{
+    HistoryFixture f;
+    f.main->ready = f.backup->ready = false;
+    f.main->duringNextCall = [](FakeQuoteServer& server) {
+        server.ready = true;
+        server.emitStatus(common::StatusType_Ready, common::Result::ok());
+    };
+    ASSERT_TRUE(f.router->requestKlineData(1, f.kline("600000")).success);
+    EXPECT_EQ(f.router->waitingCount(), 0u);
+    const auto held = heldIds(f);
+    ASSERT_EQ(held.size(), 1u);
+    held[0]
+        .first->callBackerOf(held[0].second)
+        ->onHistoryKline(held[0].second, common::Result::ok(), {{}}, {});
+    const auto answers = f.subscriber->answers();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].id, 1);
+}
+
+// The caller cancels a waiting request while a notice is sending it: the cancel holds, and
+// nothing stays requested at the server or reaches the caller.
+TEST(HistoryQuoteTest, AWaitingRequestCancelledWhileItIsSentStaysCancelled)
+{
+    HistoryFixture f;
+    f.main->ready = f.backup->ready = false;
+    ASSERT_TRUE(f.router->requestKlineData(1, f.kline("600000")).success);
+    f.main->ready = true;
+    std::shared_ptr<HistoryQuote> router = f.router;
+    f.main->duringNextCall = [router](FakeQuoteServer&) {
+        EXPECT_TRUE(router->cancelKlineDataRequest(1).success);
+    };
+    f.main->emitStatus(common::StatusType_Ready, common::Result::ok());
+    EXPECT_TRUE(heldIds(f).empty());
+    EXPECT_EQ(f.router->waitingCount(), 0u);
+    EXPECT_EQ(f.router->pendingCount(), 0u);
+    EXPECT_EQ(f.router->cancelKlineDataRequest(1).message, "找不到指定的ID!");
+}
+
+// The server's reconnection notice comes while a login notice is sending a waiting request: the
+// reconnection sends the just routed request again, and the request is still answered once
+// under the caller's id (the resend is not taken for the caller's cancel).
+TEST(HistoryQuoteTest, AReconnectionWhileAWaitingRequestIsSentKeepsItsAnswer)
+{
+    HistoryFixture f;
+    f.main->ready = f.backup->ready = false;
+    ASSERT_TRUE(f.router->requestTimeShareData(1, f.timeShare("600000")).success);
+    f.main->ready = true;
+    f.main->duringNextCall = [](FakeQuoteServer& server) {
+        server.emitStatus(common::StatusType_AutoReconnectDone, common::Result::ok());
+    };
+    f.main->emitStatus(common::StatusType_Ready, common::Result::ok());
+    EXPECT_EQ(f.main->calls("requestTimeShareData").size(), 3u); // offered, retried, resent
+    const auto held = heldIds(f);
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(f.main->lastCall("requestTimeShareData").id, held[0].second);
+    held[0].first->callBackerOf(held[0].second)
+        ->onHistoryTimeShare(held[0].second, common::Result::ok(), {{}}, {});
+    const auto answers = f.subscriber->answers();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].id, 1);
+    EXPECT_EQ(f.router->pendingCount(), 0u);
+}

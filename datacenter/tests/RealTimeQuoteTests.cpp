@@ -465,10 +465,10 @@ TEST(RealTimeQuoteTest, ALoginNoticeDuringTheSubscribeIsNotMissed)
     EXPECT_EQ(f.subscriber->answers()[0].id, 1);
 }
 
-// A reconnection notice that comes while a notice's retry is sending a waiting subscription
-// has the router send it again: it stays placed for its subscriber (the re-send's end of the
-// route is not the subscriber's end).
-TEST(RealTimeQuoteTest, AReconnectionNoticeDuringARetryLeavesTheSubscriptionPlaced)
+// The server's reconnection notice comes while a login notice is sending a waiting
+// subscription: the reconnection subscribes the just placed route again, and the subscription
+// stays (the re-send's end of the route is not taken for the subscriber's end).
+TEST(RealTimeQuoteTest, AReconnectionWhileAWaitingSubscriptionIsSentKeepsIt)
 {
     RealTimeFixture f;
     f.main->ready = false;
@@ -482,9 +482,12 @@ TEST(RealTimeQuoteTest, AReconnectionNoticeDuringARetryLeavesTheSubscriptionPlac
     EXPECT_EQ(f.router->waitingForResubscribe(), 0u);
     const auto active = f.main->activeIds();
     ASSERT_EQ(active.size(), 1u);
+    EXPECT_EQ(f.main->lastCall("subscribeKline").id, *active.begin());
     f.pushKline(*f.main, *active.begin());
     ASSERT_EQ(f.subscriber->count(), 1u);
     EXPECT_EQ(f.subscriber->answers()[0].id, 1);
+    EXPECT_TRUE(f.router->unsubscribeKline(1).success);
+    EXPECT_TRUE(f.main->activeIds().empty());
 }
 
 // The subscriber ends a waiting subscription while a notice is sending it: the end holds, and

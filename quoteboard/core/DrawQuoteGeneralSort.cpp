@@ -374,8 +374,12 @@ void CDrawQuoteGeneralSort::SubscribeAll()
         if (router->subscribeRTableQuoteBatch(id, subscribe).success)
             continue;
         MXLOG_INFO(quoteboard::Logger(), "ranking list %d of %s not subscribed", kind, m_strSectorCode.c_str());
-        std::lock_guard<std::mutex> lock(m_requestLock);
-        m_requests.erase(id);
+        {
+            std::lock_guard<std::mutex> lock(m_requestLock);
+            m_requests.erase(id);
+        }
+        // The list stays empty, and what the router kept of a partly failed batch ends with it.
+        router->unsubscribeRTableQuoteBatch(id);
     }
 }
 

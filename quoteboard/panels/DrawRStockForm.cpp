@@ -328,8 +328,11 @@ void CDrawRStockForm::Subscribe()
         afterHours.callBacker = m_relay;
         const int second = router->generateRequestID();
         m_afterHoursRequest = second;
-        if (!router->subscribeAfterHoursQuote(second, afterHours).success)
+        if (!router->subscribeAfterHoursQuote(second, afterHours).success) {
+            // Ended as a failed quote table is: the router keeps nothing under a dropped id.
             m_afterHoursRequest = -1;
+            router->unsubscribeAfterHoursQuote(second);
+        }
     }
 }
 

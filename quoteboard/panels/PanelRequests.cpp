@@ -21,8 +21,12 @@ int SubscribeQuoteTable(std::atomic<int>& request, const std::vector<common::Cod
     subscribe.callBacker = relay;
     const int id = router->generateRequestID();
     request = id;
-    if (!router->subscribeRTableQuoteBatch(id, subscribe).success)
+    if (!router->subscribeRTableQuoteBatch(id, subscribe).success) {
+        // A partly failed batch keeps at the router what a server took: it ends here, with the
+        // id cleared first, so nothing stays subscribed under an id the panel no longer holds.
         request = -1;
+        router->unsubscribeRTableQuoteBatch(id);
+    }
     return id;
 }
 

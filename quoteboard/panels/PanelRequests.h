@@ -18,7 +18,8 @@ class QuoteDataCallBacker;
 namespace quoteboard::panels {
 
 // A quote-table subscription of the codes at the realtime router. Returns the id it asked with
-// (-1 without a router); `request` holds it only when the router took it.
+// (-1 without a router); `request` holds it only when the router took it, and a batch that
+// failed is ended at once.
 int SubscribeQuoteTable(std::atomic<int>& request, const std::vector<common::CodeID>& codes, int sortField,
                          int sortOrder, int pageSize, const std::shared_ptr<common::QuoteDataCallBacker>& relay);
 void EndQuoteTable(std::atomic<int>& request);

@@ -222,6 +222,22 @@ TEST_F(RankingTest, LayoutsSubscribeNineListsOfSixOrFourListsOfTwenty)
     EXPECT_TRUE(grid->RequestMap().empty());
 }
 
+// A list the router answers without success stays empty and its batch is ended at once (the
+// router keeps what a server took of a partly failed batch until its id is ended).
+TEST_F(RankingTest, FailedListsAreEndedAtOnce)
+{
+    routers->failSubscribe = true;
+    auto grid = makeGrid(174); // the page code subscribes the nine lists
+    EXPECT_TRUE(grid->RequestMap().empty());
+    const auto asked = routers->idsOf("subscribeRTableQuoteBatch");
+    ASSERT_EQ(asked.size(), 9u);
+    EXPECT_EQ(routers->idsOf("unsubscribeRTableQuoteBatch"), asked);
+    grid->SetStyle(0);
+    auto ends = routers->endCounts();
+    for (int id : asked)
+        EXPECT_EQ(ends[id], 1) << id;
+}
+
 TEST_F(RankingTest, AClickOnTheLayoutTextSwitchesTheLayout)
 {
     auto grid = makeGrid(174);

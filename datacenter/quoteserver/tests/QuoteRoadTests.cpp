@@ -19,6 +19,34 @@ common::KlineRequest daily(const std::shared_ptr<DataRecorder>& recorder, uint32
     return request;
 }
 
+// Drops the socket, which reconnects by itself, and runs ask once on its reading thread at
+// that reconnection (status 6), while the login it sent is not answered yet. Returns what it
+// asked once the socket has logged in again, nothing otherwise; the hook is gone, and asks
+// nothing more, when this returns, whichever way the wait ended.
+template <class Ask, class Drop>
+auto askWhileTheLoginIsUnanswered(StatusRecorder& statuses, Ask ask, Drop drop)
+{
+    using Asked = decltype(ask());
+    struct Shared {
+        std::mutex mutex;
+        std::optional<Asked> asked;
+        bool closed = false;
+    };
+    auto shared = std::make_shared<Shared>();
+    statuses.setOnEach([shared, &ask](int status) {
+        std::lock_guard<std::mutex> lock(shared->mutex);
+        if (status == common::StatusType_AutoReconnect && !shared->asked && !shared->closed)
+            shared->asked = ask();
+    });
+    const size_t logins = statuses.countNow(common::StatusType_LoggedIn);
+    drop();
+    const bool loggedIn = statuses.waitForCount(common::StatusType_LoggedIn, logins + 1, 30000);
+    statuses.setOnEach({});
+    std::lock_guard<std::mutex> lock(shared->mutex); // a hook under way finishes first
+    shared->closed = true;
+    return loggedIn ? shared->asked : std::optional<Asked>();
+}
+
 } // namespace
 
 TEST_F(QuoteRoad, HistoryRequestTravelsThroughTheRouterAndBack)
@@ -30,6 +58,87 @@ TEST_F(QuoteRoad, HistoryRequestTravelsThroughTheRouterAndBack)
     std::lock_guard<std::mutex> lock(recorder->mutex);
     EXPECT_EQ(recorder->historyKlines[0].id, id);
     EXPECT_EQ(recorder->historyKlines[0].data.size(), 120u);
+}
+
+// The same chart asks for its history before the server is up: its K-lines, its day's
+// time-share and its day's ticks wait in the history router and are answered once the server
+// has come up, each once under the caller's id.
+TEST_F(QuoteRoad, HistoryAskedForBeforeTheServerIsUpIsAnsweredOnceItLoggedIn)
+{
+    struct Asked {
+        int kline = 0, timeShare = 0, ticks = 0;
+        std::vector<common::Result> results;
+        bool serverReady = true;
+        size_t waiting = 0;
+    };
+    auto ask = [&](const std::shared_ptr<DataRecorder>& recorder) {
+        Asked asked;
+        asked.serverReady = client->isReady();
+        asked.kline = history->generateRequestID();
+        asked.results.push_back(history->requestKlineData(asked.kline, daily(recorder, 30)));
+        common::TimeShareRequest day;
+        day.code = stock("600000");
+        day.date = kTradingDate;
+        day.callBacker = recorder;
+        asked.timeShare = history->generateRequestID();
+        asked.results.push_back(history->requestTimeShareData(asked.timeShare, day));
+        asked.ticks = history->generateRequestID();
+        asked.results.push_back(history->requestDealTickData(asked.ticks, day));
+        asked.waiting = history->waitingCount();
+        return asked;
+    };
+    auto arrive = [&](const std::shared_ptr<DataRecorder>& recorder, const Asked& asked) {
+        EXPECT_FALSE(asked.serverReady);
+        for (const auto& result : asked.results)
+            EXPECT_TRUE(result.success) << result.message;
+        EXPECT_EQ(asked.waiting, 3u);
+        ASSERT_TRUE(recorder->waitFor([&] {
+            return recorder->countFor(recorder->historyKlines, asked.kline) > 0 &&
+                   recorder->countFor(recorder->historyTimeShares, asked.timeShare) > 0 &&
+                   recorder->countFor(recorder->historyTicks, asked.ticks) > 0;
+        })) << "the requests were not sent once the server was up: K-lines "
+            << recorder->historyKlines.size() << ", time-share "
+            << recorder->historyTimeShares.size() << ", ticks " << recorder->historyTicks.size()
+            << ", waiting " << history->waitingCount();
+        std::lock_guard<std::mutex> lock(recorder->mutex);
+        ASSERT_EQ(recorder->historyKlines.size(), 1u);
+        EXPECT_TRUE(recorder->historyKlines[0].result.success)
+            << recorder->historyKlines[0].result.message;
+        EXPECT_EQ(recorder->historyKlines[0].data.size(), 30u);
+        ASSERT_EQ(recorder->historyTimeShares.size(), 1u);
+        EXPECT_TRUE(recorder->historyTimeShares[0].result.success)
+            << recorder->historyTimeShares[0].result.message;
+        EXPECT_FALSE(recorder->historyTimeShares[0].data.empty());
+        ASSERT_EQ(recorder->historyTicks.size(), 1u);
+        EXPECT_TRUE(recorder->historyTicks[0].result.success)
+            << recorder->historyTicks[0].result.message;
+        EXPECT_FALSE(recorder->historyTicks[0].data.empty());
+        EXPECT_EQ(history->waitingCount(), 0u);
+        EXPECT_EQ(history->pendingCount(), 0u);
+    };
+
+    {
+        SCOPED_TRACE("not connected");
+        ASSERT_TRUE(directory->disconnect(3).success);
+        ASSERT_FALSE(client->isConnect());
+        auto recorder = std::make_shared<DataRecorder>();
+        const Asked asked = ask(recorder);
+        runDirectoryCheck(); // connects, logs in and tells the routers
+        ASSERT_TRUE(client->isReady());
+        arrive(recorder, asked);
+    }
+    {
+        SCOPED_TRACE("connected, login not answered");
+        client->setReconnectDelay(100);
+        auto recorder = std::make_shared<DataRecorder>();
+        // The socket reports its new connection on its reading thread after the login went
+        // out, so the login's answer is read only after the hook has asked.
+        const auto asked = askWhileTheLoginIsUnanswered(
+            *statuses, [&] { return ask(recorder); }, [&] { peer->dropAllClients(); });
+        ASSERT_TRUE(asked.has_value())
+            << "no reconnection of the socket was seen, or no login after it";
+        arrive(recorder, *asked);
+    }
 }
 
 TEST_F(QuoteRoad, PushesComeBackAfterTheSocketReconnectsByItself)
@@ -149,22 +258,12 @@ TEST_F(QuoteRoad, SubscriptionsMadeBeforeTheServerIsUpArriveOnceItLoggedIn)
         SCOPED_TRACE("connected, login not answered");
         client->setReconnectDelay(100);
         auto recorder = std::make_shared<DataRecorder>();
-        std::optional<Asked> asked;
         // The socket reports its new connection on its reading thread after the login went
-        // out, so the login's answer is read only after this hook has subscribed.
-        std::mutex askedMutex;
-        statuses->setOnEach([&](int status) {
-            std::lock_guard<std::mutex> lock(askedMutex);
-            if (status == common::StatusType_AutoReconnect && !asked)
-                asked = ask(recorder);
-        });
-        const size_t logins = statuses->countNow(common::StatusType_LoggedIn);
-        peer->dropAllClients();
-        ASSERT_TRUE(statuses->waitForCount(common::StatusType_LoggedIn, logins + 1, 30000))
-            << "the socket did not connect again";
-        statuses->setOnEach({});
-        std::lock_guard<std::mutex> lock(askedMutex);
-        ASSERT_TRUE(asked.has_value());
+        // out, so the login's answer is read only after the hook has subscribed.
+        const auto asked = askWhileTheLoginIsUnanswered(
+            *statuses, [&] { return ask(recorder); }, [&] { peer->dropAllClients(); });
+        ASSERT_TRUE(asked.has_value())
+            << "no reconnection of the socket was seen, or no login after it";
         arrive(recorder, *asked);
     }
 }

@@ -71,6 +71,22 @@ TEST_F(IndexListTest, RowsForKnownIndicesAndPushesByCode)
     }
 }
 
+// A batch the router answers "部分代码行情订阅失败：" keeps the codes a server took under its id:
+// the list drops the id and ends the batch at once, so those codes are not pushed on unseen.
+TEST_F(IndexListTest, APartlyFailedSubscriptionIsEndedAtOnce)
+{
+    routers->unservedTableCodes = {"399006"};
+    auto list = makeList();
+    common::CodeID any = stock("600000");
+    list->GetRequestData(nullptr, &any, 0);
+    EXPECT_EQ(list->RequestId(), -1);
+    const auto asked = routers->idsOf("subscribeRTableQuoteBatch");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(routers->endCounts()[asked[0]], 1);
+    list->SetStyle(0);
+    EXPECT_EQ(routers->endCounts()[asked[0]], 1);
+}
+
 // A push that carries the day's previous close colours the price and sets the arrow against
 // it, as the change is reckoned: the record the panel copied may have none yet (a base-data
 // download replaced the index table after the server's code table) or a stale one.

@@ -218,6 +218,27 @@ TEST_F(StockFormTest, DroppedAnswersAndTheSubscriptionsLife)
     EXPECT_GE(mainWnd.hides.load(), 2);
 }
 
+// A subscription the router answers without success is ended at once: what the router kept
+// of it (the codes a server took) stops, and neither id is ended a second time later.
+TEST_F(StockFormTest, FailedSubscriptionsAreEndedAtOnce)
+{
+    auto form = makeForm();
+    stores.add(stock("688001"), "科创一号").stockType = 216011; // with an after-hours session
+    routers->failSubscribe = true;
+    choose(*form, stock("688001"));
+    EXPECT_EQ(form->QuoteRequestId(), -1);
+    EXPECT_EQ(form->AfterHoursRequestId(), -1);
+    const auto tables = routers->idsOf("subscribeRTableQuoteBatch");
+    const auto afterHours = routers->idsOf("subscribeAfterHoursQuote");
+    ASSERT_EQ(tables.size(), 1u);
+    ASSERT_EQ(afterHours.size(), 1u);
+    EXPECT_EQ(routers->idsOf("unsubscribeRTableQuoteBatch"), tables);
+    EXPECT_EQ(routers->idsOf("unsubscribeAfterHoursQuote"), afterHours);
+    form->SetStyle(0);
+    EXPECT_EQ(routers->endCounts()[tables[0]], 1);
+    EXPECT_EQ(routers->endCounts()[afterHours[0]], 1);
+}
+
 TEST_F(StockFormTest, ARightClickOverASelectablePriceClearsItsHighlight)
 {
     struct TradeSys : public TestQuoteSys {

@@ -292,11 +292,19 @@ template <class Record> void HistoryQuote::retryKind(Kind<Record>& kind)
 
 void HistoryQuote::retryWaiting()
 {
-    retryKind(*m_kline);
-    retryKind(*m_timeShare);
-    retryKind(*m_dealTick);
-    retryKind(*m_callaction);
-    retryKind(*m_shortTerm);
+    // Notices come on more than one thread (a server's reading thread, the directory's check):
+    // a retry holds the waiting requests while it offers them, so a notice meanwhile finds none
+    // to send, and what this one could not send yet goes round again.
+    for (;;) {
+        const uint64_t notices = m_upNotices.load();
+        retryKind(*m_kline);
+        retryKind(*m_timeShare);
+        retryKind(*m_dealTick);
+        retryKind(*m_callaction);
+        retryKind(*m_shortTerm);
+        if (m_upNotices.load() == notices)
+            return;
+    }
 }
 
 size_t HistoryQuote::waitingCount()

@@ -244,17 +244,9 @@ common::Result HistoryQuote::submit(Kind<Record>& kind, int requestId, const Rec
 
 bool HistoryQuote::isServedAnywhere(const common::CodeID& code, common::QuoteDataType dataType)
 {
-    auto directory = m_directory ? m_directory() : nullptr;
-    if (!directory)
-        return false;
-    std::map<int, std::vector<common::QuoteServerInfo>> sites;
-    directory->getQuoteServerList(sites);
-    for (const auto& [type, infos] : sites)
-        for (const auto& info : infos)
-            if (auto server = std::dynamic_pointer_cast<IQuoteServer>(
-                    directory->getServer(info.serverId, common::ServerLabel_Quote)))
-                if (server->isSupportCode(code, dataType))
-                    return true;
+    for (const auto& server : everyQuoteServer(m_directory))
+        if (server->isSupportCode(code, dataType))
+            return true;
     return false;
 }
 
@@ -292,19 +284,13 @@ template <class Record> void HistoryQuote::retryKind(Kind<Record>& kind)
 
 void HistoryQuote::retryWaiting()
 {
-    // Notices come on more than one thread (a server's reading thread, the directory's check):
-    // a retry holds the waiting requests while it offers them, so a notice meanwhile finds none
-    // to send, and what this one could not send yet goes round again.
-    for (;;) {
-        const uint64_t notices = m_upNotices.load();
+    retryWhileNoticesCome(m_upNotices, [this] {
         retryKind(*m_kline);
         retryKind(*m_timeShare);
         retryKind(*m_dealTick);
         retryKind(*m_callaction);
         retryKind(*m_shortTerm);
-        if (m_upNotices.load() == notices)
-            return;
-    }
+    });
 }
 
 size_t HistoryQuote::waitingCount()

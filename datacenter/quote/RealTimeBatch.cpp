@@ -28,22 +28,6 @@ common::TableQuote emptyQuote(const common::CodeID& code)
 
 } // namespace
 
-std::vector<std::shared_ptr<IQuoteServer>> RealTimeQuote::allQuoteServers()
-{
-    std::vector<std::shared_ptr<IQuoteServer>> all;
-    auto directory = m_directory ? m_directory() : nullptr;
-    if (!directory)
-        return all;
-    std::map<int, std::vector<common::QuoteServerInfo>> sites;
-    directory->getQuoteServerList(sites);
-    for (const auto& [type, infos] : sites)
-        for (const auto& info : infos)
-            if (auto server = std::dynamic_pointer_cast<IQuoteServer>(
-                    directory->getServer(info.serverId, common::ServerLabel_Quote)))
-                all.push_back(std::move(server));
-    return all;
-}
-
 std::vector<common::CodeID> RealTimeQuote::addTableShares(int requestId,
                                                           std::vector<common::CodeID> remaining,
                                                           std::vector<common::CodeID>* refused)
@@ -161,7 +145,7 @@ RealTimeQuote::subscribeRTableQuoteBatch(int requestId,
     // A code whose server is not up yet (not connected, or not logged in) waits for it under
     // the caller's id and is sent on the server's connection notice; a code that no server
     // serves, or that a logged-in server refused, is reported and not kept.
-    const auto servers = allQuoteServers();
+    const auto servers = everyQuoteServer(m_directory);
     auto hasServer = [&servers](const common::CodeID& code) {
         return std::any_of(servers.begin(), servers.end(), [&code](const auto& server) {
             return server->isSupportCode(code, common::QuoteDataType_RealTime);
@@ -507,7 +491,7 @@ RealTimeQuote::subscribeAfterHoursQuote(int requestId,
         addAfterHoursShares(requestId, batch, subscribe.codes, refused);
     // As for quote tables: a code whose server is not up yet waits for it under the caller's
     // id; a code no quote server serves is reported and not kept.
-    const auto servers = allQuoteServers();
+    const auto servers = everyQuoteServer(m_directory);
     std::vector<common::CodeID> waiting, unserved;
     for (auto& code : left) {
         const bool served = std::any_of(servers.begin(), servers.end(), [&code](const auto& s) {

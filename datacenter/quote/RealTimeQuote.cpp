@@ -120,7 +120,7 @@ common::Result RealTimeQuote::subscribe(Kind<Record>& kind, int requestId,
     // Its server is not up yet (not connected, or not logged in): the subscription waits for
     // it under the caller's id and is sent on the server's connection notice. A code that no
     // quote server serves keeps the failure and is not kept.
-    const auto servers = allQuoteServers();
+    const auto servers = everyQuoteServer(m_directory);
     const bool served = std::any_of(servers.begin(), servers.end(), [&](const auto& server) {
         return server->isSupportCode(subscription.code, kind.dataType);
     });
@@ -351,11 +351,7 @@ void RealTimeQuote::resubscribe(int serverId)
 
 void RealTimeQuote::retryWaiting()
 {
-    // Notices come on more than one thread (a server's reading thread, the directory's check):
-    // a retry holds the waiting subscriptions while it offers them, so a notice meanwhile finds
-    // none to send, and what this one could not place yet goes round again.
-    for (;;) {
-        const uint64_t notices = m_upNotices.load();
+    retryWhileNoticesCome(m_upNotices, [this] {
         retryKind(*m_kline);
         retryKind(*m_timeShare);
         retryKind(*m_dealTick);
@@ -363,9 +359,7 @@ void RealTimeQuote::retryWaiting()
         retryKind(*m_shortTerm);
         retryTables();
         retryAfterHours();
-        if (m_upNotices.load() == notices)
-            return;
-    }
+    });
 }
 
 void RealTimeQuote::onStatus(common::StatusType status, const common::Result& result, int serverId)

@@ -104,8 +104,6 @@ private:
     // its login not being through yet go to refused as well, when given.
     std::vector<common::CodeID> addTableShares(int requestId, std::vector<common::CodeID> codes,
                                                std::vector<common::CodeID>* refused = nullptr);
-    // Every quote server of the directory, connected or not.
-    std::vector<std::shared_ptr<IQuoteServer>> allQuoteServers();
     // Offers codes of an after-hours batch to the connected servers and adds a share per server
     // that accepts some; returns the codes that no connected server took or whose server
     // answered that its login is not through. Codes a logged-in server refused go to refused;

@@ -1,9 +1,12 @@
 // Route of one forwarded request or subscription: which server holds it under which id.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "datacenter/IConnectServer.h"
 
@@ -38,6 +41,37 @@ template <class Record> struct RouteTable {
 
 // The directory as the routers reach it; production hands out IConnectServer::instance().
 using DirectorySource = std::function<std::shared_ptr<IConnectServer>()>;
+
+// Every quote server the directory lists, connected or not.
+inline std::vector<std::shared_ptr<IQuoteServer>> everyQuoteServer(const DirectorySource& source)
+{
+    std::vector<std::shared_ptr<IQuoteServer>> all;
+    auto directory = source ? source() : nullptr;
+    if (!directory)
+        return all;
+    std::map<int, std::vector<common::QuoteServerInfo>> sites;
+    directory->getQuoteServerList(sites);
+    for (const auto& [type, infos] : sites)
+        for (const auto& info : infos)
+            if (auto server = std::dynamic_pointer_cast<IQuoteServer>(
+                    directory->getServer(info.serverId, common::ServerLabel_Quote)))
+                all.push_back(std::move(server));
+    return all;
+}
+
+// A router's retry of what waits for a server, run on a connection notice. Notices come on more
+// than one thread (a server's reading thread, the directory's check): a retry holds the waiting
+// entries while it offers them, so a notice meanwhile finds none to send, and the retry goes
+// round again while notices (counted in `notices`) came during it.
+template <class Retry> void retryWhileNoticesCome(const std::atomic<uint64_t>& notices, Retry&& retry)
+{
+    for (;;) {
+        const uint64_t before = notices.load();
+        retry();
+        if (notices.load() == before)
+            return;
+    }
+}
 
 inline const common::CodeID& emptyCodeId()
 {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <atomic>
+#include <mutex>
+#include <optional>
 
 #include "QuotePeerFixture.h"
 #include "access/ConnectServer.h"
@@ -13,6 +15,34 @@
 #include "userkeep/LoginAccount.h"
 
 namespace quotetest {
+
+// Drops the socket, which reconnects by itself, and runs ask once on its reading thread at
+// that reconnection (status 8), while the login it sent is not answered yet. Returns what it
+// asked once the socket has logged in again, nothing otherwise; the hook is gone, and asks
+// nothing more, when this returns, whichever way the wait ended.
+template <class Ask, class Drop>
+auto askWhileTheLoginIsUnanswered(StatusRecorder& statuses, Ask ask, Drop drop)
+{
+    using Asked = decltype(ask());
+    struct Shared {
+        std::mutex mutex;
+        std::optional<Asked> asked;
+        bool closed = false;
+    };
+    auto shared = std::make_shared<Shared>();
+    statuses.setOnEach([shared, &ask](int status) {
+        std::lock_guard<std::mutex> lock(shared->mutex);
+        if (status == common::StatusType_AutoReconnect && !shared->asked && !shared->closed)
+            shared->asked = ask();
+    });
+    const size_t logins = statuses.countNow(common::StatusType_LoggedIn);
+    drop();
+    const bool loggedIn = statuses.waitForCount(common::StatusType_LoggedIn, logins + 1, 30000);
+    statuses.setOnEach({});
+    std::lock_guard<std::mutex> lock(shared->mutex); // a hook under way finishes first
+    shared->closed = true;
+    return loggedIn ? shared->asked : std::optional<Asked>();
+}
 
 class StepClock : public feedstore::IClock {
 public:

@@ -271,23 +271,12 @@ TEST_F(TableBatchRoad, ATableAskedForBeforeTheServerIsUpArrivesOnceItLoggedIn)
         SCOPED_TRACE("connected, login not answered");
         client->setReconnectDelay(100);
         auto recorder = std::make_shared<DataRecorder>();
-        std::optional<Asked> asked;
         // The socket reports its new connection on its reading thread after the login went
-        // out, so the login's answer is read only after this hook has asked for the table.
-        std::mutex askedMutex;
-        statuses->setOnEach([&](int status) {
-            std::lock_guard<std::mutex> lock(askedMutex);
-            if (status == common::StatusType_AutoReconnect && !asked)
-                asked = ask(recorder);
-        });
-        const size_t logins = statuses->countNow(common::StatusType_LoggedIn);
-        peer->dropAllClients();
-        // The login's answer comes after the hook, on the same thread.
-        ASSERT_TRUE(statuses->waitForCount(common::StatusType_LoggedIn, logins + 1, 30000))
-            << "the socket did not connect again";
-        statuses->setOnEach({});
-        std::lock_guard<std::mutex> lock(askedMutex);
-        ASSERT_TRUE(asked.has_value());
+        // out, so the login's answer is read only after the hook has asked for the table.
+        const auto asked = askWhileTheLoginIsUnanswered(
+            *statuses, [&] { return ask(recorder); }, [&] { peer->dropAllClients(); });
+        ASSERT_TRUE(asked.has_value())
+            << "no reconnection of the socket was seen, or no login after it";
         arrives(recorder, *asked);
     }
 }

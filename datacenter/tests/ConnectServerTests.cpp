@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+
 #include "DirectoryFixture.h"
 
 using namespace feedstore::testing;
@@ -286,4 +289,35 @@ TEST(ConnectServerTest, ListsAndShutDown)
     EXPECT_EQ(a->listenerCount(), 0u);
     EXPECT_EQ(b->calls("release").size(), 1u);
     EXPECT_EQ(fixture.directory->getServer(0, 0), nullptr);
+}
+
+// A notice of a server's own thread (its login answered) is read while its connect is
+// finishing: the server still reads as not connected, and the connect's own notice (7) puts it
+// into the connected set at that moment. The first notice must not take out what the second put
+// in: the server stays in the set while it is connected.
+TEST(ConnectServerTest, ANoticeReadDuringAFinishingConnectLeavesTheConnectedServerInTheSet)
+{
+    DirectoryFixture fixture;
+    auto main = fixture.addServer(0, {0, 1, 6});
+    fixture.start();
+    fixture.directory->onStatus(common::StatusType_Disconnect, common::Result::ok(), 0);
+    main->setConnected(false);
+    ASSERT_TRUE(connectedSet(fixture, 0).empty());
+
+    std::future<void> connectNotice;
+    main->duringNextConnectCheck = [&](FakeQuoteServer& server) {
+        // The connect returns now, on another thread, and tells the directory (status 7).
+        server.setConnected(true);
+        connectNotice = std::async(std::launch::async, [&] {
+            fixture.directory->onStatus(common::StatusType_AutoReconnectDone,
+                                        common::Result::ok(), 0);
+        });
+        // Long enough for that notice to finish where nothing holds it up (the set's lock
+        // taken by this check holds it up until the check is done).
+        connectNotice.wait_for(std::chrono::milliseconds(300));
+    };
+    fixture.directory->onStatus(common::StatusType_LoggedIn, common::Result::ok(), 0);
+    ASSERT_TRUE(connectNotice.valid()) << "the notice did not read the server's state";
+    connectNotice.get();
+    EXPECT_EQ(ids(connectedSet(fixture, 0)), (std::vector<int>{0}));
 }

@@ -50,6 +50,8 @@ public:
     // Called once, by the next isSupportCode, before it answers (what a caller does while the
     // router chooses a server).
     std::function<void(FakeQuoteServer&)> duringNextSupportCheck;
+    // Called once, by the next isConnect, after it read the state and before it answers it.
+    std::function<void(FakeQuoteServer&)> duringNextConnectCheck;
 
     void setConnected(bool connected) { m_info.connected = connected; }
     void emitStatus(common::StatusType status, const common::Result& result)
@@ -123,7 +125,18 @@ public:
         m_info.connected = false;
         return common::Result::ok();
     }
-    bool isConnect() override { return m_info.connected.load(); }
+    bool isConnect() override
+    {
+        const bool connected = m_info.connected.load();
+        std::function<void(FakeQuoteServer&)> during;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            during.swap(duringNextConnectCheck);
+        }
+        if (during)
+            during(*this);
+        return connected;
+    }
 
     // ---- IQuoteServer ----
     int generateRequestID() override { return ++m_ownIds; }

@@ -465,6 +465,28 @@ TEST(RealTimeQuoteTest, ALoginNoticeDuringTheSubscribeIsNotMissed)
     EXPECT_EQ(f.subscriber->answers()[0].id, 1);
 }
 
+// A second notice comes while a retry is offering the waiting subscriptions (the server came
+// up meanwhile; here the notice comes in the server call, on the same thread): that notice
+// finds none to send, and the first retry, whose offer the server refused, goes round again.
+TEST(RealTimeQuoteTest, ANoticeDuringARetryHasTheRetryGoRoundAgain)
+{
+    RealTimeFixture f;
+    f.main->ready = false;
+    ASSERT_TRUE(f.router->subscribeKline(1, f.kline("600000")).success);
+    ASSERT_EQ(f.router->waitingForResubscribe(), 1u);
+    f.main->duringNextCall = [](FakeQuoteServer& server) {
+        server.ready = true;
+        server.emitStatus(common::StatusType_Ready, common::Result::ok());
+    };
+    f.main->emitStatus(common::StatusType_Ready, common::Result::ok()); // still not logged in
+    EXPECT_EQ(f.router->waitingForResubscribe(), 0u);
+    const auto active = f.main->activeIds();
+    ASSERT_EQ(active.size(), 1u);
+    f.pushKline(*f.main, *active.begin());
+    ASSERT_EQ(f.subscriber->count(), 1u);
+    EXPECT_EQ(f.subscriber->answers()[0].id, 1);
+}
+
 // The server's reconnection notice comes while a login notice is sending a waiting
 // subscription: the reconnection subscribes the just placed route again, and the subscription
 // stays (the re-send's end of the route is not taken for the subscriber's end).

@@ -235,4 +235,41 @@ void CCounterPanel::listenToCore(trading::ITradeDataCallBack& listener, bool on)
         m_listenedCore->AddCallBack(&listener);
 }
 
+void CCounterPanel::writePrice(UINT priceId, const std::string& text)
+{
+    m_settingPrice = true;
+    ::SetDlgItemText(m_hWnd, priceId, text.c_str());
+    m_settingPrice = false;
+}
+
+void CCounterPanel::followQuotesAgain(UINT priceId)
+{
+    m_priceTyped = false;
+    if (m_hWnd)
+        writePrice(priceId, "");
+}
+
+void CCounterPanel::offerQuotedPrice(UINT priceId, const std::string& quoted)
+{
+    if (m_priceTyped || !m_hWnd || quoted.empty() || quoted == itemText(priceId))
+        return;
+    writePrice(priceId, quoted);
+}
+
+std::string CCounterPanel::priceToPlace(UINT priceId, const std::string& quoted)
+{
+    std::string price = itemText(priceId);
+    if (!m_priceTyped && !quoted.empty() && quoted != price) {
+        price = quoted;
+        writePrice(priceId, price);
+    }
+    return price;
+}
+
+void CCounterPanel::notePriceChanged()
+{
+    if (!m_settingPrice)
+        m_priceTyped = true;
+}
+
 } // namespace brokerlink

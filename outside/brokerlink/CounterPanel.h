@@ -59,6 +59,18 @@ protected:
     BOOL initPanel(CListCtrl& orders, UINT ordersId, Columns orderColumns, CListCtrl& holdings,
                    UINT holdingsId, Columns holdingColumns);
 
+    // The price field (priceId) follows the chosen security's quote until the user types a
+    // price, which stays until another security is chosen.
+    // Another security: the field is emptied and follows its quote again.
+    void followQuotesAgain(UINT priceId);
+    // Shows the quote's price unless the user typed one (an empty price changes nothing).
+    void offerQuotedPrice(UINT priceId, const std::string& quoted);
+    // The price an order takes: the quote's (shown in the field) unless the user typed one.
+    std::string priceToPlace(UINT priceId, const std::string& quoted);
+    // EN_CHANGE of the field: the user's typing, not the panel's own writing.
+    void notePriceChanged();
+    bool priceTyped() const { return m_priceTyped; }
+
     // The lists follow the panel's size: both down to its bottom, the holdings to its right.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void stretchLists();
@@ -71,6 +83,11 @@ protected:
     bool m_ownsAccount = false; // false: another panel logged it in and removes it
     trading::ITradeDataCore* m_listenedCore = nullptr;
     static constexpr int kFuturesCell = 1;
+
+private:
+    void writePrice(UINT priceId, const std::string& text);
+    bool m_priceTyped = false;   // the user typed the price: quotes leave it
+    bool m_settingPrice = false; // the panel writes the price field
 };
 
 // The frame the panels share: a child control of 560 x 170 dialog units in 宋体 9.

@@ -311,14 +311,7 @@ std::string CFuturesPanel::QuotedPrice(int side) const
 
 void CFuturesPanel::showQuotedPrice()
 {
-    if (m_priceTyped || !m_hWnd)
-        return;
-    const std::string price = QuotedPrice(1); // a buy is the panel's first direction
-    if (price.empty() || price == itemText(kPrice))
-        return;
-    m_settingPrice = true;
-    ::SetDlgItemText(m_hWnd, kPrice, price.c_str());
-    m_settingPrice = false;
+    offerQuotedPrice(kPrice, QuotedPrice(1)); // a buy is the panel's first direction
 }
 
 void CFuturesPanel::FollowContract()
@@ -332,10 +325,7 @@ void CFuturesPanel::FollowContract()
     }
     if (m_engine && m_sink)
         m_engine->CancelQuoteRequests(m_sink);
-    m_priceTyped = false;
-    m_settingPrice = true;
-    ::SetDlgItemText(m_hWnd, kPrice, "");
-    m_settingPrice = false;
+    followQuotesAgain(kPrice);
     subscribeQuote();
 }
 
@@ -390,17 +380,8 @@ LRESULT CFuturesPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 bool CFuturesPanel::PlaceFromFields(int side, int direction)
 {
-    std::string price = itemText(kPrice);
-    if (!m_priceTyped) {
-        // The quote's price of the side: what a buy, or a sale, takes at once.
-        const std::string quoted = QuotedPrice(side);
-        if (!quoted.empty() && quoted != price) {
-            price = quoted;
-            m_settingPrice = true;
-            ::SetDlgItemText(m_hWnd, kPrice, price.c_str());
-            m_settingPrice = false;
-        }
-    }
+    // The quote's price of the side: what a buy, or a sale, takes at once.
+    const std::string price = priceToPlace(kPrice, QuotedPrice(side));
     return Place(side, direction, itemText(kCode), price, itemText(kAmount));
 }
 
@@ -606,8 +587,8 @@ BOOL CFuturesPanel::OnCommand(WPARAM wParam, LPARAM lParam)
     if (HIWORD(wParam) == EN_CHANGE) {
         if (LOWORD(wParam) == kCode)
             FollowContract(); // another contract: its quote's price
-        else if (LOWORD(wParam) == kPrice && !m_settingPrice)
-            m_priceTyped = true; // the user's own price stays
+        else if (LOWORD(wParam) == kPrice)
+            notePriceChanged(); // the user's own price stays
         return TRUE;
     }
     if (HIWORD(wParam) == EN_SETFOCUS || HIWORD(wParam) == EN_KILLFOCUS)

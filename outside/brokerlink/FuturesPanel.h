@@ -160,8 +160,6 @@ private:
     intptr_t m_sink = 0;         // the quote sink's registration, once made
     mutable std::mutex m_quoteLock;
     Quote m_quote;               // under m_quoteLock
-    bool m_priceTyped = false;   // the user typed the price: quotes leave it
-    bool m_settingPrice = false; // the panel writes the price field
     CListCtrl m_orders;
     CListCtrl m_positions;
 };

@@ -303,14 +303,7 @@ std::string CTradePanel::QuotedPrice(bool buy) const
 
 void CTradePanel::showQuotedPrice()
 {
-    if (m_priceTyped || !m_hWnd)
-        return;
-    const std::string price = QuotedPrice(true); // a buy is the panel's first direction
-    if (price.empty() || price == itemText(kPrice))
-        return;
-    m_settingPrice = true;
-    ::SetDlgItemText(m_hWnd, kPrice, price.c_str());
-    m_settingPrice = false;
+    offerQuotedPrice(kPrice, QuotedPrice(true)); // a buy is the panel's first direction
 }
 
 void CTradePanel::FollowSecurity()
@@ -325,10 +318,7 @@ void CTradePanel::FollowSecurity()
         m_quote = Quote();
     }
     old.reset(); // closed without the lock: a delivery under way takes it
-    m_priceTyped = false;
-    m_settingPrice = true;
-    ::SetDlgItemText(m_hWnd, kPrice, "");
-    m_settingPrice = false;
+    followQuotesAgain(kPrice);
     if (code.size() != 6 || code.find_first_not_of("0123456789") != std::string::npos || !m_engine)
         return;
     const int market = code[0] == '6' || code[0] == '9' || code[0] == '5' ? 0x1101 : 0x1201;
@@ -357,17 +347,8 @@ std::string CTradePanel::OrderLines(bool buy, const std::string& code, const std
 bool CTradePanel::PlaceFromFields(bool buy)
 {
     const std::string code = itemText(kCode), amount = itemText(kAmount);
-    std::string price = itemText(kPrice);
-    if (!m_priceTyped) {
-        // The quote's side of the direction: the ask for a buy, the bid for a sale.
-        const std::string quoted = QuotedPrice(buy);
-        if (!quoted.empty() && quoted != price) {
-            price = quoted;
-            m_settingPrice = true;
-            ::SetDlgItemText(m_hWnd, kPrice, price.c_str());
-            m_settingPrice = false;
-        }
-    }
+    // The quote's side of the direction: the ask for a buy, the bid for a sale.
+    const std::string price = priceToPlace(kPrice, QuotedPrice(buy));
     if (!liveAccount()) {
         setStatus("请先登录交易账号");
         return false;
@@ -418,7 +399,7 @@ bool CTradePanel::LogIn(const std::string& accountText, const std::string& passw
         logic->StartAutoPush();
     Refresh();
     // The trading side's quotes may come with the login: the security is asked for again.
-    if (!m_priceTyped)
+    if (!priceTyped())
         FollowSecurity();
     return true;
 }
@@ -580,8 +561,8 @@ BOOL CTradePanel::OnCommand(WPARAM wParam, LPARAM lParam)
     if (HIWORD(wParam) == EN_CHANGE) {
         if (LOWORD(wParam) == kCode)
             FollowSecurity(); // another security: its quote's price
-        else if (LOWORD(wParam) == kPrice && !m_settingPrice)
-            m_priceTyped = true; // the user's own price stays
+        else if (LOWORD(wParam) == kPrice)
+            notePriceChanged(); // the user's own price stays
         return TRUE;
     }
     if (HIWORD(wParam) == EN_SETFOCUS || HIWORD(wParam) == EN_KILLFOCUS)

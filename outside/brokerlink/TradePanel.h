@@ -154,8 +154,6 @@ private:
     std::unique_ptr<trading::CRowQuoteFeed> m_feed; // under m_quoteLock
     mutable std::mutex m_quoteLock;
     Quote m_quote; // the last quote of the code field's security, under m_quoteLock
-    bool m_priceTyped = false;   // the user typed the price: quotes leave it
-    bool m_settingPrice = false; // the panel writes the price field
     CListCtrl m_orders;
     CListCtrl m_holdings;
     OwnedWindow<class CBasketWindow> m_basket;

@@ -54,7 +54,7 @@ public:
                 check = BST_UNCHECKED;
             if (m_check != check) {
                 m_check = check;
-                repaint();
+                repaintOnFace();
             }
             if (isRadio()) {
                 // A checked radio button is the group's tab stop.
@@ -71,7 +71,7 @@ public:
         case BM_SETSTATE:
             if (m_pushed != (wParam != 0)) {
                 m_pushed = wParam != 0;
-                repaint();
+                repaintOnFace();
                 if ((style() & BS_NOTIFY) || kind() == BS_OWNERDRAW)
                     notifyCommand(m_pushed ? BN_HILITE : BN_UNHILITE);
             }
@@ -80,7 +80,7 @@ public:
             DWORD s = (style() & ~DWORD(0xFFFF)) | DWORD(wParam & 0xFFFF);
             SetWindowLongPtr(m_window, GWL_STYLE, LONG_PTR(s));
             if (LOWORD(lParam))
-                repaint();
+                repaintOnFace();
             return 0;
         }
         case BM_CLICK:
@@ -97,14 +97,14 @@ public:
             HANDLE old = m_image;
             m_image = HANDLE(lParam);
             m_imageKind = UINT(wParam);
-            repaint();
+            repaintOnFace();
             return LRESULT(old);
         }
         case BM_GETIMAGE:
             return UINT(wParam) == m_imageKind ? LRESULT(m_image) : 0;
         case WM_SETTEXT: {
             LRESULT result = DefWindowProc(m_window, message, wParam, lParam);
-            repaint();
+            repaintOnFace();
             return result;
         }
         case WM_LBUTTONDOWN:
@@ -163,7 +163,7 @@ public:
             }
             return 0;
         case WM_SETFOCUS:
-            repaint();
+            repaintOnFace();
             if (style() & BS_NOTIFY)
                 notifyCommand(BN_SETFOCUS);
             return 0;
@@ -172,7 +172,7 @@ public:
                 m_spaceDown = false;
                 SendMessage(m_window, BM_SETSTATE, FALSE, 0);
             }
-            repaint();
+            repaintOnFace();
             if (alive() && (style() & BS_NOTIFY))
                 notifyCommand(BN_KILLFOCUS);
             return 0;
@@ -194,22 +194,6 @@ public:
     }
 
 private:
-    // A button on a hollow brush has no face of its own and what it drew before would stay
-    // under its new drawing (a focus frame drawn by inversion, a caption drawn twice): its
-    // parent repaints the face under it first, the button's own paint follows.
-    void repaint()
-    {
-        HWND owner = GetParent(m_window);
-        if (!m_onHollowBrush || !owner) {
-            redraw();
-            return;
-        }
-        RECT area;
-        GetWindowRect(m_window, &area);
-        MapWindowPoints(nullptr, owner, reinterpret_cast<POINT*>(&area), 2);
-        RedrawWindow(owner, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-    }
-
     void click()
     {
         switch (kind()) {
@@ -329,10 +313,7 @@ private:
         // and a transparent text background); push buttons, push-like ones too, ask as buttons.
         const bool onParentFace = k == BS_GROUPBOX || (isCheckKind() && !(s & BS_PUSHLIKE));
         HBRUSH background = controlColour(dc, onParentFace ? WM_CTLCOLORSTATIC : WM_CTLCOLORBTN);
-        LOGBRUSH brush{};
-        m_onHollowBrush = onParentFace && background &&
-                          GetObject(background, int(sizeof brush), &brush) == int(sizeof brush) &&
-                          brush.lbStyle == BS_HOLLOW;
+        noteBrush(onParentFace ? background : nullptr);
         std::string caption = text();
         UINT align = DT_SINGLELINE | DT_VCENTER;
         if (s & BS_MULTILINE)
@@ -463,7 +444,6 @@ private:
     bool m_spaceDown = false;
     HANDLE m_image = nullptr;
     UINT m_imageKind = IMAGE_BITMAP;
-    bool m_onHollowBrush = false; // the parent answered its last colour query with a hollow brush
 };
 
 } // namespace

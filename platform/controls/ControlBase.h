@@ -50,6 +50,29 @@ public:
     // Sends the parent WM_CTLCOLOR<kind>, answers the brush to fill with (set up on the DC).
     HBRUSH controlColour(HDC dc, UINT message);
     void redraw() { InvalidateRect(m_window, nullptr, TRUE); }
+    // A control on a hollow brush has no face of its own, and what it drew before would stay
+    // under its new drawing: its parent repaints the face under it first, the control's own
+    // paint follows. A control on a brush of its own just repaints.
+    void repaintOnFace()
+    {
+        HWND owner = GetParent(m_window);
+        if (!m_onHollowBrush || !owner) {
+            redraw();
+            return;
+        }
+        RECT area;
+        GetWindowRect(m_window, &area);
+        MapWindowPoints(nullptr, owner, reinterpret_cast<POINT*>(&area), 2);
+        RedrawWindow(owner, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
+    // Notes whether the brush the parent answered (controlColour) is hollow.
+    void noteBrush(HBRUSH background)
+    {
+        LOGBRUSH brush{};
+        m_onHollowBrush = background &&
+                          GetObject(background, int(sizeof brush), &brush) == int(sizeof brush) &&
+                          brush.lbStyle == BS_HOLLOW;
+    }
 
     int depth = 0;
     bool m_destroyed = false;
@@ -57,6 +80,7 @@ public:
 protected:
     HWND m_window;
     HFONT m_font = nullptr;
+    bool m_onHollowBrush = false; // the parent answered its last colour query with a hollow brush
 };
 
 template <class State>

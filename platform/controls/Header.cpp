@@ -117,13 +117,7 @@ public:
             info.pt = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
             int index = hitTest(info);
             if (info.flags & HHT_ONDIVIDER) {
-                NMHEADER header;
-                header.iItem = index;
-                HDITEM item;
-                item.mask = HDI_WIDTH;
-                item.cxy = m_items[size_t(index)].width;
-                header.pitem = &item;
-                if (notify(HDN_BEGINTRACK, &header.hdr))
+                if (notifyWidth(HDN_BEGINTRACK, index, m_items[size_t(index)].width))
                     return 0;
                 if (!alive())
                     return 0;
@@ -140,13 +134,7 @@ public:
         case WM_MOUSEMOVE:
             if (m_tracking >= 0) {
                 int width = std::max(0, GET_X_LPARAM(lParam) - m_trackStart);
-                NMHEADER header;
-                header.iItem = m_tracking;
-                HDITEM item;
-                item.mask = HDI_WIDTH;
-                item.cxy = width;
-                header.pitem = &item;
-                if (!notify(HDN_TRACK, &header.hdr) && alive())
+                if (!notifyWidth(HDN_TRACK, m_tracking, width) && alive())
                     setWidth(m_tracking, width);
             }
             return 0;
@@ -228,17 +216,23 @@ private:
     // Changes a width as the parent allows (HDN_ITEMCHANGING may refuse), then tells it.
     void setWidth(int index, int width)
     {
+        if (notifyWidth(HDN_ITEMCHANGING, index, width) || !alive())
+            return;
+        m_items[size_t(index)].width = width;
+        redraw();
+        notifyWidth(HDN_ITEMCHANGED, index, width);
+    }
+
+    // A notice of an item's width (the item's record holds the width only); the parent's answer.
+    LRESULT notifyWidth(UINT code, int index, int width)
+    {
         NMHEADER header;
         header.iItem = index;
         HDITEM item;
         item.mask = HDI_WIDTH;
         item.cxy = width;
         header.pitem = &item;
-        if (notify(HDN_ITEMCHANGING, &header.hdr) || !alive())
-            return;
-        m_items[size_t(index)].width = width;
-        redraw();
-        notify(HDN_ITEMCHANGED, &header.hdr);
+        return notify(code, &header.hdr);
     }
 
     // The divider lets go: the parent learns the width it was left at (HDN_ENDTRACK).
@@ -250,13 +244,7 @@ private:
             ReleaseCapture();
         if (index >= int(m_items.size()))
             return;
-        NMHEADER header;
-        header.iItem = index;
-        HDITEM item;
-        item.mask = HDI_WIDTH;
-        item.cxy = m_items[size_t(index)].width;
-        header.pitem = &item;
-        notify(HDN_ENDTRACK, &header.hdr);
+        notifyWidth(HDN_ENDTRACK, index, m_items[size_t(index)].width);
     }
 
     int headerHeight() const

@@ -27,7 +27,7 @@ public:
                 notifyCommand(STN_DBLCLK);
             return 0;
         case WM_ENABLE:
-            repaint();
+            repaintOnFace();
             if (style() & SS_NOTIFY)
                 notifyCommand(wParam ? STN_ENABLE : STN_DISABLE);
             return 0;
@@ -38,7 +38,7 @@ public:
             if (currentText() == before)
                 redraw();
             else
-                repaint();
+                repaintOnFace();
             return result;
         }
         case STM_SETICON:
@@ -67,22 +67,6 @@ public:
     }
 
 private:
-    // A static on a hollow brush has no face of its own and its former text or image would stay
-    // under the new one: its parent repaints the face under it first, the static's own paint
-    // follows (as for a button on such a brush).
-    void repaint()
-    {
-        HWND owner = GetParent(m_window);
-        if (!m_onHollowBrush || !owner) {
-            redraw();
-            return;
-        }
-        RECT area;
-        GetWindowRect(m_window, &area);
-        MapWindowPoints(nullptr, owner, reinterpret_cast<POINT*>(&area), 2);
-        RedrawWindow(owner, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-    }
-
     std::string currentText() const
     {
         std::string text(size_t(GetWindowTextLength(m_window)), '\0');
@@ -99,7 +83,7 @@ private:
         if (same)
             redraw();
         else
-            repaint();
+            repaintOnFace();
         return LRESULT(old);
     }
 
@@ -127,9 +111,7 @@ private:
         // gets its text cells in that colour; otherwise the text lies on the background brush.
         const COLORREF initialBack = GetBkColor(dc);
         HBRUSH background = controlColour(dc, WM_CTLCOLORSTATIC);
-        LOGBRUSH brush{};
-        m_onHollowBrush = background && GetObject(background, int(sizeof brush), &brush) == int(sizeof brush) &&
-                          brush.lbStyle == BS_HOLLOW;
+        noteBrush(background);
         const bool ownTextBackground = GetBkMode(dc) == OPAQUE && GetBkColor(dc) != initialBack;
         switch (k) {
         case SS_BLACKRECT:
@@ -241,7 +223,6 @@ private:
 
     HANDLE m_image = nullptr;
     UINT m_imageKind = IMAGE_BITMAP;
-    bool m_onHollowBrush = false; // the parent answered its last colour query with a hollow brush
 };
 
 } // namespace

@@ -29,15 +29,21 @@ double price(const char* p)
 } // namespace
 
 // Direct-mapped by the raw key and the kind: an entry answers while its key bytes, kind, lookup
-// and version are the reader's.
+// and version are the reader's. An entry is half a cache line, the security kept as its two
+// numbers and its code text, so that the securities of a whole market fit in the second-level
+// cache; a security that does not fit an entry is asked each time.
 struct SecurityMemo {
     struct Entry {
         char key[kCodeKeySize] = {};
-        int kind = -1;
+        uint8_t kind = 0; // the record's kind plus one, 0 for an empty entry
+        uint8_t codeKind = 0;
+        uint8_t market = 0;
+        uint8_t codeLength = 0;
+        char code[11] = {};
         uint64_t version = 0;
-        common::CodeID code;
     };
-    static constexpr size_t kEntries = 256;
+    static_assert(sizeof(Entry) == 32);
+    static constexpr size_t kEntries = 4096;
     std::shared_ptr<IQuoteCodeLookup> lookup; // the one the entries came from
     Entry entries[kEntries];
 
@@ -46,7 +52,7 @@ struct SecurityMemo {
         uint64_t head = 0;
         std::memcpy(&head, key, 8);
         head ^= (uint64_t(static_cast<unsigned char>(key[8])) << 8) ^ uint64_t(kind);
-        return static_cast<size_t>((head * 0x9E3779B97F4A7C15ull) >> 56) % kEntries;
+        return static_cast<size_t>((head * 0x9E3779B97F4A7C15ull) >> 40) % kEntries;
     }
 };
 
@@ -65,7 +71,7 @@ TableQuoteCodes::TableQuoteCodes() : m_lookup(quoteCodeLookup()), m_memo(threadM
 {
     if (m_memo.lookup != m_lookup) {
         for (auto& entry : m_memo.entries)
-            entry.kind = -1;
+            entry.kind = 0;
         m_memo.lookup = m_lookup;
     }
     m_version = m_lookup->answersVersion();
@@ -76,9 +82,11 @@ TableQuoteCodes::~TableQuoteCodes() = default;
 void TableQuoteCodes::read(const char* key, int kind, const char* kindWord, common::CodeID& code)
 {
     SecurityMemo::Entry& entry = m_memo.entries[SecurityMemo::slotOf(key, kind)];
-    if (entry.kind == kind && entry.version == m_version &&
+    if (entry.kind == kind + 1 && entry.version == m_version &&
         std::memcmp(entry.key, key, kCodeKeySize) == 0) {
-        code = entry.code;
+        code.kind = entry.codeKind;
+        code.market = entry.market;
+        code.code.assign(entry.code, entry.codeLength);
         return;
     }
     const std::string text = codeKeyText(key);
@@ -89,10 +97,19 @@ void TableQuoteCodes::read(const char* key, int kind, const char* kindWord, comm
         else
             code = common::CodeID(util::codeTypeFromString(kindWord), common::MARKET_OTHER, text);
     }
+    const auto fits = [](int32_t value) { return value >= 0 && value <= 255; };
+    if (kind < 0 || kind >= 255 || !fits(code.kind) || !fits(code.market) ||
+        code.code.size() > sizeof entry.code) {
+        entry.kind = 0;
+        return;
+    }
     std::memcpy(entry.key, key, kCodeKeySize);
-    entry.kind = kind;
+    entry.kind = static_cast<uint8_t>(kind + 1);
+    entry.codeKind = static_cast<uint8_t>(code.kind);
+    entry.market = static_cast<uint8_t>(code.market);
+    entry.codeLength = static_cast<uint8_t>(code.code.size());
+    std::memcpy(entry.code, code.code.data(), code.code.size());
     entry.version = m_version;
-    entry.code = code;
 }
 
 namespace {

@@ -663,14 +663,17 @@ void CDiagramView::OnPageKey(UINT key, UINT repeat, UINT flags)
     }
 }
 
-void CDiagramView::OnPageSysKey(UINT key, UINT repeat, UINT flags)
+bool CDiagramView::OnPageSysKey(UINT key, UINT repeat, UINT flags)
 {
     if (m_pLayout && m_pLayout->OnKey(key, repeat, flags))
-        return;
+        return true;
     if (key == VK_F10)
         F10();
     else if (key == VK_F9)
         DetailWebPage();
+    else
+        return false;
+    return true;
 }
 
 LRESULT CDiagramView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -679,10 +682,10 @@ LRESULT CDiagramView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         OnPageKey(UINT(wParam), LOWORD(lParam), HIWORD(lParam));
         return 0;
     }
-    if (message == WM_SYSKEYDOWN) {
-        OnPageSysKey(UINT(wParam), LOWORD(lParam), HIWORD(lParam));
+    // A system key the page does not take keeps its default meaning (Alt+F4 closes the main
+    // window).
+    if (message == WM_SYSKEYDOWN && OnPageSysKey(UINT(wParam), LOWORD(lParam), HIWORD(lParam)))
         return 0;
-    }
     return CDiagramViewBase::WindowProc(message, wParam, lParam);
 }
 

@@ -63,7 +63,8 @@ public:
     // IPrintFrameNotify: the tools service prints the current layer through it.
     void PrintFrame(HDC dc) override;
     void OnPageKey(UINT key, UINT repeat, UINT flags);
-    void OnPageSysKey(UINT key, UINT repeat, UINT flags);
+    // Whether the page took the key.
+    bool OnPageSysKey(UINT key, UINT repeat, UINT flags);
     BOOL OnMouseWheel(UINT flags, short delta, CPoint point) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

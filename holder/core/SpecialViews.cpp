@@ -170,10 +170,16 @@ void CDiagramSingleView::OnLinkageMsg(CLinkageParam* record)
 LRESULT CDiagramSingleView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
-        if (!m_pLayout || !m_pLayout->OnKey(UINT(wParam), LOWORD(lParam), HIWORD(lParam)))
-            if (HWND parent = ::GetParent(m_hWnd))
-                ::SendMessage(parent, message == WM_KEYDOWN ? 0x0400 + 1061 : 0x0400 + 1062, wParam,
-                              MAKELPARAM(LOWORD(lParam), HIWORD(lParam)));
+        if (m_pLayout && m_pLayout->OnKey(UINT(wParam), LOWORD(lParam), HIWORD(lParam)))
+            return 0;
+        LRESULT taken = 0;
+        if (HWND parent = ::GetParent(m_hWnd))
+            taken = ::SendMessage(parent, message == WM_KEYDOWN ? 0x0400 + 1061 : 0x0400 + 1062,
+                                  wParam, MAKELPARAM(LOWORD(lParam), HIWORD(lParam)));
+        // A system key nobody above answered keeps its default meaning (Alt+F4 closes the
+        // main window).
+        if (message == WM_SYSKEYDOWN && taken == 0)
+            return CDiagramViewBase::WindowProc(message, wParam, lParam);
         return 0;
     }
     return CDiagramViewBase::WindowProc(message, wParam, lParam);

@@ -10,10 +10,15 @@ namespace {
 std::vector<std::pair<UINT, WPARAM>> g_parentMessages;
 WNDPROC g_parentProcedure = nullptr;
 
+// Records the key reports and the system commands (kept from the window, which would close).
 LRESULT CALLBACK recordingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == 0x0400 + 1061 || message == 0x0400 + 1062 || message == 0x0400 + 1060)
         g_parentMessages.emplace_back(message, wParam);
+    if (message == WM_SYSCOMMAND) {
+        g_parentMessages.emplace_back(message, wParam);
+        return 0;
+    }
     return ::CallWindowProc(g_parentProcedure, window, message, wParam, lParam);
 }
 
@@ -47,6 +52,23 @@ TEST_F(HolderSpecialViewTest, SingleViewWritesItsOwnPageForAKnownDiagram)
     for (auto& [message, key] : g_parentMessages)
         forwarded = forwarded || (message == 0x0400 + 1061 && key == 'A');
     EXPECT_TRUE(forwarded);
+}
+
+// Alt+F4 in a chart: the view's layout does not take it, nobody above answers the report, and
+// the key gets its default meaning (the top-level window is asked to close).
+TEST_F(HolderSpecialViewTest, AnAltKeyNobodyTakesGetsItsDefaultMeaning)
+{
+    auto* view = MakeHolder("DiagramSingleView", "DiagramRTick", 400, 300, "600000", 0x1101);
+    ASSERT_NE(view, nullptr);
+    Pump();
+    g_parentProcedure = reinterpret_cast<WNDPROC>(::SetWindowLongPtr(parent, GWLP_WNDPROC, LONG_PTR(recordingProcedure)));
+    constexpr LPARAM altDown = LPARAM(1) | (LPARAM(0x3E) << 16) | (LPARAM(1) << 29);
+    ::SendMessage(view->GetSafeHwnd(), WM_SYSKEYDOWN, VK_F4, altDown);
+    Pump();
+    ::SetWindowLongPtr(parent, GWLP_WNDPROC, LONG_PTR(g_parentProcedure));
+    const std::vector<std::pair<UINT, WPARAM>> expected{{0x0400 + 1062, VK_F4},
+                                                         {WM_SYSCOMMAND, 0xF060}}; // SC_CLOSE
+    EXPECT_EQ(g_parentMessages, expected);
 }
 
 TEST_F(HolderSpecialViewTest, SingleViewFromTheSingleDiagramGroupAndUnknownNames)

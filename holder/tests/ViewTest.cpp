@@ -66,6 +66,42 @@ TEST_F(HolderPageViewTest, EscGoesBackStraightToTheHomeLayer)
     EXPECT_EQ(LayerName(), "QuoteReport"); // no "home" page in the layouts
 }
 
+namespace {
+std::vector<WPARAM> g_systemCommands;
+WNDPROC g_frameProcedure = nullptr;
+// Records the system commands the top-level window is given (and keeps it from closing).
+LRESULT CALLBACK commandRecorder(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_SYSCOMMAND) {
+        g_systemCommands.push_back(wParam);
+        return 0;
+    }
+    return ::CallWindowProc(g_frameProcedure, window, message, wParam, lParam);
+}
+} // namespace
+
+// Alt+F4 on a chart page: neither the layer nor the page takes it, and the top-level window is
+// asked to close; Alt+F10 stays the page's own.
+TEST_F(HolderPageViewTest, AnAltKeyThePageDoesNotTakeGetsItsDefaultMeaning)
+{
+    Open();
+    ShowStock("FenShiChart");
+    Pump();
+    g_systemCommands.clear();
+    g_frameProcedure = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtr(parent, GWLP_WNDPROC, LONG_PTR(commandRecorder)));
+    constexpr LPARAM altDown = LPARAM(1) | (LPARAM(1) << 29);
+    ::SendMessage(View()->GetSafeHwnd(), WM_SYSKEYDOWN, VK_F4, altDown | (LPARAM(0x3E) << 16));
+    Pump();
+    EXPECT_EQ(g_systemCommands, std::vector<WPARAM>{0xF060}); // SC_CLOSE
+    g_systemCommands.clear();
+    ::SendMessage(View()->GetSafeHwnd(), WM_SYSKEYDOWN, VK_F10, altDown | (LPARAM(0x44) << 16));
+    Pump();
+    ::SetWindowLongPtr(parent, GWLP_WNDPROC, LONG_PTR(g_frameProcedure));
+    EXPECT_TRUE(g_systemCommands.empty());
+    EXPECT_EQ(LayerName(), "F10Info");
+}
+
 TEST_F(HolderPageViewTest, CodeListSteps)
 {
     Open();

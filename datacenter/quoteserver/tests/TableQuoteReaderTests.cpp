@@ -534,3 +534,26 @@ TEST(TableQuoteReaderTest, SecuritiesAreAskedOnceAKeyWhileTheLookupsAnswersStand
     setQuoteCodeLookup(other);
     EXPECT_EQ(decoded(body)[0].code, other->known["600000.SH"]);
 }
+
+// What the lookup answers is what a record gets, also where the answer is too long to keep
+// (a long code, a market number out of the usual range): such a key is asked each time.
+TEST(TableQuoteReaderTest, AnswersTooLongToKeepAreAskedEachTimeAndGivenWhole)
+{
+    RestoreLookup restore;
+    auto lookup = std::make_shared<TeachableLookup>();
+    const common::CodeID longCode(common::KIND_STOCK, common::MARKET_SH, "A-CODE-OF-14CH");
+    const common::CodeID oddMarket(common::KIND_INDEX, -3, "000300");
+    const common::CodeID plain(common::KIND_BOND, common::MARKET_OTHER, "12345678901");
+    lookup->known = {{"600000.SH", longCode}, {"000300.SH", oddMarket}, {"000016.SH", plain}};
+    setQuoteCodeLookup(lookup);
+    const std::string body = u16(3) + item("600000.SH", 10) + item("000300.SH", 10) +
+                             item("000016.SH", 10);
+    for (int pass = 1; pass <= 2; ++pass) {
+        const auto quotes = decoded(body);
+        ASSERT_EQ(quotes.size(), 3u);
+        EXPECT_EQ(quotes[0].code, longCode);
+        EXPECT_EQ(quotes[1].code, oddMarket);
+        EXPECT_EQ(quotes[2].code, plain); // eleven characters are kept
+        EXPECT_EQ(lookup->asked, pass == 1 ? 3 : 5);
+    }
+}

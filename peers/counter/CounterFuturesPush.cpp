@@ -116,6 +116,10 @@ bool CounterPeer::fillFuturesOrder(const std::string& entrustNo, long amount, do
             if (position == positions.end())
                 position = positions.insert(positions.end(),
                                             {order->code, order->exchange, held, 0, 0, at});
+            position->averagePrice =
+                (position->averagePrice * static_cast<double>(position->amount) +
+                 at * static_cast<double>(amount)) /
+                static_cast<double>(position->amount + amount);
             position->amount += amount;
             position->todayOpen += amount;
         } else if (position != positions.end()) {

@@ -236,7 +236,8 @@ TEST(DemoCounterTest, TheDemoContractsMoveWithTheirUnderlyings)
 // The counter fills a futures order by its stock orders' rule, against the contract's market
 // price as the contract source moves it: a buy when the market is at or under its limit, a sale
 // when it is at or above it, at the market price; one not reached waits and fills once the
-// market comes to it. The position a fill opens is held at that price, without a loss at once.
+// market comes to it. The position a fill opens is held at that price, without a loss at once;
+// a fill that adds to it makes its average price the average of all its lots.
 TEST(DemoCounterTest, FuturesOrdersFillOnlyWhenTheContractsMarketReachesThem)
 {
     counterpeer::CounterPeer counter;
@@ -304,6 +305,7 @@ TEST(DemoCounterTest, FuturesOrdersFillOnlyWhenTheContractsMarketReachesThem)
     }
     EXPECT_TRUE(counter.fillFuturesWhenReached(waiting[0], 1));
     EXPECT_EQ(state(waiting[0]), "1/8");
+    EXPECT_NEAR(held(1), (2 * 3465.0 + 3464.8) / 3, 1e-6) << "three lots long";
     EXPECT_FALSE(counter.fillFuturesWhenReached(waiting[1], 1));
     EXPECT_EQ(state(waiting[1]), "0/2");
     // It rises to 3465.2: the sale fills; an order filled or gone waits for nothing.
@@ -313,6 +315,7 @@ TEST(DemoCounterTest, FuturesOrdersFillOnlyWhenTheContractsMarketReachesThem)
     }
     EXPECT_TRUE(counter.fillFuturesWhenReached(waiting[1], 1));
     EXPECT_EQ(state(waiting[1]), "1/8");
+    EXPECT_NEAR(held(2), (2 * 3465.0 + 3465.2) / 3, 1e-6) << "three lots short";
     EXPECT_TRUE(counter.fillFuturesWhenReached(waiting[1], 1));
     EXPECT_TRUE(counter.fillFuturesWhenReached("77777", 1));
 }

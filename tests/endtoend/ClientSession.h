@@ -248,10 +248,12 @@ inline void makeInstallFolder(const fs::path& home, const PortMap& ports)
         std::ofstream(to, std::ios::binary | std::ios::trunc) << text;
     };
     rewrite(kDist / "bin" / "peers.conf", home / "bin" / "peers.conf");
+    // The pinyin table holds character numbers that read like the ports ("28104=GH"), and no
+    // address.
     for (const char* folder : {"system", "User", "public"})
         if (fs::exists(home / folder))
             for (const auto& entry : fs::recursive_directory_iterator(home / folder))
-                if (entry.is_regular_file())
+                if (entry.is_regular_file() && entry.path().filename() != "pyjc.ini")
                     rewrite(entry.path(), entry.path());
 }
 

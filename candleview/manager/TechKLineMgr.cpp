@@ -224,6 +224,9 @@ common::CodeProperty& CTechKLineMgr::SetCodeProperty(const common::CodeProperty&
     FetchExRightInfo();
     if (other && !property.codeId.code.empty())
         ApplyCodeKindSettings(m_codeProperty);
+    // 加自选 / 删自选 tell whether the security now shown is in the default group.
+    if (!property.codeId.code.empty())
+        UpdateSelfSelectButtons();
     if (!property.codeId.code.empty() && commandHooks.securityChanged && commandHooks.securityChanged(*this))
         ClearSelectionRect();
     return m_codeProperty;

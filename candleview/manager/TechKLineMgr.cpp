@@ -1075,6 +1075,19 @@ void CTechKLineMgr::onRealTimeKline(int id, const common::Result&, const std::ve
               1, 0);
 }
 
+namespace {
+// A minute of the time-sharing model as the one-minute bar its indicators compute over.
+common::KlineBar MinuteBar(const common::TimeShareData& point)
+{
+    common::KlineBar bar;
+    bar.time = point.time;
+    bar.open = bar.high = bar.low = bar.close = point.price;
+    bar.volume = uint64_t(std::max<int64_t>(0, point.volume));
+    bar.amount = point.amount;
+    return bar;
+}
+} // namespace
+
 void CTechKLineMgr::onHistoryTimeShare(int id, const common::Result& result,
                                        const std::vector<common::TimeShareData>& points,
                                        const feedstore::IndicatorSeriesMap&)
@@ -1117,6 +1130,21 @@ void CTechKLineMgr::onHistoryTimeShare(int id, const common::Result& result,
     }
     dataCount = fenshiData.Filled() - fenshiData.Offset();
     m_codeProperty.preClose = fenshiData.PreviousClose();
+    // The indicators of this view compute over one bar per minute: the answer's minutes go in
+    // front of the bars held (an older day's before the newer ones; minutes asked again
+    // replace their bars), and the task gives the calculator the series.
+    std::vector<common::KlineBar> series;
+    series.reserve(points.size() + fenshiData.Bars().Bars().size());
+    for (const auto& point : points)
+        series.push_back(MinuteBar(point));
+    const uint64_t last = series.empty() ? 0 : series.back().time;
+    for (const auto& bar : fenshiData.Bars().Bars())
+        if (series.empty() || bar.time > last)
+            series.push_back(bar);
+    CKLineData rebuilt;
+    rebuilt.Bars().swap(series);
+    fenshiData.Bars().Swap(rebuilt);
+    queue(std::make_shared<ChartTask>(m_gate, [](CTechKLineMgr& chart) { chart.doHistoryData({}); }), 0, 2);
     m_nEndPos = dataCount;
     m_nStartPos = 0;
     Invalidate(RECT{});
@@ -1174,11 +1202,7 @@ void CTechKLineMgr::onRealTimeTimeShare(int id, const common::Result&,
         return;
     // The indicators of the time-sharing panes follow the point on the task thread, which
     // repaints; the point goes as a one-minute bar.
-    common::KlineBar bar;
-    bar.time = today.back().time;
-    bar.open = bar.high = bar.low = bar.close = today.back().price;
-    bar.volume = uint64_t(std::max<int64_t>(0, today.back().volume));
-    bar.amount = today.back().amount;
+    const common::KlineBar bar = MinuteBar(today.back());
     queue(std::make_shared<ChartTask>(m_gate, [bar](CTechKLineMgr& chart) { chart.doRealTimeQuote(bar); }), 1, 0);
 }
 
@@ -1189,6 +1213,11 @@ void CTechKLineMgr::doHistoryData(std::vector<common::KlineBar> bars)
     PaneList panes;
     {
         std::lock_guard<std::mutex> guard(dataLock);
+        if (techType == 1 && formulaCalc) {
+            // The time-sharing view: the calculator takes the minutes' series.
+            formulaCalc->ClearData();
+            formulaCalc->SetCode(m_codeProperty, 192, fenshiData.Bars().Bars(), 0);
+        }
         if (techType != 1) {
             auto& held = klineData.Bars();
             if (!held.empty()) {
@@ -1243,7 +1272,15 @@ void CTechKLineMgr::doRealTimeQuote(const common::KlineBar& bar)
     {
         std::lock_guard<std::mutex> guard(dataLock);
         if (techType == 1) {
-            // The time-sharing model already holds the point: its panes compute again.
+            // The time-sharing model already holds the point; the minute's bar joins the
+            // series (a minute pushed again replaces its bar) and the panes compute again.
+            auto& series = fenshiData.Bars().Bars();
+            if (!series.empty() && CKLineData::SamePeriod(series.back(), bar, 192))
+                series.back() = bar;
+            else if (series.empty() || bar.time > series.back().time)
+                series.push_back(bar);
+            if (formulaCalc)
+                formulaCalc->SetCode(m_codeProperty, 192, series, 0);
             panes = panesForUpdate();
         }
     }

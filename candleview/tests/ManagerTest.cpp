@@ -1743,6 +1743,83 @@ TEST_F(ChartFixture, PushedTimeSharingPointsComputeTheIndicatorsAgain)
     chart->Release();
 }
 
+// The time-sharing view's indicators are computed over the day's minutes: the calculator gets
+// one bar per minute (period 192) from the history answer, a pushed new minute adds a bar and a
+// pushed update of the last minute replaces it (the calculator had no series in this view: a
+// MACD pane under the time-sharing chart stayed empty).
+TEST_F(ChartFixture, TheTimeSharingIndicatorsAreComputedOverTheDaysMinutes)
+{
+    formula::CFormulaCore core;
+    const formula::FormulaDefinition macd{"MACD", "", 1, 0, 0,
+                                          "DIF:EMA(C,SHORT)-EMA(C,LONG);DEA:EMA(DIF,MID);MACD:(DIF-DEA)*2,COLORSTICK",
+                                          {{"SHORT", 12}, {"LONG", 26}, {"MID", 9}}};
+    ASSERT_TRUE(core.GetStorage()->AddFormula(macd));
+    auto* chart = new CTechKLineMgr(0, 0, 0); // the time-sharing view
+    chart->formulaMng = &core;
+    chart->formulaCalc = core.CreateFormulaCalc(nullptr);
+    chart->tradeDate = 20240305;
+    chart->Create(nullptr);
+    chart->SetRect(RECT{0, 0, 800, 600});
+    ASSERT_EQ(chart->techType, 1);
+    ASSERT_EQ(chart->formulaCalc->AddFormula("MACD", 1, {}), 1);
+    common::CodeProperty code;
+    code.codeId = Code600000();
+    code.priceScale = 1000;
+    chart->SetCodeProperty(code);
+    common::CodeID id600000 = code.codeId;
+    ASSERT_TRUE(chart->GetRequestData(nullptr, &id600000, 1));
+    const int id = *chart->timeShareRequestIds.begin();
+    auto point = [](int hhmm, double price) {
+        common::TimeShareData p;
+        p.time = (uint64_t(20240305) * 1000000 + uint64_t(hhmm) * 100) * 1000;
+        p.price = price;
+        p.volume = 100;
+        p.previousClose = 10000;
+        return p;
+    };
+    std::vector<common::TimeShareData> day;
+    for (int m = 0; m < 40; ++m)
+        day.push_back(point(930 + m, 10000 + 10 * (m % 7)));
+    chart->onHistoryTimeShare(id, RecordingWrapper::ok(), day, {});
+    Drain();
+    // DIF of the last minute: the calculator's result has a cell per minute, the last one set.
+    auto lastDif = [&](int& cells) {
+        std::vector<formula::FormulaLine*> lines;
+        const int n = chart->formulaCalc->GetLineCount("MACD", 1);
+        for (int i = 0; i < n; ++i) {
+            lines.push_back(new formula::FormulaLine());
+            lines.back()->Resize(64);
+        }
+        chart->formulaCalc->GetResult("MACD", 1, &lines);
+        double value = 2147483647.0;
+        cells = 0;
+        if (!lines.empty()) {
+            cells = lines[0]->count;
+            for (int j = 0; j < lines[0]->count; ++j)
+                if (lines[0]->values[j].value != 2147483647.0)
+                    value = lines[0]->values[j].value, cells = j + 1;
+        }
+        for (auto* line : lines)
+            delete line;
+        return value;
+    };
+    int cells = 0;
+    const double afterHistory = lastDif(cells);
+    EXPECT_EQ(cells, 40);
+    EXPECT_NE(afterHistory, 2147483647.0);
+    chart->onRealTimeTimeShare(id, RecordingWrapper::ok(), {point(1010, 10500)}, {});
+    Drain();
+    const double afterNewMinute = lastDif(cells);
+    EXPECT_EQ(cells, 41);
+    EXPECT_GT(afterNewMinute, afterHistory) << "a minute far above the others lifts DIF";
+    chart->onRealTimeTimeShare(id, RecordingWrapper::ok(), {point(1010, 9500)}, {});
+    Drain();
+    const double afterUpdate = lastDif(cells);
+    EXPECT_EQ(cells, 41) << "the same minute again replaces its bar";
+    EXPECT_LT(afterUpdate, afterHistory);
+    chart->Release();
+}
+
 // At 10:30 the day holds 61 minutes, yet the time axis names its grid lines to the close: the
 // chart paints 11:30, 14:00 and 15:00 under the panes as it does at the end of the day.
 TEST_F(ChartFixture, TheTimeSharingAxisIsLabelledToTheCloseWhileTheDayIsStillOpen)

@@ -1608,9 +1608,16 @@ void CTechKLineMgr::setSecondaryPanes(float share, const std::vector<std::string
         const std::string name = list[i].substr(0, list[i].find(','));
         if (name.empty())
             continue;
-        auto made = makePane(techType, name, klineData.BarWidth());
+        // "VOL" of the time-sharing view is its volume pane, over the price pane's points.
+        const bool volume = techType == 1 && name == "VOL";
+        auto made = makePane(techType, volume ? "VOLUMN" : name, klineData.BarWidth());
         if (!made)
             continue;
+        if (volume) {
+            made->name = name;
+            if (made->pane && price->pane)
+                made->pane->SetSlotCount(price->pane->GetSlotCount());
+        }
         made->rect = RECT{r.left, y, r.right, y + h};
         y += h;
         panes.push_back(made);

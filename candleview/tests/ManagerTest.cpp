@@ -1743,6 +1743,51 @@ TEST_F(ChartFixture, PushedTimeSharingPointsComputeTheIndicatorsAgain)
     chart->Release();
 }
 
+// An indicator picked in the time-sharing view goes below the minute volumes: "VOL" of the new
+// pane list is the time-sharing volume pane (it was an indicator pane of the VOL formula, empty
+// in this view, in place of the volume columns), and it is saved as that pane.
+TEST_F(ChartFixture, AnIndicatorPickedInTheTimeSharingViewKeepsTheMinuteVolumes)
+{
+    MemoryPosition store;
+    auto* chart = new CTechKLineMgr(0, 0, 0); // the time-sharing view
+    chart->Create(nullptr);
+    chart->Layout()->positionCfg = &store;
+    chart->SetRect(RECT{0, 0, 800, 600});
+    ASSERT_EQ(chart->techType, 1);
+    common::CodeProperty code;
+    code.codeId = Code600000();
+    chart->SetCodeProperty(code);
+    auto kinds = [&] {
+        std::vector<std::string> out;
+        for (auto& e : chart->fenshiPanes) {
+            const bool volume = dynamic_cast<CDrawTStockTrendVolume*>(e->pane.get()) != nullptr;
+            out.push_back(e->kind == kPanePrice ? "MAIN" : (volume ? "volume:" : "formula:") + e->name);
+        }
+        return out;
+    };
+    ASSERT_EQ(kinds(), (std::vector<std::string>{"MAIN", "volume:"}));
+    formula::ExpPropery macd;
+    macd.name = "MACD";
+    macd.kind = 1;
+    EXPECT_EQ(chart->SwitchIndicator(macd, 0), 0x20);
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"MAIN", "volume:VOL", "formula:MACD"}));
+    Drain();
+    auto* volume = chart->fenshiPanes[1]->pane.get();
+    ASSERT_NE(volume, nullptr);
+    EXPECT_EQ(volume->GetSlotCount(), chart->fenshiPanes[0]->pane->GetSlotCount());
+    // Another indicator replaces the bottom one; the volumes stay.
+    macd.name = "KDJ";
+    EXPECT_EQ(chart->SwitchIndicator(macd, 0), 0x200);
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"MAIN", "volume:VOL", "formula:KDJ"}));
+    Drain();
+    chart->OnLayoutNotify(1007, nullptr); // leaving the page keeps the arrangement
+    std::vector<std::string> saved;
+    for (const auto& group : store.views[1].groups)
+        saved.insert(saved.end(), group.begin(), group.end());
+    EXPECT_EQ(saved, (std::vector<std::string>{"MAIN", "VOLUMN", "KDJ"}));
+    chart->Release();
+}
+
 // The time-sharing view's indicators are computed over the day's minutes: the calculator gets
 // one bar per minute (period 192) from the history answer, a pushed new minute adds a bar and a
 // pushed update of the last minute replaces it (the calculator had no series in this view: a

@@ -654,6 +654,7 @@ BOOL CTechKLineMgr::GetRequestData(void*, common::CodeID* security, int)
         {
             std::lock_guard<std::mutex> guard(dataLock);
             fenshiData.SetStock(m_codeProperty, std::max(pointCount, fenshiData.MinuteCount() + 1), 1);
+            fenshiData.Bars().Reset(); // the answer brings the minutes of the days now asked
         }
         common::TimeShareRequest request;
         request.code = m_codeProperty.codeId;
@@ -1130,17 +1131,21 @@ void CTechKLineMgr::onHistoryTimeShare(int id, const common::Result& result,
     }
     dataCount = fenshiData.Filled() - fenshiData.Offset();
     m_codeProperty.preClose = fenshiData.PreviousClose();
-    // The indicators of this view compute over one bar per minute: the answer's minutes go in
-    // front of the bars held (an older day's before the newer ones; minutes asked again
-    // replace their bars), and the task gives the calculator the series.
+    // The indicators of this view compute over one bar per minute: the answer's minutes join
+    // the bars held in time order, whichever day comes first (a multi-day request delivers the
+    // oldest first); a minute held already takes the answer's bar.
     std::vector<common::KlineBar> series;
     series.reserve(points.size() + fenshiData.Bars().Bars().size());
     for (const auto& point : points)
         series.push_back(MinuteBar(point));
-    const uint64_t last = series.empty() ? 0 : series.back().time;
+    std::sort(series.begin(), series.end(), [](const common::KlineBar& a, const common::KlineBar& b) { return a.time < b.time; });
+    const size_t answered = series.size();
     for (const auto& bar : fenshiData.Bars().Bars())
-        if (series.empty() || bar.time > last)
+        if (!std::binary_search(series.begin(), series.begin() + answered, bar,
+                                [](const common::KlineBar& a, const common::KlineBar& b) { return a.time < b.time; }))
             series.push_back(bar);
+    std::inplace_merge(series.begin(), series.begin() + answered, series.end(),
+                       [](const common::KlineBar& a, const common::KlineBar& b) { return a.time < b.time; });
     CKLineData rebuilt;
     rebuilt.Bars().swap(series);
     fenshiData.Bars().Swap(rebuilt);

@@ -1107,6 +1107,13 @@ TEST_F(ChartFixture, FiveDaysAnsweredInAnyOrderKeepEveryDayInItsPlace)
                                   {});
     EXPECT_EQ(chart->fenshiData.LoadedDays(), 5);
     EXPECT_EQ(chart->dataCount, 4 * perDay + 120);
+    // The indicators' minute series holds every day answered, in time order.
+    const auto& series = chart->fenshiData.Bars().Bars();
+    EXPECT_EQ(series.size(), size_t(4 * 241 + 120));
+    EXPECT_TRUE(std::is_sorted(series.begin(), series.end(),
+                               [](const common::KlineBar& a, const common::KlineBar& b) { return a.time < b.time; }));
+    EXPECT_EQ(series.front().time / 1000000000ull, uint64_t(days[0]));
+    EXPECT_EQ(series.back().time / 1000000000ull, uint64_t(days[4]));
     EXPECT_EQ(chart->m_nEndPos, chart->dataCount);
     const std::vector<TrendPoint>& prices = chart->fenshiData.Prices();
     for (int k = 0; k < 5; ++k) {
@@ -1862,6 +1869,13 @@ TEST_F(ChartFixture, TheTimeSharingIndicatorsAreComputedOverTheDaysMinutes)
     const double afterUpdate = lastDif(cells);
     EXPECT_EQ(cells, 41) << "the same minute again replaces its bar";
     EXPECT_LT(afterUpdate, afterHistory);
+    // Asked again (another day count, say), the series is that answer's minutes only.
+    ASSERT_TRUE(chart->GetRequestData(nullptr, &id600000, 1));
+    const int again = *chart->timeShareRequestIds.rbegin();
+    chart->onHistoryTimeShare(again, RecordingWrapper::ok(), {day.begin(), day.begin() + 30}, {});
+    Drain();
+    lastDif(cells);
+    EXPECT_EQ(cells, 30);
     chart->Release();
 }
 

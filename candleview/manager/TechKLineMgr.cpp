@@ -2186,9 +2186,10 @@ void CTechKLineMgr::CollectTitleItems(const std::shared_ptr<PaneEntry>& owner, s
         return;
     PaneList& panes = CurrentPanes();
     int index = selectedIndex;
-    // Without the cross-hair the K-line titles read the last bar in view: the selected bar is
-    // where a hidden cursor was last, or 0 (the first bar) when it never was shown.
-    if (techType == 2 && !crossCursorOn)
+    // Without the cross-hair the titles read the last bar (the last minute) in view: the
+    // selected bar is where a hidden cursor was last, or 0 (the first bar) when it never was
+    // shown.
+    if ((techType == 2 || techType == 1) && !crossCursorOn)
         index = std::max(m_nStartPos, m_nEndPos - 1);
     if (techType == 1 && owner->kind == kPanePrice)
         TrendTitleItems(items, owner->pane.get());

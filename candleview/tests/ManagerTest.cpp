@@ -1831,7 +1831,7 @@ TEST_F(ChartFixture, TheTimeSharingIndicatorsAreComputedOverTheDaysMinutes)
     };
     std::vector<common::TimeShareData> day;
     for (int m = 0; m < 40; ++m)
-        day.push_back(point(930 + m, 10000 + 10 * (m % 7)));
+        day.push_back(point(930 + m, 10000 + 20 * m));
     chart->onHistoryTimeShare(id, RecordingWrapper::ok(), day, {});
     Drain();
     // DIF of the last minute: the calculator's result has a cell per minute, the last one set.
@@ -1859,12 +1859,37 @@ TEST_F(ChartFixture, TheTimeSharingIndicatorsAreComputedOverTheDaysMinutes)
     const double afterHistory = lastDif(cells);
     EXPECT_EQ(cells, 40);
     EXPECT_NE(afterHistory, 2147483647.0);
-    chart->onRealTimeTimeShare(id, RecordingWrapper::ok(), {point(1010, 10500)}, {});
+    {
+        // Without the cross-hair the MACD pane's title reads the last minute (it read the
+        // first, where DIF is 0.000 by its definition).
+        formula::ExpPropery request;
+        request.name = "MACD";
+        request.kind = 1;
+        EXPECT_EQ(chart->SwitchIndicator(request, 0), 0x20);
+        Drain();
+        std::shared_ptr<PaneEntry> pane;
+        for (auto& e : chart->fenshiPanes)
+            if (e->name == "MACD")
+                pane = e;
+        ASSERT_NE(pane, nullptr);
+        std::vector<CToptextType<double>*> items;
+        chart->CollectTitleItems(pane, items);
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "DIF:%.3f ", afterHistory);
+        std::string texts;
+        for (auto* item : items) {
+            texts += "[" + item->text + "]";
+            delete item;
+        }
+        EXPECT_NE(texts.find(std::string("[") + expected + "]"), std::string::npos) << texts;
+        EXPECT_GT(afterHistory, 0.01);
+    }
+    chart->onRealTimeTimeShare(id, RecordingWrapper::ok(), {point(1010, 12000)}, {});
     Drain();
     const double afterNewMinute = lastDif(cells);
     EXPECT_EQ(cells, 41);
     EXPECT_GT(afterNewMinute, afterHistory) << "a minute far above the others lifts DIF";
-    chart->onRealTimeTimeShare(id, RecordingWrapper::ok(), {point(1010, 9500)}, {});
+    chart->onRealTimeTimeShare(id, RecordingWrapper::ok(), {point(1010, 8000)}, {});
     Drain();
     const double afterUpdate = lastDif(cells);
     EXPECT_EQ(cells, 41) << "the same minute again replaces its bar";

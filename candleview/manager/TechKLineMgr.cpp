@@ -2335,14 +2335,15 @@ int CTechKLineMgr::GetTrendPointCount()
     return slots > 0 ? slots : dataCount;
 }
 
-int CTechKLineMgr::GetTrendTimeText(std::string& text, int index, int)
+int CTechKLineMgr::GetTrendTimeText(std::string& text, int index, int mode)
 {
     text.clear();
     // A day holds its minutes and the opening point (09:30 to 15:00: 241 points).
     const int perDay = fenshiData.MinuteCount() > 0 ? fenshiData.MinuteCount() + 1 : 241;
     if (index < 0)
         return 0;
-    const int point = index % perDay;
+    // The time axis is labelled to the close: its last label (mode 4) names it.
+    const int point = mode == 4 ? perDay - 1 : index % perDay;
     const int minutes = point <= 120 ? 9 * 60 + 30 + point : 13 * 60 + point - 120;
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%02d:%02d", minutes / 60 % 24, minutes % 60);

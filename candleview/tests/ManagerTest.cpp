@@ -403,6 +403,13 @@ TEST_F(ChartFixture, TrendAxisTextsAreTheSessionTimesOfThePoints)
         EXPECT_EQ(chart->GetTrendTimeText(text, point, 3), 1) << point;
         EXPECT_EQ(text, expected) << point;
     }
+    // The axis's last label (mode 4) is the close, also where a view of several 240-minute days
+    // ends on a point the day count gives (it read 14:59 at the end of two days).
+    for (int point : {240, 2 * 240, 5 * 240}) {
+        std::string last;
+        EXPECT_EQ(chart->GetTrendTimeText(last, point, 4), 1) << point;
+        EXPECT_EQ(last, "15:00") << point;
+    }
     std::string text = "x";
     EXPECT_EQ(chart->GetTrendTimeText(text, -1, 3), 0);
     EXPECT_TRUE(text.empty());

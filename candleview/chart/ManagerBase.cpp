@@ -927,7 +927,9 @@ int CManagerBase::GetTrendTimeText(std::string& text, int, int)
     return 0;
 }
 RECT CManagerBase::GetHighlightRect() { return RECT{}; }
-int CManagerBase::GetExtraPointCount() { return 0; }
+// The trend axis and grid place their marks after the call-auction strip the panes lay out
+// before the open in the time-sharing view (no strip over several days, none in the K-line view).
+int CManagerBase::GetExtraPointCount() { return GetTechType() == 1 ? GetAuctionPointCount() : 0; }
 int CManagerBase::IsPointPastData(int index) { return index >= dataCount ? 1 : 0; }
 int CManagerBase::IsPointShown(int index) { return HasDayData(index); }
 void CManagerBase::GetGridPositions(std::vector<int>& positions) { positions.clear(); }

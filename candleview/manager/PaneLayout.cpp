@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "TStockTrend.h"
 #include "TechKLineImp.h"
 #include "config/IKLinePositionCfg.h"
 
@@ -444,7 +445,9 @@ int CKLinePaneLayout::SaveLayout(int t)
         for (PaneEntry* pane : s->below) {
             if (pane->kind == kPaneOverlayStock || pane->kind == kPaneStallis)
                 continue;
-            if (!pane->name.empty())
+            if (t == 1 && dynamic_cast<CDrawTStockTrendVolume*>(pane->pane.get()))
+                names.push_back("VOLUMN"); // the minute volumes, also when named "VOL"
+            else if (!pane->name.empty())
                 names.push_back(pane->name);
             else if (t == 1)
                 names.push_back("VOLUMN");

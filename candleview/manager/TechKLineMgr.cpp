@@ -224,6 +224,9 @@ common::CodeProperty& CTechKLineMgr::SetCodeProperty(const common::CodeProperty&
     FetchExRightInfo();
     if (other && !property.codeId.code.empty())
         ApplyCodeKindSettings(m_codeProperty);
+    // 加自选 / 删自选 tell whether the security now shown is in the default group.
+    if (!property.codeId.code.empty())
+        UpdateSelfSelectButtons();
     if (!property.codeId.code.empty() && commandHooks.securityChanged && commandHooks.securityChanged(*this))
         ClearSelectionRect();
     return m_codeProperty;
@@ -651,6 +654,7 @@ BOOL CTechKLineMgr::GetRequestData(void*, common::CodeID* security, int)
         {
             std::lock_guard<std::mutex> guard(dataLock);
             fenshiData.SetStock(m_codeProperty, std::max(pointCount, fenshiData.MinuteCount() + 1), 1);
+            fenshiData.Bars().Reset(); // the answer brings the minutes of the days now asked
         }
         common::TimeShareRequest request;
         request.code = m_codeProperty.codeId;
@@ -1072,6 +1076,19 @@ void CTechKLineMgr::onRealTimeKline(int id, const common::Result&, const std::ve
               1, 0);
 }
 
+namespace {
+// A minute of the time-sharing model as the one-minute bar its indicators compute over.
+common::KlineBar MinuteBar(const common::TimeShareData& point)
+{
+    common::KlineBar bar;
+    bar.time = point.time;
+    bar.open = bar.high = bar.low = bar.close = point.price;
+    bar.volume = uint64_t(std::max<int64_t>(0, point.volume));
+    bar.amount = point.amount;
+    return bar;
+}
+} // namespace
+
 void CTechKLineMgr::onHistoryTimeShare(int id, const common::Result& result,
                                        const std::vector<common::TimeShareData>& points,
                                        const feedstore::IndicatorSeriesMap&)
@@ -1114,6 +1131,25 @@ void CTechKLineMgr::onHistoryTimeShare(int id, const common::Result& result,
     }
     dataCount = fenshiData.Filled() - fenshiData.Offset();
     m_codeProperty.preClose = fenshiData.PreviousClose();
+    // The indicators of this view compute over one bar per minute: the answer's minutes join
+    // the bars held in time order, whichever day comes first (a multi-day request delivers the
+    // oldest first); a minute held already takes the answer's bar.
+    std::vector<common::KlineBar> series;
+    series.reserve(points.size() + fenshiData.Bars().Bars().size());
+    for (const auto& point : points)
+        series.push_back(MinuteBar(point));
+    std::sort(series.begin(), series.end(), [](const common::KlineBar& a, const common::KlineBar& b) { return a.time < b.time; });
+    const size_t answered = series.size();
+    for (const auto& bar : fenshiData.Bars().Bars())
+        if (!std::binary_search(series.begin(), series.begin() + answered, bar,
+                                [](const common::KlineBar& a, const common::KlineBar& b) { return a.time < b.time; }))
+            series.push_back(bar);
+    std::inplace_merge(series.begin(), series.begin() + answered, series.end(),
+                       [](const common::KlineBar& a, const common::KlineBar& b) { return a.time < b.time; });
+    CKLineData rebuilt;
+    rebuilt.Bars().swap(series);
+    fenshiData.Bars().Swap(rebuilt);
+    queue(std::make_shared<ChartTask>(m_gate, [](CTechKLineMgr& chart) { chart.doHistoryData({}); }), 0, 2);
     m_nEndPos = dataCount;
     m_nStartPos = 0;
     Invalidate(RECT{});
@@ -1171,11 +1207,7 @@ void CTechKLineMgr::onRealTimeTimeShare(int id, const common::Result&,
         return;
     // The indicators of the time-sharing panes follow the point on the task thread, which
     // repaints; the point goes as a one-minute bar.
-    common::KlineBar bar;
-    bar.time = today.back().time;
-    bar.open = bar.high = bar.low = bar.close = today.back().price;
-    bar.volume = uint64_t(std::max<int64_t>(0, today.back().volume));
-    bar.amount = today.back().amount;
+    const common::KlineBar bar = MinuteBar(today.back());
     queue(std::make_shared<ChartTask>(m_gate, [bar](CTechKLineMgr& chart) { chart.doRealTimeQuote(bar); }), 1, 0);
 }
 
@@ -1186,6 +1218,11 @@ void CTechKLineMgr::doHistoryData(std::vector<common::KlineBar> bars)
     PaneList panes;
     {
         std::lock_guard<std::mutex> guard(dataLock);
+        if (techType == 1 && formulaCalc) {
+            // The time-sharing view: the calculator takes the minutes' series.
+            formulaCalc->ClearData();
+            formulaCalc->SetCode(m_codeProperty, 192, fenshiData.Bars().Bars(), 0);
+        }
         if (techType != 1) {
             auto& held = klineData.Bars();
             if (!held.empty()) {
@@ -1240,7 +1277,15 @@ void CTechKLineMgr::doRealTimeQuote(const common::KlineBar& bar)
     {
         std::lock_guard<std::mutex> guard(dataLock);
         if (techType == 1) {
-            // The time-sharing model already holds the point: its panes compute again.
+            // The time-sharing model already holds the point; the minute's bar joins the
+            // series (a minute pushed again replaces its bar) and the panes compute again.
+            auto& series = fenshiData.Bars().Bars();
+            if (!series.empty() && CKLineData::SamePeriod(series.back(), bar, 192))
+                series.back() = bar;
+            else if (series.empty() || bar.time > series.back().time)
+                series.push_back(bar);
+            if (formulaCalc)
+                formulaCalc->SetCode(m_codeProperty, 192, series, 0);
             panes = panesForUpdate();
         }
     }
@@ -1568,9 +1613,16 @@ void CTechKLineMgr::setSecondaryPanes(float share, const std::vector<std::string
         const std::string name = list[i].substr(0, list[i].find(','));
         if (name.empty())
             continue;
-        auto made = makePane(techType, name, klineData.BarWidth());
+        // "VOL" of the time-sharing view is its volume pane, over the price pane's points.
+        const bool volume = techType == 1 && name == "VOL";
+        auto made = makePane(techType, volume ? "VOLUMN" : name, klineData.BarWidth());
         if (!made)
             continue;
+        if (volume) {
+            made->name = name;
+            if (made->pane && price->pane)
+                made->pane->SetSlotCount(price->pane->GetSlotCount());
+        }
         made->rect = RECT{r.left, y, r.right, y + h};
         y += h;
         panes.push_back(made);
@@ -2134,9 +2186,10 @@ void CTechKLineMgr::CollectTitleItems(const std::shared_ptr<PaneEntry>& owner, s
         return;
     PaneList& panes = CurrentPanes();
     int index = selectedIndex;
-    // Without the cross-hair the K-line titles read the last bar in view: the selected bar is
-    // where a hidden cursor was last, or 0 (the first bar) when it never was shown.
-    if (techType == 2 && !crossCursorOn)
+    // Without the cross-hair the titles read the last bar (the last minute) in view: the
+    // selected bar is where a hidden cursor was last, or 0 (the first bar) when it never was
+    // shown.
+    if ((techType == 2 || techType == 1) && !crossCursorOn)
         index = std::max(m_nStartPos, m_nEndPos - 1);
     if (techType == 1 && owner->kind == kPanePrice)
         TrendTitleItems(items, owner->pane.get());
@@ -2282,14 +2335,15 @@ int CTechKLineMgr::GetTrendPointCount()
     return slots > 0 ? slots : dataCount;
 }
 
-int CTechKLineMgr::GetTrendTimeText(std::string& text, int index, int)
+int CTechKLineMgr::GetTrendTimeText(std::string& text, int index, int mode)
 {
     text.clear();
     // A day holds its minutes and the opening point (09:30 to 15:00: 241 points).
     const int perDay = fenshiData.MinuteCount() > 0 ? fenshiData.MinuteCount() + 1 : 241;
     if (index < 0)
         return 0;
-    const int point = index % perDay;
+    // The time axis is labelled to the close: its last label (mode 4) names it.
+    const int point = mode == 4 ? perDay - 1 : index % perDay;
     const int minutes = point <= 120 ? 9 * 60 + 30 + point : 13 * 60 + point - 120;
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%02d:%02d", minutes / 60 % 24, minutes % 60);

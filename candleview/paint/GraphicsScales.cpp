@@ -469,6 +469,11 @@ void CGraphics::DrawGrid(int, int trendMode)
                 else
                     DrawHourLine(x, top, x, bottom, hour->penWidth, hour->penStyle);
             }
+            if (E > 0) {
+                // The open, where the call-auction strip of the (single) day ends.
+                const int x = m_plot.left + int(E * e);
+                DrawHourLine(x, top, x, bottom, hour->penWidth, hour->penStyle);
+            }
         }
     } else if (mgr) {
         std::vector<int> positions;

@@ -554,6 +554,39 @@ TEST_F(CommandFixture, WatchListCommandsSendTheChangeRecord)
     EXPECT_FALSE(chart->selfButtonsPending);
 }
 
+// Another security in the same view: 加自选 / 删自选 tell the new security's place in the default
+// group (the buttons kept the one shown before: a watched index's 删自选 over a stock not in it).
+TEST_F(CommandFixture, TheWatchListButtonsFollowTheSecurityShown)
+{
+    lists.groups[defaultSelfGroupName()].insert("600000");
+    MakeChart(1);
+    EXPECT_EQ(chart->selfSelectRemoveShown, 1);
+    std::vector<std::pair<std::string, bool>> buttons;
+    chart->serviceHooks.showToolBarButton = [&](const std::string& caption, bool shown) { buttons.push_back({caption, shown}); };
+    const std::string add = "\xbc\xd3\xd7\xd4\xd1\xa1", remove = "\xc9\xbe\xd7\xd4\xd1\xa1";
+    auto shown = [&](const std::string& caption) {
+        for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
+            if (it->first == caption)
+                return int(it->second);
+        return -1; // never told
+    };
+    common::CodeProperty other;
+    other.codeId = common::CodeID(common::KIND_STOCK, common::MARKET_SH, "600001");
+    other.shortName = "600001";
+    other.priceScale = 1000;
+    chart->SetCodeProperty(other);
+    EXPECT_EQ(shown(add), 1);
+    EXPECT_EQ(shown(remove), 0);
+    EXPECT_EQ(chart->selfSelectAddShown, 1);
+    EXPECT_EQ(chart->selfSelectRemoveShown, 0);
+    // And back to the watched one.
+    common::CodeProperty watched = other;
+    watched.codeId.code = "600000";
+    chart->SetCodeProperty(watched);
+    EXPECT_EQ(shown(add), 0);
+    EXPECT_EQ(shown(remove), 1);
+}
+
 TEST_F(CommandFixture, WatchAlertRefusalsAndRemovalMessage)
 {
     MakeChart();

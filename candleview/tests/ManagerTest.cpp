@@ -403,6 +403,13 @@ TEST_F(ChartFixture, TrendAxisTextsAreTheSessionTimesOfThePoints)
         EXPECT_EQ(chart->GetTrendTimeText(text, point, 3), 1) << point;
         EXPECT_EQ(text, expected) << point;
     }
+    // The axis's last label (mode 4) is the close, also where a view of several 240-minute days
+    // ends on a point the day count gives (it read 14:59 at the end of two days).
+    for (int point : {240, 2 * 240, 5 * 240}) {
+        std::string last;
+        EXPECT_EQ(chart->GetTrendTimeText(last, point, 4), 1) << point;
+        EXPECT_EQ(last, "15:00") << point;
+    }
     std::string text = "x";
     EXPECT_EQ(chart->GetTrendTimeText(text, -1, 3), 0);
     EXPECT_TRUE(text.empty());
@@ -1107,6 +1114,13 @@ TEST_F(ChartFixture, FiveDaysAnsweredInAnyOrderKeepEveryDayInItsPlace)
                                   {});
     EXPECT_EQ(chart->fenshiData.LoadedDays(), 5);
     EXPECT_EQ(chart->dataCount, 4 * perDay + 120);
+    // The indicators' minute series holds every day answered, in time order.
+    const auto& series = chart->fenshiData.Bars().Bars();
+    EXPECT_EQ(series.size(), size_t(4 * 241 + 120));
+    EXPECT_TRUE(std::is_sorted(series.begin(), series.end(),
+                               [](const common::KlineBar& a, const common::KlineBar& b) { return a.time < b.time; }));
+    EXPECT_EQ(series.front().time / 1000000000ull, uint64_t(days[0]));
+    EXPECT_EQ(series.back().time / 1000000000ull, uint64_t(days[4]));
     EXPECT_EQ(chart->m_nEndPos, chart->dataCount);
     const std::vector<TrendPoint>& prices = chart->fenshiData.Prices();
     for (int k = 0; k < 5; ++k) {
@@ -1740,6 +1754,160 @@ TEST_F(ChartFixture, PushedTimeSharingPointsComputeTheIndicatorsAgain)
     Drain();
     EXPECT_EQ(chart->dataCount, 3);
     EXPECT_GT(CountingPane::calculations, afterHistory) << "the pushed minute reaches the indicator";
+    chart->Release();
+}
+
+// An indicator picked in the time-sharing view goes below the minute volumes: "VOL" of the new
+// pane list is the time-sharing volume pane (it was an indicator pane of the VOL formula, empty
+// in this view, in place of the volume columns), and it is saved as that pane.
+TEST_F(ChartFixture, AnIndicatorPickedInTheTimeSharingViewKeepsTheMinuteVolumes)
+{
+    MemoryPosition store;
+    auto* chart = new CTechKLineMgr(0, 0, 0); // the time-sharing view
+    chart->Create(nullptr);
+    chart->Layout()->positionCfg = &store;
+    chart->SetRect(RECT{0, 0, 800, 600});
+    ASSERT_EQ(chart->techType, 1);
+    common::CodeProperty code;
+    code.codeId = Code600000();
+    chart->SetCodeProperty(code);
+    auto kinds = [&] {
+        std::vector<std::string> out;
+        for (auto& e : chart->fenshiPanes) {
+            const bool volume = dynamic_cast<CDrawTStockTrendVolume*>(e->pane.get()) != nullptr;
+            out.push_back(e->kind == kPanePrice ? "MAIN" : (volume ? "volume:" : "formula:") + e->name);
+        }
+        return out;
+    };
+    ASSERT_EQ(kinds(), (std::vector<std::string>{"MAIN", "volume:"}));
+    formula::ExpPropery macd;
+    macd.name = "MACD";
+    macd.kind = 1;
+    EXPECT_EQ(chart->SwitchIndicator(macd, 0), 0x20);
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"MAIN", "volume:VOL", "formula:MACD"}));
+    Drain();
+    auto* volume = chart->fenshiPanes[1]->pane.get();
+    ASSERT_NE(volume, nullptr);
+    EXPECT_EQ(volume->GetSlotCount(), chart->fenshiPanes[0]->pane->GetSlotCount());
+    // Another indicator replaces the bottom one; the volumes stay.
+    macd.name = "KDJ";
+    EXPECT_EQ(chart->SwitchIndicator(macd, 0), 0x200);
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"MAIN", "volume:VOL", "formula:KDJ"}));
+    Drain();
+    chart->OnLayoutNotify(1007, nullptr); // leaving the page keeps the arrangement
+    std::vector<std::string> saved;
+    for (const auto& group : store.views[1].groups)
+        saved.insert(saved.end(), group.begin(), group.end());
+    EXPECT_EQ(saved, (std::vector<std::string>{"MAIN", "VOLUMN", "KDJ"}));
+    chart->Release();
+}
+
+// The time-sharing view's indicators are computed over the day's minutes: the calculator gets
+// one bar per minute (period 192) from the history answer, a pushed new minute adds a bar and a
+// pushed update of the last minute replaces it (the calculator had no series in this view: a
+// MACD pane under the time-sharing chart stayed empty).
+TEST_F(ChartFixture, TheTimeSharingIndicatorsAreComputedOverTheDaysMinutes)
+{
+    formula::CFormulaCore core;
+    const formula::FormulaDefinition macd{"MACD", "", 1, 0, 0,
+                                          "DIF:EMA(C,SHORT)-EMA(C,LONG);DEA:EMA(DIF,MID);MACD:(DIF-DEA)*2,COLORSTICK",
+                                          {{"SHORT", 12}, {"LONG", 26}, {"MID", 9}}};
+    ASSERT_TRUE(core.GetStorage()->AddFormula(macd));
+    auto* chart = new CTechKLineMgr(0, 0, 0); // the time-sharing view
+    chart->formulaMng = &core;
+    chart->formulaCalc = core.CreateFormulaCalc(nullptr);
+    chart->tradeDate = 20240305;
+    chart->Create(nullptr);
+    chart->SetRect(RECT{0, 0, 800, 600});
+    ASSERT_EQ(chart->techType, 1);
+    ASSERT_EQ(chart->formulaCalc->AddFormula("MACD", 1, {}), 1);
+    common::CodeProperty code;
+    code.codeId = Code600000();
+    code.priceScale = 1000;
+    chart->SetCodeProperty(code);
+    common::CodeID id600000 = code.codeId;
+    ASSERT_TRUE(chart->GetRequestData(nullptr, &id600000, 1));
+    const int id = *chart->timeShareRequestIds.begin();
+    auto point = [](int hhmm, double price) {
+        common::TimeShareData p;
+        p.time = (uint64_t(20240305) * 1000000 + uint64_t(hhmm) * 100) * 1000;
+        p.price = price;
+        p.volume = 100;
+        p.previousClose = 10000;
+        return p;
+    };
+    std::vector<common::TimeShareData> day;
+    for (int m = 0; m < 40; ++m)
+        day.push_back(point(930 + m, 10000 + 20 * m));
+    chart->onHistoryTimeShare(id, RecordingWrapper::ok(), day, {});
+    Drain();
+    // DIF of the last minute: the calculator's result has a cell per minute, the last one set.
+    auto lastDif = [&](int& cells) {
+        std::vector<formula::FormulaLine*> lines;
+        const int n = chart->formulaCalc->GetLineCount("MACD", 1);
+        for (int i = 0; i < n; ++i) {
+            lines.push_back(new formula::FormulaLine());
+            lines.back()->Resize(64);
+        }
+        chart->formulaCalc->GetResult("MACD", 1, &lines);
+        double value = 2147483647.0;
+        cells = 0;
+        if (!lines.empty()) {
+            cells = lines[0]->count;
+            for (int j = 0; j < lines[0]->count; ++j)
+                if (lines[0]->values[j].value != 2147483647.0)
+                    value = lines[0]->values[j].value, cells = j + 1;
+        }
+        for (auto* line : lines)
+            delete line;
+        return value;
+    };
+    int cells = 0;
+    const double afterHistory = lastDif(cells);
+    EXPECT_EQ(cells, 40);
+    EXPECT_NE(afterHistory, 2147483647.0);
+    {
+        // Without the cross-hair the MACD pane's title reads the last minute (it read the
+        // first, where DIF is 0.000 by its definition).
+        formula::ExpPropery request;
+        request.name = "MACD";
+        request.kind = 1;
+        EXPECT_EQ(chart->SwitchIndicator(request, 0), 0x20);
+        Drain();
+        std::shared_ptr<PaneEntry> pane;
+        for (auto& e : chart->fenshiPanes)
+            if (e->name == "MACD")
+                pane = e;
+        ASSERT_NE(pane, nullptr);
+        std::vector<CToptextType<double>*> items;
+        chart->CollectTitleItems(pane, items);
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "DIF:%.3f ", afterHistory);
+        std::string texts;
+        for (auto* item : items) {
+            texts += "[" + item->text + "]";
+            delete item;
+        }
+        EXPECT_NE(texts.find(std::string("[") + expected + "]"), std::string::npos) << texts;
+        EXPECT_GT(afterHistory, 0.01);
+    }
+    chart->onRealTimeTimeShare(id, RecordingWrapper::ok(), {point(1010, 12000)}, {});
+    Drain();
+    const double afterNewMinute = lastDif(cells);
+    EXPECT_EQ(cells, 41);
+    EXPECT_GT(afterNewMinute, afterHistory) << "a minute far above the others lifts DIF";
+    chart->onRealTimeTimeShare(id, RecordingWrapper::ok(), {point(1010, 8000)}, {});
+    Drain();
+    const double afterUpdate = lastDif(cells);
+    EXPECT_EQ(cells, 41) << "the same minute again replaces its bar";
+    EXPECT_LT(afterUpdate, afterHistory);
+    // Asked again (another day count, say), the series is that answer's minutes only.
+    ASSERT_TRUE(chart->GetRequestData(nullptr, &id600000, 1));
+    const int again = *chart->timeShareRequestIds.rbegin();
+    chart->onHistoryTimeShare(again, RecordingWrapper::ok(), {day.begin(), day.begin() + 30}, {});
+    Drain();
+    lastDif(cells);
+    EXPECT_EQ(cells, 30);
     chart->Release();
 }
 

@@ -3,6 +3,7 @@
 // the pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -96,6 +97,7 @@ protected:
         owner.code.priceScale = 1000;
         owner.code.priceDecimals = 2;
         owner.code.shortName = "TEST";
+        owner.techType = 1; // a time-sharing chart
     }
     TrendOwner owner;
 };
@@ -289,6 +291,46 @@ TEST_F(TrendPaneTest, PriceAndVolumePanesOfADayWithTheCallAuction)
     DeleteObject(picture);
     EXPECT_GT(owner.markZero, owner.markY); // the cursor's volume mark above the zero line
     EXPECT_GE(owner.markY, 220);
+}
+
+// The half-hour lines stand on the minutes they mark, right of the call-auction strip (they were
+// spread over the whole width, the strip's minutes counted as trading minutes: the 14:30 line
+// stood a few minutes early, the 10:00 one most of the strip's width early).
+TEST_F(TrendPaneTest, TheHalfHourGridStandsOnItsMinutesAfterTheCallAuction)
+{
+    owner.callAuctionOn = 1;
+    owner.Day(60, 9950, 10060);
+    for (int i = 0; i < 10; ++i) {
+        owner.auction.push_back(TrendPricePoint{double(9990 + i * 2), 0});
+        owner.auctionVolumes.push_back(uint64_t(800 + i * 300));
+    }
+    CDrawTStockTrend price(&owner, nullptr, 2);
+    owner.pane = &price;
+    price.SetRect(RECT{0, 0, 480, 220});
+    ASSERT_EQ(price.AuctionSlots().size(), 11u);
+    std::vector<int> gridX;
+    HBITMAP picture = paintCase(480, 220, [&](HDC dc) {
+        EXPECT_EQ(price.Draw(dc), 0);
+        // Right of the day's 60 minutes a column holds the ground, the horizontal lines and,
+        // where one stands, a vertical line (solid or dotted).
+        const int left = int(price.Slots()[61].x) + 2, right = int(price.Slots()[240].x) - 2;
+        std::vector<int> marked;
+        for (int x = left; x < right; ++x) {
+            int n = 0;
+            for (int y = 20; y < 200; ++y)
+                n += GetPixel(dc, x, y) != GetPixel(dc, right + 1, 110) ? 1 : 0;
+            marked.push_back(n);
+        }
+        const int plain = *std::min_element(marked.begin(), marked.end());
+        for (int x = left; x < right; ++x)
+            if (marked[size_t(x - left)] >= plain + 40 && (gridX.empty() || x > gridX.back() + 4))
+                gridX.push_back(x);
+    });
+    DeleteObject(picture);
+    // 11:00, 11:30 (13:00), 13:30, 14:00, 14:30: minutes 90, 120, 150, 180, 210 of the day.
+    ASSERT_EQ(gridX.size(), 5u);
+    for (size_t k = 0; k < gridX.size(); ++k)
+        EXPECT_NEAR(gridX[k], price.Slots()[90 + 30 * k].x, 1.5) << "line " << k;
 }
 
 TEST_F(TrendPaneTest, MultiDayTrendWithItsDayGaps)

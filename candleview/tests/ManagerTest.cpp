@@ -1711,6 +1711,17 @@ struct CountingPane : CTechKLineImp {
     }
     static inline std::atomic<int> calculations{0};
 };
+
+// A minute of 2024-03-05 at hhmm, of 100 shares, the previous close 10.000.
+common::TimeShareData point(int hhmm, double price)
+{
+    common::TimeShareData p;
+    p.time = (uint64_t(20240305) * 1000000 + uint64_t(hhmm) * 100) * 1000;
+    p.price = price;
+    p.volume = 100;
+    p.previousClose = 10000;
+    return p;
+}
 } // namespace
 
 TEST_F(ChartFixture, PushedTimeSharingPointsComputeTheIndicatorsAgain)
@@ -1735,14 +1746,6 @@ TEST_F(ChartFixture, PushedTimeSharingPointsComputeTheIndicatorsAgain)
     common::CodeID id600000 = code.codeId;
     ASSERT_TRUE(chart->GetRequestData(nullptr, &id600000, 1));
     const int id = *chart->timeShareRequestIds.begin();
-    auto point = [](int hhmm, double price) {
-        common::TimeShareData p;
-        p.time = (uint64_t(20240305) * 1000000 + uint64_t(hhmm) * 100) * 1000;
-        p.price = price;
-        p.volume = 100;
-        p.previousClose = 10000;
-        return p;
-    };
     chart->onHistoryTimeShare(id, RecordingWrapper::ok(), {point(930, 10000), point(931, 10010)}, {});
     Drain();
     const int afterHistory = CountingPane::calculations;
@@ -1828,14 +1831,6 @@ TEST_F(ChartFixture, TheTimeSharingIndicatorsAreComputedOverTheDaysMinutes)
     common::CodeID id600000 = code.codeId;
     ASSERT_TRUE(chart->GetRequestData(nullptr, &id600000, 1));
     const int id = *chart->timeShareRequestIds.begin();
-    auto point = [](int hhmm, double price) {
-        common::TimeShareData p;
-        p.time = (uint64_t(20240305) * 1000000 + uint64_t(hhmm) * 100) * 1000;
-        p.price = price;
-        p.volume = 100;
-        p.previousClose = 10000;
-        return p;
-    };
     std::vector<common::TimeShareData> day;
     for (int m = 0; m < 40; ++m)
         day.push_back(point(930 + m, 10000 + 20 * m));

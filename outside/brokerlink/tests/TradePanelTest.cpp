@@ -114,6 +114,10 @@ TEST_F(TradePanelTest, ThePriceIsTheQuotesAndEveryOrderIsConfirmed)
         {"a typed price stays", true, "120.50", false, IDOK,
          account + "\r\n方向：买入\r\n价格：120.50\r\n数量：200\r\n\r\n确认提交该委托吗？", true, 120.50},
         {"no box when skipped", true, "120.40", true, 0, "", true, 120.40},
+        {"a price field emptied: a sale at the bid", false, "", false, IDOK,
+         account + "\r\n方向：卖出\r\n价格：121.99\r\n数量：200\r\n\r\n确认提交该委托吗？", true, 121.99},
+        {"then the field follows the quotes again", true, nullptr, false, IDOK,
+         account + "\r\n方向：买入\r\n价格：122.01\r\n数量：200\r\n\r\n确认提交该委托吗？", true, 122.01},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);

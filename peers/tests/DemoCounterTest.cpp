@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <set>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -500,4 +501,39 @@ TEST(DemoCounterTest, ACombinationsTradedValueIsItsFillsOne)
     EXPECT_EQ(columnOf(rows, 0, "business_balance"), "3000.00");
     EXPECT_EQ(columnOf(rows, 1, "business_balance"), "2500.00");
     EXPECT_EQ(columnOf(rows, 2, "business_balance"), "0.00");
+}
+
+// The trading quote server's table of securities lists every stock and fund of the market, named
+// and at its previous close, so that a client finds by its code a security the counter has not
+// traded yet (the trade panel names it and takes its quote); the counter's own securities and
+// contracts are there as it quotes them.
+TEST(DemoCounterTest, TheTableOfSecuritiesListsTheMarketsStocksAndFunds)
+{
+    peerkit::openMarketAt(20251218, 10 * 3600 + 30 * 60); // a trading day, an hour of the session
+    auto counter = std::make_shared<counterpeer::CounterPeer>();
+    counterpeer::followDemoMarket(*counter);
+    uint32_t date = 0, time = 0;
+    counterpeer::beijingMinuteClock(peerkit::marketNowMs(), date, time);
+    const peermarket::PeerMarket market(peermarket::kDemoMarketSeed, date);
+    const auto table = counterpeer::counterSecurityTable(counter)();
+    const auto quoted = counter->quotedSecurities();
+    std::map<int, size_t> listed;
+    for (const peermarket::Security& security : market.securities()) {
+        if ((security.kind != peermarket::Stock && security.kind != peermarket::Fund) || quoted.count(security.code))
+            continue;
+        SCOPED_TRACE(security.key());
+        const auto found = table.find(security.code);
+        ASSERT_NE(found, table.end()) << "not traded by the counter, yet listed";
+        EXPECT_EQ(found->second.name, security.name);
+        EXPECT_DOUBLE_EQ(found->second.previousClose, market.snapshot(security, 60).previousClose);
+        ++listed[security.kind];
+    }
+    EXPECT_GT(listed[peermarket::Stock], 0u);
+    EXPECT_GT(listed[peermarket::Fund], 0u);
+    for (const auto& [code, security] : quoted) {
+        ASSERT_EQ(table.count(code), 1u) << code;
+        EXPECT_DOUBLE_EQ(table.at(code).price, security.price) << code;
+    }
+    EXPECT_EQ(table.count("IF2601"), 1u) << "the contracts too";
+    peerkit::closeMarketClock();
 }

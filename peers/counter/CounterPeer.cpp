@@ -858,6 +858,7 @@ std::map<std::string, QuotedSecurity> demoMarketTable(uint64_t nowMs)
         const peermarket::Snapshot snapshot = market.snapshot(security, minutes);
         QuotedSecurity listed{snapshot.latest, security.name};
         listed.previousClose = snapshot.previousClose;
+        listed.decimals = security.tick() < 0.01 ? 3 : 2; // funds are priced to 0.001
         table.emplace(security.code, listed);
     }
     return table;
@@ -867,9 +868,14 @@ QuoteSource counterSecurityTable(std::shared_ptr<CounterPeer> counter)
 {
     return [counter] {
         std::map<std::string, QuotedSecurity> table = demoMarketTable(peerkit::marketNowMs());
-        // What the counter knows (its prices, its contracts) as it quotes it.
-        for (auto& [code, quoted] : counterQuotes(counter)())
+        // What the counter knows (its prices, its contracts) as it quotes it, in the market's
+        // decimals.
+        for (auto& [code, quoted] : counterQuotes(counter)()) {
+            auto listed = table.find(code);
+            const int decimals = listed != table.end() ? listed->second.decimals : quoted.decimals;
             table[code] = quoted;
+            table[code].decimals = decimals;
+        }
         return table;
     };
 }

@@ -526,8 +526,17 @@ TEST(DemoCounterTest, TheTableOfSecuritiesListsTheMarketsStocksAndFunds)
         ASSERT_NE(found, table.end()) << "not traded by the counter, yet listed";
         EXPECT_EQ(found->second.name, security.name);
         EXPECT_DOUBLE_EQ(found->second.previousClose, market.snapshot(security, 60).previousClose);
+        EXPECT_EQ(found->second.decimals, security.kind == peermarket::Fund ? 3 : 2) << "as the quote board shows it";
         ++listed[security.kind];
     }
+    // A fund the counter came to quote keeps its three decimals.
+    const peermarket::Security* fund = nullptr;
+    for (const peermarket::Security& security : market.securities())
+        if (!fund && security.kind == peermarket::Fund && !quoted.count(security.code))
+            fund = &security;
+    ASSERT_NE(fund, nullptr);
+    counter->followMarketOf(fund->code);
+    EXPECT_EQ(counterpeer::counterSecurityTable(counter)().at(fund->code).decimals, 3) << fund->key();
     EXPECT_GT(listed[peermarket::Stock], 0u);
     EXPECT_GT(listed[peermarket::Fund], 0u);
     for (const auto& [code, security] : quoted) {

@@ -707,6 +707,7 @@ std::map<std::string, QuotedSecurity> CounterPeer::quotedSecurities()
     std::map<std::string, QuotedSecurity> securities;
     for (const auto& [code, price] : m_account->marketPrices) {
         QuotedSecurity quoted{price, m_account->nameOf(code)};
+        quoted.decimals = priceDecimalsOf(code);
         auto close = m_account->previousCloses.find(code);
         quoted.previousClose = close != m_account->previousCloses.end() ? close->second : price;
         securities[code] = quoted;
@@ -858,7 +859,7 @@ std::map<std::string, QuotedSecurity> demoMarketTable(uint64_t nowMs)
         const peermarket::Snapshot snapshot = market.snapshot(security, minutes);
         QuotedSecurity listed{snapshot.latest, security.name};
         listed.previousClose = snapshot.previousClose;
-        listed.decimals = security.tick() < 0.01 ? 3 : 2; // funds are priced to 0.001
+        listed.decimals = priceDecimalsOf(security.code); // funds are priced to 0.001
         table.emplace(security.code, listed);
     }
     return table;
@@ -868,14 +869,9 @@ QuoteSource counterSecurityTable(std::shared_ptr<CounterPeer> counter)
 {
     return [counter] {
         std::map<std::string, QuotedSecurity> table = demoMarketTable(peerkit::marketNowMs());
-        // What the counter knows (its prices, its contracts) as it quotes it, in the market's
-        // decimals.
-        for (auto& [code, quoted] : counterQuotes(counter)()) {
-            auto listed = table.find(code);
-            const int decimals = listed != table.end() ? listed->second.decimals : quoted.decimals;
+        // What the counter knows (its prices, its contracts) as it quotes it.
+        for (auto& [code, quoted] : counterQuotes(counter)())
             table[code] = quoted;
-            table[code].decimals = decimals;
-        }
         return table;
     };
 }

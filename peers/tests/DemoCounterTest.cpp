@@ -546,3 +546,42 @@ TEST(DemoCounterTest, TheTableOfSecuritiesListsTheMarketsStocksAndFunds)
     EXPECT_EQ(table.count("IF2601"), 1u) << "the contracts too";
     peerkit::closeMarketClock();
 }
+
+// A fund trades in steps of 0.001: the counter quotes it in three decimals, its book's levels a
+// thousandth apart (as the quote board's) and its limits on that step.
+TEST(DemoCounterTest, AFundIsQuotedInThousandths)
+{
+    counterpeer::CounterPeer counter;
+    counter.setMarketSource([](const std::string& code, double& price, double& previousClose, std::string& name) {
+        if (code != "510010")
+            return false;
+        price = 1.102;
+        previousClose = 1.106;
+        name = "演示ETF";
+        return true;
+    });
+    counter.followMarketOf("510010");
+    const auto quoted = counter.quotedSecurities();
+    ASSERT_EQ(quoted.count("510010"), 1u);
+    EXPECT_EQ(quoted.at("510010").decimals, 3);
+    EXPECT_EQ(quoted.at("600000").decimals, 2) << "a stock keeps two";
+    const std::string table = counterpeer::securityTableText(quoted);
+    EXPECT_NE(table.find(",510010,演示ETF,1000,3,1106,1217,995\n"), std::string::npos) << table;
+    std::string request(20 + 8, '\0');
+    request[0] = char(527 & 0xff), request[1] = char(527 >> 8);
+    request[16] = 1;
+    const int type = counterpeer::quoteMarketTypeOf("510010");
+    request[20] = char(type & 0xff), request[21] = char(type >> 8);
+    request.replace(22, 6, "510010");
+    const std::string answer = counterpeer::quoteAnswer(request, quoted);
+    ASSERT_EQ(answer.size(), 20u + 36 + 136);
+    auto word = [&](size_t offset) {
+        const auto* p = reinterpret_cast<const unsigned char*>(answer.data() + 20 + offset);
+        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    };
+    EXPECT_EQ(word(40 + 12), 1102u);
+    for (int level = 0; level < 5; ++level) {
+        EXPECT_EQ(word(40 + 24 + 8 * level), uint32_t(1102 - (level + 1))) << "bid " << level;
+        EXPECT_EQ(word(40 + 64 + 8 * level), uint32_t(1102 + (level + 1))) << "ask " << level;
+    }
+}

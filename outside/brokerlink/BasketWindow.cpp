@@ -34,10 +34,10 @@ std::string priceText(double value)
     return text;
 }
 
-// Shanghai stocks start with 6, Shenzhen's otherwise (the demo's markets).
+// The market of the code's exchange.
 int marketOf(const std::string& code)
 {
-    return !code.empty() && code[0] == '6' ? 0x1101 : 0x1201;
+    return shanghaiCode(code) ? 0x1101 : 0x1201;
 }
 
 trading::IInfoCenter* infoCenter()

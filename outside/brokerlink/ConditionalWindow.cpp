@@ -128,7 +128,7 @@ bool CConditionalWindow::Place(Kind kind, const std::string& code, const std::st
         return false;
     request->SetMxOpenid(openId().c_str());
     request->SetFundAccount(m_account->GetFundAccount().c_str());
-    request->SetExchangeType(!code.empty() && code[0] == '6' ? "1" : "2");
+    request->SetExchangeType(shanghaiCode(code) ? "1" : "2");
     request->SetStockCode(code.c_str());
     request->SetEntrustWay(kind == ReboundBuy || kind == HungBuy ? 5 : 4);
     request->SetEntrustAmount(amount.c_str());

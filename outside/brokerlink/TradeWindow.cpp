@@ -27,6 +27,11 @@ std::string accountTradeUnit(trading::IAccount* account)
     return row ? row->GetValue("trade_unit") : std::string();
 }
 
+bool shanghaiCode(const std::string& code)
+{
+    return !code.empty() && (code[0] == '6' || code[0] == '9' || code[0] == '5' || code.compare(0, 2, "11") == 0);
+}
+
 std::string shownPrice(const std::string& counterPrice)
 {
     const size_t point = counterPrice.find('.');

@@ -235,6 +235,30 @@ TEST_F(TradePanelTest, AFundPanelSharingTheAccountFollowsItWhenTheTradePanelLogs
         ::operator delete(block);
 }
 
+// An order goes to the exchange of its code: a Shanghai fund, B share or bond is Shanghai's as
+// its shares are (the panel's other windows and the stop-loss task take the same rule).
+TEST_F(TradePanelTest, OrdersGoToTheExchangeOfTheirCode)
+{
+    ASSERT_TRUE(panel->LogIn("100001", "123456")) << panel->Status();
+    ::CheckDlgButton(panel->m_hWnd, brokerlink::CTradePanel::kSkipConfirm, BST_CHECKED);
+    const struct {
+        const char* code;
+        const char* exchange;
+    } cases[] = {{"600000", "1"}, {"510050", "1"}, {"900901", "1"}, {"113001", "1"},
+                 {"000001", "2"}, {"159001", "2"}, {"300001", "2"}, {"123001", "2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(brokerlink::shanghaiCode(c.code), c.exchange == std::string("1"));
+        ::SetDlgItemText(panel->m_hWnd, brokerlink::CTradePanel::kCode, c.code);
+        ::SetDlgItemText(panel->m_hWnd, brokerlink::CTradePanel::kPrice, "1.00");
+        ::SetDlgItemText(panel->m_hWnd, brokerlink::CTradePanel::kAmount, "100");
+        ASSERT_TRUE(panel->PlaceFromFields(true)) << panel->Status();
+        std::lock_guard<std::mutex> guard(counter.account().lock);
+        EXPECT_EQ(counter.account().orders.back().code, c.code);
+        EXPECT_EQ(counter.account().orders.back().exchangeType, c.exchange);
+    }
+}
+
 TEST_F(TradePanelTest, AClickOnTheBuyButtonPlacesOneOrder)
 {
     ASSERT_TRUE(panel->LogIn("100001", "123456")) << panel->Status();

@@ -29,9 +29,7 @@ std::string numberText(long long value)
 
 std::string priceText(double value)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    return text;
+    return shownPrice(value); // a fund's price to its thousandth
 }
 
 // The market of the code's exchange.

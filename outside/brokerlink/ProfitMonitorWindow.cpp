@@ -20,9 +20,7 @@ std::string priceText(double price)
 {
     if (price < 0.00001)
         return "";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", price);
-    return shownPrice(text);
+    return shownPrice(price);
 }
 
 // A limit in the divisor's units as a price; blank before the fill set it.

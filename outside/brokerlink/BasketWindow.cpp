@@ -29,15 +29,13 @@ std::string numberText(long long value)
 
 std::string priceText(double value)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    return text;
+    return shownPrice(value); // a fund's price to its thousandth
 }
 
-// Shanghai stocks start with 6, Shenzhen's otherwise (the demo's markets).
+// The market of the code's exchange.
 int marketOf(const std::string& code)
 {
-    return !code.empty() && code[0] == '6' ? 0x1101 : 0x1201;
+    return shanghaiCode(code) ? 0x1101 : 0x1201;
 }
 
 trading::IInfoCenter* infoCenter()

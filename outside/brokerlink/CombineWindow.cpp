@@ -248,7 +248,7 @@ bool CCombineWindow::AddRow(const std::string& code, const std::string& amount)
     }
     trading::ICombineDetailItem* row = m_manager->NewCombineDetailItem();
     row->SetStockCode(code.c_str());
-    row->SetExchangeType(code[0] == '6' || code[0] == '5' ? "1" : "2");
+    row->SetExchangeType(shanghaiCode(code) ? "1" : "2");
     row->SetAmount(value);
     const bool done = m_manager->AddCombineDetail(m_shownCode.c_str(), row);
     delete row;
@@ -338,7 +338,7 @@ int CCombineWindow::ImportRows()
         const std::string code = row->GetStockCode();
         if (code.size() != 6 || row->GetAmount() <= 0)
             continue;
-        row->SetExchangeType(code[0] == '6' || code[0] == '5' ? "1" : "2");
+        row->SetExchangeType(shanghaiCode(code) ? "1" : "2");
         ++taken;
     }
     const int before = ShowRows();

@@ -128,7 +128,7 @@ bool CConditionalWindow::Place(Kind kind, const std::string& code, const std::st
         return false;
     request->SetMxOpenid(openId().c_str());
     request->SetFundAccount(m_account->GetFundAccount().c_str());
-    request->SetExchangeType(!code.empty() && code[0] == '6' ? "1" : "2");
+    request->SetExchangeType(shanghaiCode(code) ? "1" : "2");
     request->SetStockCode(code.c_str());
     request->SetEntrustWay(kind == ReboundBuy || kind == HungBuy ? 5 : 4);
     request->SetEntrustAmount(amount.c_str());
@@ -210,14 +210,13 @@ int CConditionalWindow::Refresh()
             trading::IPrependOrderDetailItem* row = rows->GetItem(index);
             if (!row)
                 continue;
-            char price[32];
-            std::snprintf(price, sizeof price, "%.2f", row->GetPrice());
+            const std::string price = shownPrice(row->GetPrice());
             m_orders.InsertItem(line, row->GetYmdId().c_str());
             m_orders.SetItemText(line, 1, row->GetStockCode().c_str());
             m_orders.SetItemText(line, 2, row->GetValue("strategy_name").c_str());
             m_orders.SetItemText(line, 3, stateText(row->GetYmdStatus()));
             m_orders.SetItemText(line, 4, std::to_string(row->GetEntrustAmount()).c_str());
-            m_orders.SetItemText(line, 5, row->GetYmdStatus() == 3 ? price : "");
+            m_orders.SetItemText(line, 5, row->GetYmdStatus() == 3 ? price.c_str() : "");
             m_orders.SetItemText(line, 6, row->GetValue("entrust_no").c_str());
             m_orders.SetItemText(line, 7, row->GetRemark().c_str());
             ++line;

@@ -259,6 +259,10 @@ void CCounterPanel::offerQuotedPrice(UINT priceId, const std::string& quoted)
 std::string CCounterPanel::priceToPlace(UINT priceId, const std::string& quoted)
 {
     std::string price = itemText(priceId);
+    // A field the user emptied holds no price of his: the order goes at the quote, and the
+    // field follows the quotes again.
+    if (m_priceTyped && price.empty() && !quoted.empty())
+        m_priceTyped = false;
     if (!m_priceTyped && !quoted.empty() && quoted != price) {
         price = quoted;
         writePrice(priceId, price);

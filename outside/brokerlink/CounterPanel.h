@@ -65,7 +65,8 @@ protected:
     void followQuotesAgain(UINT priceId);
     // Shows the quote's price unless the user typed one (an empty price changes nothing).
     void offerQuotedPrice(UINT priceId, const std::string& quoted);
-    // The price an order takes: the quote's (shown in the field) unless the user typed one.
+    // The price an order takes: the quote's (shown in the field) unless the user typed one (an
+    // emptied field is none).
     std::string priceToPlace(UINT priceId, const std::string& quoted);
     // EN_CHANGE of the field: the user's typing, not the panel's own writing.
     void notePriceChanged();

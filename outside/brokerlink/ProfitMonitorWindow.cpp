@@ -14,23 +14,21 @@ namespace {
 constexpr UINT kNoticeMessage = 33768; // the business dialog's own message
 constexpr int kPausedBit = 0x1000;
 
+// A price as the order lists show one: to the thousandth a fund's price or an average fill needs,
+// else two decimals (1.046, 9.50).
+std::string priceText(double price)
+{
+    if (price < 0.00001)
+        return "";
+    return shownPrice(price);
+}
+
 // A limit in the divisor's units as a price; blank before the fill set it.
 std::string limitText(int price, int divisor)
 {
     if (price == 0 || divisor <= 0)
         return "";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(price) / divisor);
-    return text;
-}
-
-std::string priceText(double price)
-{
-    if (price < 0.00001)
-        return "";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", price);
-    return text;
+    return priceText(static_cast<double>(price) / divisor);
 }
 
 } // namespace

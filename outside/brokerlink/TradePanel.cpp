@@ -321,7 +321,7 @@ void CTradePanel::FollowSecurity()
     followQuotesAgain(kPrice);
     if (code.size() != 6 || code.find_first_not_of("0123456789") != std::string::npos || !m_engine)
         return;
-    const int market = code[0] == '6' || code[0] == '9' || code[0] == '5' ? 0x1101 : 0x1201;
+    const int market = shanghaiCode(code) ? 0x1101 : 0x1201;
     trading::StockUserInfo info;
     const bool known = m_engine->LookupStockInfo(code.c_str(), 6, market, &info, 0);
     std::lock_guard<std::mutex> guard(m_quoteLock);
@@ -415,7 +415,7 @@ bool CTradePanel::Place(bool buy, const std::string& code, const std::string& pr
     auto* request = dynamic_cast<trading::IReqStockEntrust*>(logic->CreateReqByType(20000));
     if (!request)
         return false;
-    request->SetExchangeType(!code.empty() && code[0] == '6' ? "1" : "2");
+    request->SetExchangeType(shanghaiCode(code) ? "1" : "2");
     request->SetStockCode(code.c_str());
     request->SetEntrustBs(buy ? 1 : 2);
     request->SetEntrustPrice(std::strtod(price.c_str(), nullptr));
@@ -463,7 +463,7 @@ int CTradePanel::WatchSelected()
     request.code = m_orders.GetItemText(selected, 1);
     const bool bought = m_orders.GetItemText(selected, 2) == std::string(sideText("1"));
     request.direction = bought ? 1 : 2;
-    request.exchangeType = !request.code.empty() && request.code[0] == '6' ? "1" : "2";
+    request.exchangeType = shanghaiCode(request.code) ? "1" : "2";
     request.market = request.exchangeType == "1" ? 0x1101 : 0x1201;
     request.orderPrice = std::strtod(m_orders.GetItemText(selected, 3).c_str(), nullptr);
     request.orderAmount = std::strtoll(m_orders.GetItemText(selected, 4).c_str(), nullptr, 10);

@@ -1,5 +1,6 @@
 #include "TradeWindow.h"
 
+#include <cstdio>
 #include <algorithm>
 #include <cstring>
 
@@ -25,6 +26,18 @@ std::string accountTradeUnit(trading::IAccount* account)
     trading::IFundList* funds = core ? core->GetFundList() : nullptr;
     trading::IDataItem* row = funds ? funds->GetAt(0) : nullptr;
     return row ? row->GetValue("trade_unit") : std::string();
+}
+
+std::string shownPrice(double price)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", price);
+    return shownPrice(std::string(text));
+}
+
+bool shanghaiCode(const std::string& code)
+{
+    return !code.empty() && (code[0] == '6' || code[0] == '9' || code[0] == '5' || code.compare(0, 2, "11") == 0);
 }
 
 std::string shownPrice(const std::string& counterPrice)

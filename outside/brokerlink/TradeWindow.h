@@ -22,6 +22,14 @@ std::string accountTradeUnit(trading::IAccount* account);
 // A counter's price text as a trader reads it: the zeros past the second decimal dropped
 // ("121.690" is 121.69; "1.234", "12.5" and texts that are no decimal number stay as they are).
 std::string shownPrice(const std::string& counterPrice);
+// A price as the lists show it: to the thousandth a fund's price or an average fill needs, else
+// in two decimals (1.046, 9.50).
+std::string shownPrice(double price);
+
+// A code of the Shanghai exchange: its shares (6xxxxx, B shares 9xxxxx), funds (5xxxxx) and bonds
+// (11xxxx); the rest are Shenzhen's. Orders go there (exchange type "1", else "2") and its quotes
+// are asked on its market (0x1101, else 0x1201).
+bool shanghaiCode(const std::string& code);
 
 // The trading service's spreadsheet reader and writer (null without the service).
 trading::ILoadExcel* spreadsheets();

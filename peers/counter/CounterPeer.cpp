@@ -707,6 +707,7 @@ std::map<std::string, QuotedSecurity> CounterPeer::quotedSecurities()
     std::map<std::string, QuotedSecurity> securities;
     for (const auto& [code, price] : m_account->marketPrices) {
         QuotedSecurity quoted{price, m_account->nameOf(code)};
+        quoted.decimals = priceDecimalsOf(code);
         auto close = m_account->previousCloses.find(code);
         quoted.previousClose = close != m_account->previousCloses.end() ? close->second : price;
         securities[code] = quoted;
@@ -845,6 +846,36 @@ QuoteSource counterQuotes(std::shared_ptr<CounterPeer> counter)
     };
 }
 
+std::map<std::string, QuotedSecurity> demoMarketTable(uint64_t nowMs)
+{
+    uint32_t date = 0;
+    int minutes = 0;
+    demoSessionAt(nowMs, date, minutes);
+    const peermarket::PeerMarket market(peermarket::kDemoMarketSeed, date);
+    std::map<std::string, QuotedSecurity> table;
+    for (const peermarket::Security& security : market.securities()) {
+        if (security.kind != peermarket::Stock && security.kind != peermarket::Fund)
+            continue;
+        const peermarket::Snapshot snapshot = market.snapshot(security, minutes);
+        QuotedSecurity listed{snapshot.latest, security.name};
+        listed.previousClose = snapshot.previousClose;
+        listed.decimals = priceDecimalsOf(security.code); // funds are priced to 0.001
+        table.emplace(security.code, listed);
+    }
+    return table;
+}
+
+QuoteSource counterSecurityTable(std::shared_ptr<CounterPeer> counter)
+{
+    return [counter] {
+        std::map<std::string, QuotedSecurity> table = demoMarketTable(peerkit::marketNowMs());
+        // What the counter knows (its prices, its contracts) as it quotes it.
+        for (auto& [code, quoted] : counterQuotes(counter)())
+            table[code] = quoted;
+        return table;
+    };
+}
+
 QuoteFollower counterQuoteFollower(std::shared_ptr<CounterPeer> counter)
 {
     // A security the counter does not know yet is looked up in the market when a client asks
@@ -874,7 +905,8 @@ void registerCounterPeer(peerkit::PeerRegistry& registry)
     // From then on its prices follow the market's clock: orders fill when the market reaches them.
     followDemoMarket(*counter);
     registry.addTcp("trading", [counter](peerkit::TcpPeer& peer) { counter->install(peer); });
-    registerServerLoginPeer(registry, counterQuotes(counter), counterQuoteFollower(counter));
+    registerServerLoginPeer(registry, counterQuotes(counter), counterQuoteFollower(counter),
+                            counterSecurityTable(counter));
 }
 
 } // namespace counterpeer

@@ -235,6 +235,12 @@ void followDemoMarket(CounterPeer& counter);
 // any security of its market source a client asks for (looked up then, known from then on).
 QuoteSource counterQuotes(std::shared_ptr<CounterPeer> counter);
 QuoteFollower counterQuoteFollower(std::shared_ptr<CounterPeer> counter);
+// The stocks and funds of the generated market at nowMs (their names, latest prices and previous
+// closes), as the trading quote server's table of securities lists them.
+std::map<std::string, QuotedSecurity> demoMarketTable(uint64_t nowMs);
+// That table, with the counter's own securities and contracts as it quotes them: a client finds
+// any security of the market by its code, not only those the counter has traded.
+QuoteSource counterSecurityTable(std::shared_ptr<CounterPeer> counter);
 void registerCounterPeer(peerkit::PeerRegistry& registry);
 
 } // namespace counterpeer

@@ -34,6 +34,14 @@ double limitPercentOf(const std::string& code)
     return security.limitPercent();
 }
 
+// The day's limits of a security from its previous close, on its price step.
+void dayLimits(const std::string& code, double previous, int decimals, int32_t& up, int32_t& down)
+{
+    const double limit = limitPercentOf(code), factor = decimals >= 3 ? 10.0 : 1.0;
+    up = units(std::round(previous * (100.0 + limit) * factor) / (100.0 * factor));
+    down = units(std::round(previous * (100.0 - limit) * factor) / (100.0 * factor));
+}
+
 } // namespace
 
 bool listedInShanghai(const std::string& code)
@@ -41,6 +49,16 @@ bool listedInShanghai(const std::string& code)
     if (code.empty())
         return false;
     return code[0] == '6' || code[0] == '5' || code[0] == '9' || code.compare(0, 2, "11") == 0;
+}
+
+int priceDecimalsOf(const std::string& code)
+{
+    if (code.size() != 6)
+        return 2;
+    const bool thousandths = code[0] == '5' || code.compare(0, 2, "15") == 0 || code.compare(0, 2, "16") == 0 ||
+                             code.compare(0, 2, "18") == 0 || code.compare(0, 2, "11") == 0 ||
+                             code.compare(0, 2, "12") == 0;
+    return thousandths ? 3 : 2;
 }
 
 int quoteMarketTypeOf(const std::string& code)
@@ -56,9 +74,8 @@ std::string securityTableText(const std::map<std::string, QuotedSecurity>& secur
     for (const auto& [code, security] : securities) {
         const double previous = security.previousClose > 0 ? security.previousClose : security.price;
         const int32_t close = units(previous);
-        const double limit = limitPercentOf(code);
-        const int32_t up = units(std::round(previous * (100.0 + limit)) / 100.0);
-        const int32_t down = units(std::round(previous * (100.0 - limit)) / 100.0);
+        int32_t up = 0, down = 0;
+        dayLimits(code, previous, security.decimals, up, down);
         text += std::to_string(quoteMarketTypeOf(code)) + "," + code + "," + security.name + "," +
                 std::to_string(kQuotePriceUnit) + "," + std::to_string(security.decimals) + "," + std::to_string(close) + "," + std::to_string(up) + "," +
                 std::to_string(down) + "\n";
@@ -119,13 +136,14 @@ std::string quoteAnswer(const std::string& request, const std::map<std::string, 
         }
         std::string entry(kEntry, '\0');
         entry.replace(4, 8, request, at, 8);
-        const int32_t tick = kQuotePriceUnit / 100;
+        // The book's levels are the security's price steps apart (0.001 for a fund).
+        const int decimals = found->second.decimals;
+        const int32_t tick = decimals >= 3 ? 1 : kQuotePriceUnit / 100;
         put32(entry, 40 + 12, static_cast<uint32_t>(last));
         // Levels past the day's limits stay empty, as the quote peers' books are.
         const double previous = found->second.previousClose > 0 ? found->second.previousClose : found->second.price;
-        const double limit = limitPercentOf(code);
-        const int32_t up = units(std::round(previous * (100.0 + limit)) / 100.0);
-        const int32_t down = units(std::round(previous * (100.0 - limit)) / 100.0);
+        int32_t up = 0, down = 0;
+        dayLimits(code, previous, decimals, up, down);
         for (int level = 0; level < 5; ++level) {
             const int32_t bid = last - tick * (level + 1), ask = last + tick * (level + 1);
             if (bid >= down) {

@@ -31,6 +31,9 @@ constexpr int kFuturesMarketType = 0x4301;
 // The market type of a code: a futures market for a code that begins with a letter, Shanghai's
 // for a code listed there, else Shenzhen's.
 int quoteMarketTypeOf(const std::string& code);
+// The decimals of a security's price by its code: funds (Shanghai 5xxxxx, Shenzhen 15xxxx,
+// 16xxxx, 18xxxx) and bonds (11xxxx, 12xxxx) trade in steps of 0.001, the rest in 0.01.
+int priceDecimalsOf(const std::string& code);
 // Whether a code is listed in Shanghai: its stocks (6), funds (5), B shares (9) and bonds (11);
 // the others are Shenzhen's (the counter's exchange types "1" and "2").
 bool listedInShanghai(const std::string& code);

@@ -132,6 +132,12 @@ void ServerLoginPeer::setQuoteFollower(QuoteFollower follower)
     m_follower = std::move(follower);
 }
 
+void ServerLoginPeer::setSecurityTableSource(QuoteSource source)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_table = std::move(source);
+}
+
 std::string ServerLoginPeer::answerEngine(uint16_t kind, const std::string& request)
 {
     QuoteSource source;
@@ -139,7 +145,7 @@ std::string ServerLoginPeer::answerEngine(uint16_t kind, const std::string& requ
     {
         std::lock_guard<std::mutex> guard(m_lock);
         ++m_counts[kind == 5 ? 5 : u16(request, 0)];
-        source = m_quotes;
+        source = kind == 5 && m_table ? m_table : m_quotes;
         follower = m_follower;
     }
     if (kind != 5 && follower)
@@ -285,11 +291,13 @@ void ServerLoginPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::Client
         peer.dropClient(client);
 }
 
-void registerServerLoginPeer(peerkit::PeerRegistry& registry, QuoteSource quotes, QuoteFollower follower)
+void registerServerLoginPeer(peerkit::PeerRegistry& registry, QuoteSource quotes, QuoteFollower follower,
+                             QuoteSource table)
 {
     auto servers = std::make_shared<ServerLoginPeer>();
     servers->setQuoteSource(std::move(quotes));
     servers->setQuoteFollower(std::move(follower));
+    servers->setSecurityTableSource(std::move(table));
     registry.addTcp("channel", [servers](peerkit::TcpPeer& peer) { servers->install(peer); });
 }
 

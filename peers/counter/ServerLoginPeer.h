@@ -65,6 +65,8 @@ public:
     void setQuoteSource(QuoteSource source);
     // Told the codes of each quote request (and of the subscriptions at each push) first.
     void setQuoteFollower(QuoteFollower follower);
+    // What the table of securities lists (none: the quote source's securities).
+    void setSecurityTableSource(QuoteSource source);
     // The push interval of the subscriptions (before install; 0: no pushes).
     void setPushIntervalMs(int milliseconds) { m_pushIntervalMs = milliseconds; }
     // The quotes pushed so far (changed quotes of subscriptions).
@@ -95,12 +97,15 @@ private:
     std::string m_lastPush;
     QuoteSource m_quotes;
     QuoteFollower m_follower;
+    QuoteSource m_table;
     int m_pushIntervalMs = 1000;
     std::map<peerkit::TcpPeer::ClientId, std::vector<Subscription>> m_subscriptions;
     size_t m_pushes = 0;
 };
 
-// The demo peer set's server logins (kind "channel"), quoting the securities of the source.
-void registerServerLoginPeer(peerkit::PeerRegistry& registry, QuoteSource quotes = {}, QuoteFollower follower = {});
+// The demo peer set's server logins (kind "channel"), quoting the securities of the source; the
+// table of securities lists those of the table source (none: the quoted ones).
+void registerServerLoginPeer(peerkit::PeerRegistry& registry, QuoteSource quotes = {}, QuoteFollower follower = {},
+                             QuoteSource table = {});
 
 } // namespace counterpeer

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <set>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -500,4 +501,87 @@ TEST(DemoCounterTest, ACombinationsTradedValueIsItsFillsOne)
     EXPECT_EQ(columnOf(rows, 0, "business_balance"), "3000.00");
     EXPECT_EQ(columnOf(rows, 1, "business_balance"), "2500.00");
     EXPECT_EQ(columnOf(rows, 2, "business_balance"), "0.00");
+}
+
+// The trading quote server's table of securities lists every stock and fund of the market, named
+// and at its previous close, so that a client finds by its code a security the counter has not
+// traded yet (the trade panel names it and takes its quote); the counter's own securities and
+// contracts are there as it quotes them.
+TEST(DemoCounterTest, TheTableOfSecuritiesListsTheMarketsStocksAndFunds)
+{
+    peerkit::openMarketAt(20251218, 10 * 3600 + 30 * 60); // a trading day, an hour of the session
+    auto counter = std::make_shared<counterpeer::CounterPeer>();
+    counterpeer::followDemoMarket(*counter);
+    uint32_t date = 0, time = 0;
+    counterpeer::beijingMinuteClock(peerkit::marketNowMs(), date, time);
+    const peermarket::PeerMarket market(peermarket::kDemoMarketSeed, date);
+    const auto table = counterpeer::counterSecurityTable(counter)();
+    const auto quoted = counter->quotedSecurities();
+    std::map<int, size_t> listed;
+    for (const peermarket::Security& security : market.securities()) {
+        if ((security.kind != peermarket::Stock && security.kind != peermarket::Fund) || quoted.count(security.code))
+            continue;
+        SCOPED_TRACE(security.key());
+        const auto found = table.find(security.code);
+        ASSERT_NE(found, table.end()) << "not traded by the counter, yet listed";
+        EXPECT_EQ(found->second.name, security.name);
+        EXPECT_DOUBLE_EQ(found->second.previousClose, market.snapshot(security, 60).previousClose);
+        EXPECT_EQ(found->second.decimals, security.kind == peermarket::Fund ? 3 : 2) << "as the quote board shows it";
+        ++listed[security.kind];
+    }
+    // A fund the counter came to quote keeps its three decimals.
+    const peermarket::Security* fund = nullptr;
+    for (const peermarket::Security& security : market.securities())
+        if (!fund && security.kind == peermarket::Fund && !quoted.count(security.code))
+            fund = &security;
+    ASSERT_NE(fund, nullptr);
+    counter->followMarketOf(fund->code);
+    EXPECT_EQ(counterpeer::counterSecurityTable(counter)().at(fund->code).decimals, 3) << fund->key();
+    EXPECT_GT(listed[peermarket::Stock], 0u);
+    EXPECT_GT(listed[peermarket::Fund], 0u);
+    for (const auto& [code, security] : quoted) {
+        ASSERT_EQ(table.count(code), 1u) << code;
+        EXPECT_DOUBLE_EQ(table.at(code).price, security.price) << code;
+    }
+    EXPECT_EQ(table.count("IF2601"), 1u) << "the contracts too";
+    peerkit::closeMarketClock();
+}
+
+// A fund trades in steps of 0.001: the counter quotes it in three decimals, its book's levels a
+// thousandth apart (as the quote board's) and its limits on that step.
+TEST(DemoCounterTest, AFundIsQuotedInThousandths)
+{
+    counterpeer::CounterPeer counter;
+    counter.setMarketSource([](const std::string& code, double& price, double& previousClose, std::string& name) {
+        if (code != "510010")
+            return false;
+        price = 1.102;
+        previousClose = 1.106;
+        name = "演示ETF";
+        return true;
+    });
+    counter.followMarketOf("510010");
+    const auto quoted = counter.quotedSecurities();
+    ASSERT_EQ(quoted.count("510010"), 1u);
+    EXPECT_EQ(quoted.at("510010").decimals, 3);
+    EXPECT_EQ(quoted.at("600000").decimals, 2) << "a stock keeps two";
+    const std::string table = counterpeer::securityTableText(quoted);
+    EXPECT_NE(table.find(",510010,演示ETF,1000,3,1106,1217,995\n"), std::string::npos) << table;
+    std::string request(20 + 8, '\0');
+    request[0] = char(527 & 0xff), request[1] = char(527 >> 8);
+    request[16] = 1;
+    const int type = counterpeer::quoteMarketTypeOf("510010");
+    request[20] = char(type & 0xff), request[21] = char(type >> 8);
+    request.replace(22, 6, "510010");
+    const std::string answer = counterpeer::quoteAnswer(request, quoted);
+    ASSERT_EQ(answer.size(), 20u + 36 + 136);
+    auto word = [&](size_t offset) {
+        const auto* p = reinterpret_cast<const unsigned char*>(answer.data() + 20 + offset);
+        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    };
+    EXPECT_EQ(word(40 + 12), 1102u);
+    for (int level = 0; level < 5; ++level) {
+        EXPECT_EQ(word(40 + 24 + 8 * level), uint32_t(1102 - (level + 1))) << "bid " << level;
+        EXPECT_EQ(word(40 + 64 + 8 * level), uint32_t(1102 + (level + 1))) << "ask " << level;
+    }
 }

@@ -87,6 +87,10 @@ class QuotedBasketWindowTest : public WithQuoteServer<BasketWindowTest> {};
 
 TEST_F(QuotedBasketWindowTest, APreviewIsPricedAtTheQuoteAndFills)
 {
+    {
+        std::lock_guard<std::mutex> guard(counter.account().lock);
+        counter.account().marketPrices["510050"] = 2.345; // a fund: priced to the thousandth
+    }
     ASSERT_NE(channels->openQuoteConnection(), 0);
     StockUserInfo info;
     for (int round = 0; round < 2000 && !engine.LookupStockInfo("600000", 6, 0x1000, &info, 0); ++round)
@@ -104,10 +108,11 @@ TEST_F(QuotedBasketWindowTest, APreviewIsPricedAtTheQuoteAndFills)
             baskets.SetItemState(index, LVIS_SELECTED, LVIS_SELECTED);
     ASSERT_TRUE(window.AddStock("600000", "100", "1"));
     ASSERT_TRUE(window.AddStock("000001", "200", "1"));
+    ASSERT_TRUE(window.AddStock("510050", "100", "1"));
     // The stocks take their names from the code table, not their codes.
     IBasketDetailList* stocks = account->GetBasketTradeMng()->GetBasketDetailList(id);
     ASSERT_NE(stocks, nullptr);
-    ASSERT_EQ(stocks->GetCount(), 2);
+    ASSERT_EQ(stocks->GetCount(), 3);
     EXPECT_EQ(stocks->GetAt(0)->GetStockName(), std::string(info.text, strnlen(info.text, sizeof info.text)));
     EXPECT_EQ(stocks->GetAt(1)->GetStockName(), "平安银行");
     ASSERT_TRUE(window.Preview("1"));
@@ -116,20 +121,22 @@ TEST_F(QuotedBasketWindowTest, APreviewIsPricedAtTheQuoteAndFills)
     // The quotes arrive on the engine's thread; the window shows them when it is told.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < deadline &&
-           (rows.GetItemCount() < 2 || rows.GetItemText(0, 3) == "0.00" || rows.GetItemText(1, 3) == "0.00")) {
+           (rows.GetItemCount() < 3 || rows.GetItemText(0, 3) == "0.00" || rows.GetItemText(1, 3) == "0.00" ||
+            rows.GetItemText(2, 3) == "0.00")) {
         platform::pumpMessages();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    ASSERT_EQ(rows.GetItemCount(), 2);
+    ASSERT_EQ(rows.GetItemCount(), 3);
     EXPECT_EQ(rows.GetItemText(0, 3), "10.00") << "600000 at its last price";
     EXPECT_EQ(rows.GetItemText(1, 3), "12.50");
+    EXPECT_EQ(rows.GetItemText(2, 3), "2.345") << "the fund to its thousandth";
     EXPECT_EQ(rows.GetItemText(1, 7), "0.00%") << "the last price is the previous close";
     window.Place();
     std::lock_guard<std::mutex> guard(counter.account().lock);
     int filled = 0;
     for (const auto& order : counter.account().orders)
         filled += order.status == '8' ? 1 : 0;
-    EXPECT_EQ(filled, 2) << "both orders met the counter's price: " << window.Status();
+    EXPECT_EQ(filled, 3) << "every order met the counter's price: " << window.Status();
     window.DestroyWindow();
 }
 

@@ -90,6 +90,44 @@ TEST_F(ProfitMonitorWindowTest, TasksAreListedPausedStartedAndRemoved)
     window.DestroyWindow();
 }
 
+// The fill and the two limits read as the order lists show prices: a fund's to the thousandth
+// (its average fill 1.102, its limits 5 % off), a stock's in two decimals.
+TEST_F(ProfitMonitorWindowTest, PricesAreShownToTheirThousandth)
+{
+    const struct {
+        const char* code;
+        double average;
+        int loss, profit;
+        const char* shown[3];
+    } cases[] = {{"600000", 10.0, 9500, 10500, {"10.00", "9.50", "10.50"}},
+                 {"510010", 1.102, 1046, 1157, {"1.102", "1.046", "1.157"}},
+                 {"000001", 12.345, 11727, 12962, {"12.345", "11.727", "12.962"}}};
+    for (const auto& c : cases) {
+        CProfitMonitorTask task;
+        task.entrustNo = c.code;
+        task.code = c.code;
+        task.direction = 1;
+        task.averagePrice = c.average;
+        task.loss = {true, kLimitPercent, 5, 0, 5, 6, 0};
+        task.loss.price = c.loss;
+        task.profit = {true, kLimitPercent, 5, 0, 5, 6, 0};
+        task.profit.price = c.profit;
+        ASSERT_GT(monitor.AddTask(&account, task), 0);
+    }
+    CProfitMonitorWindow window(&monitor, &account);
+    ASSERT_TRUE(window.CreateWindowOf(nullptr));
+    CListCtrl& tasks = tasksOf(window);
+    ASSERT_EQ(tasks.GetItemCount(), 3);
+    for (int line = 0; line < 3; ++line) {
+        SCOPED_TRACE(cases[line].code);
+        ASSERT_EQ(tasks.GetItemText(line, 1), cases[line].code);
+        EXPECT_EQ(tasks.GetItemText(line, 5), cases[line].shown[0]) << "the average fill";
+        EXPECT_EQ(tasks.GetItemText(line, 6), cases[line].shown[1]) << "the stop-loss price";
+        EXPECT_EQ(tasks.GetItemText(line, 7), cases[line].shown[2]) << "the take-profit price";
+    }
+    window.DestroyWindow();
+}
+
 TEST_F(ProfitMonitorWindowTest, StatesAndTheSwitchAsTheWindowShowsThem)
 {
     const std::pair<int, const char*> states[] = {

@@ -114,6 +114,10 @@ TEST_F(TradePanelTest, ThePriceIsTheQuotesAndEveryOrderIsConfirmed)
         {"a typed price stays", true, "120.50", false, IDOK,
          account + "\r\n方向：买入\r\n价格：120.50\r\n数量：200\r\n\r\n确认提交该委托吗？", true, 120.50},
         {"no box when skipped", true, "120.40", true, 0, "", true, 120.40},
+        {"a price field emptied: a sale at the bid", false, "", false, IDOK,
+         account + "\r\n方向：卖出\r\n价格：121.99\r\n数量：200\r\n\r\n确认提交该委托吗？", true, 121.99},
+        {"then the field follows the quotes again", true, nullptr, false, IDOK,
+         account + "\r\n方向：买入\r\n价格：122.01\r\n数量：200\r\n\r\n确认提交该委托吗？", true, 122.01},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
@@ -229,6 +233,30 @@ TEST_F(TradePanelTest, AFundPanelSharingTheAccountFollowsItWhenTheTradePanelLogs
     ::DestroyWindow(fund->m_hWnd);
     for (void* block : taken)
         ::operator delete(block);
+}
+
+// An order goes to the exchange of its code: a Shanghai fund, B share or bond is Shanghai's as
+// its shares are (the panel's other windows and the stop-loss task take the same rule).
+TEST_F(TradePanelTest, OrdersGoToTheExchangeOfTheirCode)
+{
+    ASSERT_TRUE(panel->LogIn("100001", "123456")) << panel->Status();
+    ::CheckDlgButton(panel->m_hWnd, brokerlink::CTradePanel::kSkipConfirm, BST_CHECKED);
+    const struct {
+        const char* code;
+        const char* exchange;
+    } cases[] = {{"600000", "1"}, {"510050", "1"}, {"900901", "1"}, {"113001", "1"},
+                 {"000001", "2"}, {"159001", "2"}, {"300001", "2"}, {"123001", "2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(brokerlink::shanghaiCode(c.code), c.exchange == std::string("1"));
+        ::SetDlgItemText(panel->m_hWnd, brokerlink::CTradePanel::kCode, c.code);
+        ::SetDlgItemText(panel->m_hWnd, brokerlink::CTradePanel::kPrice, "1.00");
+        ::SetDlgItemText(panel->m_hWnd, brokerlink::CTradePanel::kAmount, "100");
+        ASSERT_TRUE(panel->PlaceFromFields(true)) << panel->Status();
+        std::lock_guard<std::mutex> guard(counter.account().lock);
+        EXPECT_EQ(counter.account().orders.back().code, c.code);
+        EXPECT_EQ(counter.account().orders.back().exchangeType, c.exchange);
+    }
 }
 
 TEST_F(TradePanelTest, AClickOnTheBuyButtonPlacesOneOrder)

@@ -255,6 +255,8 @@ TEST(WebPagesTest, NewsAreVariedAndTheirLinksOpenTheirArticles)
             EXPECT_NE(article.find("<h1>" + entry.title + "</h1>"), std::string::npos) << entry.link;
         }
         EXPECT_GE(kinds.size(), 4u) << path << ": items of several kinds";
+        for (size_t i = 1; i < entries.size(); ++i) // newest first (15:17 came after 10:24)
+            EXPECT_LT(entries[i].releaseTime, entries[i - 1].releaseTime) << path << " " << i;
     }
     EXPECT_GE(titles.size(), 30u) << "no sentence over and over";
     EXPECT_TRUE(run.page("/news/999999?id=1").empty());

@@ -574,8 +574,10 @@ double CMxCalculate::GetDataByID(int id, const common::FinanceData* f)
     case 40013: return f->sponsor_shares;
     case 40017: return f->legal_person_shares;
     case 40018: return f->staff_shares;
-    case 50004: return f->np_per_share;
-    case 50005: return f->f001n;
+    // The detail service's "f001n" is the earnings per share, "np_per_share" the net assets
+    // per share (the P/E divides by the first, the P/B by the second).
+    case 50004: return f->f001n;
+    case 50005: return f->np_per_share;
     case 50006: return f->roe;
     case 50008: return f->f005n;
     case 50009: return f->f006n;

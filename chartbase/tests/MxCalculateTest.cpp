@@ -105,11 +105,24 @@ TEST(MxCalculateTest, PricesRatiosAndFinanceTexts)
     common::CodeProperty code = stock();
     common::FinanceData finance;
     Text text;
-    finance.np_per_share = -2147483648.0;
+    finance.f001n = -2147483648.0;
     CMxCalculate::GetShiying(10000, code, &finance, text);
     EXPECT_EQ(text.str(), " -");
-    finance.np_per_share = 500; // in the price scale
+    finance.f001n = 500; // in the price scale
     EXPECT_DOUBLE_EQ(CMxCalculate::GetShiying(10000, code, &finance, text), 20);
+    // The per-share figures as the detail service sends them: earnings per share in "f001n",
+    // net assets per share in "np_per_share" (the 财务 columns showed them the other way round,
+    // and the P/E and P/B divided by the wrong one).
+    finance.np_per_share = 4000;
+    EXPECT_DOUBLE_EQ(CMxCalculate::GetDataByID(50004, &finance), 500);
+    EXPECT_DOUBLE_EQ(CMxCalculate::GetDataByID(50005, &finance), 4000);
+    EXPECT_DOUBLE_EQ(CMxCalculate::GetShijing(20000, code, &finance, text), 5);
+    finance.f001n = 2.24;
+    finance.np_per_share = 19.12;
+    CMxCalculate::GetTextByID(50004, &finance, text);
+    EXPECT_EQ(text.str(), "2.24元");
+    CMxCalculate::GetTextByID(50005, &finance, text);
+    EXPECT_EQ(text.str(), "19.12元");
     CMxCalculate::GetShiying(10000, code, nullptr, text);
     EXPECT_EQ(text.str(), " -");
     finance.float_shares_A = 1e6;

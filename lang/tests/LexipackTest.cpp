@@ -438,6 +438,59 @@ TEST_F(PageLayoutTest, IndexPagesHeadTheirRightColumnWithTheLiveTitle)
     }
 }
 
+// Every diagram element of a subtree, in document order.
+void collectDiagrams(const TiXmlElement* parent, std::vector<const TiXmlElement*>& out)
+{
+    for (const TiXmlElement* e = parent->FirstChildElement(); e; e = e->NextSiblingElement()) {
+        if (std::strcmp(e->Value(), "Diagram") == 0)
+            out.push_back(e);
+        collectDiagrams(e, out);
+    }
+}
+
+// A security's information list takes what it lists (news, announcements or reports) from the
+// start of its caption; a list captioned otherwise never asks. On a page that keeps no security
+// of its own (a page of lists) only the list that follows the stock chosen in the page's table
+// ("DiagramInfo", the layer's 1020) ever gets one: the 公告 tab of the 行情 page was a plain
+// list captioned "公告" and stayed "暂无信息".
+TEST_F(PageLayoutTest, InformationListsKnowWhatAndForWhichSecurityTheyList)
+{
+    const std::set<std::string> listPages{"QuoteBrowser", "QuoteReport", "Self",       "Block",
+                                          "StockAndInfo", "Composition", "AnalyseReport", "BlockMonitor",
+                                          "AnalyseOption", "AHRelated",  "SkyMap",     "DiagramSort",
+                                          "HKStockConnect", "Home",      "FundMoveMonitor"};
+    for (UINT id : {3154u, 3171u, 3177u, 3178u, 3180u, 3182u, 3184u}) {
+        const TiXmlElement* root = load(id);
+        ASSERT_NE(root, nullptr) << id;
+        std::vector<const TiXmlElement*> diagrams;
+        collectDiagrams(root, diagrams);
+        int lists = 0;
+        for (const TiXmlElement* diagram : diagrams) {
+            const char* location = diagram->Attribute("location");
+            if (!location || std::strcmp(location, "Quoteboard.DiagramAnnounceReport") != 0)
+                continue;
+            ++lists;
+            const std::string caption = diagram->Attribute("caption") ? diagram->Attribute("caption") : "";
+            EXPECT_TRUE(caption.rfind("个股新闻", 0) == 0 || caption.rfind("个股公告", 0) == 0 ||
+                        caption.rfind("个股研报", 0) == 0)
+                << id << " " << Convert::gbk_2_utf8(caption);
+        }
+        EXPECT_GT(lists, 0) << id;
+        for (const char* group : {"default/Public", "DDE/Public", "Level2/Public", "HKLevel2/Public"}) {
+            const TiXmlElement* pages = layoutElement(root, group);
+            for (const TiXmlElement* page = pages ? pages->FirstChildElement() : nullptr; page;
+                 page = page->NextSiblingElement()) {
+                if (listPages.count(page->Value()) == 0)
+                    continue;
+                std::vector<std::string> locations;
+                collectLocations(page, locations);
+                EXPECT_EQ(std::count(locations.begin(), locations.end(), "Quoteboard.DiagramAnnounceReport"), 0)
+                    << id << " " << group << "/" << page->Value();
+            }
+        }
+    }
+}
+
 TEST_F(PageLayoutTest, TimeSharingPagesHoldTheirDiagramsInPlace)
 {
     const TiXmlElement* root = load(3154);

@@ -538,9 +538,11 @@ std::vector<InfoService::NewsEntry> InfoService::newsEntries(const peermarket::P
         std::string text;
         writeNews(market, security, n * 3 + kindOffset, entry, text);
         entry.link = "http://" + host + "/news/" + security.code + "?id=" + std::to_string(n * 3 + kindOffset);
+        // Newest first, as a news list runs: 15:59 and then 35 minutes earlier an item.
+        const size_t minute = 15 * 60 + 59 - n * 35;
         char time[32];
         std::snprintf(time, sizeof time, "%04u-%02u-%02u %02zu:%02zu:00", date / 10000, date / 100 % 100, date % 100,
-                      15 - n % 6, (59 - n * 7) % 60);
+                      minute / 60, minute % 60);
         entry.releaseTime = time;
         entries.push_back(entry);
     }

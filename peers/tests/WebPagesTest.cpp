@@ -255,9 +255,35 @@ TEST(WebPagesTest, NewsAreVariedAndTheirLinksOpenTheirArticles)
             EXPECT_NE(article.find("<h1>" + entry.title + "</h1>"), std::string::npos) << entry.link;
         }
         EXPECT_GE(kinds.size(), 4u) << path << ": items of several kinds";
+        for (size_t i = 1; i < entries.size(); ++i) // newest first (15:17 came after 10:24)
+            EXPECT_LT(entries[i].releaseTime, entries[i - 1].releaseTime) << path << " " << i;
     }
     EXPECT_GE(titles.size(), 30u) << "no sentence over and over";
     EXPECT_TRUE(run.page("/news/999999?id=1").empty());
+}
+
+// The home page's 看资讯 buttons open "{Base}/news1" (要闻) and "{Base}/news2" (公告): lists
+// whose every line opens its article (both were the peer's "no such route").
+TEST(WebPagesTest, TheHomePagesNewsAndNoticeListsOpenTheirArticles)
+{
+    WebRun run;
+    ASSERT_TRUE(run.started);
+    for (const char* path : {"/web/news1", "/web/news2"}) {
+        SCOPED_TRACE(path);
+        const std::string text = run.page(path);
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(count(text, "<li>"), 12u);
+        size_t links = 0;
+        for (size_t at = text.find("<a href=\""); at != std::string::npos; at = text.find("<a href=\"", at + 1)) {
+            const size_t start = at + 9, end = text.find('"', start);
+            const size_t titleStart = text.find('>', end) + 1;
+            const std::string title = text.substr(titleStart, text.find("</a>", titleStart) - titleStart);
+            const std::string article = run.page(text.substr(start, end - start));
+            EXPECT_NE(article.find("<h1>" + title + "</h1>"), std::string::npos) << text.substr(start, end - start);
+            ++links;
+        }
+        EXPECT_EQ(links, 12u);
+    }
 }
 
 } // namespace

@@ -475,6 +475,34 @@ void setupWebPeer(peerkit::HttpPeer& peer, WebPeerOptions options)
                               "<h2>公告</h2><ul><li><a id=\"notice\" href=\"#\" onclick=\"showhtml(location.origin + "
                               "'/web/kwohomePage3');return false\">直播安排</a></li></ul>");
     });
+    // The home page's 看资讯 buttons: 要闻 the market's news, 公告 the stocks' announcements,
+    // each line a link to its article.
+    peer.get("/web/news1", [pages](const HttpRequestView&) {
+        std::string list = "<h1>要闻</h1><ul id=\"news\">";
+        for (const auto& entry : peerinfo::InfoService::newsEntries(*pages->market, peerinfo::kHotspotPath)) {
+            const std::string link = entry.link.substr(entry.link.find("/news/"));
+            list += "<li>" + entry.releaseTime.substr(11, 5) + " <a href=\"" + link + "\">" + entry.title + "</a></li>";
+        }
+        return html("要闻", list + "</ul>");
+    });
+    peer.get("/web/news2", [pages](const HttpRequestView&) {
+        std::string list = "<h1>公告</h1><ul id=\"notices\">";
+        static const size_t kNotices[] = {2, 5, 3, 7};
+        size_t n = 0;
+        for (const auto& security : pages->market->securities()) {
+            if (security.kind != peermarket::Stock || n == 12)
+                continue;
+            const size_t id = kNotices[n % 4];
+            peerinfo::InfoService::NewsEntry entry;
+            std::string text;
+            if (peerinfo::InfoService::newsArticle(*pages->market, security.code, id, entry, text)) {
+                list += "<li><a href=\"/news/" + security.code + "?id=" + std::to_string(id) + "\">" + entry.title +
+                        "</a></li>";
+                ++n;
+            }
+        }
+        return html("公告", list + "</ul>");
+    });
     peer.get("/web/activity", [](const HttpRequestView&) {
         return html("活动", "<h1>活动</h1><h2>近期活动</h2><ul><li>模拟炒股大赛 (报名中)</li>"
                               "<li>投资者教育周 (进行中)</li></ul>");

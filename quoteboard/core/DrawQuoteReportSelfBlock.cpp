@@ -670,9 +670,13 @@ BOOL CDrawQuoteReportSelfBlock::OnKey(UINT key, UINT repeatCount, UINT flags)
         ApplyPage(&m_marketInfo, target, 1);
         return 1;
     }
+    // The scroll bar moves with the rows (as for the page keys): the next layout takes the rows
+    // to the bar's position.
     case VK_END: {
         const int range = GetScrollRange(1);
         IScrollNotify_SetPosition(range, 1, 1);
+        if (GetVerScroll() != nullptr)
+            GetVerScroll()->SetPos(GetMove().y);
         RemoveAllActiveRow();
         SetActiveRow(std::min(GetRowCount() - 1, range + GetShowRowCount() - 1));
         InValidate(nullptr, 0);
@@ -680,6 +684,8 @@ BOOL CDrawQuoteReportSelfBlock::OnKey(UINT key, UINT repeatCount, UINT flags)
     }
     case VK_HOME:
         IScrollNotify_SetPosition(0, 1, 1);
+        if (GetVerScroll() != nullptr)
+            GetVerScroll()->SetPos(0);
         RemoveAllActiveRow();
         SetActiveRow(GetFixRowCount());
         InValidate(nullptr, 0);

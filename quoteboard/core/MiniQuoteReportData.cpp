@@ -445,11 +445,16 @@ void CDrawMiniQuoteReport::handleTableQuote(int stop)
         } else if (rememberedShown) {
             RemoveAllActiveRow();
         } else {
+            // A row chosen before its page came: it is chosen now, with its security (which
+            // the next pages keep selected), and the page is told at the next paint.
             common::CodeID now;
-            if (lastActive >= 0 && GetRowCodeID(lastActive, now))
+            if (lastActive >= 0 && GetRowCodeID(lastActive, now)) {
                 CDrawTableBase::SetActiveRow(lastActive);
-            else
+                m_currentCode = now;
+                m_bSelectionMoved = true;
+            } else {
                 RemoveAllActiveRow();
+            }
         }
         // The repaint is asked for once the rows are free: asked for while this pass holds
         // them, the paint could come at once, find the table busy and skip it, and the table

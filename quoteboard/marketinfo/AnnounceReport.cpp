@@ -156,7 +156,10 @@ void CAnnounceReport::BuildRows()
     CalCulateSize();
     SetRowCount(20);
     const int width = m_rect.right - m_rect.left;
-    const double marker = m_nKind.load() == 1 ? 0.05 : (width > 0 ? m_list.widestMarker / (width * 0.5) : 0) + 0.01;
+    // The marker's share of a line: side-by-side columns are each half the width, one column
+    // the whole of it.
+    const double lineWidth = m_bOneColumn ? width : width * 0.5;
+    const double marker = m_nKind.load() == 1 ? 0.05 : (width > 0 ? m_list.widestMarker / lineWidth : 0) + 0.01;
     // One column has room for the whole date ("yyyy-mm-dd"); side-by-side columns keep 0.15.
     const double dateShare = m_bOneColumn ? 0.22 : 0.15;
     const double title = 1.0 - dateShare - marker;

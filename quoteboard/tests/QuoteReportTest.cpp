@@ -310,6 +310,27 @@ TEST_F(QuoteReportTest, PushedPagesFillTheRowsSelectRowOneAndKeepTheSelectedSecu
     EXPECT_EQ(cellText(*table, 3, 1), "600020");
 }
 
+// A row chosen before its page came (End, or a click on rows still empty) is made active again
+// by that page and then stays with its security: the next push of the page kept clearing it as
+// a security that had left the page.
+TEST_F(QuoteReportTest, ARowChosenBeforeItsPageStaysChosenAsLaterPagesCome)
+{
+    auto table = sectorTable(100);
+    table->GetRequestData(nullptr, nullptr, 0);
+    push(*table, page(slice(0, 50)));
+    table->IScrollNotify_SetPosition(60, 1, 1);
+    table->RemoveAllActiveRow();
+    table->SetActiveRow(80); // its page is not there yet
+    const PageRequest wanted = table->GetWantedRequest();
+    ASSERT_LE(wanted.pageIndex * wanted.pageSize, 60);
+    const auto rows = slice(wanted.pageIndex * wanted.pageSize, wanted.pageSize);
+    push(*table, page(rows));
+    EXPECT_EQ(table->GetLastActiveRow(), 80);
+    EXPECT_EQ(table->GetCurrentCode(), members_[79]);
+    push(*table, page(rows));
+    EXPECT_EQ(table->GetLastActiveRow(), 80) << "the row keeps its selection";
+}
+
 // A written page asks for its repaint once its rows are free: the host's paint, coming at once
 // on the UI thread, draws the table instead of finding it busy and leaving it blank.
 TEST_F(QuoteReportTest, TheRepaintAskedForByAWrittenPageFindsTheRowsFree)

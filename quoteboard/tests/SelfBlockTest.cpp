@@ -243,6 +243,35 @@ TEST_F(SelfBlockTest, TabTogglesTheFinancePage)
     EXPECT_EQ(r.GetCurPage(), "行情");
 }
 
+// End and Home move the scroll bar with the rows, as the page keys do: a bar left where it
+// was took the rows back there at the next layout (a page that changed the table's row count),
+// so End on a market list showed its top again.
+TEST_F(SelfBlockTest, EndAndHomeMoveTheScrollBarWithTheRows)
+{
+    std::vector<common::CodeID> many;
+    for (int i = 0; i < 40; ++i) {
+        char code[16];
+        std::snprintf(code, sizeof code, "%06d", 600300 + i);
+        many.push_back(stock(code));
+        stores.add(many.back(), "长" + std::to_string(i));
+    }
+    watchLists.groups = {{"我的自选", many}};
+    KeyedReport& r = make();
+    const int end = r.GetScrollRange(1);
+    ASSERT_GT(end, 0);
+    ASSERT_NE(r.GetVerScroll(), nullptr);
+    r.OnKey(VK_END, 1, 0);
+    EXPECT_EQ(r.GetMove().y, end);
+    EXPECT_EQ(r.GetLastActiveRow(), r.GetRowCount() - 1);
+    r.CalCulateSize();
+    EXPECT_EQ(r.GetMove().y, end) << "the layout kept the end in view";
+    r.OnKey(VK_HOME, 1, 0);
+    EXPECT_EQ(r.GetMove().y, 0);
+    EXPECT_EQ(r.GetLastActiveRow(), r.GetFixRowCount());
+    r.CalCulateSize();
+    EXPECT_EQ(r.GetMove().y, 0) << "the layout kept the top in view";
+}
+
 TEST_F(SelfBlockTest, MarksByCtrlDigitsCtrlDeleteAndCtrlS)
 {
     KeyedReport& r = make();

@@ -144,6 +144,29 @@ TEST_F(AnnounceListPanelTest, MarkerColumnFollowsTheKind)
     EXPECT_FALSE(notices->GetItemStyle(3, 0, item));
 }
 
+// The information list (one column over the whole width, as the 行情 page's 个股公告 tab): the
+// bracketed media column is sized after the widest marker over the list's own width, not over
+// half of it as for side-by-side columns (it took twice its room and cut every title short).
+TEST_F(AnnounceListPanelTest, OneColumnListSizesItsMarkerOverTheWholeWidth)
+{
+    CDrawInfo info(&system);
+    info.SetStrAttr("个股公告:Quoteboard.DiagramInfo");
+    info.SetRegionNode(&region);
+    info.SetRect(RECT{0, 0, 400, 200});
+    chooseSettled(info, stock("600000"));
+    EXPECT_EQ(info.Kind(), 2);
+    AnnounceList l = list(3, "[证券时报]");
+    l.widestMarker = 60;
+    info.ShowList(l);
+    ItemConstructionStruct item;
+    ASSERT_TRUE(info.GetItemStyle(0, 0, item));
+    EXPECT_DOUBLE_EQ(item.dRatio, 60 / 400.0 + 0.01);
+    ASSERT_TRUE(info.GetItemStyle(0, 1, item));
+    EXPECT_DOUBLE_EQ(item.dRatio, 1.0 - 0.22 - (60 / 400.0 + 0.01));
+    ASSERT_TRUE(info.GetItemStyle(0, 2, item));
+    EXPECT_DOUBLE_EQ(item.dRatio, 0.22);
+}
+
 TEST_F(AnnounceListPanelTest, ClickOpensTheItemsPageUnderTheCaption)
 {
     auto panel = makePanel("个股公告");

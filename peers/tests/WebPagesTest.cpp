@@ -287,6 +287,30 @@ TEST(WebPagesTest, TheHelpMenusPagesAreServedWithTheirContent)
     }
 }
 
+// The home page's left tool bar opens "{Base}/<option>" in the quote browser for each of its ten
+// buttons (strategy1 ... learn2): each is a page of its own under the button's caption, not the
+// peer's "no such route".
+TEST(WebPagesTest, TheLeftToolBarsModulesHaveTheirPages)
+{
+    WebRun run;
+    ASSERT_TRUE(run.started);
+    const struct {
+        const char* option;
+        const char* title;
+    } pages[] = {
+        {"strategy1", "策略选股"}, {"strategy2", "量化策略"}, {"hot1", "热点追踪"}, {"hot2", "题材挖掘"},
+        {"pick1", "智能选股"},     {"pick2", "条件选股"},     {"news1", "要闻"},     {"news2", "公告"},
+        {"learn1", "入门课堂"},    {"learn2", "实战技巧"},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.option);
+        const std::string text = run.page(std::string("/web/") + page.option + "?token=abc");
+        EXPECT_NE(text.find(std::string("<title>") + page.title + "</title>"), std::string::npos) << text;
+        EXPECT_NE(text.find(std::string("<h1>") + page.title + "</h1>"), std::string::npos);
+        EXPECT_NE(text.find("<li>"), std::string::npos) << "a list of the module's entries";
+    }
+}
+
 namespace {
 
 // The demo brokers' packages: the files of the packages folder, byte for byte; another

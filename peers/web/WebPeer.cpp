@@ -633,6 +633,26 @@ void setupWebPeer(peerkit::HttpPeer& peer, WebPeerOptions options)
                 return html(title, "<h1>" + title + "</h1>" + body);
             });
         }
+    // The home page's left tool bar (its "openQuoteBrowser" buttons strategy1 ... learn2): the
+    // address is the web "Base" entry, "/" and the button's option; a page for each module.
+    static const HelpPage modulePages[] = {
+        {"strategy1", "策略选股", "<h2>精选策略</h2><ul><li>均线多头排列</li><li>放量突破平台</li><li>低估值高股息</li></ul>"},
+        {"strategy2", "量化策略", "<h2>策略模型</h2><ul><li>多因子选股</li><li>动量轮动</li><li>均值回归</li></ul>"},
+        {"hot1", "热点追踪", "<h2>今日热点</h2><ul><li>行业板块涨幅榜</li><li>概念板块资金流向</li><li>涨停个股一览</li></ul>"},
+        {"hot2", "题材挖掘", "<h2>题材库</h2><ul><li>新能源车</li><li>人工智能</li><li>芯片</li><li>储能</li></ul>"},
+        {"pick1", "智能选股", "<h2>选股条件</h2><ul><li>业绩预增</li><li>机构增持</li><li>主力资金连续流入</li></ul>"},
+        {"pick2", "条件选股", "<h2>条件分类</h2><ul><li>行情指标</li><li>财务指标</li><li>技术形态</li></ul>"},
+        {"news1", "要闻", "<h2>今日要闻</h2><ul><li>财经要闻</li><li>公司新闻</li><li>行业动态</li></ul>"},
+        {"news2", "公告", "<h2>公告分类</h2><ul><li>业绩预告</li><li>董事会决议</li><li>股东大会通知</li></ul>"},
+        {"learn1", "入门课堂", "<h2>课程</h2><ul><li>认识分时图与 K 线</li><li>如何看盘口</li><li>常用技术指标</li></ul>"},
+        {"learn2", "实战技巧", "<h2>课程</h2><ul><li>量价关系</li><li>支撑与压力</li><li>止损与仓位管理</li></ul>"},
+    };
+    for (const HelpPage& page : modulePages) {
+        const std::string title = page.title, body = page.body;
+        peer.get(std::string("/web/") + page.key, [title, body](const HttpRequestView&) {
+            return html(title, "<h1>" + title + "</h1>" + body);
+        });
+    }
     peer.get("/web/course.html", [](const HttpRequestView&) {
         return html("股市直播", "<h1>股市直播</h1><p>直播间</p>");
     });

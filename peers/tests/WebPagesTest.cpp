@@ -287,6 +287,35 @@ TEST(WebPagesTest, TheHelpMenusPagesAreServedWithTheirContent)
     }
 }
 
+// The 浏览器 button shows the home page in the embedded browser window, whose pages reach the
+// client through window.external; the quote browser gives them the page function ChangeCode.
+// Each link opens its security in either, with the legacy market type of the security's own
+// exchange (0x1101 class for Shanghai, 0x1201 for Shenzhen A shares).
+TEST(WebPagesTest, TheHomePagesLinksOpenTheirSecuritiesInEitherBrowser)
+{
+    WebRun run;
+    ASSERT_TRUE(run.started);
+    const std::string home = run.page("/web/kwohomePage3");
+    const struct {
+        const char* code;
+        const char* key;
+        unsigned exchange;
+    } links[] = {{"600000", "600000.SH", 0x100u}, {"000001", "000001.SZ", 0x200u}};
+    for (const auto& link : links) {
+        SCOPED_TRACE(link.code);
+        const std::string external = std::string("window.external.ChangeCode('") + link.code + "', ";
+        const size_t at = home.find(external);
+        ASSERT_NE(at, std::string::npos) << home;
+        const unsigned type = unsigned(std::atoi(home.c_str() + at + external.size()));
+        EXPECT_EQ(type & 0xF000u, 0x1000u) << type;
+        EXPECT_EQ(type & 0x0F00u, link.exchange) << type;
+        EXPECT_NE(home.find(" ChangeCode('" + std::string(link.code) + "', " + std::to_string(type) + ")"),
+                  std::string::npos)
+            << "the quote browser's page function with the same type";
+        EXPECT_NE(home.find(run.market.find(link.key)->name + " " + link.code), std::string::npos);
+    }
+}
+
 // The home page's left tool bar opens "{Base}/<option>" in the quote browser for each of its ten
 // buttons (strategy1 ... learn2): each is a page of its own under the button's caption, not the
 // peer's "no such route".

@@ -430,10 +430,18 @@ void setupWebPeer(peerkit::HttpPeer& peer, WebPeerOptions options)
         return html("F10 " + (index ? index->code + " " + index->name : code), body);
     });
     const std::string first = nameOf(market, "600000"), second = nameOf(market, "000001");
-    peer.get("/web/kwohomePage3", [first, second](const HttpRequestView&) {
+    // The home page: in the quote browser and in the embedded browser window (the 浏览器
+    // button), whose pages have window.external instead of the page functions. The links name
+    // each security by the legacy market type of its exchange (Shanghai, Shenzhen A shares).
+    auto open = [](const char* code, const char* type) {
+        const std::string call = std::string("ChangeCode('") + code + "', " + type + ")";
+        return std::string("<a href=\"#\" onclick=\"if (window.external && window.external.ChangeCode) "
+                           "window.external.") + call + "; else " + call + "; return false\">";
+    };
+    peer.get("/web/kwohomePage3", [first, second, open](const HttpRequestView&) {
         return html("首页", "<h1>行情资讯首页</h1><h2>今日要闻</h2>"
-                              "<ul><li><a href=\"#\" onclick=\"ChangeCode('600000', 1);return false\">" + first + " 600000</a></li>"
-                              "<li><a href=\"#\" onclick=\"ChangeCode('000001', 2);return false\">" + second + " 000001</a></li></ul>");
+                              "<ul><li>" + open("600000", "4353") + first + " 600000</a></li>"
+                              "<li>" + open("000001", "4609") + second + " 000001</a></li></ul>");
     });
     peer.get("/web/dingpan.html", [](const HttpRequestView& request) {
         auto code = request.query.find("stockCode");

@@ -313,6 +313,59 @@ TEST(WebPagesTest, TheHelpMenusPagesAreServedWithTheirContent)
     }
 }
 
+// The 浏览器 button shows the home page in the embedded browser window, whose pages reach the
+// client through window.external; the quote browser gives them the page function ChangeCode.
+// Each link opens its security in either, with the legacy market type of the security's own
+// exchange (0x1101 class for Shanghai, 0x1201 for Shenzhen A shares).
+TEST(WebPagesTest, TheHomePagesLinksOpenTheirSecuritiesInEitherBrowser)
+{
+    WebRun run;
+    ASSERT_TRUE(run.started);
+    const std::string home = run.page("/web/kwohomePage3");
+    const struct {
+        const char* code;
+        const char* key;
+        unsigned exchange;
+    } links[] = {{"600000", "600000.SH", 0x100u}, {"000001", "000001.SZ", 0x200u}};
+    for (const auto& link : links) {
+        SCOPED_TRACE(link.code);
+        const std::string external = std::string("window.external.ChangeCode('") + link.code + "', ";
+        const size_t at = home.find(external);
+        ASSERT_NE(at, std::string::npos) << home;
+        const unsigned type = unsigned(std::atoi(home.c_str() + at + external.size()));
+        EXPECT_EQ(type & 0xF000u, 0x1000u) << type;
+        EXPECT_EQ(type & 0x0F00u, link.exchange) << type;
+        EXPECT_NE(home.find(" ChangeCode('" + std::string(link.code) + "', " + std::to_string(type) + ")"),
+                  std::string::npos)
+            << "the quote browser's page function with the same type";
+        EXPECT_NE(home.find(run.market.find(link.key)->name + " " + link.code), std::string::npos);
+    }
+}
+
+// The home page's left tool bar opens "{Base}/<option>" in the quote browser for each of its ten
+// buttons (strategy1 ... learn2): each is a page of its own under the button's caption, not the
+// peer's "no such route".
+TEST(WebPagesTest, TheLeftToolBarsModulesHaveTheirPages)
+{
+    WebRun run;
+    ASSERT_TRUE(run.started);
+    const struct {
+        const char* option;
+        const char* title;
+    } pages[] = {
+        {"strategy1", "策略选股"}, {"strategy2", "量化策略"}, {"hot1", "热点追踪"}, {"hot2", "题材挖掘"},
+        {"pick1", "智能选股"},     {"pick2", "条件选股"},     {"learn1", "入门课堂"},
+        {"learn2", "实战技巧"}, // news1 and news2 are the news lists (their own case)
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.option);
+        const std::string text = run.page(std::string("/web/") + page.option + "?token=abc");
+        EXPECT_NE(text.find(std::string("<title>") + page.title + "</title>"), std::string::npos) << text;
+        EXPECT_NE(text.find(std::string("<h1>") + page.title + "</h1>"), std::string::npos);
+        EXPECT_NE(text.find("<li>"), std::string::npos) << "a list of the module's entries";
+    }
+}
+
 namespace {
 
 // The demo brokers' packages: the files of the packages folder, byte for byte; another

@@ -430,10 +430,18 @@ void setupWebPeer(peerkit::HttpPeer& peer, WebPeerOptions options)
         return html("F10 " + (index ? index->code + " " + index->name : code), body);
     });
     const std::string first = nameOf(market, "600000"), second = nameOf(market, "000001");
-    peer.get("/web/kwohomePage3", [first, second](const HttpRequestView&) {
+    // The home page: in the quote browser and in the embedded browser window (the 浏览器
+    // button), whose pages have window.external instead of the page functions. The links name
+    // each security by the legacy market type of its exchange (Shanghai, Shenzhen A shares).
+    auto open = [](const char* code, const char* type) {
+        const std::string call = std::string("ChangeCode('") + code + "', " + type + ")";
+        return std::string("<a href=\"#\" onclick=\"if (window.external && window.external.ChangeCode) "
+                           "window.external.") + call + "; else " + call + "; return false\">";
+    };
+    peer.get("/web/kwohomePage3", [first, second, open](const HttpRequestView&) {
         return html("首页", "<h1>行情资讯首页</h1><h2>今日要闻</h2>"
-                              "<ul><li><a href=\"#\" onclick=\"ChangeCode('600000', 1);return false\">" + first + " 600000</a></li>"
-                              "<li><a href=\"#\" onclick=\"ChangeCode('000001', 2);return false\">" + second + " 000001</a></li></ul>");
+                              "<ul><li>" + open("600000", "4353") + first + " 600000</a></li>"
+                              "<li>" + open("000001", "4609") + second + " 000001</a></li></ul>");
     });
     peer.get("/web/dingpan.html", [](const HttpRequestView& request) {
         auto code = request.query.find("stockCode");
@@ -661,6 +669,25 @@ void setupWebPeer(peerkit::HttpPeer& peer, WebPeerOptions options)
                 return html(title, "<h1>" + title + "</h1>" + body);
             });
         }
+    // The home page's left tool bar (its "openQuoteBrowser" buttons strategy1 ... learn2): the
+    // address is the web "Base" entry, "/" and the button's option; a page for each module (the
+    // news lists news1 and news2 are above).
+    static const HelpPage modulePages[] = {
+        {"strategy1", "策略选股", "<h2>精选策略</h2><ul><li>均线多头排列</li><li>放量突破平台</li><li>低估值高股息</li></ul>"},
+        {"strategy2", "量化策略", "<h2>策略模型</h2><ul><li>多因子选股</li><li>动量轮动</li><li>均值回归</li></ul>"},
+        {"hot1", "热点追踪", "<h2>今日热点</h2><ul><li>行业板块涨幅榜</li><li>概念板块资金流向</li><li>涨停个股一览</li></ul>"},
+        {"hot2", "题材挖掘", "<h2>题材库</h2><ul><li>新能源车</li><li>人工智能</li><li>芯片</li><li>储能</li></ul>"},
+        {"pick1", "智能选股", "<h2>选股条件</h2><ul><li>业绩预增</li><li>机构增持</li><li>主力资金连续流入</li></ul>"},
+        {"pick2", "条件选股", "<h2>条件分类</h2><ul><li>行情指标</li><li>财务指标</li><li>技术形态</li></ul>"},
+        {"learn1", "入门课堂", "<h2>课程</h2><ul><li>认识分时图与 K 线</li><li>如何看盘口</li><li>常用技术指标</li></ul>"},
+        {"learn2", "实战技巧", "<h2>课程</h2><ul><li>量价关系</li><li>支撑与压力</li><li>止损与仓位管理</li></ul>"},
+    };
+    for (const HelpPage& page : modulePages) {
+        const std::string title = page.title, body = page.body;
+        peer.get(std::string("/web/") + page.key, [title, body](const HttpRequestView&) {
+            return html(title, "<h1>" + title + "</h1>" + body);
+        });
+    }
     peer.get("/web/course.html", [](const HttpRequestView&) {
         return html("股市直播", "<h1>股市直播</h1><p>直播间</p>");
     });

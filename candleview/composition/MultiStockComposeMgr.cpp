@@ -4,6 +4,7 @@
 
 #include "DrawBottom.h"
 #include "ManagerBase.h"
+#include "datacenter/ICodePropertyMng.h"
 #include "formula/IIndicalcMng.h"
 #include "holder/IRegionNode.h"
 
@@ -255,8 +256,14 @@ common::CodeProperty& CMultiStockComposeMgr::SetCodeProperty(const common::CodeP
     if (m_pRegionNode)
         m_pRegionNode->GetCodeList(list);
     codes.clear();
+    // The list names its securities; their records (the name the charts' titles show, the
+    // price unit) are the store's.
+    ICodePropertyMng* store = codeProperties ? codeProperties : ICodePropertyMng::instance();
     for (const common::CodeID& id : list) {
         common::CodeProperty entry;
+        common::PtrCodeProperty known;
+        if (store && store->getCodeProperty(id, known).success && known)
+            entry = *known;
         entry.codeId = id;
         codes.push_back(entry);
     }

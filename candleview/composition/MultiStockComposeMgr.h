@@ -10,6 +10,8 @@
 
 #include "ComposeCharts.h"
 
+class ICodePropertyMng;
+
 namespace candleview {
 
 class CMultiStockComposeMgr : public CDrawBase {
@@ -56,6 +58,9 @@ public:
     const CDrawTechKLineArray& KLineCharts() const { return klineCharts; }
     const CDrawFenShiArray& TimeShareCharts() const { return shareCharts; }
     const std::vector<common::CodeProperty>& Codes() const { return codes; }
+    // Where the code list's records (names, price units) come from; the process's store when
+    // none is set.
+    ICodePropertyMng* codeProperties = nullptr;
 
 private:
     void fillFrom(int position);

@@ -16,6 +16,7 @@
 #include "MultiPeriodComposeMgr.h"
 #include "MultiStockComposeMgr.h"
 #include "TextMeasure.h"
+#include "datacenter/ICodePropertyMng.h"
 
 using namespace candleview;
 using namespace composetest;
@@ -154,6 +155,75 @@ TEST_F(CompositionTest, MultiCodeChartsFollowTheCodeListAndTheWheelPages)
     auto diagram = page.Make(10, 8);
     diagram->SetCodeProperty(Property(77));
     EXPECT_EQ(Shown(*diagram->StockCompose()), (std::vector<int>{8, 9, 0, 1}));
+}
+
+namespace {
+// The code-property store's records by code (every other query fails).
+class NamingStore : public ICodePropertyMng {
+public:
+    common::Result init() override { return common::Result::ok(); }
+    common::Result getCodeProperty(const common::CodeID& code, common::PtrCodeProperty& out) override
+    {
+        auto found = names.find(code.code);
+        if (found == names.end())
+            return common::Result::fail("none");
+        auto record = std::make_shared<common::CodeProperty>();
+        record->codeId = code;
+        record->shortName = found->second;
+        record->priceScale = 1000;
+        out = record;
+        return common::Result::ok();
+    }
+    common::Result getExitRightInfo(const common::CodeID&, std::vector<common::ExcludeRightInfo>&) override
+    {
+        return common::Result::fail("none");
+    }
+    common::Result getChipDistribution(const CostDistributionRequest&, CostDistributionData&) override
+    {
+        return common::Result::fail("none");
+    }
+    common::Result getDepthData(const common::CodeID&, DepthData&) override { return common::Result::fail("none"); }
+    common::Result getStockFinanceData(const common::CodeID&, common::PtrFinanceData&) override
+    {
+        return common::Result::fail("none");
+    }
+    common::Result getStockCodeProperty(std::vector<common::PtrCodeProperty>&) override { return common::Result::ok(); }
+    common::Result getIndexCodeProperty(std::vector<common::PtrCodeProperty>&) override { return common::Result::ok(); }
+    common::Result getFundCodeProperty(std::vector<common::PtrCodeProperty>&) override { return common::Result::ok(); }
+    common::Result getBondCodeProperty(std::vector<common::PtrCodeProperty>&) override { return common::Result::ok(); }
+    common::Result getSysBlockCodeProperty(std::vector<common::PtrCodeProperty>&) override
+    {
+        return common::Result::ok();
+    }
+    common::Result findCodeIDs(const std::string&, std::vector<common::CodeID>&) override
+    {
+        return common::Result::fail("none");
+    }
+    common::Result findCodeID(const std::string&, common::CodeID&) override { return common::Result::fail("none"); }
+
+    std::map<std::string, std::string> names;
+};
+} // namespace
+
+// The page's code list names its securities only: each chart of the grid gets the store's
+// record of its security (its title shows the name), and one the store does not know keeps the
+// bare security.
+TEST_F(CompositionTest, TheGridsChartsTakeTheStoresRecordsOfTheListsSecurities)
+{
+    NamingStore store;
+    store.names = {{Security(2).code, "浦东科技"}, {Security(3).code, "华南材料"}, {Security(5).code, "中原电力"}};
+    page.region.codes.clear();
+    auto diagram = page.Make(10, 8);
+    CMultiStockComposeMgr& grid = *diagram->StockCompose();
+    grid.codeProperties = &store;
+    diagram->SetCodeProperty(Property(2));
+    ASSERT_EQ(Shown(grid), (std::vector<int>{2, 3, 4, 5}));
+    std::vector<std::string> names;
+    for (int i = 0; i < grid.ChartCount(); ++i)
+        names.push_back(grid.ChartAt(i)->GetCodeProperty().shortName);
+    EXPECT_EQ(names, (std::vector<std::string>{"浦东科技", "华南材料", "", "中原电力"}));
+    EXPECT_EQ(grid.Codes()[2].priceScale, 1000);
+    EXPECT_EQ(grid.Codes()[4].codeId, Security(4));
 }
 
 TEST_F(CompositionTest, FiveWheelStepsMoveFivePagesAndReloadOnceTheWheelIsStill)

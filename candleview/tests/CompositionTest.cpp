@@ -16,7 +16,7 @@
 #include "MultiPeriodComposeMgr.h"
 #include "MultiStockComposeMgr.h"
 #include "TextMeasure.h"
-#include "datacenter/ICodePropertyMng.h"
+#include "PropertyStoreStandIn.h"
 
 using namespace candleview;
 using namespace composetest;
@@ -159,9 +159,8 @@ TEST_F(CompositionTest, MultiCodeChartsFollowTheCodeListAndTheWheelPages)
 
 namespace {
 // The code-property store's records by code (every other query fails).
-class NamingStore : public ICodePropertyMng {
+class NamingStore : public candleviewtest::PropertyStoreStandIn {
 public:
-    common::Result init() override { return common::Result::ok(); }
     common::Result getCodeProperty(const common::CodeID& code, common::PtrCodeProperty& out) override
     {
         auto found = names.find(code.code);
@@ -174,32 +173,6 @@ public:
         out = record;
         return common::Result::ok();
     }
-    common::Result getExitRightInfo(const common::CodeID&, std::vector<common::ExcludeRightInfo>&) override
-    {
-        return common::Result::fail("none");
-    }
-    common::Result getChipDistribution(const CostDistributionRequest&, CostDistributionData&) override
-    {
-        return common::Result::fail("none");
-    }
-    common::Result getDepthData(const common::CodeID&, DepthData&) override { return common::Result::fail("none"); }
-    common::Result getStockFinanceData(const common::CodeID&, common::PtrFinanceData&) override
-    {
-        return common::Result::fail("none");
-    }
-    common::Result getStockCodeProperty(std::vector<common::PtrCodeProperty>&) override { return common::Result::ok(); }
-    common::Result getIndexCodeProperty(std::vector<common::PtrCodeProperty>&) override { return common::Result::ok(); }
-    common::Result getFundCodeProperty(std::vector<common::PtrCodeProperty>&) override { return common::Result::ok(); }
-    common::Result getBondCodeProperty(std::vector<common::PtrCodeProperty>&) override { return common::Result::ok(); }
-    common::Result getSysBlockCodeProperty(std::vector<common::PtrCodeProperty>&) override
-    {
-        return common::Result::ok();
-    }
-    common::Result findCodeIDs(const std::string&, std::vector<common::CodeID>&) override
-    {
-        return common::Result::fail("none");
-    }
-    common::Result findCodeID(const std::string&, common::CodeID&) override { return common::Result::fail("none"); }
 
     std::map<std::string, std::string> names;
 };

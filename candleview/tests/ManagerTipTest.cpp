@@ -15,6 +15,7 @@
 #include "TechKLineImp.h"
 #include "TechKLineMgr.h"
 #include "common/ThreadPool.h"
+#include "PropertyStoreStandIn.h"
 #include "datacenter/ICodePropertyMng.h"
 
 using namespace candleview;
@@ -53,13 +54,8 @@ public:
 };
 
 // The code-property store's ex-rights query: the records of each security, or a failure.
-class ExRightsStore : public ICodePropertyMng {
+class ExRightsStore : public candleviewtest::PropertyStoreStandIn {
 public:
-    common::Result init() override { return common::Result::ok(); }
-    common::Result getCodeProperty(const common::CodeID&, common::PtrCodeProperty&) override
-    {
-        return common::Result::fail("none");
-    }
     common::Result getExitRightInfo(const common::CodeID& code, std::vector<common::ExcludeRightInfo>& infos) override
     {
         asked.push_back(code.code);
@@ -69,28 +65,6 @@ public:
         infos = found->second;
         return common::Result::ok();
     }
-    common::Result getChipDistribution(const CostDistributionRequest&, CostDistributionData&) override
-    {
-        return common::Result::fail("none");
-    }
-    common::Result getDepthData(const common::CodeID&, DepthData&) override { return common::Result::fail("none"); }
-    common::Result getStockFinanceData(const common::CodeID&, common::PtrFinanceData&) override
-    {
-        return common::Result::fail("none");
-    }
-    common::Result getStockCodeProperty(std::vector<common::PtrCodeProperty>&) override { return common::Result::ok(); }
-    common::Result getIndexCodeProperty(std::vector<common::PtrCodeProperty>&) override { return common::Result::ok(); }
-    common::Result getFundCodeProperty(std::vector<common::PtrCodeProperty>&) override { return common::Result::ok(); }
-    common::Result getBondCodeProperty(std::vector<common::PtrCodeProperty>&) override { return common::Result::ok(); }
-    common::Result getSysBlockCodeProperty(std::vector<common::PtrCodeProperty>&) override
-    {
-        return common::Result::ok();
-    }
-    common::Result findCodeIDs(const std::string&, std::vector<common::CodeID>&) override
-    {
-        return common::Result::fail("none");
-    }
-    common::Result findCodeID(const std::string&, common::CodeID&) override { return common::Result::fail("none"); }
 
     std::map<std::string, std::vector<common::ExcludeRightInfo>> records;
     std::vector<std::string> asked;

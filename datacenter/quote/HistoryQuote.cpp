@@ -295,17 +295,7 @@ void HistoryQuote::retryWaiting()
 
 size_t HistoryQuote::waitingCount()
 {
-    size_t count = 0;
-    auto add = [&count](auto& kind) {
-        std::lock_guard<std::mutex> lock(kind.mutex);
-        count += kind.waiting.size();
-    };
-    add(*m_kline);
-    add(*m_timeShare);
-    add(*m_dealTick);
-    add(*m_callaction);
-    add(*m_shortTerm);
-    return count;
+    return waitingIn(*m_kline, *m_timeShare, *m_dealTick, *m_callaction, *m_shortTerm);
 }
 
 template <class Record>

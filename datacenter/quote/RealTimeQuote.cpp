@@ -378,16 +378,7 @@ void RealTimeQuote::onStatus(common::StatusType status, const common::Result& re
 
 size_t RealTimeQuote::waitingForResubscribe()
 {
-    size_t count = 0;
-    auto add = [&count](auto& kind) {
-        std::lock_guard<std::mutex> lock(kind.mutex);
-        count += kind.waiting.size();
-    };
-    add(*m_kline);
-    add(*m_timeShare);
-    add(*m_dealTick);
-    add(*m_callAuction);
-    add(*m_shortTerm);
+    size_t count = waitingIn(*m_kline, *m_timeShare, *m_dealTick, *m_callAuction, *m_shortTerm);
     {
         std::lock_guard<std::mutex> lock(m_tableMutex);
         for (const auto& [requestId, batch] : m_tableBatches)

@@ -59,6 +59,18 @@ inline std::vector<std::shared_ptr<IQuoteServer>> everyQuoteServer(const Directo
     return all;
 }
 
+// The requests waiting for a server in the kinds' lists, each list read under its kind's lock.
+template <class... Kinds> size_t waitingIn(Kinds&... kinds)
+{
+    size_t count = 0;
+    auto add = [&count](auto& kind) {
+        std::lock_guard<std::mutex> lock(kind.mutex);
+        count += kind.waiting.size();
+    };
+    (add(kinds), ...);
+    return count;
+}
+
 // A router's retry of what waits for a server, run on a connection notice. Notices come on more
 // than one thread (a server's reading thread, the directory's check): a retry holds the waiting
 // entries while it offers them, so a notice meanwhile finds none to send, and the retry goes

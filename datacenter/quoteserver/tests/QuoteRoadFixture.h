@@ -125,6 +125,37 @@ protected:
         directory->doMaintainTask();
     }
 
+    // What is asked while the server is not up arrives once it is: asked while it is not
+    // connected (then the directory's check connects it), and while it is connected with its
+    // login not answered yet (the socket dropped; it reconnects by itself). ask(recorder)
+    // asks and answers what it asked; arrive(recorder, asked) checks what arrived.
+    template <class Ask, class Arrive>
+    void askBeforeTheServerIsUp(Ask ask, Arrive arrive)
+    {
+        {
+            SCOPED_TRACE("not connected");
+            ASSERT_TRUE(directory->disconnect(3).success);
+            ASSERT_FALSE(client->isConnect());
+            auto recorder = std::make_shared<DataRecorder>();
+            const auto asked = ask(recorder);
+            runDirectoryCheck(); // connects, logs in and tells the routers
+            ASSERT_TRUE(client->isReady());
+            arrive(recorder, asked);
+        }
+        {
+            SCOPED_TRACE("connected, login not answered");
+            client->setReconnectDelay(100);
+            auto recorder = std::make_shared<DataRecorder>();
+            // The socket reports its new connection on its reading thread after the login
+            // went out, so the login's answer is read only after the hook has asked.
+            const auto asked = askWhileTheLoginIsUnanswered(
+                *statuses, [&] { return ask(recorder); }, [&] { peer->dropAllClients(); });
+            ASSERT_TRUE(asked.has_value())
+                << "no reconnection of the socket was seen, or no login after it";
+            arrive(recorder, *asked);
+        }
+    }
+
     StepClock clock;
     // The peer's market clock (kClockMs: 10:30, an hour into the session); tests step it.
     std::atomic<uint64_t> peerClockMs{kClockMs};

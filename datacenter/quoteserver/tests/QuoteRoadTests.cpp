@@ -89,28 +89,7 @@ TEST_F(QuoteRoad, HistoryAskedForBeforeTheServerIsUpIsAnsweredOnceItLoggedIn)
         EXPECT_EQ(history->pendingCount(), 0u);
     };
 
-    {
-        SCOPED_TRACE("not connected");
-        ASSERT_TRUE(directory->disconnect(3).success);
-        ASSERT_FALSE(client->isConnect());
-        auto recorder = std::make_shared<DataRecorder>();
-        const Asked asked = ask(recorder);
-        runDirectoryCheck(); // connects, logs in and tells the routers
-        ASSERT_TRUE(client->isReady());
-        arrive(recorder, asked);
-    }
-    {
-        SCOPED_TRACE("connected, login not answered");
-        client->setReconnectDelay(100);
-        auto recorder = std::make_shared<DataRecorder>();
-        // The socket reports its new connection on its reading thread after the login went
-        // out, so the login's answer is read only after the hook has asked.
-        const auto asked = askWhileTheLoginIsUnanswered(
-            *statuses, [&] { return ask(recorder); }, [&] { peer->dropAllClients(); });
-        ASSERT_TRUE(asked.has_value())
-            << "no reconnection of the socket was seen, or no login after it";
-        arrive(recorder, *asked);
-    }
+    askBeforeTheServerIsUp(ask, arrive);
 }
 
 TEST_F(QuoteRoad, PushesComeBackAfterTheSocketReconnectsByItself)
@@ -216,26 +195,5 @@ TEST_F(QuoteRoad, SubscriptionsMadeBeforeTheServerIsUpArriveOnceItLoggedIn)
         EXPECT_TRUE(realTime->unsubscribeDealTick(asked.ticks).success);
     };
 
-    {
-        SCOPED_TRACE("not connected");
-        ASSERT_TRUE(directory->disconnect(3).success);
-        ASSERT_FALSE(client->isConnect());
-        auto recorder = std::make_shared<DataRecorder>();
-        const Asked asked = ask(recorder);
-        runDirectoryCheck(); // connects, logs in and tells the routers
-        ASSERT_TRUE(client->isReady());
-        arrive(recorder, asked);
-    }
-    {
-        SCOPED_TRACE("connected, login not answered");
-        client->setReconnectDelay(100);
-        auto recorder = std::make_shared<DataRecorder>();
-        // The socket reports its new connection on its reading thread after the login went
-        // out, so the login's answer is read only after the hook has subscribed.
-        const auto asked = askWhileTheLoginIsUnanswered(
-            *statuses, [&] { return ask(recorder); }, [&] { peer->dropAllClients(); });
-        ASSERT_TRUE(asked.has_value())
-            << "no reconnection of the socket was seen, or no login after it";
-        arrive(recorder, *asked);
-    }
+    askBeforeTheServerIsUp(ask, arrive);
 }

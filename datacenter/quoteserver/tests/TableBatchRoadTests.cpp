@@ -257,28 +257,7 @@ TEST_F(TableBatchRoad, ATableAskedForBeforeTheServerIsUpArrivesOnceItLoggedIn)
         EXPECT_TRUE(realTime->unsubscribeRTableQuoteBatch(asked.id).success);
     };
 
-    {
-        SCOPED_TRACE("not connected");
-        ASSERT_TRUE(directory->disconnect(3).success);
-        ASSERT_FALSE(client->isConnect());
-        auto recorder = std::make_shared<DataRecorder>();
-        const Asked asked = ask(recorder);
-        runDirectoryCheck(); // connects, logs in and tells the routers
-        ASSERT_TRUE(client->isReady());
-        arrives(recorder, asked);
-    }
-    {
-        SCOPED_TRACE("connected, login not answered");
-        client->setReconnectDelay(100);
-        auto recorder = std::make_shared<DataRecorder>();
-        // The socket reports its new connection on its reading thread after the login went
-        // out, so the login's answer is read only after the hook has asked for the table.
-        const auto asked = askWhileTheLoginIsUnanswered(
-            *statuses, [&] { return ask(recorder); }, [&] { peer->dropAllClients(); });
-        ASSERT_TRUE(asked.has_value())
-            << "no reconnection of the socket was seen, or no login after it";
-        arrives(recorder, *asked);
-    }
+    askBeforeTheServerIsUp(ask, arrives);
 }
 
 // As after the data centre's start: the client knows securities through the code-property

@@ -67,6 +67,7 @@ private:
         int32_t type = 0;
         TASK_FLAG flag = TASK_FLAG_NORMAL;
     };
+    bool enqueue(Entry entry);
     void run();
 
     std::string m_name;

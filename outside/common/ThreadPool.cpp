@@ -45,23 +45,31 @@ bool CTaskThread::addTask(PtrThreadPoolTask task, int32_t type, TASK_FLAG flag)
 {
     if (!task)
         return false;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_stopping)
-        return false;
-    m_queue.push_back(Entry{std::move(task), {}, type, flag});
-    m_wake.notify_one();
-    return true;
+    return enqueue(Entry{std::move(task), {}, type, flag});
 }
 
 bool CTaskThread::addTask(std::function<void()> function)
 {
     if (!function)
         return false;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_stopping)
-        return false;
-    m_queue.push_back(Entry{nullptr, std::move(function), 0, TASK_FLAG_NORMAL});
-    m_wake.notify_one();
+    return enqueue(Entry{nullptr, std::move(function), 0, TASK_FLAG_NORMAL});
+}
+
+// The thread waits only on an empty queue, so only the task that makes the queue non-empty
+// wakes it; the wake-up is given after the lock is let go, so that the woken thread does not
+// run into the lock the adding thread still holds (a second switch on a single core).
+bool CTaskThread::enqueue(Entry entry)
+{
+    bool wasEmpty = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_stopping)
+            return false;
+        wasEmpty = m_queue.empty();
+        m_queue.push_back(std::move(entry));
+    }
+    if (wasEmpty)
+        m_wake.notify_one();
     return true;
 }
 

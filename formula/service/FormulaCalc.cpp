@@ -79,7 +79,8 @@ void writeValues(const CCalcValue* values, int cells, MxDrawData* records)
 // cells where the two passes' bits differ are written, found by blocks, so a push that
 // changed the last bars reads two dense series and leaves the records alone. The first
 // `unchanged` cells are known to be the same (the pass read no later bar and its bars before
-// those did not change) and are not read.
+// those did not change) and are not read; a short rest (a push's last bars) is compared cell
+// by cell.
 // Answers the first cell written (cells when none).
 int writeChangedValues(const CCalcValue* values, const CCalcValue* before, int cells,
                        int unchanged, MxDrawData* records)
@@ -88,20 +89,31 @@ int writeChangedValues(const CCalcValue* values, const CCalcValue* before, int c
     auto same = [&](int from, int n) {
         return std::memcmp(values + from, before + from, static_cast<size_t>(n) * sizeof *values) == 0;
     };
+    auto writeCells = [&](int from, int end) {
+        for (int j = from; j < end; ++j) {
+            uint64_t now, then;
+            std::memcpy(&now, values + j, sizeof now);
+            std::memcpy(&then, before + j, sizeof then);
+            if (now == then)
+                continue;
+            records[j].value = chartValue(values[j].GetValue());
+            first = std::min(first, j);
+        }
+    };
+    static_assert(sizeof(CCalcValue) == sizeof(uint64_t));
     constexpr int kBlock = 1024, kPart = 32;
-    for (int from = std::max(0, unchanged) / kPart * kPart; from < cells; from += kBlock) {
+    for (int from = std::max(0, unchanged); from < cells; from += kBlock) {
         const int end = std::min(from + kBlock, cells);
+        if (end - from <= kPart) {
+            writeCells(from, end);
+            continue;
+        }
         if (same(from, end - from))
             continue;
         for (int part = from; part < end; part += kPart) {
             const int last = std::min(part + kPart, end);
-            if (same(part, last - part))
-                continue;
-            for (int j = part; j < last; ++j)
-                if (!same(j, 1)) {
-                    records[j].value = chartValue(values[j].GetValue());
-                    first = std::min(first, j);
-                }
+            if (!same(part, last - part))
+                writeCells(part, last);
         }
     }
     return first;

@@ -1,5 +1,6 @@
 #include "IndexFormula.h"
 
+#include <cmath>
 #include <cstdio>
 #include <strings.h>
 
@@ -59,17 +60,33 @@ std::string CIndexFormula::GetSourceText() const
     return IsSystem() ? "系统" : "用户";
 }
 
+namespace {
+
+// A parameter as "%.2f" gives it. The chart asks for the title at every push, and parameters
+// are nearly always whole numbers: those are written without printf.
+void appendParamText(std::string& title, double value)
+{
+    if (value == std::trunc(value) && std::fabs(value) < 1e15 && !std::signbit(value)) {
+        title += std::to_string(static_cast<long long>(value));
+        title += ".00";
+        return;
+    }
+    char text[400];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    title += text;
+}
+
+} // namespace
+
 std::string CIndexFormula::GetParamTitle() const
 {
     if (m_params.GetCount() == 0)
         return m_name;
     std::string title = m_name + "(";
     for (int i = 0; i < m_params.GetCount(); ++i) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%.2f", m_params.GetAt(i)->value);
         if (i)
             title += ",";
-        title += text;
+        appendParamText(title, m_params.GetAt(i)->value);
     }
     return title + ")";
 }

@@ -141,6 +141,27 @@ TEST(FormulaStore, LoadsCatalogueAndSystemFormulasInNameOrder)
     EXPECT_NE(macd->m_source.find("\r\nDEA"), std::string::npos);
 }
 
+// The title shows each parameter as "%.2f" does, whole or not, negative, huge or not a number.
+TEST(FormulaStore, TheTitleGivesEachParameterToTwoDecimals)
+{
+    const std::pair<double, const char*> cases[] = {
+        {5, "5.00"},           {0, "0.00"},        {-0.0, "-0.00"}, {-3, "-3.00"},
+        {0.5, "0.50"},         {1.25, "1.25"},     {-2.5, "-2.50"}, {1e15, "1000000000000000.00"},
+        {1e20, "100000000000000000000.00"}, {999999999999999, "999999999999999.00"},
+        {std::nan(""), "nan"}, {HUGE_VAL, "inf"},
+    };
+    for (const auto& [value, text] : cases) {
+        CIndexFormula formula;
+        formula.m_name = "T";
+        formula.m_params.Add("N", new CFormulaParameter{"N", value});
+        formula.m_params.Add("M", new CFormulaParameter{"M", 7});
+        EXPECT_EQ(formula.GetParamTitle(), std::string("T(") + text + ",7.00)") << value;
+    }
+    CIndexFormula bare;
+    bare.m_name = "VOL";
+    EXPECT_EQ(bare.GetParamTitle(), "VOL");
+}
+
 TEST(FormulaStore, UserFileGivesSystemFormulasOnlyParametersAndKeepsTheFirstOfTwoItems)
 {
     TestFolder folder;

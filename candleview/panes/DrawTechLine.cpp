@@ -293,7 +293,7 @@ int CDrawTechLine::layoutPoints(RECT rect)
     layout.innerWidth = inner.right - inner.left;
     layout.slotCount = m_slotCount;
     // The same points a day as the time-sharing price pane above, so the panes line up.
-    layout.pointsPerDay = m_owner->GetOneDayPointCount() + 1;
+    layout.pointsPerDay = m_owner->GetOneDayPointCount();
     layout.days = std::max(1, m_owner->GetDayCount());
     layout.extra = IsHidden() ? 0 : m_owner->GetAuctionPointCount();
     layout.gap = GetChartColor(CLR_TREND_MID_HLINE)->penWidth + 1;

@@ -148,17 +148,40 @@ BOOL CTechKLineMgr::CommandDoubleClick(UINT, POINT point)
     return MaximizePane(point.x, point.y) ? TRUE : FALSE;
 }
 
-BOOL CTechKLineMgr::MouseDBDown(UINT flags, POINT point, mxRefMouseMsg*)
+BOOL CTechKLineMgr::MouseDBDown(UINT flags, POINT point, mxRefMouseMsg* message)
 {
     if (indicatorTab && tabBarHeight > 0 && point.y >= m_rect.bottom - tabBarHeight)
         return TRUE; // a double-click on the tab bar is its two clicks
-    // A drawn text opens its editor again.
-    if (drawingController && techType == 2) {
-        std::lock_guard<std::mutex> guard(dataLock);
-        if (drawingController->MouseDBDown(flags, point.x, point.y))
+    if (historyMemory)
+        return FALSE;
+    if (ToolBarMouse(0, flags, point))
+        return TRUE;
+    if (techType == 2) {
+        bool onBar = false;
+        {
+            std::lock_guard<std::mutex> guard(dataLock);
+            // A drawn text opens its editor again.
+            if (drawingController && drawingController->MouseDBDown(flags, point.x, point.y))
+                return TRUE;
+            // A candle of the price pane: its day opens in the history recall window.
+            CTechKLineImp* main = GetMainPane();
+            if (main && main->MouseDBDown(flags, point, message)) {
+                const int slot = main->HitBarIndex(point.x, point.y, 0);
+                if (slot >= 0 && m_nStartPos + slot < int(klineData.Bars().size()))
+                    selectedIndex = m_nStartPos + slot;
+                onBar = true;
+            }
+        }
+        if (onBar && ShowHisTrendDialog())
             return TRUE;
     }
-    return CommandDoubleClick(flags, point);
+    if (CommandDoubleClick(flags, point))
+        return TRUE;
+    // Anywhere else the other view of the chart comes.
+    lastMouseX = point.x;
+    lastMouseY = point.y;
+    SwitchChartView();
+    return FALSE;
 }
 
 BOOL CTechKLineMgr::CommandRButtonUp(UINT, POINT point)

@@ -1139,6 +1139,10 @@ void CTechKLineMgr::onHistoryTimeShare(int id, const common::Result& result,
     for (const auto& point : points)
         series.push_back(MinuteBar(point));
     std::sort(series.begin(), series.end(), [](const common::KlineBar& a, const common::KlineBar& b) { return a.time < b.time; });
+    // An older day keeps the points its slots hold (not its 15:00), so bar i stays point i.
+    if (!timeShareDates.empty() && position != 0 && fenshiData.PointsPerDay() > 0 &&
+        series.size() > size_t(fenshiData.PointsPerDay()))
+        series.resize(size_t(fenshiData.PointsPerDay()));
     const size_t answered = series.size();
     for (const auto& bar : fenshiData.Bars().Bars())
         if (!std::binary_search(series.begin(), series.begin() + answered, bar,
@@ -2338,12 +2342,17 @@ int CTechKLineMgr::GetTrendPointCount()
 int CTechKLineMgr::GetTrendTimeText(std::string& text, int index, int mode)
 {
     text.clear();
-    // A day holds its minutes and the opening point (09:30 to 15:00: 241 points).
-    const int perDay = fenshiData.MinuteCount() > 0 ? fenshiData.MinuteCount() + 1 : 241;
+    // A day is its opening point and its minutes (09:30 to 15:00); several days lie one per-day
+    // count apart, as the model holds them (an older day ends at 14:59).
+    const int perDay = fenshiData.PointsPerDay() > 0 ? fenshiData.PointsPerDay() : 240;
     if (index < 0)
         return 0;
+    int point = index;
+    if (fenshiData.Days() > 1 && index != fenshiData.Days() * perDay)
+        point %= perDay;
     // The time axis is labelled to the close: its last label (mode 4) names it.
-    const int point = mode == 4 ? perDay - 1 : index % perDay;
+    if (mode == 4)
+        point = perDay;
     const int minutes = point <= 120 ? 9 * 60 + 30 + point : 13 * 60 + point - 120;
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%02d:%02d", minutes / 60 % 24, minutes % 60);

@@ -324,7 +324,8 @@ void CMxLinear<double>::DrawTrendArea(int flags, SlotRange slots, const TrendPri
                 polygon.emplace_back(float(first.x), float(first.y));
                 polygonTop = std::min(polygonTop, float(first.y));
             }
-            const bool boundary = !(flags & 0x40000000) && i > 1 && i < n - 1 && i % (p + 1) == 0;
+            // A day's first point (days lie p points apart) starts a line of its own.
+            const bool boundary = !(flags & 0x40000000) && i > 1 && i < n - 1 && i % p == 0;
             if (boundary) {
                 const double xPrevious = slots.slots[slots.first + i - 1].x - m_plot.left + 1;
                 if (drawing) {
@@ -409,7 +410,7 @@ void CMxLinear<double>::DrawTrendLine(int flags, SlotRange slots, const int* val
                 previousH = SafeInt((mid - minimum) / span * m_plotHeight);
             if (i == 1 && drawing)
                 MoveToValue(slots.slots[slots.first].x - m_plot.left, previousH);
-            const bool boundary = !(flags & 0x40000000) && i < n - 1 && (i + 1) % (p + 1) == 0;
+            const bool boundary = !(flags & 0x40000000) && i < n - 1 && i % p == 0;
             if (boundary) {
                 if (drawing)
                     LineToValue(slots.slots[slots.first + i - 1].x - m_plot.left + 1, previousH);

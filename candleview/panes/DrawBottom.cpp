@@ -465,7 +465,8 @@ BOOL CDrawBottom::DrawTrendAxis(HDC dc)
     int previousRight = -1 << 30;
     const int lastStep = first + ((n - 1) / 30) * 30;
     for (int i = first; i <= end; i += 30) {
-        int p = i / 241 + (i / 30) * 30;
+        // Every half hour of each day: the days lie one per-day count (a multiple of 30) apart.
+        int p = (i / 30) * 30;
         if (i == first || (i == end && end - 1 == first))
             p = first;
         p = std::min(p, end - 1);

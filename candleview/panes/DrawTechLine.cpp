@@ -180,9 +180,15 @@ int CDrawTechLine::CalcSignalFormulas(std::vector<FormulaLine*>& lines, std::vec
     {
         std::lock_guard<std::mutex> lock(m_resultLock);
         lines.swap(m_spareResults);
-        for (size_t i = 0; i < lines.size() && i < m_tradeResults.size(); ++i)
-            if (lines[i] && m_tradeResults[i])
-                lines[i]->SyncFrom(*m_tradeResults[i]);
+        // The calculator adds its styles to a record's: another indicator's records would lend
+        // theirs (a variable of the new formula drawn as the old one's line, its sticks).
+        if (m_spareName != m_name)
+            freeResults(lines);
+        else if (m_shownName == m_name)
+            for (size_t i = 0; i < lines.size() && i < m_tradeResults.size(); ++i)
+                if (lines[i] && m_tradeResults[i])
+                    lines[i]->SyncFrom(*m_tradeResults[i]);
+        m_passName = m_name;
     }
     while (int(lines.size()) > n) {
         delete lines.back();
@@ -212,6 +218,8 @@ void CDrawTechLine::SetSignalResults(std::vector<FormulaLine*>& lines, std::vect
     m_colourResults.swap(second);
     freeResults(m_spareResults);
     m_spareResults.swap(lines);
+    m_spareName = m_shownName;
+    m_shownName = m_passName;
 }
 
 void CDrawTechLine::UpdateCaption()
@@ -293,7 +301,7 @@ int CDrawTechLine::layoutPoints(RECT rect)
     layout.innerWidth = inner.right - inner.left;
     layout.slotCount = m_slotCount;
     // The same points a day as the time-sharing price pane above, so the panes line up.
-    layout.pointsPerDay = m_owner->GetOneDayPointCount() + 1;
+    layout.pointsPerDay = m_owner->GetOneDayPointCount();
     layout.days = std::max(1, m_owner->GetDayCount());
     layout.extra = IsHidden() ? 0 : m_owner->GetAuctionPointCount();
     layout.gap = GetChartColor(CLR_TREND_MID_HLINE)->penWidth + 1;

@@ -89,6 +89,10 @@ protected:
     // The result lines of the pass before the shown one, kept for the next calculation to fill
     // in place (the shown and these swap under m_resultLock): no push allocates or frees lines.
     std::vector<formula::FormulaLine*> m_spareResults;
+    // The indicators the shown and the spare records were filled for, and the one of the
+    // records the last calculation made (handed over by SetSignalResults): records of another
+    // indicator are not filled again, they would keep its styles and pens.
+    std::string m_shownName, m_spareName, m_passName;
     // Written by the calculation on the task thread, read while painting on the UI thread.
     std::atomic<int> m_lineCount{0};
     int m_pointGeometry = 0;

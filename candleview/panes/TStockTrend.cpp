@@ -190,7 +190,9 @@ int CDrawTStockTrend::LayoutPoints(RECT rect)
     layout.left = inner.left;
     layout.innerWidth = inner.right - inner.left;
     layout.slotCount = m_slotCount;
-    layout.pointsPerDay = m_owner->GetOneDayPointCount() + 1;
+    // Days lie one per-day count apart, as the model holds them: the gap stands before each
+    // day's first point (only the newest day holds its closing point too).
+    layout.pointsPerDay = m_owner->GetOneDayPointCount();
     layout.days = std::max(1, m_owner->GetDayCount());
     layout.extra = m_owner->GetAuctionPointCount();
     layout.gap = GetChartColor(CLR_TREND_MID_HLINE)->penWidth + 1;

@@ -215,6 +215,37 @@ TEST_F(HistoryTrend, PageUpAndPageDownStepTheChartsSelection)
     EXPECT_EQ(dialog->ShownDate(), 20240120);
 }
 
+// The window comes with a double-click on a day bar: that bar's day. A double-click beside the
+// candles turns the chart to its other view.
+TEST_F(HistoryTrend, ADoubleClickOnADayBarOpensItsDay)
+{
+    CTechKLineImp* main = chart->GetMainPane();
+    ASSERT_NE(main, nullptr);
+    const int x = main->GetBarX(14, -1);
+    const RECT plot = main->GetGraphRect();
+    int y = -1;
+    for (int row = plot.top; row < plot.bottom && y < 0; ++row)
+        if (main->MouseDBDown(0, POINT{x, row}, nullptr))
+            y = row;
+    ASSERT_GE(y, 0) << "bar 14 stands in the price pane";
+    // As the window delivers a double-click: press, release, double-click, release.
+    auto doubleClick = [&](POINT p) {
+        chart->MouseDown(MK_LBUTTON, p, nullptr);
+        chart->MouseUp(0, p, nullptr);
+        const BOOL taken = chart->MouseDBDown(MK_LBUTTON, p, nullptr);
+        chart->MouseUp(0, p, nullptr);
+        return taken;
+    };
+    EXPECT_EQ(doubleClick(POINT{x, y}), TRUE);
+    CDialogHisTrend* dialog = candleview::HistoryTrendOf(chart);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->ShownDate(), 20240115);
+    EXPECT_EQ(chart->techType, 2);
+    EXPECT_EQ(doubleClick(POINT{main->GetBarX(0, -1), y}), FALSE) << "above the first candle";
+    EXPECT_EQ(dialog->ShownDate(), 20240115);
+    EXPECT_EQ(chart->techType, 1);
+}
+
 TEST_F(HistoryTrend, TheActivatedWindowTakesTheKeys)
 {
     CDialogHisTrend* dialog = Open();

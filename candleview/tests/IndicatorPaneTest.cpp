@@ -317,15 +317,17 @@ TEST_F(IndicatorPaneTest, DropDownOnlyForSeveralIndicators)
 TEST_F(IndicatorPaneTest, PointGeometryOfTwoDaysHasOneDayGap)
 {
     owner.days = 2;
-    auto pane = MakePane("TWO", RECT{0, 0, 600, 150}, 482);
+    // Two days of 240 points and the newest day's close: the gap before the second day's first.
+    auto pane = MakePane("TWO", RECT{0, 0, 600, 150}, 481);
     ASSERT_TRUE(pane->PointGeometry());
     const auto& slots = pane->Slots();
-    ASSERT_EQ(slots.size(), 483u);
+    ASSERT_EQ(slots.size(), 482u);
     const float w = slots[1].x - slots[0].x;
-    EXPECT_NEAR(slots[241].x - slots[240].x, 3.0f, 1e-3);
+    EXPECT_NEAR(slots[240].x - slots[239].x, 3.0f, 1e-3);
+    EXPECT_NEAR(slots[241].x - slots[240].x, w, 1e-3);
     EXPECT_NEAR(slots[300].x - slots[299].x, w, 1e-3);
     EXPECT_EQ(pane->GetBarX(10, -1), int(slots[10].x + 0.5f));
-    EXPECT_EQ(pane->GetBarX(483, -1), -1);
+    EXPECT_EQ(pane->GetBarX(482, -1), -1);
     owner.days = 1;
     auto single = MakePane("TWO", RECT{0, 0, 600, 150}, 241);
     for (size_t p = 1; p < 241; ++p)

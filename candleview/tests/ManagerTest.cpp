@@ -390,14 +390,14 @@ TEST(ChartPredicates, SecurityTests)
     EXPECT_FALSE(IsContestEligibleStock(common::CodeID(common::KIND_INDEX, common::MARKET_SH, "000001")));
 }
 
-// The time-sharing view's time axis: the session's clock times of the points, days after days.
+// The time-sharing view's time axis: the session's clock times of the points (several days:
+// FiveDaysAnsweredInAnyOrderKeepEveryDayInItsPlace).
 TEST_F(ChartFixture, TrendAxisTextsAreTheSessionTimesOfThePoints)
 {
     auto* chart = new CTechKLineMgr(0, 0, 0);
     chart->Create(nullptr);
     const std::pair<int, const char*> cases[] = {
-        {0, "09:30"}, {30, "10:00"}, {120, "11:30"}, {121, "13:01"}, {150, "13:30"}, {240, "15:00"},
-        {241 + 30, "10:00"}, {2 * 241 + 240, "15:00"}};
+        {0, "09:30"}, {30, "10:00"}, {120, "11:30"}, {121, "13:01"}, {150, "13:30"}, {240, "15:00"}};
     for (const auto& [point, expected] : cases) {
         std::string text;
         EXPECT_EQ(chart->GetTrendTimeText(text, point, 3), 1) << point;
@@ -1115,8 +1115,9 @@ TEST_F(ChartFixture, FiveDaysAnsweredInAnyOrderKeepEveryDayInItsPlace)
     EXPECT_EQ(chart->fenshiData.LoadedDays(), 5);
     EXPECT_EQ(chart->dataCount, 4 * perDay + 120);
     // The indicators' minute series holds every day answered, in time order.
+    // An older day holds 240 points (its 15:00 is not kept), as its prices do: bar i is point i.
     const auto& series = chart->fenshiData.Bars().Bars();
-    EXPECT_EQ(series.size(), size_t(4 * 241 + 120));
+    EXPECT_EQ(series.size(), size_t(4 * perDay + 120));
     EXPECT_TRUE(std::is_sorted(series.begin(), series.end(),
                                [](const common::KlineBar& a, const common::KlineBar& b) { return a.time < b.time; }));
     EXPECT_EQ(series.front().time / 1000000000ull, uint64_t(days[0]));
@@ -1124,6 +1125,7 @@ TEST_F(ChartFixture, FiveDaysAnsweredInAnyOrderKeepEveryDayInItsPlace)
     EXPECT_EQ(chart->m_nEndPos, chart->dataCount);
     const std::vector<TrendPoint>& prices = chart->fenshiData.Prices();
     for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(series[size_t(k * perDay)].time, TrendDay(days[k], 1, level(k))[0].time) << "day " << k;
         EXPECT_DOUBLE_EQ(prices[size_t(k * perDay)].price, TrendDay(days[k], 1, level(k))[0].price) << "day " << k;
         std::string caption;
         chart->fenshiData.FormatDayTitle(k * perDay + 10, caption);
@@ -1131,6 +1133,31 @@ TEST_F(ChartFixture, FiveDaysAnsweredInAnyOrderKeepEveryDayInItsPlace)
         std::snprintf(expected, sizeof expected, "%04d %02d-%02d", days[k] / 10000, days[k] / 100 % 100, days[k] % 100);
         EXPECT_EQ(caption, expected) << "the axis names day " << k << " at its place";
     }
+    // Every pane leaves its day gap right before each day's first point, where the time axis
+    // names 09:30 (the panes put the gaps 241 points apart: a day's first point stood left of
+    // the gap and the axis read 15:00 there).
+    int panes = 0;
+    for (auto& entry : chart->fenshiPanes) {
+        if (!entry->shown || !entry->pane || entry->pane->GetSlotCount() != 5 * perDay + 1)
+            continue;
+        ++panes;
+        CTechKLineImp* pane = entry->pane.get();
+        for (int k = 1; k < 5; ++k) {
+            const int first = k * perDay;
+            EXPECT_GE(pane->GetBarX(first, -1) - pane->GetBarX(first - 1, -1), 3) << entry->name << " day " << k;
+            EXPECT_LE(pane->GetBarX(first + 1, -1) - pane->GetBarX(first, -1), 1) << entry->name << " day " << k;
+        }
+    }
+    EXPECT_GE(panes, 2);
+    for (int k = 1; k < 5; ++k) {
+        const std::pair<int, const char*> texts[] = {{k * perDay - 1, "14:59"}, {k * perDay, "09:30"}, {k * perDay + 30, "10:00"}};
+        for (const auto& [point, expected] : texts) {
+            std::string text;
+            EXPECT_EQ(chart->GetTrendTimeText(text, point, 3), 1);
+            EXPECT_EQ(text, expected) << point;
+        }
+    }
+
     // An answer mixing two days cannot be placed: the day shown stays.
     std::vector<common::TimeShareData> mixed = TrendDay(days[2], 241, 5000);
     mixed[7].time = TrendDay(days[3], 8, 5000)[7].time;

@@ -323,20 +323,20 @@ TEST_F(PaneTest, KLinePaneGolden)
 
 TEST_F(PaneTest, MultiDayTrendLinesBreakPerDay)
 {
-    owner->stockType.totalMinutes = 20; // 21 points a day
+    owner->stockType.totalMinutes = 20; // days 20 points apart, the last one 21 points long
     CTechKLineImp pane(owner.get(), nullptr, 4);
     CMxLinearDouble& s = *pane.Scale();
     s.SetStyle(0);
     s.CalcMargins(nullptr, 0, nullptr);
     s.SetValueWindow(0, 0, 300, 150);
     s.SetDrawRect(RECT{0, 0, 300, 150});
-    std::vector<SlotEntry> slots(64);
-    for (int i = 0; i < 64; ++i)
+    std::vector<SlotEntry> slots(62);
+    for (int i = 0; i < 62; ++i)
         slots[size_t(i)] = SlotEntry{4.0f + i * 4.6f, i};
-    std::vector<TrendPricePoint> prices(63);
-    std::vector<int> average(63);
-    for (int i = 0; i < 63; ++i) {
-        prices[size_t(i)].price = 1000 + ((i * 13) % 17) * 10 + (i / 21) * 40;
+    std::vector<TrendPricePoint> prices(61);
+    std::vector<int> average(61);
+    for (int i = 0; i < 61; ++i) {
+        prices[size_t(i)].price = 1000 + ((i * 13) % 17) * 10 + std::min(i / 20, 2) * 40;
         average[size_t(i)] = 1050 + i * 2;
     }
     prices[30].price = 0; // drawn at the previous price, not at the bottom
@@ -345,11 +345,12 @@ TEST_F(PaneTest, MultiDayTrendLinesBreakPerDay)
         FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
         CMxBaseDC wrapper(dc);
         s.BeginDraw(&wrapper);
-        s.DrawTrendArea(0, SlotRange{slots.data(), 0, 63}, prices.data(), 63, 1300, 950, GetChartColor(10), 0, 0, nullptr);
-        s.DrawTrendLine(0, SlotRange{slots.data(), 0, 63}, average.data(), 63, 1300, 950, GetChartColor(9), 0, 0, nullptr);
+        s.DrawTrendArea(0, SlotRange{slots.data(), 0, 61}, prices.data(), 61, 1300, 950, GetChartColor(10), 0, 0, nullptr);
+        s.DrawTrendLine(0, SlotRange{slots.data(), 0, 61}, average.data(), 61, 1300, 950, GetChartColor(9), 0, 0, nullptr);
         s.EndDraw();
-        // The price line is broken between points 20 and 21, the integer line between 19 and 20.
-        const int xPrice = int(slots[20].x + slots[21].x) / 2 + 1;
+        // Both lines are broken between points 19 and 20, where the second day starts (the
+        // price line broke one point later, inside the second day).
+        const int xPrice = int(slots[19].x + slots[20].x) / 2 + 1;
         const int hPrice20 = 150 - int((prices[20].price - 950) / 350.0 * 150);
         EXPECT_NE(GetPixel(dc, xPrice, hPrice20), ChartColour(10));
     });

@@ -67,11 +67,12 @@ public:
         std::snprintf(buffer, sizeof buffer, "%02d:%02d", minute / 60, minute % 60);
         text = buffer;
         modes.push_back(mode);
+        points.push_back(index);
         return 1;
     }
     void DrawTrendAxisExtras(HDC, int top) override { extrasTop = top; }
     int trendPoints = 0, extrasTop = -1;
-    std::vector<int> modes;
+    std::vector<int> modes, points;
 
     HWND host = nullptr;
     std::vector<int> scrolls;
@@ -351,4 +352,19 @@ TEST_F(PeriodBarTest, TimeAxisOfATimeSharingChart)
     ASSERT_FALSE(owner.modes.empty());
     EXPECT_EQ(owner.modes.back(), 4); // the last point's text
     DeleteObject(picture);
+}
+
+// Several days lie 240 points apart (an older day ends at 14:59, the newest holds 15:00 too): the
+// axis asks for the texts of the points every half hour of each day from its first point on.
+TEST_F(PeriodBarTest, TimeAxisOfSeveralDaysNamesEveryHalfHourOfEachDay)
+{
+    owner.trendPoints = 3 * 240 + 1;
+    owner.m_nEndPos = 3 * 240 + 1;
+    auto bar = Make();
+    HBITMAP picture = paintCase(1200, 300, [&](HDC dc) { EXPECT_EQ(bar->DrawTrendAxis(dc), 1); });
+    DeleteObject(picture);
+    ASSERT_EQ(owner.points.size(), size_t(3 * 8 + 1));
+    for (size_t k = 0; k + 1 < owner.points.size(); ++k)
+        EXPECT_EQ(owner.points[k], int(30 * k)) << "label " << k;
+    EXPECT_EQ(owner.points.back(), 3 * 240);
 }

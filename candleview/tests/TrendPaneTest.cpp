@@ -335,19 +335,22 @@ TEST_F(TrendPaneTest, TheHalfHourGridStandsOnItsMinutesAfterTheCallAuction)
 
 TEST_F(TrendPaneTest, MultiDayTrendWithItsDayGaps)
 {
+    // The days lie 240 points apart as the model holds them (an older day ends at 14:59): the
+    // gap stands before each day's first point.
     owner.days = 3;
-    owner.Day(241, 9900, 10080);
-    owner.Day(241, 9950, 10150);
+    owner.Day(240, 9900, 10080);
+    owner.Day(240, 9950, 10150);
     owner.Day(120, 10020, 10210);
     CDrawTStockTrend price(&owner, nullptr, 1);
     CDrawTStockTrendVolume volume(&owner, nullptr, 1);
     owner.pane = &price;
-    price.SetSlotCount(3 * 241);
-    volume.SetSlotCount(3 * 241);
+    price.SetSlotCount(3 * 240 + 1);
+    volume.SetSlotCount(3 * 240 + 1);
     price.SetRect(RECT{0, 0, 600, 240});
     volume.SetRect(RECT{0, 240, 600, 340});
-    EXPECT_NEAR(price.Slots()[241].x - price.Slots()[240].x, 3, 1e-3);
-    EXPECT_NEAR(price.Slots()[482].x - price.Slots()[481].x, 3, 1e-3);
+    EXPECT_NEAR(price.Slots()[240].x - price.Slots()[239].x, 3, 1e-3);
+    EXPECT_NEAR(price.Slots()[480].x - price.Slots()[479].x, 3, 1e-3);
+    EXPECT_NEAR(volume.Slots()[480].x, price.Slots()[480].x, 1e-3);
     HBITMAP picture = paintCase(600, 340, [&](HDC dc) {
         EXPECT_EQ(price.Draw(dc), 0);
         EXPECT_EQ(volume.Draw(dc), 0);

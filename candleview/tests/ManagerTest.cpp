@@ -2120,6 +2120,9 @@ TEST_F(ChartFixture, ASecurityChangeLeavesNothingOfTheLastSecuritysTimeSharingDa
     const auto& volumes = chart->fenshiData.CallAuctionVolumes();
     EXPECT_EQ(std::count_if(volumes.begin(), volumes.end(), [](uint64_t v) { return v != 0; }), 0)
         << "call-auction volumes of 600000";
+    common::CodeID idBeijing = beijing.codeId;
+    chart->GetRequestData(nullptr, &idBeijing, 1); // the holder's request after the change
+    EXPECT_EQ(chart->fenshiData.PreviousClose(), 22970) << "the axis centres on its own close";
     chart->Release();
 }
 

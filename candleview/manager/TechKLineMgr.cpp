@@ -212,13 +212,10 @@ common::CodeProperty& CTechKLineMgr::SetCodeProperty(const common::CodeProperty&
     if (!property.codeId.code.empty() && !m_codeProperty.codeId.code.empty() && other)
         lastCodeTick = std::max<uint64_t>(1, ChartTick());
     if (other) {
-        exRightInfo.clear(); // they were the old security's
+        // Nothing of the old security stays: a new one whose requests bring nothing (a market
+        // no server serves) showed the old one's minutes and call auction over its own close.
         std::lock_guard<std::mutex> guard(dataLock);
-        HideInfoBox();
-        cursorX = cursorY = -1;
-        selectedIndex = 0;
-        if (periodBar)
-            periodBar->ClearCursorText(); // a date of the old security's bars
+        ClearChartData();
     }
     CDrawBase::SetCodeProperty(property);
     FetchExRightInfo();
@@ -721,6 +718,7 @@ void CTechKLineMgr::ChangeSecurity(const common::CodeProperty& code)
 void CTechKLineMgr::ClearChartData()
 {
     klineData.Bars().clear();
+    fenshiData.Clear(); // the minutes, the call auction and its volumes
     dataCount = m_nStartPos = m_nEndPos = 0;
     atLatestBar = true;
     exRightInfo.clear();

@@ -2093,6 +2093,66 @@ TEST_F(ChartFixture, TimeSharingDayOf241PointsAndTheCallAuction)
     chart->Release();
 }
 
+// A security change clears the time-sharing model: nothing of the last security stays for one
+// whose requests bring nothing (the stock page of a Beijing stock, which no quote server
+// serves, drew the last stock's call auction and its volumes at 09:30 over its own
+// previous close).
+TEST_F(ChartFixture, ASecurityChangeLeavesNothingOfTheLastSecuritysTimeSharingDay)
+{
+    auto* chart = new CTechKLineMgr(0, 0, 0); // starts in the time-sharing view
+    chart->tradeDate = 20240305;
+    chart->Create(nullptr);
+    common::CodeProperty code;
+    code.codeId = Code600000();
+    chart->SetCodeProperty(code);
+    common::CodeID id600000 = code.codeId;
+    ASSERT_TRUE(chart->GetRequestData(nullptr, &id600000, 1));
+    const int id = wrapper->shareRequests.rbegin()->first;
+    const int auctionId = *chart->callAuctionRequestIds.begin();
+    auto at = [](int hhmm) { return (uint64_t(20240305) * 1000000 + uint64_t(hhmm) * 100) * 1000; };
+    std::vector<common::TimeShareData> points;
+    for (int m = 9 * 60 + 30; m <= 10 * 60 + 30; ++m) {
+        common::TimeShareData p;
+        p.time = at(m / 60 * 100 + m % 60);
+        p.price = 84630 + m % 17;
+        p.volume = 300;
+        p.amount = p.price * 300;
+        p.previousClose = 84630;
+        points.push_back(p);
+    }
+    chart->onHistoryTimeShare(id, RecordingWrapper::ok(), points, {});
+    std::vector<common::CallAuctionItem> auction;
+    for (int m = 15; m <= 25; ++m) {
+        common::CallAuctionItem item;
+        item.time = at(900 + m);
+        item.price = 84700;
+        item.volume = 290;
+        auction.push_back(item);
+    }
+    chart->onHistoryCallaction(auctionId, RecordingWrapper::ok(), auction);
+    ASSERT_FALSE(chart->fenshiData.CallAuctionItems().empty());
+
+    common::CodeProperty beijing;
+    beijing.codeId = common::CodeID(common::KIND_STOCK, 3, "830006");
+    beijing.preClose = 22970;
+    chart->SetCodeProperty(beijing); // its answers never come
+    EXPECT_EQ(chart->dataCount, 0);
+    EXPECT_TRUE(chart->fenshiData.CallAuctionItems().empty());
+    EXPECT_EQ(chart->fenshiData.CallAuctionCount(), 0);
+    const auto lit = [](const std::vector<TrendPoint>& shown) {
+        return std::count_if(shown.begin(), shown.end(), [](const TrendPoint& p) { return p.price != 0; });
+    };
+    EXPECT_EQ(lit(chart->fenshiData.CallAuctionPoints()), 0) << "call-auction prices of 600000";
+    EXPECT_EQ(lit(chart->fenshiData.Prices()), 0) << "minute prices of 600000";
+    const auto& volumes = chart->fenshiData.CallAuctionVolumes();
+    EXPECT_EQ(std::count_if(volumes.begin(), volumes.end(), [](uint64_t v) { return v != 0; }), 0)
+        << "call-auction volumes of 600000";
+    common::CodeID idBeijing = beijing.codeId;
+    chart->GetRequestData(nullptr, &idBeijing, 1); // the holder's request after the change
+    EXPECT_EQ(chart->fenshiData.PreviousClose(), 22970) << "the axis centres on its own close";
+    chart->Release();
+}
+
 // The time-sharing view laid out for a stock has the call auction's minutes at its left; an
 // index has none. A security changed while the K-line view is shown is laid out anew when the
 // time-sharing view comes back: the price pane and the volume pane under it start their day at

@@ -1,6 +1,8 @@
 // The announcement list: the request of each refresh, its rows, the click.
 #include "AnnounceReport.h"
 
+#include <algorithm>
+
 #include "QuoteboardModule.h"
 #include "ReplyCheck.h"
 #include "PaintText.h"
@@ -20,6 +22,8 @@ using namespace quoteboard::marketinfo;
 namespace {
 
 constexpr const char* kTask = "CAnnounceReport::RefreshTask";
+// The table base draws a right-aligned item's text this far in from the item's right edge.
+constexpr int kRightItemInset = 10;
 
 IInfopop* PluginBrowser()
 {
@@ -160,8 +164,13 @@ void CAnnounceReport::BuildRows()
     // the whole of it.
     const double lineWidth = m_bOneColumn ? width : width * 0.5;
     const double marker = m_nKind.load() == 1 ? 0.05 : (width > 0 ? m_list.widestMarker / lineWidth : 0) + 0.01;
-    // One column has room for the whole date ("yyyy-mm-dd"); side-by-side columns keep 0.15.
-    const double dateShare = m_bOneColumn ? 0.22 : 0.15;
+    // One column has room for the whole date ("yyyy-mm-dd"); side-by-side columns keep 0.15,
+    // but never less than the widest date needs in its font besides the table's inset of a
+    // right-aligned item (the 14-pixel field-name font fills 0.15 of a column narrower than
+    // about 530 pixels, and the date showed as "2026-12...").
+    double dateShare = m_bOneColumn ? 0.22 : 0.15;
+    if (lineWidth > 0 && !m_list.entries.empty())
+        dateShare = std::max(dateShare, double(WidestDate() + kRightItemInset + 2) / lineWidth);
     const double title = 1.0 - dateShare - marker;
     for (size_t i = 0; i < m_list.entries.size(); ++i) {
         const AnnounceEntry& entry = m_list.entries[i];
@@ -183,6 +192,25 @@ void CAnnounceReport::BuildRows()
     SetRowCount(int(m_list.entries.size()) + 1);
     CalCulateSize();
     InValidate(nullptr, 0);
+}
+
+int CAnnounceReport::WidestDate() const
+{
+    HDC screen = GetDC(nullptr);
+    if (screen == nullptr)
+        return 0;
+    HFONT font = DrawTool::GetFont(1, m_bEnableFontScale);
+    HGDIOBJ old = font != nullptr ? SelectObject(screen, font) : nullptr;
+    int widest = 0;
+    for (const AnnounceEntry& entry : m_list.entries) {
+        SIZE extent{0, 0};
+        if (GetTextExtentPoint32(screen, entry.date.c_str(), int(entry.date.size()), &extent))
+            widest = std::max<int>(widest, extent.cx);
+    }
+    if (old != nullptr)
+        SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    return widest;
 }
 
 BOOL CAnnounceReport::Draw(HDC dc)

@@ -63,6 +63,7 @@ protected:
 
 private:
     void BuildRows(); // under the panel lock
+    int WidestDate() const; // of the list's dates in the date item's font, on the screen
 
     IMxQuoteSys* m_pSystem = nullptr;
     std::atomic<int> m_nKind{0};

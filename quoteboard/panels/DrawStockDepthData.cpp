@@ -110,7 +110,7 @@ BOOL CStockDepthData::Draw(HDC dc)
         const int top = all.top + (row == 0 ? 5 : 32 + (row - 1) * 30);
         const int bottom = top + (row == 0 ? 22 : 25);
         for (int side = 0; side < 2; ++side) {
-            const RECT value{all.left + valueLeft[side], top, all.left + valueLeft[side] + 70, bottom};
+            RECT value{all.left + valueLeft[side], top, all.left + valueLeft[side] + 70, bottom};
             const auto [number, format] = values[side][row];
             const bool loss = side == 1 && row == 0 && number < 0;
             const std::string shown = loss ? std::string("亏损") : Figure(number, format);
@@ -119,6 +119,9 @@ BOOL CStockDepthData::Draw(HDC dc)
             SelectObject(dc, loss ? m_hLabelFont : valueFont);
             SIZE valueExtent{0, 0};
             GetTextExtentPoint32(dc, shown.c_str(), int(shown.size()), &valueExtent);
+            // A value wider than its box (6812.71亿 in a bold system font) runs left into the
+            // room the label leaves rather than losing its first digit.
+            value.left = std::min<LONG>(value.left, value.right - valueExtent.cx);
             SelectObject(dc, m_hLabelFont);
             const RECT labelBox{all.left + labelLeft[side], top,
                                 std::max<LONG>(all.left + labelLeft[side] + 53, value.right - valueExtent.cx - 4), bottom};

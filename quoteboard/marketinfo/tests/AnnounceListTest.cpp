@@ -136,8 +136,10 @@ TEST_F(AnnounceListPanelTest, MarkerColumnFollowsTheKind)
     notices->ShowList(l);
     ASSERT_TRUE(notices->GetItemStyle(0, 0, item));
     EXPECT_DOUBLE_EQ(item.dRatio, 60 / 200.0 + 0.01);
+    ASSERT_TRUE(notices->GetItemStyle(0, 2, item));
+    const double date = item.dRatio; // what the date needs in a column of 200 pixels
     ASSERT_TRUE(notices->GetItemStyle(0, 1, item));
-    EXPECT_DOUBLE_EQ(item.dRatio, 0.85 - (60 / 200.0 + 0.01));
+    EXPECT_DOUBLE_EQ(item.dRatio, 1.0 - date - (60 / 200.0 + 0.01));
     EXPECT_EQ(std::string(item.szText).substr(std::strlen(item.szText) - 3), "...");
     EXPECT_TRUE(notices->GetItemStyle(2, 2, item)); // one cell an entry: marker, title, date
     EXPECT_EQ(std::string(item.szText), "2024-05-10");
@@ -165,6 +167,42 @@ TEST_F(AnnounceListPanelTest, OneColumnListSizesItsMarkerOverTheWholeWidth)
     EXPECT_DOUBLE_EQ(item.dRatio, 1.0 - 0.22 - (60 / 400.0 + 0.01));
     ASSERT_TRUE(info.GetItemStyle(0, 2, item));
     EXPECT_DOUBLE_EQ(item.dRatio, 0.22);
+}
+
+// The date item of side-by-side columns keeps 0.15 of its column where that holds the date, and
+// takes what the date needs (besides the table's 10-pixel inset of a right-aligned item) where
+// it does not: with the shipped 14-pixel field-name font a stock page's column of some 500
+// pixels showed "2026-12...".
+TEST_F(AnnounceListPanelTest, SideBySideColumnsHoldTheWholeDate)
+{
+    HFONT shipped = CreateFont(-14, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, "宋体");
+    HFONT kept = fonts.m_main;
+    fonts.m_main = shipped;
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(screen, shipped);
+    SIZE date{0, 0};
+    ASSERT_TRUE(GetTextExtentPoint32(screen, "2024-05-10", 10, &date));
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    const int narrowest = (date.cx + 10) * 100 / 15; // columns below this cannot hold it in 0.15
+    for (const int column : {narrowest / 2, narrowest - 40, narrowest + 200}) {
+        auto panel = makePanel("个股新闻");
+        panel->SetRect(RECT{0, 0, 2 * column, 200});
+        chooseSettled(*panel, stock("600000"));
+        panel->ShowList(list(3, "·"));
+        ItemConstructionStruct item;
+        ASSERT_TRUE(panel->GetItemStyle(0, 2, item));
+        EXPECT_EQ(std::string(item.szText), "2024-05-10");
+        EXPECT_GE(item.dRatio * column - 10, date.cx) << "a column of " << column << " pixels";
+        if (column > narrowest) {
+            EXPECT_DOUBLE_EQ(item.dRatio, 0.15) << "a column of " << column << " pixels";
+        }
+        const double dateShare = item.dRatio;
+        ASSERT_TRUE(panel->GetItemStyle(0, 1, item));
+        EXPECT_DOUBLE_EQ(item.dRatio, 1.0 - dateShare - 0.05) << "the title takes the rest";
+    }
+    fonts.m_main = kept;
+    DeleteObject(shipped);
 }
 
 TEST_F(AnnounceListPanelTest, ClickOpensTheItemsPageUnderTheCaption)

@@ -209,6 +209,52 @@ TEST_F(KeyFiguresTest, ACutCaptionHasATipWithTheWholeCaption)
     DeleteDC(dc);
 }
 
+// A value wider than its 70-pixel box (6812.71亿 in the system font, what a host that selects no
+// font leaves in its DC) is drawn whole, running left into the room its caption leaves; the
+// stock page showed its first digit cut in half.
+TEST_F(KeyFiguresTest, AWideValueIsDrawnWhole)
+{
+    DepthData figures = figuresOf600000();
+    figures.total_shares_z = 6.81271e11;
+    depthStores.depth["600000"] = figures;
+    auto panel = makePanel();
+    choose(*panel, stock("600000"));
+    ASSERT_TRUE(panel->WaitRefreshes(1, 10000));
+    const std::string value = "6812.71亿";
+    const RECT row{0, 182, 270, 207}; // the seventh row, up to the right value's box edge
+    HDC screen = GetDC(nullptr);
+    HDC drawn = CreateCompatibleDC(screen), whole = CreateCompatibleDC(screen);
+    HBITMAP drawnBitmap = CreateCompatibleBitmap(screen, 280, 270), wholeBitmap = CreateCompatibleBitmap(screen, 280, 270);
+    HGDIOBJ oldDrawn = SelectObject(drawn, drawnBitmap), oldWhole = SelectObject(whole, wholeBitmap);
+    SelectObject(drawn, GetStockObject(SYSTEM_FONT));
+    SelectObject(whole, GetStockObject(SYSTEM_FONT));
+    SIZE extent{0, 0};
+    ASSERT_TRUE(GetTextExtentPoint32(whole, value.c_str(), int(value.size()), &extent));
+    ASSERT_GT(extent.cx, 70) << "the case needs a value wider than its box";
+    panel->Draw(drawn);
+    // The same text unclipped, right-aligned at the box's right edge, on the panel's background.
+    const RECT all{0, 0, 280, 270};
+    HBRUSH back = CreateSolidBrush(RGB(0, 0, 0));
+    FillRect(whole, &all, back);
+    DeleteObject(back);
+    SetBkMode(whole, TRANSPARENT);
+    SetTextColor(whole, RGB(192, 192, 192));
+    RECT box = row;
+    DrawText(whole, value.c_str(), int(value.size()), &box, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    int differing = 0;
+    for (int y = row.top; y < row.bottom; ++y)
+        for (int x = 270 - extent.cx - 2; x < 270; ++x)
+            differing += GetPixel(drawn, x, y) != GetPixel(whole, x, y);
+    EXPECT_EQ(differing, 0) << "pixels of 总值's value that differ from the whole text";
+    SelectObject(drawn, oldDrawn);
+    SelectObject(whole, oldWhole);
+    DeleteObject(drawnBitmap);
+    DeleteObject(wholeBitmap);
+    DeleteDC(drawn);
+    DeleteDC(whole);
+    ReleaseDC(nullptr, screen);
+}
+
 TEST_F(KeyFiguresTest, GoldenGrid)
 {
     auto panel = makePanel();

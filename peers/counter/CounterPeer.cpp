@@ -318,7 +318,7 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
         default:
             if (function == 1503) // positions: their last prices and profits of the moment
                 followContracts();
-            if (!m_funds->answer(function, fields, rows) && !m_futures->answer(function, fields, rows) &&
+            if (!m_funds->answer(function, fields, rows, *m_account) && !m_futures->answer(function, fields, rows) &&
                 !m_conditional->answer(function, fields, *m_account, rows) &&
                 !m_combinations->answer(function, fields, rows))
                 protocolError = "功能号" + std::to_string(function) + "不支持";

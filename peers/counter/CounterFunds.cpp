@@ -36,6 +36,12 @@ const char* kindOf(int function)
     }
 }
 
+// The orders the demo confirms as it takes them (their cash and shares moved): listed as done.
+bool movesAtOnce(const std::string& kind)
+{
+    return kind == "认购" || kind == "申购" || kind == "赎回";
+}
+
 std::string text(double value)
 {
     char line[64];
@@ -117,7 +123,8 @@ bool CounterFunds::answer(int function, const Row& fields, CounterAnswer& rows, 
         for (const FundOrder& placed : orders) {
             const FundInfo* fund = fundOf(placed.code);
             rows.rows.push_back({"0", placed.entrustNo, placed.company, placed.code, fund ? fund->name : "",
-                                 placed.kind, placed.value, "2", "A" + placed.entrustNo, placed.entrustNo});
+                                 placed.kind, placed.value, movesAtOnce(placed.kind) ? "8" : "2",
+                                 "A" + placed.entrustNo, placed.entrustNo});
         }
         return true;
     case 7411: // holdings

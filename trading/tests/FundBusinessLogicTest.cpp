@@ -157,7 +157,15 @@ TEST_F(FundBusinessLogicTest, PurchasesAndRedemptionsMoveTheCashAndTheShares)
         EXPECT_NEAR(shares(row.code) - sharesBefore, row.sharesMove, 0.005);
     }
 
-    // The holdings the client reads show the shares bought.
+    // The orders the client reads are done, and its holdings show the shares bought.
+    ICommQuery* placed = dynamic_cast<ICommQuery*>(fund->CreateReqByType(30100));
+    ASSERT_EQ(fund->SendQuery(placed), 1);
+    ASSERT_NE(placed->GetAnswerList(), nullptr);
+    ASSERT_EQ(placed->GetAnswerList()->GetCount(), 3);
+    for (int at = 0; at < 3; ++at)
+        EXPECT_EQ(placed->GetAnswerList()->GetAt(at)->GetValue("entrust_status"), "8");
+    placed->DestroySelf(1);
+
     ICommQuery* held = dynamic_cast<ICommQuery*>(fund->CreateReqByType(30101));
     ASSERT_EQ(fund->SendQuery(held), 1);
     auto* list = dynamic_cast<IFundHoldList*>(held->GetAnswerList());

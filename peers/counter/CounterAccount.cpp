@@ -24,6 +24,16 @@ std::string tradingDate()
     return std::to_string(date);
 }
 
+// The market clock's time of day, HHMMSS.
+std::string clockTime()
+{
+    uint32_t date = 0, time = 0;
+    TimeHelper::splitBeijing(peerkit::marketNowMs(), date, time); // HHMMSSmmm
+    char text[16];
+    std::snprintf(text, sizeof text, "%06u", time / 1000);
+    return text;
+}
+
 std::string money(double value)
 {
     char text[32];
@@ -498,7 +508,7 @@ CounterAnswer CounterAccount::entrust(const Row& fields)
             return errorAnswer(-67, "可卖数量不足");
         holding->second.enableAmount -= amount;
     }
-    Order order{std::to_string(m_nextEntrust++), code, side[0], limit, amount, 0, '2', "093000"};
+    Order order{std::to_string(m_nextEntrust++), code, side[0], limit, amount, 0, '2', clockTime()};
     order.exchangeType = field(fields, "exchange_type");
     if (order.exchangeType != "1" && order.exchangeType != "2")
         order.exchangeType.clear();
@@ -562,7 +572,7 @@ bool CounterAccount::fillPart(const std::string& entrustNo, long amount, Order& 
         order.filled += amount;
         order.businessValue += value;
         order.status = order.filled == order.amount ? '8' : '7';
-        deal = Deal{std::to_string(m_nextDeal++), order.entrustNo, order.code, fillPrice, amount, order.time};
+        deal = Deal{std::to_string(m_nextDeal++), order.entrustNo, order.code, fillPrice, amount, clockTime()};
         deals.push_back(deal);
         after = order;
         return true;

@@ -1,6 +1,7 @@
 #include "CounterFunds.h"
 #include "StateRows.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -35,6 +36,12 @@ const char* kindOf(int function)
     }
 }
 
+// The orders the demo confirms as it takes them (their cash and shares moved): listed as done.
+bool movesAtOnce(const std::string& kind)
+{
+    return kind == "认购" || kind == "申购" || kind == "赎回";
+}
+
 std::string text(double value)
 {
     char line[64];
@@ -63,7 +70,7 @@ const FundInfo* CounterFunds::fundOf(const std::string& code) const
     return nullptr;
 }
 
-CounterAnswer CounterFunds::order(int function, const Row& fields)
+CounterAnswer CounterFunds::order(int function, const Row& fields, CounterAccount& account)
 {
     std::string code = fieldOf(fields, "fund_code");
     std::string company = fieldOf(fields, "fund_company");
@@ -79,11 +86,20 @@ CounterAnswer CounterFunds::order(int function, const Row& fields)
         return errorAnswer(-62, "委托数量或金额无效");
     if (trades && fieldOf(fields, "stock_account").empty())
         return errorAnswer(-63, "未开立该基金公司的基金账户");
+    const double nav = fund ? std::strtod(fund->nav.c_str(), nullptr) : 0;
     if (function == 7403) {
         double wanted = std::strtod(value.c_str(), nullptr);
         if (wanted > shares[code])
             return errorAnswer(-64, "可用份额不足");
         shares[code] -= wanted;
+        account.cash += std::round(wanted * nav * 100) / 100;
+    } else if ((function == 7401 || function == 7402) && nav > 0) {
+        const double sum = std::round(std::strtod(value.c_str(), nullptr) * 100) / 100;
+        if (sum > account.cash + 0.0001)
+            return errorAnswer(-65, "可用资金不足");
+        account.cash -= sum;
+        // Shares to the hundredth, rounded down (a hair over for the sums that buy whole ones).
+        shares[code] += std::floor(sum / nav * 100 + 1e-6) / 100;
     }
     std::string number = std::to_string(m_nextEntrust++);
     if (trades)
@@ -93,7 +109,7 @@ CounterAnswer CounterFunds::order(int function, const Row& fields)
                          {{"0", "委托已受理", number, "H" + number, "A" + number}}};
 }
 
-bool CounterFunds::answer(int function, const Row& fields, CounterAnswer& rows)
+bool CounterFunds::answer(int function, const Row& fields, CounterAnswer& rows, CounterAccount& account)
 {
     if (function < 7401 || function > 7434)
         return false;
@@ -107,7 +123,8 @@ bool CounterFunds::answer(int function, const Row& fields, CounterAnswer& rows)
         for (const FundOrder& placed : orders) {
             const FundInfo* fund = fundOf(placed.code);
             rows.rows.push_back({"0", placed.entrustNo, placed.company, placed.code, fund ? fund->name : "",
-                                 placed.kind, placed.value, "2", "A" + placed.entrustNo, placed.entrustNo});
+                                 placed.kind, placed.value, movesAtOnce(placed.kind) ? "8" : "2",
+                                 "A" + placed.entrustNo, placed.entrustNo});
         }
         return true;
     case 7411: // holdings
@@ -149,7 +166,7 @@ bool CounterFunds::answer(int function, const Row& fields, CounterAnswer& rows)
     default:
         if (!kindOf(function))
             return false;
-        rows = order(function, fields);
+        rows = order(function, fields, account);
         return true;
     }
 }

@@ -1,8 +1,11 @@
 // The open-end fund desk of the counter peer: fund companies, the client's fund accounts at
 // them, fund information, holdings and fund orders, answered by fund function number (7401 to
 // 7434). Orders are checked as a counter would: an unknown fund, an amount not above 0, a
-// company where the client holds no fund account, a redemption above the shares held are
-// refused with a text.
+// company where the client holds no fund account, a redemption above the shares held, a sum
+// above the account's cash are refused with a text. An accepted subscription or purchase pays
+// its sum out of the account's cash for shares at the fund's net value (rounded down to the
+// hundredth of a share), a redemption pays the shares' worth at it into the cash; both at once,
+// as the demo confirms its fund orders on the day.
 #pragma once
 
 #include "CounterAccount.h"
@@ -36,8 +39,9 @@ class CounterFunds {
 public:
     CounterFunds();
 
-    // The answer of a fund function; false when the function is none of the desk's.
-    bool answer(int function, const Row& fields, CounterAnswer& rows);
+    // The answer of a fund function; false when the function is none of the desk's. The orders
+    // move the account's cash (the caller holds the account's lock).
+    bool answer(int function, const Row& fields, CounterAnswer& rows, CounterAccount& account);
 
     std::mutex lock;
     std::vector<FundCompany> companies;
@@ -58,7 +62,7 @@ public:
     std::vector<std::pair<int, Row>> seen;
 
 private:
-    CounterAnswer order(int function, const Row& fields);
+    CounterAnswer order(int function, const Row& fields, CounterAccount& account);
     const FundInfo* fundOf(const std::string& code) const;
     int m_nextEntrust = 5001;
 };

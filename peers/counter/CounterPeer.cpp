@@ -318,7 +318,7 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
         default:
             if (function == 1503) // positions: their last prices and profits of the moment
                 followContracts();
-            if (!m_funds->answer(function, fields, rows) && !m_futures->answer(function, fields, rows) &&
+            if (!m_funds->answer(function, fields, rows, *m_account) && !m_futures->answer(function, fields, rows) &&
                 !m_conditional->answer(function, fields, *m_account, rows) &&
                 !m_combinations->answer(function, fields, rows))
                 protocolError = "功能号" + std::to_string(function) + "不支持";
@@ -750,6 +750,14 @@ void demoSessionAt(uint64_t ms, uint32_t& date, int& minutes)
     minutes = date < today ? peermarket::kSessionMinutes : peermarket::sessionMinutesAt(time);
 }
 
+// A price of the generated market as the quote peers show it: on the board's step, the cent of a
+// stock, the thousandth of a fund or bond (the market's own figures are single-precision).
+double shownPrice(const std::string& code, double price)
+{
+    const double scale = priceDecimalsOf(code) == 3 ? 1000.0 : 100.0;
+    return std::round(price * scale) / scale;
+}
+
 // The generated market at the market clock's moment, made again when its date changes.
 class DemoMarketFeed {
 public:
@@ -765,8 +773,8 @@ public:
         if (!security || security->kind == peermarket::Index || security->kind == peermarket::Block)
             return false;
         const peermarket::Snapshot snapshot = m_market->snapshot(*security, minutes);
-        latest = snapshot.latest;
-        previousClose = snapshot.previousClose;
+        latest = shownPrice(code, snapshot.latest);
+        previousClose = shownPrice(code, snapshot.previousClose);
         name = security->name;
         return latest > 0;
     }
@@ -832,8 +840,7 @@ void takeDemoMarketSecurities(CounterPeer& counter, uint64_t nowMs)
     for (const auto& [code, quoted] : counter.quotedSecurities()) {
         const peermarket::Security* security = market.find(code + (listedInShanghai(code) ? ".SH" : ".SZ"));
         if (security)
-            counter.setSecurity(code, security->name,
-                                market.snapshot(*security, minutes).latest);
+            counter.setSecurity(code, security->name, shownPrice(code, market.snapshot(*security, minutes).latest));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <json/json.h>
 
+#include <memory>
 #include <chrono>
 #include <thread>
 
@@ -106,6 +107,89 @@ void ToolsServiceState::setReminders(const std::string& token, const std::string
 {
     std::lock_guard<std::mutex> guard(m_mutex);
     m_reminders[{token, code}] = reminders;
+    saveReminders();
+}
+
+namespace {
+
+// The four reminders' value and flag names, in the order of PriceReminders.
+constexpr const char* kReminderValues[] = {"upRange", "dropRange", "upPrice", "dropPrice"};
+constexpr const char* kReminderFlags[] = {"upRangeFlag", "dropRangeFlag", "upPriceFlag", "dropPriceFlag"};
+
+std::string* valuesOf(PriceReminders& reminders, int at)
+{
+    std::string* values[] = {&reminders.upRange, &reminders.dropRange, &reminders.upPrice, &reminders.dropPrice};
+    return values[at];
+}
+
+int* flagsOf(PriceReminders& reminders, int at)
+{
+    int* flags[] = {&reminders.upRangeFlag, &reminders.dropRangeFlag, &reminders.upPriceFlag,
+                    &reminders.dropPriceFlag};
+    return flags[at];
+}
+
+} // namespace
+
+// {"reminders":[{"token":..,"code":..,"upRange":"5","upRangeFlag":1,...},..]}
+void ToolsServiceState::saveReminders() const
+{
+    if (!m_document || !m_document->kept())
+        return;
+    Json::Value list(Json::arrayValue);
+    for (auto [key, reminders] : m_reminders) {
+        Json::Value item(Json::objectValue);
+        item["token"] = key.first;
+        item["code"] = key.second;
+        for (int at = 0; at < 4; ++at) {
+            item[kReminderValues[at]] = *valuesOf(reminders, at);
+            item[kReminderFlags[at]] = *flagsOf(reminders, at);
+        }
+        list.append(item);
+    }
+    Json::Value root(Json::objectValue);
+    root["reminders"] = list;
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "";
+    m_document->write(Json::writeString(writer, root));
+}
+
+void ToolsServiceState::keepReminders(const std::string& documentName)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_document = std::make_unique<peerkit::PeerStateDocument>(documentName);
+    const std::string text = m_document->read();
+    if (text.empty())
+        return;
+    Json::Value root;
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string fault;
+    if (!reader->parse(text.data(), text.data() + text.size(), &root, nullptr) || !root.isObject() ||
+        !root["reminders"].isArray())
+        fault = "not a document of price reminders";
+    std::map<std::pair<std::string, std::string>, PriceReminders> kept;
+    for (const Json::Value& item : fault.empty() ? root["reminders"] : Json::Value(Json::arrayValue)) {
+        bool complete = item.isObject() && item["token"].isString() && item["code"].isString();
+        PriceReminders reminders;
+        for (int at = 0; complete && at < 4; ++at) {
+            complete = item[kReminderValues[at]].isString() && item[kReminderFlags[at]].isInt();
+            if (complete) {
+                *valuesOf(reminders, at) = item[kReminderValues[at]].asString();
+                *flagsOf(reminders, at) = item[kReminderFlags[at]].asInt() ? 1 : 0;
+            }
+        }
+        if (!complete) {
+            fault = "a security's reminders are incomplete";
+            break;
+        }
+        kept[{item["token"].asString(), item["code"].asString()}] = reminders;
+    }
+    if (!fault.empty()) {
+        m_document->setAside(fault);
+        return;
+    }
+    m_reminders = std::move(kept);
 }
 
 namespace {
@@ -126,6 +210,7 @@ int queryFlag(const peerkit::HttpRequestView& request, const char* name)
 std::shared_ptr<ToolsServiceState> addToolsServiceRoutes(peerkit::HttpPeer& peer)
 {
     auto state = std::make_shared<ToolsServiceState>();
+    state->keepReminders();
     peer.post(employeePath, [state](const peerkit::HttpRequestView& request) {
         return peerkit::HttpReply::json(state->employeeReply(request.body));
     });

@@ -4,7 +4,8 @@
 // web address "UserCenter"). The demo assigns every user the desk "demo-desk" and has the sound on.
 // The watch list's price reminders (GET "/prewarning/getPrewarningByClientId?token=&code=" and
 // "/prewarning/upPrewarning?token=&code=&upRange=&upRangeFlag=..." at the host and port of the
-// setting "SelfUrl") are kept per token and security for as long as the peer runs.
+// setting "SelfUrl") are kept per token and security, in the state folder's document
+// "price-reminders.json", so a restart of the peers gives them back.
 #pragma once
 
 #include <map>
@@ -16,8 +17,11 @@
 
 #include "peerkit/HttpPeer.h"
 #include "peerkit/PeerRegistry.h"
+#include "peerkit/PeerState.h"
 
 namespace peerhandlers {
+
+constexpr const char* kReminderDocument = "price-reminders.json";
 
 constexpr const char* employeePath = "/custom/im/getEmployee";
 constexpr const char* soundSwitchPath = "/web/usercenter/companyMessage/getIsOpenMusic";
@@ -57,8 +61,14 @@ public:
     ReminderFaults reminderFaults() const;
     // Whether the reminders of a token and security were ever set.
     bool hasReminders(const std::string& token, const std::string& code) const;
+    // Keeps the reminders in that document of the state folder current now (none: memory
+    // only): what it holds is taken at once and every change is written. A document that does
+    // not read is put aside and the peer starts with no reminders.
+    void keepReminders(const std::string& documentName = kReminderDocument);
 
 private:
+    void saveReminders() const; // under m_mutex
+    std::unique_ptr<peerkit::PeerStateDocument> m_document;
     mutable std::mutex m_mutex;
     std::map<std::pair<std::string, std::string>, PriceReminders> m_reminders;
     ReminderFaults m_faults;

@@ -81,6 +81,7 @@ std::string UserDataState::answer(const std::string& request)
         if (std::to_string(bytes.size()) != fields["l_atattch_size"])
             return status(400, "size");
         data.files[fields["vc_save_name"] + "." + fields["vc_atattch_ext"]] = bytes;
+        save();
         return status(0, "saved");
     }
     case 50611: {
@@ -106,6 +107,7 @@ std::string UserDataState::answer(const std::string& request)
             else if (data.groups.count(id))
                 data.groups[id] = name;
         }
+        save();
         return status(0, "saved");
     }
     case 50631: {
@@ -127,6 +129,7 @@ std::string UserDataState::answer(const std::string& request)
             return status(404, "no such group");
         if (function == 50612) {
             data.codes[id] = fields["vc_codes"];
+            save();
             return status(0, "saved");
         }
         Json::Value reply;
@@ -173,9 +176,95 @@ size_t UserDataState::requestCount(int functionNo) const
     return found == m_counts.end() ? 0 : found->second;
 }
 
+// {"customers":[{"customer":..,"next":N,"files":[[name,base64],..],"groups":[[id,name],..],
+// "codes":[[id,"market:code:kind,.."],..]},..]}
+void UserDataState::save() const
+{
+    if (!m_document || !m_document->kept())
+        return;
+    Json::Value customers(Json::arrayValue);
+    for (const auto& [number, data] : m_customers) {
+        Json::Value item(Json::objectValue);
+        item["customer"] = number;
+        item["next"] = data.nextId;
+        auto pairs = [](const auto& map, auto value) {
+            Json::Value list(Json::arrayValue);
+            for (const auto& [key, text] : map) {
+                Json::Value pair(Json::arrayValue);
+                pair.append(key);
+                pair.append(value(text));
+                list.append(pair);
+            }
+            return list;
+        };
+        item["files"] = pairs(data.files, [](const std::string& bytes) { return newsgrove::Base64Encode(bytes); });
+        item["groups"] = pairs(data.groups, [](const std::string& text) { return text; });
+        item["codes"] = pairs(data.codes, [](const std::string& text) { return text; });
+        customers.append(item);
+    }
+    Json::Value root(Json::objectValue);
+    root["customers"] = customers;
+    m_document->write(written(root));
+}
+
+void UserDataState::keep(const std::string& documentName)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_document = std::make_unique<peerkit::PeerStateDocument>(documentName);
+    const std::string text = m_document->read();
+    if (text.empty())
+        return;
+    Json::Value root;
+    std::string fault;
+    if (!common::parseJsonText(text, root) || !root.isObject() || !root["customers"].isArray())
+        fault = "not a document of customers";
+    // A list of [key, text] pairs, the key a text (files) or a number (groups, codes).
+    auto pairs = [](const Json::Value& list, bool numberKeys) {
+        if (!list.isArray())
+            return false;
+        for (const Json::Value& pair : list)
+            if (!pair.isArray() || pair.size() != 2 || !(numberKeys ? pair[0].isInt() : pair[0].isString()) ||
+                !pair[1].isString())
+                return false;
+        return true;
+    };
+    std::map<std::string, Customer> kept;
+    for (const Json::Value& item : fault.empty() ? root["customers"] : Json::Value(Json::arrayValue)) {
+        if (!item.isObject() || !item["customer"].isString() || item["customer"].asString().empty() ||
+            !item["next"].isInt() || !pairs(item["files"], false) || !pairs(item["groups"], true) ||
+            !pairs(item["codes"], true)) {
+            fault = "a customer's entry is incomplete";
+            break;
+        }
+        Customer data;
+        data.nextId = item["next"].asInt();
+        for (const Json::Value& file : item["files"]) {
+            std::string bytes;
+            if (!newsgrove::Base64Decode(file[1].asString(), bytes)) {
+                fault = "a file is not base64";
+                break;
+            }
+            data.files[file[0].asString()] = bytes;
+        }
+        for (const Json::Value& group : item["groups"])
+            data.groups[group[0].asInt()] = group[1].asString();
+        for (const Json::Value& codes : item["codes"])
+            data.codes[codes[0].asInt()] = codes[1].asString();
+        if (!fault.empty())
+            break;
+        kept[item["customer"].asString()] = std::move(data);
+    }
+    if (!fault.empty()) {
+        m_document->setAside(fault);
+        return;
+    }
+    m_customers = std::move(kept);
+}
+
 std::shared_ptr<UserDataState> addUserDataRoutes(peerkit::HttpPeer& peer)
 {
     auto state = std::make_shared<UserDataState>();
+    state->keep();
     peer.post(informationCorePath, [state](const peerkit::HttpRequestView& request) {
         return peerkit::HttpReply::json(state->answer(request.body));
     });

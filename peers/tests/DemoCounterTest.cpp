@@ -37,7 +37,7 @@ TEST(DemoCounterTest, SecuritiesAreTheQuotePeersOnes)
         ASSERT_NE(security, nullptr) << key;
         const auto& mine = quoted.at(security->code);
         EXPECT_EQ(mine.name, security->name) << key;
-        EXPECT_DOUBLE_EQ(mine.price, market.snapshot(*security, 60).latest) << key;
+        EXPECT_DOUBLE_EQ(mine.price, std::round(market.snapshot(*security, 60).latest * 100) / 100) << key;
     }
     const counterpeer::Holding& holding = counter.account().holdings.at("600000");
     EXPECT_EQ(holding.name, quoted.at("600000").name);
@@ -176,11 +176,84 @@ TEST(DemoCounterTest, TheDemoCounterFollowsTheMarketClock)
             ASSERT_NE(security, nullptr);
             const peermarket::Snapshot snapshot = market.snapshot(*security, minutes);
             ASSERT_EQ(quoted.count(security->code), 1u) << key;
-            EXPECT_DOUBLE_EQ(quoted.at(security->code).price, snapshot.latest) << key << " at " << time;
-            EXPECT_DOUBLE_EQ(quoted.at(security->code).previousClose, snapshot.previousClose) << key;
+            // Both to the cent, as the quote peers show a stock.
+            EXPECT_DOUBLE_EQ(quoted.at(security->code).price, std::round(snapshot.latest * 100) / 100)
+                << key << " at " << time;
+            EXPECT_DOUBLE_EQ(quoted.at(security->code).previousClose, std::round(snapshot.previousClose * 100) / 100)
+                << key;
             EXPECT_EQ(quoted.at(security->code).name, security->name) << key;
         }
     }
+    peerkit::closeMarketClock();
+}
+
+// The counter trades at the prices the quote peers show, on the board's step (a stock's cent, a
+// fund's thousandth): an order at the shown price meets the market, and a fill and the cash it
+// moves come out in whole cents. An order carries the market clock's time of its entry, a deal
+// the time of its fill.
+TEST(DemoCounterTest, TradesAreAtTheShownPricesAndTheTimesOfTheMarketClock)
+{
+    peerkit::openMarket(10 * 3600 + 37 * 60 + 12); // 10:37:12 of today
+    counterpeer::CounterPeer counter;
+    counterpeer::followDemoMarket(counter);
+    uint32_t date = 0, time = 0;
+    counterpeer::beijingMinuteClock(peerkit::marketNowMs(), date, time);
+    ASSERT_EQ(time, 103712u);
+    const int minutes = peermarket::sessionMinutesAt(time);
+    const peermarket::PeerMarket market(peermarket::kDemoMarketSeed, date);
+    std::string fundKey;
+    for (const peermarket::Security& security : market.securities())
+        if (fundKey.empty() && security.kind == peermarket::Fund)
+            fundKey = security.key();
+    ASSERT_FALSE(fundKey.empty());
+    auto shown = [](double price, int decimals) {
+        const double scale = std::pow(10.0, decimals);
+        return std::round(price * scale) / scale;
+    };
+    double bought = 0;
+    for (const auto& [key, decimals] : {std::pair<std::string, int>{"600000.SH", 2}, {"000001.SZ", 2}, {fundKey, 3}}) {
+        const peermarket::Security* security = market.find(key);
+        ASSERT_NE(security, nullptr) << key;
+        const peermarket::Snapshot snapshot = market.snapshot(*security, minutes);
+        counter.followMarketOf(security->code);
+        const auto quoted = counter.quotedSecurities().at(security->code);
+        EXPECT_DOUBLE_EQ(quoted.price, shown(snapshot.latest, decimals)) << key;
+        EXPECT_DOUBLE_EQ(quoted.previousClose, shown(snapshot.previousClose, decimals)) << key;
+        if (key == "600000.SH")
+            bought = quoted.price;
+    }
+
+    auto& account = counter.account();
+    std::unique_lock<std::mutex> guard(account.lock);
+    const double cashBefore = account.cash;
+    char price[32];
+    std::snprintf(price, sizeof price, "%.2f", bought);
+    ASSERT_EQ(account.entrust({{"stock_code", "600000"}, {"entrust_bs", "1"}, {"entrust_price", price},
+                               {"entrust_amount", "100"}})
+                  .rows.front()
+                  .front(),
+              "0");
+    const counterpeer::Order filled = account.orders.back();
+    EXPECT_EQ(filled.status, '8') << "at the shown price it meets the market";
+    EXPECT_DOUBLE_EQ(counterpeer::averageFillPrice(filled), bought);
+    EXPECT_NEAR(cashBefore - account.cash, bought * 100, 1e-6);
+    EXPECT_NEAR(account.cash * 100, std::round(account.cash * 100), 1e-6) << "whole cents";
+    EXPECT_EQ(filled.time, "103712");
+    EXPECT_EQ(account.deals.back().time, "103712");
+    std::snprintf(price, sizeof price, "%.2f", bought - 1);
+    ASSERT_EQ(account.entrust({{"stock_code", "600000"}, {"entrust_bs", "1"}, {"entrust_price", price},
+                               {"entrust_amount", "100"}})
+                  .rows.front()
+                  .front(),
+              "0");
+    const std::string open = account.orders.back().entrustNo;
+    guard.unlock();
+    peerkit::stepMarketClock(61 * 1000);
+    ASSERT_TRUE(counter.fillOrder(open, 100));
+    guard.lock();
+    EXPECT_EQ(account.orders.back().time, "103712");
+    EXPECT_EQ(account.deals.back().time, "103813") << "the deal is of its fill";
+    guard.unlock();
     peerkit::closeMarketClock();
 }
 

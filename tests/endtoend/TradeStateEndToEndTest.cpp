@@ -94,8 +94,9 @@ public:
         confirmOrder(user, run);
     }
 
-    // The day a user makes: logged in, 申购 and 赎回 of fund 000001 (all its 1000 shares), 买开
-    // of IF2601 filled; what the panels showed then.
+    // The day a user makes: logged in, 申购 of fund 000001 for 1000 yuan (810.37 shares at its
+    // net value 1.2340) and 赎回 of 1000 of its shares, 买开 of IF2601 filled; what the panels
+    // showed then.
     Desks trade()
     {
         Desks shown;
@@ -114,8 +115,8 @@ public:
         placeConfirmed(fund, kRedeem);
         EXPECT_TRUE(waitUntil(10, [&] {
             const User::Picture now = user.screenshot(run.probe);
-            return lines(now, fund, kDeskOrderRows) == 2 && lines(now, fund, kDeskHoldingRows) == 1;
-        })) << "the redemption is not listed, or the fund is still held";
+            return lines(now, fund, kDeskOrderRows) == 2 && lines(now, fund, kDeskHoldingRows) == 2;
+        })) << "the redemption is not listed";
         shown.fund = run.shot("fund-traded");
         shown.fundTop = fund;
 
@@ -180,12 +181,12 @@ TEST(EndToEnd, TheFundAndFuturesDesksKeepTheDayAcrossARestartOfClientAndPeers)
     desk.restart("2026-12-14 10:50");
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
 
-    // The fund panel as it was: both orders of the day, the redeemed fund no longer held.
+    // The fund panel as it was: both orders of the day, the purchase's shares of 000001 held.
     const int fund = desk.openAndLogIn(kFundItem, "fund");
     ASSERT_GT(fund, 0);
     const User::Picture fundNow = desk.run.shot("fund-after-restart");
     EXPECT_EQ(DeskRun::lines(fundNow, fund, kDeskOrderRows), 2) << "the day's fund orders";
-    EXPECT_EQ(DeskRun::lines(fundNow, fund, kDeskHoldingRows), 1) << "the funds held";
+    EXPECT_EQ(DeskRun::lines(fundNow, fund, kDeskHoldingRows), 2) << "the funds held";
     // Row for row the same numbers, funds, businesses, sums and states.
     EXPECT_LT(changedInPanel(fundNow, fund, before.fund, before.fundTop, kDeskOrderRows), 10);
     EXPECT_LT(changedInPanel(fundNow, fund, before.fund, before.fundTop, kDeskHoldingRows), 10);
@@ -209,12 +210,13 @@ TEST(EndToEnd, TheNextTradingDayFindsTheFundAndFuturesDesksSettled)
     desk.restart("2026-12-15 10:30"); // the Tuesday
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
 
-    // No fund order of the new day; the redemption's shares stay redeemed.
+    // No fund order of the new day; the shares stay as the last day's orders left them.
     const int fund = desk.openAndLogIn(kFundItem, "fund");
     ASSERT_GT(fund, 0);
     const User::Picture fundNow = desk.run.shot("fund-next-day");
     EXPECT_EQ(DeskRun::lines(fundNow, fund, kDeskOrderRows), 0) << "the last day's fund orders stay";
-    EXPECT_EQ(DeskRun::lines(fundNow, fund, kDeskHoldingRows), 1) << "the funds held";
+    EXPECT_EQ(DeskRun::lines(fundNow, fund, kDeskHoldingRows), 2) << "the funds held";
+    EXPECT_LT(changedInPanel(fundNow, fund, before.fund, before.fundTop, kDeskHoldingRows), 10);
 
     // No futures order of the new day; the position opened yesterday is held.
     const int futures = desk.openAndLogIn(kFuturesItem, "futures");

@@ -149,7 +149,12 @@ TEST_F(BatchEntrustTest, RowsGoInChunksOf250AndEachGetsItsNumber)
     IStockBatchEntrustItem* last = batch->GetList()->GetItem(599);
     EXPECT_EQ(last->GetEntrustNo(), "1600");
     EXPECT_EQ(last->GetValue("error_no"), "0") << "an accepted row does not read as failed";
-    EXPECT_EQ(last->GetEntrustTime(), "093000") << "the answer's report time";
+    {
+        std::lock_guard<std::mutex> guard(counter.account().lock);
+        const counterpeer::Order* placed = counter.account().findOrder("1600");
+        ASSERT_NE(placed, nullptr);
+        EXPECT_EQ(last->GetEntrustTime(), placed->time) << "the answer's report time";
+    }
     EXPECT_EQ(last->GetBatchNo(), "B3");
     EXPECT_EQ(openOrders(), 600);
     IStockEntrustList* entrusts = account->GetTradeDataCore()->GetStockEntrustList();

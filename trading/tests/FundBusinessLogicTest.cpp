@@ -107,6 +107,74 @@ TEST_F(FundBusinessLogicTest, OrdersReachTheCounterWithTheAccountAtTheirCompany)
     EXPECT_EQ(counter.funds().orders.size(), 4u) << "only the accepted orders are the counter's";
 }
 
+// A purchase or subscription pays its sum out of the account's cash and buys shares at the
+// fund's net value; a redemption sells shares at it and pays the cash in. A sum above the cash
+// is refused and moves nothing.
+TEST_F(FundBusinessLogicTest, PurchasesAndRedemptionsMoveTheCashAndTheShares)
+{
+    auto cash = [&] {
+        std::lock_guard<std::mutex> guard(counter.account().lock);
+        return counter.account().cash;
+    };
+    auto shares = [&](const std::string& code) {
+        std::lock_guard<std::mutex> guard(counter.funds().lock);
+        auto held = counter.funds().shares.find(code);
+        return held == counter.funds().shares.end() ? 0.0 : held->second;
+    };
+    struct Case {
+        const char* what;
+        int type;
+        const char* company;
+        const char* code;
+        double balance, amount; // a sum of money or a number of shares
+        int result;
+        double cashMove, sharesMove;
+    };
+    // 202001 南方稳健 at 2.0150, 000001 华夏成长 at 1.2340 (1000 shares held).
+    const Case cases[] = {
+        {"purchase", 30001, "02", "202001", 1007.5, 0, 1, -1007.5, 500},
+        {"subscription", 30000, "01", "000001", 1234, 0, 1, -1234, 1000},
+        {"redemption", 30002, "01", "000001", 0, 600, 1, 740.4, -600},
+        {"purchase above the cash", 30001, "02", "202001", 5000000, 0, 0, 0, 0},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        const double cashBefore = cash(), sharesBefore = shares(row.code);
+        IReqFundEntrust* request = order(row.type, row.company, row.code);
+        if (row.balance > 0)
+            request->SetBalance(row.balance);
+        if (row.amount > 0)
+            request->SetAmount(row.amount);
+        const int placed = row.type == 30000   ? fund->Subscribe(request)
+                           : row.type == 30001 ? fund->Purchase(request)
+                                               : fund->Redeem(request);
+        EXPECT_EQ(placed, row.result) << request->GetMessageText();
+        if (!row.result) {
+            EXPECT_EQ(request->GetMessageText(), "可用资金不足");
+        }
+        request->DestroySelf(1);
+        EXPECT_NEAR(cash() - cashBefore, row.cashMove, 0.005);
+        EXPECT_NEAR(shares(row.code) - sharesBefore, row.sharesMove, 0.005);
+    }
+
+    // The orders the client reads are done, and its holdings show the shares bought.
+    ICommQuery* placed = dynamic_cast<ICommQuery*>(fund->CreateReqByType(30100));
+    ASSERT_EQ(fund->SendQuery(placed), 1);
+    ASSERT_NE(placed->GetAnswerList(), nullptr);
+    ASSERT_EQ(placed->GetAnswerList()->GetCount(), 3);
+    for (int at = 0; at < 3; ++at)
+        EXPECT_EQ(placed->GetAnswerList()->GetAt(at)->GetValue("entrust_status"), "8");
+    placed->DestroySelf(1);
+
+    ICommQuery* held = dynamic_cast<ICommQuery*>(fund->CreateReqByType(30101));
+    ASSERT_EQ(fund->SendQuery(held), 1);
+    auto* list = dynamic_cast<IFundHoldList*>(held->GetAnswerList());
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->FindByFundCode("202001"), nullptr);
+    EXPECT_EQ(list->FindByFundCode("202001")->GetEnableShares(), "500.00");
+    held->DestroySelf(1);
+}
+
 TEST_F(FundBusinessLogicTest, ReferenceQueriesAreCachedForSynchronousCallers)
 {
     auto query = [&] { return dynamic_cast<ICommQuery*>(fund->CreateReqByType(30102)); };

@@ -205,7 +205,10 @@ TEST(TradingQuotePushTest, AnySecurityOfTheMarketIsQuotedAsTheQuotePeersShowIt)
                   static_cast<uint32_t>(std::lround(market.snapshot(*security, 60).latest * 1000)));
         ASSERT_EQ(quoted.count(security->code), 1u) << "the counter knows it now";
         EXPECT_EQ(quoted.at(security->code).name, security->name);
-        EXPECT_DOUBLE_EQ(quoted.at(security->code).previousClose, market.snapshot(*security, 60).previousClose);
+        // On the board's step, as the quote peers show it: a stock's cent, a fund's thousandth.
+        const double step = security->kind == peermarket::Fund ? 1000.0 : 100.0;
+        EXPECT_DOUBLE_EQ(quoted.at(security->code).previousClose,
+                         std::round(market.snapshot(*security, 60).previousClose * step) / step);
     }
     engine.UnregisterSink(handle);
     peer.stop();

@@ -478,7 +478,7 @@ TEST_F(PanelSelectionTest, TheFundListsKeepTheRowsPicked)
     HWND orders = ::GetDlgItem(panel, brokerlink::CFundPanel::kOrders);
     HWND holdings = ::GetDlgItem(panel, brokerlink::CFundPanel::kHoldings);
     ASSERT_EQ(::SendMessage(orders, LVM_GETITEMCOUNT, 0, 0), 2);
-    ASSERT_EQ(::SendMessage(holdings, LVM_GETITEMCOUNT, 0, 0), 2); // 000001 and 110011
+    ASSERT_EQ(::SendMessage(holdings, LVM_GETITEMCOUNT, 0, 0), 3); // 000001, 110011 and 202001 bought
 
     // The user picks the order of 202001 and the holding of 110011.
     const int order = cell(orders, 0, 1) == "202001" ? 0 : 1;

@@ -1064,6 +1064,20 @@ std::vector<common::TimeShareData> TrendDay(int date, int n, double level)
     return points;
 }
 
+// The call auction's minutes 09:15 to 09:25 of `date` at one price.
+std::vector<common::CallAuctionItem> AuctionMinutes(int date, double price, uint64_t volume)
+{
+    std::vector<common::CallAuctionItem> auction;
+    for (int m = 15; m <= 25; ++m) {
+        common::CallAuctionItem item;
+        item.time = (uint64_t(date) * 1000000ull + uint64_t(900 + m) * 100ull) * 1000ull;
+        item.price = price;
+        item.volume = volume;
+        auction.push_back(item);
+    }
+    return auction;
+}
+
 common::TimeShareData TrendPush(int date, int hhmm, double price)
 {
     common::TimeShareData p;
@@ -2057,34 +2071,13 @@ TEST_F(ChartFixture, TimeSharingDayOf241PointsAndTheCallAuction)
     EXPECT_EQ(wrapper->shareRequests[id].date, 20240305u);
     EXPECT_EQ(chart->callAuctionRequestIds.size(), 1u); // a stock's day asks its call auction too
 
-    auto at = [](int hhmm) { return (uint64_t(20240305) * 1000000 + uint64_t(hhmm) * 100) * 1000; };
-    std::vector<common::TimeShareData> points;
-    auto add = [&](int from, int to) {
-        for (int m = from; m <= to; ++m) {
-            common::TimeShareData p;
-            p.time = at(m / 60 * 100 + m % 60);
-            p.price = 10000 + m % 17;
-            p.volume = 100;
-            p.amount = p.price * 100;
-            p.previousClose = 10000;
-            points.push_back(p);
-        }
-    };
-    add(9 * 60 + 30, 11 * 60 + 30);
-    add(13 * 60 + 1, 15 * 60);
-    ASSERT_EQ(points.size(), 241u);
+    const std::vector<common::TimeShareData> points = TrendDay(20240305, 241, 10000);
+    ASSERT_EQ(points.back().time / 1000 % 1000000, 150000u);
     chart->onHistoryTimeShare(id, RecordingWrapper::ok(), points, {});
     EXPECT_EQ(chart->dataCount, 241);
     EXPECT_EQ(chart->m_nEndPos, 241);
 
-    std::vector<common::CallAuctionItem> auction;
-    for (int m = 15; m <= 25; ++m) {
-        common::CallAuctionItem item;
-        item.time = at(900 + m);
-        item.price = 10010;
-        item.volume = 50;
-        auction.push_back(item);
-    }
+    const std::vector<common::CallAuctionItem> auction = AuctionMinutes(20240305, 10010, 50);
     const int auctionId = *chart->callAuctionRequestIds.begin();
     chart->onHistoryCallaction(auctionId + 1, RecordingWrapper::ok(), auction); // not asked for
     EXPECT_TRUE(chart->fenshiData.CallAuctionItems().empty());
@@ -2109,27 +2102,8 @@ TEST_F(ChartFixture, ASecurityChangeLeavesNothingOfTheLastSecuritysTimeSharingDa
     ASSERT_TRUE(chart->GetRequestData(nullptr, &id600000, 1));
     const int id = wrapper->shareRequests.rbegin()->first;
     const int auctionId = *chart->callAuctionRequestIds.begin();
-    auto at = [](int hhmm) { return (uint64_t(20240305) * 1000000 + uint64_t(hhmm) * 100) * 1000; };
-    std::vector<common::TimeShareData> points;
-    for (int m = 9 * 60 + 30; m <= 10 * 60 + 30; ++m) {
-        common::TimeShareData p;
-        p.time = at(m / 60 * 100 + m % 60);
-        p.price = 84630 + m % 17;
-        p.volume = 300;
-        p.amount = p.price * 300;
-        p.previousClose = 84630;
-        points.push_back(p);
-    }
-    chart->onHistoryTimeShare(id, RecordingWrapper::ok(), points, {});
-    std::vector<common::CallAuctionItem> auction;
-    for (int m = 15; m <= 25; ++m) {
-        common::CallAuctionItem item;
-        item.time = at(900 + m);
-        item.price = 84700;
-        item.volume = 290;
-        auction.push_back(item);
-    }
-    chart->onHistoryCallaction(auctionId, RecordingWrapper::ok(), auction);
+    chart->onHistoryTimeShare(id, RecordingWrapper::ok(), TrendDay(20240305, 61, 84650), {});
+    chart->onHistoryCallaction(auctionId, RecordingWrapper::ok(), AuctionMinutes(20240305, 84700, 290));
     ASSERT_FALSE(chart->fenshiData.CallAuctionItems().empty());
 
     common::CodeProperty beijing;

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <thread>
 
+#include "common/JsonText.h"
+
 namespace peerhandlers {
 
 void ToolsServiceState::setEmployeeReply(const std::string& reply)
@@ -162,11 +164,8 @@ void ToolsServiceState::keepReminders(const std::string& documentName)
     if (text.empty())
         return;
     Json::Value root;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string fault;
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, nullptr) || !root.isObject() ||
-        !root["reminders"].isArray())
+    if (!common::parseJsonText(text, root) || !root.isObject() || !root["reminders"].isArray())
         fault = "not a document of price reminders";
     std::map<std::pair<std::string, std::string>, PriceReminders> kept;
     for (const Json::Value& item : fault.empty() ? root["reminders"] : Json::Value(Json::arrayValue)) {

@@ -876,6 +876,33 @@ TEST_F(ChartCommandsTest, KeysToCommands)
     EXPECT_EQ(history->OnKey(VK_ESCAPE, 1, 0), 0);
 }
 
+// Tab in the K-line view goes to the tick period only where the configured periods offer it
+// (the tool bar names no other period): the shipped period menu has none, and the day stays.
+TEST_F(ChartCommandsTest, TabOffersTheTickPeriodOnlyWhereItIsConfigured)
+{
+    const std::vector<CPeriodMenuInfo> withTick = tab.periodMenu;
+    std::vector<CPeriodMenuInfo> shipped;
+    for (const CPeriodMenuInfo& entry : withTick)
+        if (entry.id != 32773)
+            shipped.push_back(entry);
+    const struct {
+        std::vector<CPeriodMenuInfo> menu;
+        int afterTab, entryAfterTab;
+    } cases[] = {{withTick, 0, 8}, {shipped, 16, 14}};
+    for (const auto& c : cases) {
+        tab.periodMenu = c.menu;
+        CTechKLineMgr* chart = MakeChart(2);
+        chart->SetPeriodCode(16, 0);
+        EXPECT_EQ(chart->OnKey(VK_TAB, 1, 0), 1);
+        EXPECT_EQ(chart->periodCode, c.afterTab) << c.menu.size() << " periods";
+        MenuListStruct current;
+        chart->toolBar->GetToolBarItem(0, TRUE)->GetMenuItem(current);
+        EXPECT_EQ(current.commandId, c.entryAfterTab) << "the tool bar names the period shown";
+        chart->OnKey(VK_TAB, 1, 0);
+        EXPECT_EQ(chart->periodCode, 16) << "a second Tab shows the day";
+    }
+}
+
 TEST_F(ChartCommandsTest, ControlKeysNeedControl)
 {
     CTechKLineMgr* chart = MakeChart(2);

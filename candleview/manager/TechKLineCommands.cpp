@@ -447,7 +447,10 @@ BOOL CTechKLineMgr::OnKey(UINT key, UINT, UINT flags)
         if (special)
             return 0;
         if (techType == 2) {
-            if (m_codeProperty.codeId.kind != common::KIND_INDEX) {
+            // Into the tick period only where the configured periods offer it (the tool bar
+            // names no other); out of it to the day always.
+            if (m_codeProperty.codeId.kind != common::KIND_INDEX &&
+                (periodCode == 0 || periodMenuMap.count(0))) {
                 SetPeriodCode(periodCode == 0 ? 16 : 0, 0);
                 SyncPeriodButton();
                 Invalidate(RECT{});

@@ -505,6 +505,9 @@ public:
     void ModifyToolBarItemStyle(int key, int id, int add, int remove);
     void SetToolBarButtonSelected(int key, int selected);
     void SyncPeriodButton();
+    // The period group's entry of the user-defined period takes the period bar's text of it.
+    void UpdatePeriodCaption() override;
+    std::string UserPeriodCaption();
     void RebuildTemplateButtons();
     void SelectCurrentTemplateButton();
     void SelectTemplateButton(const TechTemplete* templ);

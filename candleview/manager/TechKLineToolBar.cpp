@@ -252,6 +252,10 @@ void CTechKLineMgr::BuildToolBar()
                 continue;
             entries.emplace_back(position, e.id, e.text ? Text(e.text, e.caption) : e.caption + minutes);
         }
+        // The configured user-defined period, named as the period bar names it ("10日线(多)"),
+        // so that the group can show it when it is the chart's period.
+        if (offered(0xFFFF))
+            entries.emplace_back(position, 50, UserPeriodCaption());
         return entries;
     };
     auto addMain = [&](int key, DWORD add, DWORD remove, const std::vector<MenuListStruct>& entries,
@@ -398,6 +402,25 @@ void CTechKLineMgr::SetToolBarButtonSelected(int key, int selected)
     toolBar->SetSelectedToolBarItem(found->second, selected ? TRUE : FALSE, FALSE);
 }
 
+std::string CTechKLineMgr::UserPeriodCaption()
+{
+    const std::string text = periodBar ? periodBar->GetUserPeriodText(0) : std::string();
+    return text.empty() ? Text(0, "多日线") : text;
+}
+
+void CTechKLineMgr::UpdatePeriodCaption()
+{
+    if (!toolBar)
+        return;
+    const std::string caption = UserPeriodCaption();
+    for (int key : {4569, 4874}) {
+        auto found = toolBarKeys.find(key);
+        if (found != toolBarKeys.end())
+            toolBar->ModifyItemText(found->second, 50, caption.c_str(), TRUE);
+    }
+    Invalidate(RECT{});
+}
+
 void CTechKLineMgr::SyncPeriodButton()
 {
     const int key = PeriodGroupKey();
@@ -405,6 +428,8 @@ void CTechKLineMgr::SyncPeriodButton()
         SelectToolBarSubItem(key, 7);
         return;
     }
+    if (periodCode == 0xFFFF)
+        UpdatePeriodCaption(); // the count or unit may have changed with the period
     if (const int entry = PeriodEntryOf(periodCode))
         SelectToolBarSubItem(key, entry);
 }
@@ -740,7 +765,8 @@ void CTechKLineMgr::OnToolBarCommand(const MenuListStruct& item)
             UsageLog()("个股详情页-炒股大赛点击", "", m_codeProperty.shortName, m_codeProperty.codeId.code);
         OpenStockContestPage();
         break;
-    default: break; // 4, 5, 26 to 28 and 50 (the user period is the period bar's) do nothing here
+    case 50: SetPeriodFromToolBar(0xFFFF, 0); break; // the period bar asks for the user period
+    default: break; // 4, 5 and 26 to 28 do nothing here
     }
 }
 
@@ -760,6 +786,10 @@ void CTechKLineMgr::SetPeriodFromToolBar(int code, int flag)
         label = PeriodLabel(code);
         if (code != 0xFFFF) {
             SetPeriodCode(code, flag);
+            SyncPeriodButton();
+        } else if (periodBar) {
+            // Its dialog switches the chart to the user period on OK (nothing on cancel).
+            periodBar->ShowPeriodDialog(0);
             SyncPeriodButton();
         }
     }

@@ -18,6 +18,7 @@
 #include "../../tests/support/SundryBase.h"
 #include "../../tests/support/TestPaths.h"
 #include "CLexipack.h"
+#include "DrawBottom.h"
 #include "ManagerTestSupport.h"
 #include "TechKLineImp.h"
 #include "TechKLineMgr.h"
@@ -448,7 +449,7 @@ TEST_F(ChartCommandsTest, ClickedItemsReachTheirCommands)
     EXPECT_EQ(chart->panMode, 0);
     EXPECT_FALSE(chart->toolBar->GetToolBarItem(chart->toolBarKeys[4605], FALSE)->IsSelected());
     node.posted.clear();
-    for (int id : {4, 5, 26, 27, 28, 50, 2, 62, 0})
+    for (int id : {4, 5, 26, 27, 28, 2, 62, 0})
         chart->OnToolBarCommand(Item(0, id));
     EXPECT_TRUE(node.posted.empty());
     EXPECT_EQ(chart->periodCode, 16);
@@ -874,6 +875,65 @@ TEST_F(ChartCommandsTest, KeysToCommands)
     charts.push_back(history);
     EXPECT_EQ(history->OnKey(VK_TAB, 1, 0), 1);
     EXPECT_EQ(history->OnKey(VK_ESCAPE, 1, 0), 0);
+}
+
+// Tab in the K-line view goes to the tick period only where the configured periods offer it
+// (the tool bar names no other period): the shipped period menu has none, and the day stays.
+TEST_F(ChartCommandsTest, TabOffersTheTickPeriodOnlyWhereItIsConfigured)
+{
+    const std::vector<CPeriodMenuInfo> withTick = tab.periodMenu;
+    std::vector<CPeriodMenuInfo> shipped;
+    for (const CPeriodMenuInfo& entry : withTick)
+        if (entry.id != 32773)
+            shipped.push_back(entry);
+    const struct {
+        std::vector<CPeriodMenuInfo> menu;
+        int afterTab, entryAfterTab;
+    } cases[] = {{withTick, 0, 8}, {shipped, 16, 14}};
+    for (const auto& c : cases) {
+        tab.periodMenu = c.menu;
+        CTechKLineMgr* chart = MakeChart(2);
+        chart->SetPeriodCode(16, 0);
+        EXPECT_EQ(chart->OnKey(VK_TAB, 1, 0), 1);
+        EXPECT_EQ(chart->periodCode, c.afterTab) << c.menu.size() << " periods";
+        MenuListStruct current;
+        chart->toolBar->GetToolBarItem(0, TRUE)->GetMenuItem(current);
+        EXPECT_EQ(current.commandId, c.entryAfterTab) << "the tool bar names the period shown";
+        chart->OnKey(VK_TAB, 1, 0);
+        EXPECT_EQ(chart->periodCode, 16) << "a second Tab shows the day";
+    }
+}
+
+// Whatever period the chart shows, from the period bar's menu or the tool bar, the tool bar's
+// period group names it; the user-defined period by the period bar's text of it ("10日线(多)").
+TEST_F(ChartCommandsTest, TheToolBarNamesEveryConfiguredPeriod)
+{
+    tab.periodMenu.clear();
+    for (int id : {32772, 32774, 32775, 32776, 32777, 32778, 32874, 32780, 32781, 32782, 32876, 32878, 32868})
+        tab.periodMenu.push_back(ScriptedKLineTab::Period(id));
+    CTechKLineMgr* chart = MakeChart(2);
+    ASSERT_TRUE(chart->periodBar);
+    const std::string userText = chart->periodBar->GetUserPeriodText(0);
+    ASSERT_FALSE(userText.empty());
+    const struct {
+        int code, entry;
+        std::string text;
+    } cases[] = {{192, 9, "1分钟"}, {48, 10, "5分钟"},   {64, 11, "15分钟"}, {80, 12, "30分钟"},
+                 {96, 13, "60分钟"}, {176, 43, "120分钟"}, {0xFFFF, 50, userText}, {128, 15, "周线"},
+                 {144, 16, "月线"},  {208, 44, "季线"},    {224, 45, "年线"},   {16, 14, "日线"}};
+    auto shown = [&] {
+        MenuListStruct current;
+        chart->toolBar->GetToolBarItem(chart->toolBarKeys[4569], TRUE)->GetMenuItem(current);
+        return std::make_pair(int(current.commandId), current.GetText());
+    };
+    for (const auto& c : cases) {
+        chart->SetPeriodCode(c.code, 1); // as the period bar's menu does
+        EXPECT_EQ(shown(), std::make_pair(c.entry, c.text)) << "period " << c.code;
+    }
+    // The tool bar's own entry of the user period goes through the period bar as well.
+    chart->OnToolBarCommand(Item(0, 50));
+    EXPECT_EQ(chart->periodCode, 0xFFFF);
+    EXPECT_EQ(shown(), std::make_pair(50, userText));
 }
 
 TEST_F(ChartCommandsTest, ControlKeysNeedControl)

@@ -731,10 +731,17 @@ double PeerMarket::previousCloseOf(const Security& security, uint32_t date) cons
     return found == days.begin() ? found->open : std::prev(found)->close;
 }
 
+bool PeerMarket::isKlineLevel(int level)
+{
+    return level >= 1 && level <= 11;
+}
+
 std::vector<Bar> PeerMarket::klineBars(const Security& security, int level, int minutes,
                                        uint32_t count, uint32_t startDate, uint32_t endDate) const
 {
     std::vector<Bar> bars;
+    if (!isKlineLevel(level))
+        return bars;
     const std::vector<Bar> today = minuteBars(security, minutes);
     // Minute levels: the bars of each day folded in groups of size minutes, days before today
     // as many as count (or the start date) needs.

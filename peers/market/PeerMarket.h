@@ -159,10 +159,13 @@ public:
     // the close of the daily bar before for a day of the history (the oldest day's own open);
     // 0 for a date without a daily bar.
     double previousCloseOf(const Security& security, uint32_t date) const;
+    // The K-line levels the server numbers: 1 one minute ... 10 year, 11 120 minutes (0, the
+    // undefined level, and anything else are none).
+    static bool isKlineLevel(int level);
     // Bars of a K-line level (1 one minute ... 11 120 minutes as the server numbers them) up to
     // the elapsed minutes of today, at most count of the newest (0: all). Minute levels reach
     // back into the history as far as count needs (at most kMinuteHistoryDays days); their bars
-    // never span two days.
+    // never span two days. A level that is none has no bars.
     std::vector<Bar> klineBars(const Security& security, int level, int minutes, uint32_t count,
                                uint32_t startDate, uint32_t endDate) const;
     // Today's deal ticks up to the elapsed minutes (four per minute).

@@ -575,12 +575,20 @@ void QuotePeerService::onKlineRequest(TcpPeer& peer, uint64_t client, const Peer
         sendError(peer, client, message.requestId, 404, "unknown code");
         return;
     }
+    const int level = static_cast<int>(request.number(3));
+    if (!peermarket::PeerMarket::isKlineLevel(level)) {
+        // The undefined level 0 (a period the client has no level for) or an unknown one: no
+        // bars of some other period in its place.
+        reply(peer, client, 2011, message.requestId,
+              writeKlineIndexReply(400, "unknown K-line level " + std::to_string(level), {}, false));
+        return;
+    }
     uint32_t count = request.number(4);
     if (count == 0 && request.number(5) == 0)
         count = 800;
     std::vector<Bar> bars =
-        m_market->klineBars(*security, static_cast<int>(request.number(3)), sessionMinutes(), count,
-                            request.number(5), request.number(6));
+        m_market->klineBars(*security, level, sessionMinutes(), count, request.number(5),
+                            request.number(6));
     if (bars.size() > 65535)
         bars.erase(bars.begin(), bars.end() - 65535);
     if (request.number(7) != 0) {
@@ -1197,6 +1205,9 @@ void QuotePeerService::onIndicatorSubscribe(TcpPeer& peer, uint64_t client,
     if (!security)
         return reply(peer, client, replyId, message.requestId,
                      writeStatusReply(404, "unknown code"));
+    if (kline && !peermarket::PeerMarket::isKlineLevel(static_cast<int>(request.number(2))))
+        return reply(peer, client, replyId, message.requestId,
+                     writeStatusReply(400, "unknown K-line level " + std::to_string(request.number(2))));
     const uint16_t dataType =
         kline ? static_cast<uint16_t>(kIndicatorKline + request.number(2)) : kIndicatorTrend;
     {

@@ -56,6 +56,39 @@ TEST_F(QuotePeerFixture, HistoryKlineIndicatorsAgreeWithTheBars)
         0u);
 }
 
+// A period without a K-line level (the tick period's unit 17 goes out as level 0) is refused by
+// the server: a failure answer instead of one bar over the whole history, and no subscription.
+TEST_F(QuotePeerFixture, APeriodWithoutALevelIsRefusedNotFoldedIntoABar)
+{
+    connectReady();
+    auto recorder = std::make_shared<IndicatorRecorder>();
+    ASSERT_TRUE(server->requestKlineData(21, klineRequest(recorder, 17, 120, {"BS"})).success);
+    ASSERT_TRUE(server->requestKlineData(22, klineRequest(recorder, 17, 120)).success);
+    common::KlineSubscribe kline;
+    kline.code = stock("600000");
+    kline.period = 17;
+    kline.callBacker = recorder;
+    ASSERT_TRUE(server->subscribeKline(23, kline).success);
+    ASSERT_TRUE(recorder->waitFor([&] { return recorder->historyKlines.size() == 2; }));
+    ASSERT_TRUE(roundTrip());
+    {
+        std::lock_guard<std::mutex> lock(recorder->mutex);
+        for (const auto& answer : recorder->historyKlines) {
+            EXPECT_FALSE(answer.result.success) << "request " << answer.id;
+            EXPECT_TRUE(answer.data.empty()) << "request " << answer.id;
+        }
+    }
+    EXPECT_EQ(service->subscriptionCount(), 0u);
+    // Every level the protocol defines still has its bars.
+    for (int period = 6; period <= 16; ++period) {
+        auto answered = std::make_shared<DataRecorder>();
+        ASSERT_TRUE(server->requestKlineData(30 + period, klineRequest(answered, period, 50)).success);
+        ASSERT_TRUE(answered->waitFor([&] { return !answered->historyKlines.empty(); }));
+        std::lock_guard<std::mutex> lock(answered->mutex);
+        EXPECT_FALSE(answered->historyKlines[0].data.empty()) << "period " << period;
+    }
+}
+
 TEST_F(QuotePeerFixture, HistoryTimeShareIndicatorsCoverEveryMinute)
 {
     connectReady();

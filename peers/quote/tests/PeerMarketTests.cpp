@@ -287,6 +287,9 @@ TEST(PeerMarketTest, MinuteLevelsReachBackIntoTheHistoryAsFarAsAsked)
         EXPECT_EQ(bars.back().date, 20240605u);
         EXPECT_EQ(bars.back().time, sessionMinuteTime(c.today - 1)) << c.level;
     }
+    // The undefined level 0 and levels past 120 minutes have no bars (never one over all days).
+    for (int level : {0, 12, -1})
+        EXPECT_TRUE(market().klineBars(stock, level, 60, 0, 0, 0).empty()) << level;
     // A start date asks for the days from it on.
     const std::vector<Bar> fromDate = market().klineBars(stock, 5, 60, 0, days[days.size() - 3].date, 0);
     EXPECT_EQ(fromDate.size(), 3u * 4 + 1);

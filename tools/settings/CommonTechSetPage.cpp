@@ -33,12 +33,12 @@ const platform::DialogTemplate& commonTechTemplate()
         d.items = {
             {-1, "Static", "所有指标：", 7, 7, 100, 10, SS_LEFT, 0},
             {kAllIndicatorListId, WC_LISTVIEW, "", 7, 19, 130, 210, list, 0},
-            {kAddIndicatorId, "Button", "添加(&A) ->", 144, 40, 60, 14, WS_TABSTOP, 0},
-            {kAddAllIndicatorsId, "Button", "全部添加(&B) ->", 144, 60, 60, 14, WS_TABSTOP, 0},
-            {kRemoveIndicatorId, "Button", "<- 删除(&R)", 144, 80, 60, 14, WS_TABSTOP, 0},
-            {kRemoveAllIndicatorsId, "Button", "<- 全部删除(&S)", 144, 100, 60, 14, WS_TABSTOP, 0},
-            {kMoveIndicatorUpId, "Button", "上移(&U)", 144, 150, 60, 14, WS_TABSTOP, 0},
-            {kMoveIndicatorDownId, "Button", "下移(&D)", 144, 170, 60, 14, WS_TABSTOP, 0},
+            {kAddIndicatorId, "Button", "添加(&A) ->", 143, 40, 62, 14, WS_TABSTOP, 0},
+            {kAddAllIndicatorsId, "Button", "全部添加(&B) ->", 143, 60, 62, 14, WS_TABSTOP, 0},
+            {kRemoveIndicatorId, "Button", "<- 删除(&R)", 143, 80, 62, 14, WS_TABSTOP, 0},
+            {kRemoveAllIndicatorsId, "Button", "<- 全部删除(&S)", 143, 100, 62, 14, WS_TABSTOP, 0},
+            {kMoveIndicatorUpId, "Button", "上移(&U)", 143, 150, 62, 14, WS_TABSTOP, 0},
+            {kMoveIndicatorDownId, "Button", "下移(&D)", 143, 170, 62, 14, WS_TABSTOP, 0},
             {-1, "Static", "所选择的指标：", 211, 7, 100, 10, SS_LEFT, 0},
             {kChosenIndicatorListId, WC_LISTVIEW, "", 211, 19, 122, 210, list, 0},
         };

@@ -289,3 +289,32 @@ TEST_F(IndicatorPageFixture, CancelAfterRemovingEverythingWritesNothing)
     EXPECT_EQ(readStored().size(), stored.size());
     EXPECT_EQ(notices(), 0);
 }
+
+TEST_F(IndicatorPageFixture, EveryShownButtonHoldsItsCaptionWithinItsBorder)
+{
+    ASSERT_EQ(onPage([&](CCommonTechSetPage& page, HWND sheet) {
+                  for (int id : {kAddIndicatorId, kRemoveIndicatorId, kRemoveAllIndicatorsId, kMoveIndicatorUpId,
+                                 kMoveIndicatorDownId}) {
+                      HWND button = ::GetDlgItem(page.m_hWnd, id);
+                      ASSERT_NE(button, nullptr) << id;
+                      char caption[64] = {};
+                      ::GetWindowText(button, caption, int(sizeof caption));
+                      std::string shown;
+                      for (const char* c = caption; *c; ++c)
+                          if (*c != '&')
+                              shown += *c;
+                      HDC dc = ::GetDC(button);
+                      HGDIOBJ old = ::SelectObject(dc, HGDIOBJ(::SendMessage(button, WM_GETFONT, 0, 0)));
+                      SIZE size{};
+                      ::GetTextExtentPoint32(dc, shown.c_str(), int(shown.size()), &size);
+                      ::SelectObject(dc, old);
+                      ::ReleaseDC(button, dc);
+                      RECT client{};
+                      ::GetClientRect(button, &client);
+                      // The border and a little air on either side of the text.
+                      EXPECT_LE(size.cx + 2 * 4, client.right - client.left) << shown;
+                  }
+                  ::SendMessage(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+              }),
+              IDCANCEL);
+}

@@ -23,6 +23,12 @@ protected:
     {
         FuturesBusinessLogicTest::SetUp();
         logic = dynamic_cast<CFuturesBusinessLogic*>(futures);
+        // The login's one-shot timer starts the push on the UI thread a second after the login,
+        // asking for the orders and deals again: the demo counter answers the deals with none,
+        // which would take the place of the deals a case's fills pushed by then. The cases
+        // begin once that start has run (its requests are answered before any a case sends).
+        ASSERT_NE(logic, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return logic->autoPushLogic() != nullptr; })) << "the login's start";
         ASSERT_EQ(futures->StartAutoPush(), 1);
         push = logic->autoPushLogic();
         ASSERT_TRUE(waitUntil([&] { return push->subscribed() && counter.futuresSubscribers() == 1; }));

@@ -867,8 +867,10 @@ public:
     Window lastReminder = 0;
     auto answerQuestionnaire = [&](Window questionnaire) {
         int qx = 0, qy = 0, qwidth = 0, qheight = 0;
-        user.place(questionnaire, qx, qy, qwidth, qheight);
         ASSERT_TRUE(waitUntil(20, [&] { // the page painted: its dark heading on its light page
+            // Where the window stands now: the skin's frame may place a window mapped a moment
+            // ago again, and the page and the clicks below are where it ends up.
+            user.place(questionnaire, qx, qy, qwidth, qheight);
             const User::Picture page = user.screenshot(probe);
             return countPixels(page, qx, qy + 30, qx + qwidth, qy + qheight,
                                [](int r, int g, int b) { return r < 60 && g < 60 && b < 60; }) > 100 &&

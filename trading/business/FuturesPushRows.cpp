@@ -373,6 +373,19 @@ int CFuturesAutoPushLogic::OnQvNotify(IBaseParam* request)
             if (answer->GetCount() == 1)
                 mergeLocated(answer, status);
         } else if (type == kEntrustType || type == kHoldType || type == kDealType || type == kFundType) {
+            // The logic holds the new list from the moment the core does: the core tells it on
+            // the UI thread, and a push merged meanwhile on this thread went into the list the
+            // core had just let go (the deal lost from the core's list, and the same deal
+            // pushed again taken a second time).
+            {
+                std::lock_guard<std::mutex> guard(m_lock);
+                switch (type) {
+                case kEntrustType: hold(m_entrusts, answer); break;
+                case kHoldType: hold(m_holdings, answer); break;
+                case kDealType: hold(m_deals, answer); break;
+                default: break;
+                }
+            }
             answer->AddRef(); // the core's reference
             switch (type) {
             case kEntrustType: m_core->SetFuturesEntrustList(answer); break;

@@ -87,8 +87,15 @@ COrderdeskObj::~COrderdeskObj()
 
 void COrderdeskObj::Destroy()
 {
-    Stop();
+    // Nothing new starts, the accounts close and only then the business objects go: a request
+    // in flight keeps a bare pointer to its business object, and an answer reaches it only
+    // while its account is open (Close waits for one being handed over). Released before the
+    // accounts closed, a business object could still be called with an answer once freed.
+    m_stopping.store(1);
+    if (m_bizEngine)
+        m_bizEngine->SetClosing(1);
     Shutdown();
+    Stop();
     if (m_infoCenter) {
         m_infoCenter->Release();
         m_infoCenter = nullptr;
@@ -129,11 +136,16 @@ void COrderdeskObj::Stop()
 
 void COrderdeskObj::OnFrameClosing()
 {
-    Stop();
-    if (m_accountMng) {
+    // As in Destroy: the requests in flight take no answer any more before the business
+    // objects they would hand it to are released.
+    m_stopping.store(1);
+    if (m_bizEngine)
+        m_bizEngine->SetClosing(1);
+    if (m_accountMng)
         m_accountMng->CloseConnections();
+    Stop();
+    if (m_accountMng)
         m_accountMng->StopChannels();
-    }
 }
 
 bool COrderdeskObj::postUiThreadCall(IUiThreadCall* call)

@@ -23,6 +23,12 @@ protected:
     {
         FuturesBusinessLogicTest::SetUp();
         logic = dynamic_cast<CFuturesBusinessLogic*>(futures);
+        // The login's one-shot timer starts the push on the UI thread a second after the login,
+        // asking for the orders and deals again: the demo counter answers the deals with none,
+        // which would take the place of the deals a case's fills pushed by then. The cases
+        // begin once that start has run (its requests are answered before any a case sends).
+        ASSERT_NE(logic, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return logic->autoPushLogic() != nullptr; })) << "the login's start";
         ASSERT_EQ(futures->StartAutoPush(), 1);
         push = logic->autoPushLogic();
         ASSERT_TRUE(waitUntil([&] { return push->subscribed() && counter.futuresSubscribers() == 1; }));
@@ -249,6 +255,44 @@ TEST_F(FuturesPushTest, RepeatedAndOversizedDealsAndUnknownOrders)
     }
     ASSERT_TRUE(counter.fillFuturesOrder(unknown, 1));
     EXPECT_TRUE(waitUntil([&] { return order(unknown) == "1/7"; })) << order(unknown);
+}
+
+// A deal list answered anew replaces the core's list on the engine's thread and reaches the
+// logic on the UI thread; a deal pushed in between is merged into the list the core holds, and
+// the same deal pushed again is known.
+TEST_F(FuturesPushTest, ADealPushedBeforeTheNewDealListReachesTheUiThreadStaysInTheCoresList)
+{
+    const std::string number = place(5, true);
+    ITradeDataCore* core = account->GetTradeDataCore();
+    ASSERT_TRUE(waitUntil([&] { return core->GetFuturesDealList() != nullptr; }));
+    platform::pumpMessages(); // the logic was told of the list the core holds
+    const IDataList* before = core->GetFuturesDealList();
+    // Waits (the UI thread's messages left waiting) until the condition holds or 10 s passed.
+    auto unpumped = [](const std::function<bool()>& condition) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    };
+    push->RequestQuery(40105);
+    ASSERT_TRUE(unpumped([&] { return core->GetFuturesDealList() != before; })) << "the deal list answered";
+    // The deal, then a row of an order nobody placed: its locate tells both rows were handled.
+    auto pushDeal = [&] {
+        const size_t located = locates();
+        ASSERT_EQ(counter.pushFuturesRow(dealRow(number, "801", "2", "2")), 1);
+        ASSERT_EQ(counter.pushFuturesRow(dealRow("9980", "", "0", "0")), 1);
+        ASSERT_TRUE(unpumped([&] { return locates() > located; }));
+    };
+    pushDeal();
+    EXPECT_EQ(deals(), (std::vector<std::string>{"801:2"})) << "the deal is in the core's list";
+    ASSERT_TRUE(waitUntil([&] { return push->pendingLocates() == 0; }));
+    pushDeal();
+    ASSERT_TRUE(waitUntil([&] { return push->pendingLocates() == 0; }));
+    EXPECT_EQ(order(number), "2/7") << "the deal pushed again is taken once";
+    EXPECT_EQ(deals(), (std::vector<std::string>{"801:2"}));
 }
 
 TEST_F(FuturesPushTest, ADealWithoutTotalIsLocatedOncePerOrder)

@@ -151,8 +151,15 @@ bool CounterFutures::answer(int function, const Row& fields, CounterAnswer& rows
         }
         break;
     case 1506:
-    case 1507: // deals over a date range
-        rows = CounterAnswer{{"error_no", "futu_business_no", "contract_code", "business_amount"}, {}};
+    case 1507: // deals over a date range: the day's here, newest first
+        rows = CounterAnswer{{"error_no", "futures_account", "futu_business_no", "entrust_no", "contract_code",
+                              "futu_exch_type", "entrust_bs", "futures_direction", "business_amount",
+                              "futu_business_price", "business_time", "deal_type", "hedge_type"},
+                             {}};
+        for (auto deal = deals.rbegin(); deal != deals.rend(); ++deal)
+            rows.rows.push_back({"0", tradingCode, deal->businessNo, deal->entrustNo, deal->code, deal->exchange,
+                                 std::to_string(deal->side), std::to_string(deal->direction),
+                                 std::to_string(deal->amount), deal->price, day, "0", "0"});
         break;
     case 1521: // the statement
         rows = CounterAnswer{{"error_no", "bill_content"}, {{"0", "期货结算单"}}};
@@ -203,6 +210,7 @@ bool CounterFutures::beginDay(const std::string& date)
     const bool settled = !day.empty();
     if (settled) {
         orders.clear();
+        deals.clear();
         for (FuturesPosition& position : positions)
             position.todayOpen = 0;
     }
@@ -212,7 +220,8 @@ bool CounterFutures::beginDay(const std::string& date)
 
 // {"day":..,"next":[entrust,instruction],"positions":[[code,exchange,side,amount,today's opens,
 // average price],..],"orders":[[no,code,exchange,side,direction,amount,price,status,filled],..],
-// "directs":[number,..]}.
+// "deals":[[no,entrust,code,exchange,side,direction,amount,price],..],"directs":[number,..]}; a
+// document without deals (written before the desk kept them) reads as a day without any.
 std::string CounterFutures::stateText() const
 {
     Json::Value root(Json::objectValue);
@@ -245,6 +254,19 @@ std::string CounterFutures::stateText() const
         row.append(Json::Int64(order.filled));
         placed.append(row);
     }
+    Json::Value& filled = root["deals"] = Json::Value(Json::arrayValue);
+    for (const FuturesDeal& deal : deals) {
+        Json::Value row(Json::arrayValue);
+        row.append(deal.businessNo);
+        row.append(deal.entrustNo);
+        row.append(deal.code);
+        row.append(deal.exchange);
+        row.append(deal.side);
+        row.append(deal.direction);
+        row.append(Json::Int64(deal.amount));
+        row.append(deal.price);
+        filled.append(row);
+    }
     Json::Value& given = root["directs"] = Json::Value(Json::arrayValue);
     for (const std::string& number : directs)
         given.append(number);
@@ -262,7 +284,8 @@ bool CounterFutures::restore(const std::string& text, std::string& why)
     for (const Json::Value& number : root["directs"])
         directsRead = directsRead && number.isString();
     if (!root["day"].isString() || !stateNumbers(root["next"], 2) || !stateRows(root["positions"], "ssnnnn") ||
-        !stateRows(root["orders"], "sssnnnsnn") || !directsRead) {
+        !stateRows(root["orders"], "sssnnnsnn") || !directsRead ||
+        (root.isMember("deals") && !stateRows(root["deals"], "ssssnnns"))) {
         why = "a member is missing or of another kind";
         return false;
     }
@@ -276,6 +299,11 @@ bool CounterFutures::restore(const std::string& text, std::string& why)
         keptOrders.push_back({row[0].asString(), row[1].asString(), row[2].asString(), row[3].asInt(),
                               row[4].asInt(), static_cast<long>(row[5].asInt64()), row[6].asString(), row[7].asInt(),
                               static_cast<long>(row[8].asInt64())});
+    std::vector<FuturesDeal> keptDeals;
+    for (const Json::Value& row : root["deals"])
+        keptDeals.push_back({row[0].asString(), row[1].asString(), row[2].asString(), row[3].asString(),
+                             row[4].asInt(), row[5].asInt(), static_cast<long>(row[6].asInt64()),
+                             row[7].asString()});
     std::vector<std::string> keptDirects;
     for (const Json::Value& number : root["directs"])
         keptDirects.push_back(number.asString());
@@ -284,6 +312,7 @@ bool CounterFutures::restore(const std::string& text, std::string& why)
     m_nextDirect = root["next"][1].asInt();
     positions = std::move(keptPositions);
     orders = std::move(keptOrders);
+    deals = std::move(keptDeals);
     directs = std::move(keptDirects);
     return true;
 }

@@ -37,6 +37,14 @@ struct FuturesOrder {
     long filled = 0;
 };
 
+// A fill of a futures order, as the deals query lists it.
+struct FuturesDeal {
+    std::string businessNo, entrustNo, code, exchange;
+    int side = 1, direction = 1;
+    long amount = 0;
+    std::string price;
+};
+
 class CounterFutures {
 public:
     CounterFutures();
@@ -53,19 +61,20 @@ public:
     double enableBalance = 500000.0;
     std::vector<FuturesPosition> positions;
     std::vector<FuturesOrder> orders;
+    std::vector<FuturesDeal> deals; // the day's, oldest first
     std::vector<std::pair<int, Row>> seen;
     std::vector<std::string> directs; // the instruction and advice numbers given
 
     // The trading day (yyyymmdd) the orders are of; empty until the first day begins. A new day
-    // settles the last: its orders go (the open ones expire), the positions stay, none of them
-    // opened today.
+    // settles the last: its orders and deals go (the open orders expire), the positions stay,
+    // none of them opened today.
     std::string day;
     bool beginDay(const std::string& date);
     // Whether the contract's market price reaches an open order's limit (a buy at or above it,
     // a sell at or below it), as a stock order's is reached; the price it fills at. False for
     // a contract without a market price.
     bool marketReaches(const FuturesOrder& order, double& at) const;
-    // What the desk holds for the day (positions, orders, instructions, the numbering) as a
+    // What the desk holds for the day (positions, orders, deals, instructions, the numbering) as a
     // text it restores from; restore leaves the desk as it was and says why when the text does
     // not read.
     std::string stateText() const;

@@ -134,6 +134,12 @@ bool CounterPeer::fillFuturesOrder(const std::string& entrustNo, long amount, do
         std::lock_guard<std::mutex> guard(m_lock);
         bargain = std::to_string(m_nextBargain++);
     }
+    {
+        // The deals query lists it from now on, under the number the push gives it.
+        std::lock_guard<std::mutex> guard(m_futures->lock);
+        m_futures->deals.push_back({bargain, filled.entrustNo, filled.code, filled.exchange, filled.side,
+                                    filled.direction, amount, price});
+    }
     pushFuturesRow({{"operation_sign", "B"},
                     {"entrust_no", filled.entrustNo},
                     {"exchange_type", filled.exchange},

@@ -394,6 +394,62 @@ TEST(DemoCounterTest, FuturesOrdersFillOnlyWhenTheContractsMarketReachesThem)
     EXPECT_TRUE(counter.fillFuturesWhenReached("77777", 1));
 }
 
+// The futures deals query lists the day's fills, newest first, under the numbers their pushes
+// gave them; the desk's state keeps them over a restart, and a new day starts without any.
+TEST(DemoCounterTest, TheFuturesDealsQueryListsTheDaysFills)
+{
+    counterpeer::CounterPeer counter;
+    counter.setContractSource([](const std::string& contract, double& ratio) {
+        ratio = 1.0;
+        return contract == "IF2601";
+    });
+    auto& futures = counter.futures();
+    // The market at IF2601's previous settlement, 3480.0: a buy at 3500.0 and a sale at 3400.0
+    // are both reached.
+    auto place = [&](const char* side, const char* price, const char* amount) {
+        counterpeer::CounterAnswer rows;
+        EXPECT_TRUE(futures.answer(1004, {{"futures_account", futures.tradingCode}, {"contract_code", "IF2601"},
+                                          {"entrust_bs", side}, {"futures_direction", "1"},
+                                          {"futu_entrust_price", price}, {"entrust_amount", amount}},
+                                   rows));
+        return columnOf(rows, 0, "entrust_no");
+    };
+    const std::string first = place("1", "3500.0", "2"), second = place("2", "3400.0", "1");
+    ASSERT_TRUE(counter.fillFuturesWhenReached(first, 1));
+    ASSERT_TRUE(counter.fillFuturesWhenReached(first, 1));
+    ASSERT_TRUE(counter.fillFuturesWhenReached(second, 1));
+    for (int function : {1506, 1507}) {
+        counterpeer::CounterAnswer deals;
+        ASSERT_TRUE(futures.answer(function, {}, deals));
+        ASSERT_EQ(deals.rows.size(), 3u) << function;
+        EXPECT_EQ(columnOf(deals, 0, "entrust_no"), second) << "the newest first";
+        EXPECT_EQ(columnOf(deals, 0, "entrust_bs"), "2");
+        EXPECT_EQ(columnOf(deals, 1, "entrust_no"), first);
+        EXPECT_EQ(columnOf(deals, 2, "entrust_no"), first);
+        EXPECT_EQ(columnOf(deals, 2, "contract_code"), "IF2601");
+        EXPECT_EQ(columnOf(deals, 2, "business_amount"), "1");
+        EXPECT_EQ(columnOf(deals, 2, "futures_account"), futures.tradingCode);
+        EXPECT_NE(columnOf(deals, 0, "futu_business_no"), columnOf(deals, 1, "futu_business_no"));
+        EXPECT_NE(columnOf(deals, 1, "futu_business_no"), columnOf(deals, 2, "futu_business_no"));
+    }
+
+    counterpeer::CounterFutures again;
+    std::string why;
+    {
+        std::lock_guard<std::mutex> guard(futures.lock);
+        ASSERT_TRUE(again.restore(futures.stateText(), why)) << why;
+    }
+    counterpeer::CounterAnswer kept, listed;
+    ASSERT_TRUE(again.answer(1507, {}, kept));
+    ASSERT_TRUE(futures.answer(1507, {}, listed));
+    EXPECT_EQ(kept.rows, listed.rows) << "the deals come back with the desk";
+
+    again.day = "20260105";
+    ASSERT_TRUE(again.beginDay("20260106"));
+    ASSERT_TRUE(again.answer(1507, {}, kept));
+    EXPECT_TRUE(kept.rows.empty()) << "a new day has no deals yet";
+}
+
 // A stock the market sends to its limit up is at the limit for the counter too, and the trading
 // quote table's limit up is that price.
 TEST(DemoCounterTest, AStockAtItsLimitIsThereForTheCounterToo)

@@ -20,6 +20,17 @@ namespace quotetest {
 
 constexpr uint64_t kClockMs = 1717554600000ull; // 2024-06-05 02:30:00 UTC
 constexpr uint32_t kTradingDate = 20240605;
+
+// Deal ticks are only asked for the server's own date, which its time push sets a moment after
+// the ready notice.
+inline void waitForTheServersDate()
+{
+    uint32_t date = 0, time = 0;
+    for (int i = 0; i < 200 && !(TimeHelper::getServerTime(date, time) && date == kTradingDate); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(date, kTradingDate) << "the server's date did not arrive";
+}
+
 constexpr int kSessionMinutes = 60;
 inline const char* kToken = "0123456789abcdef0123456789abcdef";
 constexpr int kServerId = 7;
@@ -268,16 +279,7 @@ protected:
         ASSERT_TRUE(server->isReady());
     }
 
-    // Deal ticks are only asked for the server's own date, which its time push sets a moment
-    // after the ready notice.
-    void waitForServerDate()
-    {
-        uint32_t date = 0, time = 0;
-        for (int i = 0; i < 200 && !(TimeHelper::getServerTime(date, time) && date == kTradingDate);
-             ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ASSERT_EQ(date, kTradingDate) << "the server's date did not arrive";
-    }
+    void waitForServerDate() { waitForTheServersDate(); }
 
     // A history request answered: the peer reads and answers in order on one connection, and the
     // client delivers in order, so everything either side sent before has been handled.

@@ -101,6 +101,9 @@ protected:
             << "the client did not come up";
         client = std::dynamic_pointer_cast<feedstore::QuoteServer>(directory->getServer(3, 1));
         ASSERT_TRUE(client);
+        // A case that drops the connection at once still finds the server's day known, as a
+        // client that was up before does.
+        waitForTheServersDate();
     }
 
     void TearDown() override

@@ -237,11 +237,32 @@ TEST(PaneLayout, BrokenSavedArrangementsFallBackToDefaults)
 namespace {
 
 // A task thread of the test's own; its queue is the chart's "KLINE".
+common::CodeID Code600000()
+{
+    common::CodeID code;
+    code.code = "600000";
+    code.market = 1;
+    return code;
+}
+
 struct ChartFixture : managertest::ChartTaskFixture {
     void TearDown() override
     {
         ChartTaskFixture::TearDown();
         SetIndicatorPaneMaker(nullptr);
+    }
+    // A time-sharing chart of 600000 on 2024-03-05 that has asked for its day.
+    static CTechKLineMgr* DayChartOf600000()
+    {
+        auto* chart = new CTechKLineMgr(0, 0, 0); // starts in the time-sharing view
+        chart->tradeDate = 20240305;
+        chart->Create(nullptr);
+        common::CodeProperty code;
+        code.codeId = Code600000();
+        chart->SetCodeProperty(code);
+        common::CodeID id600000 = code.codeId;
+        EXPECT_TRUE(chart->GetRequestData(nullptr, &id600000, 1));
+        return chart;
     }
     // A created chart (special 1: the K-line view) laid out in width x height.
     static CTechKLineMgr* NewChart(int special, LONG width, LONG height)
@@ -273,14 +294,6 @@ struct ChartFixture : managertest::ChartTaskFixture {
         return bar;
     }
 };
-
-common::CodeID Code600000()
-{
-    common::CodeID code;
-    code.code = "600000";
-    code.market = 1;
-    return code;
-}
 
 } // namespace
 
@@ -2058,14 +2071,7 @@ TEST_F(ChartFixture, MemoMarksShowOnTheTimeSharingChartAtTheirMinute)
 
 TEST_F(ChartFixture, TimeSharingDayOf241PointsAndTheCallAuction)
 {
-    auto* chart = new CTechKLineMgr(0, 0, 0); // starts in the time-sharing view
-    chart->tradeDate = 20240305;
-    chart->Create(nullptr);
-    common::CodeProperty code;
-    code.codeId = Code600000();
-    chart->SetCodeProperty(code);
-    common::CodeID id600000 = code.codeId;
-    ASSERT_TRUE(chart->GetRequestData(nullptr, &id600000, 1));
+    auto* chart = DayChartOf600000();
     ASSERT_EQ(wrapper->shareRequests.size(), 1u);
     const int id = wrapper->shareRequests.begin()->first;
     EXPECT_EQ(wrapper->shareRequests[id].date, 20240305u);
@@ -2092,14 +2098,7 @@ TEST_F(ChartFixture, TimeSharingDayOf241PointsAndTheCallAuction)
 // previous close).
 TEST_F(ChartFixture, ASecurityChangeLeavesNothingOfTheLastSecuritysTimeSharingDay)
 {
-    auto* chart = new CTechKLineMgr(0, 0, 0); // starts in the time-sharing view
-    chart->tradeDate = 20240305;
-    chart->Create(nullptr);
-    common::CodeProperty code;
-    code.codeId = Code600000();
-    chart->SetCodeProperty(code);
-    common::CodeID id600000 = code.codeId;
-    ASSERT_TRUE(chart->GetRequestData(nullptr, &id600000, 1));
+    auto* chart = DayChartOf600000();
     const int id = wrapper->shareRequests.rbegin()->first;
     const int auctionId = *chart->callAuctionRequestIds.begin();
     chart->onHistoryTimeShare(id, RecordingWrapper::ok(), TrendDay(20240305, 61, 84650), {});

@@ -103,15 +103,8 @@ BOOL CMsgBox::OnInitDialog()
 
 void CMsgBox::OnOK()
 {
-    // Enter does not end the box: only its buttons and Escape do.
-}
-
-BOOL CMsgBox::PreTranslateMessage(MSG* message)
-{
-    // Enter never ends the box, whichever button has the focus: the answer is always a choice.
-    if (message->message == WM_KEYDOWN && message->wParam == VK_RETURN)
-        return TRUE;
-    return CDialog::PreTranslateMessage(message);
+    // The Enter command of no button (IDOK) does not end the box. Enter on a button presses
+    // that one: the first shown button has the focus, so Enter answers as it does.
 }
 
 BOOL CMsgBox::OnCommand(WPARAM wParam, LPARAM lParam)

@@ -49,7 +49,6 @@ protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    BOOL PreTranslateMessage(MSG* message) override;
     BOOL OnEraseBkgnd(CDC* dc) override;
     void OnPaint() override;
 

@@ -52,6 +52,11 @@ INT_PTR runModalDialogLoop(HWND dialog, HWND owner, const std::function<bool(MSG
 // Disables the top-level window of parent for a modal run and answers it (null when there is
 // none or it was disabled already); the caller enables it again however the run ends.
 HWND disableOwnerForModal(HWND parent);
+// Disables the window a modal run over parent was asked from and answers it: the active
+// top-level window when parent's top-level window owns it (a box a dialog asks for over the
+// main window must hold that dialog still as well); null when there is none. The caller enables
+// it again, and makes it active, however the run ends.
+HWND disableOpenerForModal(HWND parent);
 
 // Dialog base units of a font (average character width, height in pixels), as MapDialogRect
 // uses: x pixels = units * width / 4, y pixels = units * height / 8.

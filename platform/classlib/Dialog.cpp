@@ -70,6 +70,7 @@ INT_PTR CDialog::DoModal()
         if (!parent && AfxGetMainWnd())
             parent = AfxGetMainWnd()->m_hWnd;
     }
+    HWND opener = platform::disableOpenerForModal(parent);
     HWND owner = platform::disableOwnerForModal(parent);
     m_nModalResult = -1;
     HookWindowCreate(this);
@@ -91,10 +92,14 @@ INT_PTR CDialog::DoModal()
     } else if (m_hWnd) {
         Detach();
     }
+    if (opener)
+        ::EnableWindow(opener, TRUE);
     if (owner) {
         ::EnableWindow(owner, TRUE);
         ::SetActiveWindow(owner);
     }
+    if (opener)
+        ::SetActiveWindow(opener);
     return result;
 }
 

@@ -483,8 +483,11 @@ INT_PTR CPropertySheet::DoModal()
     if (m_hWnd)
         return -1;
     CWnd* parent = m_pParentWnd;
+    HWND opener = platform::disableOpenerForModal(parent ? parent->m_hWnd : nullptr);
     HWND owner = platform::disableOwnerForModal(parent ? parent->m_hWnd : ::GetActiveWindow());
     if (!build(parent, DWORD(-1), false)) {
+        if (opener)
+            ::EnableWindow(opener, TRUE);
         if (owner)
             ::EnableWindow(owner, TRUE);
         return -1;
@@ -498,10 +501,14 @@ INT_PTR CPropertySheet::DoModal()
             page->DestroyWindow();
     if (::IsWindow(dialog))
         ::DestroyWindow(dialog);
+    if (opener)
+        ::EnableWindow(opener, TRUE);
     if (owner) {
         ::EnableWindow(owner, TRUE);
         ::SetActiveWindow(owner);
     }
+    if (opener)
+        ::SetActiveWindow(opener);
     return result;
 }
 

@@ -59,6 +59,7 @@ int runCommon(const DialogTemplate& shape, HWND owner, DLGPROC procedure, LPARAM
     }
     if (owner && !IsWindow(owner))
         owner = nullptr;
+    HWND opener = dialogs::disableOpenerForModal(owner);
     HWND disabled = dialogs::disableOwnerForModal(owner);
     HWND dialog = createDialogFromTemplate(shape, owner, procedure, state);
     int result = 0;
@@ -82,10 +83,14 @@ int runCommon(const DialogTemplate& shape, HWND owner, DLGPROC procedure, LPARAM
     } else {
         lastError = CDERR_DIALOGFAILURE;
     }
+    if (opener)
+        EnableWindow(opener, TRUE);
     if (disabled) {
         EnableWindow(disabled, TRUE);
         SetActiveWindow(disabled);
     }
+    if (opener)
+        SetActiveWindow(opener);
     return result;
 }
 

@@ -51,9 +51,11 @@ DWORD styleOf(HWND window)
     return DWORD(GetWindowLongPtr(window, GWL_STYLE));
 }
 
+// A control the dialog keys may reach: shown by its own style (the dialog itself may still be
+// hidden, as while it initialises) and enabled.
 bool usable(HWND window)
 {
-    return IsWindowVisible(window) && IsWindowEnabled(window);
+    return (styleOf(window) & WS_VISIBLE) && IsWindowEnabled(window);
 }
 
 LRESULT CALLBACK dialogClassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -264,6 +266,28 @@ HWND disableOwnerForModal(HWND parent)
     return nullptr;
 }
 
+HWND modalOpener(HWND parent)
+{
+    HWND root = parent ? GetAncestor(parent, GA_ROOT) : nullptr;
+    HWND active = GetActiveWindow();
+    if (!root || !active || active == root || !IsWindowVisible(active))
+        return nullptr;
+    for (HWND up = GetWindow(active, GW_OWNER); up; up = GetWindow(up, GW_OWNER))
+        if (up == root)
+            return active;
+    return nullptr;
+}
+
+HWND disableOpenerForModal(HWND parent)
+{
+    HWND opener = modalOpener(parent);
+    if (opener && IsWindowEnabled(opener)) {
+        EnableWindow(opener, FALSE);
+        return opener;
+    }
+    return nullptr;
+}
+
 INT_PTR runModalLoop(HWND dialog, HWND owner, const std::function<bool(MSG&)>& preTranslate)
 {
     DialogState* state = dialogState(dialog);
@@ -327,6 +351,11 @@ INT_PTR runModalDialogLoop(HWND dialog, HWND owner, const std::function<bool(MSG
 HWND disableOwnerForModal(HWND parent)
 {
     return dialogs::disableOwnerForModal(parent);
+}
+
+HWND disableOpenerForModal(HWND parent)
+{
+    return dialogs::disableOpenerForModal(parent);
 }
 
 SIZE dialogBaseUnits(HFONT font)
@@ -467,6 +496,7 @@ HWND createDialogFromTemplate(const DialogTemplate& dialogTemplate, HWND parent,
 INT_PTR runDialogFromTemplate(const DialogTemplate& dialogTemplate, HWND parent, DLGPROC procedure,
                               LPARAM initParam)
 {
+    HWND opener = disableOpenerForModal(parent);
     HWND owner = disableOwnerForModal(parent);
     DialogTemplate hidden = dialogTemplate;
     hidden.style &= ~WS_VISIBLE;
@@ -477,10 +507,14 @@ INT_PTR runDialogFromTemplate(const DialogTemplate& dialogTemplate, HWND parent,
         if (IsWindow(dialog))
             DestroyWindow(dialog);
     }
+    if (opener)
+        EnableWindow(opener, TRUE);
     if (owner) {
         EnableWindow(owner, TRUE);
         SetActiveWindow(owner);
     }
+    if (opener)
+        SetActiveWindow(opener);
     return result;
 }
 

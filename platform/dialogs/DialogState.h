@@ -29,6 +29,10 @@ INT_PTR runModalLoop(HWND dialog, HWND owner, const std::function<bool(MSG&)>& p
 // Disables the owner (the top-level window of parent) and answers it, or null when it was
 // already disabled or there is none.
 HWND disableOwnerForModal(HWND parent);
+// The active top-level window that parent's top-level window owns (null when the active window
+// is not such a one), and the same disabled for a modal run.
+HWND modalOpener(HWND parent);
+HWND disableOpenerForModal(HWND parent);
 void logLine(const std::string& gbkText);
 // Runs a drawn common dialog with the common-dialog responder: IDOK, IDCANCEL or 0.
 int runCommonDialog(const DialogTemplate& shape, HWND owner, DLGPROC procedure, LPARAM state,

@@ -236,8 +236,10 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     auto buttons = buttonsOf(type);
     BoxInfo info{type, std::any_of(buttons.begin(), buttons.end(),
                                    [](const ButtonSpec& b) { return b.id == IDCANCEL; })};
+    // The box stands over the window it was asked from, which it holds still with its owner.
+    HWND opener = dialogs::disableOpenerForModal(owner);
     HWND disabled = dialogs::disableOwnerForModal(owner);
-    HWND box = createDialogFromTemplate(shape, owner, messageBoxProcedure, LPARAM(&info));
+    HWND box = createDialogFromTemplate(shape, opener ? opener : owner, messageBoxProcedure, LPARAM(&info));
     int result = 0;
     if (box) {
         if (type & MB_TOPMOST)
@@ -259,10 +261,14 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
         if (IsWindow(box))
             DestroyWindow(box);
     }
+    if (opener)
+        EnableWindow(opener, TRUE);
     if (disabled) {
         EnableWindow(disabled, TRUE);
         SetActiveWindow(disabled);
     }
+    if (opener)
+        SetActiveWindow(opener);
     return result;
 }
 

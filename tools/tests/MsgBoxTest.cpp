@@ -1,5 +1,5 @@
 // The tools plug-in's message box: button sets placed from the right, the answers, Enter and
-// Escape, the layout by the text, and its pictures per icon.
+// Escape, the box held over the tool it was asked from, the layout by the text, and its pictures per icon.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -88,7 +88,7 @@ TEST_F(MsgBoxFixture, ButtonSetsShowTheirButtonsFromTheRight)
     }
 }
 
-TEST_F(MsgBoxFixture, ButtonsAnswerTheirIdsAndEnterDoesNothing)
+TEST_F(MsgBoxFixture, ButtonsAnswerTheirIdsAndEnterPressesTheFocusedOne)
 {
     const struct {
         int set;
@@ -100,19 +100,73 @@ TEST_F(MsgBoxFixture, ButtonsAnswerTheirIdsAndEnterDoesNothing)
         CMsgBox box(ownerWnd());
         box.m_buttonSet = c.set;
         box.m_text = "按钮";
-        bool openAfterEnter = false;
-        owner->play({
-            [](HWND) { platform::injectKeyPress(VK_RETURN); },
-            [&](HWND dialog) {
-                openAfterEnter = IsWindowVisible(dialog);
-                const POINT p =
-                    centre(box.VisibleButtons()[static_cast<std::size_t>(c.index)]->GetSafeHwnd());
-                platform::injectMouseClick(platform::MouseButton::Left, p.x, p.y);
-            },
-        });
+        owner->play({[&](HWND) {
+            const POINT p =
+                centre(box.VisibleButtons()[static_cast<std::size_t>(c.index)]->GetSafeHwnd());
+            platform::injectMouseClick(platform::MouseButton::Left, p.x, p.y);
+        }});
         EXPECT_EQ(box.DoModal(), c.result) << c.set << "/" << c.index;
-        EXPECT_TRUE(openAfterEnter);
     }
+    // Enter presses the button with the focus, the leftmost one at first (确定 of 确定/取消),
+    // and another one after Tab; the Enter command of no button does nothing.
+    const struct {
+        int set;
+        int tabs;
+        int result;
+    } enters[] = {{0, 0, IDOK}, {1, 0, IDOK}, {1, 1, IDCANCEL}, {3, 0, IDYES}, {4, 1, IDNO}, {6, 0, IDCANCEL}};
+    for (const auto& c : enters) {
+        CMsgBox box(ownerWnd());
+        box.m_buttonSet = c.set;
+        box.m_text = "确认要删除?";
+        bool openAfterCommand = false;
+        std::string focused, leftmost;
+        owner->play({
+            [](HWND dialog) { ::SendMessage(dialog, WM_COMMAND, IDOK, 0); },
+            [&](HWND dialog) {
+                openAfterCommand = IsWindowVisible(dialog);
+                focused = text(::GetFocus());
+                leftmost = text(box.VisibleButtons().back()->GetSafeHwnd());
+                for (int i = 0; i < c.tabs; ++i)
+                    platform::injectKeyPress(VK_TAB);
+            },
+            [](HWND) { platform::injectKeyPress(VK_RETURN); },
+        });
+        EXPECT_EQ(box.DoModal(), c.result) << c.set << "/" << c.tabs;
+        EXPECT_TRUE(openAfterCommand) << c.set;
+        if (c.tabs == 0)
+            EXPECT_EQ(focused, leftmost) << c.set;
+    }
+}
+
+// The box a modeless tool asks for over the main window (the calculator's message) holds the
+// tool still: its close button takes no click under the box.
+TEST_F(MsgBoxFixture, ABoxOverTheMainWindowHoldsTheToolItWasAskedFrom)
+{
+    platform::DialogTemplate shape;
+    shape.style = WS_POPUP | WS_CAPTION | WS_VISIBLE;
+    shape.cx = 160;
+    shape.cy = 80;
+    shape.caption = "股市计算器";
+    shape.items = {{IDCANCEL, "Button", "关闭", 100, 60, 50, 14, BS_PUSHBUTTON | WS_TABSTOP, 0}};
+    CDialog tool;
+    ASSERT_TRUE(tool.CreateIndirect(shape, ownerWnd()));
+    ::SetActiveWindow(tool.m_hWnd);
+    platform::pumpMessages();
+    CMsgBox box(ownerWnd());
+    box.m_text = "没有找到可用的桌面计算器。";
+    bool held = false;
+    owner->play({
+        [&](HWND) {
+            held = !::IsWindowEnabled(tool.m_hWnd);
+            quorvin_test::clickCentre(::GetDlgItem(tool.m_hWnd, IDCANCEL));
+        },
+        [](HWND) { platform::injectKeyPress(VK_RETURN); },
+    });
+    EXPECT_EQ(box.DoModal(), IDOK);
+    EXPECT_TRUE(held);
+    EXPECT_TRUE(::IsWindowVisible(tool.m_hWnd)) << "the tool closed under the box";
+    EXPECT_EQ(::GetActiveWindow(), tool.m_hWnd);
+    tool.DestroyWindow();
 }
 
 TEST_F(MsgBoxFixture, LayoutFollowsTheText)

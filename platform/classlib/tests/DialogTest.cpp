@@ -462,6 +462,39 @@ TEST_F(DialogFixture, AModelessDialogWithoutParentStaysAboveTheMainWindowWhenTha
     app.m_pMainWnd = nullptr;
 }
 
+// A box asked for over the main window while a dialog of it is active (a tool that names the
+// main window as the box's owner) holds that dialog as well: its buttons take no click and the
+// keys go to the box, whose Enter presses the focused default button.
+TEST_F(DialogFixture, ABoxAskedOverTheMainWindowHoldsTheActiveDialogOfIt)
+{
+    CPromptDlg tool(ownerWnd());
+    ASSERT_TRUE(tool.Create(kPromptTemplate, ownerWnd()));
+    ::ShowWindow(tool.m_hWnd, SW_SHOW);
+    ::SetActiveWindow(tool.m_hWnd);
+    platform::pumpMessages();
+    ASSERT_EQ(::GetActiveWindow(), tool.m_hWnd);
+    for (UINT type : {UINT(MB_OK | MB_ICONINFORMATION), UINT(MB_OKCANCEL | MB_ICONQUESTION)}) {
+        bool toolHeld = false, ownerHeld = false, boxOverTool = false;
+        BoxResponder responder({0}, [&](const platform::MessageBoxRequest& r) {
+            toolHeld = !::IsWindowEnabled(tool.m_hWnd);
+            ownerHeld = !::IsWindowEnabled(owner->handle);
+            boxOverTool = ::GetWindow(r.box, GW_OWNER) == tool.m_hWnd;
+            // The tool's 取消 clicked under the box, then Enter.
+            clickCentre(::GetDlgItem(tool.m_hWnd, IDCANCEL));
+            platform::injectKeyPress(VK_RETURN);
+            // Should the keys go astray, the box ends as failed instead of waiting for ever.
+            ::SetTimer(r.box, 1, 20000, [](HWND box, UINT, UINT_PTR, DWORD) { ::EndDialog(box, -2); });
+        });
+        EXPECT_EQ(MessageBox(owner->handle, "确认要删除?", "注意", type), IDOK) << type;
+        EXPECT_TRUE(toolHeld && ownerHeld && boxOverTool) << type;
+        EXPECT_TRUE(::IsWindowVisible(tool.m_hWnd)) << "the click under the box closed the tool";
+        EXPECT_TRUE(::IsWindowEnabled(tool.m_hWnd) && ::IsWindowEnabled(owner->handle));
+        EXPECT_EQ(::GetActiveWindow(), tool.m_hWnd) << "the tool is active again after the box";
+        platform::pumpMessages();
+    }
+    tool.DestroyWindow();
+}
+
 TEST_F(DialogFixture, MessageBoxWithoutResponderAnswersZeroAtOnce)
 {
     EXPECT_EQ(MessageBox(owner->handle, "无人应答", "提示", MB_OK), 0);

@@ -32,10 +32,12 @@ void GiveFocusAway()
         SetFocus(focus);
 }
 
-void Notify(WPARAM code, LPARAM value)
+// The owner's answer: non-zero when it took the choice as its own.
+LRESULT Notify(WPARAM code, LPARAM value)
 {
     if (HWND owner = KeyboardOwnerWindow())
-        SendMessage(owner, kKeyboardResultMessage, code, value);
+        return SendMessage(owner, kKeyboardResultMessage, code, value);
+    return 0;
 }
 } // namespace
 
@@ -207,8 +209,10 @@ void CDrawDataList::ChooseActiveRow()
         const WPARAM code =
             (GetAsyncKeyState(VK_CONTROL) & 0x8000) ? NotifySecurityCtrl : NotifySecurity;
         GiveFocusAway();
-        Notify(code, reinterpret_cast<LPARAM>(property.get()));
-        SendLinkage(id, false);
+        // A window that takes the security itself (a watch-list dialog adding it, the data
+        // browser showing it) answers non-zero: the main window behind it stays as it is.
+        if (!Notify(code, reinterpret_cast<LPARAM>(property.get())))
+            SendLinkage(id, false);
     } else if (type & RowBlock) {
         common::CodeID id;
         {

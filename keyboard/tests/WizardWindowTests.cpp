@@ -22,12 +22,13 @@ using keyboard::test::FakeCodes;
 namespace {
 
 std::vector<WPARAM> g_codes;
+bool g_ownerTakesSecurities = false; // the owner answers a chosen security with 1
 
 LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == kKeyboardResultMessage) {
         g_codes.push_back(wParam);
-        return 0;
+        return g_ownerTakesSecurities && wParam == NotifySecurity ? 1 : 0;
     }
     return DefWindowProc(window, message, wParam, lParam);
 }
@@ -189,6 +190,25 @@ TEST(WizardWindowTest, TypedTextSearchesChoosesAndCancels)
         platform::pumpMessages();
         // Giving the focus away hides the wizard with no row active: code 1 follows.
         EXPECT_EQ(g_codes, (std::vector<WPARAM>{NotifyCancelled, NotifyHidden}));
+
+        // An owner that takes the chosen security itself (a watch-list dialog adding it) answers
+        // 1: the main window gets no linkage and shows no other page.
+        g_ownerTakesSecurities = true;
+        ShowWindow(wizard.Hwnd(), SW_SHOW);
+        SetFocus(wizard.InputBox());
+        platform::injectText("600016");
+        while (wizard.Table().GetRowCount() == 0) {
+            WaitMessage();
+            platform::pumpMessages();
+        }
+        g_codes.clear();
+        const size_t shownPanels = mainWnd.shows.size(), sentLinkages = mainWnd.sent.size();
+        platform::injectKeyPress(VK_RETURN);
+        platform::pumpMessages();
+        EXPECT_NE(std::find(g_codes.begin(), g_codes.end(), WPARAM(NotifySecurity)), g_codes.end());
+        EXPECT_EQ(mainWnd.sent.size(), sentLinkages) << "the choice went on to the main window";
+        EXPECT_EQ(mainWnd.shows.size(), shownPanels);
+        g_ownerTakesSecurities = false;
     }
     // The wizard gone, the main window no longer delivers to it.
     EXPECT_TRUE(mainWnd.listeners[10011].empty());

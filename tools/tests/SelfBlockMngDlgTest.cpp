@@ -353,12 +353,14 @@ TEST_F(SelfBlockMngFixture, PickedAndTypedCodesGoToTheCurrentGroup)
     manager->m_pickStocks = [&](CWnd*) { return std::vector<common::CodeProperty>{picked}; };
     std::vector<std::string> afterPick, afterTyped;
     int selectedAfterCtrlA = 0;
+    LRESULT ctrlAnswer = -1, typedAnswer = -1;
     owner->play({[&](HWND window) {
                      choose(manager->Groups(), 2);
                      press(window, kMngAddCodesId);
                      afterPick = rows(manager->Codes());
-                     ::SendMessage(window, 2026, 4115, LPARAM(&typed)); // with Ctrl: ignored
-                     ::SendMessage(window, 2026, 4096, LPARAM(&typed));
+                     ctrlAnswer = ::SendMessage(window, 2026, 4115, LPARAM(&typed)); // with Ctrl: ignored
+                     // Taken here: the answer tells the wizard to send it nowhere else.
+                     typedAnswer = ::SendMessage(window, 2026, 4096, LPARAM(&typed));
                      afterTyped = rows(manager->Codes());
                      manager->Codes().SetFocus();
                      platform::injectKey(VK_CONTROL, true);
@@ -372,6 +374,8 @@ TEST_F(SelfBlockMngFixture, PickedAndTypedCodesGoToTheCurrentGroup)
     EXPECT_EQ(manager->DoModal(), IDCANCEL);
     EXPECT_EQ(afterPick, (std::vector<std::string>{"招商银行"}));
     EXPECT_EQ(afterTyped, (std::vector<std::string>{"平安银行", "招商银行"}));
+    EXPECT_EQ(ctrlAnswer, 0);
+    EXPECT_EQ(typedAnswer, 1);
     EXPECT_EQ(selectedAfterCtrlA, 2);
     EXPECT_EQ(notices(), 1);
 }

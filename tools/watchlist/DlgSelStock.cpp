@@ -276,6 +276,7 @@ LRESULT CDlgSelStock::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (wParam == kKeyboardChoice && lParam) {
             m_result = {*reinterpret_cast<const common::CodeProperty*>(lParam)};
             PostMessage(kCloseWithChoice, 0, 0);
+            return 1; // taken here: the wizard sends it nowhere else
         }
         return 0;
     }

@@ -461,6 +461,7 @@ LRESULT CSelfBlockMngDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             m_pending = {*reinterpret_cast<const common::CodeProperty*>(lParam)};
             addPending();
             showGroup();
+            return 1; // taken here: the wizard sends it nowhere else
         }
         return 0;
     }

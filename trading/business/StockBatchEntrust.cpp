@@ -105,7 +105,7 @@ int CStockBusinessLogic::BatchEntrust1731(IBaseParam* request)
         accepted += DoBatchEntrust1731(rows, start, end, kBatch1731Type);
     }
     batch->SetSuccessNum(accepted);
-    return accepted > 0 ? 1 : 0;
+    return fundsMoved(accepted > 0 ? 1 : 0);
 }
 
 int CStockBusinessLogic::DoBatchEntrust1731(IStockBatchEntrustList* rows, int first, int end, int type)
@@ -188,7 +188,7 @@ int CStockBusinessLogic::SendBatchEntrust(IBaseParam* request)
     for (int start = 0; start < rows->GetCount(); start += kChunkRows)
         accepted += DoBatchEntrust1731(rows, start, std::min(start + kChunkRows, rows->GetCount()), kBatchEntrustType);
     batch->SetSuccessNum(accepted);
-    return accepted > 0 ? 1 : 0;
+    return fundsMoved(accepted > 0 ? 1 : 0);
 }
 
 int CStockBusinessLogic::SendBatchWithdraw(ICommQuery* request)
@@ -221,7 +221,7 @@ int CStockBusinessLogic::BatchWithDraw(ICommQuery* request)
     }
     if (request->GetValue("commbatchentrustinfo").empty())
         return 0;
-    return run(request, kBatchWithdrawType, 1);
+    return fundsMoved(run(request, kBatchWithdrawType, 1));
 }
 
 } // namespace trading

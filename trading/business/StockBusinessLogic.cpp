@@ -202,7 +202,15 @@ int CStockBusinessLogic::Entrust(IReqStockEntrust* request)
 
 int CStockBusinessLogic::WithDraw(IReqStockWithDraw* request)
 {
-    return run(request, autoPush() ? kAutoPushWithdrawType : kWithdrawType, 0);
+    return fundsMoved(run(request, autoPush() ? kAutoPushWithdrawType : kWithdrawType, 0));
+}
+
+int CStockBusinessLogic::fundsMoved(int result)
+{
+    if (result)
+        if (ITradeDataCore* core = account() ? account()->GetTradeDataCore() : nullptr)
+            core->Refresh(kDataFund, kRefreshAfterChange);
+    return result;
 }
 
 int CStockBusinessLogic::WithDrawAndEntrust(IWithdrawAndEntrust* item)
@@ -358,7 +366,7 @@ int CStockBusinessLogic::CombineEntrust(ICommQuery* request, int* batchNo)
         return 0;
     if (combine->GetSeperate() && combine->GetChangeNotify())
         return 2;
-    int result = run(request, 20606, 1);
+    int result = fundsMoved(run(request, 20606, 1));
     if (IDataList* rows = request->GetAnswerList())
         for (int index = 0; index < rows->GetCount(); ++index) {
             IDataItem* row = rows->GetAt(index);

@@ -99,7 +99,7 @@ public:
     int Return60091(ICommQuery* request) override { return returnAmount(request, 60091); }
     int Return60092(ICommQuery* request) override { return returnAmount(request, 60092); }
     int CombineEntrust(ICommQuery* request, int* batchNo) override;
-    int CombineWithDraw(ICommQuery* request) override { return run(request, 20607, 1); }
+    int CombineWithDraw(ICommQuery* request) override { return fundsMoved(run(request, 20607, 1)); }
     int QueryCombineInfo(ICommQuery* query) override;
     int CombineQuery(ICommQuery* query) override { return run(query, 20608, 1); }
     int CombineAdd(ICommQuery* query) override { return run(query, 20609, 1); }
@@ -135,6 +135,9 @@ public:
 
 private:
     int run(IBaseParam* request, int type, int queryFlag);
+    // After orders were placed or cancelled (result non-zero): the account's funds are asked
+    // again, as the counter froze or released money for them; answers the result.
+    int fundsMoved(int result);
     int entrustWithText(IBaseParam* request, int type);
     int syncEntrustWithText(IBaseParam* request, int type);
     int numbered(IBaseParam* request, int type, const char* key, int text);

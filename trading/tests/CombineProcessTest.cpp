@@ -379,6 +379,32 @@ protected:
                 texts.push_back(item->GetContent());
         return texts;
     }
+    // The account's 可用资金 as the trade data core holds it, once it shows the counter's cash
+    // (or the last figure it showed after 20 s); nobody asks the funds here.
+    double fundsShownOnceTheyAre(double expected)
+    {
+        auto shown = [&] {
+            double value = -1;
+            if (IFundList* funds = account->GetTradeDataCore()->GetFundList()) {
+                funds->Lock();
+                if (IDataItem* row = funds->GetAt(0))
+                    value = std::atof(row->GetValue("enable_balance").c_str());
+                funds->Unlock();
+            }
+            return value;
+        };
+        for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+             std::abs(shown() - expected) > 0.005 && std::chrono::steady_clock::now() < until;) {
+            platform::pumpMessages(); // the core's lists are handed to this thread
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return shown();
+    }
+    double counterCash()
+    {
+        std::lock_guard<std::mutex> guard(counter.account().lock);
+        return counter.account().cash;
+    }
     bool informed(const std::string& text)
     {
         const auto texts = information();
@@ -413,6 +439,9 @@ TEST_F(CombineProcessTest, EntrustedWithARefusedRowFollowedAndWithdrawn)
     EXPECT_EQ(record->GetValueProgress(), 0);
     EXPECT_EQ(keeper.count(23), 1);
     EXPECT_EQ(openOrders(), 1);
+    // The open order froze 300 × 10.50 of the cash: 可用资金 follows without a refresh asked.
+    EXPECT_NEAR(counterCash(), 20000 - 3150, 0.005);
+    EXPECT_NEAR(fundsShownOnceTheyAre(20000 - 3150), 20000 - 3150, 0.005);
     {
         std::lock_guard<std::mutex> guard(counter.account().lock);
         ASSERT_EQ(counter.account().combineTexts.size(), 1u);
@@ -441,6 +470,7 @@ TEST_F(CombineProcessTest, EntrustedWithARefusedRowFollowedAndWithdrawn)
     const size_t sent = counter.requestCount(28158);
     EXPECT_TRUE(manager->Withdraw(tradeId));
     EXPECT_EQ(openOrders(), 0);
+    EXPECT_NEAR(fundsShownOnceTheyAre(20000), 20000, 0.005) << "the cancel released the money";
     EXPECT_TRUE(informed("\xD7\xE9\xBA\xCF\xCD\xB6\xD7\xCA\xB3\xB7\xB5\xA5\xC7\xEB\xC7\xF3\xD2\xD1\xB7\xA2\xCB\xCD\xA3\xA1"))
         << "组合投资撤单请求已发送！ (the centre keeps no leading blank)";
     EXPECT_FALSE(manager->Withdraw(tradeId)) << "nothing of it is open";

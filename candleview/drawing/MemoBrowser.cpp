@@ -19,11 +19,11 @@ namespace drawing {
 
 namespace {
 
-std::tm localParts(int64_t time)
+// Days and times of the list in the market's time, as the chart shows them.
+std::tm marketParts(int64_t time)
 {
     std::tm parts{};
-    const std::time_t t = std::time_t(time);
-    localtime_r(&t, &parts);
+    MarketParts(time, parts);
     return parts;
 }
 
@@ -34,8 +34,7 @@ int64_t noonOf(const SYSTEMTIME& day)
     parts.tm_mon = day.wMonth - 1;
     parts.tm_mday = day.wDay;
     parts.tm_hour = 12;
-    parts.tm_isdst = -1;
-    return int64_t(std::mktime(&parts));
+    return MarketSeconds(parts);
 }
 
 } // namespace
@@ -150,7 +149,7 @@ BOOL CDialogBrowseMemo::OnInitDialog()
 
 std::string CDialogBrowseMemo::RowTime(const MEMO_RECORD& memo)
 {
-    const std::tm t = localParts(memo.time);
+    const std::tm t = marketParts(memo.time);
     char line[32];
     std::snprintf(line, sizeof line, "%02d/%02d %02d:%02d", t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min);
     return line;
@@ -206,7 +205,7 @@ std::vector<MEMO_RECORD*> CDialogBrowseMemo::shownMemos()
     }
     const int64_t day = noonOf(selectedDay());
     for (const MemoGroup& group : m_memos.DateGroups())
-        if (SameLocalDay(group.day, day))
+        if (SameMarketDay(group.day, day))
             shown = group.records;
     return shown;
 }
@@ -255,7 +254,7 @@ std::vector<DWORD> CDialogBrowseMemo::BoldDays(const SYSTEMTIME& first, int coun
 {
     std::vector<DWORD> masks(size_t(std::max(count, 0)), 0);
     for (const MemoGroup& group : m_memos.DateGroups()) {
-        const std::tm t = localParts(group.day);
+        const std::tm t = marketParts(group.day);
         const int months = (t.tm_year + 1900 - first.wYear) * 12 + (t.tm_mon + 1 - first.wMonth);
         if (months >= 0 && months < count)
             masks[size_t(months)] |= DWORD(1) << (t.tm_mday - 1);
@@ -345,7 +344,7 @@ void CDialogBrowseMemo::NewMemo()
     m_selectedCode = added->code;
     m_hasSelectedCode = true;
     if (!m_codeMode) {
-        const std::tm t = localParts(added->time);
+        const std::tm t = marketParts(added->time);
         SYSTEMTIME day{};
         day.wYear = WORD(t.tm_year + 1900);
         day.wMonth = WORD(t.tm_mon + 1);

@@ -19,12 +19,12 @@ namespace drawing {
 
 namespace {
 
-SYSTEMTIME localSystemTime(int64_t time)
+// The editor shows and takes the memo's time in the market's time, as the chart beside it.
+SYSTEMTIME marketSystemTime(int64_t time)
 {
     SYSTEMTIME out{};
-    const std::time_t t = std::time_t(time);
     std::tm parts{};
-    if (!localtime_r(&t, &parts))
+    if (!MarketParts(time, parts))
         return out;
     out.wYear = WORD(parts.tm_year + 1900);
     out.wMonth = WORD(parts.tm_mon + 1);
@@ -44,8 +44,7 @@ int64_t timeOfParts(const SYSTEMTIME& date, const SYSTEMTIME& clock)
     parts.tm_hour = clock.wHour;
     parts.tm_min = clock.wMinute;
     parts.tm_sec = clock.wSecond;
-    parts.tm_isdst = -1;
-    return int64_t(std::mktime(&parts));
+    return MarketSeconds(parts);
 }
 
 constexpr int kIconSize = 23;
@@ -134,7 +133,7 @@ std::string CDialogMemo::text(UINT id, const char* fallback) const
 
 void CDialogMemo::showTime(int64_t time)
 {
-    const SYSTEMTIME shown = localSystemTime(time);
+    const SYSTEMTIME shown = marketSystemTime(time);
     ::SendMessage(::GetDlgItem(m_hWnd, kDateId), DTM_SETSYSTEMTIME, GDT_VALID, LPARAM(&shown));
     ::SendMessage(::GetDlgItem(m_hWnd, kTimeId), DTM_SETSYSTEMTIME, GDT_VALID, LPARAM(&shown));
 }

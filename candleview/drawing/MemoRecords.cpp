@@ -29,10 +29,24 @@ int64_t localKey(const std::tm& t)
 
 } // namespace
 
-bool SameLocalDay(int64_t a, int64_t b)
+constexpr int64_t kBeijingOffset = 8 * 3600;
+
+bool MarketParts(int64_t seconds, std::tm& out)
+{
+    const std::time_t t = std::time_t(seconds + kBeijingOffset);
+    return gmtime_r(&t, &out) != nullptr;
+}
+
+int64_t MarketSeconds(std::tm parts)
+{
+    parts.tm_isdst = 0;
+    return int64_t(timegm(&parts)) - kBeijingOffset;
+}
+
+bool SameMarketDay(int64_t a, int64_t b)
 {
     std::tm x{}, y{};
-    return localParts(a, x) && localParts(b, y) && x.tm_year == y.tm_year && x.tm_mon == y.tm_mon &&
+    return MarketParts(a, x) && MarketParts(b, y) && x.tm_year == y.tm_year && x.tm_mon == y.tm_mon &&
            x.tm_mday == y.tm_mday;
 }
 
@@ -188,7 +202,7 @@ MEMO_RECORD* SharedMemos::AddMemo(const MEMO_RECORD& record, int* codeGroupIndex
         at->records.push_back(added);
     };
     place(
-        m_dateGroups, [&](const MemoGroup& g) { return SameLocalDay(g.day, added->time); },
+        m_dateGroups, [&](const MemoGroup& g) { return SameMarketDay(g.day, added->time); },
         [&] {
             MemoGroup g;
             g.day = added->time;
@@ -247,7 +261,8 @@ int LocateMemoBar(int64_t memoTime, IDrawingChart& chart, int first, int last, i
         return -1;
     std::tm memo{};
     // A time past year 9999 (a damaged row's) is on no bar; its key would not fit 64 bits.
-    if (!localParts(memoTime, memo) || memo.tm_year + 1900 > 9999 || memo.tm_year + 1900 < 0)
+    // The bars' times are the market's: the memo's is read the same way.
+    if (!MarketParts(memoTime, memo) || memo.tm_year + 1900 > 9999 || memo.tm_year + 1900 < 0)
         return -1;
     const int64_t memoKey = localKey(memo);
     const int64_t memoClock = memoKey % 1000000;

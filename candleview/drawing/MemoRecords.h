@@ -4,6 +4,8 @@
 // draw the marks of their security and give the tip of the mark under the mouse.
 #pragma once
 
+#include <ctime>
+
 #include "GraphFrame.h"
 #include "common/CodeID.h"
 #include "platform/commctrl.h"
@@ -51,7 +53,12 @@ using MemoSecurityLookup = std::function<bool(const common::CodeID& code, MEMO_R
 bool MemoFromValues(const std::vector<std::string>& values, const MemoSecurityLookup& lookup, MEMO_RECORD& out);
 // The eight texts of a record as saved, with its running number.
 std::vector<std::string> MemoRow(const MEMO_RECORD& record, int number);
-bool SameLocalDay(int64_t a, int64_t b);
+// A memo's time as the market reads it: Beijing time (UTC+8, no daylight saving), whatever
+// the machine's zone, as the charts and quotes show it. MarketSeconds turns the parts back.
+bool MarketParts(int64_t seconds, std::tm& out);
+int64_t MarketSeconds(std::tm parts);
+// Whether two times fall on one market (Beijing) day.
+bool SameMarketDay(int64_t a, int64_t b);
 
 class SharedMemos {
 public:

@@ -203,18 +203,12 @@ HIMAGELIST CTechKLineMgr::MemoIconList()
 
 int CTechKLineMgr::TrendPointOfMemo(int64_t memoTime)
 {
-    std::tm memo{};
-    const std::time_t memoSeconds = std::time_t(memoTime);
-    if (memoTime <= 0 || !localtime_r(&memoSeconds, &memo))
+    if (memoTime <= 0)
         return -1;
     const int n = std::min(m_nEndPos - m_nStartPos, dataCount);
     for (int i = 0; i < n; ++i) {
         const int64_t at = GetTimeByIndex(i);
-        std::tm day{};
-        const std::time_t seconds = std::time_t(at);
-        if (at <= 0 || !localtime_r(&seconds, &day))
-            continue;
-        if (day.tm_year != memo.tm_year || day.tm_yday != memo.tm_yday)
+        if (at <= 0 || !drawing::SameMarketDay(at, memoTime))
             continue;
         if (at >= memoTime)
             return i;
@@ -382,16 +376,14 @@ int AddMemoAtCursor(CTechKLineMgr& chart)
     if (minute > 0) {
         editor.SetMemoTime(minute);
     } else if (day > 0) {
-        // The bar's day at the current time of day.
+        // The bar's day at the current time of day, both the market's.
         std::tm parts{};
-        const std::time_t now = std::time(nullptr);
-        localtime_r(&now, &parts);
+        drawing::MarketParts(int64_t(std::time(nullptr)), parts);
         const int64_t date = day / 1000000000LL;
         parts.tm_year = int(date / 10000) - 1900;
         parts.tm_mon = int(date / 100 % 100) - 1;
         parts.tm_mday = int(date % 100);
-        parts.tm_isdst = -1;
-        editor.SetMemoTime(int64_t(std::mktime(&parts)));
+        editor.SetMemoTime(drawing::MarketSeconds(parts));
     }
     const std::shared_ptr<ChartTaskGate> gate = chart.TaskGate();
     if (editor.Run() != IDOK)

@@ -472,14 +472,6 @@ ServerDateTime::ServerDateTime()
         return;
     date = int(d);
     time = int(t);
-    std::tm fields{};
-    fields.tm_year = int(d / 10000) - 1900;
-    fields.tm_mon = int(d / 100 % 100) - 1;
-    fields.tm_mday = int(d % 100);
-    fields.tm_hour = int(t / 10000000 % 100);
-    fields.tm_min = int(t / 100000 % 100);
-    fields.tm_sec = int(t / 1000 % 100);
-    fields.tm_isdst = -1;
-    const time_t made = mktime(&fields);
-    seconds = made == time_t(-1) ? 0 : int64_t(made);
+    // The server's date and time are Beijing time, whatever the machine's zone.
+    seconds = int64_t(TimeHelper::beijingToMilliseconds(d, t) / 1000);
 }

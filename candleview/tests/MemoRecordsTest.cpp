@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -12,6 +14,8 @@
 #include "GoldenImage.h"
 #include "MemoDialog.h"
 #include "MemoRecords.h"
+#include "MemoBrowser.h"
+#include "platform/commctrl.h"
 #include "platform/headless.h"
 #include "config/IMemoDataCfg.h"
 
@@ -94,10 +98,18 @@ protected:
     FakeMemoSection section;
 };
 
+// A memo at a time as the chart reads it (Beijing time, "yyyy-mm-dd hh:mm:ss").
 MEMO_RECORD memoAt(const char* when, const common::CodeID& code, double price, const std::string& text)
 {
     MEMO_RECORD record;
     EXPECT_TRUE(MemoFromValues({"0", when, "", "0", "0", text, ""}, nullptr, record)) << when;
+    std::tm parts{};
+    EXPECT_EQ(std::sscanf(when, "%d-%d-%d %d:%d:%d", &parts.tm_year, &parts.tm_mon, &parts.tm_mday, &parts.tm_hour,
+                          &parts.tm_min, &parts.tm_sec),
+              6);
+    parts.tm_year -= 1900;
+    parts.tm_mon -= 1;
+    record.time = MarketSeconds(parts);
     record.code = code;
     record.priceScale = 1000;
     record.price = price;
@@ -262,6 +274,51 @@ TEST_F(MemoRecordsTest, MarksOnThePricePaneAndTheirTipOfSixLines)
     EXPECT_TRUE(GetMemoTips(six, 3).empty());
 }
 
+// On a machine in UTC (the test program's zone) a memo at the chart's 10:15 (Beijing time, as
+// every chart and quote) reads 10:15 in the editor, in the browser's list and on the bars; the
+// stored row keeps the machine's local time as before.
+TEST_F(MemoRecordsTest, TimesReadInTheMarketsTimeWhileTheRowKeepsTheLocalOne)
+{
+    ASSERT_STREQ(std::getenv("TZ"), "UTC");
+    MEMO_RECORD memo;
+    ASSERT_TRUE(MemoFromValues({"0", "2026-12-30 02:15:00", "", "10", "0", "早盘", ""}, nullptr, memo));
+    memo.code = kPufa;
+    memo.priceScale = 1000;
+    std::tm shown{};
+    ASSERT_TRUE(MarketParts(memo.time, shown));
+    EXPECT_EQ(shown.tm_hour * 100 + shown.tm_min, 1015);
+    EXPECT_EQ(MarketSeconds(shown), memo.time);
+    EXPECT_EQ(CDialogBrowseMemo::RowTime(memo), "12/30 10:15");
+    EXPECT_EQ(MemoRow(memo, 1)[2], "2026-12-30 02:15:00") << "the stored text as before";
+    // 01:00 Beijing is still the day before in UTC: the day is the market's.
+    EXPECT_TRUE(SameMarketDay(memoAt("2026-12-30 01:00:00", kPufa, 0, "").time, memo.time));
+    EXPECT_FALSE(SameMarketDay(memoAt("2026-12-29 23:59:00", kPufa, 0, "").time, memo.time));
+    EXPECT_EQ(memoAt("2026-12-30 10:15:00", kPufa, 0, "").time, memo.time);
+
+    // Minute bars of the day: the memo sits on the 10:15 bar.
+    FakeChart chart;
+    chart.times.clear();
+    for (int minute : {1014, 1015, 1016})
+        chart.times.push_back(20261230LL * 1000000000LL + minute * 100000LL);
+    EXPECT_EQ(LocateMemoBar(memo.time, chart, 0, chart.BarCount(), 192), 1);
+
+    // The editor shows 2026-12-30 10:15:00 and keeps that time on OK.
+    CDialogMemo editor(nullptr, &section, nullptr, nullptr);
+    editor.SetSecurity(kPufa, "浦发银行", 1000);
+    editor.SetMemoTime(memo.time);
+    ASSERT_TRUE(editor.CreateModeless());
+    SYSTEMTIME date{}, clock{};
+    ::SendMessage(::GetDlgItem(editor.m_hWnd, CDialogMemo::kDateId), DTM_GETSYSTEMTIME, 0, LPARAM(&date));
+    ::SendMessage(::GetDlgItem(editor.m_hWnd, CDialogMemo::kTimeId), DTM_GETSYSTEMTIME, 0, LPARAM(&clock));
+    EXPECT_EQ(date.wYear * 10000 + date.wMonth * 100 + date.wDay, 20261230);
+    EXPECT_EQ(clock.wHour * 10000 + clock.wMinute * 100 + clock.wSecond, 101500);
+    editor.SetDlgItemText(CDialogMemo::kTextId, "早盘");
+    editor.SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(editor.GetMemo().time, memo.time);
+    if (::IsWindow(editor.m_hWnd))
+        editor.DestroyWindow();
+}
+
 TEST_F(MemoRecordsTest, EditorRefusesAnEmptyTextAndKeepsThePhraseList)
 {
     CDialogMemo editor(nullptr, &section, nullptr, nullptr);
@@ -312,7 +369,7 @@ TEST_F(MemoRecordsTest, EditorRefusesAnEmptyTextAndKeepsThePhraseList)
     EXPECT_DOUBLE_EQ(made.profit, -10.5) << "no reference price: the negated price";
     EXPECT_EQ(made.isMain, 1);
     EXPECT_EQ(made.text, "看好\r\n第二行");
-    EXPECT_TRUE(SameLocalDay(made.time, day.time));
+    EXPECT_TRUE(SameMarketDay(made.time, day.time));
     EXPECT_EQ(made.code.code, "600000");
     editor.DestroyWindow();
 }

@@ -51,11 +51,9 @@ DWORD styleOf(HWND window)
     return DWORD(GetWindowLongPtr(window, GWL_STYLE));
 }
 
-// A control the dialog keys may reach: shown by its own style (the dialog itself may still be
-// hidden, as while it initialises) and enabled.
 bool usable(HWND window)
 {
-    return (styleOf(window) & WS_VISIBLE) && IsWindowEnabled(window);
+    return IsWindowVisible(window) && IsWindowEnabled(window);
 }
 
 LRESULT CALLBACK dialogClassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

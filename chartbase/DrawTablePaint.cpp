@@ -342,6 +342,7 @@ void CDrawTableBase::DrawItem(HDC dc, CDrawItem* item, const RECT& itemRect, con
         back.right = std::min(back.right, limit.right);
         FillSolid(dc, back, DrawTool::GetColor(0x20));
     }
+    RECT glyphs = box; // where the text's characters stand, for their marks
     size_t split = std::string::npos;
     bool fraction = false;
     if (type & 0x80) {
@@ -367,8 +368,19 @@ void CDrawTableBase::DrawItem(HDC dc, CDrawItem* item, const RECT& itemRect, con
         item->m_rcItem = itemRect;
     } else {
         RECT draw = box;
-        if (type & 0x2 && !arrowMark) // centred; beside an icon, in the room after it
-            draw = MakeRect(icon >= 0 ? box.left : limit.left, box.top, limit.right, box.bottom);
+        if (type & 0x2 && !arrowMark && icon >= 0) { // centred beside an icon: in the room after it
+            draw = MakeRect(box.left, box.top, limit.right, box.bottom);
+        } else if (type & 0x2 && !arrowMark) {
+            // Centred on the item, running as far into each side as into the nearer one: a first
+            // column, whose room is cut at the table's left edge, centred its number on the room
+            // to its right and ran it into the next column (cut off there in a selected row).
+            const int reach =
+                std::max(0, std::min(int(itemRect.left - limit.left), int(limit.right - itemRect.right)));
+            draw = MakeRect(itemRect.left - reach, box.top, itemRect.right + reach, box.bottom);
+            // The marks go over the characters where they are drawn.
+            glyphs.left = (itemRect.left + itemRect.right - int(extent.cx)) / 2;
+            glyphs.right = glyphs.left + extent.cx;
+        }
         draw.left = std::max(draw.left, limit.left);
         draw.right = std::min(draw.right, limit.right);
         const UINT align = (type & 0x4) ? DT_RIGHT : (type & 0x2) ? DT_CENTER : DT_LEFT;
@@ -382,10 +394,10 @@ void CDrawTableBase::DrawItem(HDC dc, CDrawItem* item, const RECT& itemRect, con
         CDrawGraph::DrawArrow(dc, arrow, DrawTool::GetColor(up ? 8 : 10), up ? 1 : 0);
     }
     if (!markers.empty() && !shown.empty()) {
-        const int cellWidth = Width(box) / int(shown.size());
+        const int cellWidth = Width(glyphs) / int(shown.size());
         for (const auto& [position, up] : markers) {
-            RECT glyph = MakeRect(box.left + position * cellWidth, box.top,
-                                  box.left + (position + 1) * cellWidth, box.bottom);
+            RECT glyph = MakeRect(glyphs.left + position * cellWidth, box.top,
+                                  glyphs.left + (position + 1) * cellWidth, box.bottom);
             CDrawGraph::DrawArrowEx(dc, glyph, colour, up ? 0x20001 : 0x20002);
         }
     }

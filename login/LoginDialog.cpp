@@ -377,6 +377,7 @@ private:
     bool m_phone;
     HWND m_dialog = nullptr;
     HFONT m_font = nullptr;
+    HFONT m_linkFont = nullptr; // the privacy link: the dialog's font, underlined
     std::unique_ptr<platform::CImage> m_qrImage;
     std::unique_ptr<platform::CImage> m_banner;
     int m_mode = 1;
@@ -399,12 +400,17 @@ private:
 
 void LoginDialog::initDialog()
 {
-    giveSkinNames(m_dialog, m_phone, IVersionDefine::instance()->GetEdition());
-    loadBanner();
-    // The dialog's 8-point font on every control.
+    // The dialog's 8-point font on every control, before the skin takes the controls; the
+    // version label and the privacy link (underlined) keep it under the skin, whose static
+    // records draw Latin text in a fixed-pitch face (they came out unlike the rest).
     m_font = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "微软雅黑");
+    m_linkFont = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, TRUE, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "微软雅黑");
     for (HWND child = GetWindow(m_dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         SendMessage(child, WM_SETFONT, WPARAM(m_font), FALSE);
+    giveSkinNames(m_dialog, m_phone, IVersionDefine::instance()->GetEdition());
+    Veneer_Static_SetFontEx(GetDlgItem(m_dialog, IDC_PRIVACY), m_linkFont, FALSE);
+    Veneer_Static_SetFontEx(GetDlgItem(m_dialog, IDC_VERSION), m_font, FALSE);
+    loadBanner();
     for (int id : {IDC_FORGOT2, IDC_FORGOT_ACC2, IDC_FORGOT_ACC, IDC_COUNTDOWN, IDC_HINT_PHONE,
                    IDC_HINT_ACCOUNT, IDC_HINT_CODE, IDC_HINT_PASSWORD, IDC_QR_CAPTION,
                    IDC_REGISTER, IDC_UNUSED, IDC_QR_OVERLAY})
@@ -895,6 +901,9 @@ INT_PTR LoginDialog::handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         if (m_font)
             DeleteObject(m_font);
         m_font = nullptr;
+        if (m_linkFont)
+            DeleteObject(m_linkFont);
+        m_linkFont = nullptr;
         if (m_fieldBrush)
             DeleteObject(m_fieldBrush);
         m_fieldBrush = nullptr;

@@ -147,7 +147,7 @@ int main(int argc, char** argv)
     // With a desktop the windows are shown on it; without one the client runs headless.
     if (std::getenv("DISPLAY") && *std::getenv("DISPLAY")) {
         if (platform::startDisplay())
-            std::printf("Pellavo: showing the main window on display %s\n", platform::displayName().c_str());
+            std::printf("Pellavo: the client shows on display %s, the login dialog first\n", platform::displayName().c_str());
         else
             std::fprintf(stderr, "Pellavo: display %s cannot be opened; running without a screen\n",
                          std::getenv("DISPLAY"));

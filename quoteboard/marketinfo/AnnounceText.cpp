@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "QuoteboardModule.h"
+#include "common/TimeHelper.h"
 #include "ReplyCheck.h"
 #include "common/CodeProperty.h"
 #include "journaler/MxLogger.h"
@@ -105,12 +106,8 @@ std::string FormatNewsTime(const std::string& time, const std::string& today)
 
 std::string FormatNewsTime(const std::string& time)
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char today[16];
-    std::strftime(today, sizeof today, "%Y-%m-%d", &local);
-    return FormatNewsTime(time, today);
+    // Today as the market counts it (Beijing time), as the news times are.
+    return FormatNewsTime(time, TimeHelper::getFormatServerDate());
 }
 
 int ListKindOfCaption(const std::string& attribute)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PanelSupport.h"
+#include "common/TimeHelper.h"
 #include "QuoteboardModule.h"
 #include "chartbase/DrawTool.h"
 #include "config/IColorCfg.h"
@@ -114,12 +115,10 @@ void CDrawRStockTitle::ReadConfiguration()
 BOOL CDrawRStockTitle::Create(IDrawBaseParam* param)
 {
     m_nHistory = param != nullptr ? param->GetInt("RectOfHistory", 0) : 0;
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32] = {};
-    std::strftime(text, sizeof text, "%Y/%m/%d", &local);
-    m_date = text;
+    // Today as the market counts it (Beijing time), whatever the machine's zone.
+    std::string today = TimeHelper::getFormatServerDate();
+    std::replace(today.begin(), today.end(), '-', '/');
+    m_date = today;
     return 1;
 }
 

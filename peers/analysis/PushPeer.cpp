@@ -156,14 +156,28 @@ PushNotice pushNotice(int n, const peermarket::PeerMarket& market, int minutes)
         notice.security = company.key();
         break;
     }
-    case 3:
+    case 3: {
+        // Another stock each turn, 600519.SH first: one warning coming back word for word every
+        // six notices read as the same message shown again.
+        std::vector<const peermarket::Security*> stocks;
+        size_t first = 0;
+        for (const peermarket::Security& security : market.securities())
+            if (security.kind == peermarket::Stock && !security.bShare()) {
+                if (security.key() == "600519.SH")
+                    first = stocks.size();
+                stocks.push_back(&security);
+            }
+        if (stocks.empty())
+            break;
+        const peermarket::Security& stock = *stocks[(first + size_t(n / 6) * 53) % stocks.size()];
         notice.column = 29;
         notice.columnName = "决策预警";
-        notice.title = name("600519.SH") + " 放量突破";
-        notice.content = name("600519.SH") + "(600519) 成交放大，突破前高";
+        notice.title = stock.name + " 放量突破";
+        notice.content = stock.name + "(" + stock.code + ") 成交放大，突破前高";
         notice.page = false;
-        notice.security = "600519.SH";
+        notice.security = stock.key();
         break;
+    }
     case 4: {
         notice.column = 15;
         notice.columnName = "盯盘";

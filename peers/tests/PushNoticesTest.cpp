@@ -126,6 +126,27 @@ TEST(PushNoticesTest, TheWatchNoticeNamesTheStockThatMovedMostInTheLastFiveMinut
     EXPECT_EQ(readBody(run.service->noticeBody(4)).title, morning);
 }
 
+// The decision warning (column 29, no page) names 600519.SH first and another stock of the market
+// each turn after, so it never comes back word for word turn after turn.
+TEST(PushNoticesTest, TheDecisionWarningNamesAnotherStockEachTurn)
+{
+    PushRun run;
+    run.now = sessionMoment(60);
+    std::set<std::string> texts;
+    for (int turn = 0; turn < 4; ++turn) {
+        const Read notice = readBody(run.service->noticeBody(3 + 6 * turn));
+        ASSERT_EQ(notice.column, 29) << turn;
+        EXPECT_TRUE(notice.url.empty()) << turn;
+        const peermarket::Security* named = run.market.find(notice.security);
+        ASSERT_NE(named, nullptr) << notice.security;
+        if (turn == 0)
+            EXPECT_EQ(notice.security, "600519.SH");
+        EXPECT_EQ(notice.content, named->name + "(" + named->code + ") 成交放大，突破前高");
+        texts.insert(notice.content);
+    }
+    EXPECT_EQ(texts.size(), 4u);
+}
+
 // Before the session (the call auction at 09:20) no stock has moved: no watch notice is pushed,
 // the others of the turn are.
 TEST(PushNoticesTest, BeforeTheFirstMinuteThereIsNoWatchNotice)

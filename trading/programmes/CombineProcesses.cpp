@@ -609,6 +609,10 @@ bool CCombineTradeEntrustMng::Withdraw(int tradeId)
         guard.lock();
     }
     if (done) {
+        // The account's order list takes the cancels as it took the orders (当日委托 showed them
+        // still 已报).
+        if (m_services.core)
+            m_services.core->Refresh(kDataStockEntrust, kRefreshAfterChange);
         guard.unlock();
         if (process->Rows()->GetCount() > 0)
             loadRows(*process);

@@ -471,6 +471,26 @@ TEST_F(CombineProcessTest, EntrustedWithARefusedRowFollowedAndWithdrawn)
     EXPECT_TRUE(manager->Withdraw(tradeId));
     EXPECT_EQ(openOrders(), 0);
     EXPECT_NEAR(fundsShownOnceTheyAre(20000), 20000, 0.005) << "the cancel released the money";
+    // 当日委托 shows the cancel as the counter has it, nobody asked again.
+    auto listedStates = [&] {
+        std::string states;
+        if (IStockEntrustList* orders = account->GetTradeDataCore()->GetStockEntrustList()) {
+            orders->Lock();
+            for (int index = 0; index < orders->GetCount(); ++index)
+                if (IDataItem* row = orders->GetAt(index))
+                    states += row->GetValue("entrust_status");
+            orders->Unlock();
+        }
+        return states;
+    };
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         (listedStates().empty() || listedStates().find('2') != std::string::npos) &&
+         std::chrono::steady_clock::now() < until;) {
+        platform::pumpMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(listedStates().size(), 1u);
+    EXPECT_EQ(listedStates().find('2'), std::string::npos) << listedStates();
     EXPECT_TRUE(informed("\xD7\xE9\xBA\xCF\xCD\xB6\xD7\xCA\xB3\xB7\xB5\xA5\xC7\xEB\xC7\xF3\xD2\xD1\xB7\xA2\xCB\xCD\xA3\xA1"))
         << "组合投资撤单请求已发送！ (the centre keeps no leading blank)";
     EXPECT_FALSE(manager->Withdraw(tradeId)) << "nothing of it is open";

@@ -3,6 +3,7 @@
 #include "platform/dialogtemplate.h"
 #include "trading/ICombineTrade.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -120,14 +121,33 @@ void CCombineTradeWindow::OnCancel()
     ShowWindow(SW_HIDE);
 }
 
-void CCombineTradeWindow::applyFields()
+bool CCombineTradeWindow::applyFields()
 {
     if (!m_manager || m_tradeId >= 0)
-        return;
-    const double pieces = std::atof(itemText(kPieces).c_str());
-    m_manager->SetProcessParam(m_tradeId, kPiecesValue, pieces > 0 ? pieces : 0);
+        return true;
+    // A typed value that is no number is not taken (it read as 0 and went out so): the window
+    // says so and keeps what it had.
+    auto number = [this](UINT id, double& value) {
+        const std::string text = itemText(id);
+        char* end = nullptr;
+        value = std::strtod(text.c_str(), &end);
+        while (end && (*end == ' ' || *end == '\t'))
+            ++end;
+        return !text.empty() && end && *end == '\0' && std::isfinite(value);
+    };
+    double pieces = 0, offset = 0;
+    if (!number(kPieces, pieces) || pieces <= 0) {
+        setStatus("份数/金额须为大于0的数字：" + itemText(kPieces));
+        return false;
+    }
+    if (!number(kOffset, offset)) {
+        setStatus("价格偏移%须为数字：" + itemText(kOffset));
+        return false;
+    }
+    m_manager->SetProcessParam(m_tradeId, kPiecesValue, pieces);
     m_manager->SetProcessParam(m_tradeId, kOffsetUnit, 0); // percent
-    m_manager->SetProcessParam(m_tradeId, kOffsetValue, std::atof(itemText(kOffset).c_str()));
+    m_manager->SetProcessParam(m_tradeId, kOffsetValue, offset);
+    return true;
 }
 
 void CCombineTradeWindow::showSettings()
@@ -148,7 +168,8 @@ void CCombineTradeWindow::showSettings()
 
 void CCombineTradeWindow::SetDirection(int direction)
 {
-    applyFields();
+    if (!applyFields())
+        return;
     if (m_manager && m_tradeId < 0)
         m_manager->SetProcessParam(m_tradeId, kDirection, direction);
     showSettings();
@@ -157,7 +178,8 @@ void CCombineTradeWindow::SetDirection(int direction)
 
 void CCombineTradeWindow::SetTradeType(int tradeType)
 {
-    applyFields();
+    if (!applyFields())
+        return;
     if (m_manager && m_tradeId < 0)
         m_manager->SetProcessParam(m_tradeId, kTradeType, tradeType);
     showSettings();
@@ -171,7 +193,8 @@ void CCombineTradeWindow::SetTradeType(int tradeType)
 
 void CCombineTradeWindow::SetPriceType(int priceType)
 {
-    applyFields();
+    if (!applyFields())
+        return;
     if (m_manager && m_tradeId != 0)
         m_manager->SetProcessParam(m_tradeId, kPriceType, priceType);
     showSettings();
@@ -180,7 +203,8 @@ void CCombineTradeWindow::SetPriceType(int priceType)
 
 void CCombineTradeWindow::ToggleUseHold()
 {
-    applyFields();
+    if (!applyFields())
+        return;
     trading::ICombineProcessItem* record = m_manager ? m_manager->GetProcessItem(m_tradeId) : nullptr;
     if (record && m_tradeId < 0)
         m_manager->SetProcessParam(m_tradeId, kHold, record->GetUseHold() == 1 ? 0 : 1);
@@ -216,7 +240,8 @@ int CCombineTradeWindow::Entrust()
 {
     if (!m_manager || m_tradeId == 0)
         return 0;
-    applyFields();
+    if (!applyFields())
+        return 0; // nothing is sent on a value the window cannot use
     if (m_tradeId > 0) {
         setStatus("该组合交易已委托，可撤单或刷新");
         return 0;

@@ -68,7 +68,7 @@ private:
         int OnNotify(int cookie, LPARAM value) override;
         HWND window = nullptr;
     };
-    void applyFields();
+    bool applyFields(); // false (and the window says why) for a value that is no number
     void showSettings();
     void showProgress(); // a sent process's progress in the status line
 

@@ -190,6 +190,23 @@ TEST_F(QuotedCombineWindowTest, ACombinationTradedFromItsWindowAndWithdrawn)
     EXPECT_EQ(rows.GetItemText(0, 4), "0") << "a quantities combination has no weights to share a value by";
     EXPECT_EQ(trade->Status(), "按金额交易按成分股权重分配金额，数量组合没有权重，请按份数交易");
     trade->SetTradeType(1);
+    // Values that are no number are refused with the window's words, and nothing goes out.
+    const struct {
+        const char *pieces, *offset, *status;
+    } refused[] = {
+        {"abc", "0", "份数/金额须为大于0的数字：abc"},
+        {"0", "0", "份数/金额须为大于0的数字：0"},
+        {"2", "-5x", "价格偏移%须为数字：-5x"},
+        {"2", "", "价格偏移%须为数字："},
+    };
+    for (const auto& bad : refused) {
+        ::SetWindowText(::GetDlgItem(trade->m_hWnd, T::kPieces), bad.pieces);
+        ::SetWindowText(::GetDlgItem(trade->m_hWnd, T::kOffset), bad.offset);
+        EXPECT_EQ(trade->Entrust(), 0) << bad.pieces << " " << bad.offset;
+        EXPECT_EQ(trade->Status(), bad.status);
+        EXPECT_LT(trade->TradeId(), 0) << "not sent";
+        EXPECT_EQ(openOrders(), 0);
+    }
     ::SetWindowText(::GetDlgItem(trade->m_hWnd, T::kPieces), "2");
     ::SetWindowText(::GetDlgItem(trade->m_hWnd, T::kOffset), "-5");
     trade->SetDirection(1);

@@ -219,16 +219,17 @@ BOOL CDrawRStockForm::GetRequestData(void*, common::CodeID* security, int)
         CalCulateSize();
     }
     // The same security asked again (its page shown again) keeps what the form shows until the
-    // new subscription's first push; another security shows its last quote pushed to a form of
-    // this plug-in, or "-" when there is none.
-    if (another) {
-        LastQuote last;
+    // new subscription's first push; another security, or one this form was never pushed (its
+    // page made before it was shown), shows its last quote pushed to a form of this plug-in, or
+    // "-" when there is none.
+    {
         std::lock_guard<std::recursive_mutex> lock(m_lock);
-        if (lastQuoteOf(code, last)) {
+        LastQuote last;
+        if ((another || !(m_quote.code == code)) && lastQuoteOf(code, last)) {
             m_quote = last.quote;
             m_afterHours = last.afterHours;
             UpdateAllCells();
-        } else {
+        } else if (another) {
             m_quote = common::TableQuote();
             m_afterHours = common::AfterHoursQuote();
             FillPlaceholders();

@@ -228,10 +228,19 @@ TEST_F(StockFormTest, DroppedAnswersAndTheSubscriptionsLife)
 // shows placeholders, and another security never shows the quote of the one before.
 TEST_F(StockFormTest, AnotherFormOfTheSecurityShowsItsLastQuoteUntilItsOwnPush)
 {
+    // A form of a page made at the start, asked for the security before anything was pushed.
+    auto early = makeForm();
+    choose(*early, stock("600000"));
+    EXPECT_EQ(shown(*early, 10002).text, "-");
     auto first = makeForm();
     choose(*first, stock("600000"));
     pushQuote(*first, quoteOf600000());
     ASSERT_EQ(shown(*first, 10002).text, " 10.30");
+    // Its page shown (F5 to the K-line page): the quote pushed to the other form.
+    early->SetStyle(0);
+    early->SetStyle(1);
+    choose(*early, stock("600000"));
+    EXPECT_EQ(shown(*early, 10002).text, " 10.30");
 
     auto second = makeForm();
     choose(*second, stock("600000"));

@@ -435,6 +435,21 @@ void PeerMarket::build()
     // The sectors added later (an industry and the regions), last of all.
     for (int n = kFirstSectors; n < static_cast<int>(std::size(kSectors)); ++n)
         addSector(n);
+    // The other indices of the stock pages' index panel (its list of sixteen), later still so no
+    // position moves.
+    const struct {
+        const char* code;
+        int market;
+        const char* name;
+        double level;
+    } panelIndices[] = {{"399106", SZ, "深证综指", 1950}, {"000010", SH, "上证180", 8900},
+                        {"000011", SH, "基金指数", 6400}, {"000009", SH, "上证380", 5300},
+                        {"000132", SH, "上证100", 5100}, {"000133", SH, "上证150", 5900},
+                        {"399002", SZ, "深成指R", 11800}, {"399003", SZ, "成份B指", 6300},
+                        {"399004", SZ, "深证100R", 6200}, {"399007", SZ, "深证300R", 4200}};
+    for (const auto& index : panelIndices)
+        addSecurity(index.market, Index, index.code, claim(index.name, 0, [](const char*, int) { return std::string(); }),
+                    index.level);
     suffixOf.resize(m_securities.size(), -1);
     placeInSectors(suffixOf);
 }

@@ -143,7 +143,8 @@ struct PageOptions {
     bool paintAhead = false;
     // A page asked for (a browser dialog's next page, often asked a moment after the dialog
     // showed again with the page it held) is drawn unseen and shown once it has drawn itself
-    // (two frames after its load, at most 1.5 s after the ask): meanwhile the window shows the
+    // (two frames after its load; while the window shows, at most 1.5 s after the ask; a page of
+    // a hidden window stays held until it shows): meanwhile the window shows the
     // background colour, never the page the view held before nor its page made ahead.
     bool holdUntilDrawn = false;
 };

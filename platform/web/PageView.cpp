@@ -128,19 +128,22 @@ void PageViewAccess::release(PageView& view, unsigned number)
     if (!view.held_ || number != view.holdNumber_)
         return;
     view.held_ = false;
-    if (view.holdTimer_)
+    if (view.holdTimer_) // (the timer itself clears it first: its source goes with its return)
         g_source_remove(view.holdTimer_);
     view.holdTimer_ = 0;
     holdNativeChildUnseen(view.window_, false);
     InvalidateRect(view.window_, nullptr, FALSE);
 }
 
+// The limit counts while the window shows: a page loaded in a hidden dialog (a module page made
+// ahead, the layout put away) draws no frame until it shows, and stays held until then. A
+// page that shows and has not said so by the limit (a busy machine) is let go all the same.
 gboolean PageViewAccess::holdExpired(gpointer data)
 {
     PageView& view = *static_cast<PageView*>(data);
+    if (view.held_ && !IsWindowVisible(view.window_))
+        return G_SOURCE_CONTINUE;
     view.holdTimer_ = 0;
-    if (view.held_)
-        log("page shown before it said it had drawn itself: " + pageproto::loggedAddress(view.asked_.empty() ? view.address() : view.asked_));
     release(view, view.holdNumber_);
     return G_SOURCE_REMOVE;
 }

@@ -78,7 +78,8 @@ void CAutoPushInfoCenter::AnnounceNews(const std::string& title, const std::stri
 void CAutoPushInfoCenter::ShowMessage(const char* json, int kind)
 {
     CInfoWnd* window = NewWindow();
-    MXLOG_ERROR(logger(), "InitParamFromJson------pszJson:%s", json ? json : "");
+    // The push road has logged the text once already (at the info level).
+    MXLOG_AT(logger(), journaler::LOG_DEBUG, "InitParamFromJson------pszJson:%s", json ? json : "");
     std::string content;
     window->InitParamFromJson(json, content);
     AnnounceNews(window->Title(), content);

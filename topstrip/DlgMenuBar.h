@@ -40,6 +40,8 @@ class CDlgMenuBar : public CDialog {
 public:
     static constexpr UINT kTemplateId = 1007;
     static constexpr UINT_PTR kLeaveTimer = 100;
+    static constexpr UINT_PTR kLogoTimer = 101;
+    static constexpr UINT kLogoSettleMs = 1000;
     static constexpr UINT kShowAutoToolBar = 2030;
 
     explicit CDlgMenuBar(CDlgMenuFrame* frame);
@@ -68,6 +70,7 @@ public:
     void LayoutTopButtons();
     void LayoutMenus();
     void CalculateLogoRect();
+    void TellLogoLeftOut();
 
     // ---- tracking and keys ----
     UINT TrackPopup();
@@ -161,6 +164,7 @@ private:
     RECT m_separatorRect{0, 0, 0, 0};
     RECT m_logoRect{0, 0, 0, 0};
     std::string m_logoError;
+    std::string m_toldLogoError; // the logo's state the log last told of
     COLORREF m_titleText = RGB(221, 221, 221), m_titleTextHot = RGB(255, 255, 255);
     COLORREF m_buttonText = RGB(221, 221, 221), m_buttonTextHot = RGB(255, 255, 255);
     HFONT m_titleFont = nullptr, m_buttonFont = nullptr;

@@ -108,6 +108,20 @@ void CDlgMenuBar::CalculateLogoRect()
     if (m_hWnd)
         GetClientRect(&client);
     m_logoRect = LogoRect(client, sizeOf(m_logo), m_titleRects, m_buttonRects, &m_logoError);
+}
+
+// The logo left out is told when the band a user sees stays without it: a layout on the way
+// (the band at the frame's first size, before the frame is maximised) is no fault, so the
+// band's layout is looked at once it has held for a second; laid out again the same way, it is
+// told once.
+void CDlgMenuBar::TellLogoLeftOut()
+{
+    KillTimer(kLogoTimer);
+    // The frame laid out hidden behind the login dialog at its first size is not what a user
+    // sees: its showing lays the band out again.
+    if (!::IsWindowVisible(m_hWnd) || m_logoError == m_toldLogoError)
+        return;
+    m_toldLogoError = m_logoError;
     if (!m_logoError.empty())
         MXLOG_ERROR(logger(), "%s", m_logoError.c_str());
 }
@@ -119,6 +133,8 @@ void CDlgMenuBar::OnSize(UINT type, int cx, int cy)
     UpdateMaxRestoreButton();
     LayoutMenus();
     CalculateLogoRect();
+    if (m_hWnd)
+        SetTimer(kLogoTimer, kLogoSettleMs, nullptr);
     if (m_hotButton >= 0) {
         const int old = m_hotButton;
         m_hotButton = -1;
@@ -244,6 +260,10 @@ void CDlgMenuBar::OnMouseLeave()
 
 void CDlgMenuBar::OnTimer(UINT_PTR id)
 {
+    if (id == kLogoTimer) {
+        TellLogoLeftOut();
+        return;
+    }
     if (id != kLeaveTimer) {
         CDialog::OnTimer(id);
         return;

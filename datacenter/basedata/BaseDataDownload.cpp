@@ -204,7 +204,9 @@ common::Result CodePropertyMng::readLocalBaseData()
     const CacheRead read = readCacheFile(path, bytes, why);
     if (read == CacheRead::Missing) {
         result.success = false;
-        FEEDSTORE_ERROR("CodePropertyMng::readLocalBaseData", "本地基础信息文件不存在");
+        // No cache yet is how a fresh install starts (the download after the start writes it):
+        // told at the info level.
+        FEEDSTORE_INFO("CodePropertyMng::readLocalBaseData", "本地基础信息文件不存在");
         return result;
     }
     if (read == CacheRead::Damaged) {

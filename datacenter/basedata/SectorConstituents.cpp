@@ -177,8 +177,10 @@ common::Result CodePropertyMng::readLocalBKIndexConstituentData()
     const CacheRead read = readCacheFile(path, bytes, why);
     if (read == CacheRead::Missing) {
         result.success = false;
-        FEEDSTORE_ERROR("CodePropertyMng::readLocalBKIndexConstituentData",
-                        "本地本地板块分类信息文件不存在");
+        // No cache yet is how a fresh install starts (the download after the start writes it):
+        // told at the info level.
+        FEEDSTORE_INFO("CodePropertyMng::readLocalBKIndexConstituentData",
+                       "本地本地板块分类信息文件不存在");
         return result;
     }
     BkData message;

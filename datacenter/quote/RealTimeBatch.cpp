@@ -19,6 +19,17 @@ std::string partlyFailedText(const std::vector<common::CodeID>& codes)
     return text;
 }
 
+// Codes that no server of the directory serves (a market none of them carries, the Beijing
+// exchange's on the main quote servers) are what the servers offer, told at the info level; a
+// server that refused codes it serves is a failure.
+void logUnserved(const char* where, const std::string& text, bool refusedByAServer)
+{
+    if (refusedByAServer)
+        FEEDSTORE_ERROR(where, "%s", text.c_str());
+    else
+        FEEDSTORE_INFO(where, "%s（没有服务器提供这些代码的行情）", text.c_str());
+}
+
 common::TableQuote emptyQuote(const common::CodeID& code)
 {
     common::TableQuote quote;
@@ -152,9 +163,11 @@ RealTimeQuote::subscribeRTableQuoteBatch(int requestId,
         });
     };
     std::vector<common::CodeID> waiting, unserved;
+    bool anyRefused = false;
     for (auto& code : left) {
         const bool refusedOutright =
             std::find(refused.begin(), refused.end(), code) != refused.end();
+        anyRefused = anyRefused || refusedOutright;
         (!refusedOutright && hasServer(code) ? waiting : unserved).push_back(std::move(code));
     }
     {
@@ -177,7 +190,7 @@ RealTimeQuote::subscribeRTableQuoteBatch(int requestId,
     if (unserved.empty())
         return common::Result::ok();
     std::string text = partlyFailedText(unserved);
-    FEEDSTORE_ERROR("RealTimeQuote::subscribeRTableQuoteBatch", "%s", text.c_str());
+    logUnserved("RealTimeQuote::subscribeRTableQuoteBatch", text, anyRefused);
     return common::Result::fail(text);
 }
 
@@ -518,7 +531,7 @@ RealTimeQuote::subscribeAfterHoursQuote(int requestId,
     }
     if (!unserved.empty()) {
         common::Result result = common::Result::fail(partlyFailedText(unserved));
-        FEEDSTORE_ERROR("RealTimeQuote::subscribeAfterHoursQuote", "%s", result.message.c_str());
+        logUnserved("RealTimeQuote::subscribeAfterHoursQuote", result.message, false);
         return result;
     }
     if (!refused.empty())

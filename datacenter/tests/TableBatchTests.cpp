@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DirectoryFixture.h"
+#include "LogCapture.h"
 #include "RecordingSubscriber.h"
 #include "quote/RealTimeQuote.h"
 
@@ -286,7 +287,8 @@ TEST(TableBatchTest, APartlyRefusedBatchKeepsItsIdAndTheRefusedCodesFollowWhenRe
 }
 
 // Codes that no server serves, or that a logged-in server refuses, are reported and not kept:
-// no later notice sends them.
+// no later notice sends them. A refusal is logged as a failure; codes of a market no server
+// carries are what the servers offer, logged at the info level.
 TEST(TableBatchTest, CodesNoServerServesAreReportedAndNotKept)
 {
     const common::CodeID bj = stock("900001", 3);
@@ -296,21 +298,30 @@ TEST(TableBatchTest, CodesNoServerServesAreReportedAndNotKept)
         bool mainReady, mainRefuses;
         std::string message;
         size_t waiting;
+        const char* level;
     };
     const Case cases[] = {
-        {"a market without a server", {bj}, true, false, "部分代码行情订阅失败：900001.BJ,", 0},
-        {"refused by a logged-in server", {a}, true, true, "部分代码行情订阅失败：600000.SH,", 0},
+        {"a market without a server", {bj}, true, false, "部分代码行情订阅失败：900001.BJ,", 0, " INFO  "},
+        {"refused by a logged-in server", {a}, true, true, "部分代码行情订阅失败：600000.SH,", 0, " ERROR "},
         {"beside a code whose server is not ready", {a, bj}, false, false,
-         "部分代码行情订阅失败：900001.BJ,", 1},
+         "部分代码行情订阅失败：900001.BJ,", 1, " INFO  "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         BatchFixture f;
         f.main->ready = c.mainReady;
         f.main->refuse = c.mainRefuses;
+        LogCapture logs;
         const auto result = f.router->subscribeRTableQuoteBatch(1, f.table(c.codes));
         EXPECT_FALSE(result.success);
         EXPECT_EQ(result.message, c.message);
+        // The log's line of the batch (the file is UTF-8; its function name is plain text).
+        const std::string logged = logs.text();
+        const size_t at = logged.find("RealTimeQuote::subscribeRTableQuoteBatch");
+        ASSERT_NE(at, std::string::npos) << logged;
+        const size_t begin = logged.rfind('\n', at) == std::string::npos ? 0 : logged.rfind('\n', at) + 1;
+        const std::string line = logged.substr(begin, logged.find('\n', at) - begin);
+        EXPECT_NE(line.find(c.level), std::string::npos) << line;
         EXPECT_EQ(f.router->waitingForResubscribe(), c.waiting);
         const size_t sent = f.main->calls("subscribeRTableQuoteBatch").size();
         f.main->ready = true;

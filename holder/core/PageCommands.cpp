@@ -380,7 +380,13 @@ void CDiagramView::RunToolBar(CLinkageParam* record)
                                     "hkexpress",     "shexpress",    "szexpress",    "hk2shexpress",
                                     "hk2szexpress",  "stiBlock",     "index"};
     if (id == "back") {
-        if (main && !main->GoBack()) {
+        // A page of the menu band's top buttons (页面功能, 浏览器) or the site browser stands in
+        // front of this view: back goes to the page the user came from, this view's page as it
+        // stands, not to the page before it.
+        if (main && !main->IsPanelActive("quote_diagram", "public_owner") &&
+            main->IsPanelOpen("quote_diagram", "public_owner") && m_pLayout) {
+            Activate();
+        } else if (main && !main->GoBack()) {
             Back();
             Activate();
         }

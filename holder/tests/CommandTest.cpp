@@ -166,6 +166,26 @@ TEST_F(HolderPageCommandTest, ToolBarButtons)
     }
 }
 
+// 后退 with a page of the menu band's top buttons (页面功能, 浏览器) in front of the page view
+// brings back the page the user came from (the F10 page), as it stands; with the page view in
+// front it steps back through the pages.
+TEST_F(HolderPageCommandTest, BackFromAPageInFrontOfTheViewShowsThePageTheUserCameFrom)
+{
+    Stock("FenShiChart");
+    SysKey(VK_F10);
+    ASSERT_EQ(LayerName(), "F10Info");
+    mainWnd.open["quote_diagram"] = 1;
+    mainWnd.active["quote_diagram"] = 0; // 页面功能's page in front
+    mainWnd.calls.clear();
+    ToolBar({{"toolbar_id", "back"}});
+    EXPECT_EQ(LayerName(), "F10Info");
+    EXPECT_NE(std::find(mainWnd.calls.begin(), mainWnd.calls.end(), "ShowPanel quote_diagram 1 public_owner"),
+              mainWnd.calls.end());
+    mainWnd.active["quote_diagram"] = 1; // the page view in front again
+    ToolBar({{"toolbar_id", "back"}});
+    EXPECT_EQ(LayerName(), "FenShiChart");
+}
+
 TEST_F(HolderPageCommandTest, ExtendedLayoutOpensOnlyHttpAddresses)
 {
     ToolBar({{"toolbar_id", "extendedlayout"}, {"toolbar_type", "POP"}, {"toolbar_url", "https://a.test/x"}});

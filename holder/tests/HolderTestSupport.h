@@ -38,6 +38,7 @@ public:
     std::vector<SentRecord> sent;
     std::map<std::string, int> visible;
     std::map<std::string, int> active;
+    std::map<std::string, int> open;
     bool goBackAnswer = false;
 
     int ShowPanel(std::string name, int type, std::string owner) override
@@ -48,6 +49,7 @@ public:
     }
     int IsPanelVisible(std::string name, std::string) override { return visible[name]; }
     int IsPanelActive(std::string name, std::string) override { return active[name]; }
+    int IsPanelOpen(std::string name, std::string) override { return open[name]; }
     int AddLinkageListener(int, IBizWindow*) override { return 1; }
     int RemoveLinkageListener(int, IBizWindow*) override { return 1; }
     int SendLinkage(int msgId, CLinkageParam* param, LPARAM, int post) override

@@ -22,6 +22,11 @@ void detachNativeChild(HWND child);
 // top-level has no area while the window is hidden: a web view makes its first picture ahead,
 // which nobody sees, and the first showing does not wait for it.
 void paintNativeChildAhead(HWND child);
+// While held, the widget is kept where the top-level has no area (at the child window's size,
+// shown, so the engine draws it), also while the child window shows: a page on its way is not
+// shown before it has drawn itself, and the picture the widget held before (another page) is
+// never seen. Released, it comes to its place at the next placing.
+void holdNativeChildUnseen(HWND child, bool hold);
 // The widget over the child window, or null.
 GtkWidget* nativeChildOf(HWND child);
 

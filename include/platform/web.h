@@ -141,6 +141,12 @@ struct PageOptions {
     // wait for the engine's first picture in a view (its compositing set up, its shaders built:
     // about a tenth of a second more than a later page took).
     bool paintAhead = false;
+    // A page asked for (a browser dialog's next page, often asked a moment after the dialog
+    // showed again with the page it held) is drawn unseen and shown once it has drawn itself
+    // (two frames after its load; while the window shows, at most 1.5 s after the ask; a page of
+    // a hidden window stays held until it shows): meanwhile the window shows the
+    // background colour, never the page the view held before nor its page made ahead.
+    bool holdUntilDrawn = false;
 };
 
 // A page in a child window (class "QuorvinWebPage"), owned by that window: it goes when the
@@ -179,6 +185,8 @@ public:
     void sendMessage(const pageproto::PageMessage& message);
     // Whether the view has finished its last load.
     bool loaded() const { return loaded_; }
+    // Whether the page asked for is still drawn unseen (holdUntilDrawn).
+    bool held() const { return held_; }
     // A system-HTML page's end: window.external.ShutMyself(n) or a ButtonOK/ButtonCancel click.
     std::function<void(int)> onExternalEnd;
 
@@ -200,6 +208,11 @@ private:
     unsigned stallTimer_ = 0; // the source that asks a load again that never got an answer
     bool askedAgain_ = false;
     bool aheadPage_ = false; // the page made ahead shows (paintAhead), no page of the client's yet
+    // holdUntilDrawn: the page asked for is drawn unseen; each ask has its number, so that the
+    // word of a page asked before does not show the one asked after it.
+    bool held_ = false;
+    unsigned holdNumber_ = 0;
+    unsigned holdTimer_ = 0;
 };
 
 // A load the engine started without any answer after this long is asked once more (now and

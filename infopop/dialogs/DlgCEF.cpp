@@ -77,6 +77,9 @@ BOOL CDlgCEF::OnInitDialog()
     // Made with its layout, hidden: its first page (F10 among them) shows without waiting for
     // the engine's first picture.
     options.paintAhead = true;
+    // A page asked for while the dialog is hidden (F10 after another page) shows once it has
+    // drawn itself, never after a moment of the page before it.
+    options.holdUntilDrawn = true;
     if (!platform::web::PageView::create(m_hWnd, area, m_client, options))
         MXLOG(logger(), journaler::LOG_INFO, "no page view", __LINE__, "CDlgCEF::OnInitDialog");
     if (!m_keyboard)

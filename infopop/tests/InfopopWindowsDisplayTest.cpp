@@ -155,10 +155,10 @@ TEST_F(InfopopWindowsDisplayTest, TheF10WindowShowsThePageOfTheSecurityAndFollow
     ASSERT_TRUE(f10->hasPage());
     service.MoveF10Window(0, 24, 31, 976, 669, 0);
     service.ShowF10Window(1);
-    service.SetF10Address(peer->baseUrl() + "/f10/1B0007/");
+    service.SetF10Address(peer->baseUrl() + "/f10/1B0018/");
     web::PageView* view = web::PageView::fromWindow(::GetWindow(f10->m_hWnd, GW_CHILD));
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(runUntil([&] { return view->loaded() && titleOf(view) == "F10 1B0007"; }, kPageGuard));
+    ASSERT_TRUE(runUntil([&] { return view->loaded() && titleOf(view) == "F10 1B0018"; }, kPageGuard));
     RECT page{};
     ::GetWindowRect(view->window(), &page);
     EXPECT_EQ(page.right - page.left, 976); // the page fills the window
@@ -174,8 +174,8 @@ TEST_F(InfopopWindowsDisplayTest, TheF10WindowShowsThePageOfTheSecurityAndFollow
         xKey(key, true);
         xKey(key, false);
     }
-    ASSERT_TRUE(runUntil([&] { return titleOf(view) != "F10 1B0007"; }, kPageGuard)) << titleOf(view);
-    EXPECT_EQ(titleOf(view), "F10 1B0007 Tab");
+    ASSERT_TRUE(runUntil([&] { return titleOf(view) != "F10 1B0018"; }, kPageGuard)) << titleOf(view);
+    EXPECT_EQ(titleOf(view), "F10 1B0018 Tab");
     EXPECT_TRUE(::IsWindowVisible(f10->m_hWnd));
 
     service.SetF10Address(peer->baseUrl() + "/f10/000001/");

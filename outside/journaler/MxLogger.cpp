@@ -371,6 +371,10 @@ void CMxLoggerWrapper::Log(int level, const std::string& text)
                   journaler::levelName(level));
     std::string line = stamp;
     line += journaler::toUtf8(text);
+    // A message that ends in its own line break (a format ending in "\n") is one line all the
+    // same: the file gets no empty line after it.
+    while (line.size() > std::strlen(stamp) && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
     line += '\n';
     journaler::LogWriter::instance().push(journaler::logFolder() + "/" + m_name + ".log",
                                           std::move(line));

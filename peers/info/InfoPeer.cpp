@@ -6,6 +6,7 @@
 #include <json/json.h>
 
 #include <algorithm>
+#include <array>
 #include "common/Convert.h"
 
 #include <cstdio>
@@ -808,10 +809,33 @@ peerkit::HttpReply InfoService::userBusiness(const std::string& path, const peer
     return peerkit::HttpReply::json(text);
 }
 
-double InfoService::fundAnalysisValue(const Security& security, int field)
+std::array<double, 8> InfoService::fundAnalysisValues(const Security& security) const
 {
-    // ten-thousands of yuan, two decimals
-    return static_cast<double>(static_cast<int64_t>(seeded(security, 0, 400 + field) * 5e5)) / 100;
+    // The day's amount traded up to the peer's minute, as the quote peer has it, by order size:
+    // each size a share of it, bought and sold; the large orders' net is the main force's flow
+    // of the day (as "当日" of the capital-flow ranking has it), the medium and small orders take
+    // most of the other side. Ten-thousands of yuan, two decimals.
+    const peermarket::Snapshot now = m_market->snapshot(security, sessionMinutes());
+    const double amount = now.amount;
+    const double change = now.previousClose > 0 ? now.latest / now.previousClose - 1 : 0;
+    const int date = int(m_market->tradingDate());
+    const double lean = 0.25 * std::tanh(change * 30) + 0.12 * (seeded(security, date, 500) - 0.5);
+    const double mainNet = amount * lean;
+    const double retailNet = -mainNet * (0.55 + 0.35 * seeded(security, date, 501));
+    const double superLarge = 0.15 + 0.1 * seeded(security, date, 410);
+    const double large = 0.2 + 0.1 * seeded(security, date, 411);
+    const double medium = 0.25 + 0.1 * seeded(security, date, 412);
+    const double small = 1 - superLarge - large - medium;
+    const double shares[4] = {superLarge, large, medium, small};
+    const double nets[4] = {mainNet * superLarge / (superLarge + large), mainNet * large / (superLarge + large),
+                            retailNet * medium / (medium + small), retailNet * small / (medium + small)};
+    std::array<double, 8> values{};
+    for (int k = 0; k < 4; ++k) {
+        const double traded = amount * shares[k];
+        values[size_t(2 * k)] = std::round((traded + nets[k]) / 2 / 1e4 * 100) / 100;
+        values[size_t(2 * k + 1)] = std::round((traded - nets[k]) / 2 / 1e4 * 100) / 100;
+    }
+    return values;
 }
 
 peerkit::HttpReply InfoService::fundAnalysis(const peerkit::HttpRequestView& request) const
@@ -827,11 +851,11 @@ peerkit::HttpReply InfoService::fundAnalysis(const peerkit::HttpRequestView& req
     Json::Value datas(Json::arrayValue);
     if (security != nullptr && fault != IndicatorFault::EmptyArray) {
         Json::Value element(Json::objectValue);
-        double values[8], total = 0;
+        const std::array<double, 8> values = fundAnalysisValues(*security);
+        double total = 0;
         for (int k = 0; k < 8; ++k) {
-            values[k] = fundAnalysisValue(*security, k);
-            total += values[k];
-            element[kKeys[k]] = values[k];
+            total += values[size_t(k)];
+            element[kKeys[k]] = values[size_t(k)];
         }
         const double mainIn = values[0] + values[2], mainOut = values[1] + values[3];
         element["main_in"] = mainIn;
@@ -841,7 +865,8 @@ peerkit::HttpReply InfoService::fundAnalysis(const peerkit::HttpRequestView& req
         Json::Value percent(Json::arrayValue);
         int given = 0;
         for (int k = 0; k < 8; ++k) {
-            const int share = k < 7 ? static_cast<int>(values[k] * 100 / total) : 100 - given;
+            // Before the open nothing has traded: no share at all.
+            const int share = total <= 0 ? 0 : k < 7 ? static_cast<int>(values[size_t(k)] * 100 / total) : 100 - given;
             given += share;
             percent.append(std::to_string(share));
         }

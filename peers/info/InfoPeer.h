@@ -6,6 +6,7 @@
 // beside the framework's.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <map>
 #include <set>
@@ -74,9 +75,10 @@ public:
     FlowPeriod flowPeriod(int dateType, const std::string& begin, const std::string& end) const;
     // Minutes of today's session elapsed on the peer's clock.
     int sessionMinutes() const;
-    // The day's flow of a security by order size (field 0 super-large inflow, 1 its outflow,
-    // ... 7 small-order outflow), in ten-thousands of yuan, as "/zjlx" serves it.
-    static double fundAnalysisValue(const peermarket::Security& security, int field);
+    // The day's flow of a security by order size up to the peer's minute (field 0 super-large
+    // inflow, 1 its outflow, ... 7 small-order outflow), in ten-thousands of yuan, as "/zjlx"
+    // serves it: the amount traded so far, the large orders' net the day's main-force flow.
+    std::array<double, 8> fundAnalysisValues(const peermarket::Security& security) const;
     void install(peerkit::HttpPeer& peer);
 
     // The news entries a route serves (GBK texts); their links are news pages on the host the

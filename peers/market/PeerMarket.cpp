@@ -294,12 +294,13 @@ void PeerMarket::build()
 {
     Random random(m_seed);
     char code[16];
-    const struct {
+    struct IndexRow {
         const char* code;
         int market;
         const char* name;
         double level;
-    } indices[] = {{"000001", SH, "上证指数", 3050}, {"000300", SH, "沪深300", 3550},
+    };
+    const IndexRow indices[] = {{"000001", SH, "上证指数", 3050}, {"000300", SH, "沪深300", 3550},
                    {"000016", SH, "上证50", 2450},   {"000688", SH, "科创50", 880},
                    {"000905", SH, "中证500", 5400},  {"399001", SZ, "深证成指", 9600},
                    {"399006", SZ, "创业板指", 1900}, {"399005", SZ, "中小100", 6100},
@@ -325,9 +326,12 @@ void PeerMarket::build()
             if (taken.insert(preferred + std::to_string(number)).second)
                 return preferred + std::to_string(number);
     };
-    for (const auto& index : indices)
-        addSecurity(index.market, Index, index.code, claim(index.name, 0, [](const char*, int) { return std::string(); }),
-                    index.level);
+    auto addIndices = [&](const auto& rows) {
+        for (const IndexRow& index : rows)
+            addSecurity(index.market, Index, index.code,
+                        claim(index.name, 0, [](const char*, int) { return std::string(); }), index.level);
+    };
+    addIndices(indices);
 
     const int prefixes = static_cast<int>(std::size(kPrefixes));
     const int suffixes = static_cast<int>(std::size(kSuffixes));
@@ -435,6 +439,14 @@ void PeerMarket::build()
     // The sectors added later (an industry and the regions), last of all.
     for (int n = kFirstSectors; n < static_cast<int>(std::size(kSectors)); ++n)
         addSector(n);
+    // The other indices of the stock pages' index panel (its list of sixteen), later still so no
+    // position moves.
+    const IndexRow panelIndices[] = {{"399106", SZ, "深证综指", 1950}, {"000010", SH, "上证180", 8900},
+                                     {"000011", SH, "基金指数", 6400}, {"000009", SH, "上证380", 5300},
+                                     {"000132", SH, "上证100", 5100}, {"000133", SH, "上证150", 5900},
+                                     {"399002", SZ, "深成指R", 11800}, {"399003", SZ, "成份B指", 6300},
+                                     {"399004", SZ, "深证100R", 6200}, {"399007", SZ, "深证300R", 4200}};
+    addIndices(panelIndices);
     suffixOf.resize(m_securities.size(), -1);
     placeInSectors(suffixOf);
 }

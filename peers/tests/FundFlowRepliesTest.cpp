@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <atomic>
 #include <cmath>
 #include <sstream>
 
@@ -134,6 +135,87 @@ TEST(FundFlowRepliesTest, SortFieldsAndOrdersAreTheTablesNumbers)
             EXPECT_TRUE(rising ? before <= now : before >= now) << c.field << "/" << c.order << " row " << i;
         }
     }
+}
+
+// 资金分析's day by order size follows the day's trades: the eight figures add up to the amount
+// the quote peer has traded up to the peer's minute, the large orders' net is the day's
+// main-force flow of the ranking's "当日", and a later minute of the session has more of them
+// (the figures were one set for every hour). Before the open nothing has traded.
+TEST(FundFlowRepliesTest, TheDaysFlowByOrderSizeFollowsTheTrades)
+{
+    static std::atomic<uint64_t> now{k1030};
+    peerkit::HttpPeer peer;
+    peerinfo::InfoPeerOptions options;
+    options.clock = [] { return now.load(); };
+    auto service = peerinfo::setupInfoPeer(peer, options);
+    ASSERT_TRUE(peer.start().success);
+    const auto& market = service->market();
+    const peermarket::Security* security = market.find("600036.SH");
+    ASSERT_NE(security, nullptr);
+    static const char* const kKeys[] = {"sp_in", "sp_out", "large_in", "large_out",
+                                        "medium_in", "medium_out", "little_in", "little_out"};
+    auto flows = [&] {
+        HttpHelper client;
+        std::string reply;
+        EXPECT_TRUE(client.post(peer.baseUrl() + peerinfo::kFundAnalysisPath + "?stockCode=600036.SH", "", reply));
+        Json::Value root;
+        std::istringstream in(reply);
+        Json::CharReaderBuilder builder;
+        std::string errors;
+        EXPECT_TRUE(Json::parseFromStream(builder, in, &root, &errors)) << reply;
+        return root["datas"][0];
+    };
+    struct Moment {
+        const char* what;
+        uint64_t at;
+        int minutes;
+    };
+    const Moment moments[] = {{"09:00, before the open", k1030 - 90 * 60000ull, 0},
+                              {"10:30", k1030, 60},
+                              {"14:00", k1030 + 210 * 60000ull, 180}};
+    std::vector<double> superLargeIn;
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.what);
+        now = m.at;
+        ASSERT_EQ(service->sessionMinutes(), m.minutes);
+        const Json::Value element = flows();
+        ASSERT_TRUE(element.isObject());
+        double sum = 0;
+        for (const char* key : kKeys) {
+            EXPECT_GE(element[key].asDouble(), 0) << key;
+            sum += element[key].asDouble();
+        }
+        const auto snap = market.snapshot(*security, m.minutes);
+        EXPECT_NEAR(sum, snap.amount / 1e4, 0.05) << "the amount traded so far, in 万元";
+        int percent = 0;
+        for (const auto& share : element["percent"])
+            percent += std::atoi(share.asString().c_str());
+        EXPECT_EQ(percent, m.minutes == 0 ? 0 : 100);
+        superLargeIn.push_back(element["sp_in"].asDouble());
+    }
+    EXPECT_EQ(superLargeIn[0], 0);
+    EXPECT_LT(superLargeIn[1], superLargeIn[2]) << "a later minute has traded more";
+    // The main force's net of the day is the ranking's 当日 main flow (万元 against yuan).
+    now = k1030;
+    HttpHelper client;
+    std::string reply;
+    ASSERT_TRUE(client.get(peer.baseUrl() + peerinfo::kStockFlowPath +
+                               "?begin_date=&end_date=&date_type=1&field=4&order=2&page_index=1&page_size=5000",
+                           reply));
+    Json::Value ranking;
+    std::istringstream in(reply);
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    ASSERT_TRUE(Json::parseFromStream(builder, in, &ranking, &errors)) << errors;
+    double mainFlow = 0;
+    bool listed = false;
+    for (const auto& row : ranking["data"]["list"])
+        if (row["code"].asString() == "600036.SH") {
+            mainFlow = row["main_flow"].asDouble();
+            listed = true;
+        }
+    ASSERT_TRUE(listed);
+    EXPECT_NEAR(flows()["main_sub"].asDouble(), mainFlow / 1e4, 0.05);
 }
 
 } // namespace

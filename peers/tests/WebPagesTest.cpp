@@ -113,8 +113,9 @@ TEST(WebPagesTest, F10AndTheHomePageUseTheMarketsNamesIndustriesAndFigures)
         EXPECT_NE(f10.find("<td>每股收益</td><td>" + fixed(figures.eps) + " 元</td>"), std::string::npos) << key;
     }
     // A code the market lacks: the page says so, under the code.
-    const std::string missing = run.page("/f10/1B0007/");
-    EXPECT_NE(missing.find("<title>F10 1B0007</title>"), std::string::npos);
+    // (1B0018 would be the Shanghai index 000018, which the demo market does not list.)
+    const std::string missing = run.page("/f10/1B0018/");
+    EXPECT_NE(missing.find("<title>F10 1B0018</title>"), std::string::npos);
     EXPECT_NE(missing.find("没有收录"), std::string::npos);
     EXPECT_TRUE(run.page("/f10/..%2F/").empty());
 

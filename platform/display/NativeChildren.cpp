@@ -26,6 +26,10 @@ struct Hosted {
     // top-level's area (unseen), until the child window is first shown.
     bool ahead = false;
     bool unseen = false;
+    // Held unseen (holdNativeChildUnseen): placed as when painted ahead while the child window
+    // is hidden, in its place with an empty X shape (emptied) while it shows.
+    bool held = false;
+    bool emptied = false;
 };
 
 std::vector<Hosted*>& hostedChildren()
@@ -192,7 +196,7 @@ void place(Hosted& hosted)
         clip = nullptr;
         show = false;
     }
-    if (!show && hosted.ahead && hosted.toplevel) {
+    if (!show && (hosted.held || hosted.ahead) && hosted.toplevel) {
         // Shown at the child window's size where the top-level has no area: the engine makes
         // the page's first picture (its compositing set up, its shaders built), nothing of it is
         // on the screen nor under the pointer, and the child window's first showing has it at
@@ -213,6 +217,8 @@ void place(Hosted& hosted)
             }
         }
         hosted.shown = false;
+        if (clip)
+            cairo_region_destroy(clip);
         return;
     }
     if (show)
@@ -235,6 +241,28 @@ void place(Hosted& hosted)
     bool moved = area.x != hosted.placed.x || area.y != hosted.placed.y ||
                  area.width != hosted.placed.width || area.height != hosted.placed.height;
     hosted.placed = area;
+    // Held while its child window shows: in its place, drawn by the engine frame by frame, with
+    // an empty X shape, so that nothing of it is on the screen (our picture of the child window
+    // is) until it is let go; its shape is then set from its clip again.
+    auto emptyShape = [&] {
+        GdkWindow* native = gtk_widget_get_window(hosted.widget);
+        if (!hosted.held || !native || !gdk_window_has_native(native))
+            return false;
+        // Set again at every placing: GDK sets a native child's shape anew when it maps it and
+        // when another native child comes over it.
+        XShapeCombineRectangles(GDK_WINDOW_XDISPLAY(native), GDK_WINDOW_XID(native), ShapeBounding, 0, 0,
+                                nullptr, 0, ShapeSet, Unsorted);
+        if (!hosted.emptied)
+            RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
+        hosted.emptied = true;
+        if (hosted.clip) {
+            cairo_region_destroy(hosted.clip);
+            hosted.clip = nullptr;
+        }
+        return true;
+    };
+    if (!emptyShape())
+        hosted.emptied = false;
     if (!hosted.shown) {
         gtk_widget_show(hosted.widget);
         hosted.shown = true;
@@ -252,7 +280,9 @@ void place(Hosted& hosted)
     }
     // Clipped by an ancestor, or covered by a window above it or above one of its ancestors:
     // the native window's shape keeps only the visible part.
-    if (!hosted.clip || !cairo_region_equal(clip, hosted.clip)) {
+    if (hosted.emptied) {
+        emptyShape(); // once more after the showing and the move above
+    } else if (!hosted.clip || !cairo_region_equal(clip, hosted.clip)) {
         if (GdkWindow* window = gtk_widget_get_window(hosted.widget)) {
             cairo_rectangle_int_t all{0, 0, area.width, area.height};
             const bool full = cairo_region_contains_rectangle(clip, &all) == CAIRO_REGION_OVERLAP_IN;
@@ -371,6 +401,16 @@ void platform::paintNativeChildAhead(HWND child)
 {
     if (platform::display::Hosted* hosted = platform::display::hostedOf(child)) {
         hosted->ahead = true;
+        platform::display::place(*hosted);
+    }
+}
+
+void platform::holdNativeChildUnseen(HWND child, bool hold)
+{
+    if (platform::display::Hosted* hosted = platform::display::hostedOf(child)) {
+        if (hosted->held == hold)
+            return;
+        hosted->held = hold;
         platform::display::place(*hosted);
     }
 }

@@ -43,6 +43,13 @@ struct PageViewAccess {
     }
     static void ask(PageView& view, const std::string& address, bool again);
     static gboolean stalled(gpointer data);
+    // holdUntilDrawn: a page asked for while the window is hidden is drawn unseen until it has
+    // drawn itself (or the limit passed).
+    static void hold(PageView& view);
+    static void release(PageView& view, unsigned number);
+    static gboolean holdExpired(gpointer data);
+    static bool held(const PageView& view) { return view.held_; }
+    static unsigned holdNumber(const PageView& view) { return view.holdNumber_; }
 };
 
 namespace {
@@ -93,6 +100,51 @@ gboolean PageViewAccess::stalled(gpointer data)
     webkit_web_view_stop_loading(view.widget_);
     ask(view, address, true);
     loadRequest(view.widget_, address, true);
+    return G_SOURCE_REMOVE;
+}
+
+namespace {
+
+constexpr unsigned kHoldLimitMs = 1500;
+
+} // namespace
+
+void PageViewAccess::hold(PageView& view)
+{
+    // Every page asked for, also while the window shows: a browser dialog is shown by its
+    // layout a moment before the page it is to show is asked for, with the page it held.
+    if (!view.options_.holdUntilDrawn)
+        return;
+    ++view.holdNumber_;
+    view.held_ = true;
+    if (view.holdTimer_)
+        g_source_remove(view.holdTimer_);
+    view.holdTimer_ = g_timeout_add(kHoldLimitMs, &PageViewAccess::holdExpired, &view);
+    holdNativeChildUnseen(view.window_, true);
+}
+
+void PageViewAccess::release(PageView& view, unsigned number)
+{
+    if (!view.held_ || number != view.holdNumber_)
+        return;
+    view.held_ = false;
+    if (view.holdTimer_) // (the timer itself clears it first: its source goes with its return)
+        g_source_remove(view.holdTimer_);
+    view.holdTimer_ = 0;
+    holdNativeChildUnseen(view.window_, false);
+    InvalidateRect(view.window_, nullptr, FALSE);
+}
+
+// The limit counts while the window shows: a page loaded in a hidden dialog (a module page made
+// ahead, the layout put away) draws no frame until it shows, and stays held until then. A
+// page that shows and has not said so by the limit (a busy machine) is let go all the same.
+gboolean PageViewAccess::holdExpired(gpointer data)
+{
+    PageView& view = *static_cast<PageView*>(data);
+    if (view.held_ && !IsWindowVisible(view.window_))
+        return G_SOURCE_CONTINUE;
+    view.holdTimer_ = 0;
+    release(view, view.holdNumber_);
     return G_SOURCE_REMOVE;
 }
 
@@ -166,6 +218,25 @@ constexpr const char8_t kAheadPage[] =
 PageView* viewOf(gpointer data)
 {
     return static_cast<PageView*>(data);
+}
+
+constexpr const char* kDrawnHandler = "quorvinDrawn";
+constexpr const char* kDrawnSignal = "script-message-received::quorvinDrawn";
+
+// Posted once the page's document has gone through two frames after its load: its first
+// picture is made.
+std::string drawnScript(unsigned number)
+{
+    return "requestAnimationFrame(function () { requestAnimationFrame(function () { try { "
+           "window.webkit.messageHandlers." + std::string(kDrawnHandler) + ".postMessage(" +
+           std::to_string(number) + "); } catch (e) {} }); });";
+}
+
+void drawnMessage(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer data)
+{
+    JSCValue* value = message ? webkit_javascript_result_get_js_value(message) : nullptr;
+    if (value && jsc_value_is_number(value))
+        PageViewAccess::release(*viewOf(data), unsigned(jsc_value_to_int32(value)));
 }
 
 constexpr const char* kFieldHandler = "quorvinField";
@@ -255,6 +326,8 @@ void loadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data)
     } else if (event == WEBKIT_LOAD_FINISHED) {
         PageViewAccess::answered(*view);
         PageViewAccess::setLoaded(*view, true);
+        if (PageViewAccess::held(*view))
+            view->runScript(drawnScript(PageViewAccess::holdNumber(*view)));
         view->client().onLoadFinished(*view);
     }
 }
@@ -454,6 +527,10 @@ WebKitWebView* newWidget(PageView& view, WebKitWebView* related)
         webkit_user_content_manager_add_script(content, script);
         webkit_user_script_unref(script);
     }
+    if (options.holdUntilDrawn) {
+        webkit_user_content_manager_register_script_message_handler(content, kDrawnHandler);
+        g_signal_connect(content, kDrawnSignal, G_CALLBACK(drawnMessage), &view);
+    }
     if (options.clientKeys) {
         webkit_user_content_manager_register_script_message_handler(content, kFieldHandler);
         g_signal_connect(content, kFieldSignal, G_CALLBACK(fieldMessage), &view);
@@ -508,7 +585,16 @@ LRESULT CALLBACK pageProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         return 1;
     case WM_PAINT: {
         PAINTSTRUCT paint;
-        BeginPaint(window, &paint);
+        HDC dc = BeginPaint(window, &paint);
+        // A page drawn unseen: the window shows the page's background meanwhile.
+        if (view && view->held() && dc) {
+            const unsigned argb = PageViewAccess::options(*view).backgroundArgb;
+            RECT area{};
+            GetClientRect(window, &area);
+            HBRUSH brush = CreateSolidBrush(RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF));
+            FillRect(dc, &area, brush);
+            DeleteObject(brush);
+        }
         EndPaint(window, &paint);
         return 0;
     }
@@ -659,6 +745,7 @@ void PageView::load(const std::string& address)
 {
     aheadPage_ = false;
     loaded_ = false;
+    PageViewAccess::hold(*this);
     PageViewAccess::ask(*this, address, false);
     webkit_web_view_load_uri(widget_, address.c_str());
 }
@@ -668,12 +755,14 @@ void PageView::reload()
     aheadPage_ = false;
     PageViewAccess::answered(*this);
     loaded_ = false;
+    PageViewAccess::hold(*this);
     webkit_web_view_reload(widget_);
 }
 
 void PageView::loadFresh(const std::string& address)
 {
     aheadPage_ = false;
+    PageViewAccess::hold(*this);
     PageViewAccess::ask(*this, address, false);
     loaded_ = false;
     loadRequest(widget_, address, true);
@@ -788,6 +877,9 @@ PageView::~PageView()
     client_->onClosing(*this);
     unregisterView(this);
     PageViewAccess::stopStallTimer(*this);
+    if (holdTimer_)
+        g_source_remove(holdTimer_);
+    holdTimer_ = 0;
     detachNativeChild(window_);
     if (frameScript_)
         webkit_user_script_unref(frameScript_);

@@ -117,16 +117,23 @@ void freeClassData()
 // leaves the manager with the last of them (the manager's leave waits for a running notice), so
 // no notice reaches it once the plug-in is unloaded. A report leaves in its destructor, which
 // waits until a running notice has ended.
-class WatchListRelay : public ISelfBlockCallBacker {
+// The same relay hands on the system sector manager's notices: a table made before the sector
+// lists came (a first start, whose lists are downloaded after the login) shows each row's
+// industry once they are there.
+class WatchListRelay : public ISelfBlockCallBacker, public ISystemBlockCallBacker {
 public:
     void add(CDrawMiniQuoteReport* report)
     {
         std::lock_guard<std::mutex> joining(m_registration);
         std::lock_guard<std::mutex> guard(m_mutex);
-        // With the manager the reports read (it keeps a listener once; tests give their own).
+        // With the managers the reports read (each keeps a listener once; tests give their own).
         if (ISelfBlockManager* lists = quoteboard::WatchLists()) {
             lists->registerCallBacker(this);
             m_registeredWith = lists;
+        }
+        if (ISystemBlockManager* sectors = quoteboard::Sectors()) {
+            sectors->registerCallBacker(static_cast<ISystemBlockCallBacker*>(this));
+            m_sectorsRegisteredWith = sectors;
         }
         m_reports.insert(report);
     }
@@ -134,15 +141,20 @@ public:
     {
         std::lock_guard<std::mutex> leaving(m_registration);
         ISelfBlockManager* lists = nullptr;
+        ISystemBlockManager* sectors = nullptr;
         {
             std::lock_guard<std::mutex> guard(m_mutex);
             m_reports.erase(report);
-            if (m_reports.empty())
+            if (m_reports.empty()) {
                 std::swap(lists, m_registeredWith);
+                std::swap(sectors, m_sectorsRegisteredWith);
+            }
         }
         // Outside the notice lock: a running notice ends before the manager lets the relay go.
         if (lists)
             lists->unregisterCallBacker(this);
+        if (sectors)
+            sectors->unregisterCallBacker(static_cast<ISystemBlockCallBacker*>(this));
     }
     // Shown tables whose rows hold quotes; -1 while a notice or a pass holds one of them.
     int filledTables()
@@ -165,12 +177,19 @@ public:
         for (CDrawMiniQuoteReport* report : m_reports)
             report->OnWatchListsChanged();
     }
+    void onSystemBlockChanged() override
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        for (CDrawMiniQuoteReport* report : m_reports)
+            report->OnSectorsChanged();
+    }
 
 private:
-    std::mutex m_registration; // orders joins and leaves of the manager
+    std::mutex m_registration; // orders joins and leaves of the managers
     std::mutex m_mutex;
     std::set<CDrawMiniQuoteReport*> m_reports;
     ISelfBlockManager* m_registeredWith = nullptr;
+    ISystemBlockManager* m_sectorsRegisteredWith = nullptr;
 };
 
 WatchListRelay& watchListRelay()
@@ -428,6 +447,37 @@ void CDrawMiniQuoteReport::OnWatchListsChanged()
         GetTitle()->ModifySItem(m_strSelfGroup, 0);
     CPerformanceTesting probe("SelfBlock_Synced");
     ReloadRows(1);
+}
+
+void CDrawMiniQuoteReport::OnSectorsChanged()
+{
+    RECT area{};
+    IRegionNode* region = nullptr;
+    {
+        std::lock_guard<std::recursive_timed_mutex> table(m_tableMutex);
+        std::lock_guard<std::recursive_mutex> columns(m_columnMutex);
+        auto industry = m_columnMap.find(kIndustryColumn);
+        if (industry == m_columnMap.end() || m_rowMap.empty())
+            return;
+        // Only the industry column reads the sectors; the other cells keep the quotes they show.
+        for (const auto& [row, code] : m_rowMap) {
+            if (row >= GetRowCount())
+                continue;
+            QuoteTableEntry entry;
+            entry.quote.code = code;
+            common::PtrCodeProperty property;
+            quoteboard::Properties()->getCodeProperty(code, property);
+            FormatCell(kIndustryColumn, row, GetRowCount() * industry->second + row, entry, 2, false,
+                       property.get());
+        }
+        if (!IsHosted() || CDrawBase::GetStyle() == 0)
+            return;
+        area = WholeArea();
+        region = m_pRegionNode;
+    }
+    // Asked for once the rows are free, as after a page of quotes.
+    if (region != nullptr)
+        region->InvalidateRegion(&area, 1);
 }
 
 bool CDrawMiniQuoteReport::ValidateSelfBlockName()

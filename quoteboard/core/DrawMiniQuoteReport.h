@@ -125,6 +125,10 @@ public:
     // made elsewhere): on the manager's thread, under the table mutex, a table that shows a
     // watch-list group takes the group's codes again and subscribes them when they differ.
     void OnWatchListsChanged();
+    // The system sectors changed (the lists downloaded after the start, a later refresh): on the
+    // manager's thread, the industry column of the rows held is written again.
+    void OnSectorsChanged();
+    static constexpr int kIndustryColumn = 32;
     virtual bool FollowsWatchLists();
     // Leaves the watch-list notices (the destructors, before anything is torn down).
     void ForgetWatchLists();

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <mutex>
 
 #include "PanelRequests.h"
 #include "PanelSupport.h"
@@ -26,6 +28,51 @@ constexpr int kTrendUp = 5;
 constexpr int kTrendDown = 3;
 constexpr int kAfterHoursTypes[] = {216011, 216003};
 constexpr int kEtfFundType = 10014;
+
+// The last quotes the forms were pushed, by security, shared by every form of the plug-in: a
+// form of another page (the K-line page after F5, the stock page shown again after F10) shows
+// them while its own subscription's first push is on its way, instead of a form of "-".
+struct LastQuote {
+    common::TableQuote quote;
+    common::AfterHoursQuote afterHours;
+};
+std::mutex& lastQuotesMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+std::map<common::CodeID, LastQuote>& lastQuotes()
+{
+    static std::map<common::CodeID, LastQuote> quotes;
+    return quotes;
+}
+constexpr size_t kLastQuotesKept = 64;
+
+void keepLastQuote(const common::TableQuote* quote, const common::AfterHoursQuote* afterHours)
+{
+    const common::CodeID& code = quote != nullptr ? quote->code : afterHours->code;
+    if (code.code.empty())
+        return;
+    std::lock_guard<std::mutex> lock(lastQuotesMutex());
+    auto& quotes = lastQuotes();
+    if (quotes.size() >= kLastQuotesKept && quotes.find(code) == quotes.end())
+        quotes.clear(); // a long session's securities: the ones looked at next fill it again
+    LastQuote& kept = quotes[code];
+    if (quote != nullptr)
+        kept.quote = *quote;
+    if (afterHours != nullptr)
+        kept.afterHours = *afterHours;
+}
+
+bool lastQuoteOf(const common::CodeID& code, LastQuote& out)
+{
+    std::lock_guard<std::mutex> lock(lastQuotesMutex());
+    auto found = lastQuotes().find(code);
+    if (found == lastQuotes().end() || !(found->second.quote.code == code))
+        return false;
+    out = found->second;
+    return true;
+}
 
 bool hasAfterHoursSession(const common::CodeProperty& property)
 {
@@ -161,7 +208,8 @@ BOOL CDrawRStockForm::GetRequestData(void*, common::CodeID* security, int)
     }
     SetCodeProperty(property);
     const common::CodeID& code = property.codeId;
-    if (!(code == m_shown)) {
+    const bool another = !(code == m_shown);
+    if (another) {
         if (m_pMainWnd != nullptr)
             m_pMainWnd->HideFiveQuote();
         std::lock_guard<std::recursive_mutex> lock(m_lock);
@@ -170,7 +218,23 @@ BOOL CDrawRStockForm::GetRequestData(void*, common::CodeID* security, int)
         LoadForm(FormName(code.kind, property.fundType, m_nLevel2 != 0));
         CalCulateSize();
     }
-    FillPlaceholders();
+    // The same security asked again (its page shown again) keeps what the form shows until the
+    // new subscription's first push; another security, or one this form was never pushed (its
+    // page made before it was shown), shows its last quote pushed to a form of this plug-in, or
+    // "-" when there is none.
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_lock);
+        LastQuote last;
+        if ((another || !(m_quote.code == code)) && lastQuoteOf(code, last)) {
+            m_quote = last.quote;
+            m_afterHours = last.afterHours;
+            UpdateAllCells();
+        } else if (another) {
+            m_quote = common::TableQuote();
+            m_afterHours = common::AfterHoursQuote();
+            FillPlaceholders();
+        }
+    }
     Subscribe();
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     m_shown = code;
@@ -314,8 +378,11 @@ void CDrawRStockForm::Subscribe()
         if (m_property.codeId.code.empty())
             return;
         code = m_property.codeId;
-        m_quote = common::TableQuote();
-        m_afterHours = common::AfterHoursQuote();
+        // The quote shown stays until the subscription's first push replaces it.
+        if (!(m_quote.code == code)) {
+            m_quote = common::TableQuote();
+            m_afterHours = common::AfterHoursQuote();
+        }
     }
     Unsubscribe();
     auto router = quoteboard::RealTime();
@@ -354,6 +421,7 @@ void CDrawRStockForm::onRealTimeQuoteTable(int requestId, const common::Result& 
     if (requestId != m_quoteRequest.load() || !result.success || rows.size() != 1)
         return;
     m_quote = rows.front();
+    keepLastQuote(&m_quote, nullptr);
     UpdateAllCells();
     InValidate(nullptr, 0);
 }
@@ -365,8 +433,15 @@ void CDrawRStockForm::onRealTimeAfterHours(int requestId, const common::Result& 
     if (requestId != m_afterHoursRequest.load() || !result.success || rows.empty())
         return;
     m_afterHours = rows.front();
+    keepLastQuote(nullptr, &m_afterHours);
     UpdateAllCells();
     InValidate(nullptr, 0);
+}
+
+void CDrawRStockForm::ForgetLastQuotes()
+{
+    std::lock_guard<std::mutex> lock(lastQuotesMutex());
+    lastQuotes().clear();
 }
 
 bool CDrawRStockForm::IsAfterHoursShown()

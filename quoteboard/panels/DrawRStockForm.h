@@ -70,6 +70,9 @@ public:
 
     // State readers (hosts, tests and benchmarks).
     int QuoteRequestId() const { return m_quoteRequest.load(); }
+    // The last quotes pushed to the plug-in's forms, which a form shows for a security until its
+    // own first push, forgotten (tests start without them).
+    static void ForgetLastQuotes();
     int AfterHoursRequestId() const { return m_afterHoursRequest.load(); }
     bool HasAfterHoursSession() const { return m_bAfterHours; }
     IMxQuoteRightForm* CurrentForm() const { return m_pForm; }

@@ -175,6 +175,15 @@ BOOL CDrawRTick::GetRequestData(void*, common::CodeID* security, int)
         m_nLastMinute = -100;
         m_nLastSecond = -1;
         m_nRowsUsed = 0;
+        // An index keeps the rows the list has; a list that has none (the index page's own,
+        // which never shows anything but indices) builds them, or its deals had no row to go
+        // to and it stayed empty.
+        if (security->kind == common::KIND_INDEX && GetCellCount() == 0) {
+            m_nDate = 0;
+            m_nTime = 0;
+            BuildRows();
+            CalCulateSize();
+        }
         if (security->kind != common::KIND_INDEX) {
             if (security->market == common::MARKET_SH)
                 m_nShowCount = 0;

@@ -310,6 +310,43 @@ TEST_F(QuoteReportTest, PushedPagesFillTheRowsSelectRowOneAndKeepTheSelectedSecu
     EXPECT_EQ(cellText(*table, 3, 1), "600020");
 }
 
+// A first start: the table's pages come before the sector lists (downloaded after the login), so
+// 所属行业 reads " -" on every row; once the sector manager tells of its lists, the rows held
+// show their industries without waiting for another page of quotes (a closed market sends
+// none), and the quotes written stay as they were.
+TEST_F(QuoteReportTest, TheIndustryColumnFillsWhenTheSectorListsComeAfterThePage)
+{
+    members_ = addSector("880001", 3);
+    CDrawBaseParam param;
+    param.SetString("colInfo", "1,3,4,32,10");
+    param.SetString("code", "880001.BK.block");
+    param.SetInt("defaultSort", 25);
+    param.SetInt("defaultSortType", 1);
+    auto table = makeTable(param, &region, kThirtyRows);
+    table->GetRequestData(nullptr, nullptr, 0);
+    push(*table, page(members_));
+    ASSERT_EQ(cellText(*table, 3, 1), "600000");
+    const std::string price = cellText(*table, 10, 1);
+    for (int row = 1; row <= 3; ++row)
+        EXPECT_EQ(cellText(*table, 32, row), " -") << "row " << row;
+
+    stores.add(sector("881001"), "软件开发");
+    stores.add(sector("881002"), "家用电器");
+    stores.industry[members_[0]] = sector("881001");
+    stores.industry[members_[1]] = sector("881002");
+    const int repaints = region.invalidations();
+    stores.tellSectorListeners();
+    EXPECT_EQ(cellText(*table, 32, 1), "软件开发");
+    EXPECT_EQ(cellText(*table, 32, 2), "家用电器");
+    EXPECT_EQ(cellText(*table, 32, 3), " -") << "a stock without an industry";
+    EXPECT_EQ(cellText(*table, 10, 1), price) << "the quotes are not touched";
+    EXPECT_GT(region.invalidations(), repaints) << "the table is painted again";
+
+    // The last table gone, the relay leaves the manager.
+    table.reset();
+    EXPECT_TRUE(stores.sectorListeners.empty());
+}
+
 // A row chosen before its page came (End, or a click on rows still empty) is made active again
 // by that page and then stays with its security: the next push of the page kept clearing it as
 // a security that had left the page.

@@ -561,7 +561,8 @@ TEST_F(TabbedReportTest, TheSectorTabOfAFirstStartReadsAsOnALaterStartOnceTheLis
     stores.lists = {{101001, {sector("880101"), sector("880102")}},
                     {101002, {sector("880201")}},
                     {101003, {sector("880301")}}};
-    EXPECT_EQ(stores.sectorListeners.size(), 1u);
+    // The report's strip and the tables' one relay (their rows' industries) listen.
+    EXPECT_EQ(stores.sectorListeners.size(), 2u);
     stores.tellSectorListeners();
     auto paint = [&](CDrawQuoteReportSTARMarketEx& r) {
         HDC screen = GetDC(nullptr);
@@ -587,10 +588,10 @@ TEST_F(TabbedReportTest, TheSectorTabOfAFirstStartReadsAsOnALaterStartOnceTheLis
     CDrawQuoteReportSTARMarketEx& later = make();
     EXPECT_EQ(later.Strip()->Tab(1)->GetCurrentPageName(), "北京板块");
     EXPECT_EQ(shown, later.Strip()->Tab(1)->GetCurrentPageName());
-    // Each report listens while it lives.
-    EXPECT_EQ(stores.sectorListeners.size(), 2u);
+    // Each report listens while it lives (and the relay while a table lives).
+    EXPECT_EQ(stores.sectorListeners.size(), 3u);
     keep.reset();
-    EXPECT_EQ(stores.sectorListeners.size(), 1u);
+    EXPECT_EQ(stores.sectorListeners.size(), 2u);
     report.reset();
     EXPECT_TRUE(stores.sectorListeners.empty());
     quoteboard::Handles().reportTabs = nullptr;

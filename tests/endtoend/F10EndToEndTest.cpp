@@ -7,6 +7,7 @@
 // fixed in the client. Each step's screenshot is kept in <build>/endtoend/f10*/.
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "ClientSession.h"
 
@@ -79,19 +80,47 @@ struct F10Run {
         })) << "row " << row << " not selected: " << top;
     }
     // The action loads the F10 page of the code once; the time from the action to the page on
-    // the screen is printed (the figure every road is held to: within 0.5 s).
+    // the screen is printed (the figure every road is held to: within 0.5 s). The first page
+    // picture on the screen is the asked one: no picture of the page before it (another
+    // security's) and no other page's heading (the browser's page made ahead, in a corner) shows
+    // on the way.
     void opensTheF10Page(const std::string& code, const std::function<void()>& action, const char* shot)
     {
         const size_t before = f10Pages(code);
         const auto asked = std::chrono::steady_clock::now();
         action();
+        // The screen looked at every 5 ms, only the part the page is told by; of each look before
+        // the page shows, how much of it is a page's heading blue.
+        User::Picture look;
+        std::vector<int> headings;
+        double loading = -1;
+        auto since = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count(); };
+        const bool shown = waitUntilOften(15, 5, [&] {
+            if (loading < 0 && f10Pages(code) > before)
+                loading = since();
+            look = run.user.screen(30, 90, 1500, 700);
+            if (f10PageIn(look))
+                return true;
+            headings.push_back(countPixels(look, 30, 90, 1500, 700, headingBlue));
+            return false;
+        });
+        const double seconds = since();
+        EXPECT_TRUE(shown) << "the F10 page is not shown";
         EXPECT_TRUE(waitUntil(15, [&] { return f10Pages(code) > before; }))
             << "no F10 page of " << code << ":\n" << run.logText("Infopop.log");
-        const double loading = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
-        // The screen looked at every 5 ms, only the part the page is told by.
-        EXPECT_TRUE(waitUntilOften(15, 5, [&] { return f10PageIn(run.user.screen(30, 90, 1500, 700)); }))
-            << "the F10 page is not shown";
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+        if (loading < 0)
+            loading = since();
+        if (shown) {
+            // The page as it stays; its heading (code and name) against the first picture of a
+            // page that showed.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            const User::Picture settled = run.user.screen(30, 90, 1500, 700);
+            EXPECT_LT(changedPixels(look, settled, 30, 90, 1500, 135), 40)
+                << "the first page shown was not the page of " << code << " (the page before it?)";
+            for (size_t i = 0; i < headings.size(); ++i)
+                EXPECT_LT(headings[i], 2000) << "look " << i << " of " << headings.size()
+                                             << ": another page's heading before the page of " << code;
+        }
         std::printf("F10 (%s): the page of %s asked for %.2f s and shown %.2f s after the action\n", shot,
                     code.c_str(), loading, seconds);
         ::testing::Test::RecordProperty(shot, std::to_string(seconds));

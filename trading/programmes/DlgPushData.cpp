@@ -212,10 +212,11 @@ void CDlgPushData::poll()
     length = std::clamp(length, 0, static_cast<int>(buffer.size()) - 1);
     const std::string text(buffer.data(), static_cast<size_t>(length));
     const std::string logged = GbkPrefix(text, kLoggedBytes); // never half a character
-    MXLOG_ERROR(tradeLogger(), "strData------strDataifbe:%s", logged.c_str());
+    // A pushed text is what happened, not a fault: one line at the info level tells of it (the
+    // centre that shows it logs it no more).
     if (text.empty())
         return;
-    MXLOG_ERROR(tradeLogger(), "strData------strData:%s", logged.c_str());
+    MXLOG_INFO(tradeLogger(), "strData------strData:%s", logged.c_str());
     if (!m_center) {
         MXLOG_INFO(tradeLogger(), "information push centre missing; the pushed text is dropped");
         return;

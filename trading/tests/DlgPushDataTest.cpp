@@ -152,6 +152,10 @@ TEST_F(DlgPushDataTest, APushedTextLoggedInPartEndsOnAWholeCharacter)
     EXPECT_EQ(centre.shown[0].first, text) << "the centre gets the whole text";
     const std::string logged = logs.text();
     EXPECT_NE(logged.find("strData------strData:" + std::string(1023, 'x') + "\n"), std::string::npos);
+    // One line tells of the push, at the info level: it is no fault.
+    EXPECT_EQ(logs.count(std::string(1023, 'x')), 1u) << logged;
+    EXPECT_NE(logged.find(" INFO  "), std::string::npos) << logged;
+    EXPECT_EQ(logged.find(" ERROR "), std::string::npos) << logged;
     EXPECT_EQ(logged.find("\xEF\xBF\xBD"), std::string::npos) << "no half character in the log";
 }
 

@@ -57,6 +57,22 @@ TEST_F(JournalerTest, LineCarriesLevelPrefixAndMessageAsUtf8)
         << got[0];
 }
 
+// A format that ends in a line break of its own (the quote table's subscription lines do) is
+// one line: no empty line follows it in the file, and the next message is the next line.
+TEST_F(JournalerTest, AMessageEndingInALineBreakMakesOneLine)
+{
+    CMxLoggerWrapper logger("Breaks");
+    logger.FormatLog(journaler::LOG_INFO, "%d>%s ", "[nReqID=%d,SortType=%d]\n", 182, "subscribeData", 3, 2);
+    logger.FormatLog(journaler::LOG_INFO, "%d>%s ", "two\r\n\n", 7, "f");
+    logger.FormatLog(journaler::LOG_INFO, "%d>%s ", "next", 8, "g");
+    auto got = lines("Breaks");
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_NE(got[0].find("182>subscribeData [nReqID=3,SortType=2]"), std::string::npos) << got[0];
+    EXPECT_EQ(got[0].back(), ']') << got[0];
+    EXPECT_EQ(got[1].substr(got[1].size() - 7), "7>f two");
+    EXPECT_NE(got[2].find("8>g next"), std::string::npos) << got[2];
+}
+
 TEST_F(JournalerTest, ThresholdDropsLowerLevels)
 {
     CMxLoggerWrapper logger("Levels");

@@ -207,11 +207,20 @@ std::string loadErrorPage(const std::string& address)
 
 std::string loadErrorPage(const std::string& address, int httpStatus)
 {
+    // The advice fits the failure: a page the server does not have is no network fault, and a
+    // server that failed may answer a moment later.
     std::string reason = utf8(u8"无法连接到服务器，或服务器没有应答。");
-    if (httpStatus == 404)
-        reason = utf8(u8"服务器上没有这个页面（404）。");
-    else if (httpStatus > 0)
+    std::string advice = utf8(u8"请检查网络连接后重试。");
+    if (httpStatus == 404 || httpStatus == 410) {
+        reason = utf8(u8"服务器上没有这个页面（") + std::to_string(httpStatus) + utf8(u8"）。");
+        advice = utf8(u8"页面地址可能已经改变或不再提供，请返回上一页，或从菜单重新打开。");
+    } else if (httpStatus >= 500) {
         reason = utf8(u8"服务器没有给出这个页面（") + std::to_string(httpStatus) + utf8(u8"）。");
+        advice = utf8(u8"服务器暂时无法处理请求，请稍后重试。");
+    } else if (httpStatus > 0) {
+        reason = utf8(u8"服务器没有给出这个页面（") + std::to_string(httpStatus) + utf8(u8"）。");
+        advice = utf8(u8"请返回上一页，或稍后重试。");
+    }
     return utf8(u8"<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>页面无法打开</title><style>"
                 u8"body{margin:0;background:#f5f6f8;color:#333;font-family:sans-serif}"
                 u8".box{max-width:560px;margin:72px auto 0;padding:28px 32px;background:#fff;border:1px solid #dde1e6}"
@@ -220,7 +229,7 @@ std::string loadErrorPage(const std::string& address, int httpStatus)
                 u8"button{margin-top:18px;padding:6px 28px;font-size:14px;color:#fff;background:#1e5aa8;border:0;"
                 u8"border-radius:3px;cursor:pointer}</style></head><body><div class=\"box\">"
                 u8"<h1>页面无法打开</h1><p>") + reason +
-           utf8(u8"</p><p>请检查网络连接后重试。</p><p class=\"address\">") +
+           utf8(u8"</p><p>") + advice + utf8(u8"</p><p class=\"address\">") +
            common::escapeHtml(loggedAddress(address)) +
            utf8(u8"</p><button id=\"retry\" onclick=\"location.replace(") + common::escapeHtml(scriptString(address)) +
            utf8(u8")\">重试</button></div></body></html>");

@@ -80,6 +80,30 @@ TEST(LoadErrorPageTest, ChineseTextARetryAndTheAddressAsText)
     EXPECT_EQ(page.find("Could not"), std::string::npos);
 }
 
+// The reason and the advice fit the failure: a missing page is no network fault.
+TEST(LoadErrorPageTest, TheAdviceFitsTheFailure)
+{
+    struct Case {
+        int status;
+        const char8_t* reason;
+        const char8_t* advice;
+    };
+    const Case cases[] = {
+        {0, u8"无法连接到服务器", u8"请检查网络连接后重试。"},
+        {404, u8"服务器上没有这个页面（404）。", u8"页面地址可能已经改变或不再提供，请返回上一页，或从菜单重新打开。"},
+        {503, u8"服务器没有给出这个页面（503）。", u8"服务器暂时无法处理请求，请稍后重试。"},
+        {403, u8"服务器没有给出这个页面（403）。", u8"请返回上一页，或稍后重试。"},
+    };
+    for (const Case& c : cases) {
+        const std::string page = pageproto::loadErrorPage("http://127.0.0.1:1/web/lost", c.status);
+        auto has = [&](const char8_t* part) { return page.find(reinterpret_cast<const char*>(part)) != std::string::npos; };
+        EXPECT_TRUE(has(c.reason)) << c.status;
+        EXPECT_TRUE(has(c.advice)) << c.status;
+        EXPECT_EQ(has(u8"网络"), c.status == 0) << c.status << ": only an unreached server is told to check the network";
+        EXPECT_TRUE(has(u8"重试</button>")) << c.status;
+    }
+}
+
 TEST(CookieHostTest, TheHostWithoutPortAlsoWithoutAPath)
 {
     const std::pair<std::string, std::string> cases[] = {

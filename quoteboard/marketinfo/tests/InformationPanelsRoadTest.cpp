@@ -39,7 +39,11 @@ protected:
         PanelFixture::SetUp();
         peer = std::make_unique<peerkit::HttpPeer>();
         baseData = peerbasedata::setupBaseDataPeer(*peer);
-        info = peerinfo::setupInfoPeer(*peer);
+        // The day's flows follow the trades up to the peer's minute: a minute of the session
+        // of its own, whatever the hour the test runs at.
+        peerinfo::InfoPeerOptions flowOptions;
+        flowOptions.clock = [] { return uint64_t(1717554600000ull); }; // 2024-06-05 10:30 Beijing
+        info = peerinfo::setupInfoPeer(*peer, flowOptions);
         ASSERT_TRUE(peer->start().success);
         system.data = peer->baseUrl() + peerbasedata::kStockNewsRoot + "/sjzData";
         system.flows = peer->baseUrl() + peerinfo::kFundAnalysisPath;
@@ -68,9 +72,9 @@ protected:
     const peermarket::Security& security(const char* key) { return *baseData->market().find(key); }
     void expectFlowsOf(const FundFlows& flows, const char* key)
     {
-        const peermarket::Security& s = security(key);
-        EXPECT_DOUBLE_EQ(flows.sp_in, peerinfo::InfoService::fundAnalysisValue(s, 0)) << key;
-        EXPECT_DOUBLE_EQ(flows.little_out, peerinfo::InfoService::fundAnalysisValue(s, 7)) << key;
+        const auto values = info->fundAnalysisValues(*info->market().find(key));
+        EXPECT_DOUBLE_EQ(flows.sp_in, values[0]) << key;
+        EXPECT_DOUBLE_EQ(flows.little_out, values[7]) << key;
         int sum = 0;
         for (int share : flows.percent)
             sum += share;

@@ -3,6 +3,8 @@
 // whether today trades, securities of every kind, a quote of 600000 and a headless painter.
 #pragma once
 
+#include "DrawRStockForm.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -86,6 +88,7 @@ protected:
         colours.set(17, RGB(200, 200, 255));
         colours.set(29, RGB(120, 0, 0));
         DrawTool::EmptyCache();
+        CDrawRStockForm::ForgetLastQuotes();
         IModulePluginMgr::getInstance()->RegisterMainWnd(&mainWnd);
         quoteboard::Stores().calendar = &calendar;
         common::CodeProperty& pufa = stores.add(stock("600000"), "浦发银行");

@@ -193,29 +193,65 @@ TEST_F(StockFormTest, DroppedAnswersAndTheSubscriptionsLife)
     const int first = form->QuoteRequestId();
     pushQuote(*form, quoteOf600000());
     const int cells = form->GetCellCount();
-    // The same security again: no rebuild, placeholders, a new subscription.
+    // The same security again (its page shown again): no rebuild, the values shown kept until
+    // the new subscription's first push, a new subscription.
     choose(*form, stock("600000"));
     EXPECT_EQ(form->GetCellCount(), cells);
-    EXPECT_EQ(shown(*form, 10002).text, "-");
+    EXPECT_EQ(shown(*form, 10002).text, " 10.30");
     const int second = form->QuoteRequestId();
     EXPECT_NE(second, first);
     EXPECT_EQ(routers->endCounts()[first], 1);
     // An answer of the ended request, two records, a failed result: none is applied.
     common::TableQuote q = quoteOf600000();
+    q.high = 11300;
     push(first, &common::QuoteDataCallBacker::onRealTimeQuoteTable, std::vector<common::TableQuote>{q});
     push(second, &common::QuoteDataCallBacker::onRealTimeQuoteTable, std::vector<common::TableQuote>{q, q});
     push(second, &common::QuoteDataCallBacker::onRealTimeQuoteTable, std::vector<common::TableQuote>{q},
          common::Result::fail("bad"));
-    EXPECT_EQ(shown(*form, 10002).text, "-");
-    // Hidden: subscription ended; shown again: subscribed anew.
+    EXPECT_EQ(shown(*form, 10002).text, " 10.30");
+    // Hidden: subscription ended; shown again: subscribed anew, the values kept meanwhile.
     form->SetStyle(0);
     EXPECT_EQ(form->QuoteRequestId(), -1);
     EXPECT_EQ(routers->endCounts()[second], 1);
     form->SetStyle(1);
     EXPECT_GT(form->QuoteRequestId(), second);
+    EXPECT_EQ(shown(*form, 10002).text, " 10.30");
+    pushQuote(*form, q);
+    EXPECT_EQ(shown(*form, 10002).text, " 11.30") << "the new push replaces them";
     form->OnLayoutNotify(1007, nullptr);
     EXPECT_EQ(form->QuoteRequestId(), -1);
     EXPECT_GE(mainWnd.hides.load(), 2);
+}
+
+// A form of another page (the K-line page after F5) asked for a security another form was pushed
+// shows that quote until its own first push, not a form of "-"; a security no form was pushed
+// shows placeholders, and another security never shows the quote of the one before.
+TEST_F(StockFormTest, AnotherFormOfTheSecurityShowsItsLastQuoteUntilItsOwnPush)
+{
+    // A form of a page made at the start, asked for the security before anything was pushed.
+    auto early = makeForm();
+    choose(*early, stock("600000"));
+    EXPECT_EQ(shown(*early, 10002).text, "-");
+    auto first = makeForm();
+    choose(*first, stock("600000"));
+    pushQuote(*first, quoteOf600000());
+    ASSERT_EQ(shown(*first, 10002).text, " 10.30");
+    // Its page shown (F5 to the K-line page): the quote pushed to the other form.
+    early->SetStyle(0);
+    early->SetStyle(1);
+    choose(*early, stock("600000"));
+    EXPECT_EQ(shown(*early, 10002).text, " 10.30");
+
+    auto second = makeForm();
+    choose(*second, stock("600000"));
+    EXPECT_EQ(shown(*second, 10002).text, " 10.30");
+    EXPECT_GT(second->QuoteRequestId(), 0) << "subscribed all the same";
+
+    stores.add(stock("600001"), "邯郸钢铁");
+    choose(*second, stock("600001"));
+    EXPECT_EQ(shown(*second, 10002).text, "-");
+    choose(*second, stock("600000"));
+    EXPECT_EQ(shown(*second, 10002).text, " 10.30");
 }
 
 // A subscription the router answers without success is ended at once: what the router kept

@@ -193,6 +193,21 @@ TEST_F(TickListTest, RowsWrittenBeforeThePreviousCloseWasKnownAreColouredAgain)
         EXPECT_EQ(list->GetItem(r, 1)->m_wColorID, written[r]) << r;
 }
 
+// The index page's list never shows anything but indices: chosen first for an index, it builds
+// its rows and writes the index's deals (it kept no rows and stayed empty).
+TEST_F(TickListTest, AListChosenFirstForAnIndexShowsItsDeals)
+{
+    const common::CodeID index(common::KIND_INDEX, 0, "000001");
+    stores.add(index, "上证指数").preClose = 3050000;
+    auto list = makeList(index);
+    ASSERT_GT(list->GetCellCount(), 0) << "no rows";
+    history({deal(102845, 3052000, 1), deal(102900, 3049000, 1)});
+    EXPECT_EQ(row(*list, 0).at(0), "10:28:45");
+    EXPECT_EQ(row(*list, 1).at(0), "10:29:00");
+    EXPECT_EQ(list->GetItem(0, 1)->m_wColorID, 8);
+    EXPECT_EQ(list->GetItem(1, 1)->m_wColorID, 10);
+}
+
 TEST_F(TickListTest, GoldenListWithShortenedTimes)
 {
     auto list = makeList(stock("600000"), RECT{0, 0, 260, 6 + 24 + 8 * 20});

@@ -103,6 +103,10 @@ public:
     std::string commPassword;
     // The subscribe flags of the stock push subscriptions (60000), in the order they came.
     std::vector<std::string> subscribeFlags;
+    // The order numbers clients located (401 with "locate_entrust_no") and the stock codes of
+    // the holdings they asked for one by one (403 with "stock_code"), in arrival order.
+    std::vector<std::string> locatedOrders;
+    std::vector<std::string> holdingCodesAsked;
     // The packed texts of the batch entrusts, in the order they came.
     std::vector<std::string> batchTexts;
     std::vector<std::string> combineTexts; // the securities texts of the combination entrusts

@@ -232,6 +232,11 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
         answer.text("maxnums", "100");
     } else if (!readFields(request, fields, protocolError,
                                   function == kPushFunction || function == kFuturesPushFunction ? 26 : 19)) {
+    } else if (std::string accepts; function == 6200 && !faults.redirectAccess.empty() &&
+                                     request.unit("accept_redirect", accepts) && accepts == "1") {
+        rows = errorAnswer(301, "请连接其他交易服务器");
+        answer.text("access_redirect", faults.redirectAccess);
+        answer.text("jyjr", faults.redirectTarget);
     } else if (function == 200 || function == 6200 || function == kFuturesLoginFunction) {
         bool accepted = false;
         {
@@ -298,8 +303,16 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
         case kFuturesPushFunction: rows = futuresSubscription(client, fields); break;
         case 1741: rows = m_account->batchWithdraw(fields); break;
         case 405: rows = m_account->capital(); break;
-        case 403: rows = m_account->holdingRows(); break;
-        case 401: rows = locateOrders(m_account->orderRows(), fields); break;
+        case 403:
+            if (std::string code = fieldOf(fields, "stock_code"); !code.empty())
+                m_account->holdingCodesAsked.push_back(code);
+            rows = m_account->holdingRows();
+            break;
+        case 401:
+            if (std::string number = fieldOf(fields, "locate_entrust_no"); !number.empty())
+                m_account->locatedOrders.push_back(number);
+            rows = locateOrders(m_account->orderRows(), fields);
+            break;
         case 402:
         case 411: rows = m_account->dealRows(); break;
         case 452:

@@ -106,6 +106,7 @@ protected:
                           const std::function<int(IBaseParam*)>& place);
 
 private:
+    void handOffOrderAnswer(int type, IBaseParam* request);
     static void CALLBACK oneShotTick(UINT timer, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR);
     int query(ICommQuery* request, int type);
     int operation(IBaseParam* request, int type);

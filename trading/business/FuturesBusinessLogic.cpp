@@ -170,8 +170,10 @@ int CFuturesBusinessLogic::SendEntrust(IBaseParam* request)
 {
     if (!request)
         return 0;
+    // An asynchronous request is its receiver's once sent: it is not looked at afterwards.
+    const bool synchronous = request->IsSynchronous();
     int result = DoRequest(request, kOrderType, 0, nullptr);
-    if (result && request->IsSynchronous() && !request->GetEntrustNo().empty()) {
+    if (result && synchronous && !request->GetEntrustNo().empty()) {
         request->SetMessageText(formatted("委托成功，委托编号：%s", request->GetEntrustNo()).c_str());
         // The auto-push logic locates the new order on the UI thread: a copy goes to the
         // hand-off window (1027, kind 2), naming this logic by its handle.
@@ -190,8 +192,9 @@ int CFuturesBusinessLogic::SendWithdraw(IBaseParam* request)
 {
     if (!request)
         return 0;
+    const bool synchronous = request->IsSynchronous();
     int result = DoRequest(request, kWithdrawType, 0, nullptr);
-    if (result)
+    if (result && synchronous)
         request->SetMessageText(formatted("撤单成功，委托编号：%s", request->GetValue("entrust_no")).c_str());
     return result;
 }

@@ -182,9 +182,11 @@ int CStockBusinessLogic::Entrust(IReqStockEntrust* request)
     if (!request)
         return 0;
     int result = 0;
+    // An asynchronous request is its receiver's once sent: it is not looked at afterwards.
+    const bool synchronous = request->IsSynchronous();
     if (autoPush()) {
         result = run(request, kAutoPushEntrustType, 0);
-        if (result && request->IsSynchronous() && COrderdeskObj::instance()) {
+        if (result && synchronous && COrderdeskObj::instance()) {
             IReqStockEntrust* clone = request->Clone();
             if (clone) {
                 clone->SetValue("biz_handle", std::to_string(bizHandle()).c_str());
@@ -195,7 +197,7 @@ int CStockBusinessLogic::Entrust(IReqStockEntrust* request)
     } else {
         result = run(request, kEntrustType, 0);
     }
-    if (result && request->IsSynchronous() && !request->GetEntrustNo().empty())
+    if (result && synchronous && !request->GetEntrustNo().empty())
         request->SetMessageText(formatted(10015, request->GetEntrustNo()).c_str());
     return result;
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "../../platform/draw/tests/GoldenImage.h"
+#include "CalendarClicks.h"
 #include "MarketDiagrams.h"
 #include "PageView.h"
 #include "RegionNodeBase.h"
@@ -394,23 +395,10 @@ TEST(DatePickerTest, OnlyPastTradingDaysAreTaken)
 }
 
 
-// The point of the calendar that hits the day, found by asking the calendar itself.
+// The point of the calendar that hits the day.
 bool DayPoint(HWND calendar, int day, POINT& point)
 {
-    RECT r;
-    ::GetClientRect(calendar, &r);
-    for (int y = 0; y < r.bottom; y += 2)
-        for (int x = 0; x < r.right; x += 2) {
-            MCHITTESTINFO info;
-            info.pt = POINT{x, y};
-            const UINT hit = UINT(::SendMessage(calendar, MCM_HITTEST, 0, LPARAM(&info)));
-            if (hit == MCHT_CALENDARDATE &&
-                info.st.wYear * 10000 + info.st.wMonth * 100 + info.st.wDay == day) {
-                point = info.pt;
-                return true;
-            }
-        }
-    return false;
+    return quorvin_test::CalendarPoint(calendar, MCHT_CALENDARDATE, day, point);
 }
 
 TEST(DatePickerTest, ClickedDayInTheCalendarReachesTheOwner)
@@ -474,11 +462,7 @@ TEST(DatePickerTest, TheCalendarClosesWhenTheUserClicksElsewhere)
     ::MoveWindow(picker.m_hWnd, 400, 10, 80, 22, TRUE);
     ::ShowWindow(picker.m_hWnd, SW_SHOW);
     ::SendMessage(picker.m_hWnd, CDatePickerCtrl::kMoveCalendar, 480, 32);
-    const auto clickAt = [](HWND window, POINT at) {
-        ::ClientToScreen(window, &at);
-        platform::injectMouseClick(platform::MouseButton::Left, at.x, at.y);
-        platform::pumpMessages();
-    };
+    const auto clickAt = quorvin_test::ClickAt;
     clickAt(picker.m_hWnd, POINT{5, 5});
     ASSERT_TRUE(picker.CalendarShown());
     clickAt(table, POINT{20, 20});
@@ -517,29 +501,7 @@ bool Weekday(int date)
     return t.tm_wday != 0 && t.tm_wday != 6;
 }
 
-// The point of the calendar that hits the part (a month arrow), found by asking the calendar.
-bool PartPoint(HWND calendar, UINT part, POINT& point)
-{
-    RECT r;
-    ::GetClientRect(calendar, &r);
-    for (int y = 0; y < r.bottom; y += 2)
-        for (int x = 0; x < r.right; x += 2) {
-            MCHITTESTINFO info;
-            info.pt = POINT{x, y};
-            if (UINT(::SendMessage(calendar, MCM_HITTEST, 0, LPARAM(&info))) == part) {
-                point = info.pt;
-                return true;
-            }
-        }
-    return false;
-}
-
-void ClickAt(HWND window, POINT at)
-{
-    ::ClientToScreen(window, &at);
-    platform::injectMouseClick(platform::MouseButton::Left, at.x, at.y);
-    platform::pumpMessages();
-}
+using quorvin_test::ClickAt;
 } // namespace
 
 // The rise-and-fall distribution in the page's view, which takes the focus on every press:
@@ -575,8 +537,8 @@ TEST(DatePickerInThePageTest, TheCalendarOfTheDistributionAsTheUserClicksIt)
     ClickAt(view.m_hWnd, fieldCentre);
     ASSERT_TRUE(picker->CalendarShown());
     POINT next{}, previous{}, day{};
-    ASSERT_TRUE(PartPoint(calendar, MCHT_TITLEBTNNEXT, next));
-    ASSERT_TRUE(PartPoint(calendar, MCHT_TITLEBTNPREV, previous));
+    ASSERT_TRUE(quorvin_test::CalendarPoint(calendar, MCHT_TITLEBTNNEXT, 0, next));
+    ASSERT_TRUE(quorvin_test::CalendarPoint(calendar, MCHT_TITLEBTNPREV, 0, previous));
     ClickAt(calendar, next);
     EXPECT_TRUE(picker->CalendarShown()) << "\">\" keeps the calendar open";
     EXPECT_TRUE(DayPoint(calendar, 20240715, day)) << "and shows July";

@@ -10,6 +10,7 @@
 #include <functional>
 #include <thread>
 
+#include "CalendarClicks.h"
 #include "FilterSettings.h"
 #include "FilterToolBar.h"
 #include "FundMonitorMng.h"
@@ -168,6 +169,38 @@ protected:
         click(bar, CMxFilterToolBar::kCustom);
         ASSERT_TRUE(bar.CustomShown());
         platform::pumpMessages(); // the fields move their calendars below themselves
+    }
+    // The monitor of the two tables in the fixture's region, shown at 1000x600 and asked for its
+    // data.
+    void showTwoTables(CDrawFundMonitorMng& monitor)
+    {
+        monitor.SetRegionNode(&region);
+        ASSERT_NE(monitor.ToolBar(), nullptr);
+        CDrawBaseParam param;
+        TwoTables(param);
+        monitor.Create(&param);
+        monitor.SetRect(RECT{0, 0, 1000, 600});
+        monitor.SetStyle(1);
+        monitor.SetLinkValue(1);
+    }
+    // The sectors of PictureFundFlow in the security table.
+    void addThreeSectors()
+    {
+        for (auto [code, name] : {std::pair{"101000", "银行"}, {"101001", "证券"}, {"101002", "保险"}})
+            stores.add(sector(code), name);
+    }
+    // The page chooses the first sector of the upper table itself (told from the UI thread's
+    // timer): its notice 1002, or null when none came in five seconds.
+    const TestRegion::Notice* firstSectorChosen()
+    {
+        const TestRegion::Notice* told = nullptr;
+        pumpUntil([&] {
+            for (const auto& notice : region.layer)
+                if (notice.message == 1002)
+                    told = &notice;
+            return told != nullptr;
+        });
+        return told;
     }
     OneRowFundFlow service;
     TestRegion region;
@@ -363,31 +396,8 @@ TEST_F(FundMonitorTest, TheOpenStartFieldAsItPaints)
 }
 
 namespace {
-// The point of the calendar that hits the part (a month arrow), or the day, found by asking it.
-bool CalendarPoint(HWND calendar, UINT part, int day, POINT& point)
-{
-    RECT r;
-    ::GetClientRect(calendar, &r);
-    for (int y = 0; y < r.bottom; y += 2)
-        for (int x = 0; x < r.right; x += 2) {
-            MCHITTESTINFO info;
-            info.pt = POINT{x, y};
-            if (UINT(::SendMessage(calendar, MCM_HITTEST, 0, LPARAM(&info))) != part)
-                continue;
-            if (day == 0 || info.st.wYear * 10000 + info.st.wMonth * 100 + info.st.wDay == day) {
-                point = info.pt;
-                return true;
-            }
-        }
-    return false;
-}
-
-void ClickAt(HWND window, POINT at)
-{
-    ::ClientToScreen(window, &at);
-    platform::injectMouseClick(platform::MouseButton::Left, at.x, at.y);
-    platform::pumpMessages();
-}
+using quorvin_test::CalendarPoint;
+using quorvin_test::ClickAt;
 
 // The server's and the machine's clock at a fixed moment for a case, set back after it.
 struct FixedClock {
@@ -414,24 +424,12 @@ TEST_F(FundMonitorTest, TheStartFieldsCalendarInThePageAsTheUserClicksIt)
     ASSERT_TRUE(view.m_hWnd);
     region.host = view.m_hWnd;
     PictureFundFlow flows; // three sector rows
-    for (auto [code, name] : {std::pair{"101000", "银行"}, {"101001", "证券"}, {"101002", "保险"}})
-        stores.add(sector(code), name);
+    addThreeSectors();
     CDrawFundMonitorMng monitor(&flows);
-    monitor.SetRegionNode(&region);
-    ASSERT_NE(monitor.ToolBar(), nullptr);
-    CDrawBaseParam param;
-    TwoTables(param);
-    monitor.Create(&param);
-    monitor.SetRect(RECT{0, 0, 1000, 600});
-    monitor.SetStyle(1);
-    monitor.SetLinkValue(1);
+    showTwoTables(monitor);
     view.diagram = &monitor;
     ASSERT_TRUE(monitor.UpperTable().WaitForAppliedPages(1, 20000));
-    // the first sector is chosen by the page itself (from the UI thread's timer) before the user clicks
-    ASSERT_TRUE(pumpUntil([&] {
-        return std::any_of(region.layer.begin(), region.layer.end(),
-                           [](const TestRegion::Notice& notice) { return notice.message == 1002; });
-    }));
+    ASSERT_NE(firstSectorChosen(), nullptr) << "before the user clicks";
     CMxFilterToolBar& bar = *monitor.ToolBar();
     RECT radio{};
     ::GetClientRect(::GetDlgItem(bar.m_hWnd, CMxFilterToolBar::kCustom), &radio);
@@ -516,27 +514,13 @@ TEST_F(FundMonitorTest, TheMonitorAsItPaints)
     columns.add(10084, "主力资金/资金流向", 100);
     columns.add(10085, "@增减仓", 100);
     PictureFundFlow flows;
-    for (auto [code, name] : {std::pair{"101000", "银行"}, {"101001", "证券"}, {"101002", "保险"}})
-        stores.add(sector(code), name);
+    addThreeSectors();
     CDrawFundMonitorMng monitor(&flows);
-    monitor.SetRegionNode(&region);
-    ASSERT_NE(monitor.ToolBar(), nullptr);
-    CDrawBaseParam param;
-    TwoTables(param);
-    monitor.Create(&param);
-    monitor.SetRect(RECT{0, 0, 1000, 600});
-    monitor.SetStyle(1);
-    monitor.SetLinkValue(1);
+    showTwoTables(monitor);
     ASSERT_TRUE(monitor.UpperTable().WaitForAppliedPages(1, 20000));
-    // the page hands the sector chosen above (told from the UI thread's timer) to the monitor,
-    // which passes it on below
-    const TestRegion::Notice* told = nullptr;
-    ASSERT_TRUE(pumpUntil([&] {
-        for (const auto& notice : region.layer)
-            if (notice.message == 1002)
-                told = &notice;
-        return told != nullptr;
-    })) << "the first sector of the page is chosen";
+    // the page hands the sector chosen above to the monitor, which passes it on below
+    const TestRegion::Notice* told = firstSectorChosen();
+    ASSERT_NE(told, nullptr) << "the first sector of the page is chosen";
     CDrawBaseParam chosen;
     for (const auto& [key, value] : told->values)
         chosen.SetString(key, value);
@@ -565,14 +549,7 @@ TEST_F(FundMonitorTest, ThePeriodOfTheToolBarReachesTheSectorTable)
     HostWindow host(1200, 700);
     region.host = host.m_hWnd;
     CDrawFundMonitorMng monitor(&service);
-    monitor.SetRegionNode(&region);
-    ASSERT_NE(monitor.ToolBar(), nullptr);
-    CDrawBaseParam param;
-    TwoTables(param);
-    monitor.Create(&param);
-    monitor.SetRect(RECT{0, 0, 1000, 600});
-    monitor.SetStyle(1);
-    monitor.SetLinkValue(1);
+    showTwoTables(monitor);
     ASSERT_TRUE(service.waitAsked("block1:1::", 20000));
     EXPECT_EQ(monitor.LowerTable().Request().period, -1) << "the stocks wait for a sector above";
     click(*monitor.ToolBar(), CMxFilterToolBar::kFiveDays);

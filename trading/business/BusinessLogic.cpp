@@ -223,6 +223,18 @@ int CBusinessLogic::DoRequest(IBaseParam* request, int type, int queryFlag, ITra
     return result;
 }
 
+int CBusinessLogic::DoRequestThen(IBaseParam* request, int type, int queryFlag,
+                                  const std::function<void()>& answered)
+{
+    if (!request)
+        return 0;
+    const bool synchronous = request->IsSynchronous();
+    int result = DoRequest(request, type, queryFlag, nullptr);
+    if (result && synchronous && answered)
+        answered();
+    return result;
+}
+
 void CBusinessLogic::OnAsyncAnswer(ITrading* connection, int)
 {
     if (!connection)

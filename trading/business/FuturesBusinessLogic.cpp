@@ -64,13 +64,15 @@ int CFuturesBusinessLogic::QueryContractInfo(ICommQuery* query)
             m_contracts->AddRef();
             query->SetAnswerList(m_contracts);
         }
-    } else if (DoRequest(query, kContractType, 1, nullptr)) {
-        if (auto* list = dynamic_cast<IFuturesContractInfoList*>(query->GetAnswerList())) {
-            list->AddRef();
-            if (m_contracts)
-                m_contracts->Release();
-            m_contracts = list;
-        }
+    } else {
+        DoRequestThen(query, kContractType, 1, [&] {
+            if (auto* list = dynamic_cast<IFuturesContractInfoList*>(query->GetAnswerList())) {
+                list->AddRef();
+                if (m_contracts)
+                    m_contracts->Release();
+                m_contracts = list;
+            }
+        });
     }
     if (m_contracts && settings)
         m_contracts->SetCodeMatchType(std::atoi(settings->GetValue("CodeMatchType")));
@@ -245,17 +247,17 @@ int CFuturesBusinessLogic::queryIntoCore(ICommQuery* query, int type)
 {
     if (!query)
         return 0;
-    int result = DoRequest(query, type, 1, nullptr);
-    ITradeDataCore* core = account() ? account()->GetTradeDataCore() : nullptr;
-    IDataList* list = result && query->IsSynchronous() ? query->GetAnswerList() : nullptr;
-    if (core && list) {
-        list->AddRef(); // the core's reference
-        if (type == kHoldType)
-            core->SetFuturesHoldList(list);
-        else
-            core->SetFuturesEntrustList(list);
-    }
-    return result;
+    return DoRequestThen(query, type, 1, [&] {
+        ITradeDataCore* core = account() ? account()->GetTradeDataCore() : nullptr;
+        IDataList* list = query->GetAnswerList();
+        if (core && list) {
+            list->AddRef(); // the core's reference
+            if (type == kHoldType)
+                core->SetFuturesHoldList(list);
+            else
+                core->SetFuturesEntrustList(list);
+        }
+    });
 }
 
 int CFuturesBusinessLogic::QueryHold(ICommQuery* query)

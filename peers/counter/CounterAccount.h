@@ -99,6 +99,15 @@ public:
     std::vector<std::string> portfolios = {"P001", "P002", "P003"};
     // Further fund accounts the login answer names (a multi-account login), none by default.
     std::vector<std::string> furtherFundAccounts;
+    // The shareholder accounts the account query (407) lists: per exchange type its stock
+    // account and asset property ("0" ordinary, "7" credit, ...); an ordinary one on each
+    // exchange by default.
+    struct Shareholder {
+        std::string exchangeType;
+        std::string stockAccount;
+        std::string assetProp;
+    };
+    std::vector<Shareholder> shareholders = {{"1", "A100001", "0"}, {"2", "0100001", "0"}};
     // The communication password asked for with entrust safety 2 ("" asks for none).
     std::string commPassword;
     // The subscribe flags of the stock push subscriptions (60000), in the order they came.
@@ -119,6 +128,7 @@ public:
     CounterAnswer operatorLogin(const Row& fields, bool& accepted);
     CounterAnswer capital();
     CounterAnswer holdingRows();
+    CounterAnswer shareholderRows() const;
     CounterAnswer orderRows();
     CounterAnswer dealRows();
     CounterAnswer entrust(const Row& fields);

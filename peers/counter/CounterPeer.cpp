@@ -303,6 +303,7 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
         case kFuturesPushFunction: rows = futuresSubscription(client, fields); break;
         case 1741: rows = m_account->batchWithdraw(fields); break;
         case 405: rows = m_account->capital(); break;
+        case 407: rows = m_account->shareholderRows(); break; // the shareholder accounts
         case 403:
             if (std::string code = fieldOf(fields, "stock_code"); !code.empty())
                 m_account->holdingCodesAsked.push_back(code);

@@ -35,6 +35,13 @@ protected:
     void SetUp() override
     {
         AccountFixture::SetUp();
+        {
+            // Ordinary shareholder accounts on both exchanges (one without a property), two
+            // credit ones (7) and a product one (8).
+            std::lock_guard<std::mutex> guard(counter.account().lock);
+            counter.account().shareholders = {{"1", "A100001", "0"}, {"2", "0100001", "0"}, {"1", "E100001", "7"},
+                                              {"2", "N100001", ""},  {"2", "E200001", "7"}, {"1", "P100001", "8"}};
+        }
         account = loggedInAccount();
         ASSERT_EQ(account->GetLoginResult(), 1);
         stock = COrderdeskObj::instance()->GetTradeBizEngine()->GetStockBiz(account);
@@ -138,6 +145,35 @@ TEST_F(StockBusinessLogicTest, WithdrawAndPlaceAgain)
             EXPECT_EQ(stock->WithDraw(withdraw), 1) << "the new order was placed";
             withdraw->DestroySelf(1);
         }
+    }
+}
+
+// After the login the account's lists hold its ordinary shareholder accounts (asset property
+// class 0 or 1); asking for the asset accounts keeps the credit ones (class 2) instead, which a
+// synchronous caller asking again is given without a second question to the counter.
+TEST_F(StockBusinessLogicTest, OrdinaryShareholderAccountsAfterLoginCreditOnesOnAsking)
+{
+    auto accountsOf = [](IStockAccountList* list) {
+        std::vector<std::string> names;
+        for (int index = 0; list && index < list->GetCount(); ++index)
+            names.push_back(list->GetItem(index)->GetExchangeType() + ":" + list->GetItem(index)->GetStockAccount());
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    ITradeDataCore* core = account->GetTradeDataCore();
+    EXPECT_EQ(accountsOf(core->GetStockAccountList()), (Names{"1:A100001", "2:0100001", "2:N100001"}));
+    EXPECT_EQ(counter.requestCount(407), 1u);
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        auto* query = dynamic_cast<ICommQuery*>(stock->CreateReqByType(20104));
+        ASSERT_NE(query, nullptr);
+        ASSERT_EQ(stock->QueryAssetStockAccount(query), 1) << query->GetMessageText();
+        EXPECT_EQ(accountsOf(dynamic_cast<IStockAccountList*>(query->GetAnswerList())),
+                  (Names{"1:E100001", "2:E200001"}));
+        query->DestroySelf(1); // the kept list outlives the request
+        EXPECT_EQ(accountsOf(core->GetStockAccountList()), (Names{"1:E100001", "2:E200001"}));
+        EXPECT_EQ(counter.requestCount(407), 2u) << "asked once, then given the kept list";
     }
 }
 

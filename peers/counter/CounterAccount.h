@@ -108,6 +108,9 @@ public:
         std::string assetProp;
     };
     std::vector<Shareholder> shareholders = {{"1", "A100001", "0"}, {"2", "0100001", "0"}};
+    // The instruction orders the direct-order query (28141) lists, by instruction number with
+    // their audit status; none by default.
+    std::vector<std::pair<std::string, std::string>> directOrders;
     // The communication password asked for with entrust safety 2 ("" asks for none).
     std::string commPassword;
     // The subscribe flags of the stock push subscriptions (60000), in the order they came.

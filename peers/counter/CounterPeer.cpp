@@ -304,6 +304,11 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
         case 1741: rows = m_account->batchWithdraw(fields); break;
         case 405: rows = m_account->capital(); break;
         case 407: rows = m_account->shareholderRows(); break; // the shareholder accounts
+        case 28141: // the instruction orders
+            rows = CounterAnswer{{"error_no", "direct_no", "audit_status", "trade_unit"}, {}};
+            for (const auto& [direct, audit] : m_account->directOrders)
+                rows.rows.push_back({"0", direct, audit, m_account->tradeUnit});
+            break;
         case 403:
             if (std::string code = fieldOf(fields, "stock_code"); !code.empty())
                 m_account->holdingCodesAsked.push_back(code);

@@ -2,6 +2,7 @@
 
 #include "business/StockAnswers.h"
 #include "business/StockBusinessLogic.h"
+#include "engine/OrderdeskObj.h"
 #include "engine/QuoteAnswers.h"
 #include "engine/TextRules.h"
 #include "engine/Trading.h"
@@ -9,6 +10,7 @@
 #include "engine/TradeTexts.h"
 #include "platform/mmsystem.h"
 #include "trading/IAccount.h"
+#include "trading/IInfoCenter.h"
 #include "trading/IStockRequests.h"
 #include "trading/ITradeConfigObj.h"
 
@@ -567,15 +569,30 @@ void CStockAutoPushLogic::directOrderNotice(IDataItem* row)
             status = trimmed(row->GetValue("audit_status"));
         if (status.empty())
             return;
-        if (m_core)
+        if (m_core) {
             m_core->Refresh(kDataDirectOrder, 0);
+            // An instruction the list already shows in that audit status is no news.
+            if (IStockEntrustList* directs = m_core->GetDirectOrderList()) {
+                bool listed = false;
+                directs->Lock();
+                for (int index = 0; index < directs->GetCount() && !listed; ++index)
+                    if (IDataItem* known = directs->GetAt(index))
+                        listed = equalsIgnoreCase(known->GetValue("direct_no"), direct.c_str()) &&
+                                 equalsIgnoreCase(known->GetValue("audit_status"), status.c_str());
+                directs->Unlock();
+                if (listed)
+                    return;
+            }
+        }
         std::snprintf(line, sizeof line, tradeTextOf(13001).c_str(), direct.c_str(),
                       textOf(m_auditTexts, status).c_str());
         message = line;
     }
-    // The information centre comes with the trading programmes; until then the notice is logged.
     MXLOG_INFO(tradeLogger(), "direct order notice (%s): %s", row->GetValue("trade_unit").c_str(),
                message.c_str());
+    if (COrderdeskObj* service = COrderdeskObj::instance())
+        if (IInfoCenter* centre = service->GetInfoCenter())
+            centre->AddInfoFor(2, 2, message.c_str(), row->GetValue("trade_unit").c_str(), 1);
 }
 
 void CStockAutoPushLogic::auditFlag(IDataItem* row)

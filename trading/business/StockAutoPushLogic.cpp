@@ -14,6 +14,7 @@
 #include "trading/IStockRequests.h"
 #include "trading/ITradeConfigObj.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -185,7 +186,61 @@ int CStockAutoPushLogic::Start()
         m_subscribing = false;
     if (m_core)
         m_core->AddCallBack(this);
+    askInitialData();
     return sent;
+}
+
+void CStockAutoPushLogic::askInitialData()
+{
+    // The lists the account's settings name ("StockPushInitDatas": request types separated by
+    // commas or bars) are asked for at the start: those the trade data core keeps are
+    // refreshed, any other type is asked of the counter, its answer coming to this logic.
+    IAccountConfig* settings = m_account ? m_account->GetAccountConfig() : nullptr;
+    const char* wanted = settings ? settings->GetValue("StockPushInitDatas") : nullptr;
+    std::string types = wanted ? wanted : "";
+    std::replace(types.begin(), types.end(), '|', ',');
+    size_t from = 0;
+    while (from <= types.size()) {
+        size_t to = types.find(',', from);
+        std::string entry = trimmed(types.substr(from, to == std::string::npos ? std::string::npos : to - from));
+        from = to == std::string::npos ? types.size() + 1 : to + 1;
+        char* end = nullptr;
+        long type = std::strtol(entry.c_str(), &end, 10);
+        if (entry.empty() || !end || *end != '\0' || type <= 0) {
+            if (!entry.empty())
+                MXLOG_INFO(tradeLogger(), "StockPushInitDatas: \"%s\" is no request type", entry.c_str());
+            continue;
+        }
+        unsigned kind = type == 20100 ? kDataFund
+                        : type == 20103 ? kDataStockHold
+                        : type == 20105 ? kDataStockEntrust
+                        : type == 20107 ? kDataStockDeal
+                        : type == 60060 ? kDataDirectOrder
+                                        : 0;
+        if (kind) {
+            if (m_core)
+                m_core->Refresh(kind, 0);
+            continue;
+        }
+        auto* query = m_logic ? dynamic_cast<ICommQuery*>(m_logic->CreateReqByType(static_cast<int>(type))) : nullptr;
+        if (!query)
+            continue;
+        query->SetNotifyObject(this);
+        {
+            std::lock_guard<std::recursive_mutex> guard(m_lock);
+            m_inFlight.insert(query);
+        }
+        if (!m_logic->SendQuery(query)) {
+            {
+                std::lock_guard<std::recursive_mutex> guard(m_lock);
+                m_inFlight.erase(query);
+            }
+            query->DestroySelf(1);
+        }
+    }
+    // An account with the optional data kind keeps its instruction orders current as well.
+    if (m_account && m_account->GetRoleType() && m_core)
+        m_core->Refresh(kDataDirectOrder, 0);
 }
 
 int CStockAutoPushLogic::Stop()

@@ -71,6 +71,7 @@ public:
     size_t pendingLocates();
 
 private:
+    void askInitialData();
     void takePush(const uint8_t* bytes, int length);
     void addAutoPush(IDataItem* row);
     using OrderIndex = std::unordered_map<std::string, IStockEntrustItem*>;

@@ -86,6 +86,29 @@ TEST_F(AccountConfigTest, AnAutoPushAccountsOrdersAndWithdrawalsReachTheCounter)
     manager->RemoveAccount(account);
 }
 
+// The lists the account's settings name for the start of the push are asked for when it starts:
+// those the account keeps (orders 20105, deals 20107, instructions 60060) are refreshed, another
+// type (20109) is asked of the counter; an entry that is no request type is passed over.
+TEST_F(AccountConfigTest, TheListsTheSettingsNameAreAskedForWhenThePushStarts)
+{
+    tradeConfig.accountSettings = {{"AutoPush", "1"}, {"StockPushInitDatas", "20105, 20107|60060,x,20109"}};
+    IAccount* account = loggedInAccount();
+    IStockBiz* stock = COrderdeskObj::instance()->GetTradeBizEngine()->GetStockBiz(account);
+    ASSERT_NE(stock, nullptr);
+    const int functions[] = {401, 402, 28141, 411};
+    std::map<int, size_t> before;
+    for (int function : functions)
+        before[function] = counter.requestCount(function);
+    ASSERT_EQ(stock->StartAutoPush(), 1);
+    for (int function : functions) {
+        for (int round = 0; round < 2000 && counter.requestCount(function) == before[function]; ++round)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(counter.requestCount(function), before[function] + 1) << "function " << function;
+    }
+    ASSERT_EQ(stock->StopAutoPush(), 1);
+    manager->RemoveAccount(account);
+}
+
 // An order an auto-push account places asynchronously (20601) is answered to its receiver, and
 // its push logic then locates the new order (and, after a sale, asks for the sold holding), as
 // it does for an order placed synchronously.

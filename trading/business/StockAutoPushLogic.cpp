@@ -225,18 +225,7 @@ void CStockAutoPushLogic::askInitialData()
         auto* query = m_logic ? dynamic_cast<ICommQuery*>(m_logic->CreateReqByType(static_cast<int>(type))) : nullptr;
         if (!query)
             continue;
-        query->SetNotifyObject(this);
-        {
-            std::lock_guard<std::recursive_mutex> guard(m_lock);
-            m_inFlight.insert(query);
-        }
-        if (!m_logic->SendQuery(query)) {
-            {
-                std::lock_guard<std::recursive_mutex> guard(m_lock);
-                m_inFlight.erase(query);
-            }
-            query->DestroySelf(1);
-        }
+        sendQuery(query);
     }
     // An account with the optional data kind keeps its instruction orders current as well.
     if (m_account && m_account->GetRoleType() && m_core)
@@ -520,22 +509,15 @@ void CStockAutoPushLogic::locateEntrust(const std::string& entrustNo, const std:
     if (!request)
         return;
     request->SetText3(key.c_str());
-    request->SetNotifyObject(this);
     request->SetReqType(kEntrustQueryType);
     request->SetEntrustNo(entrustNo.c_str());
     request->SetValue("locate_entrust_no", entrustNo.c_str());
     request->SetValue("trade_unit", account.c_str());
     request->SetExchangeType(exchangeType.c_str());
-    {
-        std::lock_guard<std::recursive_mutex> guard(m_lock);
-        m_inFlight.insert(request);
-    }
-    if (m_logic->SendQuery(request))
+    if (sendQuery(request))
         return;
     std::lock_guard<std::recursive_mutex> guard(m_lock);
-    m_inFlight.erase(request);
     m_pendingLocates.erase(key);
-    request->DestroySelf(1);
 }
 
 void CStockAutoPushLogic::OnEntrustAnswer(IReqStockEntrust* order)
@@ -555,20 +537,29 @@ void CStockAutoPushLogic::OnEntrustAnswer(IReqStockEntrust* order)
     if (!holding)
         return;
     holding->SetReqType(kHoldQueryType);
-    holding->SetNotifyObject(this);
     holding->SetValue("stock_code", order->GetValue("stock_code").c_str());
     holding->SetValue("exchange_type", exchange.c_str());
     holding->SetValue("stock_account", account.c_str());
     holding->SetValue("trade_unit", account.c_str());
+    sendQuery(holding);
+}
+
+bool CStockAutoPushLogic::sendQuery(ICommQuery* query)
+{
+    // The answer comes to this logic, which destroys the request then; one not sent goes now.
+    query->SetNotifyObject(this);
     {
         std::lock_guard<std::recursive_mutex> guard(m_lock);
-        m_inFlight.insert(holding);
+        m_inFlight.insert(query);
     }
-    if (!m_logic->SendQuery(holding)) {
+    if (m_logic->SendQuery(query))
+        return true;
+    {
         std::lock_guard<std::recursive_mutex> guard(m_lock);
-        m_inFlight.erase(holding);
-        holding->DestroySelf(1);
+        m_inFlight.erase(query);
     }
+    query->DestroySelf(1);
+    return false;
 }
 
 void CStockAutoPushLogic::addDeal(IDataItem* row)

@@ -72,6 +72,8 @@ public:
 
 private:
     void askInitialData();
+    // Sends a query whose answer comes to this logic; false (the query destroyed) when not sent.
+    bool sendQuery(ICommQuery* query);
     void takePush(const uint8_t* bytes, int length);
     void addAutoPush(IDataItem* row);
     using OrderIndex = std::unordered_map<std::string, IStockEntrustItem*>;

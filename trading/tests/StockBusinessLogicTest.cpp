@@ -9,9 +9,12 @@
 #include "engine/TradeDataMng.h"
 #include "platform/winmessages.h"
 #include "platform/winuser.h"
+#include "trading/IAccountAnswers.h"
 #include "trading/ICombineRequests.h"
 #include "trading/IStockBiz.h"
 #include "trading/ITradeDataCore.h"
+
+#include <condition_variable>
 
 namespace trading {
 namespace {
@@ -174,6 +177,53 @@ TEST_F(StockBusinessLogicTest, OrdinaryShareholderAccountsAfterLoginCreditOnesOn
         query->DestroySelf(1); // the kept list outlives the request
         EXPECT_EQ(accountsOf(core->GetStockAccountList()), (Names{"1:E100001", "2:E200001"}));
         EXPECT_EQ(counter.requestCount(407), 2u) << "asked once, then given the kept list";
+    }
+}
+
+// The price steps of Hong Kong shares are asked once while callers ask with parameter 0; one
+// asking with another parameter has them asked again, and that answer is kept. An asynchronous
+// caller's answer is its own: it leaves nothing kept, so the next caller asks again.
+TEST_F(StockBusinessLogicTest, PriceStepsAreKeptForCallersAskingWithParameterZero)
+{
+    struct Receiver final : INotifyCallback {
+        int OnNotify(int, LPARAM value) override
+        {
+            reinterpret_cast<IBaseParam*>(value)->DestroySelf(1);
+            std::lock_guard<std::mutex> guard(lock);
+            ++answers;
+            changed.notify_all();
+            return 1;
+        }
+        std::mutex lock;
+        std::condition_variable changed;
+        int answers = 0;
+    } receiver;
+    struct Ask {
+        int param;
+        bool synchronous;
+        size_t asked; // 7761 questions the counter has seen after this one
+    };
+    for (Ask ask : {Ask{0, true, 1}, Ask{0, true, 1}, Ask{1, true, 2}, Ask{0, true, 2}, Ask{1, false, 3},
+                    Ask{0, true, 4}}) {
+        SCOPED_TRACE(testing::Message() << "parameter " << ask.param << (ask.synchronous ? "" : ", asynchronous"));
+        auto* query = dynamic_cast<ICommQuery*>(stock->CreateReqByType(70000));
+        ASSERT_NE(query, nullptr);
+        query->SetParam(ask.param);
+        if (!ask.synchronous) {
+            query->SetNotifyObject(&receiver);
+            ASSERT_EQ(stock->QueryHKPriceStep(query), 1);
+            std::unique_lock<std::mutex> guard(receiver.lock);
+            ASSERT_TRUE(receiver.changed.wait_for(guard, std::chrono::seconds(10), [&] { return receiver.answers == 1; }));
+        } else {
+            ASSERT_EQ(stock->QueryHKPriceStep(query), 1) << query->GetMessageText();
+            auto* steps = dynamic_cast<IHKPriceStepList*>(query->GetAnswerList());
+            ASSERT_NE(steps, nullptr);
+            EXPECT_DOUBLE_EQ(steps->GetPriceStep(15.0, 0), 0.02);
+            EXPECT_DOUBLE_EQ(steps->GetPriceStep(20.0, 0), 0.02) << "a band's end belongs to it with flag 0";
+            EXPECT_DOUBLE_EQ(steps->GetPriceStep(20.0, 1), 0.05) << "and to the next band with flag 1";
+            query->DestroySelf(1); // the kept list outlives the request
+        }
+        EXPECT_EQ(counter.requestCount(7761), ask.asked);
     }
 }
 

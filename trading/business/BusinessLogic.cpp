@@ -12,6 +12,7 @@
 #include "trading/IFuturesRequests.h"
 #include "trading/IStockRequests.h"
 #include "trading/ITradeConfigObj.h"
+#include "trading/ITradeDataCore.h"
 
 #include <cstdio>
 #include <map>
@@ -479,11 +480,14 @@ int CBusinessLogic::StartOneShotTimer()
     AddRef();
     UINT id = timeSetEvent(1000, 100, &CBusinessLogic::oneShotTick, reinterpret_cast<DWORD_PTR>(this),
                            TIME_ONESHOT);
-    if (!id) {
+    if (id)
+        m_timer.store(id);
+    else
         Release();
-        return 1;
-    }
-    m_timer.store(id);
+    // An account with the optional data kind has its asset accounts refreshed as well.
+    if (m_account && m_account->GetRoleType())
+        if (ITradeDataCore* core = m_account->GetTradeDataCore())
+            core->Refresh(kDataStockAccount, 1);
     return 1;
 }
 

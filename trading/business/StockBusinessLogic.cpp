@@ -129,15 +129,9 @@ int CStockBusinessLogic::StartOneShotTimer()
     }
     IStockAccountList* accounts = GetStockAccountList();
     keepAssetClasses(accounts, [](int kind) { return kind == 0 || kind == 1; });
-    if (IAccount* bound = account()) {
-        if (ITradeDataCore* core = bound->GetTradeDataCore()) {
+    if (IAccount* bound = account())
+        if (ITradeDataCore* core = bound->GetTradeDataCore())
             core->SetStockAccountList(accounts);
-            CBusinessLogic::StartOneShotTimer();
-            if (bound->GetRoleType())
-                core->Refresh(kDataStockAccount, 1);
-            return 1;
-        }
-    }
     return CBusinessLogic::StartOneShotTimer();
 }
 

@@ -180,6 +180,25 @@ TEST_F(StockBusinessLogicTest, OrdinaryShareholderAccountsAfterLoginCreditOnesOn
     }
 }
 
+// The start after the login has an account with the optional data kind refresh its asset
+// accounts (60061), whichever logic starts: the stock logic's own start and the base's alike.
+TEST_F(StockBusinessLogicTest, TheStartRefreshesTheAssetAccountsOfAnAccountWithTheOptionalKind)
+{
+    IBusinessLogic* fund = COrderdeskObj::instance()->GetTradeBizEngine()->GetFundBiz(account);
+    ASSERT_NE(fund, nullptr);
+    const size_t before = counter.requestCount(28142);
+    EXPECT_EQ(stock->StartOneShotTimer(), 1);
+    EXPECT_EQ(counter.requestCount(28142), before) << "an account without the kind";
+    account->SetRoleType(1);
+    for (IBusinessLogic* logic : {static_cast<IBusinessLogic*>(stock), fund}) {
+        const size_t asked = counter.requestCount(28142);
+        dynamic_cast<CTradeDataCore*>(account->GetTradeDataCore())->manager(kDataStockAccount)->setRefreshInterval(0);
+        EXPECT_EQ(logic->StartOneShotTimer(), 1);
+        EXPECT_EQ(counter.requestCount(28142), asked + 1) << (logic == fund ? "the fund logic" : "the stock logic");
+    }
+    account->SetRoleType(0);
+}
+
 // The price steps of Hong Kong shares are asked once while callers ask with parameter 0; one
 // asking with another parameter has them asked again, and that answer is kept. An asynchronous
 // caller's answer is its own: it leaves nothing kept, so the next caller asks again.

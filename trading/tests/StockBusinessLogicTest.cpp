@@ -180,6 +180,35 @@ TEST_F(StockBusinessLogicTest, OrdinaryShareholderAccountsAfterLoginCreditOnesOn
     }
 }
 
+// Without a trade unit the largest buy and the enabled amount are those of the marked
+// shareholder accounts the login kept: 10000 of money at 10.0 buys 9 lots of 100 (900).
+TEST_F(StockBusinessLogicTest, WithoutATradeUnitTheMarkedShareholderAccountsCount)
+{
+    ITradeDataCore* core = account->GetTradeDataCore();
+    ASSERT_EQ(core->Refresh(kDataFund, 1), 1);
+    auto* logic = dynamic_cast<CStockBusinessLogic*>(stock);
+    IStockAccountList* accounts = logic->GetStockAccountList();
+    ASSERT_NE(accounts, nullptr);
+    ASSERT_EQ(accounts->GetCount(), 3);
+    const struct {
+        double money;
+        int64_t sellable;
+        uint8_t mark;
+    } rows[] = {{6000.0, 300, 1}, {50000.0, 7000, 0}, {4000.0, 200, 1}};
+    for (int index = 0; index < 3; ++index) {
+        IStockAccountItem* row = accounts->GetItem(index);
+        row->SetEnableBalance(rows[index].money);
+        row->SetEnableSellAmount(rows[index].sellable);
+        row->SetMark(rows[index].mark);
+    }
+    EXPECT_EQ(stock->CalcMaxBuyAmount(0, 1, 10.0, ""), 900);
+    EXPECT_EQ(stock->CalcMaxBuyAmount(0, 0x13, 10.0, ""), 990) << "lots of 10";
+    EXPECT_EQ(stock->GetEnableAmount("600000", 0x1101, ""), 500);
+    for (int index = 0; index < 3; ++index)
+        accounts->GetItem(index)->SetMark(0);
+    EXPECT_EQ(stock->CalcMaxBuyAmount(0, 1, 10.0, ""), 0) << "no account marked";
+}
+
 // The start after the login has an account with the optional data kind refresh its asset
 // accounts (60061), whichever logic starts: the stock logic's own start and the base's alike.
 TEST_F(StockBusinessLogicTest, TheStartRefreshesTheAssetAccountsOfAnAccountWithTheOptionalKind)

@@ -202,7 +202,13 @@ void CDatePickerCtrl::ChooseDay(int date)
         if (m_owner && previous != date)
             m_owner->OnDateChange(this, date);
     } else {
+        // The box takes the focus while it is up; the calendar stays open for another day and
+        // holds the focus again once the box is closed.
+        ++m_keepOpen;
         inform(m_hWnd, "非交易日期", m_title);
+        --m_keepOpen;
+        if (calendar && ::IsWindowVisible(calendar))
+            ::SetFocus(calendar);
     }
     if (m_hWnd) {
         ::InvalidateRect(m_hWnd, nullptr, TRUE);
@@ -212,8 +218,21 @@ void CDatePickerCtrl::ChooseDay(int date)
 
 LRESULT CDatePickerCtrl::Calendar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_MOUSEACTIVATE && picker) {
+        // A press in the calendar (a day, a month arrow) is asked upward first: the page's view
+        // takes the focus on every press. That focus change is the calendar's own click, not a
+        // click elsewhere, so it keeps the calendar open, and the calendar then takes the focus
+        // back so that the next click elsewhere still closes it.
+        ++picker->m_keepOpen;
+        const LRESULT answer = CMonthCalCtrl::WindowProc(message, wParam, lParam);
+        --picker->m_keepOpen;
+        if (m_hWnd && ::IsWindowVisible(m_hWnd))
+            ::SetFocus(m_hWnd);
+        return answer;
+    }
     // The calendar itself may hold the focus; leaving it for anything but the field closes it.
-    if (message == WM_KILLFOCUS && picker && picker->m_hWnd && HWND(wParam) != picker->m_hWnd)
+    if (message == WM_KILLFOCUS && picker && picker->m_hWnd && picker->m_keepOpen == 0 &&
+        HWND(wParam) != picker->m_hWnd)
         ::PostMessage(picker->m_hWnd, kHideCalendar, 0, 0);
     return CMonthCalCtrl::WindowProc(message, wParam, lParam);
 }
@@ -269,7 +288,7 @@ LRESULT CDatePickerCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_KILLFOCUS:
         // The focus went elsewhere (to anything but the calendar itself): the calendar closes.
-        if (HWND(wParam) != m_calendar.GetSafeHwnd())
+        if (m_keepOpen == 0 && HWND(wParam) != m_calendar.GetSafeHwnd())
             ::PostMessage(m_hWnd, kHideCalendar, 0, 0);
         break;
     case kHideCalendar:

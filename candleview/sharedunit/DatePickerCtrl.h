@@ -75,6 +75,9 @@ private:
     COLORREF m_background;
     std::mutex m_mutex;
     int m_date = 0;
+    // Non-zero while a focus change is the picker's own (a press in its calendar, the box of a
+    // refused day): the calendar is not closed by it. UI thread only.
+    int m_keepOpen = 0;
     // The calendar lives in the picker's parent; the parent reflects its notices back to it,
     // and it hands them on to the picker.
     class Calendar : public CMonthCalCtrl {

@@ -8,7 +8,9 @@
 #include <fstream>
 
 #include "../../platform/draw/tests/GoldenImage.h"
+#include "CalendarClicks.h"
 #include "MarketDiagrams.h"
+#include "PageView.h"
 #include "RegionNodeBase.h"
 #include "TestPaths.h"
 #include "common/FilePath.h"
@@ -393,23 +395,10 @@ TEST(DatePickerTest, OnlyPastTradingDaysAreTaken)
 }
 
 
-// The point of the calendar that hits the day, found by asking the calendar itself.
+// The point of the calendar that hits the day.
 bool DayPoint(HWND calendar, int day, POINT& point)
 {
-    RECT r;
-    ::GetClientRect(calendar, &r);
-    for (int y = 0; y < r.bottom; y += 2)
-        for (int x = 0; x < r.right; x += 2) {
-            MCHITTESTINFO info;
-            info.pt = POINT{x, y};
-            const UINT hit = UINT(::SendMessage(calendar, MCM_HITTEST, 0, LPARAM(&info)));
-            if (hit == MCHT_CALENDARDATE &&
-                info.st.wYear * 10000 + info.st.wMonth * 100 + info.st.wDay == day) {
-                point = info.pt;
-                return true;
-            }
-        }
-    return false;
+    return quorvin_test::CalendarPoint(calendar, MCHT_CALENDARDATE, day, point);
 }
 
 TEST(DatePickerTest, ClickedDayInTheCalendarReachesTheOwner)
@@ -473,11 +462,7 @@ TEST(DatePickerTest, TheCalendarClosesWhenTheUserClicksElsewhere)
     ::MoveWindow(picker.m_hWnd, 400, 10, 80, 22, TRUE);
     ::ShowWindow(picker.m_hWnd, SW_SHOW);
     ::SendMessage(picker.m_hWnd, CDatePickerCtrl::kMoveCalendar, 480, 32);
-    const auto clickAt = [](HWND window, POINT at) {
-        ::ClientToScreen(window, &at);
-        platform::injectMouseClick(platform::MouseButton::Left, at.x, at.y);
-        platform::pumpMessages();
-    };
+    const auto clickAt = quorvin_test::ClickAt;
     clickAt(picker.m_hWnd, POINT{5, 5});
     ASSERT_TRUE(picker.CalendarShown());
     clickAt(table, POINT{20, 20});
@@ -501,6 +486,102 @@ TEST(DatePickerTest, TheCalendarClosesWhenTheUserClicksElsewhere)
     EXPECT_FALSE(picker.CalendarShown());
     picker.DestroyWindow();
     ::DestroyWindow(table);
+}
+
+namespace {
+// Saturdays and Sundays are no trading days.
+bool Weekday(int date)
+{
+    std::tm t{};
+    t.tm_year = date / 10000 - 1900;
+    t.tm_mon = date % 10000 / 100 - 1;
+    t.tm_mday = date % 100;
+    t.tm_hour = 12;
+    timegm(&t);
+    return t.tm_wday != 0 && t.tm_wday != 6;
+}
+
+using quorvin_test::ClickAt;
+} // namespace
+
+// The rise-and-fall distribution in the page's view, which takes the focus on every press:
+// the month arrows step the calendar and keep it open, a day is chosen and closes it, a
+// Saturday is refused with its box and the calendar stays open after the box is closed, and a
+// click elsewhere in the page closes it.
+TEST(DatePickerInThePageTest, TheCalendarOfTheDistributionAsTheUserClicksIt)
+{
+    quorvin_test::PageView view(900, 500);
+    ASSERT_TRUE(view.m_hWnd);
+    quorvin_test::ViewRegion region(view.m_hWnd);
+    RecordingWrapper wrapper;
+    auto diagram = std::make_unique<CDrawMarketDistribution>(
+        std::shared_ptr<IMarketAnalysisWrapper>(&wrapper, [](IMarketAnalysisWrapper*) {}));
+    diagram->SetRegionNode(&region);
+    CDrawBaseParam param;
+    param.SetString("title", "涨跌分布");
+    diagram->Create(&param);
+    diagram->SetRect(RECT{0, 0, 900, 500});
+    view.diagram = diagram.get();
+    CDatePickerCtrl* picker = diagram->Picker();
+    ASSERT_TRUE(picker && picker->m_hWnd);
+    picker->today = [] { return int(kToday); };
+    picker->isTradingDay = Weekday;
+    picker->SetDate(20240604);
+    DeleteObject(paintCase(900, 500, [&](HDC dc) { diagram->Draw(dc); })); // shows the field
+    platform::pumpMessages();                                               // and places the calendar
+    HWND calendar = ::GetDlgItem(view.m_hWnd, CDatePickerCtrl::kCalendarId);
+    ASSERT_TRUE(calendar) << "the calendar lives in the page's view";
+    const RECT field = diagram->PickerRect();
+    const POINT fieldCentre{(field.left + field.right) / 2, (field.top + field.bottom) / 2};
+
+    ClickAt(view.m_hWnd, fieldCentre);
+    ASSERT_TRUE(picker->CalendarShown());
+    POINT next{}, previous{}, day{};
+    ASSERT_TRUE(quorvin_test::CalendarPoint(calendar, MCHT_TITLEBTNNEXT, 0, next));
+    ASSERT_TRUE(quorvin_test::CalendarPoint(calendar, MCHT_TITLEBTNPREV, 0, previous));
+    ClickAt(calendar, next);
+    EXPECT_TRUE(picker->CalendarShown()) << "\">\" keeps the calendar open";
+    EXPECT_TRUE(DayPoint(calendar, 20240715, day)) << "and shows July";
+    ClickAt(calendar, previous);
+    ClickAt(calendar, previous);
+    EXPECT_TRUE(picker->CalendarShown()) << "\"<\" keeps the calendar open";
+    EXPECT_TRUE(DayPoint(calendar, 20240515, day)) << "and shows May";
+    ASSERT_TRUE(DayPoint(calendar, 20240521, day));
+    ClickAt(calendar, day);
+    EXPECT_FALSE(picker->CalendarShown()) << "a day chosen closes it";
+    EXPECT_EQ(picker->GetDate(), 20240521);
+    ASSERT_FALSE(wrapper.requests.empty());
+    EXPECT_EQ(wrapper.requests.back().kind, "distribution");
+    EXPECT_EQ(wrapper.requests.back().first, 20240521ULL * 1000000000ULL) << "the diagram asks for that day";
+
+    // A Saturday: the box is answered by a click on its button, and the calendar stays open.
+    std::vector<std::string> boxes;
+    auto before = platform::setMessageBoxResponder([&](const platform::MessageBoxRequest& box) {
+        boxes.push_back(box.text + "|" + box.caption);
+        HWND ok = ::GetDlgItem(box.box, IDOK);
+        RECT button{};
+        ::GetWindowRect(ok, &button);
+        platform::injectMouseClick(platform::MouseButton::Left, (button.left + button.right) / 2,
+                                   (button.top + button.bottom) / 2);
+        return 0; // the box's own loop takes the click
+    });
+    ClickAt(view.m_hWnd, fieldCentre);
+    ASSERT_TRUE(picker->CalendarShown());
+    ASSERT_TRUE(DayPoint(calendar, 20240518, day));
+    ClickAt(calendar, day);
+    platform::setMessageBoxResponder(before);
+    EXPECT_EQ(boxes, std::vector<std::string>{"非交易日期|涨跌分布"});
+    EXPECT_TRUE(picker->CalendarShown()) << "open for another day after the box";
+    EXPECT_EQ(picker->GetDate(), 20240521);
+    ClickAt(calendar, next);
+    EXPECT_TRUE(picker->CalendarShown()) << "its arrows still work";
+    EXPECT_TRUE(DayPoint(calendar, 20240615, day));
+
+    // A click elsewhere in the page closes it.
+    ClickAt(view.m_hWnd, POINT{200, 300});
+    EXPECT_FALSE(picker->CalendarShown()) << "a click on the chart";
+    EXPECT_EQ(picker->GetDate(), 20240521);
+    view.diagram = nullptr;
 }
 
 TEST(MarketDiagramPictures, EachDiagram)

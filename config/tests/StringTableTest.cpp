@@ -80,7 +80,13 @@ TEST_F(StringTableTest, BuiltinTextsAgreeWithWhatTheirReadersShow)
         {10253, "quote", "双开"},     {10260, "quote", "空换"},     {10303, "quote", "自定义"},
         {10063, "system", "确认"},    {10101, "system", "是否退出程序？"},
         {10138, "system", "当前登录信息已失效，请重新登录！"},     {10107, "system", "手"},
-        {12038, "trade", "没有需要委托的数据！"}};
+        {12038, "trade", "没有需要委托的数据！"},
+        // The trading operations' success texts and notices, with the arguments they are given.
+        {10016, "trade", "直接还款成功，流水号：%s"}, {10017, "trade", "成本价设置成功！"},
+        {10043, "trade", "批量委托的应答证券代码%s与委托行不符"},
+        {12004, "trade", "方案委托成功，方案号：%s"}, {12005, "trade", "方案撤单成功，方案号：%s"},
+        {12006, "trade", "方案暂停成功，方案号：%s"}, {12007, "trade", "方案恢复成功，方案号：%s"},
+        {13001, "trade", "指令[%s]状态：%s"},         {13002, "trade", "指令[%s]产品审核状态：%s"}};
     for (const auto& c : cases)
         EXPECT_EQ(text(table, c.id, c.group), c.text) << c.group << " " << c.id;
 }

@@ -260,6 +260,17 @@ CounterAnswer CounterAccount::capital()
                            money(market), money(cash + frozen + market), tradeUnit}}};
 }
 
+CounterAnswer CounterAccount::shareholderRows() const
+{
+    CounterAnswer answer{{"error_no", "exchange_type", "stock_account", "asset_prop", "main_flag", "client_name",
+                          "trade_unit"},
+                         {}};
+    for (const Shareholder& holder : shareholders)
+        answer.rows.push_back({"0", holder.exchangeType, holder.stockAccount, holder.assetProp, "1", clientName,
+                               tradeUnit});
+    return answer;
+}
+
 CounterAnswer CounterAccount::holdingRows()
 {
     CounterAnswer answer{{"error_no", "stock_code", "stock_name", "current_amount",

@@ -99,10 +99,26 @@ public:
     std::vector<std::string> portfolios = {"P001", "P002", "P003"};
     // Further fund accounts the login answer names (a multi-account login), none by default.
     std::vector<std::string> furtherFundAccounts;
+    // The shareholder accounts the account query (407) lists: per exchange type its stock
+    // account and asset property ("0" ordinary, "7" credit, ...); an ordinary one on each
+    // exchange by default.
+    struct Shareholder {
+        std::string exchangeType;
+        std::string stockAccount;
+        std::string assetProp;
+    };
+    std::vector<Shareholder> shareholders = {{"1", "A100001", "0"}, {"2", "0100001", "0"}};
+    // The instruction orders the direct-order query (28141) lists, by instruction number with
+    // their audit status; none by default.
+    std::vector<std::pair<std::string, std::string>> directOrders;
     // The communication password asked for with entrust safety 2 ("" asks for none).
     std::string commPassword;
     // The subscribe flags of the stock push subscriptions (60000), in the order they came.
     std::vector<std::string> subscribeFlags;
+    // The order numbers clients located (401 with "locate_entrust_no") and the stock codes of
+    // the holdings they asked for one by one (403 with "stock_code"), in arrival order.
+    std::vector<std::string> locatedOrders;
+    std::vector<std::string> holdingCodesAsked;
     // The packed texts of the batch entrusts, in the order they came.
     std::vector<std::string> batchTexts;
     std::vector<std::string> combineTexts; // the securities texts of the combination entrusts
@@ -115,6 +131,7 @@ public:
     CounterAnswer operatorLogin(const Row& fields, bool& accepted);
     CounterAnswer capital();
     CounterAnswer holdingRows();
+    CounterAnswer shareholderRows() const;
     CounterAnswer orderRows();
     CounterAnswer dealRows();
     CounterAnswer entrust(const Row& fields);

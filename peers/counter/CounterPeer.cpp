@@ -232,6 +232,11 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
         answer.text("maxnums", "100");
     } else if (!readFields(request, fields, protocolError,
                                   function == kPushFunction || function == kFuturesPushFunction ? 26 : 19)) {
+    } else if (std::string accepts; function == 6200 && !faults.redirectAccess.empty() &&
+                                     request.unit("accept_redirect", accepts) && accepts == "1") {
+        rows = errorAnswer(301, "请连接其他交易服务器");
+        answer.text("access_redirect", faults.redirectAccess);
+        answer.text("jyjr", faults.redirectTarget);
     } else if (function == 200 || function == 6200 || function == kFuturesLoginFunction) {
         bool accepted = false;
         {
@@ -298,8 +303,38 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
         case kFuturesPushFunction: rows = futuresSubscription(client, fields); break;
         case 1741: rows = m_account->batchWithdraw(fields); break;
         case 405: rows = m_account->capital(); break;
-        case 403: rows = m_account->holdingRows(); break;
-        case 401: rows = locateOrders(m_account->orderRows(), fields); break;
+        case 407: rows = m_account->shareholderRows(); break; // the shareholder accounts
+        case 7761: { // the price steps of Hong Kong shares, by price band
+            struct Band {
+                const char* begin;
+                const char* end;
+                const char* step;
+            };
+            static const Band kBands[] = {
+                {"0.010", "0.250", "0.001"},      {"0.250", "0.500", "0.005"},     {"0.500", "10.000", "0.010"},
+                {"10.000", "20.000", "0.020"},    {"20.000", "100.000", "0.050"},  {"100.000", "200.000", "0.100"},
+                {"200.000", "500.000", "0.200"},  {"500.000", "1000.000", "0.500"}, {"1000.000", "2000.000", "1.000"},
+                {"2000.000", "5000.000", "2.000"}, {"5000.000", "9995.000", "5.000"}};
+            rows = CounterAnswer{{"error_no", "begin_price", "end_price", "step_price", "spread_type"}, {}};
+            for (const Band& band : kBands)
+                rows.rows.push_back({"0", band.begin, band.end, band.step, "01"});
+            break;
+        }
+        case 28141: // the instruction orders
+            rows = CounterAnswer{{"error_no", "direct_no", "audit_status", "trade_unit"}, {}};
+            for (const auto& [direct, audit] : m_account->directOrders)
+                rows.rows.push_back({"0", direct, audit, m_account->tradeUnit});
+            break;
+        case 403:
+            if (std::string code = fieldOf(fields, "stock_code"); !code.empty())
+                m_account->holdingCodesAsked.push_back(code);
+            rows = m_account->holdingRows();
+            break;
+        case 401:
+            if (std::string number = fieldOf(fields, "locate_entrust_no"); !number.empty())
+                m_account->locatedOrders.push_back(number);
+            rows = locateOrders(m_account->orderRows(), fields);
+            break;
         case 402:
         case 411: rows = m_account->dealRows(); break;
         case 452:

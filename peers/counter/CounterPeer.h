@@ -50,6 +50,10 @@ struct CounterFaults {
     std::string dropAtPosition{};
     // A page asked from this paging position comes back with half the rows it may hold.
     std::string shortAtPosition{};
+    // An operator login (6200) that accepts a redirection is refused with error 301 and sent
+    // elsewhere: the answer's "access_redirect" is this ("" never) and "jyjr" the target.
+    std::string redirectAccess{};
+    std::string redirectTarget{};
 };
 
 class CounterPeer {

@@ -179,6 +179,8 @@ public:
             info->uHit = hitTest(info->pt, info->st);
             return info->uHit;
         }
+        // A quick second press (a double click) on an arrow steps once more, as a press does.
+        case WM_LBUTTONDBLCLK:
         case WM_LBUTTONDOWN: {
             SYSTEMTIME hit;
             UINT where = hitTest(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, hit);

@@ -248,6 +248,8 @@ public:
         return text.empty() ? 1 : std::atoi(text.c_str());
     }
     std::string GetTradeNo() const { return textOf("trade_no"); }
+    // A push row names its account by the trading code it carries.
+    std::string GetFundAccount() override { return GetTradeNo(); }
     std::string GetEntrustState() const { return either("entrust_state", "entrust_status"); }
     std::string GetCode() const { return either("stock_code", "futu_code"); }
     int GetBsDirect() const

@@ -2,13 +2,17 @@
 
 #include "business/RequestFactory.h"
 #include "engine/DataList.h"
+#include "engine/OrderdeskObj.h"
 #include "engine/ServiceLookup.h"
 #include "trading/OrderdeskIds.h"
 #include "engine/TradeLog.h"
 #include "engine/Trading.h"
 #include "platform/mmsystem.h"
 #include "trading/IAccount.h"
+#include "trading/IFuturesRequests.h"
+#include "trading/IStockRequests.h"
 #include "trading/ITradeConfigObj.h"
+#include "trading/ITradeDataCore.h"
 
 #include <cstdio>
 #include <map>
@@ -20,6 +24,9 @@ namespace {
 constexpr int kSyncTimeoutSeconds = 30;
 constexpr int kLoginRedirectType = 10003;
 constexpr int kBatchEntrustType = 20603;
+// The order types whose asynchronous answers also reach a push logic.
+constexpr int kFuturesOrderType = 40000;
+constexpr int kAutoPushOrderType = 20601;
 
 std::recursive_mutex& registryLock()
 {
@@ -217,6 +224,18 @@ int CBusinessLogic::DoRequest(IBaseParam* request, int type, int queryFlag, ITra
     return result;
 }
 
+int CBusinessLogic::DoRequestThen(IBaseParam* request, int type, int queryFlag,
+                                  const std::function<void()>& answered)
+{
+    if (!request)
+        return 0;
+    const bool synchronous = request->IsSynchronous();
+    int result = DoRequest(request, type, queryFlag, nullptr);
+    if (result && synchronous && answered)
+        answered();
+    return result;
+}
+
 void CBusinessLogic::OnAsyncAnswer(ITrading* connection, int)
 {
     if (!connection)
@@ -257,10 +276,41 @@ void CBusinessLogic::AfterAnswer(ITrading* connection, IBaseParam* request)
 {
     if (!connection || !request)
         return;
-    // The futures and stock auto-push answer handling of the derived logics come with them.
+    if (request->GetResult() != 0)
+        handOffOrderAnswer(connection->GetReqType(), request);
     if (connection->Fire(kAnswerNotifyKey, reinterpret_cast<LPARAM>(request)) == 0)
         request->DestroySelf(1);
     connection->SetRequest(nullptr);
+}
+
+void CBusinessLogic::handOffOrderAnswer(int type, IBaseParam* request)
+{
+    // An answered futures order (40000) goes to the futures logic's order answer handling, an
+    // answered order of an auto-push stock account (20601) to its auto-push logic, as a
+    // synchronous order's answer does: a copy naming this logic reaches it through the hand-off
+    // window on the UI thread, where the push lists are kept (a logic of another kind, or one
+    // without a push logic, leaves the copy). The request itself stays its receiver's.
+    COrderdeskObj* service = COrderdeskObj::instance();
+    if (!service)
+        return;
+    IBaseParam* copy = nullptr;
+    WPARAM kind = 0;
+    if (type == kFuturesOrderType) {
+        if (auto* order = dynamic_cast<IReqFuturesEntrust*>(request)) {
+            copy = order->Clone();
+            kind = 2;
+        }
+    } else if (type == kAutoPushOrderType) {
+        if (auto* order = dynamic_cast<IReqStockEntrust*>(request)) {
+            copy = order->Clone();
+            kind = 1;
+        }
+    }
+    if (!copy)
+        return;
+    copy->SetValue("biz_handle", std::to_string(bizHandle()).c_str());
+    if (!service->postEntrustAnswer(kind, copy))
+        copy->DestroySelf(1);
 }
 
 int CBusinessLogic::autoPush()
@@ -330,8 +380,11 @@ int CBusinessLogic::QueryStockAccount(ICommQuery* request)
         request->SetAnswerList(m_stockAccountList);
         return 1;
     }
+    // An asynchronous request belongs to its answer once sent (its receiver may have destroyed
+    // it already): only a synchronous answer is looked at here.
+    const bool synchronous = request->IsSynchronous();
     int result = query(request, request->GetReqType());
-    if (result && request->GetAnswerList()) {
+    if (result && synchronous && request->GetAnswerList()) {
         if (auto* list = dynamic_cast<IStockAccountList*>(request->GetAnswerList())) {
             if (m_stockAccountList)
                 m_stockAccountList->Release();
@@ -351,9 +404,12 @@ int CBusinessLogic::QueryBank(IReqQueryBank* request)
         request->SetAnswerList(m_bankList);
         return 1;
     }
+    const bool synchronous = request->IsSynchronous();
     int result = query(request, 10100);
     if (!result)
         return 0;
+    if (!synchronous)
+        return result; // the answer goes to the request's receiver; nothing to keep yet
     auto* list = dynamic_cast<IBankList*>(request->GetAnswerList());
     if (!list)
         return 0;
@@ -387,7 +443,10 @@ int CBusinessLogic::QueryUserInfo(IReqQueryUserInfo* request)
         m_userInfoList->Release();
         m_userInfoList = nullptr;
     }
+    const bool synchronous = request->IsSynchronous();
     int result = query(request, 10201);
+    if (!synchronous)
+        return result; // the answer goes to the request's receiver; nothing to keep yet
     auto* list = dynamic_cast<IUserInfoList*>(request->GetAnswerList());
     if (!list)
         return 0;
@@ -421,11 +480,14 @@ int CBusinessLogic::StartOneShotTimer()
     AddRef();
     UINT id = timeSetEvent(1000, 100, &CBusinessLogic::oneShotTick, reinterpret_cast<DWORD_PTR>(this),
                            TIME_ONESHOT);
-    if (!id) {
+    if (id)
+        m_timer.store(id);
+    else
         Release();
-        return 1;
-    }
-    m_timer.store(id);
+    // An account with the optional data kind has its asset accounts refreshed as well.
+    if (m_account && m_account->GetRoleType())
+        if (ITradeDataCore* core = m_account->GetTradeDataCore())
+            core->Refresh(kDataStockAccount, 1);
     return 1;
 }
 

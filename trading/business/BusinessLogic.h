@@ -84,6 +84,10 @@ public:
 
 protected:
     IAccount* account() const { return m_account; }
+    // Runs the request as DoRequest does; `answered` follows a success only while the request is
+    // still the caller's, that is a synchronous one: an asynchronous request belongs to its
+    // answer once sent (its receiver may have destroyed it already), so nothing reads it after.
+    int DoRequestThen(IBaseParam* request, int type, int queryFlag, const std::function<void()>& answered);
     // Non-zero when the account's counter pushes its order events (its settings say so). A
     // logic made before the login named the fund account reads the settings once they exist.
     int autoPush();
@@ -106,6 +110,7 @@ protected:
                           const std::function<int(IBaseParam*)>& place);
 
 private:
+    void handOffOrderAnswer(int type, IBaseParam* request);
     static void CALLBACK oneShotTick(UINT timer, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR);
     int query(ICommQuery* request, int type);
     int operation(IBaseParam* request, int type);

@@ -65,7 +65,7 @@ int CFundBusinessLogic::QueryFundStockAccount(ICommQuery* query)
 }
 int CFundBusinessLogic::QueryFundCompany(ICommQuery* query) { return cachedQuery(query, 30104, m_companies); }
 
-int CFundBusinessLogic::fundOrder(IBaseParam* request, int type)
+int CFundBusinessLogic::fundOrder(IBaseParam* request, int type, const std::function<void()>& answered)
 {
     if (!request)
         return 0;
@@ -88,39 +88,28 @@ int CFundBusinessLogic::fundOrder(IBaseParam* request, int type)
     request->SetValue("trans_account", row ? row->GetTransAccount().c_str() : "");
     if (accounts)
         accounts->Release();
-    return send(request, type);
+    return send(request, type, answered);
 }
 
 int CFundBusinessLogic::fundOrderNumbered(IBaseParam* request, int type, int textNumber)
 {
-    int result = fundOrder(request, type);
-    if (result)
-        request->SetMessageText(formatted(textNumber, request->GetSerialNo()).c_str());
-    return result;
+    return fundOrder(request, type,
+                     [&] { request->SetMessageText(formatted(textNumber, request->GetSerialNo()).c_str()); });
 }
 
 int CFundBusinessLogic::Subscribe(IBaseParam* request)
 {
-    int result = fundOrder(request, 30000);
-    if (result)
-        request->SetMessageText(tradeTextOf(10025).c_str());
-    return result;
+    return fundOrder(request, 30000, [&] { request->SetMessageText(tradeTextOf(10025).c_str()); });
 }
 
 int CFundBusinessLogic::Purchase(IBaseParam* request)
 {
-    int result = fundOrder(request, 30001);
-    if (result)
-        request->SetMessageText(tradeTextOf(10026).c_str());
-    return result;
+    return fundOrder(request, 30001, [&] { request->SetMessageText(tradeTextOf(10026).c_str()); });
 }
 
 int CFundBusinessLogic::Redeem(IBaseParam* request)
 {
-    int result = fundOrder(request, 30002);
-    if (result)
-        request->SetMessageText(tradeTextOf(10027).c_str());
-    return result;
+    return fundOrder(request, 30002, [&] { request->SetMessageText(tradeTextOf(10027).c_str()); });
 }
 
 int CFundBusinessLogic::FundEntrust30005(IBaseParam* request) { return fundOrderNumbered(request, 30005, 10028); }
@@ -131,10 +120,7 @@ int CFundBusinessLogic::FundEntrust30202(IBaseParam* request) { return fundOrder
 
 int CFundBusinessLogic::FundSetting30006(IBaseParam* request)
 {
-    int result = send(request, 30006);
-    if (result)
-        request->SetMessageText(systemTextOf(10123).c_str());
-    return result;
+    return send(request, 30006, [&] { request->SetMessageText(systemTextOf(10123).c_str()); });
 }
 
 } // namespace trading

@@ -34,11 +34,15 @@ public:
     int FundRequest30203(IBaseParam* request) override { return send(request, 30203); }
 
 private:
-    int send(IBaseParam* request, int type) { return request ? DoRequest(request, type, 0, nullptr) : 0; }
+    // `answered` follows a synchronous success only (an asynchronous request is its receiver's).
+    int send(IBaseParam* request, int type, const std::function<void()>& answered = {})
+    {
+        return DoRequestThen(request, type, 0, answered);
+    }
     // A cache served to a synchronous query without an answer list, else asked again.
     template <class List> int cachedQuery(ICommQuery* query, int type, List*& cache);
     // The order filled with the investor's accounts at its company, then sent.
-    int fundOrder(IBaseParam* request, int type);
+    int fundOrder(IBaseParam* request, int type, const std::function<void()>& answered = {});
     // A fund order whose success text is the trade text of that number with the serial number.
     int fundOrderNumbered(IBaseParam* request, int type, int textNumber);
 

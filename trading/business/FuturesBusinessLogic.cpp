@@ -64,13 +64,15 @@ int CFuturesBusinessLogic::QueryContractInfo(ICommQuery* query)
             m_contracts->AddRef();
             query->SetAnswerList(m_contracts);
         }
-    } else if (DoRequest(query, kContractType, 1, nullptr)) {
-        if (auto* list = dynamic_cast<IFuturesContractInfoList*>(query->GetAnswerList())) {
-            list->AddRef();
-            if (m_contracts)
-                m_contracts->Release();
-            m_contracts = list;
-        }
+    } else {
+        DoRequestThen(query, kContractType, 1, [&] {
+            if (auto* list = dynamic_cast<IFuturesContractInfoList*>(query->GetAnswerList())) {
+                list->AddRef();
+                if (m_contracts)
+                    m_contracts->Release();
+                m_contracts = list;
+            }
+        });
     }
     if (m_contracts && settings)
         m_contracts->SetCodeMatchType(std::atoi(settings->GetValue("CodeMatchType")));
@@ -170,8 +172,10 @@ int CFuturesBusinessLogic::SendEntrust(IBaseParam* request)
 {
     if (!request)
         return 0;
+    // An asynchronous request is its receiver's once sent: it is not looked at afterwards.
+    const bool synchronous = request->IsSynchronous();
     int result = DoRequest(request, kOrderType, 0, nullptr);
-    if (result && request->IsSynchronous() && !request->GetEntrustNo().empty()) {
+    if (result && synchronous && !request->GetEntrustNo().empty()) {
         request->SetMessageText(formatted("委托成功，委托编号：%s", request->GetEntrustNo()).c_str());
         // The auto-push logic locates the new order on the UI thread: a copy goes to the
         // hand-off window (1027, kind 2), naming this logic by its handle.
@@ -190,8 +194,9 @@ int CFuturesBusinessLogic::SendWithdraw(IBaseParam* request)
 {
     if (!request)
         return 0;
+    const bool synchronous = request->IsSynchronous();
     int result = DoRequest(request, kWithdrawType, 0, nullptr);
-    if (result)
+    if (result && synchronous)
         request->SetMessageText(formatted("撤单成功，委托编号：%s", request->GetValue("entrust_no")).c_str());
     return result;
 }
@@ -242,17 +247,17 @@ int CFuturesBusinessLogic::queryIntoCore(ICommQuery* query, int type)
 {
     if (!query)
         return 0;
-    int result = DoRequest(query, type, 1, nullptr);
-    ITradeDataCore* core = account() ? account()->GetTradeDataCore() : nullptr;
-    IDataList* list = result && query->IsSynchronous() ? query->GetAnswerList() : nullptr;
-    if (core && list) {
-        list->AddRef(); // the core's reference
-        if (type == kHoldType)
-            core->SetFuturesHoldList(list);
-        else
-            core->SetFuturesEntrustList(list);
-    }
-    return result;
+    return DoRequestThen(query, type, 1, [&] {
+        ITradeDataCore* core = account() ? account()->GetTradeDataCore() : nullptr;
+        IDataList* list = query->GetAnswerList();
+        if (core && list) {
+            list->AddRef(); // the core's reference
+            if (type == kHoldType)
+                core->SetFuturesHoldList(list);
+            else
+                core->SetFuturesEntrustList(list);
+        }
+    });
 }
 
 int CFuturesBusinessLogic::QueryHold(ICommQuery* query)

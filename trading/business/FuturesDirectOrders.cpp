@@ -82,10 +82,10 @@ int CFuturesBusinessLogic::sendDirect(IBaseParam* request, int type, int text)
 {
     if (!request)
         return 0;
-    int result = DoRequest(request, type, 0, nullptr);
-    if (result && request->IsSynchronous() && !request->GetValue("direct_no").empty())
-        request->SetMessageText(formatted(tradeTextOf(text), request->GetValue("direct_no")).c_str());
-    return result;
+    return DoRequestThen(request, type, 0, [&] {
+        if (!request->GetValue("direct_no").empty())
+            request->SetMessageText(formatted(tradeTextOf(text), request->GetValue("direct_no")).c_str());
+    });
 }
 
 int CFuturesBusinessLogic::SubmitInvestAdvice(const char* code, int side, int direction, double price,
@@ -117,10 +117,7 @@ int CFuturesBusinessLogic::SendPreWithdrawal(IBaseParam* request)
 {
     if (!request)
         return 0;
-    int result = DoRequest(request, kPreWithdrawalType, 0, nullptr);
-    if (result)
-        request->SetMessageText("预约取款成功");
-    return result;
+    return DoRequestThen(request, kPreWithdrawalType, 0, [&] { request->SetMessageText("预约取款成功"); });
 }
 
 IFuturesContractInfoItem* CFuturesBusinessLogic::findContractByUnit(const char* code, const char* tradeUnit)

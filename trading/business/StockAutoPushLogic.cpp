@@ -2,6 +2,7 @@
 
 #include "business/StockAnswers.h"
 #include "business/StockBusinessLogic.h"
+#include "engine/OrderdeskObj.h"
 #include "engine/QuoteAnswers.h"
 #include "engine/TextRules.h"
 #include "engine/Trading.h"
@@ -9,9 +10,11 @@
 #include "engine/TradeTexts.h"
 #include "platform/mmsystem.h"
 #include "trading/IAccount.h"
+#include "trading/IInfoCenter.h"
 #include "trading/IStockRequests.h"
 #include "trading/ITradeConfigObj.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -183,7 +186,50 @@ int CStockAutoPushLogic::Start()
         m_subscribing = false;
     if (m_core)
         m_core->AddCallBack(this);
+    askInitialData();
     return sent;
+}
+
+void CStockAutoPushLogic::askInitialData()
+{
+    // The lists the account's settings name ("StockPushInitDatas": request types separated by
+    // commas or bars) are asked for at the start: those the trade data core keeps are
+    // refreshed, any other type is asked of the counter, its answer coming to this logic.
+    IAccountConfig* settings = m_account ? m_account->GetAccountConfig() : nullptr;
+    const char* wanted = settings ? settings->GetValue("StockPushInitDatas") : nullptr;
+    std::string types = wanted ? wanted : "";
+    std::replace(types.begin(), types.end(), '|', ',');
+    size_t from = 0;
+    while (from <= types.size()) {
+        size_t to = types.find(',', from);
+        std::string entry = trimmed(types.substr(from, to == std::string::npos ? std::string::npos : to - from));
+        from = to == std::string::npos ? types.size() + 1 : to + 1;
+        char* end = nullptr;
+        long type = std::strtol(entry.c_str(), &end, 10);
+        if (entry.empty() || !end || *end != '\0' || type <= 0) {
+            if (!entry.empty())
+                MXLOG_INFO(tradeLogger(), "StockPushInitDatas: \"%s\" is no request type", entry.c_str());
+            continue;
+        }
+        unsigned kind = type == 20100 ? kDataFund
+                        : type == 20103 ? kDataStockHold
+                        : type == 20105 ? kDataStockEntrust
+                        : type == 20107 ? kDataStockDeal
+                        : type == 60060 ? kDataDirectOrder
+                                        : 0;
+        if (kind) {
+            if (m_core)
+                m_core->Refresh(kind, 0);
+            continue;
+        }
+        auto* query = m_logic ? dynamic_cast<ICommQuery*>(m_logic->CreateReqByType(static_cast<int>(type))) : nullptr;
+        if (!query)
+            continue;
+        sendQuery(query);
+    }
+    // An account with the optional data kind keeps its instruction orders current as well.
+    if (m_account && m_account->GetRoleType() && m_core)
+        m_core->Refresh(kDataDirectOrder, 0);
 }
 
 int CStockAutoPushLogic::Stop()
@@ -463,22 +509,15 @@ void CStockAutoPushLogic::locateEntrust(const std::string& entrustNo, const std:
     if (!request)
         return;
     request->SetText3(key.c_str());
-    request->SetNotifyObject(this);
     request->SetReqType(kEntrustQueryType);
     request->SetEntrustNo(entrustNo.c_str());
     request->SetValue("locate_entrust_no", entrustNo.c_str());
     request->SetValue("trade_unit", account.c_str());
     request->SetExchangeType(exchangeType.c_str());
-    {
-        std::lock_guard<std::recursive_mutex> guard(m_lock);
-        m_inFlight.insert(request);
-    }
-    if (m_logic->SendQuery(request))
+    if (sendQuery(request))
         return;
     std::lock_guard<std::recursive_mutex> guard(m_lock);
-    m_inFlight.erase(request);
     m_pendingLocates.erase(key);
-    request->DestroySelf(1);
 }
 
 void CStockAutoPushLogic::OnEntrustAnswer(IReqStockEntrust* order)
@@ -498,20 +537,29 @@ void CStockAutoPushLogic::OnEntrustAnswer(IReqStockEntrust* order)
     if (!holding)
         return;
     holding->SetReqType(kHoldQueryType);
-    holding->SetNotifyObject(this);
     holding->SetValue("stock_code", order->GetValue("stock_code").c_str());
     holding->SetValue("exchange_type", exchange.c_str());
     holding->SetValue("stock_account", account.c_str());
     holding->SetValue("trade_unit", account.c_str());
+    sendQuery(holding);
+}
+
+bool CStockAutoPushLogic::sendQuery(ICommQuery* query)
+{
+    // The answer comes to this logic, which destroys the request then; one not sent goes now.
+    query->SetNotifyObject(this);
     {
         std::lock_guard<std::recursive_mutex> guard(m_lock);
-        m_inFlight.insert(holding);
+        m_inFlight.insert(query);
     }
-    if (!m_logic->SendQuery(holding)) {
+    if (m_logic->SendQuery(query))
+        return true;
+    {
         std::lock_guard<std::recursive_mutex> guard(m_lock);
-        m_inFlight.erase(holding);
-        holding->DestroySelf(1);
+        m_inFlight.erase(query);
     }
+    query->DestroySelf(1);
+    return false;
 }
 
 void CStockAutoPushLogic::addDeal(IDataItem* row)
@@ -567,15 +615,30 @@ void CStockAutoPushLogic::directOrderNotice(IDataItem* row)
             status = trimmed(row->GetValue("audit_status"));
         if (status.empty())
             return;
-        if (m_core)
+        if (m_core) {
             m_core->Refresh(kDataDirectOrder, 0);
+            // An instruction the list already shows in that audit status is no news.
+            if (IStockEntrustList* directs = m_core->GetDirectOrderList()) {
+                bool listed = false;
+                directs->Lock();
+                for (int index = 0; index < directs->GetCount() && !listed; ++index)
+                    if (IDataItem* known = directs->GetAt(index))
+                        listed = equalsIgnoreCase(known->GetValue("direct_no"), direct.c_str()) &&
+                                 equalsIgnoreCase(known->GetValue("audit_status"), status.c_str());
+                directs->Unlock();
+                if (listed)
+                    return;
+            }
+        }
         std::snprintf(line, sizeof line, tradeTextOf(13001).c_str(), direct.c_str(),
                       textOf(m_auditTexts, status).c_str());
         message = line;
     }
-    // The information centre comes with the trading programmes; until then the notice is logged.
     MXLOG_INFO(tradeLogger(), "direct order notice (%s): %s", row->GetValue("trade_unit").c_str(),
                message.c_str());
+    if (COrderdeskObj* service = COrderdeskObj::instance())
+        if (IInfoCenter* centre = service->GetInfoCenter())
+            centre->AddInfoFor(2, 2, message.c_str(), row->GetValue("trade_unit").c_str(), 1);
 }
 
 void CStockAutoPushLogic::auditFlag(IDataItem* row)

@@ -71,6 +71,9 @@ public:
     size_t pendingLocates();
 
 private:
+    void askInitialData();
+    // Sends a query whose answer comes to this logic; false (the query destroyed) when not sent.
+    bool sendQuery(ICommQuery* query);
     void takePush(const uint8_t* bytes, int length);
     void addAutoPush(IDataItem* row);
     using OrderIndex = std::unordered_map<std::string, IStockEntrustItem*>;

@@ -205,7 +205,9 @@ int CStockBusinessLogic::BatchWithDraw(ICommQuery* request)
         return 0;
     if (auto* batch = dynamic_cast<IReqStockBatchWithDraw*>(request)) {
         IStockBatchWithDrawList* rows = batch->GetList();
-        for (int index = 0; rows && index < rows->GetCount(); ++index) {
+        if (!rows || rows->GetCount() == 0)
+            return 0; // nothing to withdraw: nothing is sent, whatever text was put there
+        for (int index = 0; index < rows->GetCount(); ++index) {
             IDataItem* row = rows->GetAt(index);
             std::string piece = row ? row->GetValue("_inner_batch_info_") : std::string();
             size_t commas = std::count(piece.begin(), piece.end(), ',');

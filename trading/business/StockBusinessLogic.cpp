@@ -92,36 +92,30 @@ int CStockBusinessLogic::run(IBaseParam* request, int type, int queryFlag)
     return request ? DoRequest(request, type, queryFlag, nullptr) : 0;
 }
 
+// The success texts and the kept lists below are read from the request after it is sent: only
+// from a synchronous one (DoRequestThen), an asynchronous request being its receiver's by then.
+
 int CStockBusinessLogic::entrustWithText(IBaseParam* request, int type)
 {
-    int result = run(request, type, 0);
-    if (result && !request->GetEntrustNo().empty())
-        request->SetMessageText(formatted(10015, request->GetEntrustNo()).c_str());
-    return result;
-}
-
-int CStockBusinessLogic::syncEntrustWithText(IBaseParam* request, int type)
-{
-    int result = run(request, type, 0);
-    if (result && request->IsSynchronous() && !request->GetEntrustNo().empty())
-        request->SetMessageText(formatted(10015, request->GetEntrustNo()).c_str());
-    return result;
+    return DoRequestThen(request, type, 0, [&] {
+        if (!request->GetEntrustNo().empty())
+            request->SetMessageText(formatted(10015, request->GetEntrustNo()).c_str());
+    });
 }
 
 int CStockBusinessLogic::numbered(IBaseParam* request, int type, const char* key, int text)
 {
-    int result = run(request, type, 0);
-    if (result && request->IsSynchronous() && !request->GetValue(key).empty())
-        request->SetMessageText(formatted(text, request->GetValue(key)).c_str());
-    return result;
+    return DoRequestThen(request, type, 0, [&] {
+        if (!request->GetValue(key).empty())
+            request->SetMessageText(formatted(text, request->GetValue(key)).c_str());
+    });
 }
 
 int CStockBusinessLogic::returnAmount(ICommQuery* request, int type)
 {
-    int result = run(request, type, 1);
-    if (result)
+    return DoRequestThen(request, type, 1, [&] {
         request->SetMessageText(formatted(10015, request->GetValue("enable_return_amount")).c_str());
-    return result;
+    });
 }
 
 int CStockBusinessLogic::StartOneShotTimer()
@@ -135,15 +129,9 @@ int CStockBusinessLogic::StartOneShotTimer()
     }
     IStockAccountList* accounts = GetStockAccountList();
     keepAssetClasses(accounts, [](int kind) { return kind == 0 || kind == 1; });
-    if (IAccount* bound = account()) {
-        if (ITradeDataCore* core = bound->GetTradeDataCore()) {
+    if (IAccount* bound = account())
+        if (ITradeDataCore* core = bound->GetTradeDataCore())
             core->SetStockAccountList(accounts);
-            CBusinessLogic::StartOneShotTimer();
-            if (bound->GetRoleType())
-                core->Refresh(kDataStockAccount, 1);
-            return 1;
-        }
-    }
     return CBusinessLogic::StartOneShotTimer();
 }
 
@@ -182,9 +170,11 @@ int CStockBusinessLogic::Entrust(IReqStockEntrust* request)
     if (!request)
         return 0;
     int result = 0;
+    // An asynchronous request is its receiver's once sent: it is not looked at afterwards.
+    const bool synchronous = request->IsSynchronous();
     if (autoPush()) {
         result = run(request, kAutoPushEntrustType, 0);
-        if (result && request->IsSynchronous() && COrderdeskObj::instance()) {
+        if (result && synchronous && COrderdeskObj::instance()) {
             IReqStockEntrust* clone = request->Clone();
             if (clone) {
                 clone->SetValue("biz_handle", std::to_string(bizHandle()).c_str());
@@ -195,7 +185,7 @@ int CStockBusinessLogic::Entrust(IReqStockEntrust* request)
     } else {
         result = run(request, kEntrustType, 0);
     }
-    if (result && request->IsSynchronous() && !request->GetEntrustNo().empty())
+    if (result && synchronous && !request->GetEntrustNo().empty())
         request->SetMessageText(formatted(10015, request->GetEntrustNo()).c_str());
     return result;
 }
@@ -240,18 +230,13 @@ int CStockBusinessLogic::WithDrawAndEntrust(IWithdrawAndEntrust* item)
 
 int CStockBusinessLogic::SetCostPrice(IReqSetStockCostPrice* request)
 {
-    int result = run(request, 20002, 0);
-    if (result)
-        request->SetMessageText(tradeTextOf(10017).c_str());
-    return result;
+    return DoRequestThen(request, 20002, 0, [&] { request->SetMessageText(tradeTextOf(10017).c_str()); });
 }
 
 int CStockBusinessLogic::StockZJHK(IReqStockZJHK* request)
 {
-    int result = run(request, 20401, 0);
-    if (result)
-        request->SetMessageText(formatted(10016, request->GetSerialNo()).c_str());
-    return result;
+    return DoRequestThen(request, 20401, 0,
+                         [&] { request->SetMessageText(formatted(10016, request->GetSerialNo()).c_str()); });
 }
 
 int CStockBusinessLogic::EntrustOwnType(IBaseParam* request)
@@ -259,7 +244,7 @@ int CStockBusinessLogic::EntrustOwnType(IBaseParam* request)
     auto* own = dynamic_cast<IReqParam*>(request);
     if (!own)
         return 0;
-    return syncEntrustWithText(request, own->GetReqType());
+    return entrustWithText(request, own->GetReqType());
 }
 
 int CStockBusinessLogic::Direct60068(IBaseParam* request)
@@ -267,10 +252,8 @@ int CStockBusinessLogic::Direct60068(IBaseParam* request)
     if (!request)
         return 0;
     request->SetValue("direct_type", "0");
-    int result = run(request, 60068, 0);
-    if (result && request->IsSynchronous())
-        request->SetMessageText(formatted(12009, request->GetValue("direct_no")).c_str());
-    return result;
+    return DoRequestThen(request, 60068, 0,
+                         [&] { request->SetMessageText(formatted(12009, request->GetValue("direct_no")).c_str()); });
 }
 
 int CStockBusinessLogic::QueryStockFundInfo(ICommQuery* query)
@@ -282,15 +265,14 @@ int CStockBusinessLogic::QueryStockFundInfo(ICommQuery* query)
         query->SetAnswerList(m_fundInfoList);
         return 1;
     }
-    int result = run(query, 30304, 1);
-    if (result)
+    return DoRequestThen(query, 30304, 1, [&] {
         if (auto* list = dynamic_cast<IStockFundInfoList*>(query->GetAnswerList())) {
             list->AddRef();
             if (m_fundInfoList)
                 m_fundInfoList->Release();
             m_fundInfoList = list;
         }
-    return result;
+    });
 }
 
 int CStockBusinessLogic::QueryHKPriceStep(ICommQuery* query)
@@ -306,9 +288,12 @@ int CStockBusinessLogic::QueryHKPriceStep(ICommQuery* query)
         m_priceStepList->Release();
         m_priceStepList = nullptr;
     }
+    const bool synchronous = query->IsSynchronous();
     int result = run(query, 70000, 1);
     if (!result)
         return 0;
+    if (!synchronous)
+        return result; // the answer is the receiver's; nothing to keep yet
     auto* list = dynamic_cast<IHKPriceStepList*>(query->GetAnswerList());
     if (!list)
         return 0;
@@ -326,8 +311,7 @@ int CStockBusinessLogic::QueryAssetStockAccount(ICommQuery* query)
         query->SetAnswerList(m_assetAccountList);
         return 1;
     }
-    int result = run(query, kStockAccountType, 1);
-    if (result)
+    return DoRequestThen(query, kStockAccountType, 1, [&] {
         if (auto* list = dynamic_cast<IStockAccountList*>(query->GetAnswerList())) {
             keepAssetClasses(list, [](int kind) { return kind == 2; });
             list->AddRef();
@@ -338,22 +322,21 @@ int CStockBusinessLogic::QueryAssetStockAccount(ICommQuery* query)
                 if (ITradeDataCore* core = bound->GetTradeDataCore())
                     core->SetStockAccountList(list);
         }
-    return result;
+    });
 }
 
 int CStockBusinessLogic::QueryCombineInfo(ICommQuery* query)
 {
     if (!query)
         return 0;
-    int result = run(query, 20616, 1);
-    if (result)
+    return DoRequestThen(query, 20616, 1, [&] {
         if (auto* list = dynamic_cast<ICombineInfoList*>(query->GetAnswerList())) {
             list->AddRef();
             if (m_combineInfoList)
                 m_combineInfoList->Release();
             m_combineInfoList = list;
         }
-    return result;
+    });
 }
 
 int CStockBusinessLogic::CombineEntrust(ICommQuery* request, int* batchNo)
@@ -366,8 +349,10 @@ int CStockBusinessLogic::CombineEntrust(ICommQuery* request, int* batchNo)
         return 0;
     if (combine->GetSeperate() && combine->GetChangeNotify())
         return 2;
+    const bool synchronous = request->IsSynchronous();
     int result = fundsMoved(run(request, 20606, 1));
-    if (IDataList* rows = request->GetAnswerList())
+    IDataList* rows = synchronous ? request->GetAnswerList() : nullptr; // else the receiver's
+    if (rows)
         for (int index = 0; index < rows->GetCount(); ++index) {
             IDataItem* row = rows->GetAt(index);
             if (!row)

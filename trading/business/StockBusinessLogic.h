@@ -66,8 +66,8 @@ public:
     int QueryHKPriceStep(ICommQuery* query) override;
     int WithDrawType20514(IBaseParam* request) override { return run(request, 20514, 0); }
     int EntrustType20515(IBaseParam* request) override { return run(request, 20515, 0); }
-    int EntrustType20700(IBaseParam* request) override { return syncEntrustWithText(request, 20700); }
-    int EntrustType20701(IBaseParam* request) override { return syncEntrustWithText(request, 20701); }
+    int EntrustType20700(IBaseParam* request) override { return entrustWithText(request, 20700); }
+    int EntrustType20701(IBaseParam* request) override { return entrustWithText(request, 20701); }
     int WithDrawType20702(IBaseParam* request) override { return run(request, 20702, 0); }
     int EntrustOwnType(IBaseParam* request) override;
     int WithDrawType20801(IBaseParam* request) override { return run(request, 20801, 0); }
@@ -139,7 +139,6 @@ private:
     // again, as the counter froze or released money for them; answers the result.
     int fundsMoved(int result);
     int entrustWithText(IBaseParam* request, int type);
-    int syncEntrustWithText(IBaseParam* request, int type);
     int numbered(IBaseParam* request, int type, const char* key, int text);
     int returnAmount(ICommQuery* request, int type);
     // The current and enabled amounts of the holding of that code, market and trade unit, read

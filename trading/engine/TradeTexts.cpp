@@ -17,7 +17,7 @@ const std::map<int, const char*>& tradeDefaults()
 {
     static const std::map<int, const char*> texts = {
         {10015, "委托成功，委托编号：%s"},
-        {10016, "转账成功，流水号：%s"},
+        {10016, "直接还款成功，流水号：%s"},
         {10017, "成本价设置成功！"},
         {10018, "登录失败！"},
         {10019, "此账号已经登录！"},
@@ -40,6 +40,8 @@ const std::map<int, const char*>& tradeDefaults()
         {12039, "篮子委托完成：共%d笔，成功%d笔%s"},
         {12040, "，失败%d笔"},
         {12120, "%s撤单已发送"},
+        {13001, "指令[%s]状态：%s"},
+        {13002, "指令[%s]产品审核状态：%s"},
         {12121, "%s撤单失败"},
     };
     return texts;

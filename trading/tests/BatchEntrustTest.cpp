@@ -274,6 +274,12 @@ TEST_F(BatchEntrustTest, BatchWithdrawals)
     EXPECT_FALSE(refused->GetMessageText().empty());
     EXPECT_EQ(counter.requestCount(1741), before);
     refused->DestroySelf(1);
+
+    auto* empty = dynamic_cast<IReqStockBatchWithDraw*>(stock->CreateReqByType(20604));
+    empty->SetValue("commbatchentrustinfo", "1,A001,1001;");
+    EXPECT_EQ(stock->BatchWithDraw(empty), 0) << "no rows: nothing to withdraw";
+    EXPECT_EQ(counter.requestCount(1741), before);
+    empty->DestroySelf(1);
 }
 
 } // namespace

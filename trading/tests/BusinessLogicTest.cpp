@@ -126,6 +126,107 @@ TEST_F(BusinessLogicTest, CachedBankListAndTransferDirection)
     EXPECT_EQ(counter.requestCount(500), 2u);
 }
 
+class CountingReceiver : public INotifyCallback {
+public:
+    int OnNotify(int parameter, LPARAM value) override
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        calls.emplace_back(parameter, reinterpret_cast<IBaseParam*>(value));
+        changed.notify_all();
+        return 1;
+    }
+    bool waitFor(size_t count)
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        return changed.wait_for(guard, std::chrono::seconds(10), [&] { return calls.size() >= count; });
+    }
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<std::pair<int, IBaseParam*>> calls;
+};
+
+// The user information is asked once while the caller asks with parameter 0; a caller asking
+// with another parameter has it asked again, and that answer is the one kept. The account list
+// is kept alike, but only a synchronous caller with parameter 0 is given the kept list.
+TEST_F(BusinessLogicTest, CachedUserInformationAndAccountLists)
+{
+    ASSERT_TRUE(login());
+    struct Ask {
+        int param;
+        size_t asked; // 415 requests the counter has seen after this one
+    };
+    for (Ask ask : {Ask{0, 1}, Ask{0, 1}, Ask{1, 2}, Ask{0, 2}}) {
+        auto* info = dynamic_cast<IReqQueryUserInfo*>(CreateReqByType(10201));
+        ASSERT_NE(info, nullptr);
+        info->SetParam(ask.param);
+        ASSERT_EQ(logic->QueryUserInfo(info), 1) << info->GetMessageText();
+        auto* list = dynamic_cast<IUserInfoList*>(info->GetAnswerList());
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->GetAt(0)->GetValue("mobiletelephone"), "13800000000");
+        info->DestroySelf(1); // the kept list outlives the request
+        EXPECT_EQ(counter.requestCount(415), ask.asked) << "parameter " << ask.param;
+    }
+
+    CountingReceiver receiver;
+    struct AccountsAsk {
+        int param;
+        bool synchronous;
+        size_t asked; // 1500 requests seen after this one
+    };
+    for (AccountsAsk ask : {AccountsAsk{0, true, 1}, AccountsAsk{0, true, 1}, AccountsAsk{0, false, 2},
+                            AccountsAsk{1, true, 3}, AccountsAsk{0, true, 3}}) {
+        auto* accounts = dynamic_cast<ICommQuery*>(CreateReqByType(40110));
+        ASSERT_NE(accounts, nullptr);
+        accounts->SetParam(ask.param);
+        if (!ask.synchronous)
+            accounts->SetNotifyObject(&receiver);
+        ASSERT_EQ(logic->QueryStockAccount(accounts), 1) << accounts->GetMessageText();
+        if (!ask.synchronous)
+            ASSERT_TRUE(receiver.waitFor(1));
+        EXPECT_NE(dynamic_cast<IStockAccountList*>(accounts->GetAnswerList()), nullptr);
+        EXPECT_EQ(counter.requestCount(1500), ask.asked) << "parameter " << ask.param << (ask.synchronous ? "" : ", asynchronous");
+        if (ask.synchronous)
+            accounts->DestroySelf(1);
+    }
+    {
+        std::lock_guard<std::mutex> guard(receiver.lock);
+        for (auto& [parameter, request] : receiver.calls)
+            request->DestroySelf(1);
+    }
+    EXPECT_NE(logic->GetStockAccountList(), nullptr);
+}
+
+// An operator login the server sends elsewhere (error 301) redirects the account when the answer
+// says "access_redirect" 1, to the server its "jyjr" names; with 0 the account is left alone.
+TEST_F(BusinessLogicTest, AnOperatorLoginSentElsewhereRedirectsTheAccount)
+{
+    struct Case {
+        const char* access;
+        int redirect;
+        const char* target;
+    };
+    for (Case c : {Case{"0", 0, ""}, Case{"1", 1, "10.1.2.3:9100"}}) {
+        SCOPED_TRACE(c.access);
+        account.redirect = 0;
+        account.redirectTarget.clear();
+        counterpeer::CounterFaults faults;
+        faults.redirectAccess = c.access;
+        faults.redirectTarget = "10.1.2.3:9100";
+        counter.setFaults(faults);
+        IBaseParam* request = CreateReqByType(10003);
+        ASSERT_NE(request, nullptr);
+        request->SetValue("l_op_code", "8001");
+        request->SetValue("vc_op_password", "123456");
+        EXPECT_EQ(logic->DoRequest(request, 10003, 0, nullptr), 0);
+        EXPECT_EQ(request->GetErrorCode(), "301");
+        EXPECT_EQ(request->GetMessageText(), "请连接其他交易服务器");
+        EXPECT_EQ(account.redirect, c.redirect);
+        EXPECT_EQ(account.redirectTarget, c.target);
+        request->DestroySelf(1);
+    }
+    EXPECT_EQ(counter.requestCount(6200), 2u);
+}
+
 TEST_F(BusinessLogicTest, AsynchronousAnswersReachTheWindowOnTheUiThreadInOrder)
 {
     ASSERT_TRUE(login());
@@ -173,24 +274,6 @@ TEST_F(BusinessLogicTest, ADroppedConnectionAnswersTheRequestsInFlightWithAnErro
     DestroyWindow(window);
 }
 
-class CountingReceiver : public INotifyCallback {
-public:
-    int OnNotify(int parameter, LPARAM value) override
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        calls.emplace_back(parameter, reinterpret_cast<IBaseParam*>(value));
-        changed.notify_all();
-        return 1;
-    }
-    bool waitFor(size_t count)
-    {
-        std::unique_lock<std::mutex> guard(lock);
-        return changed.wait_for(guard, std::chrono::seconds(10), [&] { return calls.size() >= count; });
-    }
-    std::mutex lock;
-    std::condition_variable changed;
-    std::vector<std::pair<int, IBaseParam*>> calls;
-};
 
 TEST_F(BusinessLogicTest, ADuplicatedAnswerIsDeliveredOnceToACallback)
 {

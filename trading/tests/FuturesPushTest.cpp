@@ -2,6 +2,7 @@
 // fills updating the order and adding its deals, a deal pushed twice, a deal above the order's
 // amount, an order the lists do not hold located and merged, and one locate per order.
 #include "FuturesFixture.h"
+#include "KeepingReceiver.h"
 #include "TestPaths.h"
 #include "business/BusinessAnswers.h"
 #include "business/FuturesAutoPushLogic.h"
@@ -145,6 +146,46 @@ TEST_F(FuturesPushTest, AnAcceptedOrderIsLocatedThroughTheHandOffWindow)
     std::string number = place(2, false);
     EXPECT_EQ(order(number), "0/2") << "located and listed";
     EXPECT_EQ(locates(), before + 1);
+    EXPECT_TRUE(waitUntil([&] { return seen(1508) > funds; })) << "the funds asked again";
+}
+
+// An order sent asynchronously is answered to its receiver, and the futures logic's order
+// answer handling then asks for the funds again and locates the order, as for a synchronous one.
+TEST_F(FuturesPushTest, AnAsynchronouslyAnsweredOrderIsLocatedToo)
+{
+    ASSERT_TRUE(waitUntil([&] {
+        IFuturesEntrustList* orders = push->Entrusts();
+        if (orders)
+            orders->Release();
+        return orders != nullptr;
+    }));
+    auto* request = dynamic_cast<IReqFuturesEntrust*>(futures->CreateReqByType(40000));
+    ASSERT_NE(request, nullptr);
+    IDataItem* tradingCode = logic->FindTradeAccount("F4", 0);
+    ASSERT_NE(tradingCode, nullptr);
+    request->SetFutuExchType("F4");
+    request->SetContractCode("IF2601");
+    request->SetEntrustBs("1");
+    request->SetFuturesDirection("1");
+    request->SetFutuEntrustPrice(3500);
+    request->SetEntrustAmount("2");
+    request->SetHedgeType("0");
+    request->SetFuturesAccount(tradingCode->GetValue("stock_account").c_str());
+    request->SetValue("entrust_price", "3500.000000");
+    KeepingReceiver receiver;
+    request->SetNotifyObject(&receiver);
+    const size_t before = locates(), funds = seen(1508);
+    ASSERT_EQ(futures->SendEntrust(request), 1);
+    ASSERT_TRUE(waitUntil([&] { return receiver.count() == 1; })) << "the receiver has the answer";
+    std::string number;
+    {
+        std::lock_guard<std::mutex> guard(receiver.lock);
+        EXPECT_EQ(receiver.received[0], request);
+        number = request->GetEntrustNo();
+    }
+    ASSERT_FALSE(number.empty());
+    EXPECT_TRUE(waitUntil([&] { return locates() == before + 1 && push->pendingLocates() == 0; }));
+    EXPECT_TRUE(waitUntil([&] { return order(number) == "0/2"; })) << "located and listed";
     EXPECT_TRUE(waitUntil([&] { return seen(1508) > funds; })) << "the funds asked again";
 }
 
@@ -357,6 +398,10 @@ TEST(FuturesPushRowsTest, APushMessageReadsAsTypedRowsWithTheirFallbacks)
     EXPECT_EQ(empty->GetBargainNo(), "");
     empty->SetValue("business_id", "5"); // the deal number's fallback
     EXPECT_EQ(empty->GetBargainNo(), "5");
+    // The row's account is its trading code, whatever fund account it carries.
+    empty->SetValue("trade_no", "F880001");
+    empty->SetValue("fund_account", "100001");
+    EXPECT_EQ(static_cast<IDataItem*>(empty)->GetFundAccount(), "F880001");
     parser.ReleaseAnswerList();
 
     CTrading answer(0, nullptr, nullptr);

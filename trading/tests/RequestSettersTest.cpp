@@ -1,6 +1,7 @@
 // Request setters: each value's wire key and text form, written by the key/value rule.
 #include "business/AccountAnswers.h"
 #include "business/AccountRequests.h"
+#include "business/FuturesRequests.h"
 #include "business/RequestFactory.h"
 #include "business/StockAnswers.h"
 #include "business/StockRequests.h"
@@ -77,6 +78,31 @@ TEST(RequestSettersTest, OtherStockRequestForms)
     CReqStockZJHQ give;
     static_cast<IReqStockZJHQ&>(give).SetOccurAmount(100);
     EXPECT_EQ(give.GetValue("occur_amount"), "100");
+}
+
+// A futures order takes its direction and amount as texts and reads them back as numbers by
+// their leading digits; its price is written as a number and read back as the text written.
+TEST(RequestSettersTest, FuturesOrderTextsReadBackAsNumbers)
+{
+    CReqFuturesEntrust request;
+    IReqFuturesEntrust& order = request;
+    struct Amount {
+        const char* text;
+        int64_t read;
+    };
+    for (Amount amount : {Amount{"10", 10}, Amount{"1e3", 1}, Amount{"", 0}, Amount{"5000000000", 5000000000LL}}) {
+        order.SetEntrustAmount(amount.text);
+        EXPECT_EQ(order.GetEntrustAmount(), amount.read) << amount.text;
+    }
+    order.SetEntrustBs("2x");
+    EXPECT_EQ(order.GetEntrustBs(), 2);
+    EXPECT_EQ(order.GetFuturesDirection(), 0) << "absent";
+    order.SetFutuEntrustPrice(3500.5);
+    EXPECT_EQ(order.GetFutuEntrustPrice(), "3500.5000");
+    order.SetSpringPrice(2.00005);
+    EXPECT_EQ(request.GetValue("spring_price"), "2.0001");
+    EXPECT_DOUBLE_EQ(order.GetSpringPrice(), 2.0001);
+    EXPECT_EQ(request.GetCount(), 4) << "one entry per key, the last write winning";
 }
 
 TEST(RequestSettersTest, WithdrawEntrustNumberEntryIsApartFromTheAnsweredNumber)

@@ -8,6 +8,7 @@
 #include "engine/QuoteAnswers.h"
 #include "engine/TradeDataCore.h"
 #include "engine/TradeBizEngine.h"
+#include "trading/IInfoCenter.h"
 #include "trading/IStockBatch.h"
 #include "trading/IStockEntrustMng.h"
 #include "trading/ITradeDataCore.h"
@@ -200,6 +201,40 @@ TEST_F(StockAutoPushTest, AFillWithoutAmountIsLocatedOnce)
     EXPECT_EQ(push->pendingLocates(), 0u) << "the locate answer came";
     EXPECT_EQ(counter.requestCount(401), asked + 1) << "the second push sent nothing";
     counter.setFaults({});
+}
+
+// An instruction's audit push (2000) becomes a notice in the information centre under the
+// pushed trade unit: its product audit status where it has one, else its instruction status,
+// unless the instruction list already shows it in that status; without a status, nothing.
+TEST_F(StockAutoPushTest, InstructionAuditPushesBecomeNoticesUnlessAlreadyListed)
+{
+    {
+        std::lock_guard<std::mutex> guard(counter.account().lock);
+        counter.account().directOrders = {{"D3", "2"}};
+    }
+    ASSERT_EQ(core->Refresh(kDataDirectOrder, 1), 1);
+    ASSERT_NE(core->GetDirectOrderList(), nullptr);
+    ASSERT_EQ(core->GetDirectOrderList()->GetCount(), 1);
+    IInfoCenter* centre = COrderdeskObj::instance()->GetInfoCenter();
+    ASSERT_NE(centre, nullptr);
+    const int before = centre->GetCount();
+    deliver(pushOf(2000, {{{"direct_no", "D1"}, {"prod_audit_status", " 1 "}, {"direct_status", "2"}, {"trade_unit", "A1"}},
+                          {{"direct_no", "D2"}, {"audit_status", "3"}, {"trade_unit", "A1"}},
+                          {{"direct_no", "d3"}, {"direct_status", " 2"}, {"trade_unit", "A1"}},
+                          {{"direct_no", "D4"}, {"trade_unit", "A1"}}}));
+    ASSERT_EQ(centre->GetCount(), before + 2) << "the listed instruction and the one without status tell nothing";
+    struct Notice {
+        const char* content;
+    };
+    const Notice expected[] = {{"指令[D2]状态：3"}, {"指令[D1]产品审核状态：1"}}; // the newest first
+    for (int index = 0; index < 2; ++index) {
+        IInfoItem* item = centre->GetInfoItem(index);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->GetContent(), expected[index].content);
+        EXPECT_EQ(item->GetType(), 2);
+        EXPECT_EQ(item->GetLevel(), 2);
+        EXPECT_EQ(centre->GetAt(index)->GetValue("info_account"), "A1");
+    }
 }
 
 TEST_F(StockAutoPushTest, PushedDealsAreAddedOnce)

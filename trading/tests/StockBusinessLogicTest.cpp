@@ -9,9 +9,12 @@
 #include "engine/TradeDataMng.h"
 #include "platform/winmessages.h"
 #include "platform/winuser.h"
+#include "trading/IAccountAnswers.h"
 #include "trading/ICombineRequests.h"
 #include "trading/IStockBiz.h"
 #include "trading/ITradeDataCore.h"
+
+#include <condition_variable>
 
 namespace trading {
 namespace {
@@ -35,6 +38,13 @@ protected:
     void SetUp() override
     {
         AccountFixture::SetUp();
+        {
+            // Ordinary shareholder accounts on both exchanges (one without a property), two
+            // credit ones (7) and a product one (8).
+            std::lock_guard<std::mutex> guard(counter.account().lock);
+            counter.account().shareholders = {{"1", "A100001", "0"}, {"2", "0100001", "0"}, {"1", "E100001", "7"},
+                                              {"2", "N100001", ""},  {"2", "E200001", "7"}, {"1", "P100001", "8"}};
+        }
         account = loggedInAccount();
         ASSERT_EQ(account->GetLoginResult(), 1);
         stock = COrderdeskObj::instance()->GetTradeBizEngine()->GetStockBiz(account);
@@ -138,6 +148,130 @@ TEST_F(StockBusinessLogicTest, WithdrawAndPlaceAgain)
             EXPECT_EQ(stock->WithDraw(withdraw), 1) << "the new order was placed";
             withdraw->DestroySelf(1);
         }
+    }
+}
+
+// After the login the account's lists hold its ordinary shareholder accounts (asset property
+// class 0 or 1); asking for the asset accounts keeps the credit ones (class 2) instead, which a
+// synchronous caller asking again is given without a second question to the counter.
+TEST_F(StockBusinessLogicTest, OrdinaryShareholderAccountsAfterLoginCreditOnesOnAsking)
+{
+    auto accountsOf = [](IStockAccountList* list) {
+        std::vector<std::string> names;
+        for (int index = 0; list && index < list->GetCount(); ++index)
+            names.push_back(list->GetItem(index)->GetExchangeType() + ":" + list->GetItem(index)->GetStockAccount());
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    ITradeDataCore* core = account->GetTradeDataCore();
+    EXPECT_EQ(accountsOf(core->GetStockAccountList()), (Names{"1:A100001", "2:0100001", "2:N100001"}));
+    EXPECT_EQ(counter.requestCount(407), 1u);
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        auto* query = dynamic_cast<ICommQuery*>(stock->CreateReqByType(20104));
+        ASSERT_NE(query, nullptr);
+        ASSERT_EQ(stock->QueryAssetStockAccount(query), 1) << query->GetMessageText();
+        EXPECT_EQ(accountsOf(dynamic_cast<IStockAccountList*>(query->GetAnswerList())),
+                  (Names{"1:E100001", "2:E200001"}));
+        query->DestroySelf(1); // the kept list outlives the request
+        EXPECT_EQ(accountsOf(core->GetStockAccountList()), (Names{"1:E100001", "2:E200001"}));
+        EXPECT_EQ(counter.requestCount(407), 2u) << "asked once, then given the kept list";
+    }
+}
+
+// Without a trade unit the largest buy and the enabled amount are those of the marked
+// shareholder accounts the login kept: 10000 of money at 10.0 buys 9 lots of 100 (900).
+TEST_F(StockBusinessLogicTest, WithoutATradeUnitTheMarkedShareholderAccountsCount)
+{
+    ITradeDataCore* core = account->GetTradeDataCore();
+    ASSERT_EQ(core->Refresh(kDataFund, 1), 1);
+    auto* logic = dynamic_cast<CStockBusinessLogic*>(stock);
+    IStockAccountList* accounts = logic->GetStockAccountList();
+    ASSERT_NE(accounts, nullptr);
+    ASSERT_EQ(accounts->GetCount(), 3);
+    const struct {
+        double money;
+        int64_t sellable;
+        uint8_t mark;
+    } rows[] = {{6000.0, 300, 1}, {50000.0, 7000, 0}, {4000.0, 200, 1}};
+    for (int index = 0; index < 3; ++index) {
+        IStockAccountItem* row = accounts->GetItem(index);
+        row->SetEnableBalance(rows[index].money);
+        row->SetEnableSellAmount(rows[index].sellable);
+        row->SetMark(rows[index].mark);
+    }
+    EXPECT_EQ(stock->CalcMaxBuyAmount(0, 1, 10.0, ""), 900);
+    EXPECT_EQ(stock->CalcMaxBuyAmount(0, 0x13, 10.0, ""), 990) << "lots of 10";
+    EXPECT_EQ(stock->GetEnableAmount("600000", 0x1101, ""), 500);
+    for (int index = 0; index < 3; ++index)
+        accounts->GetItem(index)->SetMark(0);
+    EXPECT_EQ(stock->CalcMaxBuyAmount(0, 1, 10.0, ""), 0) << "no account marked";
+}
+
+// The start after the login has an account with the optional data kind refresh its asset
+// accounts (60061), whichever logic starts: the stock logic's own start and the base's alike.
+TEST_F(StockBusinessLogicTest, TheStartRefreshesTheAssetAccountsOfAnAccountWithTheOptionalKind)
+{
+    IBusinessLogic* fund = COrderdeskObj::instance()->GetTradeBizEngine()->GetFundBiz(account);
+    ASSERT_NE(fund, nullptr);
+    const size_t before = counter.requestCount(28142);
+    EXPECT_EQ(stock->StartOneShotTimer(), 1);
+    EXPECT_EQ(counter.requestCount(28142), before) << "an account without the kind";
+    account->SetRoleType(1);
+    for (IBusinessLogic* logic : {static_cast<IBusinessLogic*>(stock), fund}) {
+        const size_t asked = counter.requestCount(28142);
+        dynamic_cast<CTradeDataCore*>(account->GetTradeDataCore())->manager(kDataStockAccount)->setRefreshInterval(0);
+        EXPECT_EQ(logic->StartOneShotTimer(), 1);
+        EXPECT_EQ(counter.requestCount(28142), asked + 1) << (logic == fund ? "the fund logic" : "the stock logic");
+    }
+    account->SetRoleType(0);
+}
+
+// The price steps of Hong Kong shares are asked once while callers ask with parameter 0; one
+// asking with another parameter has them asked again, and that answer is kept. An asynchronous
+// caller's answer is its own: it leaves nothing kept, so the next caller asks again.
+TEST_F(StockBusinessLogicTest, PriceStepsAreKeptForCallersAskingWithParameterZero)
+{
+    struct Receiver final : INotifyCallback {
+        int OnNotify(int, LPARAM value) override
+        {
+            reinterpret_cast<IBaseParam*>(value)->DestroySelf(1);
+            std::lock_guard<std::mutex> guard(lock);
+            ++answers;
+            changed.notify_all();
+            return 1;
+        }
+        std::mutex lock;
+        std::condition_variable changed;
+        int answers = 0;
+    } receiver;
+    struct Ask {
+        int param;
+        bool synchronous;
+        size_t asked; // 7761 questions the counter has seen after this one
+    };
+    for (Ask ask : {Ask{0, true, 1}, Ask{0, true, 1}, Ask{1, true, 2}, Ask{0, true, 2}, Ask{1, false, 3},
+                    Ask{0, true, 4}}) {
+        SCOPED_TRACE(testing::Message() << "parameter " << ask.param << (ask.synchronous ? "" : ", asynchronous"));
+        auto* query = dynamic_cast<ICommQuery*>(stock->CreateReqByType(70000));
+        ASSERT_NE(query, nullptr);
+        query->SetParam(ask.param);
+        if (!ask.synchronous) {
+            query->SetNotifyObject(&receiver);
+            ASSERT_EQ(stock->QueryHKPriceStep(query), 1);
+            std::unique_lock<std::mutex> guard(receiver.lock);
+            ASSERT_TRUE(receiver.changed.wait_for(guard, std::chrono::seconds(10), [&] { return receiver.answers == 1; }));
+        } else {
+            ASSERT_EQ(stock->QueryHKPriceStep(query), 1) << query->GetMessageText();
+            auto* steps = dynamic_cast<IHKPriceStepList*>(query->GetAnswerList());
+            ASSERT_NE(steps, nullptr);
+            EXPECT_DOUBLE_EQ(steps->GetPriceStep(15.0, 0), 0.02);
+            EXPECT_DOUBLE_EQ(steps->GetPriceStep(20.0, 0), 0.02) << "a band's end belongs to it with flag 0";
+            EXPECT_DOUBLE_EQ(steps->GetPriceStep(20.0, 1), 0.05) << "and to the next band with flag 1";
+            query->DestroySelf(1); // the kept list outlives the request
+        }
+        EXPECT_EQ(counter.requestCount(7761), ask.asked);
     }
 }
 

@@ -178,4 +178,36 @@ TEST_F(DateFixture, MonthCalendarSelectionRangeAndDayStates)
     DeleteObject(picture);
 }
 
+// A quick second press on a month arrow (delivered as a double click: the class takes them)
+// steps the month again, as a second press does.
+TEST_F(DateFixture, MonthCalendarArrowsStepOnEveryPress)
+{
+    HWND calendar = CreateWindowEx(0, MONTHCAL_CLASS, "", WS_CHILD | WS_VISIBLE, 10, 10, 200, 220,
+                                   parent->handle, nullptr, nullptr, nullptr);
+    SYSTEMTIME day = date(2024, 5, 15);
+    ASSERT_TRUE(SendMessage(calendar, MCM_SETCURSEL, 0, LPARAM(&day)));
+    const auto find = [&](UINT part, int shownMonth, POINT& at) {
+        for (int y = 0; y < 220; y += 2)
+            for (int x = 0; x < 200; x += 2) {
+                MCHITTESTINFO hit{};
+                hit.pt = POINT{x, y};
+                const UINT found = UINT(SendMessage(calendar, MCM_HITTEST, 0, LPARAM(&hit)));
+                if (found == part && (shownMonth == 0 || (hit.st.wMonth == shownMonth && hit.st.wDay == 15))) {
+                    at = hit.pt;
+                    return true;
+                }
+            }
+        return false;
+    };
+    POINT next{}, shown{};
+    ASSERT_TRUE(find(MCHT_TITLEBTNNEXT, 0, next));
+    const LPARAM at = MAKELPARAM(next.x, next.y);
+    SendMessage(calendar, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessage(calendar, WM_LBUTTONUP, 0, at);
+    SendMessage(calendar, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    SendMessage(calendar, WM_LBUTTONUP, 0, at);
+    EXPECT_TRUE(find(MCHT_CALENDARDATE, 7, shown)) << "two months on: July";
+    DestroyWindow(calendar);
+}
+
 } // namespace

@@ -10,12 +10,15 @@
 #include <functional>
 #include <thread>
 
+#include "CalendarClicks.h"
 #include "FilterSettings.h"
 #include "FilterToolBar.h"
 #include "FundMonitorMng.h"
 #include "GoldenSupport.h"
 #include "HostWindow.h"
+#include "PageView.h"
 #include "PanelTestSupport.h"
+#include "common/TimeHelper.h"
 #include "platform/headless.h"
 
 namespace {
@@ -166,6 +169,38 @@ protected:
         click(bar, CMxFilterToolBar::kCustom);
         ASSERT_TRUE(bar.CustomShown());
         platform::pumpMessages(); // the fields move their calendars below themselves
+    }
+    // The monitor of the two tables in the fixture's region, shown at 1000x600 and asked for its
+    // data.
+    void showTwoTables(CDrawFundMonitorMng& monitor)
+    {
+        monitor.SetRegionNode(&region);
+        ASSERT_NE(monitor.ToolBar(), nullptr);
+        CDrawBaseParam param;
+        TwoTables(param);
+        monitor.Create(&param);
+        monitor.SetRect(RECT{0, 0, 1000, 600});
+        monitor.SetStyle(1);
+        monitor.SetLinkValue(1);
+    }
+    // The sectors of PictureFundFlow in the security table.
+    void addThreeSectors()
+    {
+        for (auto [code, name] : {std::pair{"101000", "银行"}, {"101001", "证券"}, {"101002", "保险"}})
+            stores.add(sector(code), name);
+    }
+    // The page chooses the first sector of the upper table itself (told from the UI thread's
+    // timer): its notice 1002, or null when none came in five seconds.
+    const TestRegion::Notice* firstSectorChosen()
+    {
+        const TestRegion::Notice* told = nullptr;
+        pumpUntil([&] {
+            for (const auto& notice : region.layer)
+                if (notice.message == 1002)
+                    told = &notice;
+            return told != nullptr;
+        });
+        return told;
     }
     OneRowFundFlow service;
     TestRegion region;
@@ -360,6 +395,114 @@ TEST_F(FundMonitorTest, TheOpenStartFieldAsItPaints)
     expectWindowGolden("date_picker_open", host.m_hWnd);
 }
 
+namespace {
+using quorvin_test::CalendarPoint;
+using quorvin_test::ClickAt;
+
+// The server's and the machine's clock at a fixed moment for a case, set back after it.
+struct FixedClock {
+    explicit FixedClock(uint64_t ms)
+    {
+        TimeHelper::setClockSource([ms] { return ms; });
+        TimeHelper::initServerTime(ms);
+    }
+    ~FixedClock()
+    {
+        TimeHelper::resetServerTime();
+        TimeHelper::setClockSource({});
+    }
+};
+} // namespace
+
+// The start field of 自定义时间 in the page's view, which takes the focus on every press: the
+// month arrows step the calendar and keep it open, a day chosen closes it, a day over a table
+// row goes to the calendar only, and a click on a table row closes it (the row is chosen).
+TEST_F(FundMonitorTest, TheStartFieldsCalendarInThePageAsTheUserClicksIt)
+{
+    FixedClock clock(1715328000000ULL); // 2024-05-10 16:00 in Beijing, after the close
+    quorvin_test::PageView view(1000, 600);
+    ASSERT_TRUE(view.m_hWnd);
+    region.host = view.m_hWnd;
+    PictureFundFlow flows; // three sector rows
+    addThreeSectors();
+    CDrawFundMonitorMng monitor(&flows);
+    showTwoTables(monitor);
+    view.diagram = &monitor;
+    ASSERT_TRUE(monitor.UpperTable().WaitForAppliedPages(1, 20000));
+    ASSERT_NE(firstSectorChosen(), nullptr) << "before the user clicks";
+    CMxFilterToolBar& bar = *monitor.ToolBar();
+    RECT radio{};
+    ::GetClientRect(::GetDlgItem(bar.m_hWnd, CMxFilterToolBar::kCustom), &radio);
+    ClickAt(::GetDlgItem(bar.m_hWnd, CMxFilterToolBar::kCustom), POINT{8, radio.bottom / 2});
+    ASSERT_TRUE(bar.CustomShown());
+    platform::pumpMessages(); // the fields place their calendars below the bar
+    CMxFilterToolBar::CDatePickerCtrl* start = bar.StartPicker();
+    ASSERT_EQ(start->GetDate(), 20240410);
+    RECT field{};
+    ::GetClientRect(start->m_hWnd, &field);
+    const POINT fieldCentre{field.right / 2, field.bottom / 2};
+    const auto openCalendar = [&] {
+        ClickAt(start->m_hWnd, fieldCentre);
+        for (HWND child = ::GetWindow(view.m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+            if (::GetDlgCtrlID(child) == CMxFilterToolBar::CDatePickerCtrl::kCalendarId && ::IsWindowVisible(child))
+                return child;
+        return HWND(nullptr);
+    };
+    HWND calendar = openCalendar();
+    ASSERT_TRUE(calendar) << "the calendar opens in the page's view";
+    ASSERT_TRUE(start->CalendarShown());
+    POINT next{}, previous{}, day{};
+    ASSERT_TRUE(CalendarPoint(calendar, MCHT_TITLEBTNNEXT, 0, next));
+    ASSERT_TRUE(CalendarPoint(calendar, MCHT_TITLEBTNPREV, 0, previous));
+    ClickAt(calendar, next);
+    EXPECT_TRUE(start->CalendarShown()) << "\">\" keeps the calendar open";
+    EXPECT_TRUE(CalendarPoint(calendar, MCHT_CALENDARDATE, 20240515, day)) << "and shows May";
+    ClickAt(calendar, previous);
+    ClickAt(calendar, previous);
+    EXPECT_TRUE(start->CalendarShown()) << "\"<\" keeps the calendar open";
+    EXPECT_TRUE(CalendarPoint(calendar, MCHT_CALENDARDATE, 20240315, day)) << "and shows March";
+    ClickAt(calendar, next);
+
+    // A day that lies over a sector row is the calendar's: the table is not told.
+    const RECT table = monitor.UpperTable().GetRect();
+    RECT row{};
+    int over = 0;
+    for (int rowIndex = 0; rowIndex < 3 && over == 0; ++rowIndex) {
+        ASSERT_TRUE(monitor.UpperTable().GetCellRect(POINT{monitor.UpperTable().ColumnPosition(1), rowIndex}, row));
+        for (int date = 20240401; date <= 20240430 && over == 0; ++date)
+            if (CalendarPoint(calendar, MCHT_CALENDARDATE, date, day)) {
+                POINT inView = day;
+                ::MapWindowPoints(calendar, view.m_hWnd, &inView, 1);
+                if (inView.y >= row.top && inView.y < row.bottom && inView.x >= table.left && inView.x < table.right)
+                    over = date;
+            }
+    }
+    ASSERT_NE(over, 0) << "the open calendar lies over a sector row";
+    const auto selections = [&] {
+        return std::count_if(region.layer.begin(), region.layer.end(),
+                             [](const TestRegion::Notice& notice) { return notice.message == 1016; });
+    };
+    const auto selectedBefore = selections();
+    ASSERT_TRUE(CalendarPoint(calendar, MCHT_CALENDARDATE, over, day));
+    ClickAt(calendar, day);
+    EXPECT_FALSE(start->CalendarShown()) << "a day chosen closes it";
+    EXPECT_EQ(start->GetDate(), over);
+    EXPECT_EQ(selections(), selectedBefore) << "the table under the day took no click";
+
+    // A click on a table row beside the open calendar closes it, and the row is chosen.
+    ASSERT_TRUE(openCalendar());
+    RECT placed{};
+    ::GetWindowRect(calendar, &placed);
+    ::MapWindowPoints(nullptr, view.m_hWnd, reinterpret_cast<POINT*>(&placed), 2);
+    const POINT onRow{row.left + 4, (row.top + row.bottom) / 2};
+    ASSERT_FALSE(::PtInRect(&placed, onRow)) << "the row's first cell is beside the calendar";
+    ClickAt(view.m_hWnd, onRow);
+    EXPECT_FALSE(start->CalendarShown()) << "a click on a table row";
+    EXPECT_GT(selections(), selectedBefore) << "the row took the click";
+    EXPECT_EQ(start->GetDate(), over);
+    view.diagram = nullptr;
+}
+
 // The monitor of a sector table above and a stock table below under its bar, as the user sees it.
 TEST_F(FundMonitorTest, TheMonitorAsItPaints)
 {
@@ -371,27 +514,13 @@ TEST_F(FundMonitorTest, TheMonitorAsItPaints)
     columns.add(10084, "主力资金/资金流向", 100);
     columns.add(10085, "@增减仓", 100);
     PictureFundFlow flows;
-    for (auto [code, name] : {std::pair{"101000", "银行"}, {"101001", "证券"}, {"101002", "保险"}})
-        stores.add(sector(code), name);
+    addThreeSectors();
     CDrawFundMonitorMng monitor(&flows);
-    monitor.SetRegionNode(&region);
-    ASSERT_NE(monitor.ToolBar(), nullptr);
-    CDrawBaseParam param;
-    TwoTables(param);
-    monitor.Create(&param);
-    monitor.SetRect(RECT{0, 0, 1000, 600});
-    monitor.SetStyle(1);
-    monitor.SetLinkValue(1);
+    showTwoTables(monitor);
     ASSERT_TRUE(monitor.UpperTable().WaitForAppliedPages(1, 20000));
-    // the page hands the sector chosen above (told from the UI thread's timer) to the monitor,
-    // which passes it on below
-    const TestRegion::Notice* told = nullptr;
-    ASSERT_TRUE(pumpUntil([&] {
-        for (const auto& notice : region.layer)
-            if (notice.message == 1002)
-                told = &notice;
-        return told != nullptr;
-    })) << "the first sector of the page is chosen";
+    // the page hands the sector chosen above to the monitor, which passes it on below
+    const TestRegion::Notice* told = firstSectorChosen();
+    ASSERT_NE(told, nullptr) << "the first sector of the page is chosen";
     CDrawBaseParam chosen;
     for (const auto& [key, value] : told->values)
         chosen.SetString(key, value);
@@ -420,14 +549,7 @@ TEST_F(FundMonitorTest, ThePeriodOfTheToolBarReachesTheSectorTable)
     HostWindow host(1200, 700);
     region.host = host.m_hWnd;
     CDrawFundMonitorMng monitor(&service);
-    monitor.SetRegionNode(&region);
-    ASSERT_NE(monitor.ToolBar(), nullptr);
-    CDrawBaseParam param;
-    TwoTables(param);
-    monitor.Create(&param);
-    monitor.SetRect(RECT{0, 0, 1000, 600});
-    monitor.SetStyle(1);
-    monitor.SetLinkValue(1);
+    showTwoTables(monitor);
     ASSERT_TRUE(service.waitAsked("block1:1::", 20000));
     EXPECT_EQ(monitor.LowerTable().Request().period, -1) << "the stocks wait for a sector above";
     click(*monitor.ToolBar(), CMxFilterToolBar::kFiveDays);

@@ -5,6 +5,7 @@
 #include "holder/PanehostIds.h"
 #include "host/IKeyboard.h"
 #include "modhost/IModulePluginMgr.h"
+#include "platform/headless.h"
 
 using namespace holder;
 using namespace holder_test;
@@ -86,6 +87,47 @@ TEST_F(HolderDialogTest, TheFocusGivenToTheHolderPassesToItsView)
     ::SendMessage(holder->GetSafeHwnd(), 0x0400 + 1002, 4096, LPARAM(&code));
     ::SetFocus(holder->GetSafeHwnd());
     EXPECT_EQ(::GetFocus(), holder->View()->GetSafeHwnd());
+}
+
+TEST_F(HolderDialogTest, LayerInfoIsAnOkBoxOfTheHolderAndTheFocusGoesBackToTheView)
+{
+    Open();
+    std::vector<platform::MessageBoxRequest> boxes;
+    auto previous = platform::setMessageBoxResponder([&](const platform::MessageBoxRequest& box) {
+        boxes.push_back(box);
+        ::SetFocus(box.owner); // the box takes the focus while it is up
+        return IDOK;
+    });
+    ::SendMessage(holder->GetSafeHwnd(), 0x0400 + 1000, 9, 0);
+    platform::setMessageBoxResponder(previous);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].owner, holder->GetSafeHwnd());
+    EXPECT_EQ(boxes[0].type & 0xF, UINT(MB_OK));
+    EXPECT_NE(boxes[0].text.find("QuoteReport"), std::string::npos) << boxes[0].text;
+    EXPECT_EQ(::GetFocus(), holder->View()->GetSafeHwnd());
+}
+
+TEST_F(HolderDialogTest, AHolderWithoutAViewClassStaysEmptyAndQuiet)
+{
+    FakeKeyboard keyboard;
+    services().keyboard = [&] { return static_cast<IKeyboard*>(&keyboard); };
+    Open("");
+    ASSERT_EQ(holder->View(), nullptr);
+    PreTranslate(WM_CHAR, '6');
+    EXPECT_TRUE(keyboard.keys.empty()) << "no view: the wizard is not asked";
+    std::vector<platform::MessageBoxRequest> boxes;
+    auto previous = platform::setMessageBoxResponder([&](const platform::MessageBoxRequest& box) {
+        boxes.push_back(box);
+        return IDOK;
+    });
+    ::SendMessage(holder->GetSafeHwnd(), 0x0400 + 1000, 9, 0);
+    platform::setMessageBoxResponder(previous);
+    EXPECT_TRUE(boxes.empty());
+    diagramLog().clear();
+    const common::CodeID stock(common::KIND_STOCK, common::MARKET_SH, "600000");
+    Deliver(10001, {{"view_from", "DiagramView"}}, &stock);
+    EXPECT_TRUE(diagramLog().calls.empty());
+    EXPECT_TRUE(layout.sent.empty());
 }
 
 TEST_F(HolderDialogTest, ViewsAreNumberedFrom1000)

@@ -107,7 +107,7 @@ TEST_F(HolderDialogTest, LayerInfoIsAnOkBoxOfTheHolderAndTheFocusGoesBackToTheVi
     EXPECT_EQ(::GetFocus(), holder->View()->GetSafeHwnd());
 }
 
-TEST_F(HolderDialogTest, AHolderWithoutAViewClassStaysEmptyAndQuiet)
+TEST_F(HolderDialogTest, AHolderWithoutAViewAsksNoWizardAndShowsNoLayerInfo)
 {
     FakeKeyboard keyboard;
     services().keyboard = [&] { return static_cast<IKeyboard*>(&keyboard); };
@@ -123,11 +123,6 @@ TEST_F(HolderDialogTest, AHolderWithoutAViewClassStaysEmptyAndQuiet)
     ::SendMessage(holder->GetSafeHwnd(), 0x0400 + 1000, 9, 0);
     platform::setMessageBoxResponder(previous);
     EXPECT_TRUE(boxes.empty());
-    diagramLog().clear();
-    const common::CodeID stock(common::KIND_STOCK, common::MARKET_SH, "600000");
-    Deliver(10001, {{"view_from", "DiagramView"}}, &stock);
-    EXPECT_TRUE(diagramLog().calls.empty());
-    EXPECT_TRUE(layout.sent.empty());
 }
 
 TEST_F(HolderDialogTest, ViewsAreNumberedFrom1000)

@@ -303,6 +303,29 @@ TEST_F(HolderFenShiChartPageTest, ARegionTabSwitchesTheShownDiagram)
 
 namespace {
 
+TEST_F(HolderFenShiChartPageTest, ADiagramsLinkageRequestOpensOrHidesItsPanelForItsOwnerFirst)
+{
+    Open();
+    CRegionNode* chart = Root().m_first->m_first;
+    mainWnd.calls.clear();
+    layout.sent.clear();
+    CDrawBaseParam param;
+    param.SetString("diagram_layout_name", "TechAnalysis");
+    chart->PostLinkageMsg(10003, &param, "trade_panel", 0, "trade_owner", 1);
+    chart->SendLinkageMsg(10008, nullptr, "trade_panel", 0, "trade_owner", 0);
+    chart->SendLinkageMsg(10009, nullptr, "", 0, "trade_owner", 1); // no panel: no panel call
+    EXPECT_EQ(mainWnd.calls, (std::vector<std::string>{"ShowPanel trade_panel 1 trade_owner",
+                                                        "ShowPanel trade_panel 3 trade_owner"}));
+    ASSERT_EQ(layout.sent.size(), 3u);
+    EXPECT_EQ(layout.sent[0].msgId, 10003);
+    EXPECT_EQ(layout.sent[0].post, 1);
+    EXPECT_EQ(layout.sent[0].record.GetParamText("diagram_layout_name"), "TechAnalysis");
+    EXPECT_EQ(layout.sent[0].record.GetParamText("view_from"), "DiagramView");
+    EXPECT_EQ(layout.sent[1].msgId, 10008);
+    EXPECT_EQ(layout.sent[1].post, 0);
+    EXPECT_EQ(layout.sent[2].msgId, 10009);
+}
+
 TEST(HolderRegionLayoutTest, AnArrowWiderThanItsSeparatorStartsAtTheSeparator)
 {
     Split split('T', 'B');

@@ -326,6 +326,28 @@ TEST_F(HolderFenShiChartPageTest, ADiagramsLinkageRequestOpensOrHidesItsPanelFor
     EXPECT_EQ(layout.sent[2].msgId, 10009);
 }
 
+TEST_F(HolderFenShiChartPageTest, NotificationsReachTheShownDiagramButTheRefreshesReachThemAll)
+{
+    Open();
+    CRegionNode* news = Root().m_first->m_second; // 所属板块 shown, then the news, notices, reports
+    ASSERT_EQ(news->m_diagrams.size(), 5u);
+    CDrawBaseParam param;
+    diagramLog().clear();
+    news->OnLayoutNotify(1020, &param);
+    news->OnLayoutNotify(1002, &param);
+    news->OnLayoutNotify(1013, &param);
+    EXPECT_EQ(diagramLog().matching("OnLayoutNotify 1020").size(), 5u);
+    EXPECT_EQ(diagramLog().matching("OnLayoutNotify 1002").size(), 5u);
+    ASSERT_EQ(diagramLog().matching("OnLayoutNotify 1013").size(), 1u);
+    EXPECT_EQ(diagramLog().matching("DiagramBlockDescrip#", "OnLayoutNotify 1013").size(), 1u);
+    // The strip's setting button is the diagram's own command, at the tab it belongs to.
+    diagramLog().clear();
+    news->OnTabMenu(1, 5, 7);
+    news->OnTabMenu(9, 5, 7);
+    ASSERT_EQ(diagramLog().matching("OnUserCommand").size(), 1u);
+    EXPECT_EQ(diagramLog().matching("DiagramAnnounceReport#", "OnUserCommand 5,7").size(), 1u);
+}
+
 TEST(HolderRegionLayoutTest, AnArrowWiderThanItsSeparatorStartsAtTheSeparator)
 {
     Split split('T', 'B');

@@ -113,6 +113,23 @@ TEST_F(HolderSpecialViewTest, PopUpViewIgnoresDockedViewsAndServesItsPages)
     EXPECT_FALSE(empty->CurrentLayer());
 }
 
+TEST_F(HolderSpecialViewTest, TheGannPopUpSwitchesBetweenItsTwoPagesOnlyAndHandsThemTheSecurity)
+{
+    MakeHolder("DiagramPopView", "DiagramJiangeSquare", 600, 400);
+    ASSERT_EQ(LayerName(), "DiagramJiangeSquare");
+    Deliver(10003, {{"diagram_layout_name", "DiagramJiangeHexagon"}, {"diagram_msg_id", "0"}});
+    EXPECT_EQ(LayerName(), "DiagramJiangeHexagon");
+    Deliver(10003, {{"diagram_layout_name", "DiagramSort"}, {"diagram_msg_id", "0"}}); // not this window's
+    EXPECT_EQ(LayerName(), "DiagramJiangeHexagon");
+    diagramLog().clear();
+    const common::CodeID stock(0, 0, "600004");
+    Deliver(10001, {{"view_from", "DiagramView"}, {"view_group", "-1"}}, &stock);
+    EXPECT_FALSE(diagramLog().matching("OnLayoutNotify 10001").empty());
+    diagramLog().clear();
+    Deliver(10001, {{"view_from", "DiagramDockView"}, {"view_group", "1"}}, &stock);
+    EXPECT_TRUE(diagramLog().calls.empty());
+}
+
 TEST_F(HolderSpecialViewTest, TheReplayPageTakesThePageViewsAnswerAndTheReplayMoment)
 {
     auto* view = MakeHolder("DiagramPopView", "DiagramReactOfHistory", 800, 600);

@@ -192,6 +192,76 @@ TEST_F(HolderPageViewTest, LinkageRecordsMessageByMessage)
     }
 }
 
+TEST_F(HolderPageViewTest, TheChartSwitchByTechTypeFollowsTheCurrentLayer)
+{
+    Open();
+    const common::CodeID other(0, 0, "600004");
+    struct Case {
+        const char* current;
+        const char* techType;
+        const char* layer; // shown afterwards
+    } cases[] = {
+        {"DealDetail", "2", "DealDetail"},    // the detail pages keep themselves
+        {"PriceBook", "1", "PriceBook"},
+        {"FenShiChart", "1", "FenShiChart"},  // same kind: stays
+        {"TechAnalysis", "1", "FenShiChart"},
+        {"FenShiChart", "18", "TechAnalysis"}, // only the low four bits count
+        {"DealDetail", "3", "TechAnalysis"},   // other types: the last chart layer shown
+    };
+    for (const Case& c : cases) {
+        ShowStock(c.current);
+        Deliver(10003, {{"diagram_msg_id", "1005"}, {"tech_type", c.techType}, {"active_quote", "1"}}, &other);
+        EXPECT_EQ(LayerName(), c.layer) << c.current << " " << c.techType;
+        EXPECT_EQ(View()->CurrentCode().codeId, other) << c.current << " " << c.techType;
+    }
+}
+
+TEST_F(HolderPageViewTest, ExposureRecordsKeepTheLastSourceUnlessItCameWithAnOwner)
+{
+    Open();
+    const common::CodeID stock(0, 0, "600000");
+    auto deliver = [&](const char* layer, const char* source, const char* owner) {
+        auto* record = new CLinkageParam(10003);
+        record->AddParam("diagram_layout_name", layer);
+        record->AddParam("active_quote", "1");
+        if (*source)
+            record->AddParam("source_module", source);
+        record->AddParam("policy_content", "p");
+        record->SetOwner(owner);
+        record->addParamCodeID(stock);
+        record->SetRelease(1);
+        ::SendMessage(holder->GetSafeHwnd(), 0x0400 + 1001, WPARAM(record), 0);
+        return userLogs.empty() ? std::string() : userLogs.back();
+    };
+    EXPECT_EQ(deliver("FenShiChart", "自选股", ""), "个股曝光记录|自选股|浦发银行|600000.SH|p");
+    EXPECT_EQ(deliver("TechAnalysis", "", ""), "个股曝光记录|自选股|浦发银行|600000.SH|p");
+    EXPECT_EQ(deliver("FenShiChart", "排行", "[public_owner]quote_diagram"), "个股曝光记录|排行|浦发银行|600000.SH|p");
+    EXPECT_EQ(deliver("TechAnalysis", "", ""), "个股曝光记录|other|浦发银行|600000.SH|p");
+    userLogs.clear();
+    deliver("QuoteReport", "自选股", ""); // no chart layer: no record
+    EXPECT_TRUE(userLogs.empty());
+}
+
+TEST_F(HolderPageViewTest, StepAndKeyRecordsOfOtherWindows)
+{
+    Open();
+    ShowStock("FenShiChart");
+    ASSERT_EQ(View()->CurrentIndex(), 0);
+    Deliver(10004, {{"direction", "DOWN"}});
+    EXPECT_EQ(View()->CurrentIndex(), 1);
+    Deliver(10004, {{"direction", "UP"}});
+    Deliver(10004, {{"direction", "UP"}});
+    EXPECT_EQ(View()->CurrentIndex(), 4); // wraps to the last of five
+    // A key pressed elsewhere reaches the page as its own key press: PageDown steps on.
+    Deliver(1008, {{"keydown_value", std::to_string(VK_NEXT)}, {"view_from", "DiagramPopView"}});
+    Pump();
+    EXPECT_EQ(View()->CurrentIndex(), 0);
+    EXPECT_EQ(::GetFocus(), View()->GetSafeHwnd());
+    Deliver(1008, {{"keydown_value", std::to_string(VK_NEXT)}, {"view_from", "DiagramView"}}); // its own kind's
+    Pump();
+    EXPECT_EQ(View()->CurrentIndex(), 0);
+}
+
 TEST_F(HolderPageViewTest, TheShownSecurityIsAnsweredToTheLayoutThatAsked)
 {
     Open();

@@ -262,6 +262,76 @@ TEST_F(HolderPageViewTest, StepAndKeyRecordsOfOtherWindows)
     EXPECT_EQ(View()->CurrentIndex(), 0);
 }
 
+TEST_F(HolderPageViewTest, ASecurityChosenInTheKeyboardWizardPicksThePageByTheCurrentLayer)
+{
+    Open();
+    auto choose = [&](const common::CodeProperty& code) {
+        ::SendMessage(holder->GetSafeHwnd(), 0x0400 + 1002, 4096, LPARAM(&code));
+    };
+    // From a list layer: the default security layer with the chosen security and its list.
+    choose(security(0, 0, "600004"));
+    EXPECT_EQ(LayerName(), "FenShiChart");
+    EXPECT_EQ(View()->CurrentCode().codeId, common::CodeID(0, 0, "600004"));
+    std::vector<common::CodeProperty> list;
+    EXPECT_GT(View()->GetCodeList(list), 1);
+    // The same kind on a security page: the page stays, the security changes.
+    auto stockPage = View()->CurrentLayer();
+    choose(security(0, 0, "600006"));
+    EXPECT_EQ(View()->CurrentLayer(), stockPage);
+    EXPECT_EQ(View()->CurrentCode().codeId, common::CodeID(0, 0, "600006"));
+    // Another kind: the same page name of the index group.
+    choose(security(2, 0, "000001"));
+    EXPECT_EQ(LayerName(), "FenShiChart");
+    EXPECT_NE(View()->CurrentLayer(), stockPage);
+    EXPECT_EQ(View()->CurrentCode().codeId, common::CodeID(2, 0, "000001"));
+    // The option analysis keeps its page and asks again with force.
+    ASSERT_TRUE(View()->ShowLayer("AnalyseOption", EmptyCodeProperty(), 1));
+    diagramLog().clear();
+    choose(security(0, 0, "600000"));
+    EXPECT_EQ(LayerName(), "AnalyseOption");
+    EXPECT_FALSE(diagramLog().matching("GetRequestData 600000", "f=1").empty());
+}
+
+TEST_F(HolderPageViewTest, TheDefaultQuotePageSetting)
+{
+    struct Case {
+        int setting;
+        const char* layer;
+        const char* notified;
+    } cases[] = {{1, "StockAndInfo", ""}, {2, "Self", ""}, {3, "QuoteReport", "id=stockoptionSH"}, {7, "QuoteReport", ""}};
+    for (const Case& c : cases) {
+        const int setting = c.setting;
+        services().systemInt = [setting](const std::string& key, int value) {
+            return key == "//ViDevore/QuoteDefaultPage" ? setting : value;
+        };
+        diagramLog().clear();
+        mainWnd.sent.clear();
+        Open();
+        EXPECT_EQ(LayerName(), c.layer) << c.setting;
+        if (*c.notified) {
+            EXPECT_FALSE(diagramLog().matching("OnLayoutNotify 1013", c.notified).empty()) << c.setting;
+        }
+        EXPECT_EQ(mainWnd.sent.size(), c.setting == 2 ? 1u : 0u) << c.setting; // the self-selected list's post
+        holder->DestroyWindow();
+        holder = nullptr;
+        ::DestroyWindow(parent);
+        layout.listeners.clear();
+    }
+}
+
+TEST_F(HolderPageViewTest, AskedToReopenItsLayoutThePageKeepsItsLayerAndAsksAgain)
+{
+    Open();
+    ShowStock("FenShiChart");
+    const auto before = View()->CurrentLayer();
+    const auto history = View()->History();
+    diagramLog().clear();
+    Deliver(10013, {});
+    EXPECT_EQ(View()->CurrentLayer(), before);
+    EXPECT_EQ(View()->History(), history);
+    EXPECT_FALSE(diagramLog().matching("GetRequestData 600000", "f=1").empty());
+}
+
 TEST_F(HolderPageViewTest, TheShownSecurityIsAnsweredToTheLayoutThatAsked)
 {
     Open();

@@ -54,6 +54,18 @@ TEST_F(HolderSpecialViewTest, SingleViewWritesItsOwnPageForAKnownDiagram)
     EXPECT_TRUE(forwarded);
 }
 
+TEST_F(HolderSpecialViewTest, ASingleViewTakesTheWizardsSecurityAndAsksWithForce)
+{
+    auto* view = MakeHolder("DiagramSingleView", "DiagramRTick", 400, 300, "600000", 0x1101);
+    ASSERT_NE(view, nullptr);
+    diagramLog().clear();
+    common::CodeProperty chosen = security(0, 0, "600004");
+    ::SendMessage(holder->GetSafeHwnd(), 0x0400 + 1002, 4096, LPARAM(&chosen));
+    EXPECT_EQ(view->CurrentCode().codeId, chosen.codeId);
+    EXPECT_FALSE(diagramLog().matching("DiagramRTick#", "GetRequestData 600004 f=1").empty());
+    EXPECT_EQ(LayerName(), "DiagramRTick");
+}
+
 // Alt+F4 in a chart: the view's layout does not take it, nobody above answers the report, and
 // the key gets its default meaning (the top-level window is asked to close).
 TEST_F(HolderSpecialViewTest, AnAltKeyNobodyTakesGetsItsDefaultMeaning)
@@ -180,6 +192,11 @@ TEST_F(HolderSpecialViewTest, DockedViewsFollowTheirGroupOnly)
         Deliver(c.msgId, {{"view_from", c.from}, {"view_group", c.group}}, &other);
         EXPECT_EQ(view->CurrentCode().codeId == other, c.follows) << c.from << " " << c.group;
     }
+    // The second group list stores its choice the same way.
+    ::SendMessage(view->GroupList(), CB_SETCURSEL, 1, 0);
+    ::SendMessage(view->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(100, CBN_SELCHANGE), LPARAM(view->GroupList()));
+    EXPECT_EQ(view->ViewGroup(), 1);
+    EXPECT_EQ(storedGroups[7], 1);
     // Choosing a group on the tool bar stores it for the dock key; announcements carry it.
     view->GroupButton()->SelectItem(3, TRUE);
     EXPECT_EQ(storedGroups[7], 3);

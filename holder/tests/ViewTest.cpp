@@ -421,6 +421,15 @@ TEST_F(HolderPageViewTest, KeyboardParametersByLayer)
     View()->GetKeyboardParam(param);
     EXPECT_EQ(param.commandFilter, 2);
     EXPECT_EQ(param.sources, 15);
+    // Typing into a text field elsewhere (the I-beam shows) never opens the wizard.
+    HWND edit = ::CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, parent, nullptr, nullptr, nullptr);
+    ::SetFocus(edit);
+    HCURSOR before = ::SetCursor(::LoadCursor(nullptr, IDC_IBEAM));
+    EXPECT_EQ(View()->GetKeyboardParam(param), 0);
+    ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+    EXPECT_EQ(View()->GetKeyboardParam(param), 1) << "the arrow: the page's keys";
+    ::SetCursor(before);
+    ::DestroyWindow(edit);
 }
 
 // A user's click on the page (focus elsewhere before) gives the view the keyboard focus, so

@@ -474,3 +474,27 @@ TEST_F(HolderPageCommandTest, EachMissingServiceSwitchesOffOnlyTheStepsThatNeedI
     ToolBar({{"toolbar_id", "zxkf"}});
     EXPECT_TRUE(dialogs.calls.empty());
 }
+
+namespace {
+
+TEST_F(HolderPageCommandTest, ActivatingThePageEnablesBackAwayFromHomeAndShowsOrHidesItsLayer)
+{
+    RecordingToolBar bar;
+    services().toolBar = [&]() -> IToolBar* { return &bar; };
+    Stock("FenShiChart");
+    bar.calls.clear();
+    diagramLog().clear();
+    ::SendMessage(holder->GetSafeHwnd(), 0x0400 + 1000, 1, 1); // shown
+    EXPECT_EQ(bar.calls, std::vector<std::string>{"back 1"});
+    EXPECT_FALSE(diagramLog().matching("DiagramRStockTitleEx#", "SetStyle 1").empty());
+    diagramLog().clear();
+    ::SendMessage(holder->GetSafeHwnd(), 0x0400 + 1000, 2, 0); // hidden
+    EXPECT_FALSE(diagramLog().matching("DiagramRStockTitleEx#", "SetStyle 0").empty());
+    EXPECT_TRUE(diagramLog().matching("SetStyle 1").empty());
+    ASSERT_TRUE(view->ShowLayer("QuoteReport", EmptyCodeProperty(), 1)); // the home layer
+    bar.calls.clear();
+    ::SendMessage(holder->GetSafeHwnd(), 0x0400 + 1000, 1, 1);
+    EXPECT_TRUE(bar.calls.empty());
+}
+
+} // namespace

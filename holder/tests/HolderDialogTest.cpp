@@ -125,6 +125,30 @@ TEST_F(HolderDialogTest, AHolderWithoutAViewAsksNoWizardAndShowsNoLayerInfo)
     EXPECT_TRUE(boxes.empty());
 }
 
+std::vector<std::pair<WPARAM, LPARAM>> g_holderFocusReports;
+WNDPROC g_holderParentProcedure = nullptr;
+LRESULT CALLBACK holderFocusRecorder(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == 0x0400 + 1060)
+        g_holderFocusReports.emplace_back(wParam, lParam);
+    return ::CallWindowProc(g_holderParentProcedure, window, message, wParam, lParam);
+}
+
+TEST_F(HolderDialogTest, TheViewsFocusIsReportedToTheHoldersParentAsTheHolders)
+{
+    Open();
+    HWND other = ::CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, parent, nullptr, nullptr, nullptr);
+    ::SetFocus(other);
+    g_holderFocusReports.clear();
+    g_holderParentProcedure = reinterpret_cast<WNDPROC>(::SetWindowLongPtr(parent, GWLP_WNDPROC, LONG_PTR(holderFocusRecorder)));
+    ::SetFocus(holder->View()->GetSafeHwnd());
+    ::SetFocus(other);
+    ::SetWindowLongPtr(parent, GWLP_WNDPROC, LONG_PTR(g_holderParentProcedure));
+    const LPARAM self = LPARAM(holder->GetSafeHwnd());
+    EXPECT_EQ(g_holderFocusReports, (std::vector<std::pair<WPARAM, LPARAM>>{{1, self}, {0, self}}));
+    ::DestroyWindow(other);
+}
+
 TEST_F(HolderDialogTest, ViewsAreNumberedFrom1000)
 {
     Open();

@@ -333,16 +333,15 @@ bool ParsePopupReply(const std::string& reply, PopupRecord& picture, PopupRecord
 
 std::string ReadReportBody(int dialogType, const std::string& serialNo)
 {
-    Json::Value body(Json::objectValue);
-    body["dialogType"] = std::to_string(dialogType);
-    body["type"] = "1";
+    // The service's own field order and its blank before the closing brace; the serial number is
+    // written as one JSON string, whatever it holds.
     std::string serial;
     if (!Convert::gbk_2_utf8(serialNo, serial))
         serial.clear();
-    body["dialogSerialNo"] = serial;
     Json::StreamWriterBuilder writer;
     writer["indentation"] = "";
-    return Json::writeString(writer, body);
+    return "{\"dialogType\":\"" + std::to_string(dialogType) + "\",\"type\":\"1\",\"dialogSerialNo\":" +
+           Json::writeString(writer, Json::Value(serial)) + " }";
 }
 
 bool ParseReadReportReply(const std::string& reply)

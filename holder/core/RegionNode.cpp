@@ -232,15 +232,15 @@ void CRegionNode::NotifyLayer(UINT message, IDrawBaseParam* param)
     m_layer->OnLayoutNotify(message, param ? param : &empty, "");
 }
 
-void CRegionNode::Deliver(UINT message, IDrawBaseParam* param, const std::string& panel, int active,
-                          bool post)
+void CRegionNode::Deliver(UINT message, IDrawBaseParam* param, const std::string& panel, const std::string& owner,
+                          int active, bool post)
 {
     CDlgPanehost* holder = m_view ? m_view->Holder() : nullptr;
     if (!holder)
         return;
     if (!panel.empty())
         if (IMainWnd* main = holder->MainWnd())
-            main->ShowPanel(panel, active ? 1 : 3, "public_owner");
+            main->ShowPanel(panel, active ? 1 : 3, owner);
     auto* record = new CLinkageParam(int(message));
     if (param) {
         POSITION position = param->GetStartPosition();
@@ -259,15 +259,15 @@ void CRegionNode::Deliver(UINT message, IDrawBaseParam* param, const std::string
 }
 
 void CRegionNode::SendLinkageMsg(UINT message, IDrawBaseParam* param, const std::string& panel, int,
-                                 const std::string&, int active)
+                                 const std::string& owner, int active)
 {
-    Deliver(message, param, panel, active, false);
+    Deliver(message, param, panel, owner, active, false);
 }
 
 void CRegionNode::PostLinkageMsg(UINT message, IDrawBaseParam* param, const std::string& panel, int,
-                                 const std::string&, int active)
+                                 const std::string& owner, int active)
 {
-    Deliver(message, param, panel, active, true);
+    Deliver(message, param, panel, owner, active, true);
 }
 
 void* CRegionNode::GetOwnerObject()

@@ -140,7 +140,8 @@ private:
     void ChooseSeparatorImage();
     void ToggleCollapse();
     void StoreClickHide();
-    void Deliver(UINT message, IDrawBaseParam* param, const std::string& panel, int active, bool post);
+    void Deliver(UINT message, IDrawBaseParam* param, const std::string& panel, const std::string& owner, int active,
+                 bool post);
     DragResult DragSeparator(CDiagramViewBase* view, POINT start, bool vertical);
 };
 

@@ -186,6 +186,102 @@ TEST_F(HolderPageCommandTest, BackFromAPageInFrontOfTheViewShowsThePageTheUserCa
     EXPECT_EQ(LayerName(), "FenShiChart");
 }
 
+TEST_F(HolderPageCommandTest, ToolBarButtonsOfPanelsPagesAndNotifications)
+{
+    services().url = [](const std::string& key) {
+        return key == "MxNewsInfo" ? std::string("https://news.test/") : std::string();
+    };
+    services().productInfo = [](std::string& url, std::string& code) {
+        url = "https://p.test/?c=CODE&d=CODE";
+        code = "CODE";
+        return true;
+    };
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> pairs;
+        const char* layer;      // shown afterwards
+        const char* mainCall;   // a call on the main window, or ""
+        const char* notified;   // a notification the diagrams got (both parts), or ""
+        const char* notified2;
+        int sentId;             // a record sent through the holder, or 0
+        const char* sentKey;
+        const char* sentValue;
+    } cases[] = {
+        {{{"toolbar_id", "drawline"}}, "FenShiChart", "", "OnLayoutNotify 1013", "id=drawline", 0, "", ""},
+        {{{"toolbar_id", "drawlinebtn"}}, "TechAnalysis", "", "OnLayoutNotify 1013", "id=drawlinebtn", 0, "", ""},
+        {{{"toolbar_id", "statistic"}}, "FenShiChart", "", "OnLayoutNotify 1013", "id=statistic", 0, "", ""},
+        {{{"toolbar_id", "risk"}, {"toolbar_wparam", "3"}}, "QuoteReport", "", "OnLayoutNotify 1013", "wparam=3", 0, "", ""},
+        {{{"toolbar_id", "comprehensive"}}, "StockAndInfo", "", "", "", 0, "", ""},
+        {{{"toolbar_id", "comprehensiveOption"}}, "AnalyseOption", "", "", "", 0, "", ""},
+        {{{"toolbar_id", "quorvinAssistant"}}, "FenShiChart", "ShowPanel quote_quorvin_tool 1 public_owner", "", "", 0, "", ""},
+        {{{"toolbar_id", "option_monitor"}}, "FenShiChart", "ShowPanel option_monitor 1 public_owner", "", "", 0, "", ""},
+        {{{"toolbar_id", "history"}}, "FenShiChart", "ShowPanel react_of_history 1 public_owner", "", "", 10001, "view_from", "DiagramView"},
+        {{{"toolbar_id", "openQuoteBrowser"}, {"toolbar_option", "https://q.test/"}, {"toolbar_module_id", "m1"}},
+         "QuoteBrowser", "", "OnLayoutNotify 1026 id=openQuoteBrowser", "moduleId=m1", 0, "", ""},
+        {{{"toolbar_id", "openQuoteBrowser"}}, "FenShiChart", "", "", "", 0, "", ""}, // no address: nothing
+        {{{"toolbar_id", "openAdQuoteBrowser"}, {"toolbar_option", "https://ad.test/"}},
+         "QuoteBrowser", "", "OnLayoutNotify 1026 id=openAdQuoteBrowser", "option=https://ad.test/", 0, "", ""},
+        {{{"toolbar_id", "express"}, {"toolbar_wparam", "星空图"}}, "FenShiChart", "", "", "", 10003, "diagram_layout_name", "SkyMap"},
+        {{{"toolbar_id", "express"}, {"toolbar_wparam", "江恩正方"}}, "FenShiChart", "ShowPanel jiange_diagram 1 public_owner",
+         "", "", 10003, "diagram_layout_name", "DiagramJiangeSquare"},
+        {{{"toolbar_id", "express"}, {"toolbar_wparam", "江恩六角"}}, "FenShiChart", "", "", "", 10003, "diagram_msg_id", "10001"},
+        {{{"toolbar_id", "refresh"}}, "FenShiChart", "", "GetRequestData 600000", "f=1", 0, "", ""},
+        {{{"toolbar_id", "refresh"}}, "FenShiChart", "", "OnLayoutNotify 1027", "", 0, "", ""},
+        {{{"toolbar_id", "headlines"}}, "FenShiChart", "ExecuteCommand Infopop Web https://news.test/", "", "", 0, "", ""},
+        {{{"toolbar_id", "productinfo"}}, "FenShiChart", "ExecuteCommand Infopop Web https://p.test/?c=600000&d=600000", "", "", 0, "", ""},
+        {{{"toolbar_id", "home"}}, "Home", "", "", "", 0, "", ""},
+    };
+    for (const Case& c : cases) {
+        Stock("FenShiChart");
+        diagramLog().clear();
+        mainWnd.calls.clear();
+        layout.sent.clear();
+        ToolBar(c.pairs);
+        const std::string what = c.pairs[0].second + (c.pairs.size() > 1 ? " " + c.pairs[1].second : "");
+        EXPECT_EQ(LayerName(), c.layer) << what;
+        if (*c.mainCall) {
+            EXPECT_NE(std::find(mainWnd.calls.begin(), mainWnd.calls.end(), c.mainCall), mainWnd.calls.end()) << what;
+        }
+        if (*c.notified) {
+            EXPECT_FALSE(diagramLog().matching(c.notified, c.notified2).empty()) << what;
+        }
+        if (c.sentId) {
+            ASSERT_FALSE(layout.sent.empty()) << what;
+            EXPECT_EQ(layout.sent.back().msgId, c.sentId) << what;
+            EXPECT_EQ(layout.sent.back().record.GetParamText(c.sentKey), c.sentValue) << what;
+        }
+    }
+    EXPECT_EQ(adPopups, 1) << "the home button opens the advertising pop-up";
+}
+
+TEST_F(HolderPageCommandTest, BackButtonOnlyWhenTheMainWindowHasNoBackOfItsOwn)
+{
+    Stock("FenShiChart");
+    mainWnd.goBackAnswer = true;
+    ToolBar({{"toolbar_id", "back"}});
+    EXPECT_EQ(LayerName(), "FenShiChart");
+    mainWnd.goBackAnswer = false;
+    ToolBar({{"toolbar_id", "back"}});
+    EXPECT_EQ(LayerName(), "QuoteReport");
+    EXPECT_EQ(std::count(mainWnd.calls.begin(), mainWnd.calls.end(), "GoBack"), 2);
+}
+
+TEST_F(HolderPageCommandTest, IndexKeysAndTheShortTermWizard)
+{
+    Stock("TechAnalysis");
+    Key(VK_F3);
+    EXPECT_EQ(LayerName(), "FenShiChart");
+    EXPECT_EQ(view->CurrentCode().codeId, common::CodeID(2, 0, "000001"));
+    Key(VK_F4);
+    EXPECT_EQ(view->CurrentCode().codeId, common::CodeID(2, 1, "399001"));
+    mainWnd.calls.clear();
+    layout.sent.clear();
+    view->OnKeyboardCommand(4114, 400);
+    EXPECT_EQ(mainWnd.calls, std::vector<std::string>{"ShowPanel short_wizard 1 public_owner"});
+    ASSERT_EQ(layout.sent.size(), 1u);
+    EXPECT_EQ(layout.sent[0].msgId, 10015);
+    EXPECT_EQ(layout.sent[0].record.GetParamText("type"), "400");
+}
+
 TEST_F(HolderPageCommandTest, ExtendedLayoutOpensOnlyHttpAddresses)
 {
     ToolBar({{"toolbar_id", "extendedlayout"}, {"toolbar_type", "POP"}, {"toolbar_url", "https://a.test/x"}});
@@ -398,3 +494,27 @@ TEST_F(HolderPageCommandTest, EachMissingServiceSwitchesOffOnlyTheStepsThatNeedI
     ToolBar({{"toolbar_id", "zxkf"}});
     EXPECT_TRUE(dialogs.calls.empty());
 }
+
+namespace {
+
+TEST_F(HolderPageCommandTest, ActivatingThePageEnablesBackAwayFromHomeAndShowsOrHidesItsLayer)
+{
+    RecordingToolBar bar;
+    services().toolBar = [&]() -> IToolBar* { return &bar; };
+    Stock("FenShiChart");
+    bar.calls.clear();
+    diagramLog().clear();
+    ::SendMessage(holder->GetSafeHwnd(), 0x0400 + 1000, 1, 1); // shown
+    EXPECT_EQ(bar.calls, std::vector<std::string>{"back 1"});
+    EXPECT_FALSE(diagramLog().matching("DiagramRStockTitleEx#", "SetStyle 1").empty());
+    diagramLog().clear();
+    ::SendMessage(holder->GetSafeHwnd(), 0x0400 + 1000, 2, 0); // hidden
+    EXPECT_FALSE(diagramLog().matching("DiagramRStockTitleEx#", "SetStyle 0").empty());
+    EXPECT_TRUE(diagramLog().matching("SetStyle 1").empty());
+    ASSERT_TRUE(view->ShowLayer("QuoteReport", EmptyCodeProperty(), 1)); // the home layer
+    bar.calls.clear();
+    ::SendMessage(holder->GetSafeHwnd(), 0x0400 + 1000, 1, 1);
+    EXPECT_TRUE(bar.calls.empty());
+}
+
+} // namespace

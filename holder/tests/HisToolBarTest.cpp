@@ -196,3 +196,19 @@ TEST_F(HolderHisToolBarTest, TheSpeedStartsAtTenInTheEditAndTheClock)
     HWND spin = ::GetDlgItem(bar->GetSafeHwnd(), CDialogHisToolBar::IDC_SPIN);
     EXPECT_EQ(int(::SendMessage(spin, UDM_GETPOS32, 0, 0)), 10);
 }
+
+TEST_F(HolderHisToolBarTest, OnlyAShownActivationBroadcastsTheReplayTime)
+{
+    bar->MutableClock().replay = localTime(2026, 3, 2, 14, 5, 1);
+    mainWnd.sent.clear();
+    // The host's hidden-tab activation (2024/1 with 0) and deactivation (2024/2) say nothing.
+    ::SendMessage(bar->GetSafeHwnd(), 0x0400 + 1000, 1, 0);
+    ::SendMessage(bar->GetSafeHwnd(), 0x0400 + 1000, 2, 0);
+    EXPECT_TRUE(mainWnd.sent.empty());
+    ::SendMessage(bar->GetSafeHwnd(), 0x0400 + 1000, 1, 1);
+    ASSERT_EQ(mainWnd.sent.size(), 1u);
+    EXPECT_EQ(mainWnd.sent[0].msgId, 10003);
+    EXPECT_EQ(lastParam("diagram_msg_id"), "1014");
+    EXPECT_EQ(lastParam("Date"), "20260302");
+    EXPECT_EQ(lastParam("Time"), "140501");
+}

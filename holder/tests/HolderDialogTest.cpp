@@ -5,6 +5,7 @@
 #include "holder/PanehostIds.h"
 #include "host/IKeyboard.h"
 #include "modhost/IModulePluginMgr.h"
+#include "platform/headless.h"
 
 using namespace holder;
 using namespace holder_test;
@@ -86,6 +87,66 @@ TEST_F(HolderDialogTest, TheFocusGivenToTheHolderPassesToItsView)
     ::SendMessage(holder->GetSafeHwnd(), 0x0400 + 1002, 4096, LPARAM(&code));
     ::SetFocus(holder->GetSafeHwnd());
     EXPECT_EQ(::GetFocus(), holder->View()->GetSafeHwnd());
+}
+
+TEST_F(HolderDialogTest, LayerInfoIsAnOkBoxOfTheHolderAndTheFocusGoesBackToTheView)
+{
+    Open();
+    std::vector<platform::MessageBoxRequest> boxes;
+    auto previous = platform::setMessageBoxResponder([&](const platform::MessageBoxRequest& box) {
+        boxes.push_back(box);
+        ::SetFocus(box.owner); // the box takes the focus while it is up
+        return IDOK;
+    });
+    ::SendMessage(holder->GetSafeHwnd(), 0x0400 + 1000, 9, 0);
+    platform::setMessageBoxResponder(previous);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].owner, holder->GetSafeHwnd());
+    EXPECT_EQ(boxes[0].type & 0xF, UINT(MB_OK));
+    EXPECT_NE(boxes[0].text.find("QuoteReport"), std::string::npos) << boxes[0].text;
+    EXPECT_EQ(::GetFocus(), holder->View()->GetSafeHwnd());
+}
+
+TEST_F(HolderDialogTest, AHolderWithoutAViewAsksNoWizardAndShowsNoLayerInfo)
+{
+    FakeKeyboard keyboard;
+    services().keyboard = [&] { return static_cast<IKeyboard*>(&keyboard); };
+    Open("");
+    ASSERT_EQ(holder->View(), nullptr);
+    PreTranslate(WM_CHAR, '6');
+    EXPECT_TRUE(keyboard.keys.empty()) << "no view: the wizard is not asked";
+    std::vector<platform::MessageBoxRequest> boxes;
+    auto previous = platform::setMessageBoxResponder([&](const platform::MessageBoxRequest& box) {
+        boxes.push_back(box);
+        return IDOK;
+    });
+    ::SendMessage(holder->GetSafeHwnd(), 0x0400 + 1000, 9, 0);
+    platform::setMessageBoxResponder(previous);
+    EXPECT_TRUE(boxes.empty());
+}
+
+std::vector<std::pair<WPARAM, LPARAM>> g_holderFocusReports;
+WNDPROC g_holderParentProcedure = nullptr;
+LRESULT CALLBACK holderFocusRecorder(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == 0x0400 + 1060)
+        g_holderFocusReports.emplace_back(wParam, lParam);
+    return ::CallWindowProc(g_holderParentProcedure, window, message, wParam, lParam);
+}
+
+TEST_F(HolderDialogTest, TheViewsFocusIsReportedToTheHoldersParentAsTheHolders)
+{
+    Open();
+    HWND other = ::CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, parent, nullptr, nullptr, nullptr);
+    ::SetFocus(other);
+    g_holderFocusReports.clear();
+    g_holderParentProcedure = reinterpret_cast<WNDPROC>(::SetWindowLongPtr(parent, GWLP_WNDPROC, LONG_PTR(holderFocusRecorder)));
+    ::SetFocus(holder->View()->GetSafeHwnd());
+    ::SetFocus(other);
+    ::SetWindowLongPtr(parent, GWLP_WNDPROC, LONG_PTR(g_holderParentProcedure));
+    const LPARAM self = LPARAM(holder->GetSafeHwnd());
+    EXPECT_EQ(g_holderFocusReports, (std::vector<std::pair<WPARAM, LPARAM>>{{1, self}, {0, self}}));
+    ::DestroyWindow(other);
 }
 
 TEST_F(HolderDialogTest, ViewsAreNumberedFrom1000)

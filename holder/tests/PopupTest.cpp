@@ -86,7 +86,7 @@ TEST_F(HolderPopupTest, TextOnlyShowsTheTextPopUpAndReportsItRead)
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].second, "{\"devicePlatform\":\"2\",\"position\":\"1\"}");
     EXPECT_EQ(seen[1].first, peerhandlers::adPopRecordPath);
-    EXPECT_EQ(seen[1].second, "{\"dialogSerialNo\":\"T1\",\"dialogType\":\"3\",\"type\":\"1\"}");
+    EXPECT_EQ(seen[1].second, "{\"dialogType\":\"3\",\"type\":\"1\",\"dialogSerialNo\":\"T1\" }");
     ASSERT_EQ(mainWnd.sent.size(), 1u);
     EXPECT_EQ(mainWnd.sent[0].msgId, 1004);
     EXPECT_EQ(mainWnd.sent[0].record.GetParamText("toolbar_option"), "https://ad.test/t");
@@ -120,13 +120,13 @@ TEST_F(HolderPopupTest, ASerialNumberThatIsANumberIsIgnored)
     clickThrough = 1;
     RunAdvertisingPopups();
     ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[1].second, "{\"dialogSerialNo\":\"\",\"dialogType\":\"3\",\"type\":\"1\"}");
+    EXPECT_EQ(seen[1].second, "{\"dialogType\":\"3\",\"type\":\"1\",\"dialogSerialNo\":\"\" }");
 }
 
 TEST_F(HolderPopupTest, ASerialNumberWithQuotesStaysOneJsonString)
 {
     const std::string body = ReadReportBody(2, "a\",\"type\":\"9");
-    EXPECT_EQ(body, "{\"dialogSerialNo\":\"a\\\",\\\"type\\\":\\\"9\",\"dialogType\":\"2\",\"type\":\"1\"}");
+    EXPECT_EQ(body, "{\"dialogType\":\"2\",\"type\":\"1\",\"dialogSerialNo\":\"a\\\",\\\"type\\\":\\\"9\" }");
     EXPECT_TRUE(ParseReadReportReply("{\"success\":true,\"body\":true}"));
     EXPECT_FALSE(ParseReadReportReply("{\"success\":true,\"body\":false}"));
     EXPECT_FALSE(ParseReadReportReply("{\"success\":\"true\",\"body\":true}"));

@@ -303,6 +303,51 @@ TEST_F(HolderFenShiChartPageTest, ARegionTabSwitchesTheShownDiagram)
 
 namespace {
 
+TEST_F(HolderFenShiChartPageTest, ADiagramsLinkageRequestOpensOrHidesItsPanelForItsOwnerFirst)
+{
+    Open();
+    CRegionNode* chart = Root().m_first->m_first;
+    mainWnd.calls.clear();
+    layout.sent.clear();
+    CDrawBaseParam param;
+    param.SetString("diagram_layout_name", "TechAnalysis");
+    chart->PostLinkageMsg(10003, &param, "trade_panel", 0, "trade_owner", 1);
+    chart->SendLinkageMsg(10008, nullptr, "trade_panel", 0, "trade_owner", 0);
+    chart->SendLinkageMsg(10009, nullptr, "", 0, "trade_owner", 1); // no panel: no panel call
+    EXPECT_EQ(mainWnd.calls, (std::vector<std::string>{"ShowPanel trade_panel 1 trade_owner",
+                                                        "ShowPanel trade_panel 3 trade_owner"}));
+    ASSERT_EQ(layout.sent.size(), 3u);
+    EXPECT_EQ(layout.sent[0].msgId, 10003);
+    EXPECT_EQ(layout.sent[0].post, 1);
+    EXPECT_EQ(layout.sent[0].record.GetParamText("diagram_layout_name"), "TechAnalysis");
+    EXPECT_EQ(layout.sent[0].record.GetParamText("view_from"), "DiagramView");
+    EXPECT_EQ(layout.sent[1].msgId, 10008);
+    EXPECT_EQ(layout.sent[1].post, 0);
+    EXPECT_EQ(layout.sent[2].msgId, 10009);
+}
+
+TEST_F(HolderFenShiChartPageTest, NotificationsReachTheShownDiagramButTheRefreshesReachThemAll)
+{
+    Open();
+    CRegionNode* news = Root().m_first->m_second; // 所属板块 shown, then the news, notices, reports
+    ASSERT_EQ(news->m_diagrams.size(), 5u);
+    CDrawBaseParam param;
+    diagramLog().clear();
+    news->OnLayoutNotify(1020, &param);
+    news->OnLayoutNotify(1002, &param);
+    news->OnLayoutNotify(1013, &param);
+    EXPECT_EQ(diagramLog().matching("OnLayoutNotify 1020").size(), 5u);
+    EXPECT_EQ(diagramLog().matching("OnLayoutNotify 1002").size(), 5u);
+    ASSERT_EQ(diagramLog().matching("OnLayoutNotify 1013").size(), 1u);
+    EXPECT_EQ(diagramLog().matching("DiagramBlockDescrip#", "OnLayoutNotify 1013").size(), 1u);
+    // The strip's setting button is the diagram's own command, at the tab it belongs to.
+    diagramLog().clear();
+    news->OnTabMenu(1, 5, 7);
+    news->OnTabMenu(9, 5, 7);
+    ASSERT_EQ(diagramLog().matching("OnUserCommand").size(), 1u);
+    EXPECT_EQ(diagramLog().matching("DiagramAnnounceReport#", "OnUserCommand 5,7").size(), 1u);
+}
+
 TEST(HolderRegionLayoutTest, AnArrowWiderThanItsSeparatorStartsAtTheSeparator)
 {
     Split split('T', 'B');

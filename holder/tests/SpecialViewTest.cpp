@@ -54,6 +54,18 @@ TEST_F(HolderSpecialViewTest, SingleViewWritesItsOwnPageForAKnownDiagram)
     EXPECT_TRUE(forwarded);
 }
 
+TEST_F(HolderSpecialViewTest, ASingleViewTakesTheWizardsSecurityAndAsksWithForce)
+{
+    auto* view = MakeHolder("DiagramSingleView", "DiagramRTick", 400, 300, "600000", 0x1101);
+    ASSERT_NE(view, nullptr);
+    diagramLog().clear();
+    common::CodeProperty chosen = security(0, 0, "600004");
+    ::SendMessage(holder->GetSafeHwnd(), 0x0400 + 1002, 4096, LPARAM(&chosen));
+    EXPECT_EQ(view->CurrentCode().codeId, chosen.codeId);
+    EXPECT_FALSE(diagramLog().matching("DiagramRTick#", "GetRequestData 600004 f=1").empty());
+    EXPECT_EQ(LayerName(), "DiagramRTick");
+}
+
 // Alt+F4 in a chart: the view's layout does not take it, nobody above answers the report, and
 // the key gets its default meaning (the top-level window is asked to close).
 TEST_F(HolderSpecialViewTest, AnAltKeyNobodyTakesGetsItsDefaultMeaning)
@@ -113,6 +125,23 @@ TEST_F(HolderSpecialViewTest, PopUpViewIgnoresDockedViewsAndServesItsPages)
     EXPECT_FALSE(empty->CurrentLayer());
 }
 
+TEST_F(HolderSpecialViewTest, TheGannPopUpSwitchesBetweenItsTwoPagesOnlyAndHandsThemTheSecurity)
+{
+    MakeHolder("DiagramPopView", "DiagramJiangeSquare", 600, 400);
+    ASSERT_EQ(LayerName(), "DiagramJiangeSquare");
+    Deliver(10003, {{"diagram_layout_name", "DiagramJiangeHexagon"}, {"diagram_msg_id", "0"}});
+    EXPECT_EQ(LayerName(), "DiagramJiangeHexagon");
+    Deliver(10003, {{"diagram_layout_name", "DiagramSort"}, {"diagram_msg_id", "0"}}); // not this window's
+    EXPECT_EQ(LayerName(), "DiagramJiangeHexagon");
+    diagramLog().clear();
+    const common::CodeID stock(0, 0, "600004");
+    Deliver(10001, {{"view_from", "DiagramView"}, {"view_group", "-1"}}, &stock);
+    EXPECT_FALSE(diagramLog().matching("OnLayoutNotify 10001").empty());
+    diagramLog().clear();
+    Deliver(10001, {{"view_from", "DiagramDockView"}, {"view_group", "1"}}, &stock);
+    EXPECT_TRUE(diagramLog().calls.empty());
+}
+
 TEST_F(HolderSpecialViewTest, TheReplayPageTakesThePageViewsAnswerAndTheReplayMoment)
 {
     auto* view = MakeHolder("DiagramPopView", "DiagramReactOfHistory", 800, 600);
@@ -163,6 +192,11 @@ TEST_F(HolderSpecialViewTest, DockedViewsFollowTheirGroupOnly)
         Deliver(c.msgId, {{"view_from", c.from}, {"view_group", c.group}}, &other);
         EXPECT_EQ(view->CurrentCode().codeId == other, c.follows) << c.from << " " << c.group;
     }
+    // The second group list stores its choice the same way.
+    ::SendMessage(view->GroupList(), CB_SETCURSEL, 1, 0);
+    ::SendMessage(view->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(100, CBN_SELCHANGE), LPARAM(view->GroupList()));
+    EXPECT_EQ(view->ViewGroup(), 1);
+    EXPECT_EQ(storedGroups[7], 1);
     // Choosing a group on the tool bar stores it for the dock key; announcements carry it.
     view->GroupButton()->SelectItem(3, TRUE);
     EXPECT_EQ(storedGroups[7], 3);

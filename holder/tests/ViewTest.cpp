@@ -192,6 +192,146 @@ TEST_F(HolderPageViewTest, LinkageRecordsMessageByMessage)
     }
 }
 
+TEST_F(HolderPageViewTest, TheChartSwitchByTechTypeFollowsTheCurrentLayer)
+{
+    Open();
+    const common::CodeID other(0, 0, "600004");
+    struct Case {
+        const char* current;
+        const char* techType;
+        const char* layer; // shown afterwards
+    } cases[] = {
+        {"DealDetail", "2", "DealDetail"},    // the detail pages keep themselves
+        {"PriceBook", "1", "PriceBook"},
+        {"FenShiChart", "1", "FenShiChart"},  // same kind: stays
+        {"TechAnalysis", "1", "FenShiChart"},
+        {"FenShiChart", "18", "TechAnalysis"}, // only the low four bits count
+        {"DealDetail", "3", "TechAnalysis"},   // other types: the last chart layer shown
+    };
+    for (const Case& c : cases) {
+        ShowStock(c.current);
+        Deliver(10003, {{"diagram_msg_id", "1005"}, {"tech_type", c.techType}, {"active_quote", "1"}}, &other);
+        EXPECT_EQ(LayerName(), c.layer) << c.current << " " << c.techType;
+        EXPECT_EQ(View()->CurrentCode().codeId, other) << c.current << " " << c.techType;
+    }
+}
+
+TEST_F(HolderPageViewTest, ExposureRecordsKeepTheLastSourceUnlessItCameWithAnOwner)
+{
+    Open();
+    const common::CodeID stock(0, 0, "600000");
+    auto deliver = [&](const char* layer, const char* source, const char* owner) {
+        auto* record = new CLinkageParam(10003);
+        record->AddParam("diagram_layout_name", layer);
+        record->AddParam("active_quote", "1");
+        if (*source)
+            record->AddParam("source_module", source);
+        record->AddParam("policy_content", "p");
+        record->SetOwner(owner);
+        record->addParamCodeID(stock);
+        record->SetRelease(1);
+        ::SendMessage(holder->GetSafeHwnd(), 0x0400 + 1001, WPARAM(record), 0);
+        return userLogs.empty() ? std::string() : userLogs.back();
+    };
+    EXPECT_EQ(deliver("FenShiChart", "自选股", ""), "个股曝光记录|自选股|浦发银行|600000.SH|p");
+    EXPECT_EQ(deliver("TechAnalysis", "", ""), "个股曝光记录|自选股|浦发银行|600000.SH|p");
+    EXPECT_EQ(deliver("FenShiChart", "排行", "[public_owner]quote_diagram"), "个股曝光记录|排行|浦发银行|600000.SH|p");
+    EXPECT_EQ(deliver("TechAnalysis", "", ""), "个股曝光记录|other|浦发银行|600000.SH|p");
+    userLogs.clear();
+    deliver("QuoteReport", "自选股", ""); // no chart layer: no record
+    EXPECT_TRUE(userLogs.empty());
+}
+
+TEST_F(HolderPageViewTest, StepAndKeyRecordsOfOtherWindows)
+{
+    Open();
+    ShowStock("FenShiChart");
+    ASSERT_EQ(View()->CurrentIndex(), 0);
+    Deliver(10004, {{"direction", "DOWN"}});
+    EXPECT_EQ(View()->CurrentIndex(), 1);
+    Deliver(10004, {{"direction", "UP"}});
+    Deliver(10004, {{"direction", "UP"}});
+    EXPECT_EQ(View()->CurrentIndex(), 4); // wraps to the last of five
+    // A key pressed elsewhere reaches the page as its own key press: PageDown steps on.
+    Deliver(1008, {{"keydown_value", std::to_string(VK_NEXT)}, {"view_from", "DiagramPopView"}});
+    Pump();
+    EXPECT_EQ(View()->CurrentIndex(), 0);
+    EXPECT_EQ(::GetFocus(), View()->GetSafeHwnd());
+    Deliver(1008, {{"keydown_value", std::to_string(VK_NEXT)}, {"view_from", "DiagramView"}}); // its own kind's
+    Pump();
+    EXPECT_EQ(View()->CurrentIndex(), 0);
+}
+
+TEST_F(HolderPageViewTest, ASecurityChosenInTheKeyboardWizardPicksThePageByTheCurrentLayer)
+{
+    Open();
+    auto choose = [&](const common::CodeProperty& code) {
+        ::SendMessage(holder->GetSafeHwnd(), 0x0400 + 1002, 4096, LPARAM(&code));
+    };
+    // From a list layer: the default security layer with the chosen security and its list.
+    choose(security(0, 0, "600004"));
+    EXPECT_EQ(LayerName(), "FenShiChart");
+    EXPECT_EQ(View()->CurrentCode().codeId, common::CodeID(0, 0, "600004"));
+    std::vector<common::CodeProperty> list;
+    EXPECT_GT(View()->GetCodeList(list), 1);
+    // The same kind on a security page: the page stays, the security changes.
+    auto stockPage = View()->CurrentLayer();
+    choose(security(0, 0, "600006"));
+    EXPECT_EQ(View()->CurrentLayer(), stockPage);
+    EXPECT_EQ(View()->CurrentCode().codeId, common::CodeID(0, 0, "600006"));
+    // Another kind: the same page name of the index group.
+    choose(security(2, 0, "000001"));
+    EXPECT_EQ(LayerName(), "FenShiChart");
+    EXPECT_NE(View()->CurrentLayer(), stockPage);
+    EXPECT_EQ(View()->CurrentCode().codeId, common::CodeID(2, 0, "000001"));
+    // The option analysis keeps its page and asks again with force.
+    ASSERT_TRUE(View()->ShowLayer("AnalyseOption", EmptyCodeProperty(), 1));
+    diagramLog().clear();
+    choose(security(0, 0, "600000"));
+    EXPECT_EQ(LayerName(), "AnalyseOption");
+    EXPECT_FALSE(diagramLog().matching("GetRequestData 600000", "f=1").empty());
+}
+
+TEST_F(HolderPageViewTest, TheDefaultQuotePageSetting)
+{
+    struct Case {
+        int setting;
+        const char* layer;
+        const char* notified;
+    } cases[] = {{1, "StockAndInfo", ""}, {2, "Self", ""}, {3, "QuoteReport", "id=stockoptionSH"}, {7, "QuoteReport", ""}};
+    for (const Case& c : cases) {
+        const int setting = c.setting;
+        services().systemInt = [setting](const std::string& key, int value) {
+            return key == "//ViDevore/QuoteDefaultPage" ? setting : value;
+        };
+        diagramLog().clear();
+        mainWnd.sent.clear();
+        Open();
+        EXPECT_EQ(LayerName(), c.layer) << c.setting;
+        if (*c.notified) {
+            EXPECT_FALSE(diagramLog().matching("OnLayoutNotify 1013", c.notified).empty()) << c.setting;
+        }
+        EXPECT_EQ(mainWnd.sent.size(), c.setting == 2 ? 1u : 0u) << c.setting; // the self-selected list's post
+        holder->DestroyWindow();
+        holder = nullptr;
+        ::DestroyWindow(parent);
+        layout.listeners.clear();
+    }
+}
+
+TEST_F(HolderPageViewTest, AskedToReopenItsLayoutThePageKeepsItsLayerAndAsksAgain)
+{
+    Open();
+    ShowStock("FenShiChart");
+    const auto before = View()->CurrentLayer();
+    const auto history = View()->History();
+    diagramLog().clear();
+    Deliver(10013, {});
+    EXPECT_EQ(View()->CurrentLayer(), before);
+    EXPECT_EQ(View()->History(), history);
+    EXPECT_FALSE(diagramLog().matching("GetRequestData 600000", "f=1").empty());
+}
+
 TEST_F(HolderPageViewTest, TheShownSecurityIsAnsweredToTheLayoutThatAsked)
 {
     Open();
@@ -281,6 +421,15 @@ TEST_F(HolderPageViewTest, KeyboardParametersByLayer)
     View()->GetKeyboardParam(param);
     EXPECT_EQ(param.commandFilter, 2);
     EXPECT_EQ(param.sources, 15);
+    // Typing into a text field elsewhere (the I-beam shows) never opens the wizard.
+    HWND edit = ::CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, parent, nullptr, nullptr, nullptr);
+    ::SetFocus(edit);
+    HCURSOR before = ::SetCursor(::LoadCursor(nullptr, IDC_IBEAM));
+    EXPECT_EQ(View()->GetKeyboardParam(param), 0);
+    ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+    EXPECT_EQ(View()->GetKeyboardParam(param), 1) << "the arrow: the page's keys";
+    ::SetCursor(before);
+    ::DestroyWindow(edit);
 }
 
 // A user's click on the page (focus elsewhere before) gives the view the keyboard focus, so

@@ -14,6 +14,7 @@
 #include "trading/OrderdeskIds.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,6 +60,14 @@ trading::IDataList* queried(trading::IFuturesBiz* logic, int type)
                    query->GetMessageText().c_str());
     query->DestroySelf(1);
     return list;
+}
+
+// A price an order can take: a number above 0, nothing after it.
+bool validPrice(const std::string& text)
+{
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    return !text.empty() && end && *end == '\0' && std::isfinite(value) && value > 0;
 }
 
 } // namespace
@@ -338,6 +347,10 @@ void CFuturesPanel::subscribeQuote()
         std::lock_guard<std::mutex> guard(m_quoteLock);
         code = m_quote.code;
     }
+    // The sink first: the engine's reports of a new quote connection or table of securities
+    // reach registered sinks only, and they are what asks again for a code not known yet.
+    if (!m_sink)
+        m_sink = m_engine->RegisterSink(&m_quoteSink, 0, "CFuturesPanel");
     trading::TickwellCode found;
     // A code the engine does not know (yet) is asked for once its table of securities came.
     if (code.empty() || code.size() > sizeof found.code ||
@@ -346,8 +359,6 @@ void CFuturesPanel::subscribeQuote()
     trading::StockUserInfo info;
     const bool known =
         m_engine->LookupStockInfo(found.code, static_cast<int>(code.size()), found.marketType, &info, 0);
-    if (!m_sink)
-        m_sink = m_engine->RegisterSink(&m_quoteSink, 0, "CFuturesPanel");
     {
         std::lock_guard<std::mutex> guard(m_quoteLock);
         if (m_quote.code != code)
@@ -414,6 +425,12 @@ bool CFuturesPanel::Place(int side, int direction, const std::string& code,
     trading::IFuturesBiz* logic = futuresLogic();
     if (!logic) {
         setStatus("请先登录期货账号");
+        return false;
+    }
+    // Every order of the panel is a limit order: without a price (none came from the quote and
+    // none was typed) nothing goes to the counter.
+    if (!validPrice(price)) {
+        setStatus(kNoPriceText);
         return false;
     }
     if (direction == 1 && ::IsDlgButtonChecked(m_hWnd, kAutoClose) == BST_CHECKED) {

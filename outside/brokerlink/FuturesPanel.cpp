@@ -272,9 +272,8 @@ int CFuturesPanel::QuoteSink::IsAlive(const trading::TickwellStatus* status)
     // A new quote connection or code table: the contract is asked for again (on the UI thread).
     if (status &&
         (status->state == trading::TickwellStatus::QuoteConnected ||
-         status->state == trading::TickwellStatus::SecuritiesTaken) &&
-        m_panel.m_hWnd)
-        ::PostMessage(m_panel.m_hWnd, kQuoteMessage, 1, 0);
+         status->state == trading::TickwellStatus::SecuritiesTaken))
+        m_panel.postFromOtherThread(kQuoteMessage, 1);
     return 1;
 }
 
@@ -301,8 +300,8 @@ void CFuturesPanel::QuoteSink::OnReceive(const uint8_t* bytes, int length, intpt
             taken = true;
         }
     }
-    if (taken && m_panel.m_hWnd)
-        ::PostMessage(m_panel.m_hWnd, kQuoteMessage, 0, 0);
+    if (taken)
+        m_panel.postFromOtherThread(kQuoteMessage, 0);
 }
 
 std::string CFuturesPanel::QuotedPrice(int side) const

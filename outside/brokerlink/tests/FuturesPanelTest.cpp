@@ -472,22 +472,30 @@ TEST_F(FuturesPriceTest, ThePriceFollowsTheChosenContractsQuote)
     EXPECT_EQ(lastOrder(), "IF2601 21 3499.80");
 }
 
-// 工具 → 期货交易 as the first trading window: the panel is open before the login, and the
-// quote connection with its table of securities comes after both. The price field fills with
-// the contract's quote all the same, and 买开 takes it.
-class FuturesPanelFirstTest : public FuturesPriceTest {
+// The futures panel opened and logged in before the quote connection (with its table of
+// securities) is, as 工具 → 期货交易 is as the first trading window.
+class FuturesQuotesLaterTest : public FuturesPriceTest {
 protected:
-    FuturesPanelFirstTest() { quotesAtStart = false; }
+    FuturesQuotesLaterTest() { quotesAtStart = false; }
+    // The panel shown and logged in (it deletes itself with its window).
+    brokerlink::CFuturesPanel* loggedInPanel()
+    {
+        auto* futures = new brokerlink::CFuturesPanel(COrderdeskObj::instance(), &engine);
+        EXPECT_TRUE(futures->CreatePanel(CWnd::FromHandle(frame)));
+        show(futures->m_hWnd);
+        EXPECT_TRUE(futures->LogIn("100001", "123456")) << futures->Status();
+        platform::pumpMessages();
+        return futures;
+    }
 };
 
-TEST_F(FuturesPanelFirstTest, ThePriceFillsWhenTheQuotesComeAfterThePanelAndTheLogin)
+// The quotes come after the panel and its login: the price field fills with the contract's
+// quote all the same, and 买开 takes it.
+TEST_F(FuturesQuotesLaterTest, ThePriceFillsWhenTheQuotesComeAfterThePanelAndTheLogin)
 {
     using Panel = brokerlink::CFuturesPanel;
-    auto* futures = new Panel(COrderdeskObj::instance(), &engine); // deletes itself with its window
-    ASSERT_TRUE(futures->CreatePanel(CWnd::FromHandle(frame)));
-    show(futures->m_hWnd);
-    ASSERT_TRUE(futures->LogIn("100001", "123456")) << futures->Status();
-    platform::pumpMessages();
+    Panel* futures = loggedInPanel();
+    ASSERT_FALSE(HasFailure());
     TickwellCode found;
     ASSERT_FALSE(engine.LookupCode("IF2601", 6, 0x4000, &found)) << "the engine knows no contract yet";
     ASSERT_EQ(field(Panel::kPrice), "") << "no price before a quote";
@@ -500,20 +508,13 @@ TEST_F(FuturesPanelFirstTest, ThePriceFillsWhenTheQuotesComeAfterThePanelAndTheL
     EXPECT_EQ(lastOrder(), "IF2601 11 3500.20") << futures->Status();
 }
 
-// An order without a price (no quote came and none was typed, or 0 typed) is refused in the
+// No quote came (nor a typed price, or 0 typed): an order without a price is refused in the
 // panel before it is asked or sent, also with 先平后开 checked; a price typed then places it.
-class FuturesNoPriceTest : public FuturesPriceTest {
-protected:
-    FuturesNoPriceTest() { quotesAtStart = false; }
-};
-
-TEST_F(FuturesNoPriceTest, AnOrderWithoutAPriceSendsNothing)
+TEST_F(FuturesQuotesLaterTest, AnOrderWithoutAPriceSendsNothing)
 {
     using Panel = brokerlink::CFuturesPanel;
-    auto* futures = new Panel(COrderdeskObj::instance(), &engine); // deletes itself with its window
-    ASSERT_TRUE(futures->CreatePanel(CWnd::FromHandle(frame)));
-    show(futures->m_hWnd);
-    ASSERT_TRUE(futures->LogIn("100001", "123456")) << futures->Status();
+    Panel* futures = loggedInPanel();
+    ASSERT_FALSE(HasFailure());
     auto sent = [&] {
         std::lock_guard<std::mutex> guard(counter.futures().lock);
         size_t orders = 0;

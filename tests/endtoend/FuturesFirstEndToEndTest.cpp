@@ -1,7 +1,8 @@
 // 工具 → 期货交易 as the first trading window of the installed client, before any trading login:
 // the futures panel logged in to the demo counter takes IF2601's quote into its price field
 // once the quotes come (after the panel and its login), and 买开 places the order at it through
-// 委托确认, listed in the panel's orders. Each step's screenshot is kept in
+// 委托确认, listed in the panel's orders; with 0 typed as the price, 买开 is refused in the
+// panel's status line and nothing is asked. Each step's screenshot is kept in
 // <build>/endtoend/futures-first/.
 #include "ClientSession.h"
 #include "TradePanelPlaces.h"
@@ -15,7 +16,10 @@ namespace {
 // list's first row.
 constexpr int kToolMenuX = 311, kToolMenuY = 12, kItemX = 332, kFuturesItemY = 399;
 constexpr Offset kBuyOpen{348, 52};
-constexpr Area kFirstOrderRow{11, kRowsTop + 1, 487, kRowsTop + kRowHeight - 1};
+constexpr Area kFirstOrderRow{11, kRowsTop + 1, 487, kRowsTop + kRowHeight - 1},
+               kSecondOrderRow{11, kRowsTop + kRowHeight + 1, 487, kRowsTop + 2 * kRowHeight - 1};
+// The status line right of the login row's 登录.
+constexpr Area kStatusLine{393, 11, 830, 27};
 
 } // namespace
 
@@ -67,4 +71,20 @@ TEST(EndToEnd, TheFuturesPanelOpenedFirstTakesItsContractsQuoteAndBuysAtIt)
                            kFirstOrderRow.right, top + kFirstOrderRow.bottom, text) > 20;
     })) << "the order is not listed";
     run.shot("futures-ordered");
+
+    // A price of 0 typed: 买开 is refused in the status line, nothing is asked or listed.
+    typeFuturesPrice(user, run, top, "0.00");
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const User::Picture typed = user.screenshot(run.probe);
+    user.click(kBuyOpen.x, top + kBuyOpen.y);
+    EXPECT_TRUE(waitUntil(10, [&] {
+        return changedPixels(user.screenshot(run.probe), typed, kStatusLine.left, top + kStatusLine.top,
+                             kStatusLine.right, top + kStatusLine.bottom) > 20;
+    })) << "the status line tells nothing";
+    run.shot("futures-no-price");
+    EXPECT_EQ(user.windowOf(run.client, utf8(u8"委托确认")), 0u) << "an order without a price is asked";
+    EXPECT_LT(countPixels(user.screenshot(run.probe), kSecondOrderRow.left, top + kSecondOrderRow.top,
+                          kSecondOrderRow.right, top + kSecondOrderRow.bottom, text),
+              5)
+        << "a second order is listed";
 }

@@ -174,8 +174,13 @@ void CFuturesPanel::PositionListener::OnDataChange(trading::IDataItem* row, int,
         }
     for (size_t line = 0; line < m_panel.m_orderLines.size(); ++line)
         if (m_panel.m_orderLines[line] == row) {
+            // Under the shown list's lock: the push's located orders replace its rows on the
+            // engine's thread.
+            trading::IDataList* list = m_panel.m_shownOrders;
+            list->Lock();
             if (auto* order = dynamic_cast<trading::IFuturesEntrustItem*>(row))
                 m_panel.showOrder(static_cast<int>(line), order);
+            list->Unlock();
             shown = true;
         }
     if (shown || !account)
@@ -202,6 +207,9 @@ void CFuturesPanel::ShowOrders(trading::IDataList* list)
     m_orders.DeleteAllItems();
     m_orderLines.clear();
     auto* orders = dynamic_cast<trading::IFuturesEntrustList*>(list);
+    // The futures push puts the orders it located in place of their rows on the engine's
+    // thread: the rows are read under the list's lock.
+    list->Lock();
     for (int at = 0; orders && at < orders->GetCount(); ++at) {
         trading::IFuturesEntrustItem* row = orders->GetItem(at);
         if (!row)
@@ -211,6 +219,7 @@ void CFuturesPanel::ShowOrders(trading::IDataList* list)
         showOrder(line, row);
         m_orderLines.push_back(static_cast<trading::IDataItem*>(row));
     }
+    list->Unlock();
     reselect(m_orders.m_hWnd, picked);
     fitColumns(m_orders.m_hWnd);
 }

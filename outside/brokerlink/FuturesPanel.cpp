@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace brokerlink {
@@ -545,9 +546,22 @@ trading::IFuturesHoldItem* CFuturesPanel::positionOnLine(int line) const
     return nullptr;
 }
 
-trading::IFuturesHoldItem* CFuturesPanel::selectedPosition()
+std::unique_ptr<trading::IFuturesHoldItem> CFuturesPanel::selectedPosition()
 {
-    return positionOnLine(m_positions.m_hWnd ? m_positions.GetNextItem(-1, LVNI_SELECTED) : -1);
+    auto* positions = dynamic_cast<trading::IFuturesHoldList*>(m_shownPositions);
+    if (!positions)
+        return nullptr;
+    // Copied under the list's lock: the quotes change the rows on the engine's thread while
+    // the logic reads the one it closes.
+    std::unique_ptr<trading::IFuturesHoldItem> copy;
+    m_shownPositions->Lock();
+    if (trading::IFuturesHoldItem* row =
+            positionOnLine(m_positions.m_hWnd ? m_positions.GetNextItem(-1, LVNI_SELECTED) : -1)) {
+        copy.reset(positions->NewItem());
+        row->CopyTo(copy.get());
+    }
+    m_shownPositions->Unlock();
+    return copy;
 }
 
 bool CFuturesPanel::WithdrawAll()
@@ -567,14 +581,14 @@ bool CFuturesPanel::WithdrawAll()
 bool CFuturesPanel::CloseSelected()
 {
     trading::IFuturesBiz* logic = futuresLogic();
-    trading::IFuturesHoldItem* row = logic ? selectedPosition() : nullptr;
+    std::unique_ptr<trading::IFuturesHoldItem> row = logic ? selectedPosition() : nullptr;
     if (!row) {
         setStatus(logic ? "请选择要平仓的持仓" : "请先登录期货账号");
         return false;
     }
     bool keepToday = ::IsDlgButtonChecked(m_hWnd, kKeepToday) == BST_CHECKED;
     // The logic asks first and shows the outcome; 0 without a quote of the contract too.
-    bool closed = logic->ClosePosition(row, keepToday ? 1 : 0) == 1;
+    bool closed = logic->ClosePosition(row.get(), keepToday ? 1 : 0) == 1;
     setStatus(closed ? "平仓委托已提交" : "平仓未完成");
     Refresh();
     return closed;
@@ -583,12 +597,12 @@ bool CFuturesPanel::CloseSelected()
 bool CFuturesPanel::ReverseSelected()
 {
     trading::IFuturesBiz* logic = futuresLogic();
-    trading::IFuturesHoldItem* row = logic ? selectedPosition() : nullptr;
+    std::unique_ptr<trading::IFuturesHoldItem> row = logic ? selectedPosition() : nullptr;
     if (!row) {
         setStatus(logic ? "请选择要反手的持仓" : "请先登录期货账号");
         return false;
     }
-    bool reversed = logic->ReversePosition(row) == 1;
+    bool reversed = logic->ReversePosition(row.get()) == 1;
     setStatus(reversed ? "反手委托已提交" : "反手未完成");
     Refresh();
     return reversed;

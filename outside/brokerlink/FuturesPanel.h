@@ -15,6 +15,7 @@
 #include "trading/ITradeDataCore.h"
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -147,7 +148,8 @@ private:
     };
 
     trading::IFuturesBiz* futuresLogic() const;
-    trading::IFuturesHoldItem* selectedPosition();
+    // A copy of the selected position's row, null without one.
+    std::unique_ptr<trading::IFuturesHoldItem> selectedPosition();
     void showPosition(int at, trading::IFuturesHoldItem* row);
     void showOrder(int at, trading::IFuturesEntrustItem* row);
     void listen(bool on);

@@ -194,13 +194,22 @@ BOOL CCounterPanel::initPanel(CListCtrl& orders, UINT ordersId, Columns orderCol
     holdings.Attach(::GetDlgItem(m_hWnd, holdingsId));
     insertColumns(orders, orderColumns);
     insertColumns(holdings, holdingColumns);
+    m_postTarget = m_hWnd;
     if (!m_service)
         setStatus("交易服务未加载");
     return TRUE;
 }
 
+void CCounterPanel::postFromOtherThread(UINT message, WPARAM wParam) const
+{
+    if (HWND target = m_postTarget.load())
+        ::PostMessage(target, message, wParam, 0);
+}
+
 LRESULT CCounterPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_DESTROY)
+        m_postTarget = nullptr;
     const LRESULT result = CTradeWindow::WindowProc(message, wParam, lParam);
     if (message == WM_SIZE && m_hWnd)
         stretchLists();

@@ -8,6 +8,7 @@
 #include "platform/dialogtemplate.h"
 #include "trading/ITradeDataCore.h"
 
+#include <atomic>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -72,6 +73,10 @@ protected:
     void notePriceChanged();
     bool priceTyped() const { return m_priceTyped; }
 
+    // A message posted to the panel from another thread (a quote sink's, on the engine's):
+    // from the dialog's start until its window begins to go, nothing after.
+    void postFromOtherThread(UINT message, WPARAM wParam) const;
+
     // The lists follow the panel's size: both down to its bottom, the holdings to its right.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void stretchLists();
@@ -87,6 +92,8 @@ protected:
 
 private:
     void writePrice(UINT priceId, const std::string& text);
+    // The window other threads post to (its m_hWnd is the UI thread's own).
+    std::atomic<HWND> m_postTarget{nullptr};
     bool m_priceTyped = false;   // the user typed the price: quotes leave it
     bool m_settingPrice = false; // the panel writes the price field
 };

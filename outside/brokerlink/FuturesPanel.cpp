@@ -14,9 +14,11 @@
 #include "trading/OrderdeskIds.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace brokerlink {
@@ -59,6 +61,14 @@ trading::IDataList* queried(trading::IFuturesBiz* logic, int type)
                    query->GetMessageText().c_str());
     query->DestroySelf(1);
     return list;
+}
+
+// A price an order can take: a number above 0, nothing after it.
+bool validPrice(const std::string& text)
+{
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    return !text.empty() && end && *end == '\0' && std::isfinite(value) && value > 0;
 }
 
 } // namespace
@@ -165,8 +175,13 @@ void CFuturesPanel::PositionListener::OnDataChange(trading::IDataItem* row, int,
         }
     for (size_t line = 0; line < m_panel.m_orderLines.size(); ++line)
         if (m_panel.m_orderLines[line] == row) {
+            // Under the shown list's lock: the push's located orders replace its rows on the
+            // engine's thread.
+            trading::IDataList* list = m_panel.m_shownOrders;
+            list->Lock();
             if (auto* order = dynamic_cast<trading::IFuturesEntrustItem*>(row))
                 m_panel.showOrder(static_cast<int>(line), order);
+            list->Unlock();
             shown = true;
         }
     if (shown || !account)
@@ -193,6 +208,9 @@ void CFuturesPanel::ShowOrders(trading::IDataList* list)
     m_orders.DeleteAllItems();
     m_orderLines.clear();
     auto* orders = dynamic_cast<trading::IFuturesEntrustList*>(list);
+    // The futures push puts the orders it located in place of their rows on the engine's
+    // thread: the rows are read under the list's lock.
+    list->Lock();
     for (int at = 0; orders && at < orders->GetCount(); ++at) {
         trading::IFuturesEntrustItem* row = orders->GetItem(at);
         if (!row)
@@ -202,6 +220,7 @@ void CFuturesPanel::ShowOrders(trading::IDataList* list)
         showOrder(line, row);
         m_orderLines.push_back(static_cast<trading::IDataItem*>(row));
     }
+    list->Unlock();
     reselect(m_orders.m_hWnd, picked);
     fitColumns(m_orders.m_hWnd);
 }
@@ -263,9 +282,8 @@ int CFuturesPanel::QuoteSink::IsAlive(const trading::TickwellStatus* status)
     // A new quote connection or code table: the contract is asked for again (on the UI thread).
     if (status &&
         (status->state == trading::TickwellStatus::QuoteConnected ||
-         status->state == trading::TickwellStatus::SecuritiesTaken) &&
-        m_panel.m_hWnd)
-        ::PostMessage(m_panel.m_hWnd, kQuoteMessage, 1, 0);
+         status->state == trading::TickwellStatus::SecuritiesTaken))
+        m_panel.postFromOtherThread(kQuoteMessage, 1);
     return 1;
 }
 
@@ -292,8 +310,8 @@ void CFuturesPanel::QuoteSink::OnReceive(const uint8_t* bytes, int length, intpt
             taken = true;
         }
     }
-    if (taken && m_panel.m_hWnd)
-        ::PostMessage(m_panel.m_hWnd, kQuoteMessage, 0, 0);
+    if (taken)
+        m_panel.postFromOtherThread(kQuoteMessage, 0);
 }
 
 std::string CFuturesPanel::QuotedPrice(int side) const
@@ -338,6 +356,10 @@ void CFuturesPanel::subscribeQuote()
         std::lock_guard<std::mutex> guard(m_quoteLock);
         code = m_quote.code;
     }
+    // The sink first: the engine's reports of a new quote connection or table of securities
+    // reach registered sinks only, and they are what asks again for a code not known yet.
+    if (!m_sink)
+        m_sink = m_engine->RegisterSink(&m_quoteSink, 0, "CFuturesPanel");
     trading::TickwellCode found;
     // A code the engine does not know (yet) is asked for once its table of securities came.
     if (code.empty() || code.size() > sizeof found.code ||
@@ -346,8 +368,6 @@ void CFuturesPanel::subscribeQuote()
     trading::StockUserInfo info;
     const bool known =
         m_engine->LookupStockInfo(found.code, static_cast<int>(code.size()), found.marketType, &info, 0);
-    if (!m_sink)
-        m_sink = m_engine->RegisterSink(&m_quoteSink, 0, "CFuturesPanel");
     {
         std::lock_guard<std::mutex> guard(m_quoteLock);
         if (m_quote.code != code)
@@ -414,6 +434,12 @@ bool CFuturesPanel::Place(int side, int direction, const std::string& code,
     trading::IFuturesBiz* logic = futuresLogic();
     if (!logic) {
         setStatus("请先登录期货账号");
+        return false;
+    }
+    // Every order of the panel is a limit order: without a price (none came from the quote and
+    // none was typed) nothing goes to the counter.
+    if (!validPrice(price)) {
+        setStatus(kNoPriceText);
         return false;
     }
     if (direction == 1 && ::IsDlgButtonChecked(m_hWnd, kAutoClose) == BST_CHECKED) {
@@ -520,9 +546,22 @@ trading::IFuturesHoldItem* CFuturesPanel::positionOnLine(int line) const
     return nullptr;
 }
 
-trading::IFuturesHoldItem* CFuturesPanel::selectedPosition()
+std::unique_ptr<trading::IFuturesHoldItem> CFuturesPanel::selectedPosition()
 {
-    return positionOnLine(m_positions.m_hWnd ? m_positions.GetNextItem(-1, LVNI_SELECTED) : -1);
+    auto* positions = dynamic_cast<trading::IFuturesHoldList*>(m_shownPositions);
+    if (!positions)
+        return nullptr;
+    // Copied under the list's lock: the quotes change the rows on the engine's thread while
+    // the logic reads the one it closes.
+    std::unique_ptr<trading::IFuturesHoldItem> copy;
+    m_shownPositions->Lock();
+    if (trading::IFuturesHoldItem* row =
+            positionOnLine(m_positions.m_hWnd ? m_positions.GetNextItem(-1, LVNI_SELECTED) : -1)) {
+        copy.reset(positions->NewItem());
+        row->CopyTo(copy.get());
+    }
+    m_shownPositions->Unlock();
+    return copy;
 }
 
 bool CFuturesPanel::WithdrawAll()
@@ -542,14 +581,14 @@ bool CFuturesPanel::WithdrawAll()
 bool CFuturesPanel::CloseSelected()
 {
     trading::IFuturesBiz* logic = futuresLogic();
-    trading::IFuturesHoldItem* row = logic ? selectedPosition() : nullptr;
+    std::unique_ptr<trading::IFuturesHoldItem> row = logic ? selectedPosition() : nullptr;
     if (!row) {
         setStatus(logic ? "请选择要平仓的持仓" : "请先登录期货账号");
         return false;
     }
     bool keepToday = ::IsDlgButtonChecked(m_hWnd, kKeepToday) == BST_CHECKED;
     // The logic asks first and shows the outcome; 0 without a quote of the contract too.
-    bool closed = logic->ClosePosition(row, keepToday ? 1 : 0) == 1;
+    bool closed = logic->ClosePosition(row.get(), keepToday ? 1 : 0) == 1;
     setStatus(closed ? "平仓委托已提交" : "平仓未完成");
     Refresh();
     return closed;
@@ -558,12 +597,12 @@ bool CFuturesPanel::CloseSelected()
 bool CFuturesPanel::ReverseSelected()
 {
     trading::IFuturesBiz* logic = futuresLogic();
-    trading::IFuturesHoldItem* row = logic ? selectedPosition() : nullptr;
+    std::unique_ptr<trading::IFuturesHoldItem> row = logic ? selectedPosition() : nullptr;
     if (!row) {
         setStatus(logic ? "请选择要反手的持仓" : "请先登录期货账号");
         return false;
     }
-    bool reversed = logic->ReversePosition(row) == 1;
+    bool reversed = logic->ReversePosition(row.get()) == 1;
     setStatus(reversed ? "反手委托已提交" : "反手未完成");
     Refresh();
     return reversed;

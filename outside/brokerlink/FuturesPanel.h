@@ -6,7 +6,8 @@
 // them all at the quoted prices, and shows the orders and the positions, whose last price and
 // profit follow the quotes. The price field follows the quote of the contract in the code field
 // (the price a buy takes at once; a sale's button takes the price a sale takes at once) until
-// the user types a price. A refusal of the counter is shown with the counter's text.
+// the user types a price. An order without a price is refused before it is asked or sent. A
+// refusal of the counter is shown with the counter's text.
 #pragma once
 
 #include "CounterPanel.h"
@@ -14,6 +15,7 @@
 #include "trading/ITradeDataCore.h"
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -67,7 +69,12 @@ public:
                            trading::IMxDSEngine* engine = nullptr);
     ~CFuturesPanel() override;
 
+    // What the status line says of an order without a price (an empty field, 0 or no number).
+    static constexpr const char* kNoPriceText = "请输入委托价格";
+
     bool LogIn(const std::string& account, const std::string& password) override;
+    // An order of the contract; one without a price is refused (status kNoPriceText) and
+    // nothing is asked or sent.
     bool Place(int side, int direction, const std::string& code, const std::string& price,
                const std::string& amount);
     // An order as the buttons give it: the price field's price, the quote's price of the side
@@ -141,7 +148,8 @@ private:
     };
 
     trading::IFuturesBiz* futuresLogic() const;
-    trading::IFuturesHoldItem* selectedPosition();
+    // A copy of the selected position's row, null without one.
+    std::unique_ptr<trading::IFuturesHoldItem> selectedPosition();
     void showPosition(int at, trading::IFuturesHoldItem* row);
     void showOrder(int at, trading::IFuturesEntrustItem* row);
     void listen(bool on);

@@ -239,8 +239,8 @@ BOOL CTradePanel::OnInitDialog()
 int CTradePanel::QuoteSink::IsAlive(const trading::TickwellStatus* status)
 {
     // A new quote connection or code table: the security is asked for again (on the UI thread).
-    if (trading::CRowQuoteFeed::AsksRenewal(status) && m_panel.m_hWnd)
-        ::PostMessage(m_panel.m_hWnd, kQuoteMessage, 1, 0);
+    if (trading::CRowQuoteFeed::AsksRenewal(status))
+        m_panel.postFromOtherThread(kQuoteMessage, 1);
     return 1;
 }
 
@@ -260,8 +260,8 @@ void CTradePanel::QuoteSink::OnReceive(const uint8_t* bytes, int length, intptr_
             }
         });
     }
-    if (taken && m_panel.m_hWnd)
-        ::PostMessage(m_panel.m_hWnd, kQuoteMessage, 0, 0);
+    if (taken)
+        m_panel.postFromOtherThread(kQuoteMessage, 0);
 }
 
 void CTradePanel::takeQuote(const std::string&, int, const uint8_t* block)

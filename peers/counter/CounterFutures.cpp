@@ -64,6 +64,10 @@ CounterAnswer CounterFutures::order(const Row& fields)
     long amount = std::atol(fieldOf(fields, "entrust_amount").c_str());
     if (amount <= 0)
         return errorAnswer(-72, "委托数量无效");
+    // Every futures order is a limit order: one without a price above 0 is no order.
+    double limit = 0;
+    if (!readPrice(fieldOf(fields, "futu_entrust_price"), limit))
+        return errorAnswer(-79, "委托价格错误");
     int side = std::atoi(fieldOf(fields, "entrust_bs").c_str());
     int direction = std::atoi(fieldOf(fields, "futures_direction").c_str());
     if (direction == 2) {

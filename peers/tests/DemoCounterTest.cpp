@@ -394,6 +394,38 @@ TEST(DemoCounterTest, FuturesOrdersFillOnlyWhenTheContractsMarketReachesThem)
     EXPECT_TRUE(counter.fillFuturesWhenReached("77777", 1));
 }
 
+// A futures order is a limit order: one without a price above 0 is refused in the counter's
+// error answer and kept nowhere, whatever else it carries.
+TEST(DemoCounterTest, AFuturesOrderWithoutAPriceIsRefused)
+{
+    counterpeer::CounterPeer counter;
+    auto& futures = counter.futures();
+    auto orders = [&] {
+        std::lock_guard<std::mutex> guard(futures.lock);
+        return futures.orders.size();
+    };
+    struct Case {
+        const char* price; // null: no price field at all
+        const char* errorNo;
+    };
+    const Case cases[] = {{nullptr, "-79"}, {"", "-79"},       {"0", "-79"},     {"0.0000", "-79"},
+                          {"-3500.2", "-79"}, {"abc", "-79"}, {"3500.2000", "0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.price ? std::string("\"") + c.price + "\"" : std::string("no price"));
+        counterpeer::Row fields = {{"futures_account", futures.tradingCode}, {"contract_code", "IF2601"},
+                                   {"entrust_bs", "1"}, {"futures_direction", "1"}, {"entrust_amount", "1"}};
+        if (c.price)
+            fields["futu_entrust_price"] = c.price;
+        const size_t before = orders();
+        counterpeer::CounterAnswer rows;
+        ASSERT_TRUE(futures.answer(1004, fields, rows));
+        EXPECT_EQ(columnOf(rows, 0, "error_no"), c.errorNo);
+        const bool placed = std::string(c.errorNo) == "0";
+        EXPECT_EQ(columnOf(rows, 0, "error_info"), placed ? "委托成功" : "委托价格错误");
+        EXPECT_EQ(orders(), before + (placed ? 1 : 0));
+    }
+}
+
 // The futures deals query lists the day's fills, newest first, under the numbers their pushes
 // gave them; the desk's state keeps them over a restart, and a new day starts without any.
 TEST(DemoCounterTest, TheFuturesDealsQueryListsTheDaysFills)

@@ -11,6 +11,7 @@
 #include "engine/TradeLog.h"
 #include "engine/TradeTexts.h"
 #include "engine/TradingSettings.h"
+#include "engine/Trading.h"
 #include "programmes/BasketTradeMng.h"
 #include "programmes/CombineTradeMng.h"
 #include "platform/winctrl.h"
@@ -290,13 +291,46 @@ void CAccount::Close()
         if (COrderdeskObj* service = COrderdeskObj::instance())
             if (CTradeBizEngine* engine = service->existingTradeBizEngine())
                 engine->RemoveAccountBiz(this);
-    std::vector<ITrading*> tradings;
+    // The connections are released once each: a self-deleting one whose answer came may be
+    // deleting itself on the timer's thread right now, so each is held by a reference taken
+    // under the list's lock, and its own reference is given up only where its self-delete has
+    // not done so. One already going is left in the list: it removes itself there.
+    std::vector<ITrading*> held, uncounted, going;
     {
         std::lock_guard<std::mutex> guard(m_tradingLock);
-        tradings.swap(m_tradings);
+        for (ITrading* trading : m_tradings) {
+            auto* counted = dynamic_cast<CInterface*>(trading);
+            if (!counted)
+                uncounted.push_back(trading);
+            else if (counted->AddRefUnlessGone())
+                held.push_back(trading);
+            else
+                going.push_back(trading);
+        }
+        m_tradings = going;
     }
-    for (ITrading* trading : tradings)
+    for (ITrading* trading : held) {
+        if (auto* connection = dynamic_cast<CTrading*>(trading))
+            connection->dropOwnReference();
+        else
+            trading->Release();
+        trading->Release(); // the reference taken above
+    }
+    for (ITrading* trading : uncounted)
         trading->Release();
+    // Those going reach this account from their destruction: it is waited for (a moment: they
+    // are past their last reference), so that none reaches the account once it is released.
+    if (!going.empty()) {
+        std::unique_lock<std::mutex> guard(m_tradingLock);
+        const bool left = m_tradingRemoved.wait_for(guard, std::chrono::seconds(2), [&] {
+            return std::none_of(going.begin(), going.end(), [&](ITrading* trading) {
+                return std::find(m_tradings.begin(), m_tradings.end(), trading) != m_tradings.end();
+            });
+        });
+        if (!left)
+            MXLOG_ERROR(tradeLogger(), "an account closed while %zu of its connections were still going",
+                        going.size());
+    }
     wipeSecret(m_password);
     wipeSecret(m_commPassword);
 }
@@ -471,8 +505,10 @@ void CAccount::RemoveTrading(ITrading* trading)
 {
     std::lock_guard<std::mutex> guard(m_tradingLock);
     auto found = std::find(m_tradings.begin(), m_tradings.end(), trading);
-    if (found != m_tradings.end())
+    if (found != m_tradings.end()) {
         m_tradings.erase(found);
+        m_tradingRemoved.notify_all();
+    }
 }
 
 std::vector<ITrading*> CAccount::heldTradings()

@@ -225,6 +225,7 @@ private:
     std::string m_serverInfo, m_stationText;
     std::mutex m_tradingLock;
     std::vector<ITrading*> m_tradings;
+    std::condition_variable m_tradingRemoved; // a connection left m_tradings
     int m_kind = 0;
     int m_loginRetries = 0;
     CTradeDataCore* m_tradeDataCore = nullptr;

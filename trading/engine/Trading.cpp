@@ -136,9 +136,18 @@ int CTrading::SelfDelete()
     if (killed != TIMERR_NOERROR)
         return static_cast<int>(killed);
     m_timer.store(0);
-    // Through the count: the account may hold a reference while it walks its connections.
-    Release();
+    // Through the count: the account may hold a reference while it walks its connections,
+    // and an account that closed meanwhile gave up the own reference already.
+    dropOwnReference();
     return 0;
+}
+
+bool CTrading::dropOwnReference()
+{
+    if (m_ownReferenceDropped.exchange(true))
+        return false;
+    Release();
+    return true;
 }
 
 void CALLBACK CTrading::selfDeleteTick(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR)

@@ -28,6 +28,11 @@ public:
 
     virtual int SelfDelete();
     virtual IDataList* CreateAnswerList();
+    // The connection's own reference (the one it is made with) given up, once whoever asks:
+    // its self-delete after the answer, or the account that closes while it is bound. True
+    // when this call gave it up (the connection may be gone then, unless the caller holds
+    // another reference).
+    bool dropOwnReference();
 
     void CancelAsync() override;
     void SetReqType(int type) override;
@@ -92,6 +97,7 @@ private:
     int m_channelSerial = 0;
     int m_asyncResult = 1;
     std::atomic<UINT> m_timer{0};
+    std::atomic<bool> m_ownReferenceDropped{false};
     int m_answerMatches = 1;
     int m_selfDelete;
     int m_asyncSerial = 0;

@@ -80,6 +80,9 @@ void CBasketTradeEntrustMng::ensureRun(IBasketEntrustDetailItem* record)
     if (FindRun(tradeId))
         return;
     CBasketTradeEntrustData* run = makeRun(tradeId);
+    // The run's sink is registered already: the engine's thread reads its rows (a new quote
+    // connection subscribes them again) under the run's lock, so they are filled under it.
+    std::lock_guard<std::recursive_mutex> runGuard(run->Lock());
     CBasketProcessList runs;
     if (m_store->LoadProcesses(CBasketStore::Rows::OfTrade, tradeId, &runs) && runs.GetCount() > 0)
         runs.GetAt(0)->CopyTo(run->GetProcessItem());

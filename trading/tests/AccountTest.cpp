@@ -211,5 +211,61 @@ TEST_F(AccountTest, RemovingACallbackDoesNotWaitOnASendMadeInsideANotice)
     account->Release();
 }
 
+// A self-deleting connection whose answer came goes at its timer's first tick. Here the tick
+// comes while the account closes, once the account's release of its connections began: the
+// connection is freed once, and no release reaches it after it is gone (the account let go of
+// its list and released a connection its tick had freed meanwhile).
+class TickedTrading final : public CTrading {
+public:
+    TickedTrading() : CTrading(1, nullptr, nullptr) {}
+    ~TickedTrading() override { gone = true; }
+    int SelfDelete() override
+    {
+        waitUntil([] { return closerReleasing.load(); });
+        const int result = CTrading::SelfDelete(); // may free this
+        ticked = true;
+        return result;
+    }
+    int Release() override
+    {
+        if (std::this_thread::get_id() == closer && !closerReleasing.exchange(true))
+            waitUntil([] { return ticked.load(); });
+        if (gone) {
+            ++lateReleases; // nothing of the freed connection is touched
+            return 0;
+        }
+        return CTrading::Release();
+    }
+    static void reset()
+    {
+        gone = ticked = closerReleasing = false;
+        lateReleases = 0;
+        closer = std::this_thread::get_id();
+    }
+    static inline std::atomic<bool> gone{false}, ticked{false}, closerReleasing{false};
+    static inline std::atomic<int> lateReleases{0};
+    static inline std::thread::id closer;
+};
+
+TEST_F(AccountTest, AConnectionDeletingItselfAsTheAccountClosesIsReleasedOnce)
+{
+    TickedTrading::reset();
+    const int live = CTrading::liveCount();
+    IAccount* account = manager->CreateAccount(0);
+    auto* connection = new TickedTrading();
+    // Sent asynchronously on the account (nothing reaches a counter: there is no engine), then
+    // answered: an empty answer too starts the self-delete timer.
+    connection->SetAccount(account);
+    connection->SetChannel(1);
+    connection->AsyncSend(nullptr, 0);
+    connection->OnReceive(nullptr, 0, 0);
+    account->Close();
+    EXPECT_TRUE(TickedTrading::ticked) << "the tick came while the account closed";
+    EXPECT_TRUE(TickedTrading::gone);
+    EXPECT_EQ(TickedTrading::lateReleases, 0) << "a release reached the connection after it was freed";
+    EXPECT_EQ(CTrading::liveCount(), live);
+    account->Release();
+}
+
 } // namespace
 } // namespace trading

@@ -34,16 +34,26 @@ TEST_F(FuturesBusinessLogicTest, OrdersGoOnTheContractAndTradingCodeAndRefusalsK
         {"close above the long position", "cu2602", 2, 2, 71000, 5, 0, "可平仓数量不足", true},
         {"close within the long position", "cu2602", 2, 2, 71000, 3, 1, "委托成功，委托编号：#", true},
         {"amount 0", "m2605", 1, 1, 3100, 0, 0, "委托数量无效", true},
+        {"price 0", "m2605", 1, 1, 0, 1, 0, "委托价格错误", true},
+        {"a price below 0", "IF2601", 2, 1, -3500.2, 1, 0, "委托价格错误", true},
         {"a contract not in the table", "zz9999", 1, 1, 10, 1, 0, "合约代码不存在：zz9999", false},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.what);
-        size_t before = seen(1004);
+        size_t before = seen(1004), placed = 0;
+        {
+            std::lock_guard<std::mutex> guard(counter.futures().lock);
+            placed = counter.futures().orders.size();
+        }
         std::string message;
         EXPECT_EQ(futures->Entrust(row.code, row.side, row.direction, row.price, row.amount, 0, message, nullptr,
                                    nullptr, nullptr, 0, 0),
                   row.result);
         EXPECT_EQ(seen(1004), before + (row.sent ? 1 : 0));
+        {
+            std::lock_guard<std::mutex> guard(counter.futures().lock);
+            EXPECT_EQ(counter.futures().orders.size(), placed + (row.result == 1 ? 1 : 0)) << "the counter's orders";
+        }
         std::string expected = row.message;
         if (auto at = expected.find('#'); at != std::string::npos) {
             std::lock_guard<std::mutex> guard(counter.futures().lock);

@@ -232,7 +232,9 @@ protected:
         quotePort = quotePeer.port();
         AccountFixture::SetUp();
         tradeConfig.servers["2"].type = 1; // the demo's futures counter, the same peer
-        ASSERT_NE(channels->openQuoteConnection(), 0);
+        if (quotesAtStart) {
+            ASSERT_NE(channels->openQuoteConnection(), 0);
+        }
         previous = platform::setMessageBoxResponder([this](const platform::MessageBoxRequest& box) {
             boxes.push_back(box.text);
             return IDOK;
@@ -314,6 +316,9 @@ protected:
         return true;
     }
 
+    // Whether the quote connection (with its table of securities) opens at the start; else
+    // the case opens it when it means to.
+    bool quotesAtStart = true;
     counterpeer::ServerLoginPeer quotes;
     peerkit::TcpPeer quotePeer{peerkit::TcpPeerOptions{"channel", 0, 60000}};
     platform::MessageBoxResponder previous;
@@ -465,6 +470,88 @@ TEST_F(FuturesPriceTest, ThePriceFollowsTheChosenContractsQuote)
     EXPECT_TRUE(pumpUntil([&] { return field(Panel::kPrice) == "3500.2"; })) << field(Panel::kPrice);
     clickButton(Panel::kSellOpen);
     EXPECT_EQ(lastOrder(), "IF2601 21 3499.80");
+}
+
+// The futures panel opened and logged in before the quote connection (with its table of
+// securities) is, as 工具 → 期货交易 is as the first trading window.
+class FuturesQuotesLaterTest : public FuturesPriceTest {
+protected:
+    FuturesQuotesLaterTest() { quotesAtStart = false; }
+    // The panel shown and logged in (it deletes itself with its window).
+    brokerlink::CFuturesPanel* loggedInPanel()
+    {
+        auto* futures = new brokerlink::CFuturesPanel(COrderdeskObj::instance(), &engine);
+        EXPECT_TRUE(futures->CreatePanel(CWnd::FromHandle(frame)));
+        show(futures->m_hWnd);
+        EXPECT_TRUE(futures->LogIn("100001", "123456")) << futures->Status();
+        platform::pumpMessages();
+        return futures;
+    }
+};
+
+// The quotes come after the panel and its login: the price field fills with the contract's
+// quote all the same, and 买开 takes it.
+TEST_F(FuturesQuotesLaterTest, ThePriceFillsWhenTheQuotesComeAfterThePanelAndTheLogin)
+{
+    using Panel = brokerlink::CFuturesPanel;
+    Panel* futures = loggedInPanel();
+    ASSERT_FALSE(HasFailure());
+    TickwellCode found;
+    ASSERT_FALSE(engine.LookupCode("IF2601", 6, 0x4000, &found)) << "the engine knows no contract yet";
+    ASSERT_EQ(field(Panel::kPrice), "") << "no price before a quote";
+
+    ASSERT_NE(channels->openQuoteConnection(), 0);
+    EXPECT_TRUE(pumpUntil([&] { return field(Panel::kPrice) == "3500.2"; }))
+        << "IF2601's buying price: " << field(Panel::kPrice);
+    clickButton(Panel::kBuyOpen);
+    EXPECT_EQ(boxes.size(), 1u) << "asked in 委托确认";
+    EXPECT_EQ(lastOrder(), "IF2601 11 3500.20") << futures->Status();
+}
+
+// No quote came (nor a typed price, or 0 typed): an order without a price is refused in the
+// panel before it is asked or sent, also with 先平后开 checked; a price typed then places it.
+TEST_F(FuturesQuotesLaterTest, AnOrderWithoutAPriceSendsNothing)
+{
+    using Panel = brokerlink::CFuturesPanel;
+    Panel* futures = loggedInPanel();
+    ASSERT_FALSE(HasFailure());
+    auto sent = [&] {
+        std::lock_guard<std::mutex> guard(counter.futures().lock);
+        size_t orders = 0;
+        for (const auto& [function, fields] : counter.futures().seen)
+            orders += function == 1004;
+        return orders;
+    };
+    struct Step {
+        const char* what;
+        const char* typed; // null: the field left as it is
+        bool autoClose;
+        UINT button;
+    };
+    const Step steps[] = {
+        {"买开 without a quote or a typed price", nullptr, false, Panel::kBuyOpen},
+        {"卖平 likewise", nullptr, false, Panel::kSellClose},
+        {"0 typed", "0", false, Panel::kBuyOpen},
+        {"0.00 typed, 先平后开 checked", "0.00", true, Panel::kSellOpen},
+        {"a price that is no number", "abc", false, Panel::kBuyOpen},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.typed)
+            typeInto(Panel::kPrice, step.typed);
+        ::CheckDlgButton(panel, Panel::kAutoClose, step.autoClose ? BST_CHECKED : BST_UNCHECKED);
+        boxes.clear();
+        const size_t before = sent();
+        clickButton(step.button);
+        EXPECT_TRUE(boxes.empty()) << "nothing asked: " << (boxes.empty() ? "" : boxes[0]);
+        EXPECT_EQ(sent(), before) << "nothing sent";
+        EXPECT_EQ(futures->Status(), Panel::kNoPriceText);
+    }
+    ::CheckDlgButton(panel, Panel::kAutoClose, BST_UNCHECKED);
+    typeInto(Panel::kPrice, "3500.2");
+    clickButton(Panel::kBuyOpen);
+    EXPECT_EQ(boxes.size(), 1u) << "asked in 委托确认";
+    EXPECT_EQ(lastOrder(), "IF2601 11 3500.20") << futures->Status();
 }
 
 TEST_F(PanelSelectionTest, TheFundListsKeepTheRowsPicked)

@@ -1,6 +1,7 @@
 #include "CMxFont.h"
 
 #include "../PrefstoreLog.h"
+#include "platform/sys/FileSystem.h"
 #include "platform/wingdi.h"
 #include "storage/SharedStorages.h"
 #include "util/AppFolder.h"
@@ -108,10 +109,15 @@ void CMxFont::Initialise()
 
 int CMxFont::Save()
 {
-    CStorageSection<IMxFont>::Save();
-    WriteIniString("Setting", "font", std::to_string(m_scaleLevel).c_str(),
-                   ScaleFilePath().c_str());
-    return 1;
+    // The scale file first: a fonts' file that then fails leaves its own reason in
+    // lastWriteError (one that is not modified writes nothing and keeps the scale file's).
+    const std::string path = ScaleFilePath();
+    std::error_code error;
+    if (!std::filesystem::exists(platform::sys::toFsPath(path), error))
+        platform::sys::writeFileAtomic(path, ""); // removed since the start: made again
+    const bool scale = WriteIniString("Setting", "font", std::to_string(m_scaleLevel).c_str(), path.c_str());
+    const int fonts = CStorageSection<IMxFont>::Save();
+    return scale && fonts ? 1 : 0;
 }
 
 double CMxFont::GetScaleFactor()

@@ -26,7 +26,17 @@ BOOL CPropertyPageBase::OnInitDialog()
     return TRUE;
 }
 
-bool CPropertyPageBase::SaveSectionsOrTell(std::initializer_list<std::pair<ICfgBase*, const char*>> sections)
+void CPropertyPageBase::SaveAfterNotice(INotify* section, const char* what)
+{
+    if (!section || !section->IsModified())
+        return;
+    for (const auto& [listed, name] : m_saveAfterNotice)
+        if (listed == section)
+            return;
+    m_saveAfterNotice.emplace_back(section, what);
+}
+
+bool saveSectionsOrTell(HWND owner, const SectionsToSave& sections)
 {
     std::string unsaved;
     int error = 0;
@@ -42,7 +52,7 @@ bool CPropertyPageBase::SaveSectionsOrTell(std::initializer_list<std::pair<ICfgB
         return true;
     const std::string text = "以下设置未能保存：" + unsaved + "\n原因：" + platform::sys::writeErrorText(error) +
                              "\n\n窗口中的设置仍然保留。请腾出磁盘空间或检查设置文件夹后再按“确定”。";
-    ::MessageBox(m_hWnd, text.c_str(), languageText(4646, "提示").c_str(), MB_OK | MB_ICONWARNING);
+    ::MessageBox(owner, text.c_str(), languageText(4646, "提示").c_str(), MB_OK | MB_ICONWARNING);
     return false;
 }
 

@@ -94,6 +94,16 @@ void CMxFont::Initialise()
         m_storageReady = true;
     }
     const std::string path = ScaleFilePath();
+    const platform::sys::SettledLeftovers settled =
+        platform::sys::settleSaveLeftovers(path, [](const std::string& temporary) {
+            int read = -1;
+            return ReadIniInt("Setting", "font", &read, temporary.c_str()) && read >= 0 && read <= 2;
+        });
+    if (!settled.taken.empty() || !settled.setAside.empty() || settled.removed)
+        MXLOG_ERROR(prefstore::logger(), "字体放大文件 %s：未完成保存的临时文件%s%s，另删除 %d 个", path.c_str(),
+                    settled.taken.empty() ? "" : "已采用为该文件",
+                    settled.setAside.empty() ? "" : ("无法读取，已另存为 " + settled.setAside).c_str(),
+                    settled.removed);
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);

@@ -59,38 +59,6 @@ bool isPlainElementName(const std::string& name)
     return !std::isdigit(static_cast<unsigned char>(name[0])) && name[0] != '-' && name[0] != '.';
 }
 
-std::string timestamp()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &tm);
-    return text;
-}
-
-// Moves a broken file to "<path>.broken-<time>", "-2", "-3", ... : a copy kept earlier (two
-// breaks within a second) is never overwritten.
-void keepAside(const std::string& path, std::string& aside, std::error_code& error)
-{
-    const std::string base = path + ".broken-" + timestamp();
-    const auto from = platform::sys::toFsPath(path);
-    for (int attempt = 1; attempt <= 1000; ++attempt) {
-        aside = attempt == 1 ? base : base + "-" + std::to_string(attempt);
-        const auto to = platform::sys::toFsPath(aside);
-        error.clear();
-        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-            return;
-        if (errno == EEXIST)
-            continue;
-        // A rename the file system refuses: a copy that never replaces an existing file.
-        std::filesystem::copy_file(from, to, std::filesystem::copy_options::none, error);
-        if (!error || error != std::errc::file_exists)
-            return;
-    }
-    error = std::make_error_code(std::errc::file_exists);
-}
-
 // The list a user file holds, as the user knows it.
 std::string userListName(const std::string& path)
 {
@@ -218,20 +186,35 @@ std::string CConfigBase::DefaultUserPath(int resourceId)
 
 void CConfigBase::loadUserOverlay(const std::string& path)
 {
-    if (m_user.LoadFromFile(path, m_compressed)) {
-        // The file is whole: a temporary left by a save that was cut off before its rename is
-        // an older or unfinished copy.
-        if (const int removed = platform::sys::removeSaveLeftovers(path))
-            MXLOG_ERROR(logger(), "用户配置文件 %s 旁有 %d 个未完成保存的临时文件，已删除", path.c_str(),
-                        removed);
-        return;
+    // A save of the file that was cut off before its rename: when it was the file's first, its
+    // temporary is the only copy of what the user saved.
+    const int compressed = m_compressed;
+    const platform::sys::SettledLeftovers settled =
+        platform::sys::settleSaveLeftovers(path, [compressed](const std::string& temporary) {
+            CMyXmlDocument probe;
+            return probe.LoadFromFile(temporary, compressed) != 0;
+        });
+    if (!settled.taken.empty())
+        MXLOG_ERROR(logger(), "用户配置文件 %s 不存在，采用其未完成改名的首次保存 %s", path.c_str(),
+                    settled.taken.c_str());
+    if (!settled.setAside.empty()) {
+        MXLOG_ERROR(logger(), "用户配置文件 %s 不存在，其首次保存未完成且无法读取，已另存为 %s", path.c_str(),
+                    settled.setAside.c_str());
+        const std::string list = userListName(path);
+        const std::string text = list + "的首次保存没有完成，保存的内容无法读取：\n" + path +
+                                 "\n\n未完成的内容已另存为：\n" + settled.setAside + "\n\n本次以空白的" + list + "启动。";
+        ::MessageBox(nullptr, text.c_str(), "提示", MB_OK | MB_ICONWARNING);
     }
+    if (settled.removed)
+        MXLOG_ERROR(logger(), "用户配置文件 %s 旁有 %d 个未完成保存的临时文件，已删除", path.c_str(),
+                    settled.removed);
+    if (m_user.LoadFromFile(path, m_compressed))
+        return;
     if (fileExists(path)) {
         // The user's file is there but unreadable: keep it aside before the template takes its
         // place, so the next save cannot overwrite what the user had.
-        std::string aside;
         std::error_code error;
-        keepAside(path, aside, error);
+        const std::string aside = platform::sys::keepDamagedFile(path, error);
         if (error)
             MXLOG_ERROR(logger(), "用户配置文件损坏 %s，无法另存为 %s (%s)；以空白配置启动",
                         path.c_str(), aside.c_str(), error.message().c_str());

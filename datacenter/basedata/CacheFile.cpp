@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "common/FilePath.h"
+#include "platform/sys/FileSystem.h"
+#include "support/FeedstoreLog.h"
 
 namespace feedstore {
 
@@ -30,8 +32,40 @@ bool writeCacheFile(const std::string& path, const std::string& bytes)
     return files->WriteFileText(path + ".check", {cacheCheckText(bytes)});
 }
 
+namespace {
+
+// A temporary of the cache or of its check that a cut-off save left: taken when the pair then
+// checks, else kept aside (named in the log) or removed.
+void settleLeftovers(const std::string& path)
+{
+    const auto checks = [](const std::string& data, const std::string& check) {
+        std::string bytes, text;
+        return platform::sys::readWholeFile(data, bytes) && platform::sys::readWholeFile(check, text) &&
+               text == cacheCheckText(bytes);
+    };
+    for (const bool check : {false, true}) {
+        const std::string file = check ? path + ".check" : path;
+        const platform::sys::SettledLeftovers settled =
+            platform::sys::settleSaveLeftovers(file, [&](const std::string& temporary) {
+                return check ? checks(path, temporary) : checks(temporary, path + ".check");
+            });
+        if (!settled.taken.empty())
+            FEEDSTORE_ERROR("readCacheFile", "%s 不存在，采用其未完成改名的保存 %s", file.c_str(),
+                            settled.taken.c_str());
+        if (!settled.setAside.empty())
+            FEEDSTORE_ERROR("readCacheFile", "%s 不存在，其未完成的保存校验不符，已另存为 %s", file.c_str(),
+                            settled.setAside.c_str());
+        if (settled.removed)
+            FEEDSTORE_ERROR("readCacheFile", "%s 旁有 %d 个未完成保存的临时文件，已删除", file.c_str(),
+                            settled.removed);
+    }
+}
+
+} // namespace
+
 CacheRead readCacheFile(const std::string& path, std::string& bytes, std::string& why)
 {
+    settleLeftovers(path);
     IFilePath* files = IFilePath::instance();
     bytes.clear();
     if (!files->ReadFileText(path, bytes))

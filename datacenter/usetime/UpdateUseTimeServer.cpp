@@ -201,7 +201,34 @@ void CUpdateUseTimeServer::loadRecordLocked()
     std::string bytes, storedDate;
     int storedDuration = 0;
     bool ours = false;
-    const bool exists = m_services.readFile(file, bytes);
+    // What a save cut off before its rename left: the only copy of a first save is taken when it
+    // is a whole usage record.
+    const platform::sys::SettledLeftovers settled =
+        platform::sys::settleSaveLeftovers(file, [this](const std::string& temporary) {
+            std::string record;
+            return m_services.readFile(temporary, record) && isUsageRecord(record);
+        });
+    if (!settled.taken.empty() || !settled.setAside.empty() || settled.removed)
+        FEEDSTORE_ERROR("CUpdateUseTimeServer::loadRecord", "使用时长文件 %s：未完成保存的临时文件%s%s，另删除 %d 个",
+                        file.c_str(), settled.taken.empty() ? "" : "已采用为该文件",
+                        settled.setAside.empty() ? "" : ("无法读取，已另存为 " + settled.setAside).c_str(),
+                        settled.removed);
+    bool exists = m_services.readFile(file, bytes);
+    TiXmlDocument parsed;
+    parsed.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+    if (exists && (bytes.empty() || parsed.Error())) {
+        // Our usage file, damaged (cut off, zeroed): kept under a numbered name and counted anew.
+        std::error_code error;
+        const std::string aside = platform::sys::keepDamagedFile(file, error);
+        if (error) {
+            refuseLocked(id, file + " 已损坏且无法另存（" + error.message() + "），不统计使用时长");
+            return;
+        }
+        FEEDSTORE_ERROR("CUpdateUseTimeServer::loadRecord", "使用时长文件 %s 已损坏，已另存为 %s，重新计时",
+                        file.c_str(), aside.c_str());
+        exists = false;
+        bytes.clear();
+    }
     if (exists && !isUsageRecord(bytes)) {
         // Another file of that name: never rewritten, and nothing counted into it.
         refuseLocked(id, file + " 不是使用时长文件，不统计使用时长");

@@ -186,30 +186,39 @@ std::string CConfigBase::DefaultUserPath(int resourceId)
 
 void CConfigBase::loadUserOverlay(const std::string& path)
 {
-    // A save of the file that was cut off before its rename: when it was the file's first, its
-    // temporary is the only copy of what the user saved.
-    const int compressed = m_compressed;
-    const platform::sys::SettledLeftovers settled =
-        platform::sys::settleSaveLeftovers(path, [compressed](const std::string& temporary) {
-            CMyXmlDocument probe;
-            return probe.LoadFromFile(temporary, compressed) != 0;
-        });
-    if (!settled.taken.empty())
-        MXLOG_ERROR(logger(), "用户配置文件 %s 不存在，采用其未完成改名的首次保存 %s", path.c_str(),
-                    settled.taken.c_str());
-    if (!settled.setAside.empty()) {
-        MXLOG_ERROR(logger(), "用户配置文件 %s 不存在，其首次保存未完成且无法读取，已另存为 %s", path.c_str(),
-                    settled.setAside.c_str());
-        const std::string list = userListName(path);
-        const std::string text = list + "的首次保存没有完成，保存的内容无法读取：\n" + path +
-                                 "\n\n未完成的内容已另存为：\n" + settled.setAside + "\n\n本次以空白的" + list + "启动。";
-        ::MessageBox(nullptr, text.c_str(), "提示", MB_OK | MB_ICONWARNING);
-    }
-    if (settled.removed)
-        MXLOG_ERROR(logger(), "用户配置文件 %s 旁有 %d 个未完成保存的临时文件，已删除", path.c_str(),
-                    settled.removed);
-    if (m_user.LoadFromFile(path, m_compressed))
+    // What saves cut off before their rename left: removed beside a whole file; where the file
+    // is missing (its first save, or a damaged one kept aside), its newest temporary is taken
+    // when it reads whole, else kept and named. Answers whether a temporary became the file.
+    const auto settle = [this, &path] {
+        const int compressed = m_compressed;
+        const platform::sys::SettledLeftovers settled =
+            platform::sys::settleSaveLeftovers(path, [compressed](const std::string& temporary) {
+                CMyXmlDocument probe;
+                return probe.LoadFromFile(temporary, compressed) != 0;
+            });
+        if (!settled.taken.empty())
+            MXLOG_ERROR(logger(), "用户配置文件 %s 不存在，采用其未完成改名的保存 %s", path.c_str(),
+                        settled.taken.c_str());
+        if (!settled.setAside.empty()) {
+            MXLOG_ERROR(logger(), "用户配置文件 %s 不存在，其未完成的保存无法读取，已另存为 %s", path.c_str(),
+                        settled.setAside.c_str());
+            const std::string list = userListName(path);
+            const std::string text = list + "的文件的一次保存没有完成，保存的内容无法读取：\n" + path +
+                                     "\n\n未完成的内容已另存为：\n" + settled.setAside + "\n\n本次以空白的" +
+                                     list + "启动。";
+            ::MessageBox(nullptr, text.c_str(), "提示", MB_OK | MB_ICONWARNING);
+        }
+        if (settled.removed)
+            MXLOG_ERROR(logger(), "用户配置文件 %s 旁有 %d 个未完成保存的临时文件，已删除", path.c_str(),
+                        settled.removed);
+        return !settled.taken.empty();
+    };
+    if (!fileExists(path))
+        settle();
+    if (m_user.LoadFromFile(path, m_compressed)) {
+        settle();
         return;
+    }
     if (fileExists(path)) {
         // The user's file is there but unreadable: keep it aside before the template takes its
         // place, so the next save cannot overwrite what the user had.
@@ -230,6 +239,9 @@ void CConfigBase::loadUserOverlay(const std::string& path)
             m_user.SetModified(0);
             return;
         }
+        // A save cut off before its rename may hold a whole later copy.
+        if (settle() && m_user.LoadFromFile(path, m_compressed))
+            return;
     }
     m_user.ParseText(UserTemplate());
     m_user.SetValue(path.c_str());

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "config/SaveSections.h"
 #include "platform/afxdlgs.h"
 #include "platform/dialogtemplate.h"
 
@@ -14,14 +15,8 @@ class INotify;
 
 namespace tools {
 
-// Sections to write, each with what it holds as the user knows it ("配色方案").
-using SectionsToSave = std::vector<std::pair<ICfgBase*, std::string>>;
-
-// Writes the pending changes of the sections to their files now. When one cannot be written,
-// a box over the owner tells the user which settings were not saved and why, and the answer is
-// false: the dialog then stays open with the values as the user left them, and the changes stay
-// pending for the next try. Every dialog of the settings that confirms with "确定" goes here.
-bool saveSectionsOrTell(HWND owner, const SectionsToSave& sections);
+using cfgsave::SectionsToSave;
+using cfgsave::saveSectionsOrTell;
 
 class CPropertyPageBase : public CPropertyPage {
 public:

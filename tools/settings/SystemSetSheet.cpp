@@ -38,13 +38,12 @@ LRESULT CSystemSetSheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return result;
 }
 
-BOOL CSystemSetSheet::OnCommand(WPARAM wParam, LPARAM lParam)
+BOOL CSystemSetSheet::PressButton(int button)
 {
-    if (LOWORD(wParam) == IDOK && HIWORD(wParam) == BN_CLICKED) {
-        Confirm();
-        return TRUE;
-    }
-    return CPropertySheet::OnCommand(wParam, lParam);
+    if (button != PSBTN_OK)
+        return CPropertySheet::PressButton(button);
+    Confirm();
+    return TRUE;
 }
 
 void CSystemSetSheet::Confirm()

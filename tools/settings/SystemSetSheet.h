@@ -29,10 +29,11 @@ public:
     bool AnyPageChanged() const;
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    // "确定": every shown page applies, the notice goes out when a page changed something, the
-    // sections the pages left for after the notice are written, and only then the sheet closes.
-    // A section that cannot be written keeps the sheet open on its page (the box says why).
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // "确定" (the button, Enter on a page): every shown page applies, the notice goes out when a
+    // page changed something, the sections the pages left for after the notice are written, and
+    // only then the sheet closes. A section that cannot be written keeps the sheet open on its
+    // page (the box says why).
+    BOOL PressButton(int button) override;
     // Whether "确定" sent the settings-changed notice already.
     bool Announced() const { return m_announced; }
 

@@ -218,6 +218,23 @@ std::vector<Confirmed> windowsWithAnOk()
          },
          okSheet, [](ConfirmFixture& f) { return f.colours->GetColorProperty(3, f.inUse)->colour == RGB(255, 0, 0); },
          overlay(StorageId::Colour), memory(StorageId::Colour), "配色方案"},
+        {"外观: a colour, confirmed with Enter", [](ConfirmFixture& f) { return runSheet(f, kAppearancePageKey); },
+         [](ConfirmFixture&, HWND sheet) {
+             auto* shown = static_cast<CSystemSetSheet*>(CWnd::FromHandlePermanent(sheet));
+             auto* appearance = static_cast<CAppearanceSetPage*>(shown->Page(kAppearancePageKey));
+             ::SendMessage(appearance->Palette().m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(8 + 82 + 4, 12));
+         },
+         [](HWND sheet) {
+             auto* shown = static_cast<CSystemSetSheet*>(CWnd::FromHandlePermanent(sheet));
+             CPropertyPageBase* appearance = shown->Page(kAppearancePageKey);
+             MSG enter{};
+             enter.hwnd = ::GetDlgItem(appearance->m_hWnd, kColourListId);
+             enter.message = WM_KEYDOWN;
+             enter.wParam = VK_RETURN;
+             appearance->PreTranslateMessage(&enter);
+         },
+         [](ConfirmFixture& f) { return f.colours->GetColorProperty(3, f.inUse)->colour == RGB(255, 0, 0); },
+         overlay(StorageId::Colour), memory(StorageId::Colour), "配色方案"},
         {"定义常用指标: one more indicator", [](ConfirmFixture& f) { return runSheet(f, kCommonTechPageKey); },
          [](ConfirmFixture&, HWND sheet) {
              auto* shown = static_cast<CSystemSetSheet*>(CWnd::FromHandlePermanent(sheet));

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include "common/XmlTree.h"
 
 #include "HostLog.h"
@@ -130,6 +132,32 @@ bool parseFile(TiXmlDocument& document, const std::string& path)
     return !document.Error();
 }
 
+// What saves of a saved layout cut off before their rename left beside it, settled at its first
+// read of the run: the only copy of a first save is taken when it reads as a whole layout.
+void settleLayoutLeftovers(const std::string& path)
+{
+    static std::mutex mutex;
+    static std::set<std::string> settled;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!settled.insert(path).second)
+            return;
+    }
+    const platform::sys::SettledLeftovers done = platform::sys::settleSaveLeftovers(path, [](const std::string& temporary) {
+        TiXmlDocument document;
+        const TiXmlElement* root = parseFile(document, temporary) ? document.RootElement() : nullptr;
+        return root && std::strcmp(root->Value(), "Layout") == 0;
+    });
+    if (!done.taken.empty())
+        host::hostLog(host::LOG_LEVEL_ERROR, "CLayoutContext::Load", path + " 不存在，采用其未完成改名的保存 " + done.taken);
+    if (!done.setAside.empty())
+        host::hostLog(host::LOG_LEVEL_ERROR, "CLayoutContext::Load",
+                      path + " 不存在，其未完成的保存不是完整的布局，已另存为 " + done.setAside);
+    if (done.removed)
+        host::hostLog(host::LOG_LEVEL_ERROR, "CLayoutContext::Load",
+                      path + " 旁有 " + std::to_string(done.removed) + " 个未完成保存的临时文件，已删除");
+}
+
 void prompt(const std::string& text) { host::hostServices().messagePrompt(nullptr, 0, text); }
 
 } // namespace
@@ -141,6 +169,7 @@ bool CLayoutContext::Load(const std::string& name)
     std::string app = GetAppDir();
     std::string path;
     if (IsPlainLayoutName(name)) {
+        settleLayoutLeftovers(app + "public/layout/self/" + name + ".xml"); // the folder saves write
         for (const char* folder : {"public/layout/self/", "public/layout/trade/", "public/layout/quote/"}) {
             std::string candidate = app + folder + name + ".xml";
             if (std::filesystem::exists(platform::sys::toFsPath(candidate))) {

@@ -32,6 +32,20 @@ bool writeCacheFile(const std::string& path, const std::string& bytes)
     return files->WriteFileText(path + ".check", {cacheCheckText(bytes)});
 }
 
+void settleCacheLeftovers(const std::string& file, const std::function<bool(const std::string&)>& whole)
+{
+    const platform::sys::SettledLeftovers settled = platform::sys::settleSaveLeftovers(file, whole);
+    if (!settled.taken.empty())
+        FEEDSTORE_ERROR("settleCacheLeftovers", "%s 不存在，采用其未完成改名的保存 %s", file.c_str(),
+                        settled.taken.c_str());
+    if (!settled.setAside.empty())
+        FEEDSTORE_ERROR("settleCacheLeftovers", "%s 不存在，其未完成的保存不完整，已另存为 %s", file.c_str(),
+                        settled.setAside.c_str());
+    if (settled.removed)
+        FEEDSTORE_ERROR("settleCacheLeftovers", "%s 旁有 %d 个未完成保存的临时文件，已删除", file.c_str(),
+                        settled.removed);
+}
+
 namespace {
 
 // A temporary of the cache or of its check that a cut-off save left: taken when the pair then
@@ -45,19 +59,9 @@ void settleLeftovers(const std::string& path)
     };
     for (const bool check : {false, true}) {
         const std::string file = check ? path + ".check" : path;
-        const platform::sys::SettledLeftovers settled =
-            platform::sys::settleSaveLeftovers(file, [&](const std::string& temporary) {
-                return check ? checks(path, temporary) : checks(temporary, path + ".check");
-            });
-        if (!settled.taken.empty())
-            FEEDSTORE_ERROR("readCacheFile", "%s 不存在，采用其未完成改名的保存 %s", file.c_str(),
-                            settled.taken.c_str());
-        if (!settled.setAside.empty())
-            FEEDSTORE_ERROR("readCacheFile", "%s 不存在，其未完成的保存校验不符，已另存为 %s", file.c_str(),
-                            settled.setAside.c_str());
-        if (settled.removed)
-            FEEDSTORE_ERROR("readCacheFile", "%s 旁有 %d 个未完成保存的临时文件，已删除", file.c_str(),
-                            settled.removed);
+        settleCacheLeftovers(file, [&](const std::string& temporary) {
+            return check ? checks(path, temporary) : checks(temporary, path + ".check");
+        });
     }
 }
 

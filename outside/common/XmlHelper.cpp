@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <mutex>
+#include <set>
 
 namespace {
 
@@ -67,8 +69,45 @@ TiXmlElement* walk(TiXmlElement* node, const std::vector<std::string>& parts, si
 XmlHelper::XmlHelper() = default;
 XmlHelper::~XmlHelper() = default;
 
+namespace {
+
+// Whether a file reads as a whole document, plain or packed (what SaveToFile writes in either way).
+bool wholeDocument(const std::string& path)
+{
+    std::string bytes, plain;
+    if (!platform::sys::readWholeFile(path, bytes))
+        return false;
+    XmlHelper probe;
+    if (probe.LoadFromString(bytes))
+        return true;
+    return CPacklet::decompressBuffer(bytes, plain, nullptr) == PACKLET_OK && probe.LoadFromString(plain);
+}
+
+// At a file's first read in the process: what saves cut off before their rename left beside it.
+void settleLeftoversOnce(const std::string& path)
+{
+    static std::mutex mutex;
+    static std::set<std::string> settled;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!settled.insert(path).second)
+            return;
+    }
+    const platform::sys::SettledLeftovers done = platform::sys::settleSaveLeftovers(path, &wholeDocument);
+    if (!done.taken.empty())
+        MXLOG_ERROR(common_detail::logger(), "%s 不存在，采用其未完成改名的保存 %s", path.c_str(), done.taken.c_str());
+    if (!done.setAside.empty())
+        MXLOG_ERROR(common_detail::logger(), "%s 不存在，其未完成的保存不完整，已另存为 %s", path.c_str(),
+                    done.setAside.c_str());
+    if (done.removed)
+        MXLOG_ERROR(common_detail::logger(), "%s 旁有 %d 个未完成保存的临时文件，已删除", path.c_str(), done.removed);
+}
+
+} // namespace
+
 bool XmlHelper::LoadFromFile(const std::string& path, bool compressed)
 {
+    settleLeftoversOnce(path);
     m_document.Clear();
     m_loaded = false;
     m_modified = false;

@@ -82,6 +82,18 @@ std::string userListName(const std::string& path)
 
 // Tells the user once (the file is gone from its place afterwards) which list starts empty and
 // where the damaged copy lies.
+// What settleSaveLeftovers did beside a file of the given kind ("用户配置文件"), in the log.
+void logSettled(const char* kind, const std::string& path, const platform::sys::SettledLeftovers& settled)
+{
+    if (!settled.taken.empty())
+        MXLOG_ERROR(logger(), "%s %s 不存在，采用其未完成改名的保存 %s", kind, path.c_str(), settled.taken.c_str());
+    if (!settled.setAside.empty())
+        MXLOG_ERROR(logger(), "%s %s 不存在，其未完成的保存无法读取，已另存为 %s", kind, path.c_str(),
+                    settled.setAside.c_str());
+    if (settled.removed)
+        MXLOG_ERROR(logger(), "%s %s 旁有 %d 个未完成保存的临时文件，已删除", kind, path.c_str(), settled.removed);
+}
+
 void tellSetAside(const std::string& path, const std::string& aside, const std::error_code& error)
 {
     const std::string list = userListName(path);
@@ -140,6 +152,14 @@ int CConfigBase::Init(int resourceId, const std::string& defaultFile, const std:
             lastDefault = LoadBuiltinDocument(m_defaultFile, resourceId);
     }
     if (!defaultFile.empty()) {
+        // A default file the program rewrites (the guide settings) may have left temporaries of
+        // a save cut off before its rename: a whole one beside a missing file is taken.
+        const platform::sys::SettledLeftovers settled =
+            platform::sys::settleSaveLeftovers(defaultFile, [compressed](const std::string& temporary) {
+                CMyXmlDocument probe;
+                return probe.LoadFromFile(temporary, compressed) != 0;
+            });
+        logSettled("配置文件", defaultFile, settled);
         lastDefault = m_defaultFile.LoadFromFile(defaultFile, compressed);
         // A missing default file is normal (the built-in layer answers); one that is there
         // but unreadable is worth a line for whoever installed it.
@@ -196,21 +216,14 @@ void CConfigBase::loadUserOverlay(const std::string& path)
                 CMyXmlDocument probe;
                 return probe.LoadFromFile(temporary, compressed) != 0;
             });
-        if (!settled.taken.empty())
-            MXLOG_ERROR(logger(), "用户配置文件 %s 不存在，采用其未完成改名的保存 %s", path.c_str(),
-                        settled.taken.c_str());
+        logSettled("用户配置文件", path, settled);
         if (!settled.setAside.empty()) {
-            MXLOG_ERROR(logger(), "用户配置文件 %s 不存在，其未完成的保存无法读取，已另存为 %s", path.c_str(),
-                        settled.setAside.c_str());
             const std::string list = userListName(path);
             const std::string text = list + "的文件的一次保存没有完成，保存的内容无法读取：\n" + path +
                                      "\n\n未完成的内容已另存为：\n" + settled.setAside + "\n\n本次以空白的" +
                                      list + "启动。";
             ::MessageBox(nullptr, text.c_str(), "提示", MB_OK | MB_ICONWARNING);
         }
-        if (settled.removed)
-            MXLOG_ERROR(logger(), "用户配置文件 %s 旁有 %d 个未完成保存的临时文件，已删除", path.c_str(),
-                        settled.removed);
         return !settled.taken.empty();
     };
     if (!fileExists(path))

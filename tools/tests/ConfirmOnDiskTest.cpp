@@ -25,6 +25,7 @@
 #include "settings/SystemSetSheet.h"
 #include "settings/TechUnionNewSaveAsDlg.h"
 #include "settings/TechUnionSetPage.h"
+#include "trade/IndependentTradeDlg.h"
 #include "storage/CConfigBase.h"
 #include "storage/SharedStorages.h"
 #include "util/AppFolder.h"
@@ -361,4 +362,32 @@ TEST_F(ConfirmFixture, AWriteThatFailsSaysSoAtOkKeepsTheWindowOpenAndTheNextOkWr
         EXPECT_TRUE(window.onDisk() != before) << "the second OK did not write";
         restoreStored();
     }
+}
+
+// The independent trade window has no "确定": what the user chose there is stored when it closes,
+// and is on disk then; a file that cannot be written is said at once.
+TEST_F(ConfirmFixture, TheIndependentTradeChoiceIsOnDiskWhenTheWindowCloses)
+{
+    const TradeSetServices services = TradeSetServices::client();
+    ASSERT_TRUE(services.storeChosen && services.loadChosen);
+    std::string defaultName;
+    const std::vector<TradeChoice> before = services.loadChosen(1, defaultName);
+    const std::string stored = userFileOnDisk(StorageId::System);
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full ? "a full disk" : "written");
+        quorvin_test::BoxResponder boxes({IDOK});
+        platform::sys::failWritesForTests(full ? ENOSPC : 0);
+        services.storeChosen(1, {{"落盘交易", "trade/disk.exe", 7}}, "落盘交易");
+        platform::sys::failWritesForTests(0);
+        if (full) {
+            EXPECT_EQ(userFileOnDisk(StorageId::System), stored);
+            ASSERT_EQ(boxes.boxes.size(), 1u) << "a failed write said nothing";
+            EXPECT_NE(boxes.boxes[0].text.find("独立交易"), std::string::npos) << boxes.boxes[0].text;
+        } else {
+            EXPECT_TRUE(boxes.boxes.empty());
+            EXPECT_NE(userFileOnDisk(StorageId::System), stored) << "chosen but only in memory";
+            EXPECT_EQ(userFileOnDisk(StorageId::System), userOverlayInMemory(StorageId::System));
+        }
+    }
+    services.storeChosen(1, before, defaultName);
 }

@@ -1,8 +1,11 @@
 #include "IniDocument.h"
 
+#include "journaler/MxLogger.h"
 #include "platform/sys/FileSystem.h"
 
 #include <filesystem>
+#include <mutex>
+#include <set>
 
 namespace platform::sys::detail {
 
@@ -56,8 +59,40 @@ bool IniDocument::equalNoCase(const std::string& a, const std::string& b)
     return true;
 }
 
+namespace {
+
+// At a file's first load in the process (a read, or the read of a write: the profiles, the
+// registry store): what saves cut off before their rename left beside it (a whole text ends
+// with its line break).
+void settleLeftoversOnce(const std::string& file)
+{
+    static std::mutex mutex;
+    static std::set<std::string> settled;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!settled.insert(file).second)
+            return;
+    }
+    const SettledLeftovers done = settleSaveLeftovers(file, [](const std::string& temporary) {
+        std::string bytes;
+        return readWholeFile(temporary, bytes) && (bytes.empty() || bytes.back() == '\n');
+    });
+    if (done.taken.empty() && done.setAside.empty() && !done.removed)
+        return;
+    static CMxLoggerWrapper logger("PlatformSys");
+    if (!done.taken.empty())
+        MXLOG_ERROR(logger, "%s 不存在，采用其未完成改名的保存 %s", file.c_str(), done.taken.c_str());
+    if (!done.setAside.empty())
+        MXLOG_ERROR(logger, "%s 不存在，其未完成的保存不完整，已另存为 %s", file.c_str(), done.setAside.c_str());
+    if (done.removed)
+        MXLOG_ERROR(logger, "%s 旁有 %d 个未完成保存的临时文件，已删除", file.c_str(), done.removed);
+}
+
+} // namespace
+
 bool IniDocument::load(const std::string& gbkPath)
 {
+    settleLeftoversOnce(gbkPath);
     m_lines.clear();
     std::string bytes;
     if (!readWholeFile(gbkPath, bytes)) {

@@ -119,3 +119,19 @@ TEST(ProfileTest, AFirstSaveCutOffBeforeItsRenameIsTakenWhenWholeElseKept)
         }
     }
 }
+
+// The first use of a file in the process may be a write (or the registry store's): the cut-off
+// first save is settled before it, so the write goes into what was taken, not beside it.
+TEST(ProfileTest, AWriteBeforeAnyReadGoesIntoTheTakenFirstSave)
+{
+    TestFolder folder;
+    const std::string file = folder.file("FontSetting.ini");
+    ASSERT_TRUE(writeFileAtomic(file + ".tmp" + std::to_string(::getpid()) + "_6", "[Setting]\nfont=2\n"));
+    ASSERT_TRUE(writeProfileString(file, "Setting", "other", "1"));
+    EXPECT_EQ(profileString(file, "Setting", "font", "none"), "2") << "the first save was lost";
+    EXPECT_EQ(profileString(file, "Setting", "other", "none"), "1");
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        ++files;
+    EXPECT_EQ(files, 1u) << "a temporary stays";
+}

@@ -35,15 +35,8 @@ bool writeCacheFile(const std::string& path, const std::string& bytes)
 void settleCacheLeftovers(const std::string& file, const std::function<bool(const std::string&)>& whole)
 {
     const platform::sys::SettledLeftovers settled = platform::sys::settleSaveLeftovers(file, whole);
-    if (!settled.taken.empty())
-        FEEDSTORE_ERROR("settleCacheLeftovers", "%s 不存在，采用其未完成改名的保存 %s", file.c_str(),
-                        settled.taken.c_str());
-    if (!settled.setAside.empty())
-        FEEDSTORE_ERROR("settleCacheLeftovers", "%s 不存在，其未完成的保存不完整，已另存为 %s", file.c_str(),
-                        settled.setAside.c_str());
-    if (settled.removed)
-        FEEDSTORE_ERROR("settleCacheLeftovers", "%s 旁有 %d 个未完成保存的临时文件，已删除", file.c_str(),
-                        settled.removed);
+    for (const std::string& line : platform::sys::settledLeftoversText(file, settled))
+        FEEDSTORE_ERROR("settleCacheLeftovers", "%s", line.c_str());
 }
 
 namespace {

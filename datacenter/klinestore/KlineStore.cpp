@@ -88,12 +88,8 @@ void settleFolderOnce(const std::string& path)
             std::string bytes;
             return platform::sys::readWholeFile(temporary, bytes) && decodeFile(bytes).valid;
         });
-        if (!done.taken.empty())
-            MXLOG_ERROR(logger(), "K线文件 %s 不存在，采用其未完成改名的保存 %s", file.c_str(), done.taken.c_str());
-        if (!done.setAside.empty())
-            MXLOG_ERROR(logger(), "K线文件 %s 不存在，其未完成的保存不完整，已另存为 %s", file.c_str(), done.setAside.c_str());
-        if (done.removed)
-            MXLOG_ERROR(logger(), "K线文件 %s 旁有 %d 个未完成保存的临时文件，已删除", file.c_str(), done.removed);
+        for (const std::string& line : platform::sys::settledLeftoversText(file, done))
+            MXLOG_ERROR(logger(), "K线文件 %s", line.c_str());
     }
 }
 

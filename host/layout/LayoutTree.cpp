@@ -3,8 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <mutex>
-#include <set>
 #include "common/XmlTree.h"
 
 #include "HostLog.h"
@@ -136,26 +134,14 @@ bool parseFile(TiXmlDocument& document, const std::string& path)
 // read of the run: the only copy of a first save is taken when it reads as a whole layout.
 void settleLayoutLeftovers(const std::string& path)
 {
-    static std::mutex mutex;
-    static std::set<std::string> settled;
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (!settled.insert(path).second)
-            return;
-    }
-    const platform::sys::SettledLeftovers done = platform::sys::settleSaveLeftovers(path, [](const std::string& temporary) {
-        TiXmlDocument document;
-        const TiXmlElement* root = parseFile(document, temporary) ? document.RootElement() : nullptr;
-        return root && std::strcmp(root->Value(), "Layout") == 0;
-    });
-    if (!done.taken.empty())
-        host::hostLog(host::LOG_LEVEL_ERROR, "CLayoutContext::Load", path + " 不存在，采用其未完成改名的保存 " + done.taken);
-    if (!done.setAside.empty())
-        host::hostLog(host::LOG_LEVEL_ERROR, "CLayoutContext::Load",
-                      path + " 不存在，其未完成的保存不是完整的布局，已另存为 " + done.setAside);
-    if (done.removed)
-        host::hostLog(host::LOG_LEVEL_ERROR, "CLayoutContext::Load",
-                      path + " 旁有 " + std::to_string(done.removed) + " 个未完成保存的临时文件，已删除");
+    const platform::sys::SettledLeftovers done =
+        platform::sys::settleSaveLeftoversOnce(path, [](const std::string& temporary) {
+            TiXmlDocument document;
+            const TiXmlElement* root = parseFile(document, temporary) ? document.RootElement() : nullptr;
+            return root && std::strcmp(root->Value(), "Layout") == 0;
+        });
+    for (const std::string& line : platform::sys::settledLeftoversText(path, done))
+        host::hostLog(host::LOG_LEVEL_ERROR, "CLayoutContext::Load", line);
 }
 
 void prompt(const std::string& text) { host::hostServices().messagePrompt(nullptr, 0, text); }

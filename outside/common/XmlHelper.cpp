@@ -8,8 +8,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <mutex>
-#include <set>
 
 namespace {
 
@@ -86,21 +84,9 @@ bool wholeDocument(const std::string& path)
 // At a file's first read in the process: what saves cut off before their rename left beside it.
 void settleLeftoversOnce(const std::string& path)
 {
-    static std::mutex mutex;
-    static std::set<std::string> settled;
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (!settled.insert(path).second)
-            return;
-    }
-    const platform::sys::SettledLeftovers done = platform::sys::settleSaveLeftovers(path, &wholeDocument);
-    if (!done.taken.empty())
-        MXLOG_ERROR(common_detail::logger(), "%s 不存在，采用其未完成改名的保存 %s", path.c_str(), done.taken.c_str());
-    if (!done.setAside.empty())
-        MXLOG_ERROR(common_detail::logger(), "%s 不存在，其未完成的保存不完整，已另存为 %s", path.c_str(),
-                    done.setAside.c_str());
-    if (done.removed)
-        MXLOG_ERROR(common_detail::logger(), "%s 旁有 %d 个未完成保存的临时文件，已删除", path.c_str(), done.removed);
+    const platform::sys::SettledLeftovers done = platform::sys::settleSaveLeftoversOnce(path, &wholeDocument);
+    for (const std::string& line : platform::sys::settledLeftoversText(path, done))
+        MXLOG_ERROR(common_detail::logger(), "%s", line.c_str());
 }
 
 } // namespace

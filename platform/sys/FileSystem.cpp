@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <mutex>
+#include <set>
 
 namespace platform::sys {
 namespace {
@@ -362,6 +363,31 @@ SettledLeftovers settleSaveLeftovers(const std::string& gbkPath,
             ++settled.removed;
     }
     return settled;
+}
+
+SettledLeftovers settleSaveLeftoversOnce(const std::string& gbkPath,
+                                         const std::function<bool(const std::string& gbkTemporary)>& whole)
+{
+    static std::mutex mutex;
+    static std::set<std::string> settled;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!settled.insert(gbkPath).second)
+            return {};
+    }
+    return settleSaveLeftovers(gbkPath, whole);
+}
+
+std::vector<std::string> settledLeftoversText(const std::string& gbkPath, const SettledLeftovers& settled)
+{
+    std::vector<std::string> lines;
+    if (!settled.taken.empty())
+        lines.push_back(gbkPath + " 不存在，采用其未完成改名的保存 " + settled.taken);
+    if (!settled.setAside.empty())
+        lines.push_back(gbkPath + " 不存在，其未完成的保存不完整，已另存为 " + settled.setAside);
+    if (settled.removed)
+        lines.push_back(gbkPath + " 旁有 " + std::to_string(settled.removed) + " 个未完成保存的临时文件，已删除");
+    return lines;
 }
 
 void failWritesForTests(int error)

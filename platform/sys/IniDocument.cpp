@@ -4,8 +4,6 @@
 #include "platform/sys/FileSystem.h"
 
 #include <filesystem>
-#include <mutex>
-#include <set>
 
 namespace platform::sys::detail {
 
@@ -66,26 +64,13 @@ namespace {
 // with its line break).
 void settleLeftoversOnce(const std::string& file)
 {
-    static std::mutex mutex;
-    static std::set<std::string> settled;
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (!settled.insert(file).second)
-            return;
-    }
-    const SettledLeftovers done = settleSaveLeftovers(file, [](const std::string& temporary) {
+    const SettledLeftovers done = settleSaveLeftoversOnce(file, [](const std::string& temporary) {
         std::string bytes;
         return readWholeFile(temporary, bytes) && (bytes.empty() || bytes.back() == '\n');
     });
-    if (done.taken.empty() && done.setAside.empty() && !done.removed)
-        return;
     static CMxLoggerWrapper logger("PlatformSys");
-    if (!done.taken.empty())
-        MXLOG_ERROR(logger, "%s 不存在，采用其未完成改名的保存 %s", file.c_str(), done.taken.c_str());
-    if (!done.setAside.empty())
-        MXLOG_ERROR(logger, "%s 不存在，其未完成的保存不完整，已另存为 %s", file.c_str(), done.setAside.c_str());
-    if (done.removed)
-        MXLOG_ERROR(logger, "%s 旁有 %d 个未完成保存的临时文件，已删除", file.c_str(), done.removed);
+    for (const std::string& line : settledLeftoversText(file, done))
+        MXLOG_ERROR(logger, "%s", line.c_str());
 }
 
 } // namespace

@@ -148,8 +148,9 @@ TEST(UseTimeTest, StoredFilesAtStart)
                 kept.push_back(h.read(entry.path().filename().string()));
         const bool damaged = c.content && damagedCounts.count(c.content);
         EXPECT_EQ(kept, damaged ? std::vector<std::string>{c.content} : std::vector<std::string>{});
-        if (damaged)
+        if (damaged) {
             EXPECT_NE(logs.text().find("alice.xml.broken-"), std::string::npos) << logs.text();
+        }
         if (c.report.empty())
             EXPECT_TRUE(h.reports.empty()) << (c.content ? c.content : "no file");
         else

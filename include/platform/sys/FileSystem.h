@@ -72,6 +72,14 @@ struct SettledLeftovers {
 SettledLeftovers settleSaveLeftovers(const std::string& gbkPath,
                                      const std::function<bool(const std::string& gbkTemporary)>& whole);
 
+// settleSaveLeftovers at the path's first call in the process; a later call of the same path
+// does nothing (its answer is empty). For readers that read a file again and again.
+SettledLeftovers settleSaveLeftoversOnce(const std::string& gbkPath,
+                                         const std::function<bool(const std::string& gbkTemporary)>& whole);
+// What settleSaveLeftovers did beside the file, as lines for the reader's log (GBK, the file
+// named first); none when it did nothing.
+std::vector<std::string> settledLeftoversText(const std::string& gbkPath, const SettledLeftovers& settled);
+
 // Keeps a damaged file before the reader starts without it: moves it (where a rename is refused,
 // copies it) to "<file>.broken-<time>", then "-2", "-3"... for more in the same second, never
 // over a copy kept earlier. Answers the kept copy's path (GBK); error set when none was made.

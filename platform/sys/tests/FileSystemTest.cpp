@@ -169,8 +169,9 @@ TEST(FileSystemLeftovers, AFirstSavesTemporaryIsTakenWhenWholeElseKeptAndNamedAn
         SCOPED_TRACE(c.name);
         TestFolder folder;
         const std::string target = folder.file("KLinePositionLayout.xml");
-        if (c.fileThere)
+        if (c.fileThere) {
             ASSERT_TRUE(writeFileAtomic(target, "the file"));
+        }
         leftover(folder, "KLinePositionLayout.xml", 1, "<root/> older", 60);
         leftover(folder, "KLinePositionLayout.xml", 2, c.newest, 0);
         const SettledLeftovers settled = settleSaveLeftovers(target, whole);

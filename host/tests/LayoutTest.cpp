@@ -445,7 +445,12 @@ TEST_F(LayoutFiles, AFirstSaveCutOffBeforeItsRenameIsTakenWhenWholeElseKept)
         std::string temporary;
         bool taken;
     } cases[] = {{"firstwhole", single("saved"), true}, {"firstcut", "<Layout><Node location=\"", false}};
-    for (const auto& c : cases) {
+    static int run = 0; // names of their own each run: a layout is settled once a process
+    ++run;
+    for (const auto& given : cases) {
+        auto c = given;
+        const std::string name = std::string(given.name) + std::to_string(run);
+        c.name = name.c_str();
         SCOPED_TRACE(c.name);
         const std::string file = std::string("public/layout/self/") + c.name + ".xml";
         Write(file + ".tmp" + std::to_string(::getpid()) + "_3", c.temporary);

@@ -112,7 +112,9 @@ TEST_F(StoreFolder, CutDamagedOrUnorderedFilesAreRebuiltNeverReadPastTheirEnd)
 // beside a file; none stays.
 TEST_F(StoreFolder, TemporariesOfCutOffStoresAreTakenKeptOrRemovedAtTheFirstRead)
 {
-    const fs::path leftovers = folder / "leftovers";
+    // A folder of its own each run: the store settles a folder once a process.
+    static int run = 0;
+    const fs::path leftovers = folder / ("leftovers-" + std::to_string(++run));
     fs::create_directories(leftovers);
     const std::string good = encodeFile(16, days(20261201000000000ULL, 2));
     const auto file = [&](const char* code) { return storePath(leftovers.string(), common::CodeID(1, 0x1101, code), 16); };

@@ -176,6 +176,13 @@ BOOL CProp::OnKillActive()
     return TRUE;
 }
 
+BOOL CProp::OnApply()
+{
+    TakeSpeed();
+    TakeClickWay();
+    return !confirm || confirm(*this, ::GetParent(m_hWnd));
+}
+
 void CProp::OnDrawItem(int id, LPDRAWITEMSTRUCT drawItem)
 {
     if (!drawItem)

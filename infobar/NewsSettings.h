@@ -41,6 +41,9 @@ public:
 
     // The common dialogs the page opens; the tests answer them. true when the user chose.
     static std::function<bool(CWnd* owner, COLORREF& colour)> chooseColour;
+    // "确定" (the button, Enter): the page's values given to their owner with the sheet, which
+    // closes only when this answers true (the values are on disk).
+    std::function<bool(const CProp& page, HWND sheet)> confirm;
     static std::function<bool(CWnd* owner, LOGFONT& font)> chooseFont;
 
 protected:
@@ -50,6 +53,7 @@ protected:
     void OnHScroll(UINT code, UINT position, CScrollBar* scrollBar) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     BOOL OnKillActive() override;
+    BOOL OnApply() override;
 
 private:
     void TakeSpeed();

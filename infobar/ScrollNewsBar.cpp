@@ -10,6 +10,7 @@
 #include "config/IFontCfg.h"
 #include "config/IMxInterfaceMng.h"
 #include "config/IScrollNewsCfg.h"
+#include "config/SaveSections.h"
 #include "lang/ILexipack.h"
 #include "platform/dialogtemplate.h"
 #include "skin/VeneerApi.h"
@@ -365,8 +366,11 @@ void CScrollNewsBar::ShowSettings()
     if (m_font)
         GetObject(m_font, sizeof current, &current);
     page.SetFont(current);
-    if (sheet.DoModal() == IDOK)
-        TakeSettings(page);
+    page.confirm = [this](const CProp& confirmed, HWND shown) {
+        TakeSettings(confirmed);
+        return SaveSettings(shown);
+    };
+    sheet.DoModal();
     if (!m_texts.empty())
         StartScroll();
 }
@@ -404,6 +408,33 @@ void CScrollNewsBar::TakeSettings(const CProp& page)
         DropTextCache();
         Invalidate(FALSE);
     }
+}
+
+bool CScrollNewsBar::StoreNewsValues()
+{
+    if (!m_news)
+        return false;
+    bool written = false;
+    auto store = [&](int index, int value, int (IMxScrollNews::*setter)(int)) {
+        if (m_stored[index] != value) {
+            (m_news->*setter)(value);
+            m_stored[index] = value;
+            written = true;
+        }
+    };
+    store(0, int(m_fixed), &IMxScrollNews::SetScrollFixed);
+    store(1, int(m_multiLine), &IMxScrollNews::SetScrollMultiLine);
+    store(2, m_period, &IMxScrollNews::SetScrollSpeed);
+    store(3, m_horizontal, &IMxScrollNews::SetHorizonScrollWay);
+    store(4, m_vertical, &IMxScrollNews::SetVerticalScrollWay);
+    store(5, m_clickWay, &IMxScrollNews::SetClickWay);
+    return written;
+}
+
+bool CScrollNewsBar::SaveSettings(HWND owner)
+{
+    StoreNewsValues();
+    return cfgsave::saveSectionsOrTell(owner, {{m_news, "资讯滚动设置"}, {m_colours, "资讯配色"}, {m_fonts, "资讯字体"}});
 }
 
 void CScrollNewsBar::OnMouseMove(UINT, CPoint point)
@@ -510,23 +541,9 @@ void CScrollNewsBar::OnDestroy()
 {
     KillTimer(TIMER_SCROLL);
     KillTimer(TIMER_PAUSE);
-    if (m_news) {
-        bool written = false;
-        auto store = [&](int index, int value, int (IMxScrollNews::*setter)(int)) {
-            if (m_stored[index] != value) {
-                (m_news->*setter)(value);
-                written = true;
-            }
-        };
-        store(0, int(m_fixed), &IMxScrollNews::SetScrollFixed);
-        store(1, int(m_multiLine), &IMxScrollNews::SetScrollMultiLine);
-        store(2, m_period, &IMxScrollNews::SetScrollSpeed);
-        store(3, m_horizontal, &IMxScrollNews::SetHorizonScrollWay);
-        store(4, m_vertical, &IMxScrollNews::SetVerticalScrollWay);
-        store(5, m_clickWay, &IMxScrollNews::SetClickWay);
-        if (written)
-            m_news->Save();
-    }
+    StoreNewsValues();
+    if (m_news)
+        m_news->Save(); // writes only what is still pending
     if (m_colours)
         m_colours->Save();
     if (m_fonts)

@@ -69,10 +69,14 @@ public:
     void Draw(HDC dc, const RECT& client);
     // The cursor position the scroll tick looks at (the tests give their own).
     POINT (*cursor)(HWND) = nullptr;
-    // The appearance settings: the sheet filled from the bar, run, and on OK its values taken.
+    // The appearance settings: the sheet filled from the bar, run, and at its "确定" the values
+    // taken and written (a write that fails keeps the sheet open and says why).
     void ShowSettings();
     // What OK on the sheet does with the page's values.
     void TakeSettings(const CProp& page);
+    // Writes what the user confirmed (the ticker's own values, its colours, its font) now, over
+    // the owner; false when a file could not be written (a box said so).
+    bool SaveSettings(HWND owner);
 
 protected:
     BOOL OnInitDialog() override;
@@ -99,6 +103,8 @@ private:
     void CheckMenu();
     void LoadIcons();
     void DrawIcon(HDC dc, int index, int x, int y);
+    // Puts the ticker's values that differ from the stored ones into its section; true when one did.
+    bool StoreNewsValues();
 
     NewsBarHost* m_host = nullptr;
     IMxScrollNews* m_news = nullptr;

@@ -12,6 +12,7 @@
 #include "MxBaseDC.h"
 #include "config/ICostDataCfg.h"
 #include "config/IMxInterfaceMng.h"
+#include "config/SaveSections.h"
 #include "holder/IRegionNode.h"
 #include "lang/ILexipack.h"
 #include "modhost/IModulePluginMgr.h"
@@ -403,6 +404,10 @@ BOOL CDiagramCostDistribution::MouseDown(UINT, POINT point, mxRefMouseMsg*)
         MergeDayLists(m_settings.daysAgo, edited.daysAgo);
         MergeDayLists(m_settings.recentDays, edited.recentDays);
         SaveCostSettings(m_section, m_settings);
+        // On disk when "确定" returns; a failed write is said at once (the change stays pending).
+        if (m_section)
+            cfgsave::saveSectionsOrTell(m_pRegionNode ? m_pRegionNode->GetHostWnd() : nullptr,
+                                        {{m_section, "成本分布设置"}});
         ApplyMode();
     }
     if (!m_bars || m_bars->empty())

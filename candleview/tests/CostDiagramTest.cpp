@@ -2,6 +2,8 @@
 // answer it shows, the click cells and settings dialog, and its pictures.
 #include <gtest/gtest.h>
 
+#include "platform/headless.h"
+
 #include <memory>
 
 #include "../../platform/draw/tests/GoldenImage.h"
@@ -201,7 +203,20 @@ TEST_F(CostDiagramTest, ClickCellsSwitchModesAndOpenTheSettings)
     EXPECT_EQ(diagram->Settings().recentDays, (std::vector<int>{1, 3}));
     EXPECT_EQ(section.params, (std::vector<std::string>{"1", "2.5", "10.0"}));
     EXPECT_EQ(section.recent, (std::vector<int>{1, 3}));
+    EXPECT_EQ(section.writes, 1) << "confirmed but only in memory: a kill now loses it";
     EXPECT_EQ(diagram->Layers().GetSize(), 3); // mode 2 with two counts
+
+    // A write that fails is said at once; the change stays pending for the next save.
+    std::vector<std::string> boxes;
+    auto previous = platform::setMessageBoxResponder([&boxes](const platform::MessageBoxRequest& r) {
+        boxes.push_back(r.text);
+        return IDOK;
+    });
+    section.writeFails = true;
+    EXPECT_EQ(diagram->MouseDown(0, cell(3), nullptr), 1);
+    platform::setMessageBoxResponder(previous);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("成本分布设置"), std::string::npos) << boxes[0];
 }
 
 TEST_F(CostDiagramTest, PicturesBeforeAndAfterTheAnswer)

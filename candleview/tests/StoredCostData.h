@@ -1,4 +1,5 @@
-// A cost-distribution settings section held in memory: what was saved, and how often.
+// A cost-distribution settings section held in memory: what was set (saves) and written to its
+// file (writes), and how often; a write that fails keeps the change pending, as the storage does.
 #pragma once
 
 #include <string>
@@ -15,7 +16,13 @@ public:
         : ago(std::move(daysAgo)), recent(std::move(recentDays)), params(std::move(values))
     {
     }
-    int Save() override { return 1; }
+    int Save() override
+    {
+        if (writeFails)
+            return 0;
+        ++writes;
+        return 1;
+    }
     int IsModified() override { return 0; }
     int GetCostData(std::vector<int>* a, std::vector<int>* b, std::vector<std::string>* p) override
     {
@@ -35,5 +42,6 @@ public:
     }
     std::vector<int> ago, recent;
     std::vector<std::string> params;
-    int saves = 0;
+    int saves = 0, writes = 0;
+    bool writeFails = false;
 };

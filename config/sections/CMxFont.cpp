@@ -1,6 +1,7 @@
 #include "CMxFont.h"
 
 #include "../PrefstoreLog.h"
+#include "platform/sys/FileSystem.h"
 #include "platform/wingdi.h"
 #include "storage/SharedStorages.h"
 #include "util/AppFolder.h"
@@ -93,6 +94,16 @@ void CMxFont::Initialise()
         m_storageReady = true;
     }
     const std::string path = ScaleFilePath();
+    const platform::sys::SettledLeftovers settled =
+        platform::sys::settleSaveLeftovers(path, [](const std::string& temporary) {
+            int read = -1;
+            return ReadIniInt("Setting", "font", &read, temporary.c_str()) && read >= 0 && read <= 2;
+        });
+    if (!settled.taken.empty() || !settled.setAside.empty() || settled.removed)
+        MXLOG_ERROR(prefstore::logger(), "字体放大文件 %s：未完成保存的临时文件%s%s，另删除 %d 个", path.c_str(),
+                    settled.taken.empty() ? "" : "已采用为该文件",
+                    settled.setAside.empty() ? "" : ("无法读取，已另存为 " + settled.setAside).c_str(),
+                    settled.removed);
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
@@ -108,10 +119,15 @@ void CMxFont::Initialise()
 
 int CMxFont::Save()
 {
-    CStorageSection<IMxFont>::Save();
-    WriteIniString("Setting", "font", std::to_string(m_scaleLevel).c_str(),
-                   ScaleFilePath().c_str());
-    return 1;
+    // The scale file first: a fonts' file that then fails leaves its own reason in
+    // lastWriteError (one that is not modified writes nothing and keeps the scale file's).
+    const std::string path = ScaleFilePath();
+    std::error_code error;
+    if (!std::filesystem::exists(platform::sys::toFsPath(path), error))
+        platform::sys::writeFileAtomic(path, ""); // removed since the start: made again
+    const bool scale = WriteIniString("Setting", "font", std::to_string(m_scaleLevel).c_str(), path.c_str());
+    const int fonts = CStorageSection<IMxFont>::Save();
+    return scale && fonts ? 1 : 0;
 }
 
 double CMxFont::GetScaleFactor()

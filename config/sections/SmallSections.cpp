@@ -1,5 +1,7 @@
 #include "sections/SmallSections.h"
 
+#include "../PrefstoreLog.h"
+#include "platform/sys/FileSystem.h"
 #include "storage/CConfigBase.h"
 #include "storage/SharedStorages.h"
 #include "util/AppFolder.h"
@@ -77,6 +79,21 @@ CGuidingSetting::CGuidingSetting(std::string file) : m_file(std::move(file))
         return;
     m_storage = std::make_unique<CConfigBase>();
     m_ready = m_storage->Init(0, m_file, "", 0);
+    const CMyXmlDocument* installed = m_storage->GetDocument(LAYER_DEFAULT_FILE);
+    if (!installed || !installed->RootElement()) {
+        // Unreadable: kept under its own name, never rewritten from an empty document.
+        std::error_code error;
+        const std::string aside = platform::sys::keepDamagedFile(m_file, error);
+        if (error)
+            MXLOG_ERROR(prefstore::logger(), "引导设置文件 %s 无法读取，且无法另存（%s），按默认设置", m_file.c_str(),
+                        error.message().c_str());
+        else
+            MXLOG_ERROR(prefstore::logger(), "引导设置文件 %s 无法读取，已另存为 %s，按默认设置", m_file.c_str(),
+                        aside.c_str());
+        m_storage.reset();
+        m_ready = 0;
+        return;
+    }
     TiXmlNode* feature = m_storage->FindNode("//Feature", LAYER_ALL);
     if (!feature)
         return;

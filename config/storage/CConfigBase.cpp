@@ -59,38 +59,6 @@ bool isPlainElementName(const std::string& name)
     return !std::isdigit(static_cast<unsigned char>(name[0])) && name[0] != '-' && name[0] != '.';
 }
 
-std::string timestamp()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &tm);
-    return text;
-}
-
-// Moves a broken file to "<path>.broken-<time>", "-2", "-3", ... : a copy kept earlier (two
-// breaks within a second) is never overwritten.
-void keepAside(const std::string& path, std::string& aside, std::error_code& error)
-{
-    const std::string base = path + ".broken-" + timestamp();
-    const auto from = platform::sys::toFsPath(path);
-    for (int attempt = 1; attempt <= 1000; ++attempt) {
-        aside = attempt == 1 ? base : base + "-" + std::to_string(attempt);
-        const auto to = platform::sys::toFsPath(aside);
-        error.clear();
-        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-            return;
-        if (errno == EEXIST)
-            continue;
-        // A rename the file system refuses: a copy that never replaces an existing file.
-        std::filesystem::copy_file(from, to, std::filesystem::copy_options::none, error);
-        if (!error || error != std::errc::file_exists)
-            return;
-    }
-    error = std::make_error_code(std::errc::file_exists);
-}
-
 // The list a user file holds, as the user knows it.
 std::string userListName(const std::string& path)
 {
@@ -114,6 +82,18 @@ std::string userListName(const std::string& path)
 
 // Tells the user once (the file is gone from its place afterwards) which list starts empty and
 // where the damaged copy lies.
+// What settleSaveLeftovers did beside a file of the given kind ("用户配置文件"), in the log.
+void logSettled(const char* kind, const std::string& path, const platform::sys::SettledLeftovers& settled)
+{
+    if (!settled.taken.empty())
+        MXLOG_ERROR(logger(), "%s %s 不存在，采用其未完成改名的保存 %s", kind, path.c_str(), settled.taken.c_str());
+    if (!settled.setAside.empty())
+        MXLOG_ERROR(logger(), "%s %s 不存在，其未完成的保存无法读取，已另存为 %s", kind, path.c_str(),
+                    settled.setAside.c_str());
+    if (settled.removed)
+        MXLOG_ERROR(logger(), "%s %s 旁有 %d 个未完成保存的临时文件，已删除", kind, path.c_str(), settled.removed);
+}
+
 void tellSetAside(const std::string& path, const std::string& aside, const std::error_code& error)
 {
     const std::string list = userListName(path);
@@ -172,6 +152,14 @@ int CConfigBase::Init(int resourceId, const std::string& defaultFile, const std:
             lastDefault = LoadBuiltinDocument(m_defaultFile, resourceId);
     }
     if (!defaultFile.empty()) {
+        // A default file the program rewrites (the guide settings) may have left temporaries of
+        // a save cut off before its rename: a whole one beside a missing file is taken.
+        const platform::sys::SettledLeftovers settled =
+            platform::sys::settleSaveLeftovers(defaultFile, [compressed](const std::string& temporary) {
+                CMyXmlDocument probe;
+                return probe.LoadFromFile(temporary, compressed) != 0;
+            });
+        logSettled("配置文件", defaultFile, settled);
         lastDefault = m_defaultFile.LoadFromFile(defaultFile, compressed);
         // A missing default file is normal (the built-in layer answers); one that is there
         // but unreadable is worth a line for whoever installed it.
@@ -218,20 +206,37 @@ std::string CConfigBase::DefaultUserPath(int resourceId)
 
 void CConfigBase::loadUserOverlay(const std::string& path)
 {
+    // What saves cut off before their rename left: removed beside a whole file; where the file
+    // is missing (its first save, or a damaged one kept aside), its newest temporary is taken
+    // when it reads whole, else kept and named. Answers whether a temporary became the file.
+    const auto settle = [this, &path] {
+        const int compressed = m_compressed;
+        const platform::sys::SettledLeftovers settled =
+            platform::sys::settleSaveLeftovers(path, [compressed](const std::string& temporary) {
+                CMyXmlDocument probe;
+                return probe.LoadFromFile(temporary, compressed) != 0;
+            });
+        logSettled("用户配置文件", path, settled);
+        if (!settled.setAside.empty()) {
+            const std::string list = userListName(path);
+            const std::string text = list + "的文件的一次保存没有完成，保存的内容无法读取：\n" + path +
+                                     "\n\n未完成的内容已另存为：\n" + settled.setAside + "\n\n本次以空白的" +
+                                     list + "启动。";
+            ::MessageBox(nullptr, text.c_str(), "提示", MB_OK | MB_ICONWARNING);
+        }
+        return !settled.taken.empty();
+    };
+    if (!fileExists(path))
+        settle();
     if (m_user.LoadFromFile(path, m_compressed)) {
-        // The file is whole: a temporary left by a save that was cut off before its rename is
-        // an older or unfinished copy.
-        if (const int removed = platform::sys::removeSaveLeftovers(path))
-            MXLOG_ERROR(logger(), "用户配置文件 %s 旁有 %d 个未完成保存的临时文件，已删除", path.c_str(),
-                        removed);
+        settle();
         return;
     }
     if (fileExists(path)) {
         // The user's file is there but unreadable: keep it aside before the template takes its
         // place, so the next save cannot overwrite what the user had.
-        std::string aside;
         std::error_code error;
-        keepAside(path, aside, error);
+        const std::string aside = platform::sys::keepDamagedFile(path, error);
         if (error)
             MXLOG_ERROR(logger(), "用户配置文件损坏 %s，无法另存为 %s (%s)；以空白配置启动",
                         path.c_str(), aside.c_str(), error.message().c_str());
@@ -247,6 +252,9 @@ void CConfigBase::loadUserOverlay(const std::string& path)
             m_user.SetModified(0);
             return;
         }
+        // A save cut off before its rename may hold a whole later copy.
+        if (settle() && m_user.LoadFromFile(path, m_compressed))
+            return;
     }
     m_user.ParseText(UserTemplate());
     m_user.SetValue(path.c_str());

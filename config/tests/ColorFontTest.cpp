@@ -317,6 +317,25 @@ TEST(FontSectionTest, ScaleLevelsEnlargeTheQuoteFonts)
     section->Save();
 }
 
+// The scale file's first save cut off before its rename: its temporary is taken when it reads,
+// else kept aside; none stays.
+TEST(FontSectionTest, AFirstSaveOfTheScaleCutOffBeforeItsRenameIsTakenOrKept)
+{
+    const std::filesystem::path folder = testhome::home() / "system/kwosetting";
+    std::filesystem::create_directories(folder);
+    ASSERT_FALSE(std::filesystem::exists(folder / "FontSetting.ini"));
+    writeFile("system/kwosetting/FontSetting.ini.tmp" + std::to_string(::getpid()) + "_9", "[Setting]\nfont=2\n");
+    IMxFont* section = fonts();
+    ASSERT_NE(section, nullptr);
+    EXPECT_EQ(section->GetScaleLevel(), 2) << "the user's level was lost";
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"FontSetting.ini"});
+    section->SetScaleLevel(0);
+    section->Save();
+}
+
 TEST(FontSectionTest, ClearCacheKeepsFontsAndScrollNewsFontIsSaved)
 {
     IMxFont* section = fonts();

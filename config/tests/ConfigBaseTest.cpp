@@ -377,20 +377,57 @@ TEST_F(ConfigBaseTest, ABrokenUserFileIsNamedToTheUserAndNeverOverwrittenWithout
 }
 
 // A save cut off between its write and its rename leaves "<file>.tmp<pid>_<n>": the next start
-// removes it when the user's file is whole, and keeps it beside a damaged one.
-TEST_F(ConfigBaseTest, LeftoversOfACutOffSaveGoWhenTheUserFileIsWhole)
+// removes it when the user's file is whole; beside a missing or damaged file (kept aside) it is
+// the only copy of that save: taken when it reads whole, else kept and named to the user.
+TEST_F(ConfigBaseTest, LeftoversOfACutOffSaveGoOrAreTakenOrAreKeptAndNamed)
 {
     write(defaultPath, kDefaultFile);
     const std::string leftover = userPath + ".tmp" + std::to_string(::getpid()) + "_7";
-    for (const bool whole : {true, false}) {
-        SCOPED_TRACE(whole ? "whole" : "damaged");
-        write(userPath, whole ? std::string(kUserFile) : std::string("<root><ViDevore>"));
-        write(leftover, "<root><ViDe");
+    const std::string wholeSave = "<root><ViDevore><Welcome NotShow=\"5\"/></ViDevore></root>";
+    const struct {
+        const char* name;
+        const char* file; // null: no user file (its first save)
+        std::string temporary;
+        int notShow;      // as the storage reads it afterwards
+        bool kept, told;  // an ".unfinished-" copy, a box
+    } cases[] = {
+        {"whole file", kUserFile, "<root><ViDe", 3, false, false},
+        {"damaged file, cut save", "<root><ViDevore>", "<root><ViDe", 2, true, true},
+        {"damaged file, whole save", "<root><ViDevore>", wholeSave, 5, false, true},
+        {"first save, whole", nullptr, wholeSave, 5, false, false},
+        {"first save, cut", nullptr, "<root><ViDe", 2, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().filename().string().rfind("SampleUser.xml", 0) == 0)
+                fs::remove(entry.path());
+        if (c.file)
+            write(userPath, c.file);
+        write(leftover, c.temporary);
+        std::vector<std::string> boxes;
+        auto previous = platform::setMessageBoxResponder([&boxes](const platform::MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            return IDOK;
+        });
         {
             CConfigBase storage;
             EXPECT_EQ(storage.Init(kResource, defaultPath, "", 0), 1);
+            EXPECT_EQ(storage.GetInt("//ViDevore/Welcome", "NotShow", -1), c.notShow);
         }
-        EXPECT_EQ(fs::exists(leftover), !whole);
+        platform::setMessageBoxResponder(previous);
+        EXPECT_FALSE(fs::exists(leftover)) << "a temporary stays";
+        std::string unfinished;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().filename().string().rfind("SampleUser.xml.unfinished-", 0) == 0)
+                unfinished = entry.path().string();
+        EXPECT_EQ(!unfinished.empty(), c.kept);
+        if (c.kept) {
+            EXPECT_EQ(read(unfinished), c.temporary);
+            ASSERT_FALSE(boxes.empty());
+            EXPECT_NE(boxes.back().find(unfinished), std::string::npos) << boxes.back();
+        }
+        EXPECT_EQ(!boxes.empty(), c.told);
     }
 }
 

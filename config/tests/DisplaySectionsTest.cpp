@@ -14,10 +14,13 @@
 #include "sections/CMxUserDataCfg.h"
 
 #include "TestPaths.h"
+#include "platform/headless.h"
+#include "platform/winctrl.h"
 #include "util/ChineseText.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -571,6 +574,38 @@ TEST_F(DisplaySections, ExrightTypesPerUserKeepTheOtherUsersEntries)
     EXPECT_EQ(fresh.GetExrightType(), 0);
     user.clear();
     EXPECT_EQ(fresh.GetExrightType(), 1);
+}
+
+// A damaged layout file is kept under a numbered name and named once to the user; the chart
+// starts from its defaults and the next save writes a new file, never over a kept copy.
+TEST_F(DisplaySections, ADamagedChartLayoutFileIsKeptAndNamedOnce)
+{
+    std::vector<std::string> boxes;
+    auto previous = platform::setMessageBoxResponder([&boxes](const platform::MessageBoxRequest& r) {
+        boxes.push_back(r.text);
+        return IDOK;
+    });
+    const fs::path file = folder / "KLinePositionLayout.xml";
+    for (const char* damaged : {"<?xml version=\"1.0\" encoding=\"GB2312\"?>\n", "<root><POSCTROL><Chart"}) {
+        std::ofstream(file, std::ios::binary) << damaged;
+        prefstore::CMxLinePositionCtrl section(another(0, "", "KLinePositionLayout.xml"), [] { return std::string("u1"); });
+        std::vector<std::string> names;
+        EXPECT_EQ(section.GetNextNames(2, &names, 1), 0) << "the defaults";
+        std::vector<std::string> pane{"A"}, none;
+        section.AddNames(2, &pane, 1, 0);
+        section.AddRatio(2, 0.5f);
+        section.AddNames(2, &none, 0, 1); // written
+    }
+    platform::setMessageBoxResponder(previous);
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().rfind("KLinePositionLayout.xml.broken-", 0) == 0)
+            kept.push_back(readFile(entry.path()));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"<?xml version=\"1.0\" encoding=\"GB2312\"?>\n", "<root><POSCTROL><Chart"}));
+    ASSERT_EQ(boxes.size(), 2u) << "each damaged file is named once";
+    EXPECT_NE(boxes[0].find("KLinePositionLayout.xml"), std::string::npos) << boxes[0];
+    EXPECT_NE(readFile(file).find("POSCTROL"), std::string::npos) << "the new layout is written";
 }
 
 TEST_F(DisplaySections, ReportTabGroupsWithSectorsAndWatchLists)

@@ -326,6 +326,33 @@ TEST_F(Guide, ReadsAndRewritesTheInstalledFileOnly)
     EXPECT_EQ(again.GetShowGuid(), 1);
 }
 
+// The guide file is the one installed file the client rewrites: a save cut off before its rename
+// leaves a temporary, removed beside a whole file; an unreadable file is kept under its own
+// name and never rewritten from an empty document.
+TEST_F(Guide, ATemporaryBesideTheFileGoesAndADamagedFileIsKept)
+{
+    const std::string whole = "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<root><Feature>"
+                              "<RiRIV showCorner=\"1\" showGuid=\"1\"/></Feature></root>";
+    write("GuidingSetting.xml", whole);
+    write("GuidingSetting.xml.tmp" + std::to_string(::getpid()) + "_6", "<root><Fea");
+    {
+        CGuidingSetting section((folder / "GuidingSetting.xml").string());
+        EXPECT_EQ(section.GetShowGuid(), 1);
+    }
+    EXPECT_FALSE(fs::exists(folder / ("GuidingSetting.xml.tmp" + std::to_string(::getpid()) + "_6")));
+
+    write("GuidingSetting.xml", "<root><Feature><RiRIV showGuid=");
+    CGuidingSetting damaged((folder / "GuidingSetting.xml").string());
+    damaged.SetShowGuid(0);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].rfind("GuidingSetting.xml.broken-", 0), 0u) << names[0];
+    std::ifstream in(folder / names[0], std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "<root><Feature><RiRIV showGuid=");
+}
+
 using ReleaseSafety = Folder;
 
 TEST_F(ReleaseSafety, ReleaseManifestAndSafetySwitches)

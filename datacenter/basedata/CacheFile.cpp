@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "common/FilePath.h"
+#include "platform/sys/FileSystem.h"
+#include "support/FeedstoreLog.h"
 
 namespace feedstore {
 
@@ -30,8 +32,37 @@ bool writeCacheFile(const std::string& path, const std::string& bytes)
     return files->WriteFileText(path + ".check", {cacheCheckText(bytes)});
 }
 
+void settleCacheLeftovers(const std::string& file, const std::function<bool(const std::string&)>& whole)
+{
+    const platform::sys::SettledLeftovers settled = platform::sys::settleSaveLeftovers(file, whole);
+    for (const std::string& line : platform::sys::settledLeftoversText(file, settled))
+        FEEDSTORE_ERROR("settleCacheLeftovers", "%s", line.c_str());
+}
+
+namespace {
+
+// A temporary of the cache or of its check that a cut-off save left: taken when the pair then
+// checks, else kept aside (named in the log) or removed.
+void settleLeftovers(const std::string& path)
+{
+    const auto checks = [](const std::string& data, const std::string& check) {
+        std::string bytes, text;
+        return platform::sys::readWholeFile(data, bytes) && platform::sys::readWholeFile(check, text) &&
+               text == cacheCheckText(bytes);
+    };
+    for (const bool check : {false, true}) {
+        const std::string file = check ? path + ".check" : path;
+        settleCacheLeftovers(file, [&](const std::string& temporary) {
+            return check ? checks(path, temporary) : checks(temporary, path + ".check");
+        });
+    }
+}
+
+} // namespace
+
 CacheRead readCacheFile(const std::string& path, std::string& bytes, std::string& why)
 {
+    settleLeftovers(path);
     IFilePath* files = IFilePath::instance();
     bytes.clear();
     if (!files->ReadFileText(path, bytes))

@@ -4,6 +4,7 @@
 // Both files are written to a temporary file that is then renamed, never in place.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace feedstore {
@@ -15,5 +16,10 @@ bool writeCacheFile(const std::string& path, const std::string& bytes);
 CacheRead readCacheFile(const std::string& path, std::string& bytes, std::string& why);
 
 std::string cacheCheckText(const std::string& bytes);
+
+// What saves of a cache file cut off before their rename left beside it, settled before its
+// read (platform::sys::settleSaveLeftovers) and said in the log: `whole` checks a temporary
+// that is the only copy of the file's first save.
+void settleCacheLeftovers(const std::string& file, const std::function<bool(const std::string&)>& whole);
 
 } // namespace feedstore

@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <set>
 
+#include "CacheFile.h"
 #include "basedata/CodePropertyMng.h"
 #include "common/FilePath.h"
 #include "common/HttpHelper.h"
 #include "common/PerformanceTesting.h"
 #include "common/TimeHelper.h"
 #include "common/TradeCalendar.h"
+#include "platform/sys/FileSystem.h"
 #include "support/FeedstoreLog.h"
 
 namespace feedstore {
@@ -87,11 +89,31 @@ common::Result CodePropertyMng::initTradeDays()
     CPerformanceTesting probe("CodePropertyMng::initTradeDays");
     const common::Result result = common::Result::ok();
     const std::string path = getConfigFilePath("tradingDay.data");
+    const auto isCache = [](const std::string& text, Json::Value& cache) {
+        return parseJsonText(text, cache) && cache.isObject() && cache["data"].isArray();
+    };
+    settleCacheLeftovers(path, [&isCache](const std::string& temporary) {
+        std::string text;
+        Json::Value cache;
+        return platform::sys::readWholeFile(temporary, text) && isCache(text, cache);
+    });
     std::string text;
-    IFilePath::instance()->ReadFileText(path, text);
+    const bool present = IFilePath::instance()->ReadFileText(path, text);
     Json::Value cache;
-    if (!parseJsonText(text, cache))
+    if (!isCache(text, cache)) {
         cache = Json::Value();
+        if (present) {
+            // Kept under its own name before the days fetched anew replace it.
+            std::error_code error;
+            const std::string aside = platform::sys::keepDamagedFile(path, error);
+            if (error)
+                FEEDSTORE_ERROR("CodePropertyMng::initTradeDays", "交易日缓存 %s 无法读取，且无法另存（%s），重新获取",
+                                path.c_str(), error.message().c_str());
+            else
+                FEEDSTORE_ERROR("CodePropertyMng::initTradeDays", "交易日缓存 %s 无法读取，已另存为 %s，重新获取",
+                                path.c_str(), aside.c_str());
+        }
+    }
     std::set<uint32_t> days;
     uint32_t latest = 0;
     if (cache.isObject() && cache["data"].isArray()) {

@@ -4,7 +4,10 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <mutex>
+#include <set>
 
+#include "journaler/MxLogger.h"
 #include "platform/sys/FileSystem.h"
 
 namespace klinestore {
@@ -50,6 +53,44 @@ bool codeIsPlain(const std::string& code)
     return std::all_of(code.begin(), code.end(), [](char c) {
         return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     });
+}
+
+CMxLoggerWrapper& logger()
+{
+    static CMxLoggerWrapper wrapper("Klinestore");
+    return wrapper;
+}
+
+// What stores cut off before their rename left in the folder ("<file>.tmp<pid>_<n>"), settled
+// once a run at the folder's first read: a temporary beside a missing file becomes the file when
+// it decodes whole, else it is kept aside and named; the others are removed.
+void settleFolderOnce(const std::string& path)
+{
+    const std::filesystem::path fsPath = platform::sys::toFsPath(path);
+    const std::filesystem::path folder = fsPath.has_parent_path() ? fsPath.parent_path() : ".";
+    static std::mutex mutex;
+    static std::set<std::filesystem::path> settled;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!settled.insert(folder).second)
+            return;
+    }
+    std::set<std::string> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        const std::size_t at = name.find(".kln.tmp");
+        if (at != std::string::npos)
+            files.insert(platform::sys::fromFsPath(folder / name.substr(0, at + 4)));
+    }
+    for (const std::string& file : files) {
+        const platform::sys::SettledLeftovers done = platform::sys::settleSaveLeftovers(file, [](const std::string& temporary) {
+            std::string bytes;
+            return platform::sys::readWholeFile(temporary, bytes) && decodeFile(bytes).valid;
+        });
+        for (const std::string& line : platform::sys::settledLeftoversText(file, done))
+            MXLOG_ERROR(logger(), "K线文件 %s", line.c_str());
+    }
 }
 
 } // namespace
@@ -126,6 +167,7 @@ KlineFile decodeFile(const std::string& bytes)
 
 KlineFile readFile(const std::string& path)
 {
+    settleFolderOnce(path);
     std::error_code error;
     if (!std::filesystem::exists(platform::sys::toFsPath(path), error)) {
         KlineFile empty;
@@ -167,6 +209,17 @@ StoreResult storeBars(const std::string& path, int period, const std::vector<com
     }
     KlineFile file = readFile(path);
     if (!file.valid) {
+        // Kept under its own name and named before the new bars replace it.
+        std::error_code error;
+        result.keptAs = platform::sys::keepDamagedFile(path, error);
+        if (error) {
+            MXLOG_ERROR(logger(), "K线文件 %s 无法读取（%s），且无法另存（%s），未写入", path.c_str(), file.error.c_str(),
+                        error.message().c_str());
+            result.error = "damaged file not kept";
+            return result;
+        }
+        MXLOG_ERROR(logger(), "K线文件 %s 无法读取（%s），已另存为 %s，重新写入", path.c_str(), file.error.c_str(),
+                    result.keptAs.c_str());
         result.rebuilt = true;
         file.bars.clear();
     }

@@ -1,7 +1,7 @@
 // The local K-line store: one file per security and period under bin/kwodata/kline/, fixed-size
 // records sorted by time behind a small header. Files are replaced whole (temporary file and
-// rename); a file that is cut, damaged or out of order reads as not valid and is rebuilt by the
-// next store, never read past its end.
+// rename); a file that is cut, damaged or out of order reads as not valid and is kept aside and
+// rebuilt by the next store, never read past its end.
 #pragma once
 
 #include <cstdint>
@@ -30,13 +30,16 @@ std::string storePath(const std::string& folder, const common::CodeID& code, int
 std::string encodeFile(int period, const std::vector<common::KlineBar>& bars);
 KlineFile decodeFile(const std::string& bytes);
 
-// Reads a file; a missing file is valid and empty.
+// Reads a file; a missing file is valid and empty. The first read of a folder in a run settles
+// what stores cut off before their rename left there (a whole temporary beside a missing file
+// becomes it, one that is not is kept aside and logged, the others go).
 KlineFile readFile(const std::string& path);
 
 struct StoreResult {
     bool written = false;
     int newRecords = 0;   // records of times the file did not hold
     bool rebuilt = false; // the old file was not valid and was replaced
+    std::string keptAs;   // where that old file was kept (it is never written over unkept)
     std::string error;
 };
 // The stored bars (sorted, each time once) with the new ones merged in, sorted: a bar of a stored
@@ -45,7 +48,9 @@ struct StoreResult {
 std::vector<common::KlineBar> mergeBars(const std::vector<common::KlineBar>& stored,
                                         const std::vector<common::KlineBar>& bars, int& newRecords);
 
-// Merges the bars into the file (a bar of a stored time replaces it) and writes it again.
+// Merges the bars into the file (a bar of a stored time replaces it) and writes it again. A file
+// that is not valid is kept under a numbered name ("<file>.broken-<time>") and logged first;
+// when it cannot be kept nothing is written.
 StoreResult storeBars(const std::string& path, int period, const std::vector<common::KlineBar>& bars);
 
 // The time of the last stored record; 0 for none or a file that is not valid.

@@ -123,6 +123,25 @@ bool parseUsageFile(const std::string& bytes, std::string& date, int& duration, 
     return true;
 }
 
+namespace {
+
+// Whether the record's count, when it has one, is a whole number in the int range.
+bool wholeDuration(const std::string& bytes)
+{
+    TiXmlDocument document;
+    const TiXmlElement* root = rootOfUsageFile(document, bytes);
+    const TiXmlElement* item = root ? root->FirstChildElement("Item") : nullptr;
+    const char* text = item ? item->Attribute("duration") : nullptr;
+    if (text == nullptr)
+        return true;
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(text, &end, 10);
+    return end != text && *end == '\0' && errno == 0 && value >= INT_MIN && value <= INT_MAX;
+}
+
+} // namespace
+
 std::string formatUsageFile(const std::string& date, int duration)
 {
     TiXmlDocument document;
@@ -201,10 +220,22 @@ void CUpdateUseTimeServer::loadRecordLocked()
     std::string bytes, storedDate;
     int storedDuration = 0;
     bool ours = false;
+    // What a save cut off before its rename left: the only copy of a first save is taken when it
+    // is a whole usage record.
+    const platform::sys::SettledLeftovers settled =
+        platform::sys::settleSaveLeftovers(file, [this](const std::string& temporary) {
+            std::string record;
+            return m_services.readFile(temporary, record) && isUsageRecord(record);
+        });
+    if (!settled.taken.empty() || !settled.setAside.empty() || settled.removed)
+        FEEDSTORE_ERROR("CUpdateUseTimeServer::loadRecord", "使用时长文件 %s：未完成保存的临时文件%s%s，另删除 %d 个",
+                        file.c_str(), settled.taken.empty() ? "" : "已采用为该文件",
+                        settled.setAside.empty() ? "" : ("无法读取，已另存为 " + settled.setAside).c_str(),
+                        settled.removed);
     const bool exists = m_services.readFile(file, bytes);
     if (exists && !isUsageRecord(bytes)) {
         // Another file of that name: never rewritten, and nothing counted into it.
-        refuseLocked(id, file + " 不是使用时长文件，不统计使用时长");
+        refuseLocked(id, file + " 不是使用时长文件（或已损坏），保持原样，不统计使用时长");
         return;
     }
     m_account = id;
@@ -215,7 +246,21 @@ void CUpdateUseTimeServer::loadRecordLocked()
         writeRecordLocked(m_useDate, 0); // first use of this account on this computer
         return;
     }
-    parseUsageFile(bytes, storedDate, storedDuration, ours);
+    if (!parseUsageFile(bytes, storedDate, storedDuration, ours) || !wholeDuration(bytes)) {
+        // Our record with a count that does not read: kept under a numbered name before a new
+        // record replaces it.
+        std::error_code error;
+        const std::string aside = platform::sys::keepDamagedFile(file, error);
+        if (error)
+            FEEDSTORE_ERROR("CUpdateUseTimeServer::loadRecord", "使用时长文件 %s 的时长无法读取，且无法另存（%s），从 0 计时",
+                            file.c_str(), error.message().c_str());
+        else
+            FEEDSTORE_ERROR("CUpdateUseTimeServer::loadRecord", "使用时长文件 %s 的时长无法读取，已另存为 %s，从 0 计时",
+                            file.c_str(), aside.c_str());
+        if (!error)
+            writeRecordLocked(m_useDate, 0);
+        return;
+    }
     if (storedDuration >= 0)
         m_duration = storedDuration; // an empty stored date keeps the count too
     if (!storedDate.empty() && storedDate < m_useDate) {

@@ -1,5 +1,6 @@
 #include "InterfaceSetDlg.h"
 
+#include "config/SaveSections.h"
 #include "platform/afxdlgs.h"
 #include "platform/dialogtemplate.h"
 #include "service/FormulaCore.h"
@@ -173,6 +174,18 @@ void CInterfaceSetDlg::OnOK()
             if (item->editedFore != item->fore || item->editedBack != item->back)
                 m_config->SetColor(item->id, item->editedFore, item->editedBack);
         }
+        // On disk when "确定" returns; a file that cannot be written keeps the dialog open.
+        struct Options final : ICfgBase {
+            explicit Options(CFormulaEditCfg& config) : config(config) {}
+            int Save() override
+            {
+                config.Save();
+                return config.Pending() ? 0 : 1;
+            }
+            CFormulaEditCfg& config;
+        } options(*m_config);
+        if (!cfgsave::saveSectionsOrTell(m_hWnd, {{&options, "公式编辑器的界面设置"}}))
+            return;
     }
     EndDialog(IDOK);
 }

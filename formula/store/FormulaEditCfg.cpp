@@ -103,6 +103,12 @@ bool CFormulaEditCfg::Save()
     return !user->IsModified();
 }
 
+bool CFormulaEditCfg::Pending()
+{
+    CXmlHelper* user = m_helper.GetDocument(LAYER_USER);
+    return user && user->IsModified();
+}
+
 void CFormulaEditCfg::load()
 {
     m_lineNumbers = m_helper.GetInt("DisplayLineNum", "value", INT_MAX, "", "", LAYER_ALL);

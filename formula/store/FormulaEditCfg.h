@@ -74,6 +74,8 @@ public:
 
     // Writes the user file now when it changed; false when nothing was written.
     bool Save();
+    // Whether changes wait to be written (a save failed, or none ran since the change).
+    bool Pending();
 
 private:
     void load();

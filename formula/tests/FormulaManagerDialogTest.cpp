@@ -389,3 +389,54 @@ TEST(InterfaceSetDlg, ColoursAreEditedOnCopiesAndWrittenOnlyOnOk)
     platform::pumpMessages();
     EXPECT_EQ(platform::liveObjectCounts().windows, start.windows);
 }
+
+#include "TestFolder.h"
+#include "platform/sys/FileSystem.h"
+
+// What OK confirmed is in the user's options file when OK returns; a write that fails says so
+// and keeps the dialog open with the change pending, and the next OK writes it.
+TEST(InterfaceSetDlg, OkWritesTheOptionsAtOnceAndAFailedWriteSaysSoAndKeepsTheDialog)
+{
+    TestFolder folder;
+    CFormulaCore core(folder.path().string() + "/");
+    CFormulaEditCfg* config = core.GetEditConfig();
+    ASSERT_NE(config, nullptr);
+    std::vector<std::string> boxes;
+    auto previous = platform::setMessageBoxResponder([&boxes](const platform::MessageBoxRequest& r) {
+        boxes.push_back(r.text);
+        return IDOK;
+    });
+    const std::string file = (folder.path() / "FormulaCfgUser.xml").string();
+    const auto onDisk = [&file] {
+        std::string bytes;
+        return platform::sys::readWholeFile(file, bytes) ? bytes : std::string();
+    };
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "the write fails" : "the write works");
+        const std::string before = onDisk();
+        CInterfaceSetDlg dialog(&core, nullptr);
+        dialog.pickColour = [fails](COLORREF& colour) {
+            colour = fails ? RGB(7, 7, 7) : RGB(9, 9, 9);
+            return true;
+        };
+        ASSERT_TRUE(dialog.CreateModeless());
+        dialog.ChooseColour(1054);
+        platform::sys::failWritesForTests(fails ? ENOSPC : 0);
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        platform::sys::failWritesForTests(0);
+        if (fails) {
+            EXPECT_TRUE(::IsWindow(dialog.m_hWnd)) << "closed as if saved";
+            EXPECT_EQ(onDisk(), before) << "the earlier file is not whole";
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_NE(boxes[0].find("磁盘空间已满"), std::string::npos) << boxes[0];
+            dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        } else {
+            EXPECT_TRUE(boxes.empty());
+        }
+        EXPECT_NE(onDisk(), before) << "confirmed but only in memory";
+        EXPECT_FALSE(config->Pending());
+        if (::IsWindow(dialog.m_hWnd))
+            dialog.DestroyWindow();
+    }
+    platform::setMessageBoxResponder(previous);
+}

@@ -130,6 +130,20 @@ bool parseFile(TiXmlDocument& document, const std::string& path)
     return !document.Error();
 }
 
+// What saves of a saved layout cut off before their rename left beside it, settled at its first
+// read of the run: the only copy of a first save is taken when it reads as a whole layout.
+void settleLayoutLeftovers(const std::string& path)
+{
+    const platform::sys::SettledLeftovers done =
+        platform::sys::settleSaveLeftoversOnce(path, [](const std::string& temporary) {
+            TiXmlDocument document;
+            const TiXmlElement* root = parseFile(document, temporary) ? document.RootElement() : nullptr;
+            return root && std::strcmp(root->Value(), "Layout") == 0;
+        });
+    for (const std::string& line : platform::sys::settledLeftoversText(path, done))
+        host::hostLog(host::LOG_LEVEL_ERROR, "CLayoutContext::Load", line);
+}
+
 void prompt(const std::string& text) { host::hostServices().messagePrompt(nullptr, 0, text); }
 
 } // namespace
@@ -141,6 +155,7 @@ bool CLayoutContext::Load(const std::string& name)
     std::string app = GetAppDir();
     std::string path;
     if (IsPlainLayoutName(name)) {
+        settleLayoutLeftovers(app + "public/layout/self/" + name + ".xml"); // the folder saves write
         for (const char* folder : {"public/layout/self/", "public/layout/trade/", "public/layout/quote/"}) {
             std::string candidate = app + folder + name + ".xml";
             if (std::filesystem::exists(platform::sys::toFsPath(candidate))) {

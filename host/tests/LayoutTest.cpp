@@ -434,3 +434,40 @@ TEST(LayoutText, DeepSplitsAreCutAndTheRestReads)
 }
 
 } // namespace
+
+// A saved layout's first save cut off before its rename leaves only its temporary: at the
+// layout's first load it becomes the layout when it reads whole, else it is kept aside under
+// its own name and the page opens without it; no temporary stays.
+TEST_F(LayoutFiles, AFirstSaveCutOffBeforeItsRenameIsTakenWhenWholeElseKept)
+{
+    const struct {
+        const char* name;
+        std::string temporary;
+        bool taken;
+    } cases[] = {{"firstwhole", single("saved"), true}, {"firstcut", "<Layout><Node location=\"", false}};
+    static int run = 0; // names of their own each run: a layout is settled once a process
+    ++run;
+    for (const auto& given : cases) {
+        auto c = given;
+        const std::string name = std::string(given.name) + std::to_string(run);
+        c.name = name.c_str();
+        SCOPED_TRACE(c.name);
+        const std::string file = std::string("public/layout/self/") + c.name + ".xml";
+        Write(file + ".tmp" + std::to_string(::getpid()) + "_3", c.temporary);
+        CLayoutContext context(c.name);
+        EXPECT_EQ(context.Load(c.name), c.taken);
+        if (c.taken) {
+            EXPECT_EQ(Caption(context), "saved");
+        }
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(home / "public/layout/self"))
+            if (entry.path().filename().string().rfind(c.name, 0) == 0)
+                names.push_back(entry.path().filename().string());
+        ASSERT_EQ(names.size(), 1u) << "a temporary stays";
+        if (c.taken) {
+            EXPECT_EQ(names[0], std::string(c.name) + ".xml");
+        } else {
+            EXPECT_EQ(names[0].rfind(std::string(c.name) + ".xml.unfinished-", 0), 0u) << names[0];
+        }
+    }
+}

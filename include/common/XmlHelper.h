@@ -20,7 +20,10 @@ public:
     XmlHelper& operator=(const XmlHelper&) = delete;
 
     // Loads a file; with compressed the file is unpacked first. False (and an empty document)
-    // when the file is missing, unpacks badly or does not parse; lastError() says why.
+    // when the file is missing, unpacks badly or does not parse; lastError() says why. The first
+    // load of a path in the process settles what saves cut off before their rename left beside
+    // it (platform::sys::settleSaveLeftovers: a temporary beside a missing file becomes it when
+    // it reads whole, plain or packed, else it is kept aside; each logged).
     bool LoadFromFile(const std::string& path, bool compressed = false);
     bool LoadFromString(const std::string& text);
     // A new document with a declaration and an empty root element of that name.

@@ -88,7 +88,8 @@ public:
     BOOL Apply();
     // Enables the Apply button while a page is modified.
     void UpdateApply();
-    BOOL PressButton(int button);
+    // OK (the button, Enter on a page), Cancel, Apply; a sheet may confirm in its own way.
+    virtual BOOL PressButton(int button);
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL PreTranslateMessage(MSG* message) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;

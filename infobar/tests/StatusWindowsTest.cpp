@@ -9,6 +9,7 @@
 
 #include "skin/VeneerApi.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -23,6 +24,10 @@
 #include "config/IFontCfg.h"
 #include "config/IMxInterfaceMng.h"
 #include "platform/commctrl.h"
+#include "platform/sys/FileSystem.h"
+#include "Scripted.h"
+#include "storage/CConfigBase.h"
+#include "storage/SharedStorages.h"
 
 using namespace infobar;
 using namespace infobar_test;
@@ -160,6 +165,71 @@ TEST_F(StatusWindows, TheSettingsSheetTakesColoursSpeedAndClickOnOk)
     EXPECT_EQ(news->ClickWay(), 1);
     PutBack(background, text, period, clickWay);
     EXPECT_EQ(colours->GetColorProperty(1004, "")->colour, background);
+}
+
+namespace {
+
+// The user file of a storage as it is on disk now.
+std::string userFileBytes(prefstore::StorageId id)
+{
+    std::string bytes;
+    platform::sys::readWholeFile(prefstore::sharedStorage(id)->UserFilePath(), bytes);
+    return bytes;
+}
+
+} // namespace
+
+// "确定" writes the colour (the colours file) and the speed (the system file) before the sheet
+// closes: a kill right after keeps them. A write that fails says so, keeps the sheet open with
+// the files as they were, and the next "确定" writes them.
+TEST_F(StatusWindows, OkPutsTheSettingsOnDiskAndAFailedWriteKeepsTheSheetOpen)
+{
+    using prefstore::StorageId;
+    CScrollNewsBar* news = bar->NewsBar();
+    ASSERT_NE(news, nullptr);
+    const COLORREF background = news->Background(), text = news->TextColour();
+    const int period = news->Period(), clickWay = news->ClickWay();
+    for (const bool failFirst : {false, true}) {
+        SCOPED_TRACE(failFirst ? "a full disk at the first OK" : "OK");
+        const std::string colours = userFileBytes(StorageId::Colour), system = userFileBytes(StorageId::System);
+        CProp::chooseColour = [failFirst](CWnd*, COLORREF& colour) {
+            colour = failFirst ? RGB(40, 50, 60) : RGB(10, 20, 30);
+            return true;
+        };
+        quorvin_test::BoxResponder boxes({IDOK});
+        bool stillOpen = false, unchangedMeanwhile = false;
+        g_steps.push_back([&](HWND sheet, UINT) {
+            HWND page = pageOf(sheet);
+            click(GetDlgItem(page, CProp::IDC_BACK_COLOUR));
+            SendMessage(GetDlgItem(page, CProp::IDC_SPEED), TBM_SETPOS, TRUE, failFirst ? 60 : 50);
+            if (failFirst) {
+                platform::sys::failWritesForTests(ENOSPC);
+                SendMessage(sheet, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                platform::sys::failWritesForTests(0);
+                stillOpen = IsWindow(sheet) && IsWindowVisible(sheet);
+                unchangedMeanwhile = userFileBytes(StorageId::Colour) == colours &&
+                                     userFileBytes(StorageId::System) == system;
+            }
+            SendMessage(sheet, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        });
+        news->SendMessage(WM_COMMAND, CScrollNewsBar::ID_SETTINGS, 0);
+        HoldNews();
+        EXPECT_TRUE(g_steps.empty());
+        EXPECT_EQ(news->Period(), failFirst ? 41 : 51);
+        EXPECT_NE(userFileBytes(StorageId::Colour), colours) << "the colour is only in memory";
+        EXPECT_NE(userFileBytes(StorageId::System), system) << "the speed is only in memory";
+        if (failFirst) {
+            EXPECT_TRUE(stillOpen) << "closed as if saved";
+            EXPECT_TRUE(unchangedMeanwhile) << "the earlier files are not whole";
+            ASSERT_EQ(boxes.boxes.size(), 1u) << "a failed write said nothing";
+            EXPECT_NE(boxes.boxes[0].text.find("资讯"), std::string::npos) << boxes.boxes[0].text;
+            EXPECT_NE(boxes.boxes[0].text.find("磁盘空间已满"), std::string::npos) << boxes.boxes[0].text;
+        } else {
+            EXPECT_TRUE(boxes.boxes.empty());
+        }
+    }
+    PutBack(background, text, period, clickWay);
+    EXPECT_TRUE(news->SaveSettings(nullptr));
 }
 
 namespace {

@@ -67,8 +67,33 @@ TiXmlElement* walk(TiXmlElement* node, const std::vector<std::string>& parts, si
 XmlHelper::XmlHelper() = default;
 XmlHelper::~XmlHelper() = default;
 
+namespace {
+
+// Whether a file reads as a whole document, plain or packed (what SaveToFile writes in either way).
+bool wholeDocument(const std::string& path)
+{
+    std::string bytes, plain;
+    if (!platform::sys::readWholeFile(path, bytes))
+        return false;
+    XmlHelper probe;
+    if (probe.LoadFromString(bytes))
+        return true;
+    return CPacklet::decompressBuffer(bytes, plain, nullptr) == PACKLET_OK && probe.LoadFromString(plain);
+}
+
+// At a file's first read in the process: what saves cut off before their rename left beside it.
+void settleLeftoversOnce(const std::string& path)
+{
+    const platform::sys::SettledLeftovers done = platform::sys::settleSaveLeftoversOnce(path, &wholeDocument);
+    for (const std::string& line : platform::sys::settledLeftoversText(path, done))
+        MXLOG_ERROR(common_detail::logger(), "%s", line.c_str());
+}
+
+} // namespace
+
 bool XmlHelper::LoadFromFile(const std::string& path, bool compressed)
 {
+    settleLeftoversOnce(path);
     m_document.Clear();
     m_loaded = false;
     m_modified = false;

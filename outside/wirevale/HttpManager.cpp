@@ -89,6 +89,8 @@ int CHttpManager::StartDownload(int handle, const char* const* addresses, int co
                 refused = false;
                 break;
             }
+            // Whole now: what an earlier download of the file cut off before its rename left goes.
+            platform::sys::removeSaveLeftovers(path);
             download->settled.store(true);
             callback(100, static_cast<double>(body.size()), 0, user);
             return;

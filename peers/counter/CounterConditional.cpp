@@ -3,6 +3,7 @@
 #include "SqliteStatement.h"
 
 #include "journaler/MxLogger.h"
+#include "peerkit/PeerState.h"
 
 #include <sqlite3.h>
 
@@ -92,8 +93,11 @@ CounterConditional::~CounterConditional()
 bool CounterConditional::execute(const char* sql)
 {
     char* error = nullptr;
-    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &error) == SQLITE_OK)
+    const int result = sqlite3_exec(m_db, sql, nullptr, nullptr, &error);
+    if (result == SQLITE_OK)
         return true;
+    if (result == SQLITE_NOTADB)
+        m_notADatabase = true;
     MXLOG_ERROR(logger(), "conditional orders: %s", error ? error : "unknown error");
     sqlite3_free(error);
     return false;
@@ -107,7 +111,29 @@ bool CounterConditional::open(const std::string& path)
 
 bool CounterConditional::openLocked(const std::string& path)
 {
+    if (createLocked(path))
+        return true;
+    // A file that is not a database (damaged, or another file): kept aside, and a new one.
+    if (m_notADatabase) {
+        closeLocked();
+        std::error_code error;
+        const std::string aside = peerkit::putAsideUnreadable(path, error);
+        if (error) {
+            MXLOG_ERROR(logger(), "conditional orders: %s is not a database and cannot be put aside: %s", path.c_str(),
+                        error.message().c_str());
+            return false;
+        }
+        MXLOG_ERROR(logger(), "conditional orders: %s is not a database: put aside as %s, starting a new one",
+                    path.c_str(), aside.c_str());
+        return createLocked(path);
+    }
+    return false;
+}
+
+bool CounterConditional::createLocked(const std::string& path)
+{
     closeLocked();
+    m_notADatabase = false;
     if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         MXLOG_ERROR(logger(), "conditional orders: %s cannot be opened: %s", path.c_str(),
                     m_db ? sqlite3_errmsg(m_db) : "out of memory");

@@ -59,11 +59,14 @@ private:
     std::string configValue(const std::string& openId, const std::string& name, const std::string& fallback);
     bool execute(const char* sql);
     bool openLocked(const std::string& path);
+    // Opens or makes the database and its tables; m_notADatabase tells when the file is not one.
+    bool createLocked(const std::string& path);
     void closeLocked();
     int watchLocked(CounterAccount& account);
 
     std::mutex m_lock; // the file and the switches: the peer's thread and the tests
     sqlite3* m_db = nullptr;
+    bool m_notADatabase = false;
     ConditionalFaults m_faults;
     std::string m_boundOpenId; // the last account binding's open id
 };

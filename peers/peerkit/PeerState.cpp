@@ -1,7 +1,10 @@
 #include "peerkit/PeerState.h"
 #include "journaler/MxLogger.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 
@@ -116,6 +119,22 @@ PeerStateDocument::PeerStateDocument(std::string fileName)
         m_path = (std::filesystem::path(folder) / fileName).string();
 }
 
+std::string putAsideUnreadable(const std::string& path, std::error_code& error)
+{
+    for (int copy = 1; copy <= 1000; ++copy) {
+        const std::string aside = path + ".unreadable" + (copy == 1 ? "" : "-" + std::to_string(copy));
+        error.clear();
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+            return aside;
+        if (errno != EEXIST) {
+            error = std::error_code(errno, std::generic_category());
+            return std::string();
+        }
+    }
+    error = std::make_error_code(std::errc::file_exists);
+    return std::string();
+}
+
 std::string PeerStateDocument::read() const
 {
     if (m_path.empty())
@@ -135,9 +154,8 @@ void PeerStateDocument::setAside(const std::string& why) const
 {
     if (m_path.empty())
         return;
-    const std::string aside = m_path + ".unreadable";
     std::error_code error;
-    std::filesystem::rename(m_path, aside, error);
+    const std::string aside = putAsideUnreadable(m_path, error);
     if (error)
         MXLOG_ERROR(g_logger, "%s cannot be read (%s) nor put aside: %s", m_path.c_str(), why.c_str(),
                     error.message().c_str());

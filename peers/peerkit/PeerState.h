@@ -10,11 +10,15 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <system_error>
 
 namespace peerkit {
 
 // The folder the sets made from now on are kept in; empty: memory only.
 void setStateFolder(const std::string& folder);
+// Moves a file its peer cannot read to "<file>.unreadable", or "-2", "-3"... when copies kept
+// earlier are there (never over one). Answers the new name; empty (error set) when it stays.
+std::string putAsideUnreadable(const std::string& path, std::error_code& error);
 std::string stateFolder();
 // Forgets everything kept in the folder (quorvin-peers --reset); the folder stays.
 common::Result resetStateFolder(const std::string& folder);

@@ -1,6 +1,8 @@
 // The demo counter trades what the quote peers show: its securities carry the generated
 // market's names and prices, and its holding keeps its gain in percent.
+#include "CounterConditional.h"
 #include "CounterPeer.h"
+#include "TestFolder.h"
 #include "PeerMarket.h"
 #include "QuoteTable.h"
 #include "common/TimeHelper.h"
@@ -9,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <cmath>
 #include <mutex>
 #include <cstdlib>
@@ -745,4 +749,28 @@ TEST(DemoCounterTest, AFundIsQuotedInThousandths)
         EXPECT_EQ(word(40 + 24 + 8 * level), uint32_t(1102 - (level + 1))) << "bid " << level;
         EXPECT_EQ(word(40 + 64 + 8 * level), uint32_t(1102 + (level + 1))) << "ask " << level;
     }
+}
+
+// The conditional-order service's file that is not a database (damaged, or another file) is put
+// aside under a name of its own, every one of them, and the service starts a new database.
+TEST(DemoCounterTest, AConditionalOrderFileThatIsNotADatabaseIsPutAsideAndANewOneStarts)
+{
+    TestFolder folder;
+    const std::string path = folder.file("counter-conditional.db");
+    const std::string damaged[] = {std::string(4096, 'x'), "SQLite format 2 and then nothing useful" + std::string(2048, '\0')};
+    for (const std::string& bytes : damaged) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        counterpeer::CounterConditional service;
+        ASSERT_TRUE(service.open(path)) << "a new database in its place";
+    }
+    const auto content = [](const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(content(path + ".unreadable"), damaged[0]);
+    EXPECT_EQ(content(path + ".unreadable-2"), damaged[1]) << "the second kept beside the first";
+    EXPECT_EQ(content(path).rfind("SQLite format 3", 0), 0u);
+    counterpeer::CounterConditional again;
+    ASSERT_TRUE(again.open(path));
+    EXPECT_FALSE(std::filesystem::exists(path + ".unreadable-3")) << "the new database is kept";
 }

@@ -97,17 +97,21 @@ TEST_F(PriceRemindersStateTest, ADocumentThatDoesNotReadIsPutAsideAndThePeerStar
         R"({"reminders":[{"token":"st-10001","code":"600000.SH","upRange":"5","upRangeFlag":"1",)"
         R"("dropRange":"","dropRangeFlag":0,"upPrice":"","upPriceFlag":0,"dropPrice":"","dropPriceFlag":0}]})",
     };
-    for (const std::string& bad : badDocuments) {
-        SCOPED_TRACE(bad);
+    // Each damaged document in turn is kept beside the ones kept before, never over one.
+    const std::string kept[] = {document + ".unreadable", document + ".unreadable-2", document + ".unreadable-3"};
+    for (const std::string& copy : kept)
+        std::filesystem::remove(copy);
+    for (size_t i = 0; i < std::size(badDocuments); ++i) {
+        SCOPED_TRACE(badDocuments[i]);
         std::filesystem::create_directories(state());
-        std::filesystem::remove(document + ".unreadable");
-        std::ofstream(document, std::ios::binary | std::ios::trunc) << bad;
+        std::ofstream(document, std::ios::binary | std::ios::trunc) << badDocuments[i];
         ReminderRun run;
         ASSERT_TRUE(run.started);
         EXPECT_EQ(run.reminders("st-10001", "600000.SH"), kUnset);
-        EXPECT_TRUE(std::filesystem::exists(document + ".unreadable"));
-        std::ifstream aside(document + ".unreadable", std::ios::binary);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), bad) << "kept as it was";
+    }
+    for (size_t i = 0; i < std::size(badDocuments); ++i) {
+        std::ifstream aside(kept[i], std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), badDocuments[i]) << kept[i] << ": kept as it was";
     }
 }
 

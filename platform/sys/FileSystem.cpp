@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <mutex>
+#include <set>
 
 namespace platform::sys {
 namespace {
@@ -247,18 +249,21 @@ std::string saveFailureText(const std::string& what, int error)
            "\n\n修改仍保留在程序中；腾出磁盘空间或检查文件夹后，下一次保存会再次写入。";
 }
 
-int removeSaveLeftovers(const std::string& gbkPath)
+namespace {
+
+// The temporaries of cut-off saves of the file (of processes that no longer run), newest first.
+std::vector<std::filesystem::path> leftoversOf(const std::string& gbkPath)
 {
+    std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> found;
     const std::filesystem::path path = toFsPath(gbkPath);
     const std::string name = path.filename().string();
     if (name.empty())
-        return 0;
+        return {};
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
     std::error_code error;
     std::filesystem::directory_iterator entries(folder, error);
     if (error)
-        return 0;
-    int removed = 0;
+        return {};
     for (const auto& entry : entries) {
         pid_t pid = 0;
         if (!leftoverPid(entry.path().filename().string(), name, pid))
@@ -267,10 +272,122 @@ int removeSaveLeftovers(const std::string& gbkPath)
         if (pid != ::getpid() && (::kill(pid, 0) == 0 || errno == EPERM))
             continue;
         std::error_code ignored;
-        if (entry.is_regular_file(ignored) && std::filesystem::remove(entry.path(), ignored))
+        if (!entry.is_regular_file(ignored))
+            continue;
+        found.emplace_back(entry.last_write_time(ignored), entry.path());
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::filesystem::path> out;
+    for (auto& [time, leftover] : found)
+        out.push_back(std::move(leftover));
+    return out;
+}
+
+std::string keptName(const std::string& gbkPath, const char* kind, int attempt)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    std::string name = gbkPath + "." + kind + "-" + stamp;
+    return attempt == 1 ? name : name + "-" + std::to_string(attempt);
+}
+
+// Moves (else copies) the file to "<file>.<kind>-<time>", "-2", "-3"...: a copy kept earlier is
+// never replaced.
+std::string keepUnder(const std::filesystem::path& from, const std::string& gbkPath, const char* kind,
+                      std::error_code& error)
+{
+    for (int attempt = 1; attempt <= 1000; ++attempt) {
+        const std::string aside = keptName(gbkPath, kind, attempt);
+        const auto to = toFsPath(aside);
+        error.clear();
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+            return aside;
+        if (errno == EEXIST)
+            continue;
+        // A rename the file system refuses: a copy that never replaces an existing file.
+        std::filesystem::copy_file(from, to, std::filesystem::copy_options::none, error);
+        if (!error)
+            return aside;
+        if (error != std::errc::file_exists)
+            return aside;
+    }
+    error = std::make_error_code(std::errc::file_exists);
+    return std::string();
+}
+
+} // namespace
+
+int removeSaveLeftovers(const std::string& gbkPath)
+{
+    int removed = 0;
+    for (const auto& leftover : leftoversOf(gbkPath)) {
+        std::error_code ignored;
+        if (std::filesystem::remove(leftover, ignored))
             ++removed;
     }
     return removed;
+}
+
+std::string keepDamagedFile(const std::string& gbkPath, std::error_code& error)
+{
+    return keepUnder(toFsPath(gbkPath), gbkPath, "broken", error);
+}
+
+SettledLeftovers settleSaveLeftovers(const std::string& gbkPath,
+                                     const std::function<bool(const std::string& gbkTemporary)>& whole)
+{
+    SettledLeftovers settled;
+    std::error_code error;
+    std::vector<std::filesystem::path> leftovers = leftoversOf(gbkPath);
+    if (leftovers.empty())
+        return settled;
+    if (!std::filesystem::exists(toFsPath(gbkPath), error)) {
+        // The newest temporary is the only copy of the file's first save.
+        const std::filesystem::path newest = leftovers.front();
+        leftovers.erase(leftovers.begin());
+        if (whole && whole(fromFsPath(newest)) &&
+            ::renameat2(AT_FDCWD, newest.c_str(), AT_FDCWD, toFsPath(gbkPath).c_str(), RENAME_NOREPLACE) == 0) {
+            settled.taken = fromFsPath(newest);
+        } else {
+            settled.setAside = keepUnder(newest, gbkPath, "unfinished", error);
+            if (error)
+                settled.setAside.clear();
+        }
+    }
+    for (const auto& leftover : leftovers) {
+        std::error_code ignored;
+        if (std::filesystem::remove(leftover, ignored))
+            ++settled.removed;
+    }
+    return settled;
+}
+
+SettledLeftovers settleSaveLeftoversOnce(const std::string& gbkPath,
+                                         const std::function<bool(const std::string& gbkTemporary)>& whole)
+{
+    static std::mutex mutex;
+    static std::set<std::string> settled;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!settled.insert(gbkPath).second)
+            return {};
+    }
+    return settleSaveLeftovers(gbkPath, whole);
+}
+
+std::vector<std::string> settledLeftoversText(const std::string& gbkPath, const SettledLeftovers& settled)
+{
+    std::vector<std::string> lines;
+    if (!settled.taken.empty())
+        lines.push_back(gbkPath + " 不存在，采用其未完成改名的保存 " + settled.taken);
+    if (!settled.setAside.empty())
+        lines.push_back(gbkPath + " 不存在，其未完成的保存不完整，已另存为 " + settled.setAside);
+    if (settled.removed)
+        lines.push_back(gbkPath + " 旁有 " + std::to_string(settled.removed) + " 个未完成保存的临时文件，已删除");
+    return lines;
 }
 
 void failWritesForTests(int error)

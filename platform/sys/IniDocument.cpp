@@ -1,5 +1,6 @@
 #include "IniDocument.h"
 
+#include "journaler/MxLogger.h"
 #include "platform/sys/FileSystem.h"
 
 #include <filesystem>
@@ -56,8 +57,27 @@ bool IniDocument::equalNoCase(const std::string& a, const std::string& b)
     return true;
 }
 
+namespace {
+
+// At a file's first load in the process (a read, or the read of a write: the profiles, the
+// registry store): what saves cut off before their rename left beside it (a whole text ends
+// with its line break).
+void settleLeftoversOnce(const std::string& file)
+{
+    const SettledLeftovers done = settleSaveLeftoversOnce(file, [](const std::string& temporary) {
+        std::string bytes;
+        return readWholeFile(temporary, bytes) && (bytes.empty() || bytes.back() == '\n');
+    });
+    static CMxLoggerWrapper logger("PlatformSys");
+    for (const std::string& line : settledLeftoversText(file, done))
+        MXLOG_ERROR(logger, "%s", line.c_str());
+}
+
+} // namespace
+
 bool IniDocument::load(const std::string& gbkPath)
 {
+    settleLeftoversOnce(gbkPath);
     m_lines.clear();
     std::string bytes;
     if (!readWholeFile(gbkPath, bytes)) {

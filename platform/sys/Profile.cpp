@@ -1,6 +1,7 @@
 #include "platform/sys/Profile.h"
 
 #include "IniDocument.h"
+#include "platform/sys/FileSystem.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -7,6 +7,7 @@
 #include "BlockDialogs.h"
 #include "QuoteboardModule.h"
 #include "config/IReportColCfg.h"
+#include "config/SaveSections.h"
 #include "lang/ILexipack.h"
 #include "platform/commctrl.h"
 
@@ -446,8 +447,13 @@ void CQuoteColumnSetting::OnOK()
         ::MessageBox(m_hWnd, languageText(4414, "当前已经做出修改,并没有保存,请问是否要退出(同时保存)?").c_str(),
                      languageText(4412, "提示").c_str(), MB_OKCANCEL) != IDOK)
         return;
-    if (Store(m_strPageName))
-        EndDialog(IDOK);
+    if (!Store(m_strPageName))
+        return;
+    // On disk when "确定" returns; a file that cannot be written keeps the dialog open.
+    if (IMxReportColProp* provider = quoteboard::Handles().columns)
+        if (!cfgsave::saveSectionsOrTell(m_hWnd, {{provider, "栏目设置“" + m_strPageName + "”"}}))
+            return;
+    EndDialog(IDOK);
 }
 
 namespace quoteboard {

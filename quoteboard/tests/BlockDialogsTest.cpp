@@ -528,6 +528,15 @@ public:
     std::vector<std::string> order{"行情", "财务"};
     std::vector<std::string> deleted;
     TableColProperty exchange{"交易所", 0, 29, 60};
+    int saves = 0;
+    bool savesFail = false; // a failed save keeps the changes pending, as the storage does
+    int Save() override
+    {
+        if (savesFail)
+            return 0;
+        ++saves;
+        return 1;
+    }
     TableColProperty* GetColumnProperty(int id) override
     {
         return id == 29 ? &exchange : TestColumns::GetColumnProperty(id);
@@ -667,6 +676,35 @@ TEST_F(ColumnSettingTest, StoringOnlyColumn29AndAnEmptyPageIsRefused)
     EXPECT_TRUE(storedOnly29);
     EXPECT_EQ(stored.pages["default/行情"], (std::vector<unsigned>{29, 60}));
     EXPECT_EQ(dialog.m_bSaved, 1);
+}
+
+// What OK stored is written before the dialog returns (a client killed then keeps it); a write
+// that fails says so and keeps the dialog open, and the next OK writes it.
+TEST_F(ColumnSettingTest, OkWritesThePageBeforeItReturnsAndAFailedWriteKeepsTheDialogOpen)
+{
+    CQuoteColumnSetting dialog("default", "行情", nullptr);
+    bool openAfterFailure = false;
+    int savesMeanwhile = -1;
+    stored.savesFail = true;
+    g_steps.push_back([&](HWND window, UINT) {
+        ShowWindow(window, SW_SHOW);
+        dialog.AddColumn("", 25);
+        dialog.m_bModified = 1;
+        SendMessage(window, WM_COMMAND, IDOK, 0); // the write fails: a box, the dialog stays
+        openAfterFailure = IsWindowVisible(window) != FALSE;
+        savesMeanwhile = stored.saves;
+        stored.savesFail = false;
+        SendMessage(window, WM_COMMAND, IDOK, 0);
+    });
+    answer = IDOK;
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(openAfterFailure) << "closed as if saved";
+    EXPECT_EQ(savesMeanwhile, 0);
+    EXPECT_EQ(stored.saves, 1) << "confirmed but only in memory";
+    const auto failure = std::find_if(boxes.begin(), boxes.end(),
+                                      [](const auto& box) { return box.text.find("未能保存") != std::string::npos; });
+    ASSERT_NE(failure, boxes.end());
+    EXPECT_NE(failure->text.find("栏目设置“行情”"), std::string::npos) << failure->text;
 }
 
 } // namespace

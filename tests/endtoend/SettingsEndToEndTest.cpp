@@ -1,6 +1,7 @@
 // What the user confirms in 系统设置 outlives a client that is killed: 工具 → 系统设置, the
-// 参数设置 page's "关闭系统时显示提示" unticked, 确定, then SIGKILL; started again, the client
-// closes without its exit question. Each step's screenshot is kept in <build>/endtoend/settings/.
+// 外观 page's "背景" made red from the palette and the 参数设置 page's "关闭系统时显示提示"
+// unticked, 确定, then SIGKILL; started again, the client paints its background red and closes
+// without its exit question. Each step's screenshot is kept in <build>/endtoend/settings/.
 #include "ClientSession.h"
 
 using namespace endtoend;
@@ -31,13 +32,29 @@ TEST(Settings, WhatOkConfirmedInTheSystemSettingsOutlivesAKill)
     ClientRun run("/endtoend/settings");
     run.launchAndLogIn();
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    int frameX = 0, frameY = 0, frameWidth = 0, frameHeight = 0;
+    run.user.place(run.main, frameX, frameY, frameWidth, frameHeight);
+    // The chart background red: pixels of a pure red (the quotes' rising red is darker or thin).
+    const auto redPixels = [&](const User::Picture& picture) {
+        return countPixels(picture, frameX, frameY, frameX + frameWidth, frameY + frameHeight,
+                           [](int r, int g, int b) { return r > 240 && g < 20 && b < 20; });
+    };
+    const int redAtStart = redPixels(run.user.screenshot(run.probe));
     const Window sheet = openSettings(run);
     ASSERT_NE(sheet, 0u) << "系统设置 did not open";
+    int x = 0, y = 0, width = 0, height = 0;
+    run.user.place(sheet, x, y, width, height);
+    // 外观, the first page: "背景" is the colour selected; the palette's red swatch (third of its
+    // first row) makes it red.
+    ASSERT_TRUE(waitUntil(10, [&] {
+        const uint32_t swatch = run.user.screenshot(run.probe).at(x + 360, y + 304);
+        return (swatch >> 16) > 240 && ((swatch >> 8) & 0xFF) < 20;
+    })) << "the 外观 page's palette did not show";
+    run.user.click(x + 360, y + 304);
+    run.shot("background-red");
     // 参数设置, the third page (Ctrl+Tab from the first, twice).
     run.user.chord("Control_L", "Tab");
     run.user.chord("Control_L", "Tab");
-    int x = 0, y = 0, width = 0, height = 0;
-    run.user.place(sheet, x, y, width, height);
     // "关闭系统时显示提示", ticked as shipped: its box 47, 259 into the sheet (its tick blue on
     // the light box), unticked by a click.
     const int boxX = x + 47, boxY = y + 259;
@@ -66,6 +83,9 @@ TEST(Settings, WhatOkConfirmedInTheSystemSettingsOutlivesAKill)
     run.logIn();
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     run.shot("started-again");
+    EXPECT_TRUE(waitUntil(15, [&] { return redPixels(run.user.screenshot(run.probe)) > redAtStart + 20000; }))
+        << "the red background was lost with the kill (" << redAtStart << " red pixels before)";
+    run.shot("red-after-the-kill");
 
     // Closed by the user: no exit question, the client ends.
     run.user.close(run.main);

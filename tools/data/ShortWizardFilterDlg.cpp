@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "config/IShortTermWizardCfg.h"
+#include "config/SaveSections.h"
 #include "lang/ILexipack.h"
 #include "modhost/IModulePluginMgr.h"
 #include "platform/commctrl.h"
@@ -121,15 +122,22 @@ void CShortWizardFilterDlg::OnOK()
     for (unsigned kind : hidden)
         if (std::find(m_filtered.begin(), m_filtered.end(), kind) == m_filtered.end())
             changed = true;
-    if (!changed) {
+    if (!changed && !m_unsaved) {
         EndDialog(IDCANCEL);
         return;
     }
-    m_filtered = std::move(hidden);
-    if (m_section)
-        m_section->SetChosenEvents(m_filtered);
-    if (m_notify)
-        m_notify();
+    if (changed) {
+        m_filtered = std::move(hidden);
+        if (m_section)
+            m_section->SetChosenEvents(m_filtered);
+        // The receivers see the section modified: written right after.
+        if (m_notify)
+            m_notify();
+    }
+    // On disk when "确定" returns; a file that cannot be written keeps the dialog open.
+    m_unsaved = m_section && !cfgsave::saveSectionsOrTell(m_hWnd, {{m_section, "短线精灵的筛选"}});
+    if (m_unsaved)
+        return;
     EndDialog(IDOK);
 }
 

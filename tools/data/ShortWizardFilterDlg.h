@@ -43,6 +43,8 @@ private:
     std::vector<unsigned> m_ids;
     std::vector<std::string> m_names;
     std::vector<unsigned> m_filtered;
+    // The last "确定" changed the filter but could not write it: the next one writes it.
+    bool m_unsaved = false;
     CListCtrl m_list;
     CMFCLinkCtrl m_all;
     CMFCLinkCtrl m_invert;

@@ -4,6 +4,7 @@
 #include "config/IInformationCfg.h"
 #include "config/IMxCommunication.h"
 #include "config/IQuoteSysCfg.h"
+#include "config/SaveSections.h"
 #include "datacenter/ICodePropertyMng.h"
 #include "platform/dialogtemplate.h"
 
@@ -153,10 +154,12 @@ BOOL CWelcomeDlg::OnInitDialog()
     return TRUE;
 }
 
-void CWelcomeDlg::store()
+bool CWelcomeDlg::store(bool save)
 {
-    if (m_system)
-        m_system->SetWelcome(m_notToday, m_fileCrc, m_today);
+    if (!m_system)
+        return true;
+    m_system->SetWelcome(m_notToday, m_fileCrc, m_today);
+    return !save || cfgsave::saveSectionsOrTell(m_hWnd, {{m_system, "公告的“今日不再提示”"}});
 }
 
 BOOL CWelcomeDlg::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -164,11 +167,13 @@ BOOL CWelcomeDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     const int id = LOWORD(wParam);
     if (id == kWelcomeNotTodayId && HIWORD(wParam) == BN_CLICKED) {
         m_notToday = IsDlgButtonChecked(kWelcomeNotTodayId) == BST_CHECKED ? 1 : 0;
-        store();
+        store(true);
         return TRUE;
     }
     if (id == kWelcomeConfirmId && HIWORD(wParam) == BN_CLICKED) {
-        DestroyWindow();
+        // On disk when "确认" closes it; a file that cannot be written keeps it open.
+        if (store(true))
+            DestroyWindow();
         return TRUE;
     }
     return CDialog::OnCommand(wParam, lParam);
@@ -208,7 +213,7 @@ void CWelcomeDlg::OnSize(UINT type, int cx, int cy)
 
 void CWelcomeDlg::OnDestroy()
 {
-    store();
+    store(false); // closed with its owner: written with the other settings
     CDialog::OnDestroy();
 }
 

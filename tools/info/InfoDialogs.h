@@ -82,7 +82,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    void store();
+    // The choice into the section; with save also written now (false: it could not be, a box said so).
+    bool store(bool save);
     void layout(int cx, int cy);
     std::unique_ptr<CHtmlChildDlg> m_pane;
 };

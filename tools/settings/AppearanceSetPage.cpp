@@ -227,7 +227,7 @@ void CAppearanceSetPage::RestoreScheme()
         // Sent while the section still holds the restore unsaved, so receivers re-read.
         announceSettingsChanged();
     }
-    m_colours->Save();
+    SaveSectionsOrTell({{m_colours, "配色方案（恢复缺省）"}});
 }
 
 BOOL CAppearanceSetPage::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -266,6 +266,14 @@ void CAppearanceSetPage::OnOK()
     if (m_colours && m_hWnd)
         m_changed = m_book.apply(m_colours, Selected()) ? 1 : m_changed;
     CPropertyPageBase::OnOK();
+}
+
+BOOL CAppearanceSetPage::OnApply()
+{
+    OnOK();
+    // A change the notice announces is still unsaved here; the sheet writes it right after.
+    SaveAfterNotice(m_colours, "配色方案");
+    return TRUE;
 }
 
 } // namespace tools

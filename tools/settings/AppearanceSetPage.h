@@ -39,6 +39,8 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
+    // 确定: the schemes into the colour section (OnOK), left for the sheet to write after the notice.
+    BOOL OnApply() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnDestroy() override;
 

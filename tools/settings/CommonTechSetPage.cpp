@@ -270,4 +270,11 @@ void CCommonTechSetPage::OnOK()
     CPropertyPageBase::OnOK();
 }
 
+BOOL CCommonTechSetPage::OnApply()
+{
+    OnOK();
+    SaveAfterNotice(m_section, "常用指标");
+    return TRUE;
+}
+
 } // namespace tools

@@ -37,6 +37,8 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
+    // 确定: the chosen list into the K-line tab section (OnOK), written by the sheet after the notice.
+    BOOL OnApply() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 

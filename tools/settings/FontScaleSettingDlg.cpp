@@ -1,5 +1,6 @@
 #include "FontScaleSettingDlg.h"
 
+#include "PropertyPageBase.h"
 #include "SundryServices.h"
 #include "WindowHost.h"
 #include "common/LinkageParam.h"
@@ -83,8 +84,12 @@ BOOL CFontScaleSettingDlg::OnInitDialog()
 
 void CFontScaleSettingDlg::Confirm()
 {
-    if (m_fonts)
+    if (m_fonts) {
         m_fonts->SetScaleLevel(m_level);
+        // On disk when "确定" returns; a file that cannot be written keeps the dialog open.
+        if (!saveSectionsOrTell(m_hWnd, {{m_fonts, "字体放大"}}))
+            return;
+    }
     WindowHost& host = windowHost();
     if (host.sendLinkage) {
         // Posted: the receiver releases the copy.

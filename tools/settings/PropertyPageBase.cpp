@@ -1,10 +1,6 @@
 #include "PropertyPageBase.h"
 
-#include <string>
-
 #include "config/ICfgBase.h"
-#include "platform/sys/FileSystem.h"
-#include "watchlist/WatchListUi.h"
 
 extern "C" __attribute__((weak)) int Veneer_Init(HWND window, BOOL children);
 
@@ -26,24 +22,14 @@ BOOL CPropertyPageBase::OnInitDialog()
     return TRUE;
 }
 
-bool CPropertyPageBase::SaveSectionsOrTell(std::initializer_list<std::pair<ICfgBase*, const char*>> sections)
+void CPropertyPageBase::SaveAfterNotice(INotify* section, const char* what)
 {
-    std::string unsaved;
-    int error = 0;
-    for (const auto& [section, what] : sections) {
-        if (!section || section->Save())
-            continue;
-        if (!error)
-            error = platform::sys::lastWriteError();
-        unsaved += unsaved.empty() ? "" : "、";
-        unsaved += what;
-    }
-    if (unsaved.empty())
-        return true;
-    const std::string text = "以下设置未能保存：" + unsaved + "\n原因：" + platform::sys::writeErrorText(error) +
-                             "\n\n窗口中的设置仍然保留。请腾出磁盘空间或检查设置文件夹后再按“确定”。";
-    ::MessageBox(m_hWnd, text.c_str(), languageText(4646, "提示").c_str(), MB_OK | MB_ICONWARNING);
-    return false;
+    if (!section || !section->IsModified())
+        return;
+    for (const auto& [listed, name] : m_saveAfterNotice)
+        if (listed == section)
+            return;
+    m_saveAfterNotice.emplace_back(section, what);
 }
 
 } // namespace tools

@@ -2,15 +2,21 @@
 // the flag a page sets while applying when it wrote something other windows must re-read.
 #pragma once
 
-#include <initializer_list>
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "config/SaveSections.h"
 #include "platform/afxdlgs.h"
 #include "platform/dialogtemplate.h"
 
 class ICfgBase;
+class INotify;
 
 namespace tools {
+
+using cfgsave::SectionsToSave;
+using cfgsave::saveSectionsOrTell;
 
 class CPropertyPageBase : public CPropertyPage {
 public:
@@ -19,14 +25,17 @@ public:
 
     // 1 once the page's apply wrote a change that the settings-changed notice must announce.
     int m_changed = 0;
+    // Sections the page's apply changed and left for the sheet to write right after the
+    // settings-changed notice, still before the sheet closes: the receivers of the notice must
+    // see them modified (the colours), yet "确定" returns only with them on disk.
+    SectionsToSave m_saveAfterNotice;
 
 protected:
     BOOL OnInitDialog() override;
-    // Writes the pending changes of the sections (each with what it holds, as the user knows
-    // it) to their files now. When one cannot be written, a box tells the user which settings
-    // were not saved and why, and the answer is false: the page then keeps the sheet open with
-    // the values as the user left them, and the changes stay pending for the next try.
-    bool SaveSectionsOrTell(std::initializer_list<std::pair<ICfgBase*, const char*>> sections);
+    // saveSectionsOrTell over the page.
+    bool SaveSectionsOrTell(const SectionsToSave& sections) { return saveSectionsOrTell(m_hWnd, sections); }
+    // Adds the section to m_saveAfterNotice when it holds unsaved changes (once).
+    void SaveAfterNotice(INotify* section, const char* what);
 };
 
 } // namespace tools

@@ -38,6 +38,35 @@ LRESULT CSystemSetSheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return result;
 }
 
+BOOL CSystemSetSheet::PressButton(int button)
+{
+    if (button != PSBTN_OK)
+        return CPropertySheet::PressButton(button);
+    Confirm();
+    return TRUE;
+}
+
+void CSystemSetSheet::Confirm()
+{
+    if (!Apply())
+        return;
+    if (!m_announced && AnyPageChanged()) {
+        announceSettingsChanged();
+        m_announced = true;
+    }
+    for (int i = 0; i < GetPageCount(); ++i) {
+        auto* page = static_cast<CPropertyPageBase*>(GetPage(i));
+        if (page->m_saveAfterNotice.empty())
+            continue;
+        if (!saveSectionsOrTell(m_hWnd, page->m_saveAfterNotice)) {
+            SetActivePage(page);
+            return;
+        }
+        page->m_saveAfterNotice.clear();
+    }
+    EndDialog(IDOK);
+}
+
 void CSystemSetSheet::AddPageUnder(int key, CPropertyPageBase* page)
 {
     m_pages[key] = page;
@@ -77,7 +106,7 @@ INT_PTR runSystemSettings(int page, CWnd* parent)
     CSystemSetSheet sheet(caption.c_str(), owner, edition);
     sheet.Preselect(page);
     const INT_PTR result = sheet.DoModal();
-    if (result == IDOK && sheet.AnyPageChanged())
+    if (result == IDOK && !sheet.Announced() && sheet.AnyPageChanged())
         announceSettingsChanged();
     return result;
 }

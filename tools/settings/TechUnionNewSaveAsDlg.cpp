@@ -1,5 +1,7 @@
 #include "TechUnionNewSaveAsDlg.h"
 
+#include "PropertyPageBase.h"
+
 #include <cstring>
 
 #include "SchemeBook.h"
@@ -157,7 +159,17 @@ void CTechUnionNewSaveAsDlg::OnOK()
     for (TechTemplete& t : built)
         pointers.push_back(&t);
     m_section->SaveTempleteList(0, m_kind, &pointers);
-    m_section->Save();
+    if (!saveSectionsOrTell(m_hWnd, {{m_section, "指标模板“" + name + "”"}})) {
+        // Not on disk: the section holds the earlier templates again and the dialog stays
+        // open, so the same "保存" tries again.
+        m_book.records().pop_back();
+        built = m_book.build();
+        pointers.clear();
+        for (TechTemplete& t : built)
+            pointers.push_back(&t);
+        m_section->SaveTempleteList(0, m_kind, &pointers);
+        return;
+    }
     CDialog::OnOK();
     announceSettingsChanged();
 }

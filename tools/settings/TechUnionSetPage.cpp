@@ -211,11 +211,19 @@ void CTechUnionSetPage::OnOK()
                 for (TechTemplete& t : built)
                     pointers.push_back(&t);
                 m_section->SaveTempleteList(0, ChartKind(), &pointers);
-                m_section->Save();
+                // Saved at once (its buttons save, and Cancel does not undo them).
+                SaveSectionsOrTell({{m_section, "指标组合模板"}});
             }
         }
     }
     CPropertyPageBase::OnOK();
+}
+
+BOOL CTechUnionSetPage::OnApply()
+{
+    OnOK();
+    SaveAfterNotice(m_section, "指标组合模板");
+    return TRUE;
 }
 
 } // namespace tools

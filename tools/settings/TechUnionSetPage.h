@@ -37,6 +37,9 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
+    // 确定: the templates into the K-line tab section and its file (OnOK); a file that
+    // cannot be written is written by the sheet after the notice, and says so there.
+    BOOL OnApply() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:

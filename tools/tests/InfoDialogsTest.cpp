@@ -44,7 +44,15 @@ public:
         stored.push_back({notToday, crc, date});
         return 0;
     }
+    // Writes count; a full disk fails them.
+    int Save() override
+    {
+        ++saves;
+        return failing ? 0 : 1;
+    }
     std::vector<std::array<int, 3>> stored;
+    int saves = 0;
+    bool failing = false;
 };
 
 class FixedInfo : public IMxInfo {
@@ -171,15 +179,27 @@ TEST_F(InfoDialogs, WelcomeStoresTheNotTodayChoiceAtOnceAndWhenClosed)
     ::SendMessage(::GetDlgItem(window, kWelcomeNotTodayId), BM_CLICK, 0, 0);
     ASSERT_EQ(system.stored.size(), 1u);
     EXPECT_EQ(system.stored[0], (std::array<int, 3>{1, 77, 20261218}));
+    EXPECT_EQ(system.saves, 1); // on disk at once
 
-    // Enter and Escape keep it open; "确认" closes it and stores the choice again.
+    // Enter and Escape keep it open; "确认" stores the choice again, on disk before it closes: a
+    // write that fails says so and keeps it open.
     ::SendMessage(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     ::SendMessage(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     EXPECT_TRUE(::IsWindow(window));
+    {
+        quorvin_test::BoxResponder boxes({IDOK});
+        system.failing = true;
+        ::SendMessage(::GetDlgItem(window, kWelcomeConfirmId), BM_CLICK, 0, 0);
+        system.failing = false;
+        EXPECT_TRUE(::IsWindow(window));
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_NE(boxes.boxes[0].text.find("今日不再提示"), std::string::npos) << boxes.boxes[0].text;
+    }
     ::SendMessage(::GetDlgItem(window, kWelcomeConfirmId), BM_CLICK, 0, 0);
     EXPECT_FALSE(::IsWindow(window));
-    ASSERT_EQ(system.stored.size(), 2u);
-    EXPECT_EQ(system.stored[1], (std::array<int, 3>{1, 77, 20261218}));
+    EXPECT_EQ(system.saves, 3);
+    ASSERT_EQ(system.stored.size(), 4u); // the last as it closed
+    EXPECT_EQ(system.stored[2], (std::array<int, 3>{1, 77, 20261218}));
 }
 
 TEST_F(InfoDialogs, RelatedInformationShowsCategoriesAndTheSecurityTitle)

@@ -416,9 +416,14 @@ TEST_F(SheetFixture, OkWithoutAChangeSendsNothingAndASwitchedSchemeOneNoticeAfte
         name = "夜间";
         return true;
     };
-    bool sheetOpenAtNotice = false;
     HWND open = nullptr;
     std::vector<bool> deleteEnabled;
+    std::vector<int> modifiedAtNotice;
+    auto recordLinkage = tools::windowHost().sendLinkage;
+    tools::windowHost().sendLinkage = [&](int message, CLinkageParam* record, int post) {
+        modifiedAtNotice.push_back(colours->IsModified());
+        return recordLinkage(message, record, post);
+    };
     ASSERT_EQ(run(0, {[&](HWND sheet) {
                   open = sheet;
                   HWND page = pageWindow(sheet, kAppearancePageKey);
@@ -427,15 +432,14 @@ TEST_F(SheetFixture, OkWithoutAChangeSendsNothingAndASwitchedSchemeOneNoticeAfte
                   deleteEnabled.push_back(::IsWindowEnabled(::GetDlgItem(page, kDeleteSchemeId)) != FALSE);
                   EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(page, kRestoreSchemeId)));
                   ok(sheet);
-                  sheetOpenAtNotice = !host->linkages.empty();
               }}),
               IDOK);
-    EXPECT_FALSE(sheetOpenAtNotice);
     EXPECT_FALSE(::IsWindow(open));
     EXPECT_EQ(deleteEnabled, (std::vector<bool>{false, true}));
     EXPECT_EQ(notices(), 1);
+    EXPECT_EQ(modifiedAtNotice, std::vector<int>{1}) << "the receivers of 1005 see the colour change unsaved";
     EXPECT_EQ(colours->GetCurrentScheme(), "夜间");
-    EXPECT_EQ(colours->IsModified(), 1) << "the receivers of 1005 see the colour change unsaved";
+    EXPECT_EQ(colours->IsModified(), 0) << "confirmed, yet not on disk when OK returned";
     ASSERT_NE(colours->GetColorProperty(118, "夜间"), nullptr);
     EXPECT_EQ(colours->GetColorProperty(118, "夜间")->colour, colours->GetColorProperty(118, inUse)->colour);
 }

@@ -16,8 +16,16 @@ struct MemorySection : IMxShortTermWizard {
     std::vector<unsigned> ids{101, 102, 103, 104};
     std::vector<std::string> names{"火箭发射", "快速反弹", "大笔买入", "封涨停板"};
     std::vector<unsigned> filtered;
-    int writes = 0;
-    int Save() override { return 1; }
+    int writes = 0, saves = 0;
+    bool savesFail = false;
+    // A save that fails leaves the changes pending, as the storage does.
+    int Save() override
+    {
+        if (savesFail)
+            return 0;
+        ++saves;
+        return 1;
+    }
     int IsModified() override { return 0; }
     void ReloadEvents() override {}
     int GetMarketEvent(uint16_t, int, std::string&, int&, int&, std::string&, std::string&) override { return 0; }
@@ -160,3 +168,35 @@ TEST_F(WizardFilter, SectionWithoutKindsClearsAnEarlierFilter)
 }
 
 } // namespace
+
+// What OK confirmed is written before the dialog returns (a client killed then keeps it); a
+// write that fails says so, keeps the dialog open with the user's rows, and the next OK writes.
+TEST_F(WizardFilter, OkWritesTheFilterBeforeItReturnsAndAFailedWriteSaysSoAndKeepsTheDialogOpen)
+{
+    EXPECT_TRUE(run([&](HWND, CListCtrl& list) { list.SetCheck(1, FALSE); }));
+    EXPECT_EQ(section.saves, 1) << "confirmed but only in memory";
+
+    quorvin_test::BoxResponder boxes({IDOK});
+    section.savesFail = true;
+    bool stillOpen = false;
+    std::vector<bool> rowsMeanwhile;
+    CShortWizardFilterDlg dialog(&section, [this] { ++notices; }, ownerWnd());
+    owner->play({[&](HWND window) {
+                     dialog.List().SetCheck(2, FALSE);
+                     ::SendMessage(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                 },
+                 [&](HWND window) {
+                     stillOpen = ::IsWindowVisible(window) != FALSE;
+                     rowsMeanwhile = checks(dialog.List());
+                     section.savesFail = false;
+                     ::SendMessage(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                 }});
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(rowsMeanwhile, (std::vector<bool>{true, false, false, true}));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_NE(boxes.boxes[0].text.find("短线精灵的筛选"), std::string::npos) << boxes.boxes[0].text;
+    EXPECT_EQ(section.saves, 2) << "the second OK did not write";
+    EXPECT_EQ(section.filtered, (std::vector<unsigned>{102, 103}));
+    EXPECT_EQ(notices, 2) << "one notice per changed filter";
+}

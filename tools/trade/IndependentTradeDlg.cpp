@@ -8,6 +8,7 @@
 #include "WindowHost.h"
 #include "common/FilePath.h"
 #include "config/IMiscellanyCfg.h"
+#include "config/SaveSections.h"
 #include "config/IMxInterfaceMng.h"
 #include "platform/commctrl.h"
 #include "platform/dialogtemplate.h"
@@ -850,6 +851,9 @@ TradeSetServices TradeSetServices::client()
         }
         miscellany->SetIndependentTradeList(type, names, paths, cells);
         miscellany->SetDefaultIndependentTrade(type, defaultName);
+        // On disk when the window closes; a file that cannot be written is said there.
+        const WindowHost& host = windowHost();
+        cfgsave::saveSectionsOrTell(host.mainFrame ? host.mainFrame() : nullptr, {{miscellany, "独立交易程序的选择"}});
     };
     services.findInstalled = repair.findInstalled;
     services.runInstaller = repair.runInstaller;

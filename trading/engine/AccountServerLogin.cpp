@@ -60,18 +60,28 @@ std::string settingsFile(const char* name)
     return journaler::installFolder() + "/system/kwosetting/" + name;
 }
 
+// Every login writes the file anew from the server: once it is written whole, what an earlier
+// write cut off before its rename left beside it is of no use and goes.
+bool writeWhole(const std::string& path, const std::string& text)
+{
+    if (!platform::sys::writeFileAtomic(path, text))
+        return false;
+    platform::sys::removeSaveLeftovers(path);
+    return true;
+}
+
 // The payload is INI text: it is read as such and written again, never copied as raw bytes.
 void writeInfoPath(const std::string& payload, bool filtered)
 {
     std::vector<IniSection> sections = readIniText(payload);
-    if (!platform::sys::writeFileAtomic(settingsFile("infopath.ini"), writeIniText(sections))) {
+    if (!writeWhole(settingsFile("infopath.ini"), writeIniText(sections))) {
         TRADE_LOG_AS(10000, "CAccount::LoginLevel1", "%s", "infopath.ini not written");
         return;
     }
     if (!filtered)
         return;
     std::vector<IniSection> kept = infoTreeSections(sections);
-    if (!kept.empty() && !platform::sys::writeFileAtomic(settingsFile("InfoTree.ini"), writeIniText(kept)))
+    if (!kept.empty() && !writeWhole(settingsFile("InfoTree.ini"), writeIniText(kept)))
         TRADE_LOG_AS(10000, "CAccount::LoginLevel1", "%s", "InfoTree.ini not written");
 }
 

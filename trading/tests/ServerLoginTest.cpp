@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <thread>
+#include <unistd.h>
 
 namespace trading {
 namespace {
@@ -196,9 +197,14 @@ TEST_F(ServerLoginTest, ServerLoginCases)
 
 TEST_F(ServerLoginTest, InfoPathIsCopiedWithoutTheExcludedSections)
 {
+    // What a write of an earlier login cut off before its rename left goes once the file is whole.
+    const auto leftover = home / ("system/kwosetting/infopath.ini.tmp" + std::to_string(::getpid()) + "_8");
+    std::filesystem::create_directories(leftover.parent_path());
+    std::ofstream(leftover) << "[用户";
     IAccount* account = connected(1);
     std::string error;
     ASSERT_EQ(account->Login(error, 0, 0, ""), 1) << error;
+    EXPECT_FALSE(std::filesystem::exists(leftover));
     std::string written = readText(home / "system/kwosetting/infopath.ini");
     EXPECT_NE(written.find("[用户权限]"), std::string::npos);
     std::string tree = readText(home / "system/kwosetting/InfoTree.ini");

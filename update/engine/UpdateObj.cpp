@@ -8,6 +8,7 @@
 #include "UpdateTexts.h"
 #include "common/Convert.h"
 #include "common/VersionDefine.h"
+#include "platform/sys/FileSystem.h"
 #include "platform/winctrl.h"
 #include "journaler/MxLogger.h"
 
@@ -505,7 +506,19 @@ bool CUpdateObj::SaveServerConfig(const std::vector<UP_SERVER_CFG>& servers)
         document.SetNodeAttrInt(element, "port", server.port);
     }
     CUpdateHelper::CheckPath(m_folder + "/system/kwoconfig");
-    return document.SaveFile(serverListPath(), 1);
+    const std::string path = serverListPath();
+    if (CEncryptXMLDoc stored; refreshkit::fileExists(path) && !stored.LoadFromFile(path, 1)) {
+        // A list that does not read is kept under its own name before the new one replaces it.
+        std::error_code error;
+        const std::string aside = platform::sys::keepDamagedFile(path, error);
+        if (error) {
+            MXLOG_ERROR(logger(), "升级服务器列表 %s 无法读取，且无法另存（%s），未写入", path.c_str(),
+                        error.message().c_str());
+            return false;
+        }
+        MXLOG_ERROR(logger(), "升级服务器列表 %s 无法读取，已另存为 %s", path.c_str(), aside.c_str());
+    }
+    return document.SaveFile(path, 1);
 }
 
 bool CUpdateObj::IsServerListUpdated(const std::vector<UP_SERVER_CFG>& a, const std::vector<UP_SERVER_CFG>& b)

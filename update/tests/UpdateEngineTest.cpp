@@ -162,6 +162,24 @@ TEST_F(UpdateCheck, ExtraFlagServerRewritesTheListAndChecksOnceMore)
     EXPECT_EQ(saved[1].port, 8443);
 }
 
+// A server list that does not read is kept under its own name before a new list replaces it.
+TEST_F(UpdateCheck, ADamagedServerListIsKeptBeforeANewOneReplacesIt)
+{
+    const fs::path list = home.path() / "system/kwoconfig/update_server.xml";
+    writeFile(list, "<root><server address=");
+    auto e = engine();
+    e->SetUpdateServerAddress("https://mirror.example/up", 8443);
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(list.parent_path()))
+        if (entry.path().filename().string().rfind("update_server.xml.broken-", 0) == 0)
+            kept.push_back(entry.path().string());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(readFile(kept[0]), "<root><server address=");
+    CEncryptXMLDoc written;
+    ASSERT_TRUE(written.LoadFromFile(list.string(), 1));
+    EXPECT_FALSE(refreshkit::parseServerList(written.GetRoot()).empty());
+}
+
 class UpdateDownload : public UpdateServerTest {
 public:
     void SetUp() override

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <unistd.h>
 
 #include "BaseDataPeer.h"
 #include "LogCapture.h"
@@ -744,4 +745,58 @@ TEST_F(BaseDataPeerTest, DetailRepliesInAnotherCodePageFailAndKeepWhatWasHeld)
     common::PtrFinanceData finance;
     ASSERT_TRUE(store->getStockFinanceData(code, finance).success);
     EXPECT_EQ(Convert::gbk_2_utf8(finance->sec_name), name);
+}
+
+// The trading-day cache as a cut-off save or a damage leaves it: a first save's temporary is
+// taken when it is a whole cache (no request then), else kept aside and named, and a damaged
+// cache is kept under its own name and named before the days fetched anew replace it.
+TEST_F(BaseDataPeerTest, TheTradingDayCacheTakesAWholeFirstSaveAndKeepsWhatDoesNotRead)
+{
+    TimeHelper::initServerTime(TimeHelper::beijingToMilliseconds(20240605, 100000000));
+    const std::string path = cachePath("tradingDay.data");
+    const std::string tradingDayPath = "/busshangqing/tradingDay/";
+    const struct {
+        const char* name;
+        const char* file;      // null: none yet
+        const char* temporary; // null: none
+        const char* kept;      // the name the unread bytes are kept under, or null
+        bool fetched;          // the years asked for again
+    } cases[] = {
+        {"first save, whole", nullptr, R"({"data":[20240104]})", nullptr, false},
+        {"first save, cut", nullptr, R"({"data":[2024)", ".unfinished-", true},
+        {"damaged cache", R"({"data":[2024)", nullptr, ".broken-", true},
+    };
+    size_t asked = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : std::filesystem::directory_iterator(harness.folder))
+            if (entry.path().filename().string().rfind("tradingDay.data", 0) == 0)
+                std::filesystem::remove(entry.path());
+        if (c.file)
+            std::ofstream(path) << c.file;
+        if (c.temporary)
+            std::ofstream(path + ".tmp" + std::to_string(::getpid()) + "_4") << c.temporary;
+        LogCapture logs;
+        store->initTradeDays();
+        EXPECT_EQ(peer->requestCount(tradingDayPath) > asked, c.fetched);
+        asked = peer->requestCount(tradingDayPath);
+        EXPECT_TRUE(harness.tradingDays.count(20240104));
+        std::string keptAs;
+        size_t files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(harness.folder)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("tradingDay.data", 0) != 0)
+                continue;
+            ++files;
+            if (name != "tradingDay.data")
+                keptAs = entry.path().string();
+        }
+        EXPECT_EQ(files, c.kept ? 2u : 1u) << "a temporary stays";
+        if (c.kept) {
+            EXPECT_NE(keptAs.find(c.kept), std::string::npos) << keptAs;
+            std::ifstream in(keptAs);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.file ? c.file : c.temporary);
+            EXPECT_NE(logs.text().find(keptAs), std::string::npos) << "not named: " << logs.text();
+        }
+    }
 }

@@ -1,7 +1,9 @@
 // Wire bytes of the cache messages and the check of the cache files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 
 #include "basic.pb.h"
@@ -102,4 +104,44 @@ TEST(CacheFileTest, CheckRejectsDamagedMissingCheckAndCutFiles)
         feedstore::writeCacheFile((harness.folder / "basicData.data" / "x").string(), "new"));
     ASSERT_EQ(feedstore::readCacheFile(path, read, why), feedstore::CacheRead::Loaded);
     EXPECT_EQ(read, content);
+}
+
+// What a save cut off before its rename left beside the cache or its check: removed beside a
+// whole pair, a check that matches the cache taken, an unchecked first save kept aside; none
+// stays for the next start.
+TEST(CacheFileTest, TemporariesOfCutOffSavesAreTakenKeptOrRemoved)
+{
+    basedatatest::StoreHarness harness;
+    const std::string path = (harness.folder / "basicData.data").string();
+    const std::string content(1000, 'x');
+    const std::string mine = ".tmp" + std::to_string(::getpid()) + "_";
+    const auto names = [&] {
+        std::vector<std::string> out;
+        for (const auto& entry : std::filesystem::directory_iterator(harness.folder))
+            if (entry.path().filename().string().rfind("basicData.data", 0) == 0)
+                out.push_back(entry.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    std::string read, why;
+
+    // A first save cut before the cache's rename: no check matches it, so it is kept aside.
+    std::ofstream(path + mine + "1", std::ios::binary) << content;
+    EXPECT_EQ(feedstore::readCacheFile(path, read, why), feedstore::CacheRead::Missing);
+    std::vector<std::string> now = names();
+    ASSERT_EQ(now.size(), 1u);
+    EXPECT_EQ(now[0].rfind("basicData.data.unfinished-", 0), 0u) << now[0];
+    std::filesystem::remove(harness.folder / now[0]);
+
+    // Cut before the check's rename: the check's temporary matches the cache and is taken.
+    ASSERT_TRUE(feedstore::writeCacheFile(path, content));
+    std::filesystem::rename(path + ".check", path + ".check" + mine + "2");
+    ASSERT_EQ(feedstore::readCacheFile(path, read, why), feedstore::CacheRead::Loaded);
+    EXPECT_EQ(read, content);
+
+    // Beside a whole pair every temporary goes.
+    std::ofstream(path + mine + "3", std::ios::binary) << "older";
+    std::ofstream(path + ".check" + mine + "4", std::ios::binary) << "older";
+    ASSERT_EQ(feedstore::readCacheFile(path, read, why), feedstore::CacheRead::Loaded);
+    EXPECT_EQ(names(), (std::vector<std::string>{"basicData.data", "basicData.data.check"}));
 }

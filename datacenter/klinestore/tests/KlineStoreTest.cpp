@@ -2,6 +2,7 @@
 // damaged or out of order, and codes that could name another path refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -97,9 +98,42 @@ TEST_F(StoreFolder, CutDamagedOrUnorderedFilesAreRebuiltNeverReadPastTheirEnd)
         EXPECT_TRUE(stored.rebuilt);
         EXPECT_EQ(stored.newRecords, 3);
         EXPECT_TRUE(readFile(path).valid);
+        // The file replaced is kept under its own name, never written over.
+        EXPECT_NE(stored.keptAs.find(".kln.broken-"), std::string::npos) << stored.keptAs;
+        std::ifstream kept(stored.keptAs, std::ios::binary);
+        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(kept), {}) == c.bytes);
     }
     EXPECT_EQ(decodeFile(good).bars.size(), 3u);
     EXPECT_TRUE(readFile((folder / "missing.kln").string()).valid); // nothing stored yet
+}
+
+// Stores cut off before their rename leave "<file>.tmp<pid>_<n>": the folder's first read in a
+// run takes a whole one beside a missing file, keeps one that does not decode aside, removes one
+// beside a file; none stays.
+TEST_F(StoreFolder, TemporariesOfCutOffStoresAreTakenKeptOrRemovedAtTheFirstRead)
+{
+    // A folder of its own each run: the store settles a folder once a process.
+    static int run = 0;
+    const fs::path leftovers = folder / ("leftovers-" + std::to_string(++run));
+    fs::create_directories(leftovers);
+    const std::string good = encodeFile(16, days(20261201000000000ULL, 2));
+    const auto file = [&](const char* code) { return storePath(leftovers.string(), common::CodeID(1, 0x1101, code), 16); };
+    const auto temporaryOf = [](const std::string& target) { return target + ".tmp" + std::to_string(::getpid()) + "_9"; };
+    std::ofstream(temporaryOf(file("600001")), std::ios::binary) << good;                 // whole, no file
+    std::ofstream(temporaryOf(file("600002")), std::ios::binary) << good.substr(0, 40);   // cut, no file
+    std::ofstream(file("600003"), std::ios::binary) << good;                             // beside a file
+    std::ofstream(temporaryOf(file("600003")), std::ios::binary) << good.substr(0, 40);
+    EXPECT_EQ(readFile(file("600001")).bars.size(), 2u);
+    EXPECT_TRUE(readFile(file("600002")).bars.empty());
+    EXPECT_EQ(readFile(file("600003")).bars.size(), 2u);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(leftovers))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 3u) << "a temporary stays";
+    EXPECT_EQ(names[0], fs::path(file("600001")).filename().string());
+    EXPECT_EQ(names[1].rfind(fs::path(file("600002")).filename().string() + ".unfinished-", 0), 0u) << names[1];
+    EXPECT_EQ(names[2], fs::path(file("600003")).filename().string());
 }
 
 TEST(KlineStorePath, OnlyPlainCodesNameAFile)

@@ -1,8 +1,11 @@
 // The usage-time recorder on a hand-set clock and a temporary program folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <unistd.h>
 #include <map>
+#include <set>
 
 #include "LogCapture.h"
 #include "TestFolder.h"
@@ -128,12 +131,26 @@ TEST(UseTimeTest, StoredFilesAtStart)
         {"<root/>", 0, {}, {"", "0"}},
         {"<root><Item", 0, {}, {"", "0"}},
     };
+    // A count that does not read is kept under a numbered name (named in the log) before the
+    // new record replaces it.
+    const std::set<std::string> damagedCounts = {"<root><Item usedate=\"2026-12-17\" duration=\"abc\"/></root>",
+                                                 "<root><Item usedate=\"2026-12-17\" duration=\"1e999\"/></root>"};
     for (const Case& c : cases) {
         Harness h;
         if (c.content)
             h.writeUsage("alice.xml", c.content);
+        LogCapture logs;
         h.recorder->start();
         EXPECT_EQ(h.recorder->duration(), c.duration) << (c.content ? c.content : "no file");
+        std::vector<std::string> kept;
+        for (const auto& entry : std::filesystem::directory_iterator(h.folder.path() / "system/kwoconfig"))
+            if (entry.path().filename().string().rfind("alice.xml.broken-", 0) == 0)
+                kept.push_back(h.read(entry.path().filename().string()));
+        const bool damaged = c.content && damagedCounts.count(c.content);
+        EXPECT_EQ(kept, damaged ? std::vector<std::string>{c.content} : std::vector<std::string>{});
+        if (damaged) {
+            EXPECT_NE(logs.text().find("alice.xml.broken-"), std::string::npos) << logs.text();
+        }
         if (c.report.empty())
             EXPECT_TRUE(h.reports.empty()) << (c.content ? c.content : "no file");
         else
@@ -263,4 +280,39 @@ TEST(UseTimeTest, BrokenWriteLeavesTheOldFile)
     h.breakWrites = false;
     h.run(1);
     EXPECT_EQ(h.stored("alice.xml"), (Values{"2026-12-17", "300"}));
+}
+
+// The recorder's first save of an account cut off before its rename: its temporary is the only
+// copy of the count, taken when it is a whole record, else kept and named in the log; none stays.
+TEST(UseTimeTest, ACutOffFirstSaveIsTakenWhenWholeElseKeptAndNamed)
+{
+    const struct {
+        const char* temporary;
+        int duration;
+        bool kept;
+    } cases[] = {
+        {"<root><Item usedate=\"2026-12-17\" duration=\"600\"/></root>", 600, false},
+        {"<root><Item usedate=\"2026-12-17\" dura", 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.temporary);
+        Harness h;
+        // Written by this process as an earlier run would have left it.
+        const std::string leftover = "alice.xml.tmp" + std::to_string(::getpid()) + "_3";
+        h.writeUsage(leftover, c.temporary);
+        LogCapture logs;
+        h.recorder->start();
+        EXPECT_EQ(h.recorder->duration(), c.duration);
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(h.folder.path() / "system/kwoconfig"))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        ASSERT_EQ(names.size(), c.kept ? 2u : 1u) << "a temporary stays";
+        EXPECT_EQ(names[0], "alice.xml");
+        if (c.kept) {
+            EXPECT_EQ(names[1].rfind("alice.xml.unfinished-", 0), 0u) << names[1];
+            EXPECT_EQ(h.read(names[1]), c.temporary);
+            EXPECT_NE(logs.text().find(names[1]), std::string::npos) << logs.text();
+        }
+    }
 }

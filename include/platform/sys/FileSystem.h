@@ -3,6 +3,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,35 @@ std::string systemErrorText(int error);
 // that still runs (it may be writing them now). Answers how many were removed. Call it only
 // when the file itself was read whole: a leftover is then an older or unfinished copy.
 int removeSaveLeftovers(const std::string& gbkPath);
+
+// What settleSaveLeftovers did with the temporaries beside a file.
+struct SettledLeftovers {
+    int removed = 0;      // older or unfinished copies removed
+    std::string taken;    // the temporary that became the file (GBK), or empty
+    std::string setAside; // where an unchecked temporary of a first save was kept (GBK), or empty
+};
+// Every reader of a file written through writeFileAtomic calls this at its first read of a run,
+// before reading: it clears what saves cut off between their write and their rename left beside
+// the file. When the file is there, its temporaries are older or unfinished copies and are
+// removed. When it is missing, the newest temporary is the only copy of the file's first save:
+// it becomes the file when `whole` accepts it (its path is given: the reader checks the whole
+// document as it would read it), else it is kept as "<file>.unfinished-<time>" ("-2", "-3"...)
+// for the reader to name in its log or to the user; the older ones are removed.
+SettledLeftovers settleSaveLeftovers(const std::string& gbkPath,
+                                     const std::function<bool(const std::string& gbkTemporary)>& whole);
+
+// settleSaveLeftovers at the path's first call in the process; a later call of the same path
+// does nothing (its answer is empty). For readers that read a file again and again.
+SettledLeftovers settleSaveLeftoversOnce(const std::string& gbkPath,
+                                         const std::function<bool(const std::string& gbkTemporary)>& whole);
+// What settleSaveLeftovers did beside the file, as lines for the reader's log (GBK, the file
+// named first); none when it did nothing.
+std::vector<std::string> settledLeftoversText(const std::string& gbkPath, const SettledLeftovers& settled);
+
+// Keeps a damaged file before the reader starts without it: moves it (where a rename is refused,
+// copies it) to "<file>.broken-<time>", then "-2", "-3"... for more in the same second, never
+// over a copy kept earlier. Answers the kept copy's path (GBK); error set when none was made.
+std::string keepDamagedFile(const std::string& gbkPath, std::error_code& error);
 
 // Tests only: from now on every writeFileAtomic of the process fails at its write step with
 // this error number, as a full disk does (the temporary file is made, then the write fails);

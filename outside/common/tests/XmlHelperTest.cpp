@@ -1,10 +1,14 @@
 #include "common/XmlHelper.h"
 #include "common/Convert.h"
+#include "common/Packlet.h"
 #include "platform/sys/FileSystem.h"
 
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -107,4 +111,41 @@ TEST(XmlHelperTest, BrokenDocumentsAreRefusedWithAReason)
     }
     // Declared UTF-8 but holding GBK bytes: refused, not mangled.
     EXPECT_FALSE(xml.LoadFromString("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a n=\"上证\"/>"));
+}
+
+// A first save cut off before its rename leaves only "<file>.tmp<pid>_<n>": the file's first
+// load takes it when it reads whole (plain or packed), else keeps it aside; none stays.
+TEST(XmlHelperTest, AFirstSaveCutOffBeforeItsRenameIsTakenWhenWholeElseKept)
+{
+    std::string packed;
+    ASSERT_TRUE(CPacklet::compressBuffer(kServers, packed));
+    const struct {
+        const char* name;
+        std::string temporary;
+        bool compressed, taken;
+    } cases[] = {
+        {"plain, whole", kServers, false, true},
+        {"packed, whole", packed, true, true},
+        {"cut", std::string(kServers).substr(0, 60), false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFolder folder;
+        const std::string path = folder.file("servers.xml");
+        ASSERT_TRUE(platform::sys::writeFileAtomic(path + ".tmp" + std::to_string(::getpid()) + "_2", c.temporary));
+        XmlHelper xml;
+        EXPECT_EQ(xml.LoadFromFile(path, c.compressed), c.taken) << xml.lastError();
+        if (c.taken) {
+            EXPECT_EQ(XmlHelper::GetNodeAttrString(xml.GetNode("Welcome"), "value"), "欢迎使用");
+        }
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            names.push_back(entry.path().filename().string());
+        ASSERT_EQ(names.size(), 1u) << "a temporary stays";
+        if (c.taken) {
+            EXPECT_EQ(names[0], "servers.xml");
+        } else {
+            EXPECT_EQ(names[0].rfind("servers.xml.unfinished-", 0), 0u) << names[0];
+        }
+    }
 }

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -399,6 +400,9 @@ TEST(HttpManagerTest, TheFirstAddressThatAnswersGivesTheFileAndFailuresAreReport
     std::string path = ::testing::TempDir() + "/download-" + std::to_string(::getpid()) + ".bin";
     wirevale::CHttpManager downloads;
 
+    // What an earlier download cut off before its rename left goes once the file is whole.
+    const std::string leftover = path + ".tmp" + std::to_string(::getpid()) + "_1";
+    std::ofstream(leftover) << "zz";
     DownloadReport done;
     int handle = downloads.OpenHandle();
     std::string missing = http.baseUrl() + "/missing", good = http.baseUrl() + "/setup.bin";
@@ -410,6 +414,7 @@ TEST(HttpManagerTest, TheFirstAddressThatAnswersGivesTheFileAndFailuresAreReport
     downloads.ReleaseHandle(handle);
     ASSERT_EQ(done.calls, (std::vector<std::pair<int, int>>{{100, 0}}));
     EXPECT_EQ(std::filesystem::file_size(path), 5000u);
+    EXPECT_FALSE(std::filesystem::exists(leftover));
 
     // The same handle again: after a download ended, and after one was cancelled, the next
     // one starts (a settings window keeps one handle for every download it makes).

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <filesystem>
 #include <sys/wait.h>
@@ -120,4 +121,94 @@ TEST(FileSystemSystemTexts, UtfEightTextsOfTheSystemBecomeGbk)
     EXPECT_EQ(systemTextToGbk("Connection refused"), "Connection refused");
     EXPECT_EQ(systemTextToGbk("\xFF\xFE"), "\xFF\xFE") << "bytes that are not UTF-8 stay";
     EXPECT_EQ(systemTextToGbk(nullptr), "");
+}
+
+namespace {
+
+// A temporary of a save of the file by a process that has ended, with the bytes, made older
+// than the others by `age` seconds.
+std::string leftover(TestFolder& folder, const std::string& file, int counter, const std::string& bytes, int age)
+{
+    static const pid_t ended = [] {
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(0);
+        ::waitpid(child, nullptr, 0);
+        return child;
+    }();
+    const std::string path = folder.file(file + ".tmp" + std::to_string(ended) + "_" + std::to_string(counter));
+    EXPECT_TRUE(writeFileAtomic(path, bytes));
+    std::filesystem::last_write_time(toFsPath(path),
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::seconds(age));
+    return path;
+}
+
+std::string contentOf(const std::string& path)
+{
+    std::string bytes;
+    return readWholeFile(path, bytes) ? bytes : "(none)";
+}
+
+} // namespace
+
+TEST(FileSystemLeftovers, AFirstSavesTemporaryIsTakenWhenWholeElseKeptAndNamedAndTheOlderOnesGo)
+{
+    const auto whole = [](const std::string& temporary) { return contentOf(temporary).rfind("<root/>", 0) == 0; };
+    const struct {
+        const char* name;
+        const char* newest;
+        bool fileThere;
+        const char* fileAfter;
+        bool kept;
+    } cases[] = {
+        {"whole first save", "<root/> newest", false, "<root/> newest", false},
+        {"cut first save", "<ro", false, "(none)", true},
+        {"file there", "<root/> newest", true, "the file", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFolder folder;
+        const std::string target = folder.file("KLinePositionLayout.xml");
+        if (c.fileThere) {
+            ASSERT_TRUE(writeFileAtomic(target, "the file"));
+        }
+        leftover(folder, "KLinePositionLayout.xml", 1, "<root/> older", 60);
+        leftover(folder, "KLinePositionLayout.xml", 2, c.newest, 0);
+        const SettledLeftovers settled = settleSaveLeftovers(target, whole);
+        EXPECT_EQ(contentOf(target), c.fileAfter);
+        EXPECT_EQ(settled.taken.empty(), c.fileThere || c.kept);
+        ASSERT_EQ(settled.setAside.empty(), !c.kept);
+        EXPECT_EQ(settled.removed, c.fileThere ? 2 : 1);
+        std::vector<std::string> expected = {"KLinePositionLayout.xml"};
+        if (c.kept) {
+            EXPECT_EQ(contentOf(settled.setAside), c.newest);
+            expected = {toFsPath(settled.setAside).filename().string()};
+            EXPECT_EQ(expected[0].rfind("KLinePositionLayout.xml.unfinished-", 0), 0u) << expected[0];
+        }
+        EXPECT_EQ(namesIn(folder.path()), expected) << "no temporary is left";
+        // The next start finds nothing more to do.
+        const SettledLeftovers again = settleSaveLeftovers(target, whole);
+        EXPECT_TRUE(again.taken.empty() && again.setAside.empty() && again.removed == 0);
+    }
+}
+
+TEST(FileSystemDamagedFiles, EveryDamagedCopyIsKeptUnderItsOwnNumber)
+{
+    TestFolder folder;
+    const std::string target = folder.file("20001.xml");
+    std::vector<std::string> kept;
+    for (const char* damaged : {"first", "second", "third"}) {
+        ASSERT_TRUE(writeFileAtomic(target, damaged));
+        std::error_code error;
+        kept.push_back(keepDamagedFile(target, error));
+        ASSERT_FALSE(error) << error.message();
+        EXPECT_FALSE(std::filesystem::exists(toFsPath(target)));
+        EXPECT_EQ(contentOf(kept.back()), damaged);
+    }
+    // Within one second the copies are numbered; across a second boundary each has its time.
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(std::unique(kept.begin(), kept.end()), kept.end());
+    for (const std::string& copy : kept)
+        EXPECT_EQ(toFsPath(copy).filename().string().rfind("20001.xml.broken-", 0), 0u) << copy;
+    EXPECT_EQ(namesIn(folder.path()).size(), 3u);
 }

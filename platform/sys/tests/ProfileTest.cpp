@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <unistd.h>
+
 using namespace platform::sys;
 
 namespace {
@@ -87,4 +90,48 @@ TEST(ProfileTest, RefusesValuesThatWouldBreakTheFile)
     // A missing file reads as empty.
     EXPECT_EQ(profileString(folder.file("none.ini"), "S", "k", "dflt"), "dflt");
     EXPECT_TRUE(profileSections(folder.file("none.ini")).empty());
+}
+
+// A profile's first save cut off before its rename: at the file's first read the temporary is
+// taken when it ends whole (at its line break), else kept aside; none stays, and the next write
+// goes into what was taken.
+TEST(ProfileTest, AFirstSaveCutOffBeforeItsRenameIsTakenWhenWholeElseKept)
+{
+    const struct {
+        const char* temporary;
+        const char* value; // read afterwards
+        bool kept;
+    } cases[] = {{"[Setting]\nfont=2\n", "2", false}, {"[Setting]\nfon", "none", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.temporary);
+        TestFolder folder;
+        const std::string file = folder.file("FontSetting.ini");
+        ASSERT_TRUE(writeFileAtomic(file + ".tmp" + std::to_string(::getpid()) + "_5", c.temporary));
+        EXPECT_EQ(profileString(file, "Setting", "font", "none"), c.value);
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            names.push_back(entry.path().filename().string());
+        ASSERT_EQ(names.size(), 1u) << "a temporary stays";
+        EXPECT_EQ(names[0].rfind(c.kept ? "FontSetting.ini.unfinished-" : "FontSetting.ini", 0), 0u) << names[0];
+        if (!c.kept) {
+            ASSERT_TRUE(writeProfileString(file, "Setting", "other", "1"));
+            EXPECT_EQ(profileString(file, "Setting", "font", "none"), "2") << "the taken save was written over";
+        }
+    }
+}
+
+// The first use of a file in the process may be a write (or the registry store's): the cut-off
+// first save is settled before it, so the write goes into what was taken, not beside it.
+TEST(ProfileTest, AWriteBeforeAnyReadGoesIntoTheTakenFirstSave)
+{
+    TestFolder folder;
+    const std::string file = folder.file("FontSetting.ini");
+    ASSERT_TRUE(writeFileAtomic(file + ".tmp" + std::to_string(::getpid()) + "_6", "[Setting]\nfont=2\n"));
+    ASSERT_TRUE(writeProfileString(file, "Setting", "other", "1"));
+    EXPECT_EQ(profileString(file, "Setting", "font", "none"), "2") << "the first save was lost";
+    EXPECT_EQ(profileString(file, "Setting", "other", "none"), "1");
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        ++files;
+    EXPECT_EQ(files, 1u) << "a temporary stays";
 }

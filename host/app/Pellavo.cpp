@@ -167,15 +167,16 @@ int main(int argc, char** argv)
         std::fflush(stdout);
     }
 
-    // SIGINT and SIGTERM (Ctrl-C, the other copy's "end it", the run script) close the client
-    // in order: the handler only writes to a pipe; a thread reads it and closes the frame
-    // without the exit question.
+    // SIGINT, SIGTERM and SIGHUP (Ctrl-C, the other copy's "end it", the run script, the
+    // desktop's logout, which sends SIGTERM and SIGHUP) close the client in order: the handler
+    // only writes to a pipe; a thread reads it and closes the frame without the exit question.
     if (pipe2(g_endPipe, O_CLOEXEC) == 0) {
         struct sigaction action {};
         action.sa_handler = onEndSignal;
         sigemptyset(&action.sa_mask);
         sigaction(SIGINT, &action, nullptr);
         sigaction(SIGTERM, &action, nullptr);
+        sigaction(SIGHUP, &action, nullptr);
     }
 
     // A signal during the start-up (the login dialog, say) ends the start-up: the quit message

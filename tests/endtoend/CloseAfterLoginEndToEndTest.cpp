@@ -1,5 +1,5 @@
 // A close in the moments after the login's Enter (SIGTERM, as the run script, the other copy's
-// "end it" and the desktop's logout send it), while the client is still starting, loading its
+// "end it" and the desktop's logout send it, and the logout's SIGHUP), while the client is still starting, loading its
 // modules and opening its first pages: each time the client ends within a few seconds with code
 // 0, leaves no crash dump and has done its exit (every module it loaded uninitialised, and once
 // the main window was up the host's exit run to its end). Each moment is tried several times in
@@ -12,7 +12,8 @@ using namespace endtoend;
 
 namespace {
 
-constexpr int kRounds = 3;
+// The signal of each round: the desktop's logout sends SIGHUP too.
+constexpr int kRounds[] = {SIGTERM, SIGHUP, SIGTERM};
 
 bool crashDumpIn(const fs::path& home)
 {
@@ -50,9 +51,10 @@ TEST_P(CloseAfterLogin, EndsAtOnceWithItsExitDone)
     run.answerAfterLogin = false;
     run.launch();
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    for (int round = 0; round < kRounds; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round + 1) + ", SIGTERM " + std::to_string(moment) +
-                     " s after the login's Enter");
+    for (int round = 0; round < int(std::size(kRounds)); ++round) {
+        const int signal = kRounds[round];
+        SCOPED_TRACE("round " + std::to_string(round + 1) + ": " + strsignal(signal) + " " +
+                     std::to_string(moment) + " s after the login's Enter");
         if (round > 0)
             run.startClient();
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
@@ -62,7 +64,7 @@ TEST_P(CloseAfterLogin, EndsAtOnceWithItsExitDone)
         run.logIn();
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         std::this_thread::sleep_for(std::chrono::milliseconds(int(moment * 1000)));
-        ASSERT_EQ(kill(run.client, SIGTERM), 0);
+        ASSERT_EQ(kill(run.client, signal), 0);
         int status = -1;
         ASSERT_TRUE(waitUntil(10, [&] { return waitpid(run.client, &status, WNOHANG) == run.client; }))
             << "the client did not end; where its threads are:\n" << ClientRun::threadsOf(run.client);

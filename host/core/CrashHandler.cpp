@@ -22,7 +22,10 @@ namespace host::crash {
 namespace {
 
 constexpr size_t pathCapacity = 1024;
-constexpr size_t mapsCapacity = 256 * 1024;
+// The module map as read at the crash: the client's is about 180 kB, several times that under
+// the thread checker (its lines past the buffer would leave the high addresses, the libraries and
+// the stacks among them, without their module).
+constexpr size_t mapsCapacity = 1024 * 1024;
 constexpr int maxFrames = 64;
 
 struct Prepared {

@@ -71,8 +71,9 @@ void expectCleanEnd(ClientRun& run, const LogMarks& from)
     const std::vector<std::string> loaded = modulesIn(modhost, " loaded from ");
     EXPECT_FALSE(loaded.empty()) << modhost;
     EXPECT_EQ(modulesIn(modhost, " uninitialised "), loaded) << modhost;
-    if (readFile(run.out).find("the main window is up") != std::string::npos)
+    if (readFile(run.out).find("the main window is up") != std::string::npos) {
         EXPECT_NE(host.find("ExitApp"), std::string::npos) << host;
+    }
 }
 
 } // namespace

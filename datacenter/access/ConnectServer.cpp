@@ -18,6 +18,10 @@ struct SwitchScope {
     ~SwitchScope() { switchingOnThisThread = false; }
 };
 
+// The directories handing notices on this thread, one entry a notice (a listener may be told
+// again from inside its notice): an unregister from inside a notice does not wait for itself.
+thread_local std::vector<const void*> handingOnThisThread;
+
 } // namespace
 
 ConnectServer::ConnectServer(ConnectServerServices services) : m_services(std::move(services))
@@ -36,10 +40,13 @@ void ConnectServer::registerStatusCallBacker(std::shared_ptr<common::StatusCallB
 void ConnectServer::unregisterStatusCallBacker(std::shared_ptr<common::StatusCallBacker> callBacker)
 {
     CPerformanceTesting probe("ConnectServer::unregisterStatusCallBacker");
-    std::lock_guard<std::mutex> lock(m_listenersMutex);
+    std::unique_lock<std::mutex> lock(m_listenersMutex);
     auto found = std::find(m_statusCallBackers.begin(), m_statusCallBackers.end(), callBacker);
     if (found != m_statusCallBackers.end())
         m_statusCallBackers.erase(found);
+    // Once this returns no thread tells the listener anything or holds it: its module may go.
+    const int own = int(std::count(handingOnThisThread.begin(), handingOnThisThread.end(), this));
+    m_handed.wait(lock, [&] { return m_handing == own; });
 }
 
 common::Result ConnectServer::init()
@@ -363,15 +370,32 @@ void ConnectServer::onStatus(common::StatusType status, const common::Result& re
         break;
     }
 
-    std::vector<std::shared_ptr<common::StatusCallBacker>> listeners;
-    {
-        std::lock_guard<std::mutex> lock(m_listenersMutex);
-        listeners.assign(m_statusCallBackers.begin(), m_statusCallBackers.end());
-    }
-    for (const auto& listener : listeners)
+    // Counted from the copy of the list until the copy is let go (also when a listener throws).
+    struct Handing {
+        ConnectServer& directory;
+        std::vector<std::shared_ptr<common::StatusCallBacker>> listeners;
+        explicit Handing(ConnectServer& owner) : directory(owner)
+        {
+            std::lock_guard<std::mutex> lock(directory.m_listenersMutex);
+            listeners.assign(directory.m_statusCallBackers.begin(), directory.m_statusCallBackers.end());
+            ++directory.m_handing;
+            handingOnThisThread.push_back(&directory);
+        }
+        ~Handing()
+        {
+            listeners.clear();
+            handingOnThisThread.pop_back();
+            {
+                std::lock_guard<std::mutex> lock(directory.m_listenersMutex);
+                --directory.m_handing;
+            }
+            directory.m_handed.notify_all();
+        }
+    } handing(*this);
+    for (const auto& listener : handing.listeners)
         listener->onStatus(status, result, serverId);
     if (noneWaiting)
-        for (const auto& listener : listeners)
+        for (const auto& listener : handing.listeners)
             listener->onStatus(common::StatusType_NoneWaiting, common::Result::ok(), -1);
 }
 

@@ -4,6 +4,7 @@
 // notice on to its listeners.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -65,6 +66,10 @@ private:
 
     std::mutex m_listenersMutex;
     std::list<std::shared_ptr<common::StatusCallBacker>> m_statusCallBackers;
+    // Notices being handed to listeners (their copies of the list still held), and the wake-up
+    // of an unregister that waits for those of other threads to end.
+    int m_handing = 0;
+    std::condition_variable m_handed;
 
     std::mutex m_connectedMutex;
     ServerSet m_connectedServers;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <atomic>
 #include <future>
+#include <thread>
 
 #include "DirectoryFixture.h"
 
@@ -320,4 +322,62 @@ TEST(ConnectServerTest, ANoticeReadDuringAFinishingConnectLeavesTheConnectedServ
     ASSERT_TRUE(connectNotice.valid()) << "the notice did not read the server's state";
     connectNotice.get();
     EXPECT_EQ(ids(connectedSet(fixture, 0)), (std::vector<int>{0}));
+}
+
+// A listener's module goes once unregister returns: a notice another thread is handing it
+// meanwhile has ended by then (nothing runs in or holds the listener afterwards), and a listener
+// that unregisters itself from inside its own notice does not wait for itself.
+TEST(ConnectServerTest, UnregisterReturnsOnceNoNoticeIsBeingHandedToTheListener)
+{
+    DirectoryFixture fixture;
+    auto server = fixture.addServer(0, {0});
+    fixture.start();
+    struct Gate : common::StatusCallBacker {
+        std::promise<void> entered, release;
+        std::shared_future<void> released = release.get_future().share();
+        std::atomic<int> notices{0};
+        void onStatus(common::StatusType, const common::Result&, int) override
+        {
+            if (notices++ == 0) {
+                entered.set_value();
+                released.wait();
+            }
+        }
+    };
+    auto gate = std::make_shared<Gate>();
+    fixture.directory->registerStatusCallBacker(gate);
+    std::thread reader([&] { server->emitStatus(common::StatusType_Ready, common::Result::ok()); });
+    gate->entered.get_future().wait();
+    auto unregistered = std::async(std::launch::async, [&] { fixture.directory->unregisterStatusCallBacker(gate); });
+    EXPECT_EQ(unregistered.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout)
+        << "unregister returned while the listener was being told";
+    gate->release.set_value();
+    EXPECT_EQ(unregistered.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    reader.join();
+    EXPECT_EQ(gate.use_count(), 1) << "the directory still holds the listener";
+
+    struct SelfRemoving : common::StatusCallBacker {
+        feedstore::ConnectServer* directory = nullptr;
+        std::weak_ptr<SelfRemoving> self;
+        int notices = 0;
+        void onStatus(common::StatusType, const common::Result&, int) override
+        {
+            ++notices;
+            if (auto me = self.lock())
+                directory->unregisterStatusCallBacker(me);
+        }
+    };
+    auto removing = std::make_shared<SelfRemoving>();
+    removing->directory = fixture.directory.get();
+    removing->self = removing;
+    fixture.directory->registerStatusCallBacker(removing);
+    int toldBeforeRemoved = 0;
+    auto told = std::async(std::launch::async, [&] {
+        server->emitStatus(common::StatusType_Ready, common::Result::ok());
+        toldBeforeRemoved = removing->notices;
+        server->emitStatus(common::StatusType_Ready, common::Result::ok());
+    });
+    ASSERT_EQ(told.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "it waited for itself";
+    EXPECT_GE(toldBeforeRemoved, 1);
+    EXPECT_EQ(removing->notices, toldBeforeRemoved); // nothing after it was unregistered
 }

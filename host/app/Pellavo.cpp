@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#include <mutex>
 #include <thread>
 #include <cstdlib>
 #include <cstring>
@@ -60,13 +61,25 @@ struct ScreenshotTimer {
 ScreenshotTimer g_screenshot;
 
 int g_endPipe[2] = {-1, -1};
-std::atomic<HWND> g_frameWindow{nullptr};
+// An end asked for by a signal, and the frame it closes once the start-up has shown it. Both
+// under one lock: either the signal's thread finds the frame and closes it, or main finds the
+// request as it takes the frame over and closes it itself.
+std::mutex g_endLock;
+bool g_endRequested = false;
+HWND g_frameWindow = nullptr;
 void onEndSignal(int signal)
 {
     const char code = char(signal);
     (void)!write(g_endPipe[1], &code, 1);
 }
 constexpr UINT_PTR kScreenshotTimer = 0x5C5C;
+
+// The frame closed without the exit question.
+void closeFrame(HWND frameWindow)
+{
+    PostMessage(frameWindow, WM_FRAME_CLOSE_NO_ASK, 0, 0);
+    PostMessage(frameWindow, WM_CLOSE, 1, 0);
+}
 
 // How many shown quote tables of the quote table plug-in hold quotes: -1 while one is busy,
 // -2 when the plug-in is not loaded (nothing to wait for).
@@ -154,15 +167,16 @@ int main(int argc, char** argv)
         std::fflush(stdout);
     }
 
-    // SIGINT and SIGTERM (Ctrl-C, the other copy's "end it", the run script) close the client
-    // in order: the handler only writes to a pipe; a thread reads it and closes the frame
-    // without the exit question.
+    // SIGINT, SIGTERM and SIGHUP (Ctrl-C, the other copy's "end it", the run script, the
+    // desktop's logout, which sends SIGTERM and SIGHUP) close the client in order: the handler
+    // only writes to a pipe; a thread reads it and closes the frame without the exit question.
     if (pipe2(g_endPipe, O_CLOEXEC) == 0) {
         struct sigaction action {};
         action.sa_handler = onEndSignal;
         sigemptyset(&action.sa_mask);
         sigaction(SIGINT, &action, nullptr);
         sigaction(SIGTERM, &action, nullptr);
+        sigaction(SIGHUP, &action, nullptr);
     }
 
     // A signal during the start-up (the login dialog, say) ends the start-up: the quit message
@@ -178,12 +192,12 @@ int main(int argc, char** argv)
             return; // the client ended by itself
         std::printf("Pellavo: signal %d, closing\n", int(received));
         std::fflush(stdout);
-        if (HWND frameWindow = g_frameWindow.load()) {
-            PostMessage(frameWindow, WM_FRAME_CLOSE_NO_ASK, 0, 0);
-            PostMessage(frameWindow, WM_CLOSE, 1, 0);
-        } else {
+        std::lock_guard lock(g_endLock);
+        g_endRequested = true;
+        if (g_frameWindow)
+            closeFrame(g_frameWindow);
+        else
             PostThreadMessage(uiThread, WM_QUIT, 0, 0);
-        }
     });
     auto stopEndWaiter = [&endWaiter] {
         const char ended = 0;
@@ -195,10 +209,23 @@ int main(int argc, char** argv)
     if (!app.InitInstance(args)) {
         stopEndWaiter();
         journaler::flushAll();
-        return 1;
+        // A start-up that a signal ended (its login dialog cancelled) ends as the user asked.
+        std::lock_guard lock(g_endLock);
+        return g_endRequested ? 0 : 1;
     }
     CMainFrame* frame = app.MainFrame();
-    g_frameWindow.store(frame->Hwnd());
+    {
+        // A signal after the login ended no start-up step but the modal ones: its quit is taken
+        // back, and the frame now up closes in order (its exit saves, the modules unloaded after
+        // it is gone), as it does for a signal from here on.
+        std::lock_guard lock(g_endLock);
+        g_frameWindow = frame->Hwnd();
+        if (g_endRequested) {
+            MSG quit;
+            PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+            closeFrame(g_frameWindow);
+        }
+    }
     std::printf("Pellavo: the main window is up\n");
     std::fflush(stdout);
     frame->SetStatusProvider(host::statusLines);
@@ -227,6 +254,16 @@ int main(int argc, char** argv)
         SetTimer(frame->Hwnd(), kScreenshotTimer, 500, screenshotTick);
     }
     int code = app.Run();
+    // The loop ends when the frame is destroyed; a quit of another kind (posted by a module, say)
+    // that ended it before must not leave the frame up while the modules unload: its calls from
+    // other threads would wait for a thread that no longer answers.
+    if (IsWindow(frame->Hwnd())) {
+        host::hostLog(host::LOG_LEVEL_INFO, "main", "消息循环在主窗口关闭前结束，先关闭主窗口");
+        closeFrame(frame->Hwnd());
+        code = app.Run();
+        if (IsWindow(frame->Hwnd()))
+            DestroyWindow(frame->Hwnd());
+    }
     channel.Stop();
     stopEndWaiter();
     int exitCode = app.ExitInstance();

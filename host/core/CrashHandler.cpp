@@ -22,7 +22,10 @@ namespace host::crash {
 namespace {
 
 constexpr size_t pathCapacity = 1024;
-constexpr size_t mapsCapacity = 256 * 1024;
+// The module map as read at the crash: the client's is about 180 kB, several times that under
+// the thread checker (its lines past the buffer would leave the high addresses, the libraries and
+// the stacks among them, without their module).
+constexpr size_t mapsCapacity = 1024 * 1024;
 constexpr int maxFrames = 64;
 
 struct Prepared {
@@ -181,9 +184,10 @@ void addLocalTime(Out& out)
 }
 
 // The module line of /proc/self/maps that holds the address: its path and the offset of the
-// address in the file.
+// address in the file (and, when asked, the mapping's end and its permissions "rwxp").
 bool findModule(const char* maps, unsigned long long address, const char*& path, size_t& pathLength,
-                unsigned long long& offset)
+                unsigned long long& offset, unsigned long long* mappingEnd = nullptr,
+                char* permissions = nullptr)
 {
     const char* at = maps;
     while (*at) {
@@ -209,9 +213,13 @@ bool findModule(const char* maps, unsigned long long address, const char*& path,
             ++p;
         hex(stop);
         if (address >= start && address < stop) {
-            // skip perms, read offset
+            if (mappingEnd)
+                *mappingEnd = stop;
+            // the permissions, then the offset
             while (p < end && *p == ' ') ++p;
-            while (p < end && *p != ' ') ++p;
+            for (int i = 0; p < end && *p != ' '; ++p, ++i)
+                if (permissions && i < 4)
+                    permissions[i] = *p;
             while (p < end && *p == ' ') ++p;
             hex(fileOffset);
             int fields = 0;
@@ -273,6 +281,75 @@ void writeRegisters(int fd, const ucontext_t* context)
 #endif
 }
 
+// Whether the address lies in a mapping of code (as read at the crash).
+bool executableAt(unsigned long long address)
+{
+    const char* path = nullptr;
+    size_t pathLength = 0;
+    unsigned long long offset = 0, end = 0;
+    char permissions[4] = {};
+    return findModule(g_prepared.maps, address, path, pathLength, offset, &end, permissions) &&
+           permissions[2] == 'x';
+}
+
+void programCounterAndStack(const ucontext_t* context, unsigned long long& pc, unsigned long long& sp)
+{
+#if defined(__x86_64__)
+    pc = static_cast<unsigned long long>(context->uc_mcontext.gregs[REG_RIP]);
+    sp = static_cast<unsigned long long>(context->uc_mcontext.gregs[REG_RSP]);
+#elif defined(__aarch64__)
+    pc = context->uc_mcontext.pc;
+    sp = context->uc_mcontext.sp;
+#else
+    (void)context;
+    pc = sp = 0;
+#endif
+}
+
+// "#<n> 0x<address> <module path> + 0x<offset><note>", or "?" for the module of an address
+// outside every module.
+void writeFrame(int fd, int index, unsigned long long address, const char* note)
+{
+    Out frame{g_prepared.line, sizeof g_prepared.line};
+    frame.add("#");
+    frame.addDec(index);
+    frame.addChar(' ');
+    frame.addHex(address);
+    const char* path = nullptr;
+    size_t pathLength = 0;
+    unsigned long long offset = 0;
+    if (findModule(g_prepared.maps, address, path, pathLength, offset)) {
+        frame.add(" ");
+        writeText(fd, g_prepared.line);
+        writeAll(fd, path, pathLength);
+        Out tail{g_prepared.line, sizeof g_prepared.line};
+        tail.add(" + ");
+        tail.addHex(offset);
+        tail.add(note);
+        tail.addChar('\n');
+        writeText(fd, g_prepared.line);
+    } else {
+        frame.add(" ?");
+        frame.add(note);
+        frame.addChar('\n');
+        writeText(fd, g_prepared.line);
+    }
+}
+
+// The words of the stack from sp on (at most 64 kB, inside its readable mapping) that point
+// into code, as frames 1 on. The stack is read as it is, the checkers' guard areas too.
+__attribute__((no_sanitize("address", "thread"))) void writeCodeWordsOfStack(int fd, unsigned long long sp,
+                                                                           unsigned long long stackEnd)
+{
+    int written = 1;
+    for (unsigned long long at = sp & ~7ULL; at + 8 <= stackEnd && at < sp + 64 * 1024 && written < maxFrames;
+         at += 8) {
+        const unsigned long long word = *reinterpret_cast<const volatile unsigned long long*>(at);
+        if (word != 0 && executableAt(word))
+            writeFrame(fd, written++, word, " (stack)");
+    }
+}
+
 void writeDump(int fd, int signal, siginfo_t* info, const ucontext_t* context, int counter,
                bool dialog)
 {
@@ -301,30 +378,27 @@ void writeDump(int fd, int signal, siginfo_t* info, const ucontext_t* context, i
         writeRegisters(fd, context);
 
     writeText(fd, "[stack]\n");
-    int count = backtrace(g_prepared.frames, maxFrames);
-    for (int i = 0; i < count; ++i) {
-        Out frame{g_prepared.line, sizeof g_prepared.line};
-        frame.add("#");
-        frame.addDec(i);
-        frame.addChar(' ');
-        auto address = reinterpret_cast<unsigned long long>(g_prepared.frames[i]);
-        frame.addHex(address);
+    unsigned long long pc = 0, sp = 0;
+    if (context)
+        programCounterAndStack(context, pc, sp);
+    if (pc != 0 && !executableAt(pc)) {
+        // The fault is where no code is mapped (a call into a module that was unloaded, say):
+        // the unwinder would read the code there and fault itself, and nothing would be written.
+        // The first frame is the program counter, then the words of the stack that point into
+        // code, the newest first (the return addresses among them).
+        writeFrame(fd, 0, pc, "");
+        unsigned long long stackEnd = 0;
+        char permissions[4] = {};
         const char* path = nullptr;
         size_t pathLength = 0;
         unsigned long long offset = 0;
-        if (findModule(g_prepared.maps, address, path, pathLength, offset)) {
-            frame.add(" ");
-            writeText(fd, g_prepared.line);
-            writeAll(fd, path, pathLength);
-            Out tail{g_prepared.line, sizeof g_prepared.line};
-            tail.add(" + ");
-            tail.addHex(offset);
-            tail.addChar('\n');
-            writeText(fd, g_prepared.line);
-        } else {
-            frame.add(" ?\n");
-            writeText(fd, g_prepared.line);
-        }
+        if (findModule(g_prepared.maps, sp, path, pathLength, offset, &stackEnd, permissions) &&
+            permissions[0] == 'r')
+            writeCodeWordsOfStack(fd, sp, stackEnd);
+    } else {
+        int count = backtrace(g_prepared.frames, maxFrames);
+        for (int i = 0; i < count; ++i)
+            writeFrame(fd, i, reinterpret_cast<unsigned long long>(g_prepared.frames[i]), "");
     }
     writeText(fd, "[modules]\n");
     writeText(fd, g_prepared.maps);

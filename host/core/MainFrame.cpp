@@ -126,6 +126,7 @@ BOOL CMainFrame::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCo
 int CMainFrame::OnCreate(LPCREATESTRUCT create)
 {
     m_uiThread = GetCurrentThreadId();
+    m_ownHandle.store(m_hWnd);
     if (CMDIFrameWndEx::OnCreate(create) == -1)
         return -1;
     // The frame look: the system's own visual manager.
@@ -189,8 +190,18 @@ bool CMainFrame::OnUiThread() const
     return !m_hWnd || !::IsWindow(m_hWnd) || GetCurrentThreadId() == m_uiThread;
 }
 
+bool CMainFrame::FrameGone() const
+{
+    // Made on the UI thread, then destroyed: what other threads ask of it is dropped (the UI
+    // thread is on its way out, unloading the modules whose windows such a call would reach).
+    const HWND own = m_ownHandle.load();
+    return own && GetCurrentThreadId() != m_uiThread && !::IsWindow(own);
+}
+
 void CMainFrame::RunOnUi(std::function<void()> fn, bool wait)
 {
+    if (FrameGone())
+        return;
     if (OnUiThread()) {
         fn();
         return;
@@ -206,6 +217,8 @@ void CMainFrame::RunOnUi(std::function<void()> fn, bool wait)
 
 template <class R, class F> R CMainFrame::CallOnUi(F fn)
 {
+    if (FrameGone())
+        return R {};
     if (OnUiThread())
         return fn();
     R result {};

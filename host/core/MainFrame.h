@@ -200,6 +200,8 @@ private:
     void UserLogOpen(const char* type);
     void SendToolbarLinkage(const std::string& id, const std::string& option, bool withOption = true);
     bool OnUiThread() const;
+    // The frame was destroyed and the calling thread is not the UI thread.
+    bool FrameGone() const;
     // Runs fn on the UI thread: sent (waits) when `wait`, else posted.
     void RunOnUi(std::function<void()> fn, bool wait);
     template <class R, class F> R CallOnUi(F fn);
@@ -215,6 +217,7 @@ private:
     CPanelInfoManager m_panelInfo;
 
     DWORD m_uiThread = 0;
+    std::atomic<HWND> m_ownHandle{nullptr}; // the frame's handle as made, read by other threads
     CFrameClientArea m_clientArea;
     TiXmlDocument* m_systemConfig = nullptr;
     std::map<std::string, HWND> m_dockingWindows;

@@ -1,6 +1,7 @@
 #include "QuorvinApp.h"
 #include "infopop/IInfopop.h"
 
+#include <atomic>
 #include <cctype>
 #include <clocale>
 #include <csignal>
@@ -8,6 +9,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 #include "common/XmlTree.h"
+#include <thread>
 #include <unistd.h>
 
 #include "CrashHandler.h"
@@ -86,6 +88,26 @@ private:
     std::mutex m_mutex;
 };
 
+// The shared pool's threads stopped before the modules go: a task of a module (or one that
+// holds a module's callback) must neither run nor be released once its module's code is
+// unmapped. Until they have stopped this thread serves what they send it (a task that waits for
+// a window of this thread ends), without running anything posted meanwhile.
+void stopSharedPool()
+{
+    constexpr UINT kPoolStopped = 0x8000 + 0x2F0;
+    const DWORD self = GetCurrentThreadId();
+    std::atomic<bool> stopped{false};
+    std::thread stopper([&] {
+        CThreadPool::instance()->shutdown();
+        stopped = true;
+        PostThreadMessage(self, kPoolStopped, 0, 0);
+    });
+    MSG message;
+    while (!stopped.load())
+        GetMessage(&message, nullptr, kPoolStopped, kPoolStopped);
+    stopper.join();
+}
+
 void skipped(const std::string& service)
 {
     traceCall("skip:" + service);
@@ -152,8 +174,11 @@ void CQuorvinApp::EndStartup()
         m_update->Release();
         m_update = nullptr;
     }
+    // The modules loaded so far (the login's among them, before the data centre starts) are
+    // uninitialised too: what they save at their unload is written on an early end as well.
+    stopSharedPool();
+    hostServices().unloadAll();
     if (m_feedstoreStarted) {
-        hostServices().unloadAll();
         hostServices().feedstoreRelease();
         m_feedstoreStarted = false;
     }
@@ -670,7 +695,8 @@ int CQuorvinApp::ExitInstance()
         static_cast<IMessageCenter*>(m_messageCenter)->Stop();
         m_messageCenter = nullptr;
     }
-    // 5. Modules.
+    // 5. Modules, once no thread of the shared pool runs their tasks.
+    stopSharedPool();
     traceCall("unloadAll");
     hostServices().unloadAll();
     // What the modules saved at their unload and could not write.
@@ -688,7 +714,8 @@ int CQuorvinApp::ExitInstance()
     }
     // 8. (No GDI+ to shut down.) 9. Instance lock.
     m_instanceLock.release();
-    // 10. Shared thread pool.
+    // 10. Shared thread pool (stopped before the modules went; what the data centre's release
+    // queued meanwhile is refused).
     traceCall("threadPool:shutdown");
     CThreadPool::instance()->shutdown();
     // 11.

@@ -128,6 +128,27 @@ TEST_F(CrashTest, DumpAndUploaderArguments)
     EXPECT_EQ(runs[0], expected);
 }
 
+// A fault where no code is mapped (a call into a module unloaded meanwhile): the unwinder cannot
+// walk from there, so the stack is the program counter and the code addresses the stack holds,
+// the caller's return address among them, and the dump is whole.
+TEST_F(CrashTest, AFaultOutsideAnyCodeStillHasItsStack)
+{
+    EXPECT_EQ(runProbe({"unmapped", "Runbyhof=1"}), SIGSEGV);
+    auto files = dumps();
+    ASSERT_EQ(files.size(), 1u);
+    const std::string dump = readAll(files[0]);
+    const size_t stack = dump.find("[stack]\n"), modules = dump.find("[modules]\n");
+    ASSERT_NE(stack, std::string::npos) << dump;
+    ASSERT_NE(modules, std::string::npos) << dump;
+    const std::string frames = dump.substr(stack, modules - stack);
+    const size_t rip = dump.find("rip = ");
+    ASSERT_NE(rip, std::string::npos);
+    const std::string pc = dump.substr(rip + 6, dump.find('\n', rip) - rip - 6);
+    EXPECT_EQ(frames.find("#0 " + pc + " ?\n"), 8u) << frames;
+    EXPECT_NE(frames.find("HostCrashProbe + 0x"), std::string::npos) << frames;
+    EXPECT_NE(frames.find(" (stack)\n"), std::string::npos) << frames;
+}
+
 TEST_F(CrashTest, DisabledWritesNothing)
 {
     EXPECT_EQ(runProbe({"segv", "disable_crush=2x"}), SIGSEGV);

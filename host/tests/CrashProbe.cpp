@@ -1,5 +1,6 @@
 // A program with the host's crash handling that faults on purpose.
-//   HostCrashProbe <install folder> <mode: segv|abort|twice> [key=value ...]
+//   HostCrashProbe <install folder> <mode: segv|abort|twice|unmapped> [key=value ...]
+// (unmapped: a call into code that is no longer mapped, as into a module that was unloaded)
 #include <csetjmp>
 #include <csignal>
 #include <cstdint>
@@ -8,6 +9,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "CommandLineArgs.h"
 #include "CrashHandler.h"
@@ -21,6 +24,16 @@ __attribute__((noinline, no_sanitize("undefined"))) void fault()
 {
     static volatile uintptr_t zero = 0;
     *reinterpret_cast<volatile int*>(zero) = 42;
+}
+
+__attribute__((noinline)) void callUnmapped()
+{
+    const long page = sysconf(_SC_PAGESIZE);
+    void* code = mmap(nullptr, size_t(page), PROT_READ | PROT_EXEC, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (code == MAP_FAILED)
+        std::exit(3);
+    munmap(code, size_t(page));
+    reinterpret_cast<void (*)()>(code)();
 }
 } // namespace
 
@@ -51,6 +64,8 @@ int main(int argc, char** argv)
     }
     if (mode == "abort")
         std::abort();
+    if (mode == "unmapped")
+        callUnmapped();
     fault();
     return 0;
 }

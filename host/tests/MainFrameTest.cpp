@@ -328,6 +328,27 @@ TEST_F(FrameTest, ServiceSlotsFromAWorkerThread)
     runWhile(worker, done);
 }
 
+// Once the frame is destroyed (the UI thread on its way out, unloading the modules) a call from
+// another thread is dropped: it neither waits for the UI thread nor runs on the calling thread.
+TEST_F(FrameTest, CallsFromAWorkerThreadAfterTheFrameIsGoneAreDropped)
+{
+    TestBizWindow listener;
+    frame.AddLinkageListener(10003, &listener);
+    DestroyWindow(frame.Hwnd());
+    int sent = -1;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        CLinkageParam record(10003);
+        sent = static_cast<IMainWnd&>(frame).SendLinkage(10003, &record, 0, 0);
+        done = true;
+        PostMessage(listener.GetHwnd(), WM_NULL, 0, 0);
+    });
+    runWhile(worker, done); // (this thread answers what the worker might send it)
+    EXPECT_EQ(sent, 0);
+    EXPECT_TRUE(listener.linkages.empty()) << "the record reached the listener";
+    frame.RemoveLinkageListener(10003, &listener);
+}
+
 TEST_F(FrameTest, CallsFromAWorkerThreadRunOnTheUiThread)
 {
     TestBizWindow listener;

@@ -1,6 +1,12 @@
 // The moving news items: refilling in each direction, a drag, and the status relay's end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <thread>
+
 #include "InfobarApp.h"
 #include "NewsStrip.h"
 
@@ -81,6 +87,53 @@ TEST(NewsStrip, DragMovesTheItemsAndTurnsTheDirection)
     s.Drag(-3, 0);
     EXPECT_EQ(s.Direction(), SCROLL_LEFT);
     EXPECT_EQ(s.ItemAt(POINT{left + 20, 10}), 0);
+}
+
+// The relay's lock is not held while a notice is handed over (the target's answer may wait for
+// the UI thread, the one that clears the target at the end): a second notice is handed over
+// while the first is, and clearing returns once neither is.
+TEST(StatusRelay, NoticesAreHandedOverSideBySideAndClearingWaitsForThem)
+{
+    struct Waiting : common::StatusCallBacker {
+        std::mutex mutex;
+        std::condition_variable changed;
+        int inside = 0, seenTogether = 0;
+        bool open = false;
+        void onStatus(common::StatusType, const common::Result&, int) override
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            ++inside;
+            seenTogether = std::max(seenTogether, inside);
+            changed.notify_all();
+            changed.wait_for(lock, std::chrono::seconds(10), [&] { return open; });
+            --inside;
+            changed.notify_all();
+        }
+    } target;
+    StatusRelay relay(&target);
+    std::thread first([&] { relay.onStatus(common::StatusType(4), common::Result::ok(), 1); });
+    std::thread second([&] { relay.onStatus(common::StatusType(4), common::Result::ok(), 2); });
+    {
+        std::unique_lock<std::mutex> lock(target.mutex);
+        target.changed.wait_for(lock, std::chrono::seconds(10), [&] { return target.inside == 2; });
+    }
+    std::atomic<bool> cleared{false};
+    std::thread clearing([&] {
+        relay.clearTarget();
+        cleared = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(cleared) << "cleared while notices were being handed over";
+    {
+        std::lock_guard<std::mutex> lock(target.mutex);
+        target.open = true;
+        target.changed.notify_all();
+    }
+    first.join();
+    second.join();
+    clearing.join();
+    EXPECT_EQ(target.seenTogether, 2) << "the second notice waited for the first";
+    EXPECT_TRUE(cleared);
 }
 
 TEST(StatusRelay, NoticesAfterTheTargetIsClearedAreDropped)

@@ -850,7 +850,8 @@ public:
     fill(y + 203, "Demo.2026");
     shot("login-filled");
     user.key("Return");
-    answerWhatIsAsked();
+    if (answerAfterLogin)
+        answerWhatIsAsked();
     }
 
     // After the login: what the client shows of the servers' asking answered as it comes, until
@@ -1017,6 +1018,16 @@ public:
     int questionnairesShown = 0, remindersShown = 0;
     bool guideShown = false;
     bool acceptAgreements = false, answerQuestionnaires = false;
+    // False: logIn() returns as the login's Enter is pressed (a case that acts in the moments
+    // after it).
+    bool answerAfterLogin = true;
+    // The stacks of a process's threads as gdb reads them ("" without gdb), for a failure that
+    // leaves a process hanging.
+    static std::string threadsOf(pid_t pid)
+    {
+        return outputOf("timeout 60 gdb -p " + std::to_string(pid) +
+                        " -batch -ex 'thread apply all bt' 2>/dev/null | grep -E '^(Thread|#)'");
+    }
 
 private:
     std::vector<std::pair<std::string, std::string>> environment() const
@@ -1037,13 +1048,6 @@ private:
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
         }
-    }
-    // The stacks of a process's threads as gdb reads them ("" without gdb), for a failure that
-    // leaves a process hanging.
-    static std::string threadsOf(pid_t pid)
-    {
-        return outputOf("timeout 60 gdb -p " + std::to_string(pid) +
-                        " -batch -ex 'thread apply all bt' 2>/dev/null | grep -E '^(Thread|#)'");
     }
 };
 

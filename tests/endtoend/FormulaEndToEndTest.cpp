@@ -56,7 +56,7 @@ TEST(EndToEnd, AUserWritesTestsAndSavesAFormulaThenShowsAndAdjustsItOnTheChart)
     const fs::path userFile = run.home / "system" / "kwosetting" / "FormulaIndexUser.xml";
     ASSERT_FALSE(fs::exists(userFile)) << "a first start has no user formulas";
     user.click(311, 12);
-    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, "", run.main) != 0; })) << "no tool menu";
+    ASSERT_TRUE(run.windowShown(menuOver("the tool menu", 333, 266)));
     run.shot("tool-menu");
     user.click(333, 266); // 公式管理, the seventh item below the view items
     Window manager = 0;
@@ -228,9 +228,9 @@ TEST(EndToEnd, AUserWritesTestsAndSavesAFormulaThenShowsAndAdjustsItOnTheChart)
     // 7. The stock's K-line chart: "600000" and Enter for its time-sharing chart, F5.
     const User::Picture table = user.screenshot(run.probe);
     user.type("600000");
-    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, "", run.main) != 0; })) << "no wizard";
+    Window list = 0;
+    ASSERT_TRUE(run.windowShown(keyboardWizard(), list));
     ASSERT_TRUE(waitUntil(10, [&] { // the first line found is highlighted
-        Window list = user.windowOf(client, "", run.main);
         int lx = 0, ly = 0, width = 0, height = 0;
         user.place(list, lx, ly, width, height);
         return countPixels(user.screenshot(run.probe), lx, ly, lx + width, ly + height,
@@ -275,7 +275,7 @@ TEST(EndToEnd, AUserWritesTestsAndSavesAFormulaThenShowsAndAdjustsItOnTheChart)
 
     // 9. The pane title's menu, 调整指标参数: the parameter-adjust dialog.
     user.rightClick(130, 472);
-    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, "", run.main) != 0; })) << "no pane menu";
+    ASSERT_TRUE(run.windowShown(menuOver("the pane title's menu", 130 + 68, 472 + 57)));
     run.shot("pane-menu");
     user.click(130 + 68, 472 + 57);
     Window adjust = 0;

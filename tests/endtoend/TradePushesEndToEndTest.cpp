@@ -26,23 +26,17 @@ public:
         run.launchAndLogIn();
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         user.click(311, 12);
-        ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(run.client, "", run.main) != 0; })) << "no tool menu";
+        ASSERT_TRUE(run.windowShown(menuOver("the tool menu", 332, 355)));
         user.click(332, 355);
-        ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(run.client, "", run.main) == 0; })) << "the menu stays";
+        ASSERT_TRUE(run.windowGone(anyMenu("the tool menu")));
         ASSERT_TRUE(waitUntil(10, [&] { return (top = panelTop(user.screenshot(run.probe))) > 0; })) << "no panel";
         run.shot("trade-panel");
         logInPanel(user, run, top, "123456");
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         ASSERT_TRUE(waitUntil(20, [&] { return inPanel(kHoldingRows) > 50; })) << "no holdings after the login";
         ASSERT_TRUE(waitUntil(20, [&] { return inPanel(kPriceField) > 20; })) << "no price from the quote";
-        // The information push's alert, when it comes, is closed as a user ends it.
-        if (Window other = 0; waitUntil(3, [&] { return (other = user.windowOf(run.client, "", run.main)) != 0; })) {
-            int ox = 0, oy = 0, ow = 0, oh = 0;
-            user.place(other, ox, oy, ow, oh);
-            user.click(ox + ow - 18, oy + 17);
-            ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(run.client, "", run.main) != other; }))
-                << "the notice stays";
-        }
+        // The information push's alert that the login brings (资讯推送) stands in the screen's
+        // bottom-right corner, over nothing the case clicks: the case goes on past it.
         run.shot("trade-logged-in");
     }
 

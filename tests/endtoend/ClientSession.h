@@ -805,6 +805,10 @@ inline WindowSought anyMenu(const std::string& what) { return {.what = what, .wi
 inline WindowSought keyboardWizard() { return {.what = "the keyboard wizard", .windowClass = kWizardClass}; }
 // The pop-up of a pushed notice (资讯推送, a message centre's notice).
 inline WindowSought pushedNotice() { return {.what = "the pushed notice", .windowClass = kNoticeClass}; }
+// A window of the client with that UTF-8 title.
+inline WindowSought titled(const std::string& title) { return {.what = "the window \"" + title + "\"", .title = title}; }
+// The main window (the login dialog has its title too).
+inline WindowSought mainWindow() { return {.what = "the main window", .windowClass = "AfxWnd", .title = "Quorvin"}; }
 // Any message or dialog box of the client.
 inline WindowSought dialogOfClient(const std::string& what) { return {.what = what, .windowClass = kDialogClass}; }
 // A message or dialog box of the client with that UTF-8 title.
@@ -894,8 +898,8 @@ public:
         found = 0;
         if (waitUntil(seconds, [&] { return (found = sought.find(user, client)) != 0; }))
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "no " << sought.describe() << " within " << seconds * kSlowdown
-                                             << " s; " << windowsNow("no " + sought.what);
+        return ::testing::AssertionFailure() << "not shown within " << seconds * kSlowdown << " s: " << sought.describe()
+                                             << "; " << windowsNow("no " + sought.what);
     }
     ::testing::AssertionResult windowShown(const WindowSought& sought, double seconds = 10)
     {
@@ -907,8 +911,8 @@ public:
     {
         if (waitUntil(seconds, [&] { return sought.find(user, client) == 0; }))
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << sought.describe() << " stays after " << seconds * kSlowdown
-                                             << " s; " << windowsNow(sought.what + " stays");
+        return ::testing::AssertionFailure() << "still shown after " << seconds * kSlowdown << " s: " << sought.describe()
+                                             << "; " << windowsNow(sought.what + " stays");
     }
     // That window no longer shown (within `seconds`).
     ::testing::AssertionResult windowGone(Window window, const std::string& what, double seconds = 10)
@@ -1041,17 +1045,17 @@ public:
             // the page sends the answers and closes itself.
             user.click(qx + 110, qy + 113);
             user.click(qx + 56, qy + 151);
-            ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"问卷")) == 0; }))
+            ASSERT_TRUE(windowGone(titled(utf8(u8"问卷")), 10))
                 << "the answered questionnaire stays";
             return;
         }
         user.click(qx + qwidth - 8, qy + 8);
         // Closed by the user, the questionnaire says where to find it later; OK ends both.
         Window hint = 0;
-        ASSERT_TRUE(waitUntil(10, [&] { return (hint = user.windowOf(client, utf8(u8"提示"))) != 0; }));
+        ASSERT_TRUE(windowShown(titled(utf8(u8"提示")), hint, 10));
         user.focus(hint);
         user.key("Return");
-        ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"问卷")) == 0; }));
+        ASSERT_TRUE(windowGone(titled(utf8(u8"问卷")), 10));
     };
     auto answerReminder = [&](Window reminder) {
         if (++remindersShown == 1)
@@ -1094,7 +1098,7 @@ public:
     }
     if (::testing::Test::HasFatalFailure())
         return;
-    ASSERT_TRUE(waitUntil(10, [&] { return (main = user.windowOf(client, "Quorvin")) != 0; }));
+    ASSERT_TRUE(windowShown(mainWindow(), main, 10));
 
     // 2. The default page's quote table shows the first quotes (rows in the reply).
     ASSERT_TRUE(waitUntil(20, [&] { return aReplyWithRows(logText("Quoteboard.log")); })) << logText("Quoteboard.log");
@@ -1137,7 +1141,7 @@ public:
     {
     user.close(main);
     Window question = 0;
-    ASSERT_TRUE(waitUntil(10, [&] { return (question = user.windowOf(client, utf8(u8"确认"))) != 0; }));
+    ASSERT_TRUE(windowShown(titled(utf8(u8"确认")), question, 10));
     shot("exit-question");
     user.focus(question);
     user.key("Return");
@@ -1214,10 +1218,10 @@ private:
 
 // The order asked in 委托确认 confirmed: the box waited for until it is drawn, Enter pressed on it,
 // and the box gone.
-inline void confirmOrder(User& user, const ClientRun& run)
+inline void confirmOrder(User& user, ClientRun& run)
 {
     Window confirm = 0;
-    ASSERT_TRUE(waitUntil(10, [&] { return (confirm = user.windowOf(run.client, utf8(u8"委托确认"))) != 0; }))
+    ASSERT_TRUE(run.windowShown(titled(utf8(u8"委托确认")), confirm, 10))
         << "no confirmation";
     int cx = 0, cy = 0, cw = 0, ch = 0;
     user.place(confirm, cx, cy, cw, ch);
@@ -1226,7 +1230,7 @@ inline void confirmOrder(User& user, const ClientRun& run)
     }));
     user.focus(confirm);
     user.key("Return");
-    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(run.client, utf8(u8"委托确认")) == 0; }));
+    ASSERT_TRUE(run.windowGone(titled(utf8(u8"委托确认")), 10));
 }
 
 } // namespace endtoend

@@ -43,7 +43,7 @@ TEST(EndToEnd, TheEmbeddedBrowserShowsThePageFunctionsPageAndItsDialog)
         ADD_FAILURE() << "the download told of a failure; " << run.windowsNow("download message");
     user.click(kOpenMyselfX, kOpenMyselfY);
     Window dialog = 0;
-    ASSERT_TRUE(waitUntil(15, [&] { return (dialog = user.windowOf(run.client, utf8(u8"课程详情"))) != 0; }))
+    ASSERT_TRUE(run.windowShown(titled(utf8(u8"课程详情")), dialog, 15))
         << "no OpenMyself dialog";
     int x = 0, y = 0, width = 0, height = 0;
     user.place(dialog, x, y, width, height);
@@ -59,6 +59,6 @@ TEST(EndToEnd, TheEmbeddedBrowserShowsThePageFunctionsPageAndItsDialog)
     })) << "the dialog shows no page";
     run.shot("open-myself");
     user.close(dialog);
-    EXPECT_TRUE(waitUntil(10, [&] { return user.windowOf(run.client, utf8(u8"课程详情")) == 0; }));
+    EXPECT_TRUE(run.windowGone(titled(utf8(u8"课程详情")), 10));
     run.closeClient();
 }

@@ -96,7 +96,7 @@ TEST(EndToEnd, ATraderBuysPlacesABasketAndTradesFuturesFromTheTradePanels)
     run.shot("order-confirmation");
     user.focus(confirm);
     user.key("Return");
-    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"委托确认")) == 0; }));
+    ASSERT_TRUE(run.windowGone(titled(utf8(u8"委托确认")), 10));
     ASSERT_TRUE(waitUntil(10, [&] { return inPanel(user.screenshot(run.probe), top, kOrderRows, text) > 50; }))
         << "the order is not listed";
     const User::Picture placed = user.screenshot(run.probe);
@@ -117,7 +117,7 @@ TEST(EndToEnd, ATraderBuysPlacesABasketAndTradesFuturesFromTheTradePanels)
     //    list each of its orders once, also after their pushed fills.
     user.click(414, top + 19);
     Window basket = 0;
-    ASSERT_TRUE(waitUntil(10, [&] { return (basket = user.windowOf(client, utf8(u8"篮子交易"))) != 0; }))
+    ASSERT_TRUE(run.windowShown(titled(utf8(u8"篮子交易")), basket, 10))
         << "no basket window";
     int bx = 0, by = 0, bw = 0, bh = 0;
     user.place(basket, bx, by, bw, bh);
@@ -177,7 +177,7 @@ TEST(EndToEnd, ATraderBuysPlacesABasketAndTradesFuturesFromTheTradePanels)
     EXPECT_LT(line(4), 5) << "an order of the basket is listed twice";
     run.shot("basket-filled");
     user.click(bx + bw - 12, by + 11); // the window's close box
-    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"篮子交易")) == 0; })) << "the basket window stays";
+    ASSERT_TRUE(run.windowGone(titled(utf8(u8"篮子交易")), 10)) << "the basket window stays";
     // 3. 工具 → 期货交易: a position opened by 买开 (confirmed) is listed once filled; 清仓 closes it.
     openFromToolMenu(399, "futures-panel");
     top = panelTop(user.screenshot(run.probe));
@@ -196,11 +196,11 @@ TEST(EndToEnd, ATraderBuysPlacesABasketAndTradesFuturesFromTheTradePanels)
     user.click(open.x, open.y);
     // Asked in 委托确认 first, as a stock order is; OK places it.
     Window futuresConfirm = 0;
-    ASSERT_TRUE(waitUntil(10, [&] { return (futuresConfirm = user.windowOf(client, utf8(u8"委托确认"))) != 0; }))
+    ASSERT_TRUE(run.windowShown(titled(utf8(u8"委托确认")), futuresConfirm, 10))
         << "no confirmation of 买开";
     user.focus(futuresConfirm);
     user.key("Return");
-    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"委托确认")) == 0; }));
+    ASSERT_TRUE(run.windowGone(titled(utf8(u8"委托确认")), 10));
     ASSERT_TRUE(waitUntil(30, [&] {
         return inPanel(user.screenshot(run.probe), top, kFuturesThirdPosition, text) > 30;
     })) << "no position after 买开";

@@ -70,7 +70,7 @@ public:
     Window awaitWindow(const char8_t* title, Area& place)
     {
         Window window = 0;
-        EXPECT_TRUE(waitUntil(10, [&] { return (window = user.windowOf(run.client, utf8(title))) != 0; }))
+        EXPECT_TRUE(run.windowShown(titled(utf8(title)), window, 10))
             << "no window " << utf8(title);
         if (!window) {
             run.shot("no-window");
@@ -163,7 +163,7 @@ TEST(EndToEnd, ACombinationsOrdersAndRowsFollowTheCountersPushesWithoutRefresh)
         << "the combination's open order is not listed in 当日委托";
     run.shot("open-order-listed");
     user.close(tradeWindow);
-    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(run.client, utf8(u8"组合交易")) == 0; }));
+    ASSERT_TRUE(run.windowGone(titled(utf8(u8"组合交易")), 10));
 
     // 交易 again at 1 % over the latest price: listed, and filled in two pushed halves; its row
     // moves with each without 刷新, to what a 刷新 shows then.
@@ -280,7 +280,7 @@ TEST(EndToEnd, AStopLossTaskOnAFilledOrderMonitorsAtOnceWithoutRefresh)
     ASSERT_NE(tasks, Window(0));
     run.shot("first-task");
     user.close(tasks);
-    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(run.client, utf8(u8"止盈止损")) == 0; }));
+    ASSERT_TRUE(run.windowGone(titled(utf8(u8"止盈止损")), 10));
     tasks = watch(2, window);
     ASSERT_NE(tasks, Window(0));
     // The task list's lines under its header.

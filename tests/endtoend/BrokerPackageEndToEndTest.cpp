@@ -298,20 +298,12 @@ TEST(EndToEnd, ToolWindowsKeepTheirCloseBoxAndABrokerPackageInstallsItsClient)
         << "the broker's client did not end with its window";
 
     // 4. The state icon of the status bar: 系统状态 with its rows (the version row filled). A
-    // pushed notice's pop-up that came meanwhile over the bar's corner (a slow build shows it
-    // in the middle of the case) is closed first, as a user closes it to reach the icon.
-    for (Window shown : user.windowsOf(client)) {
-        int wx = 0, wy = 0, wwidth = 0, wheight = 0;
-        user.place(shown, wx, wy, wwidth, wheight);
-        if (shown != run.main && kStateIcon.x >= wx && kStateIcon.x < wx + wwidth && kStateIcon.y >= wy &&
-            kStateIcon.y < wy + wheight) {
-            user.close(shown);
-            ASSERT_TRUE(waitUntil(10, [&] {
-                const std::vector<Window> now = user.windowsOf(client);
-                return std::find(now.begin(), now.end(), shown) == now.end();
-            })) << "the window over the state icon stays";
-        }
-    }
+    // pushed notice's pop-up over the bar's corner is closed first, as a user closes it to reach
+    // the icon.
+    WindowSought noticeOverIcon = pushedNotice();
+    noticeOverIcon.covering = std::pair{kStateIcon.x, kStateIcon.y};
+    if (const Window notice = noticeOverIcon.find(user, client))
+        ASSERT_TRUE(run.closeNotice(notice));
     user.click(kStateIcon.x, kStateIcon.y);
     Window status = 0;
     int ux = 0, uy = 0, uwidth = 0, uheight = 0;

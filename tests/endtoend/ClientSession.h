@@ -926,6 +926,14 @@ public:
         return ::testing::AssertionFailure() << what << " stays after " << seconds * kSlowdown << " s; "
                                              << windowsNow(what + " stays");
     }
+    // A pushed notice's pop-up ended by its close box (at its top right), as a user ends it.
+    ::testing::AssertionResult closeNotice(Window notice)
+    {
+        int x = 0, y = 0, width = 0, height = 0;
+        user.place(notice, x, y, width, height);
+        user.click(x + width - 18, y + 17);
+        return windowGone(notice, "the notice");
+    }
     // The client's windows now and a screenshot of the screen named after `what` failed.
     std::string windowsNow(const std::string& what)
     {

@@ -71,8 +71,7 @@ TEST(EndToEnd, ATraderBuysPlacesABasketAndTradesFuturesFromTheTradePanels)
             return countPixels(user.screenshot(run.probe), ox, oy, ox + ow, oy + oh, light) < ow * oh * 9 / 10;
         })) << "a blank notice of " << ow << " x " << oh << " at " << ox << ", " << oy;
         run.shot("after-login-notice");
-        user.click(ox + ow - 18, oy + 17);
-        ASSERT_TRUE(run.windowGone(notice, "the notice"));
+        ASSERT_TRUE(run.closeNotice(notice));
     }
 
     // 2. 买入: the confirmation names the order; OK places it.

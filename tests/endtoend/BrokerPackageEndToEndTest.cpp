@@ -302,8 +302,9 @@ TEST(EndToEnd, ToolWindowsKeepTheirCloseBoxAndABrokerPackageInstallsItsClient)
     // the icon.
     WindowSought noticeOverIcon = pushedNotice();
     noticeOverIcon.covering = std::pair{kStateIcon.x, kStateIcon.y};
-    if (const Window notice = noticeOverIcon.find(user, client))
+    if (const Window notice = noticeOverIcon.find(user, client)) {
         ASSERT_TRUE(run.closeNotice(notice));
+    }
     user.click(kStateIcon.x, kStateIcon.y);
     Window status = 0;
     int ux = 0, uy = 0, uwidth = 0, uheight = 0;

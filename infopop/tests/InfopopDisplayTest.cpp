@@ -41,7 +41,8 @@ public:
     bool has(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
 };
 
-// The dialog's client with fixed privilege values in place of the account's.
+// The dialog's client with fixed privilege values in place of the account's; the addresses of
+// the loads that failed.
 class FixedPrivilegeClient : public infopop::CSimpleClientEx {
 public:
     using CSimpleClientEx::CSimpleClientEx;
@@ -49,6 +50,12 @@ public:
     {
         view.setFrameScript(privilegeScript("index-1", "model-2"));
     }
+    void onLoadFailed(web::PageView& view) override
+    {
+        failed.push_back(view.address());
+        CSimpleClientEx::onLoadFailed(view);
+    }
+    std::vector<std::string> failed;
 };
 
 peerkit::HttpReply html(const std::string& body)
@@ -187,10 +194,16 @@ TEST_F(InfopopDisplayTest, NestedServiceFramesReachTheDialogAndAForeignFrameHasN
 {
     auto client = std::make_shared<FixedPrivilegeClient>(&dialog);
     ASSERT_NE(open(client, "/nested.html"), nullptr);
-    ASSERT_TRUE(runUntil([&] {
-        return dialog.has("ChangeCode(600001,4353)") && dialog.has("ChangeCode(600002,4353)") &&
-               dialog.has("ChangeCode(600003,4353)") && dialog.has("SetModuleName(foreign undefined null)");
-    }, kPageGuard)) << ::testing::PrintToString(dialog.calls);
+    // Until every frame has called, or the page failed to load (told as that at once).
+    const bool ended = runUntil([&] {
+        return !client->failed.empty() ||
+               (dialog.has("ChangeCode(600001,4353)") && dialog.has("ChangeCode(600002,4353)") &&
+                dialog.has("ChangeCode(600003,4353)") && dialog.has("SetModuleName(foreign undefined null)"));
+    }, kPageGuard);
+    ASSERT_TRUE(client->failed.empty()) << "the page did not load: " << ::testing::PrintToString(client->failed)
+                                        << " (the web log names the engine's error)";
+    ASSERT_TRUE(ended) << "not every frame called within " << kPageGuard.count()
+                       << " s: " << ::testing::PrintToString(dialog.calls);
     // The privilege values are in the service frames' storage, not in the foreign frame's.
     EXPECT_TRUE(dialog.has("SetModuleName(top index-1)")) << ::testing::PrintToString(dialog.calls);
     EXPECT_TRUE(dialog.has("SetModuleName(deep model-2)"));

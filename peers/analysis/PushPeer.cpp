@@ -3,6 +3,7 @@
 #include "peerkit/MarketClock.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -47,7 +48,13 @@ bool numericUserId(const std::string& json)
 namespace {
 std::mutex g_baseLock;
 std::string g_noticePageBase = "http://127.0.0.1:28180";
+std::atomic<int> g_noticeIntervalMs{30000};
 } // namespace
+
+void setNoticeIntervalMs(int milliseconds)
+{
+    g_noticeIntervalMs = std::max(0, milliseconds);
+}
 
 void setNoticePageBase(const std::string& base)
 {
@@ -330,7 +337,7 @@ void registerPushPeer(peerkit::PeerRegistry& registry)
     registry.addTcp("push", [](TcpPeer& peer) {
         static std::vector<std::shared_ptr<PushPeerService>> services;
         PushPeerOptions options;
-        options.noticeIntervalMs = 30000;
+        options.noticeIntervalMs = g_noticeIntervalMs;
         services.push_back(setupPushPeer(peer, options));
     });
 }

@@ -55,6 +55,9 @@ int sessionMinutesOf(const peermarket::PeerMarket& market, uint64_t ms);
 // The address of the HTTP peer that serves the notices' pages ("http://127.0.0.1:28180", the
 // shipped port, until quorvin-peers sets the one it started).
 void setNoticePageBase(const std::string& base);
+// How often the push peers that quorvin-peers starts push a turn of notices on their own (30 s;
+// 0: never, only when a caller asks). Set before the peers start.
+void setNoticeIntervalMs(int milliseconds);
 std::string noticePageBase();
 
 class PushPeerService {

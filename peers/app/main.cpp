@@ -42,7 +42,7 @@ std::string programFolder()
 
 int usage()
 {
-    std::fprintf(stderr, "usage: quorvin-peers [--config FILE] [--lifetime-seconds N] [--market-open | --market-time 'YYYY-MM-DD HH:MM'] [--offer-update | --offer-forced-update] [--reset]\n"
+    std::fprintf(stderr, "usage: quorvin-peers [--config FILE] [--lifetime-seconds N] [--market-open | --market-time 'YYYY-MM-DD HH:MM'] [--offer-update | --offer-forced-update] [--notice-seconds N] [--reset]\n"
                          "Starts the demo peers on 127.0.0.1; the default config is peers.conf\n"
                          "beside the program. The demo market follows Beijing trading hours:\n"
                          "before 09:15 of a weekday, and on a weekend, it shows the last\n"
@@ -53,6 +53,8 @@ int usage()
                          "Beijing moment on, on the calendar's trading day.\n"
                          "--offer-update: the update server offers a version one up;\n"
                          "--offer-forced-update: the same as a compulsory update.\n"
+                         "--notice-seconds N: the push server pushes its notices every N\n"
+                         "seconds (30 by default; 0: never).\n"
                          "What clients submitted (questionnaires, agreements) is kept in\n"
                          "peers-state beside the config; --reset forgets it before the start.\n");
     return 2;
@@ -88,6 +90,11 @@ int main(int argc, char** argv)
                 return 2;
             }
             marketTime = true;
+        } else if (argument == "--notice-seconds" && i + 1 < argc) {
+            const std::string seconds = argv[++i];
+            if (seconds.empty() || seconds.size() > 6 || seconds.find_first_not_of("0123456789") != std::string::npos)
+                return usage();
+            peerpush::setNoticeIntervalMs(std::atoi(seconds.c_str()) * 1000);
         } else if (argument == "--offer-update") {
             peerupdate::setOfferNewer(true);
         } else if (argument == "--offer-forced-update") {

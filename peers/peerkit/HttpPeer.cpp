@@ -4,8 +4,13 @@
 
 #include <httplib.h>
 
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +20,40 @@ namespace {
 
 CMxLoggerWrapper g_logger("PeerKit");
 constexpr size_t keptRequests = 256;
+// How long a connection may stand without a request, its first as well: a browser opens one to
+// the page's server as a load starts and asks on it once its page process is up, which on a busy
+// machine takes seconds (a peer that closed it after one second failed the load). Enough workers
+// that connections standing idle meanwhile hold back no other.
+constexpr time_t kIdleConnectionSeconds = 10;
+constexpr size_t kWorkers = 32;
+
+// The connections the process accepted on that port and still holds, shut down (not closed: the
+// server's workers close them), so that the workers waiting on them for a next request end now.
+void shutDownConnections(int port)
+{
+    DIR* folder = opendir("/proc/self/fd");
+    if (!folder)
+        return;
+    while (const dirent* entry = readdir(folder)) {
+        char* end = nullptr;
+        const long fd = std::strtol(entry->d_name, &end, 10);
+        if (end == entry->d_name || *end != '\0' || fd == dirfd(folder))
+            continue;
+        sockaddr_in local{};
+        socklen_t size = sizeof local;
+        int listening = 0;
+        socklen_t flagSize = sizeof listening;
+        if (getsockname(int(fd), reinterpret_cast<sockaddr*>(&local), &size) != 0 || local.sin_family != AF_INET ||
+            ntohs(local.sin_port) != port ||
+            getsockopt(int(fd), SOL_SOCKET, SO_ACCEPTCONN, &listening, &flagSize) != 0 || listening)
+            continue;
+        sockaddr_in remote{};
+        size = sizeof remote;
+        if (getpeername(int(fd), reinterpret_cast<sockaddr*>(&remote), &size) == 0)
+            ::shutdown(int(fd), SHUT_RDWR);
+    }
+    closedir(folder);
+}
 
 std::string percentEncode(const std::string& text)
 {
@@ -166,7 +205,8 @@ common::Result HttpPeer::start()
     } else {
         m_server = std::make_unique<httplib::Server>();
     }
-    m_server->set_keep_alive_timeout(1);
+    m_server->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    m_server->set_keep_alive_timeout(kIdleConnectionSeconds);
     m_server->set_read_timeout(5, 0);
     m_server->set_write_timeout(5, 0);
     auto handle = [this](const httplib::Request& in, httplib::Response& out) {
@@ -273,8 +313,12 @@ void HttpPeer::stop()
         m_stop = true;
     }
     m_stopped.notify_all();
-    if (m_server)
+    if (m_server) {
         m_server->stop();
+        // The workers end with their connections, not after the idle time of each.
+        if (m_port > 0)
+            shutDownConnections(m_port);
+    }
     if (m_watchdog.joinable())
         m_watchdog.join();
     if (m_thread.joinable())

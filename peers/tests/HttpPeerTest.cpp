@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <thread>
 
 using namespace peerkit;
@@ -70,6 +75,43 @@ TEST(HttpPeerTest, StopsByItselfAndStopInterruptsSlowReplies)
     slow.stop();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     request.join();
+}
+
+// A browser opens a connection to the page's server as a load starts and asks on it once its page
+// process is up, seconds later on a busy machine: the request is answered (a peer that closed a
+// connection one second without a request failed the page). Stopped while that client keeps the
+// connection open for a next request, the peer ends without waiting the connection's idle time.
+TEST(HttpPeerTest, ALateFirstRequestIsAnsweredAndAnIdleConnectionDoesNotHoldTheStop)
+{
+    HttpPeer peer{HttpPeerOptions{"late", 0, 60000}};
+    peer.get("/page", [](const HttpRequestView&) { return HttpReply::json("{\"code\":0}"); });
+    ASSERT_TRUE(peer.start().success);
+    const int connection = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(connection, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(uint16_t(peer.port()));
+    ASSERT_EQ(connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    const std::string request = "GET /page HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    ASSERT_EQ(send(connection, request.data(), request.size(), MSG_NOSIGNAL), ssize_t(request.size()));
+    std::string reply;
+    char part[512];
+    while (reply.find("{\"code\":0}") == std::string::npos) {
+        const ssize_t got = recv(connection, part, sizeof part, 0);
+        if (got <= 0)
+            break;
+        reply.append(part, size_t(got));
+    }
+    EXPECT_EQ(reply.rfind("HTTP/1.1 200", 0), 0u) << reply;
+    EXPECT_NE(reply.find("{\"code\":0}"), std::string::npos) << reply;
+
+    const auto start = std::chrono::steady_clock::now();
+    peer.stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(recv(connection, part, sizeof part, 0), 0) << "the connection stays open after the stop";
+    close(connection);
 }
 
 } // namespace

@@ -777,6 +777,13 @@ void Backend::show(HWND window)
     std::string title;
     if (sys::gbkToUtf8(text, title))
         gtk_window_set_title(GTK_WINDOW(widget), title.c_str());
+    // The window's class as its role (WM_WINDOW_ROLE): what kind of window of the program it is
+    // (a menu "#32768", a dialog "#32770", a class of the program's own), for a window manager's
+    // rules and for whoever looks for one window of the program among the others.
+    char className[256] = {};
+    std::string role;
+    if (GetClassName(window, className, sizeof className) > 0 && sys::gbkToUtf8(className, role))
+        gtk_window_set_role(GTK_WINDOW(widget), role.c_str());
     DWORD exStyle = DWORD(GetWindowLong(window, GWL_EXSTYLE));
     if (exStyle & WS_EX_TOPMOST)
         gtk_window_set_keep_above(GTK_WINDOW(widget), TRUE);

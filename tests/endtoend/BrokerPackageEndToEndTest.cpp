@@ -148,7 +148,7 @@ TEST(EndToEnd, ToolWindowsKeepTheirCloseBoxAndABrokerPackageInstallsItsClient)
     run.shot("download-done");
     EXPECT_TRUE(closeBoxShown(dx, dy, dwidth)) << "the close box went with the completed download";
     user.close(download);
-    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"下载数据")) == 0; }));
+    ASSERT_TRUE(run.windowGone(titled(utf8(u8"下载数据")), 10));
 
     // 1. 工具 > 数据浏览器: opened for the main window's security, with its close box.
     ASSERT_TRUE(openFromToolMenu(kDataBrowserItem)) << "no tool menu";
@@ -203,7 +203,7 @@ TEST(EndToEnd, ToolWindowsKeepTheirCloseBoxAndABrokerPackageInstallsItsClient)
     }
     user.focus(browser);
     user.key("Escape"); // hides the browser
-    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"数据浏览器 - 华夏科技")) == 0; }));
+    ASSERT_TRUE(run.windowGone(titled(utf8(u8"数据浏览器 - 华夏科技")), 10));
 
     // 3. 工具 > 委托设置: 长江证券 filed under A-L, picked, 开始下载: its package comes from the
     //    demo server, installs (the tip "正在安装 长江证券") and is listed as the default.
@@ -240,7 +240,7 @@ TEST(EndToEnd, ToolWindowsKeepTheirCloseBoxAndABrokerPackageInstallsItsClient)
     ASSERT_TRUE(pick(kSecondCard)) << "蓝海证券 was not picked";
     user.click(sx + kDownloadButton.x, sy + kDownloadButton.y);
     Window refusal = 0;
-    ASSERT_TRUE(waitUntil(20, [&] { return (refusal = user.windowOf(client, utf8(u8"提示"))) != 0; }))
+    ASSERT_TRUE(run.windowShown(titled(utf8(u8"提示")), refusal, 20))
         << "no refusal box";
     int rx = 0, ry = 0, rwidth = 0, rheight = 0;
     user.place(refusal, rx, ry, rwidth, rheight);
@@ -253,12 +253,12 @@ TEST(EndToEnd, ToolWindowsKeepTheirCloseBoxAndABrokerPackageInstallsItsClient)
     EXPECT_GT(rwidth, 300) << "the box looks like the time-out box";
     user.focus(refusal);
     user.key("Return");
-    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"提示")) == 0; }));
+    ASSERT_TRUE(run.windowGone(titled(utf8(u8"提示")), 10));
 
     // 开始委托 on the listed 长江证券: the dialog closes and the broker's client starts.
     user.click(sx + kFirstRow.x, sy + kFirstRow.y);
     user.click(sx + kStartButton.x, sy + kStartButton.y);
-    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"委托设置")) == 0; }))
+    ASSERT_TRUE(run.windowGone(titled(utf8(u8"委托设置")), 10))
         << "委托设置 stayed";
     pid_t demo = 0;
     ASSERT_TRUE(waitUntil(20, [&] { return (demo = demoClientUnder(installed)) != 0; }))
@@ -298,19 +298,12 @@ TEST(EndToEnd, ToolWindowsKeepTheirCloseBoxAndABrokerPackageInstallsItsClient)
         << "the broker's client did not end with its window";
 
     // 4. The state icon of the status bar: 系统状态 with its rows (the version row filled). A
-    // pushed notice's pop-up that came meanwhile over the bar's corner (a slow build shows it
-    // in the middle of the case) is closed first, as a user closes it to reach the icon.
-    for (Window shown : user.windowsOf(client)) {
-        int wx = 0, wy = 0, wwidth = 0, wheight = 0;
-        user.place(shown, wx, wy, wwidth, wheight);
-        if (shown != run.main && kStateIcon.x >= wx && kStateIcon.x < wx + wwidth && kStateIcon.y >= wy &&
-            kStateIcon.y < wy + wheight) {
-            user.close(shown);
-            ASSERT_TRUE(waitUntil(10, [&] {
-                const std::vector<Window> now = user.windowsOf(client);
-                return std::find(now.begin(), now.end(), shown) == now.end();
-            })) << "the window over the state icon stays";
-        }
+    // pushed notice's pop-up over the bar's corner is closed first, as a user closes it to reach
+    // the icon.
+    WindowSought noticeOverIcon = pushedNotice();
+    noticeOverIcon.covering = std::pair{kStateIcon.x, kStateIcon.y};
+    if (const Window notice = noticeOverIcon.find(user, client)) {
+        ASSERT_TRUE(run.closeNotice(notice));
     }
     user.click(kStateIcon.x, kStateIcon.y);
     Window status = 0;
@@ -319,6 +312,6 @@ TEST(EndToEnd, ToolWindowsKeepTheirCloseBoxAndABrokerPackageInstallsItsClient)
     run.shot("system-status");
     user.focus(status);
     user.key("Escape");
-    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"系统状态")) == 0; }));
+    ASSERT_TRUE(run.windowGone(titled(utf8(u8"系统状态")), 10));
     run.closeClient();
 }

@@ -23,6 +23,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstdint>
@@ -30,6 +32,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -299,30 +302,14 @@ public:
     }
     bool ok() const { return m_display != nullptr; }
 
-    // A shown top-level window of a process (_NET_WM_PID) with that UTF-8 title ("" any),
-    // other than `besides`, at least that large.
-    Window windowOf(pid_t pid, const std::string& title = "", Window besides = 0, int minWidth = 0,
-                    int minHeight = 0, bool untitledOnly = false)
+    // A shown top-level window of a process (_NET_WM_PID) with that UTF-8 title, other than
+    // `besides`.
+    Window windowOf(pid_t pid, const std::string& title, Window besides = 0)
     {
-        Window root = DefaultRootWindow(m_display), parent, *children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(m_display, root, &root, &parent, &children, &count))
-            return 0;
-        Window found = 0;
-        for (unsigned i = 0; i < count && !found; ++i) {
-            XWindowAttributes attributes;
-            if (!XGetWindowAttributes(m_display, children[i], &attributes) || attributes.map_state != IsViewable ||
-                attributes.width < minWidth || attributes.height < minHeight)
-                continue;
-            if (property(children[i], "_NET_WM_PID", XA_CARDINAL) != std::to_string(pid))
-                continue;
-            const std::string name = property(children[i], "_NET_WM_NAME", 0);
-            if (children[i] != besides && (title.empty() || name == title) && (!untitledOnly || name.empty()))
-                found = children[i];
-        }
-        if (children)
-            XFree(children);
-        return found;
+        for (Window window : windowsOf(pid))
+            if (window != besides && property(window, "_NET_WM_NAME", 0) == title)
+                return window;
+        return 0;
     }
     // Every shown top-level window of a process (_NET_WM_PID), in stacking order.
     std::vector<Window> windowsOf(pid_t pid)
@@ -342,20 +329,43 @@ public:
             XFree(children);
         return found;
     }
-    // A shown top-level window of a process other than `besides` that holds the screen point (a
-    // menu dropped under its title: a pop-up message elsewhere on the screen is not it); 0 when
-    // there is none.
-    Window windowAt(pid_t pid, int x, int y, Window besides = 0)
+    // The window class the client made the window of ("#32768" a menu, "#32770" a dialog, a class
+    // of the program's own), which the display gives the X window as its role; "" for none.
+    std::string windowClass(Window window) { return property(window, "WM_WINDOW_ROLE", 0); }
+    // A window the toolkit made itself (GTK's print and file dialogs): none of the client's
+    // classes, which the display gives every window of the client.
+    bool toolkitWindow(Window window)
     {
-        for (Window window : windowsOf(pid)) {
-            int wx = 0, wy = 0, width = 0, height = 0;
-            if (window == besides)
-                continue;
-            place(window, wx, wy, width, height);
-            if (x >= wx && x < wx + width && y >= wy && y < wy + height)
-                return window;
+        const std::string role = windowClass(window);
+        return role.empty() || role.rfind("Gtk", 0) == 0;
+    }
+    // The window that owns it (its transient parent), 0 for none.
+    Window owner(Window window)
+    {
+        Window parent = 0;
+        return XGetTransientForHint(m_display, window, &parent) ? parent : 0;
+    }
+    // The process's shown windows as a failure names them, the topmost first: title, class,
+    // owner and place.
+    std::string describeWindows(pid_t pid)
+    {
+        std::string list;
+        const std::vector<Window> windows = windowsOf(pid);
+        for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
+            int x = 0, y = 0, width = 0, height = 0;
+            place(*window, x, y, width, height);
+            char line[160];
+            std::snprintf(line, sizeof line, "  0x%lx class \"%s\" at %d, %d, %d x %d", *window,
+                          windowClass(*window).c_str(), x, y, width, height);
+            list += line;
+            list += " title \"" + title(*window) + "\"";
+            if (const Window parent = owner(*window)) {
+                std::snprintf(line, sizeof line, " owner 0x%lx", parent);
+                list += line;
+            }
+            list += "\n";
         }
-        return 0;
+        return list.empty() ? "  (none)\n" : list;
     }
     // Where a window stands in the server's stacking order among the process's shown windows
     // (0 the lowest; -1 for one not shown).
@@ -709,6 +719,104 @@ inline int differing(const User::Picture& one, const User::Picture& other)
     return count;
 }
 
+// A window of the client as a case means it, by what makes it that window: its class, its title,
+// its owner, a point of the screen it covers (a menu over the item the case clicks next), each
+// left out where any will do. `what` names it in a failure. A window that comes by itself
+// meanwhile (a pushed notice's pop-up, say) is never taken for it.
+struct WindowSought {
+    std::string what{};
+    std::string windowClass{};
+    std::optional<std::string> title{};
+    Window owner = 0;
+    std::optional<std::pair<int, int>> covering{};
+    int minWidth = 0, minHeight = 0; // at least that large
+
+    bool matches(User& user, Window window) const
+    {
+        if (!windowClass.empty() && user.windowClass(window) != windowClass)
+            return false;
+        if (title && user.title(window) != *title)
+            return false;
+        if (owner && user.owner(window) != owner)
+            return false;
+        int x = 0, y = 0, width = 0, height = 0;
+        user.place(window, x, y, width, height);
+        if (width < minWidth || height < minHeight)
+            return false;
+        if (covering) {
+            const auto [px, py] = *covering;
+            if (px < x || px >= x + width || py < y || py >= y + height)
+                return false;
+        }
+        return true;
+    }
+    // The topmost shown window of the process that it names, 0 for none.
+    Window find(User& user, pid_t pid) const
+    {
+        const std::vector<Window> windows = user.windowsOf(pid);
+        for (auto window = windows.rbegin(); window != windows.rend(); ++window)
+            if (matches(user, *window))
+                return *window;
+        return 0;
+    }
+    // "the tool menu (class "#32768", covering 332, 355)".
+    std::string describe() const
+    {
+        std::string text = what + " (";
+        const char* comma = "";
+        if (!windowClass.empty()) {
+            text += "class \"" + windowClass + "\"";
+            comma = ", ";
+        }
+        if (title) {
+            text += comma + ("title \"" + *title + "\"");
+            comma = ", ";
+        }
+        if (owner) {
+            char line[40];
+            std::snprintf(line, sizeof line, "%sowned by 0x%lx", comma, owner);
+            text += line;
+            comma = ", ";
+        }
+        if (covering) {
+            text += comma + ("covering " + std::to_string(covering->first) + ", " + std::to_string(covering->second));
+            comma = ", ";
+        }
+        if (minWidth || minHeight) {
+            text += comma + ("at least " + std::to_string(minWidth) + " x " + std::to_string(minHeight));
+            comma = ", ";
+        }
+        return text + (*comma ? ")" : "any window)");
+    }
+};
+
+// The window classes the cases look for.
+inline const std::string kMenuClass = "#32768", kDialogClass = "#32770", kWizardClass = "QuorvinKeyboardWizard",
+                         kNoticeClass = "XInfoWnd";
+
+// A menu of the client over the point (the item the case clicks next in it).
+inline WindowSought menuOver(const std::string& what, int x, int y)
+{
+    return {.what = what, .windowClass = kMenuClass, .covering = std::pair{x, y}};
+}
+// Any menu of the client (one that should be gone).
+inline WindowSought anyMenu(const std::string& what) { return {.what = what, .windowClass = kMenuClass}; }
+// The keyboard wizard's list.
+inline WindowSought keyboardWizard() { return {.what = "the keyboard wizard", .windowClass = kWizardClass}; }
+// The pop-up of a pushed notice (资讯推送, a message centre's notice).
+inline WindowSought pushedNotice() { return {.what = "the pushed notice", .windowClass = kNoticeClass}; }
+// A window of the client with that UTF-8 title.
+inline WindowSought titled(const std::string& title) { return {.what = "the window \"" + title + "\"", .title = title}; }
+// The main window (the login dialog has its title too).
+inline WindowSought mainWindow() { return {.what = "the main window", .windowClass = "AfxWnd", .title = "Quorvin"}; }
+// Any message or dialog box of the client.
+inline WindowSought dialogOfClient(const std::string& what) { return {.what = what, .windowClass = kDialogClass}; }
+// A message or dialog box of the client with that UTF-8 title.
+inline WindowSought dialogTitled(const std::string& what, const std::string& title)
+{
+    return {.what = what, .windowClass = kDialogClass, .title = title};
+}
+
 // One run of the installed client: a private X server, an install folder of the run's own with
 // the peers on free ports, the peers and Pellavo started; each step's screenshot is kept in
 // <build>/<shots>/ as "NN-name.png".
@@ -751,6 +859,7 @@ public:
         std::vector<std::string> command = {(home / "bin" / "quorvin-peers").string(), "--config",
                                             (home / "bin" / "peers.conf").string()};
         command.insert(command.end(), marketClock.begin(), marketClock.end());
+        command.insert(command.end(), {"--notice-seconds", std::to_string(noticeSeconds)});
         command.insert(command.end(), arguments.begin(), arguments.end());
         peers = start(command, environment(), folder.path() / "peers.out", folder.path() / "peers.err");
         ASSERT_GT(peers, 0);
@@ -781,6 +890,67 @@ public:
     }
     std::string logText(const char* file) const { return readFile(log / file); }
 
+    // The window sought, once the client shows it (within `seconds`), into `found`. A failure
+    // names the window sought and the client's windows, and keeps a screenshot in the run's
+    // folder (kept when a case fails).
+    ::testing::AssertionResult windowShown(const WindowSought& sought, Window& found, double seconds = 10)
+    {
+        found = 0;
+        if (waitUntil(seconds, [&] { return (found = sought.find(user, client)) != 0; }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "not shown within " << seconds * kSlowdown << " s: " << sought.describe()
+                                             << "; " << windowsNow("no " + sought.what);
+    }
+    ::testing::AssertionResult windowShown(const WindowSought& sought, double seconds = 10)
+    {
+        Window found = 0;
+        return windowShown(sought, found, seconds);
+    }
+    // No window sought shown any longer (within `seconds`).
+    ::testing::AssertionResult windowGone(const WindowSought& sought, double seconds = 10)
+    {
+        if (waitUntil(seconds, [&] { return sought.find(user, client) == 0; }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "still shown after " << seconds * kSlowdown << " s: " << sought.describe()
+                                             << "; " << windowsNow(sought.what + " stays");
+    }
+    // That window no longer shown (within `seconds`).
+    ::testing::AssertionResult windowGone(Window window, const std::string& what, double seconds = 10)
+    {
+        const auto shown = [&] {
+            const std::vector<Window> now = user.windowsOf(client);
+            return std::find(now.begin(), now.end(), window) != now.end();
+        };
+        if (waitUntil(seconds, [&] { return !shown(); }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << what << " stays after " << seconds * kSlowdown << " s; "
+                                             << windowsNow(what + " stays");
+    }
+    // A pushed notice's pop-up ended by its close box (at its top right), as a user ends it.
+    ::testing::AssertionResult closeNotice(Window notice)
+    {
+        int x = 0, y = 0, width = 0, height = 0;
+        user.place(notice, x, y, width, height);
+        user.click(x + width - 18, y + 17);
+        return windowGone(notice, "the notice");
+    }
+    // The client's windows now and a screenshot of the screen named after `what` failed.
+    std::string windowsNow(const std::string& what)
+    {
+        std::string name;
+        for (char c : what)
+            name += std::isalnum(static_cast<unsigned char>(c)) || (c & 0x80) ? c : '-';
+        const char* runLogs = std::getenv("QUORVIN_LOG_DIR");
+        const fs::path folder = runLogs && *runLogs && fs::is_directory(runLogs) ? fs::path(runLogs) : shots;
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const fs::path picture =
+            folder / ((test ? std::string(test->test_suite_name()) + "." + test->name() + "-" : std::string()) +
+                      name + ".png");
+        user.screenshot(picture);
+        return "the client's windows, the topmost first:\n" + user.describeWindows(client) +
+               "screenshot: " + picture.string();
+    }
+
     // Launched and logged in, as every scenario starts.
     void launchAndLogIn()
     {
@@ -793,7 +963,7 @@ public:
     void awaitLoginDialog(int& x, int& y, int& width, int& height)
     {
     Window login = 0;
-    ASSERT_TRUE(waitUntil(30, [&] { return (login = user.windowOf(client)) != 0; })) << readFile(err);
+    ASSERT_TRUE(windowShown(dialogTitled("the login dialog", "Quorvin"), login, 30)) << readFile(err);
     user.place(login, x, y, width, height);
     ASSERT_TRUE(waitUntil(20, [&] {
         return user.screenshot(folder.path() / "probe.png").at(x + width / 2, y + height / 2) != 0;
@@ -884,17 +1054,17 @@ public:
             // the page sends the answers and closes itself.
             user.click(qx + 110, qy + 113);
             user.click(qx + 56, qy + 151);
-            ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"问卷")) == 0; }))
+            ASSERT_TRUE(windowGone(titled(utf8(u8"问卷")), 10))
                 << "the answered questionnaire stays";
             return;
         }
         user.click(qx + qwidth - 8, qy + 8);
         // Closed by the user, the questionnaire says where to find it later; OK ends both.
         Window hint = 0;
-        ASSERT_TRUE(waitUntil(10, [&] { return (hint = user.windowOf(client, utf8(u8"提示"))) != 0; }));
+        ASSERT_TRUE(windowShown(titled(utf8(u8"提示")), hint, 10));
         user.focus(hint);
         user.key("Return");
-        ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"问卷")) == 0; }));
+        ASSERT_TRUE(windowGone(titled(utf8(u8"问卷")), 10));
     };
     auto answerReminder = [&](Window reminder) {
         if (++remindersShown == 1)
@@ -937,7 +1107,7 @@ public:
     }
     if (::testing::Test::HasFatalFailure())
         return;
-    ASSERT_TRUE(waitUntil(10, [&] { return (main = user.windowOf(client, "Quorvin")) != 0; }));
+    ASSERT_TRUE(windowShown(mainWindow(), main, 10));
 
     // 2. The default page's quote table shows the first quotes (rows in the reply).
     ASSERT_TRUE(waitUntil(20, [&] { return aReplyWithRows(logText("Quoteboard.log")); })) << logText("Quoteboard.log");
@@ -947,7 +1117,10 @@ public:
     int mx = 0, my = 0, mwidth = 0, mheight = 0;
     user.place(main, mx, my, mwidth, mheight);
     // (Untitled: a dialog of the frame's size with a caption, the welcome page say, is no guide.)
-    auto guideWindow = [&] { return user.windowOf(client, "", main, mwidth / 2, mheight / 2, true); };
+    const WindowSought guideSought{.what = "the first-use guide", .windowClass = kDialogClass, .title = "",
+                                   .owner = 0, .covering = std::pair{mx + mwidth / 2, my + mheight / 2},
+                                   .minWidth = mwidth / 2, .minHeight = mheight / 2};
+    auto guideWindow = [&] { return guideSought.find(user, client); };
     Window guide = guideWindow();
     if (!guide)
         return;
@@ -977,7 +1150,7 @@ public:
     {
     user.close(main);
     Window question = 0;
-    ASSERT_TRUE(waitUntil(10, [&] { return (question = user.windowOf(client, utf8(u8"确认"))) != 0; }));
+    ASSERT_TRUE(windowShown(titled(utf8(u8"确认")), question, 10));
     shot("exit-question");
     user.focus(question);
     user.key("Return");
@@ -1005,6 +1178,10 @@ public:
     // Beijing time of today's date by default; a case that needs a closed market, the lunch break
     // or a weekend sets its own moment ({"--market-time", "YYYY-MM-DD HH:MM"}) before launch().
     std::vector<std::string> marketClock = {"--market-open"};
+    // How often the push peer pushes its notices on its own clock: never by default, so that no
+    // pop-up comes at a moment the case did not choose; a case about those pushes sets it before
+    // launch().
+    int noticeSeconds = 0;
     User user;
     TestFolder folder;
     const fs::path home, log, out, err, probe, shots;
@@ -1053,10 +1230,10 @@ private:
 
 // The order asked in 委托确认 confirmed: the box waited for until it is drawn, Enter pressed on it,
 // and the box gone.
-inline void confirmOrder(User& user, const ClientRun& run)
+inline void confirmOrder(User& user, ClientRun& run)
 {
     Window confirm = 0;
-    ASSERT_TRUE(waitUntil(10, [&] { return (confirm = user.windowOf(run.client, utf8(u8"委托确认"))) != 0; }))
+    ASSERT_TRUE(run.windowShown(titled(utf8(u8"委托确认")), confirm, 10))
         << "no confirmation";
     int cx = 0, cy = 0, cw = 0, ch = 0;
     user.place(confirm, cx, cy, cw, ch);
@@ -1065,7 +1242,7 @@ inline void confirmOrder(User& user, const ClientRun& run)
     }));
     user.focus(confirm);
     user.key("Return");
-    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(run.client, utf8(u8"委托确认")) == 0; }));
+    ASSERT_TRUE(run.windowGone(titled(utf8(u8"委托确认")), 10));
 }
 
 } // namespace endtoend

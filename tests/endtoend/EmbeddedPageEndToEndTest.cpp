@@ -38,10 +38,12 @@ TEST(EndToEnd, TheEmbeddedBrowserShowsThePageFunctionsPageAndItsDialog)
         const std::string text = readFile(report);
         return text.rfind("%PDF-", 0) == 0 && text.find("%%EOF") != std::string::npos;
     })) << "no report downloaded:\n" << run.logText("Infopop.log");
-    EXPECT_EQ(user.windowOf(run.client, "", run.main), 0u) << "a notice came up";
+    // A failed download is told in a message box: none came.
+    if (dialogOfClient("a message box").find(user, run.client))
+        ADD_FAILURE() << "the download told of a failure; " << run.windowsNow("download message");
     user.click(kOpenMyselfX, kOpenMyselfY);
     Window dialog = 0;
-    ASSERT_TRUE(waitUntil(15, [&] { return (dialog = user.windowOf(run.client, utf8(u8"课程详情"))) != 0; }))
+    ASSERT_TRUE(run.windowShown(titled(utf8(u8"课程详情")), dialog, 15))
         << "no OpenMyself dialog";
     int x = 0, y = 0, width = 0, height = 0;
     user.place(dialog, x, y, width, height);
@@ -57,6 +59,6 @@ TEST(EndToEnd, TheEmbeddedBrowserShowsThePageFunctionsPageAndItsDialog)
     })) << "the dialog shows no page";
     run.shot("open-myself");
     user.close(dialog);
-    EXPECT_TRUE(waitUntil(10, [&] { return user.windowOf(run.client, utf8(u8"课程详情")) == 0; }));
+    EXPECT_TRUE(run.windowGone(titled(utf8(u8"课程详情")), 10));
     run.closeClient();
 }

@@ -38,8 +38,6 @@ TEST(EndToEnd, AUserLogsInBrowsesQuotesAndChartsAndClosesTheClient)
     run.launchAndLogIn();
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     User& user = run.user;
-    const pid_t client = run.client;
-    const Window main = run.main;
     TestFolder& folder = run.folder;
     const fs::path& probe = run.probe;
     auto shot = [&](const std::string& name) { return run.shot(name); };
@@ -49,7 +47,7 @@ TEST(EndToEnd, AUserLogsInBrowsesQuotesAndChartsAndClosesTheClient)
     auto wizard = [&](const std::string& text, const std::string& name) {
         user.type(text);
         Window list = 0;
-        ASSERT_TRUE(waitUntil(10, [&] { return (list = user.windowOf(client, "", main)) != 0; })) << text;
+        ASSERT_TRUE(run.windowShown(keyboardWizard(), list)) << text;
         int lx = 0, ly = 0, width = 0, height = 0;
         user.place(list, lx, ly, width, height);
         ASSERT_TRUE(waitUntil(10, [&] { // the first line found is highlighted

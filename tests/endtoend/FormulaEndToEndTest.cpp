@@ -56,7 +56,7 @@ TEST(EndToEnd, AUserWritesTestsAndSavesAFormulaThenShowsAndAdjustsItOnTheChart)
     const fs::path userFile = run.home / "system" / "kwosetting" / "FormulaIndexUser.xml";
     ASSERT_FALSE(fs::exists(userFile)) << "a first start has no user formulas";
     user.click(311, 12);
-    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, "", run.main) != 0; })) << "no tool menu";
+    ASSERT_TRUE(run.windowShown(menuOver("the tool menu", 333, 266)));
     run.shot("tool-menu");
     user.click(333, 266); // 公式管理, the seventh item below the view items
     Window manager = 0;
@@ -154,7 +154,7 @@ TEST(EndToEnd, AUserWritesTestsAndSavesAFormulaThenShowsAndAdjustsItOnTheChart)
 
     // 5. 确定: saved, announced, in the user tree and on the disk while the client runs.
     click(ex, ey, kEditorOk);
-    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"指标公式编辑器")) == 0; }))
+    ASSERT_TRUE(run.windowGone(titled(utf8(u8"指标公式编辑器")), 10))
         << "the editor did not close on OK";
     ASSERT_TRUE(waitUntil(10, [&] { return fs::exists(userFile) && fs::file_size(userFile) > 0; }))
         << "the new formula is not in the user's formula file";
@@ -202,7 +202,7 @@ TEST(EndToEnd, AUserWritesTestsAndSavesAFormulaThenShowsAndAdjustsItOnTheChart)
     const char8_t* promptTitle = u8"密码保护—请输入密码";
     ASSERT_TRUE(window(promptTitle, prompt, qx, qy)) << "no confirmation of the new password";
     user.typeText("Abc123\n");
-    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"指标公式编辑器")) == 0; }))
+    ASSERT_TRUE(run.windowGone(titled(utf8(u8"指标公式编辑器")), 10))
         << "the editor did not close after the confirmation";
     EXPECT_TRUE(waitUntil(10, [&] { return fs::last_write_time(userFile) != savedAt; }))
         << "the protection is not in the user's formula file";
@@ -216,21 +216,21 @@ TEST(EndToEnd, AUserWritesTestsAndSavesAFormulaThenShowsAndAdjustsItOnTheChart)
     ASSERT_TRUE(window(u8"错误", refusal, rx, ry)) << "a wrong password was not refused";
     run.shot("password-refused");
     user.key("Return");
-    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"错误")) == 0; }));
+    ASSERT_TRUE(run.windowGone(titled(utf8(u8"错误")), 10));
     EXPECT_NE(user.windowOf(client, utf8(promptTitle)), 0u) << "the prompt closed on a wrong password";
     user.typeText("Abc123\n"); // the refused text is selected, so this replaces it
     ASSERT_TRUE(window(u8"指标公式编辑器", editor, ex, ey)) << "the right password opened no editor";
     click(ex, ey, kEditorCancel);
-    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"指标公式编辑器")) == 0; }));
+    ASSERT_TRUE(run.windowGone(titled(utf8(u8"指标公式编辑器")), 10));
     click(mx, my, kManagerClose);
-    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"公式管理器")) == 0; }));
+    ASSERT_TRUE(run.windowGone(titled(utf8(u8"公式管理器")), 10));
 
     // 7. The stock's K-line chart: "600000" and Enter for its time-sharing chart, F5.
     const User::Picture table = user.screenshot(run.probe);
     user.type("600000");
-    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, "", run.main) != 0; })) << "no wizard";
+    Window list = 0;
+    ASSERT_TRUE(run.windowShown(keyboardWizard(), list));
     ASSERT_TRUE(waitUntil(10, [&] { // the first line found is highlighted
-        Window list = user.windowOf(client, "", run.main);
         int lx = 0, ly = 0, width = 0, height = 0;
         user.place(list, lx, ly, width, height);
         return countPixels(user.screenshot(run.probe), lx, ly, lx + width, ly + height,
@@ -268,14 +268,14 @@ TEST(EndToEnd, AUserWritesTestsAndSavesAFormulaThenShowsAndAdjustsItOnTheChart)
     run.shot("picker-chosen");
     const User::Picture chart = user.screenshot(run.probe);
     click(px, py, kPickerOk);
-    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"选择指标")) == 0; }));
+    ASSERT_TRUE(run.windowGone(titled(utf8(u8"选择指标")), 10));
     EXPECT_TRUE(waitUntil(10, [&] { return changedIn(chart, 101, 465, 400, 482) > 100; }))
         << "the lowest pane's title shows no new indicator";
     run.shot("kline-with-formula");
 
     // 9. The pane title's menu, 调整指标参数: the parameter-adjust dialog.
     user.rightClick(130, 472);
-    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, "", run.main) != 0; })) << "no pane menu";
+    ASSERT_TRUE(run.windowShown(menuOver("the pane title's menu", 130 + 68, 472 + 57)));
     run.shot("pane-menu");
     user.click(130 + 68, 472 + 57);
     Window adjust = 0;
@@ -296,7 +296,7 @@ TEST(EndToEnd, AUserWritesTestsAndSavesAFormulaThenShowsAndAdjustsItOnTheChart)
     }
     run.shot("adjusted");
     click(ax, ay, kAdjustClose);
-    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"指标参数调整")) == 0; }));
+    ASSERT_TRUE(run.windowGone(titled(utf8(u8"指标参数调整")), 10));
 
     run.closeClient();
 }

@@ -14,7 +14,7 @@ TEST(OwnedWindows, TheRankingWindowStaysAboveTheMainWindowWhenTheMainWindowIsCli
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     run.user.click(525, 41); // 排名
     Window ranking = 0;
-    ASSERT_TRUE(waitUntil(15, [&] { return (ranking = run.user.windowOf(run.client, utf8(u8"综合排名"))) != 0; }));
+    ASSERT_TRUE(run.windowShown(titled(utf8(u8"综合排名")), ranking, 15));
     ASSERT_TRUE(waitUntil(10, [&] { return run.user.focused() == ranking; })) << "the ranking window is active";
     run.shot("ranking");
     // A click on the main window where the ranking window does not cover it: the menu band's

@@ -98,7 +98,7 @@ TEST(EndToEnd, TheKeyboardWizardFindsASecurityOnThePageFunctionsPage)
     user.click(800, 600); // into the page, on no button
     user.type("600000");
     Window list = 0;
-    ASSERT_TRUE(waitUntil(10, [&] { return (list = user.windowOf(run.client, "", run.main)) != 0; })) << "no wizard";
+    ASSERT_TRUE(run.windowShown(keyboardWizard(), list));
     int x = 0, y = 0, width = 0, height = 0;
     user.place(list, x, y, width, height);
     EXPECT_TRUE(waitUntil(10, [&] { // the first line found is highlighted

@@ -124,7 +124,6 @@ TEST(EndToEnd, RankedListsFromTheWizardAndTheQuotesPageChartFollowingItsTable)
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     User& user = run.user;
     const pid_t client = run.client;
-    const Window main = run.main;
     auto logText = [&](const char* file) { return run.logText(file); };
     const std::string subscribe = "subscribeData [nReqID=";
 
@@ -134,7 +133,7 @@ TEST(EndToEnd, RankedListsFromTheWizardAndTheQuotesPageChartFollowingItsTable)
         const size_t subscriptions = countOf(logText("Quoteboard.log"), subscribe);
         user.type(text);
         Window list = 0;
-        ASSERT_TRUE(waitUntil(10, [&] { return (list = user.windowOf(client, "", main)) != 0; })) << text;
+        ASSERT_TRUE(run.windowShown(keyboardWizard(), list)) << text;
         int lx = 0, ly = 0, width = 0, height = 0;
         user.place(list, lx, ly, width, height);
         ASSERT_TRUE(waitUntil(10, [&] { // the first line found is highlighted
@@ -201,7 +200,7 @@ TEST(EndToEnd, RankedListsFromTheWizardAndTheQuotesPageChartFollowingItsTable)
         run.shot(name + "-question");
         user.focus(question);
         user.key("Return");
-        EXPECT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"提示")) == 0; }));
+        EXPECT_TRUE(run.windowGone(titled(utf8(u8"提示")), 10));
         EXPECT_TRUE(waitUntil(10, [&] { return fs::exists(file) && fs::file_size(file) > 0; })) << "nothing written";
         return exportedRows(readFile(file));
     };

@@ -70,7 +70,7 @@ TEST(Settings, WhatOkConfirmedInTheSystemSettingsOutlivesAKill)
         << "the exit prompt's box is still ticked";
     run.shot("exit-prompt-unticked");
     run.user.click(x + 404, y + 467); // 确定
-    ASSERT_TRUE(waitUntil(10, [&] { return run.user.windowOf(run.client, utf8(u8"系统设置")) == 0; }))
+    ASSERT_TRUE(run.windowGone(titled(utf8(u8"系统设置")), 10))
         << "确定 did not close the sheet";
     run.shot("confirmed");
 

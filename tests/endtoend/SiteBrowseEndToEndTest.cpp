@@ -24,8 +24,7 @@ TEST(EndToEnd, ClosingTheSiteBrowseBringsThePageBackForTheLivePage)
     };
     // 资讯, then 上海证券交易所: the site in a tab of the site browser.
     user.click(kInfoMenuX, kInfoMenuY);
-    Window menu = 0;
-    ASSERT_TRUE(waitUntil(10, [&] { return (menu = user.windowOf(run.client, "", run.main)) != 0; })) << "no menu";
+    ASSERT_TRUE(run.windowShown(menuOver(utf8(u8"the 资讯 menu"), kShanghaiSiteX, kShanghaiSiteY)));
     user.click(kShanghaiSiteX, kShanghaiSiteY);
     ASSERT_TRUE(waitUntil(15, whiteBelowTheBars)) << "no site page";
     run.shot("site");
@@ -72,10 +71,7 @@ TEST(EndToEnd, ClosingTheSiteBrowseFromTheF10TabShowsOneF10Page)
     ASSERT_TRUE(waitUntil(15, f10Shown)) << "the 基本资料 tab did not open";
     run.shot("f10-tab");
     user.click(kInfoMenuX, kInfoMenuY);
-    // The menu under the entry to click (a pop-up message at the screen's corner is another
-    // window of the client, and no menu).
-    ASSERT_TRUE(waitUntil(10, [&] { return user.windowAt(run.client, kShanghaiSiteX, kShanghaiSiteY, run.main) != 0; }))
-        << "no menu";
+    ASSERT_TRUE(run.windowShown(menuOver(utf8(u8"the 资讯 menu"), kShanghaiSiteX, kShanghaiSiteY)));
     user.click(kShanghaiSiteX, kShanghaiSiteY);
     ASSERT_TRUE(waitUntil(15, [&] { return !f10Shown(); })) << "no site page";
     run.shot("site");

@@ -33,11 +33,10 @@ TEST(EndToEnd, ATraderBuysPlacesABasketAndTradesFuturesFromTheTradePanels)
     const pid_t client = run.client;
     auto openFromToolMenu = [&](int itemY, const char* shotName) {
         user.click(311, 12);
-        ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, "", run.main) != 0; })) << "no tool menu";
+        ASSERT_TRUE(run.windowShown(menuOver("the tool menu", 332, itemY)));
         run.shot("tool-menu");
-        const User::Picture before = user.screenshot(run.probe);
         user.click(332, itemY);
-        ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, "", run.main) == 0; })) << "the menu stays";
+        ASSERT_TRUE(run.windowGone(anyMenu("the tool menu")));
         ASSERT_TRUE(waitUntil(10, [&] { return panelTop(user.screenshot(run.probe)) > 0; })) << "no panel";
         run.shot(shotName);
     };
@@ -61,17 +60,18 @@ TEST(EndToEnd, ATraderBuysPlacesABasketAndTradesFuturesFromTheTradePanels)
         FAIL() << "no price from the quote";
     }
     run.shot("trade-logged-in");
-    // No blank window stays after the login: a window besides the main one is the information
-    // push's alert (资讯推送), painted with its text.
-    if (Window other = 0; waitUntil(3, [&] { return (other = user.windowOf(client, "", run.main)) != 0; })) {
+    // The counter login brings the information push's alert (资讯推送): painted with its text, no
+    // blank window; its close box ends it, as a user ends it.
+    Window notice = 0;
+    ASSERT_TRUE(run.windowShown(pushedNotice(), notice));
+    {
         int ox = 0, oy = 0, ow = 0, oh = 0;
-        user.place(other, ox, oy, ow, oh);
+        user.place(notice, ox, oy, ow, oh);
         EXPECT_TRUE(waitUntil(10, [&] {
             return countPixels(user.screenshot(run.probe), ox, oy, ox + ow, oy + oh, light) < ow * oh * 9 / 10;
-        })) << "a blank window of " << ow << " x " << oh << " at " << ox << ", " << oy;
-        run.shot("after-login-window");
-        user.click(ox + ow - 18, oy + 17); // its close box, as a user ends the notice
-        ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, "", run.main) != other; })) << "the notice stays";
+        })) << "a blank notice of " << ow << " x " << oh << " at " << ox << ", " << oy;
+        run.shot("after-login-notice");
+        ASSERT_TRUE(run.closeNotice(notice));
     }
 
     // 2. 买入: the confirmation names the order; OK places it.
@@ -95,7 +95,7 @@ TEST(EndToEnd, ATraderBuysPlacesABasketAndTradesFuturesFromTheTradePanels)
     run.shot("order-confirmation");
     user.focus(confirm);
     user.key("Return");
-    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"委托确认")) == 0; }));
+    ASSERT_TRUE(run.windowGone(titled(utf8(u8"委托确认")), 10));
     ASSERT_TRUE(waitUntil(10, [&] { return inPanel(user.screenshot(run.probe), top, kOrderRows, text) > 50; }))
         << "the order is not listed";
     const User::Picture placed = user.screenshot(run.probe);
@@ -116,7 +116,7 @@ TEST(EndToEnd, ATraderBuysPlacesABasketAndTradesFuturesFromTheTradePanels)
     //    list each of its orders once, also after their pushed fills.
     user.click(414, top + 19);
     Window basket = 0;
-    ASSERT_TRUE(waitUntil(10, [&] { return (basket = user.windowOf(client, utf8(u8"篮子交易"))) != 0; }))
+    ASSERT_TRUE(run.windowShown(titled(utf8(u8"篮子交易")), basket, 10))
         << "no basket window";
     int bx = 0, by = 0, bw = 0, bh = 0;
     user.place(basket, bx, by, bw, bh);
@@ -176,7 +176,7 @@ TEST(EndToEnd, ATraderBuysPlacesABasketAndTradesFuturesFromTheTradePanels)
     EXPECT_LT(line(4), 5) << "an order of the basket is listed twice";
     run.shot("basket-filled");
     user.click(bx + bw - 12, by + 11); // the window's close box
-    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"篮子交易")) == 0; })) << "the basket window stays";
+    ASSERT_TRUE(run.windowGone(titled(utf8(u8"篮子交易")), 10)) << "the basket window stays";
     // 3. 工具 → 期货交易: a position opened by 买开 (confirmed) is listed once filled; 清仓 closes it.
     openFromToolMenu(399, "futures-panel");
     top = panelTop(user.screenshot(run.probe));
@@ -195,11 +195,11 @@ TEST(EndToEnd, ATraderBuysPlacesABasketAndTradesFuturesFromTheTradePanels)
     user.click(open.x, open.y);
     // Asked in 委托确认 first, as a stock order is; OK places it.
     Window futuresConfirm = 0;
-    ASSERT_TRUE(waitUntil(10, [&] { return (futuresConfirm = user.windowOf(client, utf8(u8"委托确认"))) != 0; }))
+    ASSERT_TRUE(run.windowShown(titled(utf8(u8"委托确认")), futuresConfirm, 10))
         << "no confirmation of 买开";
     user.focus(futuresConfirm);
     user.key("Return");
-    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"委托确认")) == 0; }));
+    ASSERT_TRUE(run.windowGone(titled(utf8(u8"委托确认")), 10));
     ASSERT_TRUE(waitUntil(30, [&] {
         return inPanel(user.screenshot(run.probe), top, kFuturesThirdPosition, text) > 30;
     })) << "no position after 买开";
@@ -207,14 +207,14 @@ TEST(EndToEnd, ATraderBuysPlacesABasketAndTradesFuturesFromTheTradePanels)
     const Offset clear = at(top, kFuturesClearAll);
     user.click(clear.x, clear.y);
     Window question = 0;
-    ASSERT_TRUE(waitUntil(10, [&] { return (question = user.windowOf(client, "", run.main)) != 0; }))
-        << "no question before 清仓";
+    ASSERT_TRUE(run.windowShown({.what = utf8(u8"the question before 清仓"), .windowClass = kDialogClass}, question));
     run.shot("futures-clear-question");
     user.focus(question);
     user.key("Return");
     // The outcome is shown in a box of its own (OK ends it); 持仓 empties as the closes fill.
     ASSERT_TRUE(waitUntil(30, [&] {
-        if (Window box = user.windowOf(client, "", run.main); box && box != question) {
+        if (Window box = WindowSought{.what = utf8(u8"the outcome of 清仓"), .windowClass = kDialogClass}.find(user, client);
+            box && box != question) {
             run.shot("futures-clear-outcome");
             user.focus(box);
             user.key("Return");

@@ -26,23 +26,17 @@ public:
         run.launchAndLogIn();
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         user.click(311, 12);
-        ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(run.client, "", run.main) != 0; })) << "no tool menu";
+        ASSERT_TRUE(run.windowShown(menuOver("the tool menu", 332, 355)));
         user.click(332, 355);
-        ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(run.client, "", run.main) == 0; })) << "the menu stays";
+        ASSERT_TRUE(run.windowGone(anyMenu("the tool menu")));
         ASSERT_TRUE(waitUntil(10, [&] { return (top = panelTop(user.screenshot(run.probe))) > 0; })) << "no panel";
         run.shot("trade-panel");
         logInPanel(user, run, top, "123456");
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         ASSERT_TRUE(waitUntil(20, [&] { return inPanel(kHoldingRows) > 50; })) << "no holdings after the login";
         ASSERT_TRUE(waitUntil(20, [&] { return inPanel(kPriceField) > 20; })) << "no price from the quote";
-        // The information push's alert, when it comes, is closed as a user ends it.
-        if (Window other = 0; waitUntil(3, [&] { return (other = user.windowOf(run.client, "", run.main)) != 0; })) {
-            int ox = 0, oy = 0, ow = 0, oh = 0;
-            user.place(other, ox, oy, ow, oh);
-            user.click(ox + ow - 18, oy + 17);
-            ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(run.client, "", run.main) != other; }))
-                << "the notice stays";
-        }
+        // The information push's alert that the login brings (资讯推送) stands in the screen's
+        // bottom-right corner, over nothing the case clicks: the case goes on past it.
         run.shot("trade-logged-in");
     }
 
@@ -76,7 +70,7 @@ public:
     Window awaitWindow(const char8_t* title, Area& place)
     {
         Window window = 0;
-        EXPECT_TRUE(waitUntil(10, [&] { return (window = user.windowOf(run.client, utf8(title))) != 0; }))
+        EXPECT_TRUE(run.windowShown(titled(utf8(title)), window, 10))
             << "no window " << utf8(title);
         if (!window) {
             run.shot("no-window");
@@ -169,7 +163,7 @@ TEST(EndToEnd, ACombinationsOrdersAndRowsFollowTheCountersPushesWithoutRefresh)
         << "the combination's open order is not listed in 当日委托";
     run.shot("open-order-listed");
     user.close(tradeWindow);
-    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(run.client, utf8(u8"组合交易")) == 0; }));
+    ASSERT_TRUE(run.windowGone(titled(utf8(u8"组合交易")), 10));
 
     // 交易 again at 1 % over the latest price: listed, and filled in two pushed halves; its row
     // moves with each without 刷新, to what a 刷新 shows then.
@@ -286,7 +280,7 @@ TEST(EndToEnd, AStopLossTaskOnAFilledOrderMonitorsAtOnceWithoutRefresh)
     ASSERT_NE(tasks, Window(0));
     run.shot("first-task");
     user.close(tasks);
-    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(run.client, utf8(u8"止盈止损")) == 0; }));
+    ASSERT_TRUE(run.windowGone(titled(utf8(u8"止盈止损")), 10));
     tasks = watch(2, window);
     ASSERT_NE(tasks, Window(0));
     // The task list's lines under its header.

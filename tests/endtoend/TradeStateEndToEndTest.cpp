@@ -46,10 +46,10 @@ public:
     int openAndLogIn(int item, const char* name)
     {
         user.click(311, 12);
-        EXPECT_TRUE(waitUntil(10, [&] { return user.windowOf(run.client, "", run.main) != 0; })) << "no tool menu";
+        EXPECT_TRUE(run.windowShown(menuOver("the tool menu", 332, item)));
         const User::Picture before = user.screenshot(run.probe);
         user.click(332, item);
-        EXPECT_TRUE(waitUntil(10, [&] { return user.windowOf(run.client, "", run.main) == 0; })) << "the menu stays";
+        EXPECT_TRUE(run.windowGone(anyMenu("the tool menu")));
         int top = -1;
         // The panel shown, and its own (another panel docked there before differs from it).
         EXPECT_TRUE(waitUntil(10, [&] {
@@ -64,15 +64,8 @@ public:
         // The login fills the holdings (each desk holds something from the start).
         EXPECT_TRUE(waitUntil(20, [&] { return lines(user.screenshot(run.probe), top, kDeskHoldingRows) > 0; }))
             << "no holdings after the " << name << " login";
-        // The information push's alert after the first counter login, when it comes, is
-        // closed as a user ends it.
-        if (Window other = 0; waitUntil(3, [&] { return (other = user.windowOf(run.client, "", run.main)) != 0; })) {
-            int ox = 0, oy = 0, ow = 0, oh = 0;
-            user.place(other, ox, oy, ow, oh);
-            user.click(ox + ow - 18, oy + 17);
-            EXPECT_TRUE(waitUntil(10, [&] { return user.windowOf(run.client, "", run.main) != other; }))
-                << "the notice stays";
-        }
+        // The information push's alert that a counter login brings (资讯推送) stands in the
+        // screen's bottom-right corner, over nothing of the panel: the case goes on past it.
         run.shot(std::string(name) + "-logged-in");
         return top;
     }

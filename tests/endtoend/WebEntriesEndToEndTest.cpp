@@ -37,7 +37,6 @@ TEST(EndToEnd, AUserReachesTheNewsTheAssistantAndTheWatchAlertPage)
     run.launchAndLogIn();
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     User& user = run.user;
-    const pid_t client = run.client;
     // Most of the area is a page's white.
     auto pageOver = [&](int left, int top, int right, int bottom) {
         return waitUntil(15, [&] {
@@ -78,7 +77,7 @@ TEST(EndToEnd, AUserReachesTheNewsTheAssistantAndTheWatchAlertPage)
     user.click(kSecondRowWatchCell.x + kPanel, kSecondRowWatchCell.y);
     user.click(kSecondRowWatchCell.x + kPanel, kSecondRowWatchCell.y); // the double click
     Window alert = 0;
-    EXPECT_TRUE(waitUntil(15, [&] { return (alert = user.windowOf(client, utf8(u8"盯盘预警设置"))) != 0; }))
+    EXPECT_TRUE(run.windowShown(titled(utf8(u8"盯盘预警设置")), alert, 15))
         << "no watch-alert page";
     if (alert != 0) {
         int x = 0, y = 0, width = 0, height = 0;
@@ -86,7 +85,7 @@ TEST(EndToEnd, AUserReachesTheNewsTheAssistantAndTheWatchAlertPage)
         EXPECT_TRUE(pageOver(x + 10, y + 120, x + width - 10, y + height - 10)) << "the page shows nothing";
         run.shot("watch-alert");
         user.close(alert);
-        EXPECT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"盯盘预警设置")) == 0; }));
+        EXPECT_TRUE(run.windowGone(titled(utf8(u8"盯盘预警设置")), 10));
     }
     run.closeClient();
 }

@@ -19,7 +19,7 @@ TEST(EndToEnd, TheWelcomePageShowsItsAnnouncementAfterTheLogin)
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     User& user = run.user;
     Window welcome = 0;
-    ASSERT_TRUE(waitUntil(20, [&] { return (welcome = user.windowOf(run.client, utf8(u8"公告"))) != 0; }))
+    ASSERT_TRUE(run.windowShown(titled(utf8(u8"公告")), welcome, 20))
         << "no welcome page";
     int x = 0, y = 0, width = 0, height = 0;
     user.place(welcome, x, y, width, height);

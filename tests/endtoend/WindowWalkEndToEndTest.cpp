@@ -47,6 +47,9 @@ struct Entry {
     Point click{}; // a tool-bar button or a tab: clicked instead of a menu entry
     Area pane{};   // where a tab shows what it chose: a fortieth of it at least is drawn anew
     bool webPage = false; // a page of the web peer: its light page covers half the page area
+    // The window is the toolkit's own dialog of that title (GTK's print dialogs), not the client's
+    // drawn dialog that stands for a moment before it and goes.
+    const char8_t* toolkitDialog = nullptr;
 };
 
 // The menu titles' places on the band (1600 x 900, the main window maximised).
@@ -198,7 +201,21 @@ public:
                 ADD_FAILURE() << entry.name << ": " << problem;
         };
         if (entry.shows == Shows::Window || entry.shows == Shows::Modal) {
-            expect(waitUntil(30, [&] { return (shown = newWindow(windows)) != 0 && drawn(shown); }), "no window");
+            const auto opened = [&] {
+                if (!entry.toolkitDialog)
+                    return newWindow(windows);
+                for (Window window : m_user.windowsOf(m_run.client))
+                    if (!windows.count(window) && m_user.title(window) == utf8(entry.toolkitDialog) &&
+                        m_user.toolkitWindow(window))
+                        return window;
+                return Window(0);
+            };
+            if (!waitUntil(30, [&] { return (shown = opened()) != 0 && drawn(shown); })) {
+                shown = 0;
+                expect(false, entry.toolkitDialog ? "no window \"" + utf8(entry.toolkitDialog) + "\" of the toolkit; " +
+                                                        m_run.windowsNow(std::string(entry.name) + " not shown")
+                                                  : "no window; " + m_run.windowsNow(std::string(entry.name) + " not shown"));
+            }
             // Its face shows something: the area inside its frame and below its caption is not
             // one flat colour (a skin painted over an owner-drawn face, a dialog that never drew).
             if (shown)
@@ -292,7 +309,8 @@ private:
             return m_user.focused() == dialog && m_user.stackingPlace(m_run.client, dialog) > m_user.stackingPlace(m_run.client, m_run.main);
         };
         if (!waitUntil(10, forward))
-            found.push_back("a click on the main window did not bring the modal dialog forward over it");
+            found.push_back("a click on the main window did not bring the modal dialog forward over it; " +
+                            m_run.windowsNow(name + " not forward"));
         m_run.shot(name + "-owner-clicked");
         if (const Window opened = newWindow(before)) {
             found.push_back("a click on the main window's menu title at " + std::to_string(title->x) + "," +
@@ -308,19 +326,10 @@ private:
     // The menu titles' captions on the band (系统 .. 帮助).
     static constexpr Point kTitleCaptions[] = {{33, 12}, {101, 12}, {170, 12}, {242, 12}, {311, 12}, {380, 12}};
 
-    // A pushed notice's pop-up: a small window in the main window's bottom-right corner that
-    // comes by itself whenever the peers push a notice (under a slow build, in the middle of the
-    // walk). A user reads it or not and goes on; the walk neither counts it as what an entry
+    // A pushed notice's pop-up, which comes by itself whenever the peers push a notice (the
+    // walk's peers push none on their own clock; the counter's login brings one). A user reads it or not and goes on; the walk neither counts it as what an entry
     // opened nor waits for it to go.
-    bool noticePopUp(Window window)
-    {
-        int x = 0, y = 0, width = 0, height = 0, mx = 0, my = 0, mwidth = 0, mheight = 0;
-        m_user.place(window, x, y, width, height);
-        m_user.place(m_run.main, mx, my, mwidth, mheight);
-        return window != m_run.main && std::abs(x + width - (mx + mwidth)) <= 2 &&
-               std::abs(y + height - (my + mheight)) <= 2 &&
-               width < mwidth / 3 && height < mheight / 3;
-    }
+    bool noticePopUp(Window window) { return pushedNotice().matches(m_user, window); }
     std::vector<Window> clientWindows()
     {
         std::vector<Window> shown;
@@ -446,9 +455,9 @@ TEST(WindowWalk, SystemMenu)
         {"clear-history", {3}, Shows::Nothing,    // 清除历史数据
          "only says that a download is still running; with none (as here) it shows nothing"},
         {"screen-capture", {4}, Shows::Window},  // 截屏...
-        {"print-now", {5}, Shows::Modal},        // 打印当前: GTK's print dialog
+        {"print-now", {5}, Shows::Modal, nullptr, {}, {}, false, u8"打印"},           // 打印当前: GTK's print dialog
         {"print-preview", {7}, Shows::Window},   // 打印预览
-        {"print-settings", {6}, Shows::Modal},   // 打印设置: GTK's page set-up
+        {"print-settings", {6}, Shows::Modal, nullptr, {}, {}, false, u8"打印设置"}, // 打印设置: GTK's page set-up
         {"exit", {8}, Shows::Nothing,            // 退出系统
          "its exit question is the one every walk ends on (the main window's close box asks it); with this entry "
          "chosen as well, the walk's close no longer ended the client (not looked into)"},
@@ -615,7 +624,7 @@ TEST(WindowWalk, StockPage)
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     run.user.type("600000");
     Window list = 0;
-    ASSERT_TRUE(waitUntil(10, [&] { return (list = run.user.windowOf(run.client, "", run.main)) != 0; }));
+    ASSERT_TRUE(run.windowShown(keyboardWizard(), list));
     int lx = 0, ly = 0, width = 0, height = 0;
     run.user.place(list, lx, ly, width, height);
     ASSERT_TRUE(waitUntil(10, [&] { // the first line found is highlighted
@@ -623,7 +632,7 @@ TEST(WindowWalk, StockPage)
                            [](int r, int, int b) { return b > 90 && b > r + 30; }) > 200;
     }));
     run.user.key("Return");
-    ASSERT_TRUE(waitUntil(10, [&] { return run.user.windowOf(run.client, "", run.main) == 0; }));
+    ASSERT_TRUE(run.windowGone(keyboardWizard()));
     double share = 1;
     ASSERT_TRUE(waitUntil(15, [&] { return !emptyPage(run.user.screenshot(run.probe), share); }));
     run.shot("time-sharing");

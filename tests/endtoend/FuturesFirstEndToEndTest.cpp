@@ -31,17 +31,14 @@ TEST(EndToEnd, TheFuturesPanelOpenedFirstTakesItsContractsQuoteAndBuysAtIt)
     run.launchAndLogIn();
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     User& user = run.user;
-    auto shown = [&](Window window) { return user.stackingPlace(run.client, window) >= 0; };
 
-    // 工具 → 期货交易: the menu is the window dropped under 工具 that holds the item.
+    // 工具 → 期货交易: the menu is the one dropped under 工具 over the item.
     user.click(kToolMenuX, kToolMenuY);
-    Window menu = 0;
-    ASSERT_TRUE(waitUntil(10, [&] { return (menu = user.windowAt(run.client, kItemX, kFuturesItemY, run.main)) != 0; }))
-        << "no tool menu under 工具";
+    ASSERT_TRUE(run.windowShown(menuOver("the tool menu", kItemX, kFuturesItemY)));
     run.shot("tool-menu");
     const User::Picture before = user.screenshot(run.probe);
     user.click(kItemX, kFuturesItemY);
-    ASSERT_TRUE(waitUntil(10, [&] { return !shown(menu); })) << "the tool menu stays";
+    ASSERT_TRUE(run.windowGone(anyMenu("the tool menu")));
     int top = -1;
     ASSERT_TRUE(waitUntil(10, [&] {
         const User::Picture now = user.screenshot(run.probe);

@@ -41,7 +41,10 @@ TEST(EndToEnd, TheServersAskAFirstLoginOnlyAndAskAgainAfterAReset)
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     run.startPeers({"--reset"});
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    EXPECT_NE(readFile(run.folder.path() / "peers.out").find("forgot what clients submitted"), std::string::npos);
+    // The line is printed before the ports open, with the port table after them.
+    EXPECT_TRUE(waitUntil(10, [&] {
+        return readFile(run.folder.path() / "peers.out").find("forgot what clients submitted") != std::string::npos;
+    })) << readFile(run.folder.path() / "peers.out");
     run.startClient();
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     run.acceptAgreements = false;

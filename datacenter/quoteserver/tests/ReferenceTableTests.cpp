@@ -125,7 +125,7 @@ TEST_F(QuotePeerFixture, ReferenceTablesFillTheStoreThenRaiseStatusesTenElevenRe
         static_cast<double>(static_cast<float>(security("600000.SH").previousClose) * 1000.0f));
     std::vector<common::PtrCodeProperty> indexes;
     store.getIndexCodeProperty(indexes);
-    EXPECT_EQ(indexes.size(), 10u);
+    EXPECT_EQ(indexes.size(), 20u); // every index of the demo market
     std::unique_lock<std::mutex> lock(tablesMutex);
     // The calendar is pool work of the client: it comes a moment later.
     EXPECT_TRUE(calendarSet.wait_for(lock, std::chrono::seconds(5), [&] { return !calendar.empty(); }));

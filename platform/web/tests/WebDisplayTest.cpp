@@ -6,6 +6,7 @@
 #include <atomic>
 #include <filesystem>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "DisplayTestSupport.h"
@@ -514,18 +515,30 @@ TEST_F(WebDisplayTest, APageTheServerRefusesShowsTheClientsPage)
     for (const auto& [path, said] : cases) {
         view->load(server.baseUrl() + path);
         ++failures;
-        ASSERT_TRUE(runUntil([&] { return client->failures == failures && title() == errorTitle && view->loaded(); },
-                             kPageGuard))
-            << path << ": " << title();
-        bool read = false;
-        std::string text;
-        view->evaluate("document.body.innerText", [&](bool, const std::string& body) {
-            text = body;
-            read = true;
-        });
-        ASSERT_TRUE(runUntil([&] { return read; }, kPageGuard));
-        EXPECT_NE(text.find(said), std::string::npos) << text;
-        EXPECT_NE(text.find(server.baseUrl() + path), std::string::npos) << text;
+        // The failed load finishes before the client's page for it is in (the last one's, of the
+        // same title, still shows): the page's text is read until it is this load's. What the
+        // engine answers lands in a state of its own (an answer may come after a failed case).
+        struct Reading {
+            std::string text;
+            bool asking = false;
+        };
+        auto reading = std::make_shared<Reading>();
+        const std::string address = server.baseUrl() + path;
+        ASSERT_TRUE(runUntil(
+            [&] {
+                if (reading->text.find(said) != std::string::npos && reading->text.find(address) != std::string::npos)
+                    return true;
+                if (!reading->asking && client->failures == failures && title() == errorTitle && view->loaded()) {
+                    reading->asking = true;
+                    view->evaluate("document.body.innerText", [reading](bool, const std::string& body) {
+                        reading->text = body;
+                        reading->asking = false;
+                    });
+                }
+                return false;
+            },
+            kPageGuard))
+            << path << ": " << title() << ": " << reading->text;
     }
     EXPECT_EQ(client->failures, 2);
 }

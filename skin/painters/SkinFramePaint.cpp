@@ -11,18 +11,22 @@
 
 namespace {
 
-// Copies a source piece repeated along one direction (tiles, the last one partial).
+// Copies a source piece repeated along one direction (tiles, the last one partial): the first
+// from the source, then what is there doubled, so a wide frame of one-pixel tiles costs a few
+// copies, not one a pixel (each copy goes over the whole frame bitmap).
 void tile(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, int tileWidth,
           int tileHeight, bool vertical)
 {
     if (width <= 0 || height <= 0 || tileWidth <= 0 || tileHeight <= 0)
         return;
     if (vertical) {
-        for (int at = 0; at < height; at += tileHeight)
-            BitBlt(dest, x, y + at, width, std::min(tileHeight, height - at), source, sx, sy, SRCCOPY);
+        BitBlt(dest, x, y, width, std::min(tileHeight, height), source, sx, sy, SRCCOPY);
+        for (int done = tileHeight; done < height; done += std::min(done, height - done))
+            BitBlt(dest, x, y + done, width, std::min(done, height - done), dest, x, y, SRCCOPY);
     } else {
-        for (int at = 0; at < width; at += tileWidth)
-            BitBlt(dest, x + at, y, std::min(tileWidth, width - at), height, source, sx, sy, SRCCOPY);
+        BitBlt(dest, x, y, std::min(tileWidth, width), height, source, sx, sy, SRCCOPY);
+        for (int done = tileWidth; done < width; done += std::min(done, width - done))
+            BitBlt(dest, x + done, y, std::min(done, width - done), height, dest, x, y, SRCCOPY);
     }
 }
 

@@ -23,18 +23,23 @@ SkinMenuItemRecord* convertedRecord(ULONG_PTR data)
     return static_cast<SkinMenuItemRecord*>(engine->FindPopupItem(reinterpret_cast<SkinOwnerDrawItem*>(data)));
 }
 
+// The piece repeated along one direction: the first from the source, then what is there doubled
+// (a few copies however small the piece).
 void tile(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, int tileW, int tileH, bool down)
 {
     tileW = std::max(1, tileW);
     tileH = std::max(1, tileH);
     if (width <= 0 || height <= 0)
         return;
-    if (down)
-        for (int at = 0; at < height; at += tileH)
-            BitBlt(dest, x, y + at, width, std::min(tileH, height - at), source, sx, sy, SRCCOPY);
-    else
-        for (int at = 0; at < width; at += tileW)
-            BitBlt(dest, x + at, y, std::min(tileW, width - at), height, source, sx, sy, SRCCOPY);
+    if (down) {
+        BitBlt(dest, x, y, width, std::min(tileH, height), source, sx, sy, SRCCOPY);
+        for (int done = tileH; done < height; done += std::min(done, height - done))
+            BitBlt(dest, x, y + done, width, std::min(done, height - done), dest, x, y, SRCCOPY);
+    } else {
+        BitBlt(dest, x, y, std::min(tileW, width), height, source, sx, sy, SRCCOPY);
+        for (int done = tileW; done < width; done += std::min(done, width - done))
+            BitBlt(dest, x + done, y, std::min(done, width - done), height, dest, x, y, SRCCOPY);
+    }
 }
 
 } // namespace

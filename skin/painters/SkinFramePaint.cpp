@@ -4,31 +4,13 @@
 #include <cstring>
 
 #include "platform/winicon.h"
+#include "skin/SkinDraw.h"
 #include "skin/SkinDrawImage.h"
 #include "skin/SkinEngine.h"
 #include "skin/SkinFramePainters.h"
 #include "skin/SkinBitmap.h"
 
 namespace {
-
-// Copies a source piece repeated along one direction (tiles, the last one partial): the first
-// from the source, then what is there doubled, so a wide frame of one-pixel tiles costs a few
-// copies, not one a pixel (each copy goes over the whole frame bitmap).
-void tile(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, int tileWidth,
-          int tileHeight, bool vertical)
-{
-    if (width <= 0 || height <= 0 || tileWidth <= 0 || tileHeight <= 0)
-        return;
-    if (vertical) {
-        BitBlt(dest, x, y, width, std::min(tileHeight, height), source, sx, sy, SRCCOPY);
-        for (int done = tileHeight; done < height; done += std::min(done, height - done))
-            BitBlt(dest, x, y + done, width, std::min(done, height - done), dest, x, y, SRCCOPY);
-    } else {
-        BitBlt(dest, x, y, std::min(tileWidth, width), height, source, sx, sy, SRCCOPY);
-        for (int done = tileWidth; done < width; done += std::min(done, width - done))
-            BitBlt(dest, x + done, y, std::min(done, width - done), height, dest, x, y, SRCCOPY);
-    }
-}
 
 // Removes from the region every run of key-coloured pixels of the source rectangle of the DC,
 // placed with the rectangle's top-left corner at the destination.
@@ -81,10 +63,10 @@ HBITMAP CSkinWndSB::BuildFrameBitmap()
         FillRect(target.dc, &all, fill);
         DeleteObject(fill);
         const int tileV = std::max(1, imgH - boT - boB), tileH = std::max(1, imgW - boL - boR);
-        tile(target.dc, 0, boT, bwL, H - boT - boB, source.dc, 0, boT, bwL, tileV, true);
-        tile(target.dc, W - bwR, boT, bwR, H - boT - boB, source.dc, imgW - bwR, boT, bwR, tileV, true);
-        tile(target.dc, boL, 0, W - boL - boR, bwT, source.dc, boL, 0, tileH, bwT, false);
-        tile(target.dc, boL, H - bwB, W - boL - boR, bwB, source.dc, boL, imgH - bwB, tileH, bwB, false);
+        CHDraw::TileBlt(target.dc, 0, boT, bwL, H - boT - boB, source.dc, 0, boT, bwL, tileV, true);
+        CHDraw::TileBlt(target.dc, W - bwR, boT, bwR, H - boT - boB, source.dc, imgW - bwR, boT, bwR, tileV, true);
+        CHDraw::TileBlt(target.dc, boL, 0, W - boL - boR, bwT, source.dc, boL, 0, tileH, bwT, false);
+        CHDraw::TileBlt(target.dc, boL, H - bwB, W - boL - boR, bwB, source.dc, boL, imgH - bwB, tileH, bwB, false);
         BitBlt(target.dc, 0, 0, boL, boT, source.dc, 0, 0, SRCCOPY);
         BitBlt(target.dc, 0, H - boB, boL, boB, source.dc, 0, imgH - boB, SRCCOPY);
         BitBlt(target.dc, W - boR, 0, boR, boT, source.dc, imgW - boR, 0, SRCCOPY);

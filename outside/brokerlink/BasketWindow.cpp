@@ -358,16 +358,26 @@ int CBasketWindow::ImportStocks()
     const bool saved = stocksRead > 0 && m_manager->SaveBasketDetails(basket, read, 3); // the new stocks only
     read->Release();
     added = countOf() - before;
-    std::string notes;
-    for (const std::string& note : leftOut)
-        notes += (notes.empty() ? "" : ";") + note;
-    if (!report.failure.empty())
+    if (!report.failure.empty()) {
         setStatus(report.failure + ",没有读到股票");
-    else if (stocksRead == 0)
-        setStatus("没有读到股票:" + (report.dataRows == 0 ? std::string("表格中没有数据行") : notes));
-    else
-        setStatus((!saved ? std::string("股票未能保存") : "已导入股票" + numberText(added) + "只") +
-                  (notes.empty() ? "" : ";" + notes));
+        return 0;
+    }
+    if (stocksRead == 0 && report.dataRows == 0) {
+        setStatus("没有读到股票:表格中没有数据行");
+        return 0;
+    }
+    const std::string outcome =
+        stocksRead == 0 ? std::string("没有读到股票") : !saved ? "股票未能保存" : "已导入股票" + numberText(added) + "只";
+    setStatus(leftOut.empty() ? outcome : outcome + "," + numberText(int(leftOut.size())) + "项未导入(见提示)");
+    if (!leftOut.empty()) {
+        std::string text = outcome + "。以下内容未导入:";
+        for (const std::string& note : leftOut)
+            text += "\n" + note;
+        if (importNotice)
+            importNotice(text);
+        else
+            ::MessageBox(m_hWnd, text.c_str(), "导入股票", MB_OK | MB_ICONINFORMATION);
+    }
     return saved ? added : 0;
 }
 

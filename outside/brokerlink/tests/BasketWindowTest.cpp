@@ -219,6 +219,8 @@ TEST_F(BasketWindowTest, AnImportNamesWhatItLeavesOutAndWhyItReadNothing)
     std::string answer;
     files->SetAskPath([&](bool, const std::string&, const char*) { return answer; });
     brokerlink::CBasketWindow window(account);
+    std::vector<std::string> notices;
+    window.importNotice = [&](const std::string& text) { notices.push_back(text); };
     ASSERT_TRUE(window.CreateWindowOf(nullptr));
     static int round = 0;
     const int basket = window.NewBasket("表格导入" + std::to_string(++round));
@@ -250,32 +252,34 @@ TEST_F(BasketWindowTest, AnImportNamesWhatItLeavesOutAndWhyItReadNothing)
     writeSheetOnlyWorkbook(folder / "names-only.xlsx",
                            "<worksheet><sheetData><row r=\"1\">" + cell("A1", code) + "</row></sheetData></worksheet>");
     std::ofstream(folder / "text.xlsx") << "证券代码\t每份数量\n600000\t100\n";
+    const std::string leftOut = "以下内容未导入:\n第3、7行没有六位股票代码,未导入\n第5行的股票代码与前面的行重复,未导入\n"
+                                "第1、6行有单元格超出第256列或次序错乱,未读入\n第70000行起的行未读入(最多读65536行)";
     const struct {
         const char* what;
         std::string file;
         int imported;
         std::string status;
+        std::vector<std::string> notices;
     } cases[] = {
-        {"rows and cells left out", "stocks.xlsx", 2,
-         "已导入股票2只;第3、7行没有六位股票代码,未导入;第5行的股票代码与前面的行重复,未导入;"
-         "第1、6行有单元格超出第256列或次序错乱,未读入;第70000行起的行未读入(最多读65536行)"},
-        {"a workbook of the column names only", "names-only.xlsx", 0, "没有读到股票:表格中没有数据行"},
-        {"a text file named as a workbook", "text.xlsx", 0, "文件不是Excel表格,没有读到股票"},
-        {"a file that is not there", "missing.xlsx", 0, "文件无法打开,没有读到股票"},
-        {"the dialog cancelled", "", 0, "未导入"},
+        {"rows and cells left out", "stocks.xlsx", 2, "已导入股票2只,4项未导入(见提示)", {"已导入股票2只。" + leftOut}},
+        {"the same file again: nothing new", "stocks.xlsx", 0, "已导入股票0只,4项未导入(见提示)",
+         {"已导入股票0只。" + leftOut}},
+        {"a workbook of the column names only", "names-only.xlsx", 0, "没有读到股票:表格中没有数据行", {}},
+        {"a text file named as a workbook", "text.xlsx", 0, "文件不是Excel表格,没有读到股票", {}},
+        {"a file that is not there", "missing.xlsx", 0, "文件无法打开,没有读到股票", {}},
+        {"the dialog cancelled", "", 0, "未导入", {}},
     };
     for (const auto& c : cases) {
         answer = c.file.empty() ? std::string() : (folder / c.file).string();
+        notices.clear();
         EXPECT_EQ(window.ImportStocks(), c.imported) << c.what;
         EXPECT_EQ(window.Status(), c.status) << c.what;
+        EXPECT_EQ(notices, c.notices) << c.what;
     }
     IBasketDetailList* stocks = account->GetBasketTradeMng()->GetBasketDetailList(basket);
     ASSERT_NE(stocks, nullptr);
     ASSERT_EQ(stocks->GetCount(), 2) << "600000 once, 000001; no row without a six-figure code";
     EXPECT_EQ(stocks->GetAt(0)->GetEntrustAmount(), 100) << "the first row of a code is taken";
-    answer = (folder / "stocks.xlsx").string();
-    EXPECT_EQ(window.ImportStocks(), 0);
-    EXPECT_EQ(window.Status().rfind("已导入股票0只;第3、7行", 0), 0u) << window.Status();
     files->SetAskPath(&ExcelRWFile::AskWithFileDialog);
     window.DestroyWindow();
     std::filesystem::remove_all(folder);

@@ -159,6 +159,22 @@ BOOL CHDraw::TransparentStretchBlt(HDC dest, int x, int y, int width, int height
     return ::TransparentStretchBlt(dest, x, y, width, height, source, sx, sy, sw, sh, key);
 }
 
+void CHDraw::TileBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, int tileWidth,
+                     int tileHeight, bool vertical)
+{
+    if (width <= 0 || height <= 0 || tileWidth <= 0 || tileHeight <= 0)
+        return;
+    if (vertical) {
+        BitBlt(dest, x, y, width, std::min(tileHeight, height), source, sx, sy, SRCCOPY);
+        for (int done = tileHeight; done < height; done += std::min(done, height - done))
+            BitBlt(dest, x, y + done, width, std::min(done, height - done), dest, x, y, SRCCOPY);
+    } else {
+        BitBlt(dest, x, y, std::min(tileWidth, width), height, source, sx, sy, SRCCOPY);
+        for (int done = tileWidth; done < width; done += std::min(done, width - done))
+            BitBlt(dest, x + done, y, std::min(done, width - done), height, dest, x, y, SRCCOPY);
+    }
+}
+
 void CHDraw::DrawNineGrid(HDC dc, const RECT& dest, const SkinNineGrid& g, HBITMAP bitmap)
 {
     int l = dest.left, t = dest.top, r = dest.right, b = dest.bottom;

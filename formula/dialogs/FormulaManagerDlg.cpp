@@ -11,6 +11,8 @@
 #include "platform/dialogtemplate.h"
 #include "service/FormulaCore.h"
 
+#include <cstdio>
+
 namespace formula {
 
 namespace {
@@ -229,23 +231,43 @@ void CVavevevOveagerDlg::Find(bool ask)
             tree.SetSearchText(text);
 }
 
+std::string FormulaFileTooLargeText(uint64_t size)
+{
+    auto megabytes = [](uint64_t bytes) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1fMB", double(bytes) / (1024.0 * 1024.0));
+        return std::string(text);
+    };
+    return "公式文件太大(" + megabytes(size) + ",最多" + megabytes(CFormulaFileReader::kFileLimit) + "),导入失败！";
+}
+
 void CVavevevOveagerDlg::ImportFormulas()
 {
     std::string path;
     if (!chooseFile || !chooseFile(true, path))
         return;
-    // The file is outside input: one that does not load ends the import here.
-    CCfgHelperBase helper;
-    if (!helper.Init(0, path, "", 1)) {
-        MXLOG_ERROR(FormulaLogger(), "import: the formula file %s does not load", path.c_str());
+    // The file is outside input, and the user's: it is read, never written. One that does not
+    // load ends the import here, saying why.
+    CFormulaFileReader helper;
+    const CFormulaFileReader::Result opened = helper.Open(path);
+    if (opened != CFormulaFileReader::Read) {
         if (message)
-            message(FormulaDialogText(10470, "无法兼容的公式版本,导入失败！"), MB_OK | MB_ICONINFORMATION);
+            message(opened == CFormulaFileReader::TooLarge
+                        ? FormulaFileTooLargeText(helper.TooLargeSize())
+                        : FormulaDialogText(10470, "无法兼容的公式版本,导入失败！"),
+                    MB_OK | MB_ICONINFORMATION);
         return;
     }
     CInOutPutIndexDlg dialog(m_core, this);
     dialog.SetMode(CInOutPutIndexDlg::Import);
     dialog.SetPath(path);
     dialog.SetHelper(&helper);
+    if (dialog.ReadImportFile() == 0) {
+        MXLOG_ERROR(FormulaLogger(), "import: the formula file %s holds no formula", path.c_str());
+        if (message)
+            message("文件中没有读到公式,导入失败！", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
     if (runInOut && runInOut(dialog) == IDOK && dialog.GetImportSet())
         MergeImported(*dialog.GetImportSet());
 }

@@ -74,4 +74,7 @@ private:
     CImageList m_images;
 };
 
+// The message of an import file over the size a formula file is read to (its size given).
+std::string FormulaFileTooLargeText(uint64_t size);
+
 } // namespace formula

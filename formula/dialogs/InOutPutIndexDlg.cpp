@@ -113,21 +113,7 @@ BOOL CInOutPutIndexDlg::OnInitDialog()
     SetWindowText(m_mode == Import ? FormulaDialogText(10406, "导入公式").c_str()
                                    : FormulaDialogText(10407, "导出公式").c_str());
     if (m_mode == Import) {
-        if (m_helper && !m_importSet) {
-            m_importSet = std::make_unique<CIndexFormulaSet>();
-            std::vector<CIndexFormula*> read;
-            CIndexFormulaStore::LoadLayer(*m_helper, LAYER_DEFAULT_FILE, m_catalogue, read, m_importSet.get(),
-                                          true);
-            // A second item of one name is not in the set: it goes here, with a line.
-            for (CIndexFormula* formula : read) {
-                CIndexFormula* filed = nullptr;
-                if (!m_importSet->FindFormula(formula->m_name, formula->m_kind, filed) || filed != formula) {
-                    MXLOG_ERROR(FormulaLogger(), "import: a second formula %s of kind %d in %s is left out",
-                                formula->m_name.c_str(), formula->m_kind, m_path.c_str());
-                    delete formula;
-                }
-            }
-        }
+        ReadImportFile();
         m_tree.Init(&m_catalogue, m_importSet.get());
         m_tree.SetOptions(255, TVS_CHECKBOXES | TVS_EDITLABELS);
     } else {
@@ -147,6 +133,33 @@ BOOL CInOutPutIndexDlg::OnInitDialog()
     m_content.SetPaneCharFormat();
     showSelected();
     return TRUE;
+}
+
+int CInOutPutIndexDlg::ReadImportFile()
+{
+    if (m_helper && !m_importSet) {
+        m_importSet = std::make_unique<CIndexFormulaSet>();
+        std::vector<CIndexFormula*> read;
+        CIndexFormulaStore::LoadLayer(*m_helper, LAYER_DEFAULT_FILE, m_catalogue, read, m_importSet.get(), true);
+        // A second item of one name is not in the set: it goes here, with a line.
+        for (CIndexFormula* formula : read) {
+            CIndexFormula* filed = nullptr;
+            if (!m_importSet->FindFormula(formula->m_name, formula->m_kind, filed) || filed != formula) {
+                MXLOG_ERROR(FormulaLogger(), "import: a second formula %s of kind %d in %s is left out",
+                            formula->m_name.c_str(), formula->m_kind, m_path.c_str());
+                m_leftOutAtRead.push_back(formula->m_name + "(文件中重名)");
+                delete formula;
+            }
+        }
+    }
+    if (!m_importSet)
+        return 0;
+    std::vector<int> kinds;
+    m_importSet->GetKinds(kinds);
+    int count = 0;
+    for (int kind : kinds)
+        count += m_importSet->GetCount(kind);
+    return count;
 }
 
 void CInOutPutIndexDlg::checkBelow(HTREEITEM item, bool check)
@@ -214,6 +227,7 @@ bool CInOutPutIndexDlg::acceptImport()
     const bool overwrite = IsDlgButtonChecked(kIdOverwrite) == BST_CHECKED;
     CIndexFormulaSet* stored = m_core ? m_core->GetFormulaSet() : nullptr;
     std::vector<CIndexFormula*> dropped;
+    std::vector<std::string> leftOut = m_leftOutAtRead;
     CFormulaParser parser(m_core ? &m_core->Functions() : nullptr);
     m_tree.Walk([&](HTREEITEM item) {
         const CRootInfo* info = m_tree.InfoOf(item);
@@ -238,6 +252,7 @@ bool CInOutPutIndexDlg::acceptImport()
             const CFormulaError* error = parser.GetFirstError();
             MXLOG_ERROR(FormulaLogger(), "import: formula %s of kind %d does not compile (%s); left out",
                         formula->m_name.c_str(), formula->m_kind, error ? error->GetText().c_str() : "");
+            leftOut.push_back(formula->m_name + "(无法编译)");
             dropped.push_back(formula);
             return;
         }
@@ -251,7 +266,21 @@ bool CInOutPutIndexDlg::acceptImport()
         m_importSet->RemoveFormula(formula->m_name, formula->m_kind, true);
     }
     m_filling = false;
+    // What the user checked (or the file held) and does not get is named, not dropped unseen.
+    if (!leftOut.empty() && message)
+        message(LeftOutText(leftOut), MB_OK | MB_ICONWARNING);
     return true;
+}
+
+std::string CInOutPutIndexDlg::LeftOutText(const std::vector<std::string>& leftOut)
+{
+    constexpr size_t kNamed = 20; // a box of a screen's height
+    std::string text = "以下" + std::to_string(leftOut.size()) + "个公式未导入:";
+    for (size_t i = 0; i < leftOut.size() && i < kNamed; ++i)
+        text += "\n" + leftOut[i];
+    if (leftOut.size() > kNamed)
+        text += "\n……另有" + std::to_string(leftOut.size() - kNamed) + "个";
+    return text;
 }
 
 bool CInOutPutIndexDlg::acceptExport()

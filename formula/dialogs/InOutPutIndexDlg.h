@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dialogs/FormulaTreeCtrl.h"
 #include "editor/CompilerEditCtrl.h"
@@ -30,6 +31,9 @@ public:
     BOOL CreateModeless();
     // Import, after OK: the formulas to take over (the dialog keeps owning what is left in it).
     CIndexFormulaSet* GetImportSet() const { return m_importSet.get(); }
+    // Import: reads the helper's file into the import set (once; opening the dialog does it
+    // too) and answers how many formulas it holds.
+    int ReadImportFile();
     CFormulaTreeCtrl& Tree() { return m_tree; }
 
     // Message boxes (the main window's unless replaced).
@@ -39,6 +43,8 @@ public:
     // Answers whether the label is taken as typed (never: a formula's new name is set here).
     void RenameItem(HTREEITEM item, const char* text);
     bool Accept();
+    // The message naming the formulas an import leaves out, each with its reason.
+    static std::string LeftOutText(const std::vector<std::string>& leftOut);
 
 protected:
     BOOL OnInitDialog() override;
@@ -65,6 +71,8 @@ private:
     CCompilerEditCtrl m_usage;
     CCompilerEditCtrl m_content;
     bool m_filling = false;
+    // Import: the formulas of the file left out as it was read (a second one of a name).
+    std::vector<std::string> m_leftOutAtRead;
 };
 
 // The open (or save, asking before overwriting) file dialog for formula files; false on cancel.

@@ -4,6 +4,7 @@
 // layer; writes go to the user layer, copying the element's ancestors from below.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -45,6 +46,34 @@ protected:
 
 private:
     FormulaResourceSource m_resources;
+};
+
+// A formula file the user picked to import: read once, in the packed form the client's export
+// writes or as plain XML, and never written (no user layer, no conversion, nothing made beside
+// it). Its document is the file layer.
+class CFormulaFileReader final : public CCfgHelperBase {
+public:
+    enum Result {
+        Read,       // the document is the file layer
+        TooLarge,   // the file, or the text it unpacks to, is over the limit
+        Unreadable, // the file cannot be opened or read
+        NotAFormulaDocument, // it does not parse as XML
+    };
+    // Bytes of a formula file (and of the text a packed one holds) read at most: the system's
+    // whole formula set is a few hundred kilobytes.
+    static constexpr size_t kFileLimit = 8u << 20;
+
+    CFormulaFileReader();
+    Result Open(const std::string& path);
+    // After TooLarge: the size over the limit, the file's or that of the text a packed file holds.
+    uint64_t TooLargeSize() const { return m_tooLargeSize; }
+
+protected:
+    int LoadBuiltinDocument(CMyXmlDocument& document, int resourceId) override;
+
+private:
+    std::string m_text;
+    uint64_t m_tooLargeSize = 0;
 };
 
 } // namespace formula

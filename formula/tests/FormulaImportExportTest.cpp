@@ -5,8 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 
 #include "GoldenImage.h"
+#include "common/Packlet.h"
 #include "dialogs/FormulaManagerDlg.h"
 #include "dialogs/InOutPutIndexDlg.h"
 #include "platform/headless.h"
@@ -86,6 +89,67 @@ protected:
         return messages;
     }
     std::string file() const { return (folder / "exported.xml").string(); }
+    struct ImportRun {
+        std::vector<std::string> messages; // the manager's and the dialog's, in order
+        int dialogs = 0;
+    };
+    // The manager's import of the file, every formula of it checked and OK pressed.
+    ImportRun ImportAll(const std::string& path)
+    {
+        ImportRun run;
+        CVavevevOveagerDlg manager(&core, nullptr);
+        manager.message = [&](const std::string& text, UINT) { run.messages.push_back(text); };
+        manager.chooseFile = [&](bool, std::string& chosen) {
+            chosen = path;
+            return true;
+        };
+        manager.runInOut = [&](CInOutPutIndexDlg& dialog) {
+            ++run.dialogs;
+            dialog.message = manager.message;
+            EXPECT_TRUE(dialog.CreateModeless());
+            dialog.CheckAll(true);
+            const INT_PTR answer = dialog.Accept() ? IDOK : IDCANCEL;
+            dialog.DestroyWindow();
+            return answer;
+        };
+        EXPECT_TRUE(manager.CreateModeless());
+        manager.ImportFormulas();
+        manager.DestroyWindow();
+        return run;
+    }
+    bool Stored(const char* name)
+    {
+        CIndexFormula* found = nullptr;
+        return core.GetFormulaSet()->FindFormula(name, 1, found);
+    }
+    // A formula document in plain XML (GBK) of the items given as IndexItem elements.
+    static std::string Document(const std::string& items)
+    {
+        return "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<root><IndexType name=\"技术指标\" type=\"1\">"
+               "<FormulaType name=\"其他\" type=\"2\">" + items + "</FormulaType></IndexType></root>";
+    }
+    static std::string FormulaItem(const std::string& name, const std::string& source)
+    {
+        return "<IndexItem name=\"" + name + "\" description=\"导入\" password=\"\" style=\"0x000c\">"
+               "<Content info=\"" + source + "\"/></IndexItem>";
+    }
+    static void Write(const std::filesystem::path& path, const std::string& bytes)
+    {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    static std::string Read(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // Every file of the folder with its bytes.
+    std::map<std::string, std::string> Folder() const
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            files[entry.path().filename().string()] = Read(entry.path());
+        return files;
+    }
     platform::LiveObjectCounts start;
     std::filesystem::path folder;
     CFormulaCore core;
@@ -105,8 +169,8 @@ TEST_F(ImportExportTest, ExportWritesTheCheckedFormulasAndAddsToAFileThere)
     EXPECT_TRUE(done);
     EXPECT_EQ(Export({"MACD  "}), std::vector<std::string>{"一共导出1个公式"});
 
-    CCfgHelperBase helper;
-    ASSERT_TRUE(helper.Init(0, file(), "", 1));
+    CFormulaFileReader helper;
+    ASSERT_EQ(helper.Open(file()), CFormulaFileReader::Read);
     CInOutPutIndexDlg dialog(&core, nullptr);
     dialog.SetMode(CInOutPutIndexDlg::Import);
     dialog.SetPath(file());
@@ -157,8 +221,8 @@ TEST_F(ImportExportTest, ImportKeepsFreeNamesOverwritesUserFormulasOnlyWhenAsked
         {"a rename to a name the import holds is refused", false, "second", {}},
     };
     for (const Case& c : cases) {
-        CCfgHelperBase helper;
-        ASSERT_TRUE(helper.Init(0, file(), "", 1));
+        CFormulaFileReader helper;
+        ASSERT_EQ(helper.Open(file()), CFormulaFileReader::Read);
         CInOutPutIndexDlg dialog(&core, nullptr);
         dialog.SetMode(CInOutPutIndexDlg::Import);
         dialog.SetHelper(&helper);
@@ -246,4 +310,77 @@ TEST_F(ImportExportTest, AFileThatDoesNotLoadEndsTheImportBeforeTheDialog)
     EXPECT_EQ(messages, std::vector<std::string>{"无法兼容的公式版本,导入失败！"});
     EXPECT_EQ(dialogs, 0);
     manager.DestroyWindow();
+}
+
+TEST_F(ImportExportTest, TheChosenFileIsReadNeverWrittenPlainOrPacked)
+{
+    struct Case {
+        const char* what;
+        const char* name;
+        bool packed;
+    } cases[] = {
+        {"a plain file (another program's, or unpacked by hand)", "PLAINONE", false},
+        {"the packed form the export writes", "PACKEDONE", true},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = Document(FormulaItem(c.name, "A:MA(C,5);"));
+        if (c.packed)
+            ASSERT_TRUE(CPacklet::compressBuffer(std::string(bytes), bytes));
+        const std::filesystem::path chosen = folder / (std::string(c.name) + ".xml");
+        Write(chosen, bytes);
+        // A damaged file beside it, of the name a user layer of the chosen file would have.
+        Write(folder / (std::string(c.name) + "User.xml"), "<damaged");
+        const auto before = Folder();
+        const ImportRun run = ImportAll(chosen.string());
+        EXPECT_TRUE(run.messages.empty()) << c.what << ": " << (run.messages.empty() ? "" : run.messages[0]);
+        EXPECT_TRUE(Stored(c.name)) << c.what << ": imported";
+        EXPECT_EQ(Read(chosen), bytes) << c.what << ": the chosen file is byte for byte as it was";
+        EXPECT_EQ(Folder(), before) << c.what << ": nothing written, renamed or removed beside it";
+    }
+}
+
+TEST_F(ImportExportTest, AnImportThatTakesNothingOrLeavesFormulasOutSaysWhy)
+{
+    const std::string spaces(CFormulaFileReader::kFileLimit + (1u << 20) - 13, ' ');
+    const std::string huge = "<root>" + spaces + "</root>"; // 9 MB
+    std::string hugePacked;
+    ASSERT_TRUE(CPacklet::compressBuffer(huge, hugePacked));
+    const std::string tooLarge = "公式文件太大(9.0MB,最多8.0MB),导入失败！";
+    EXPECT_EQ(FormulaFileTooLargeText(huge.size()), tooLarge);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> messages;
+        int dialogs;
+        std::vector<const char*> imported;
+    } cases[] = {
+        {"a file over the limit", huge, {tooLarge}, 0, {}},
+        {"a packed file whose text is over the limit", hugePacked, {tooLarge}, 0, {}},
+        {"a document without a formula", "<root><IndexType name=\"技术指标\" type=\"1\"/></root>",
+         {"文件中没有读到公式,导入失败！"}, 0, {}},
+        {"items without a name only", Document("<IndexItem description=\"无名\"/>"),
+         {"文件中没有读到公式,导入失败！"}, 0, {}},
+        {"formulas left out, each named with its reason",
+         Document(FormulaItem("TWICE", "A:MA(C,5);") + FormulaItem("TWICE", "A:MA(C,6);") + FormulaItem("BROKEN", "A:NOSUCHFUNC(C);") +
+                  FormulaItem("SOUND", "A:MA(C,7);")),
+         {"以下2个公式未导入:\nTWICE(文件中重名)\nBROKEN(无法编译)"}, 1, {"TWICE", "SOUND"}},
+    };
+    for (const Case& c : cases) {
+        Write(file(), c.bytes);
+        const ImportRun run = ImportAll(file());
+        EXPECT_EQ(run.messages, c.messages) << c.what;
+        EXPECT_EQ(run.dialogs, c.dialogs) << c.what;
+        for (const char* name : c.imported)
+            EXPECT_TRUE(Stored(name)) << c.what << ": " << name;
+        EXPECT_FALSE(Stored("BROKEN")) << c.what;
+        EXPECT_EQ(Read(file()), c.bytes) << c.what << ": the file is left as it was";
+    }
+    std::vector<std::string> many;
+    for (int i = 0; i < 25; ++i)
+        many.push_back("F" + std::to_string(i) + "(无法编译)");
+    const std::string text = CInOutPutIndexDlg::LeftOutText(many);
+    EXPECT_EQ(text.substr(0, text.find('\n')), "以下25个公式未导入:");
+    EXPECT_NE(text.find("F19(无法编译)"), std::string::npos);
+    EXPECT_EQ(text.find("F20(无法编译)"), std::string::npos) << "a box of a screen's height";
+    EXPECT_NE(text.find("……另有5个"), std::string::npos);
 }

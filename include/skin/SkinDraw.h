@@ -58,6 +58,11 @@ public:
     static BOOL TransparentStretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy,
                                       int sw, int sh, COLORREF key, int* result = nullptr);
     static void DrawNineGrid(HDC dc, const RECT& dest, const SkinNineGrid& grid, HBITMAP bitmap);
+    // The source piece (tileWidth x tileHeight) repeated down (vertical) or across the box, the
+    // last piece cut: the first copied from the source, then what is there doubled, so a box of
+    // one-pixel pieces costs a few copies, not one a pixel. Nothing for empty sizes.
+    static void TileBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, int tileWidth,
+                        int tileHeight, bool vertical);
     // The ring between the two rectangles: a one-pixel frame of the colour, white inside.
     static void DrawFrameBorder(HDC dc, const RECT& outer, const RECT& inner, COLORREF colour);
     // The non-client ring of the window on the DC, or on its window DC when dc is null.

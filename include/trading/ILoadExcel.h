@@ -47,6 +47,27 @@ private:
     std::vector<ExcelColumn> m_columns;
 };
 
+// What the last import read of its file (texts GBK, for the user).
+struct ExcelReadReport {
+    std::string failure;              // why no sheet was read; empty when one was, or the dialog was cancelled
+    std::vector<std::string> leftOut; // what of the file was not read, one text each
+    int dataRows = 0;                 // the sheet's rows below the column names
+    std::vector<int> rowOfRecord;     // the sheet row (1 is the column names') of each record added, in order
+};
+
+// The rows for a message: "第2、5、9行", the first five and then "等12行".
+inline std::string ExcelRowsText(const std::vector<int>& rows)
+{
+    constexpr size_t kNamed = 5;
+    std::string text = "第";
+    for (size_t i = 0; i < rows.size() && i < kNamed; ++i)
+        text += (i ? "、" : "") + std::to_string(rows[i]);
+    text += "行";
+    if (rows.size() > kNamed)
+        text += "等" + std::to_string(rows.size()) + "行";
+    return text;
+}
+
 class ILoadExcel {
 public:
     // A table of answer records (any key) as one sheet ("Table" when unnamed), saved as a
@@ -62,6 +83,8 @@ public:
     virtual int ImportBasketRows(IExcelColumns* columns, IBasketDetailList* rows) = 0;
     // The file (GBK) the last operation wrote or read; empty when its dialog was cancelled.
     virtual std::string GetLastPath() = 0;
+    // What the last import (operation 3 or 5) read, and why it read nothing or what it left out.
+    virtual const ExcelReadReport& GetLastRead() = 0;
 
 protected:
     ~ILoadExcel() = default;

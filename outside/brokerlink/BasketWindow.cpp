@@ -1,5 +1,6 @@
 #include "BasketWindow.h"
 
+
 #include "platform/dialogtemplate.h"
 #include "trading/IAccount.h"
 #include "trading/IBasketTrade.h"
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <set>
 
 namespace brokerlink {
 namespace {
@@ -306,19 +308,47 @@ int CBasketWindow::ImportStocks()
     trading::IBasketDetailList* read = m_manager->NewBasketDetailList();
     trading::CExcelColumns columns = stockColumns();
     files->ImportBasketRows(&columns, read);
+    if (files->GetLastPath().empty()) {
+        read->Release();
+        setStatus("未导入");
+        return 0; // the dialog cancelled
+    }
+    const trading::ExcelReadReport& report = files->GetLastRead();
+    std::vector<std::string> leftOut = report.leftOut;
+    std::vector<int> withoutCode, repeated;
+    std::set<std::string> codes;
     int added = 0;
-    for (int index = 0; index < read->GetCount(); ++index) {
+    for (int index = 0, record = 0; index < read->GetCount(); ++record) {
         trading::IBasketDetailItem* row = read->GetAt(index);
         const std::string code = row->GetStockCode();
-        if (code.size() != 6)
-            continue; // a row without a six-figure code is no stock
+        if (code.size() != 6) {
+            // A row without a six-figure code is no stock (and is not saved); a blank row of the
+            // sheet is nothing.
+            const bool blank = code.empty() && row->GetStockName().empty() && row->GetEntrustAmount() == 0 &&
+                               row->GetRatio() == 0;
+            if (!blank && record < static_cast<int>(report.rowOfRecord.size()))
+                withoutCode.push_back(report.rowOfRecord[static_cast<size_t>(record)]);
+            read->DeleteAt(index);
+            continue;
+        }
+        if (!codes.insert(code).second) { // each stock of the file once
+            if (record < static_cast<int>(report.rowOfRecord.size()))
+                repeated.push_back(report.rowOfRecord[static_cast<size_t>(record)]);
+            read->DeleteAt(index);
+            continue;
+        }
         row->SetExchangeType(marketOf(code));
         if (row->GetStockName().empty())
             row->SetStockName(code.c_str());
         if (row->GetEntrustBS() != 2)
             row->SetEntrustBS(1);
         ++added;
+        ++index;
     }
+    if (!repeated.empty())
+        leftOut.insert(leftOut.begin(), trading::ExcelRowsText(repeated) + "的股票代码与前面的行重复,未导入");
+    if (!withoutCode.empty())
+        leftOut.insert(leftOut.begin(), trading::ExcelRowsText(withoutCode) + "没有六位股票代码,未导入");
     auto countOf = [&] {
         trading::IBasketDetailList* stocks = m_manager->GetBasketDetailList(basket);
         return stocks ? stocks->GetCount() : 0;
@@ -328,7 +358,26 @@ int CBasketWindow::ImportStocks()
     const bool saved = stocksRead > 0 && m_manager->SaveBasketDetails(basket, read, 3); // the new stocks only
     read->Release();
     added = countOf() - before;
-    setStatus(stocksRead == 0 ? "没有读到股票" : !saved ? "股票未能保存" : "已导入股票" + numberText(added) + "只");
+    if (!report.failure.empty()) {
+        setStatus(report.failure + ",没有读到股票");
+        return 0;
+    }
+    if (stocksRead == 0 && report.dataRows == 0) {
+        setStatus("没有读到股票:表格中没有数据行");
+        return 0;
+    }
+    const std::string outcome =
+        stocksRead == 0 ? std::string("没有读到股票") : !saved ? "股票未能保存" : "已导入股票" + numberText(added) + "只";
+    setStatus(leftOut.empty() ? outcome : outcome + "," + numberText(int(leftOut.size())) + "项未导入(见提示)");
+    if (!leftOut.empty()) {
+        std::string text = outcome + "。以下内容未导入:";
+        for (const std::string& note : leftOut)
+            text += "\n" + note;
+        if (importNotice)
+            importNotice(text);
+        else
+            ::MessageBox(m_hWnd, text.c_str(), "导入股票", MB_OK | MB_ICONINFORMATION);
+    }
     return saved ? added : 0;
 }
 

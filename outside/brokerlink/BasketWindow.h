@@ -6,6 +6,7 @@
 #include "TradeWindow.h"
 #include "platform/afxcmn.h"
 
+#include <functional>
 #include <string>
 
 namespace trading {
@@ -49,6 +50,9 @@ public:
     // to it (each stock once); the number saved or added, -1 without a basket.
     int ExportStocks();
     int ImportStocks();
+    // What an import left out of its file, one line a kind, shown in a box (the window's
+    // message box unless replaced); the status line says how many kinds.
+    std::function<void(const std::string& text)> importNotice;
     int SelectedBasket() const;
     int RunId() const { return m_tradeId; }
     void ShowBaskets();

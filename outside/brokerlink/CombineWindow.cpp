@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace brokerlink {
 namespace {
@@ -332,20 +334,44 @@ int CCombineWindow::ImportRows()
     trading::ICombineDetailList* read = m_manager->NewCombineDetailList();
     trading::CExcelColumns columns = rowColumns();
     files->ImportCombineRows(&columns, read);
+    if (files->GetLastPath().empty()) {
+        read->Release();
+        setStatus("未导入");
+        return 0; // the dialog cancelled
+    }
+    const trading::ExcelReadReport& report = files->GetLastRead();
+    std::vector<int> leftOut;
     int taken = 0;
-    for (int index = 0; index < read->GetCount(); ++index) {
+    for (int index = 0, record = 0; index < read->GetCount(); ++record) {
         trading::ICombineDetailItem* row = read->GetAt(index);
         const std::string code = row->GetStockCode();
-        if (code.size() != 6 || row->GetAmount() <= 0)
+        if (code.size() != 6 || row->GetAmount() <= 0) {
+            // No stock, or none of it: not sent to the counter, and named (a blank row is nothing).
+            if (!(code.empty() && row->GetAmount() == 0) && record < static_cast<int>(report.rowOfRecord.size()))
+                leftOut.push_back(report.rowOfRecord[static_cast<size_t>(record)]);
+            read->DeleteAt(index);
             continue;
+        }
         row->SetExchangeType(shanghaiCode(code) ? "1" : "2");
         ++taken;
+        ++index;
     }
     const int before = ShowRows();
     const bool done = taken > 0 && m_manager->SetCombineDetails(m_shownCode.c_str(), read, 3);
     read->Release();
     const int added = ShowRows() - before;
-    setStatus(taken == 0 ? "没有读到成分股" : done ? "已导入成分股" + std::to_string(added) + "只" : "导入失败（柜台拒绝）");
+    std::string notes = leftOut.empty() ? std::string() : ";" + trading::ExcelRowsText(leftOut) + "没有六位代码或数量,未导入";
+    for (const std::string& note : report.leftOut)
+        notes += ";" + note;
+    if (!report.failure.empty())
+        setStatus(report.failure + ",没有读到成分股");
+    else if (taken == 0 && report.dataRows == 0)
+        setStatus("没有读到成分股:表格中没有数据行");
+    else
+        setStatus((taken == 0 ? std::string("没有读到成分股")
+                   : done     ? "已导入成分股" + std::to_string(added) + "只"
+                              : std::string("导入失败（柜台拒绝）")) +
+                  notes);
     return done ? added : 0;
 }
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "../core/WindowState.h"
+#include "CheckerPrime.h"
 #include "DisplayInternal.h"
 #include "platform/detail/displayhooks.h"
 #include "platform/detail/drawbackend.h"

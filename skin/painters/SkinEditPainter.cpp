@@ -34,19 +34,53 @@ COLORREF shifted(COLORREF colour, int hue, int saturation, int brightness)
 }
 
 // One edge of the frame: pieces of the picture's middle part copied 1:1 without the key colour,
-// the last piece cut to fit.
+// the last piece cut to fit. A picture with a key colour repeats its piece in a strip of its own,
+// doubling what is there, and the strip goes onto the frame once: an edge costs a few copies
+// however short the piece is (a one-pixel piece along a wide control drew hundreds of
+// transparent copies, each of them going over the whole frame and picture).
 void tileEdge(HDC dc, CSkinDrawImage& picture, int x, int y, int length, int breadth, bool across,
               int sourceX, int sourceY, int pieceLength)
 {
-    if (pieceLength <= 0 || breadth <= 0)
+    if (pieceLength <= 0 || breadth <= 0 || length <= 0)
         return;
-    for (int at = 0; at < length; at += pieceLength) {
+    auto drawPiece = [&](HDC target, int at, int targetX, int targetY) {
         const int piece = std::min(pieceLength, length - at);
         if (across)
-            picture.DrawTransparentPart(dc, x + at, y, sourceX, sourceY, piece, breadth);
+            picture.DrawTransparentPart(target, targetX + at, targetY, sourceX, sourceY, piece, breadth);
         else
-            picture.DrawTransparentPart(dc, x, y + at, sourceX, sourceY, breadth, piece);
+            picture.DrawTransparentPart(target, targetX, targetY + at, sourceX, sourceY, breadth, piece);
+    };
+    const CSkinBitmap* keyed = picture.GetBitmapWrapper();
+    const int width = across ? length : breadth, height = across ? breadth : length;
+    HDC strip = pieceLength < length && keyed && keyed->GetHandle() ? CreateCompatibleDC(dc) : nullptr;
+    HBITMAP stripBits = strip ? CreateCompatibleBitmap(dc, width, height) : nullptr;
+    if (!stripBits) {
+        // One piece, or a picture drawn from its decoded form: piece by piece.
+        if (strip)
+            DeleteDC(strip);
+        for (int at = 0; at < length; at += pieceLength)
+            drawPiece(dc, at, x, y);
+        return;
     }
+    const COLORREF key = keyed->GetKeyColor();
+    HGDIOBJ old = SelectObject(strip, stripBits);
+    RECT all{0, 0, width, height};
+    HBRUSH keyBrush = CreateSolidBrush(key);
+    FillRect(strip, &all, keyBrush); // what the piece leaves out stays the key colour
+    DeleteObject(keyBrush);
+    drawPiece(strip, 0, 0, 0);
+    for (int done = pieceLength; done < length;) {
+        const int copy = std::min(done, length - done);
+        if (across)
+            BitBlt(strip, done, 0, copy, breadth, strip, 0, 0, SRCCOPY);
+        else
+            BitBlt(strip, 0, done, breadth, copy, strip, 0, 0, SRCCOPY);
+        done += copy;
+    }
+    TransparentBlt(dc, x, y, width, height, strip, 0, 0, width, height, key);
+    SelectObject(strip, old);
+    DeleteObject(stripBits);
+    DeleteDC(strip);
 }
 
 } // namespace

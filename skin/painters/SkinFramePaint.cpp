@@ -4,27 +4,13 @@
 #include <cstring>
 
 #include "platform/winicon.h"
+#include "skin/SkinDraw.h"
 #include "skin/SkinDrawImage.h"
 #include "skin/SkinEngine.h"
 #include "skin/SkinFramePainters.h"
 #include "skin/SkinBitmap.h"
 
 namespace {
-
-// Copies a source piece repeated along one direction (tiles, the last one partial).
-void tile(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, int tileWidth,
-          int tileHeight, bool vertical)
-{
-    if (width <= 0 || height <= 0 || tileWidth <= 0 || tileHeight <= 0)
-        return;
-    if (vertical) {
-        for (int at = 0; at < height; at += tileHeight)
-            BitBlt(dest, x, y + at, width, std::min(tileHeight, height - at), source, sx, sy, SRCCOPY);
-    } else {
-        for (int at = 0; at < width; at += tileWidth)
-            BitBlt(dest, x + at, y, std::min(tileWidth, width - at), height, source, sx, sy, SRCCOPY);
-    }
-}
 
 // Removes from the region every run of key-coloured pixels of the source rectangle of the DC,
 // placed with the rectangle's top-left corner at the destination.
@@ -77,10 +63,10 @@ HBITMAP CSkinWndSB::BuildFrameBitmap()
         FillRect(target.dc, &all, fill);
         DeleteObject(fill);
         const int tileV = std::max(1, imgH - boT - boB), tileH = std::max(1, imgW - boL - boR);
-        tile(target.dc, 0, boT, bwL, H - boT - boB, source.dc, 0, boT, bwL, tileV, true);
-        tile(target.dc, W - bwR, boT, bwR, H - boT - boB, source.dc, imgW - bwR, boT, bwR, tileV, true);
-        tile(target.dc, boL, 0, W - boL - boR, bwT, source.dc, boL, 0, tileH, bwT, false);
-        tile(target.dc, boL, H - bwB, W - boL - boR, bwB, source.dc, boL, imgH - bwB, tileH, bwB, false);
+        CHDraw::TileBlt(target.dc, 0, boT, bwL, H - boT - boB, source.dc, 0, boT, bwL, tileV, true);
+        CHDraw::TileBlt(target.dc, W - bwR, boT, bwR, H - boT - boB, source.dc, imgW - bwR, boT, bwR, tileV, true);
+        CHDraw::TileBlt(target.dc, boL, 0, W - boL - boR, bwT, source.dc, boL, 0, tileH, bwT, false);
+        CHDraw::TileBlt(target.dc, boL, H - bwB, W - boL - boR, bwB, source.dc, boL, imgH - bwB, tileH, bwB, false);
         BitBlt(target.dc, 0, 0, boL, boT, source.dc, 0, 0, SRCCOPY);
         BitBlt(target.dc, 0, H - boB, boL, boB, source.dc, 0, imgH - boB, SRCCOPY);
         BitBlt(target.dc, W - boR, 0, boR, boT, source.dc, imgW - boR, 0, SRCCOPY);

@@ -597,8 +597,11 @@ LRESULT CSkinWndSB::OnSysCommand(WPARAM wParam, LPARAM lParam)
     if (m_shadowOn && (command == kScMinimize || command == kScMaximize))
         SuppressAero(0);
     RepaintCaption();
+    // The command may end the window, and this painter with it: what follows asks the handle
+    // kept here whether the painter is still the window's before touching it.
+    const HWND window = m_window;
     LRESULT result = CallOldProc(WM_SYSCOMMAND, wParam, lParam);
-    if (!IsWindow(m_window))
+    if (!IsWindow(window) || CSkinBase::FromWindow(window) != this)
         return result;
     if (m_shadowOn && command == kScRestore)
         SuppressAero(1);

@@ -23,20 +23,6 @@ SkinMenuItemRecord* convertedRecord(ULONG_PTR data)
     return static_cast<SkinMenuItemRecord*>(engine->FindPopupItem(reinterpret_cast<SkinOwnerDrawItem*>(data)));
 }
 
-void tile(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, int tileW, int tileH, bool down)
-{
-    tileW = std::max(1, tileW);
-    tileH = std::max(1, tileH);
-    if (width <= 0 || height <= 0)
-        return;
-    if (down)
-        for (int at = 0; at < height; at += tileH)
-            BitBlt(dest, x, y + at, width, std::min(tileH, height - at), source, sx, sy, SRCCOPY);
-    else
-        for (int at = 0; at < width; at += tileW)
-            BitBlt(dest, x + at, y, std::min(tileW, width - at), height, source, sx, sy, SRCCOPY);
-}
-
 } // namespace
 
 CSkinPopupMenuPainter::CSkinPopupMenuPainter(HWND window) : CSkinMenuSB(window) {}
@@ -180,10 +166,14 @@ HBITMAP CSkinPopupMenuPainter::RenderFrameBitmap()
     {
         SkinSelectedBitmap target(screen, bitmap);
         SkinSelectedBitmap source(screen, image);
-        tile(target.dc, 0, ot, bl, height - ot - ob, source.dc, 0, ot, bl, H - ot - ob, true);
-        tile(target.dc, width - br, ot, br, height - ot - ob, source.dc, W - br, ot, br, H - ot - ob, true);
-        tile(target.dc, ol, 0, width - ol - orr, bt, source.dc, ol, 0, W - ol - orr, bt, false);
-        tile(target.dc, ol, height - bb, width - ol - orr, bb, source.dc, ol, H - bb, W - ol - orr, bb, false);
+        // Pieces of one pixel at the least: a border's width may be 0.
+        auto tile = [&](int x, int y, int w, int h, int sx, int sy, int tileW, int tileH, bool down) {
+            CHDraw::TileBlt(target.dc, x, y, w, h, source.dc, sx, sy, std::max(1, tileW), std::max(1, tileH), down);
+        };
+        tile(0, ot, bl, height - ot - ob, 0, ot, bl, H - ot - ob, true);
+        tile(width - br, ot, br, height - ot - ob, W - br, ot, br, H - ot - ob, true);
+        tile(ol, 0, width - ol - orr, bt, ol, 0, W - ol - orr, bt, false);
+        tile(ol, height - bb, width - ol - orr, bb, ol, H - bb, W - ol - orr, bb, false);
         BitBlt(target.dc, 0, 0, ol, ot, source.dc, 0, 0, SRCCOPY);
         BitBlt(target.dc, 0, height - ob, ol, ob, source.dc, 0, H - ob, SRCCOPY);
         BitBlt(target.dc, width - orr, 0, orr, ot, source.dc, W - orr, 0, SRCCOPY);

@@ -120,13 +120,27 @@ void ExcelRWFile::writeOne(CExcelSheet sheet, const char* filter)
 bool ExcelRWFile::readChosen(CExcelSheet& sheet)
 {
     m_sheets.clear();
+    m_read = ExcelReadReport();
     m_path = m_askPath ? m_askPath(true, std::string(), kOpenFilter) : std::string();
     if (m_path.empty())
         return false;
-    if (!ReadWorkbook(utf8Of(m_path), sheet)) {
+    WorkbookReadNotes notes;
+    if (!ReadWorkbook(utf8Of(m_path), sheet, &notes)) {
         MXLOG_ERROR(tradeLogger(), "workbook %s not read", utf8Of(m_path).c_str());
+        switch (notes.failure) {
+        case WorkbookReadNotes::Unopened: m_read.failure = "文件无法打开"; break;
+        case WorkbookReadNotes::NotAWorkbook: m_read.failure = "文件不是Excel表格"; break;
+        default: m_read.failure = "表格已损坏,无法读取"; break;
+        }
         return false;
     }
+    m_read.dataRows = sheet.rowCount;
+    if (!notes.rowsWithCellsCut.empty())
+        m_read.leftOut.push_back(ExcelRowsText(notes.rowsWithCellsCut) + "有单元格超出第" +
+                                 std::to_string(kWorkbookColumnLimit) + "列或次序错乱,未读入");
+    if (notes.firstRowCut > 0)
+        m_read.leftOut.push_back("第" + std::to_string(notes.firstRowCut) + "行起的行未读入(最多读" +
+                                 std::to_string(kWorkbookRowLimit) + "行)");
     return true;
 }
 
@@ -164,7 +178,7 @@ int ExcelRWFile::ImportCombineRows(IExcelColumns* columns, ICombineDetailList* r
 {
     CExcelSheet sheet;
     if (readChosen(sheet))
-        AddCombineRows(sheet, columns, rows);
+        AddCombineRows(sheet, columns, rows, &m_read);
     return 1;
 }
 
@@ -172,7 +186,7 @@ int ExcelRWFile::ImportBasketRows(IExcelColumns* columns, IBasketDetailList* row
 {
     CExcelSheet sheet;
     if (readChosen(sheet))
-        AddBasketRows(sheet, columns, rows);
+        AddBasketRows(sheet, columns, rows, &m_read);
     return 1;
 }
 

@@ -53,6 +53,7 @@ public:
     int ImportBasketRows(IExcelColumns* columns, IBasketDetailList* rows) override;
 
     std::string GetLastPath() override { return m_path; }
+    const ExcelReadReport& GetLastRead() override { return m_read; }
 
     const std::vector<CExcelSheet>& Sheets() const { return m_sheets; }
 
@@ -67,6 +68,7 @@ private:
     AskPath m_askPath;
     std::vector<CExcelSheet> m_sheets;
     std::string m_path;
+    ExcelReadReport m_read;
     bool m_registered = false;
 };
 

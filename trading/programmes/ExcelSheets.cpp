@@ -5,6 +5,7 @@
 #include "trading/ICombineRecords.h"
 #include "trading/IDataItem.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -126,23 +127,35 @@ template <class Row> void setRow(Row* row, const std::string& key, const std::st
     }
 }
 
-template <class List> int addRows(const CExcelSheet& sheet, IExcelColumns* columns, List* list)
+template <class List>
+int addRows(const CExcelSheet& sheet, IExcelColumns* columns, List* list, ExcelReadReport* report)
 {
     if (!list)
         return 0;
     const std::vector<std::string> keys = keysOf(sheet, columns);
     int added = 0;
-    for (const std::vector<std::string>& cells : sheet.rows) {
+    std::vector<int> refused;
+    for (size_t index = 0; index < sheet.rows.size(); ++index) {
+        const std::vector<std::string>& cells = sheet.rows[index];
         auto* row = list->NewItem();
         if (!row)
             continue;
         for (size_t column = 0; column < keys.size() && column < cells.size(); ++column)
             setRow(row, keys[column], cells[column]);
-        if (list->Add(row))
+        const int sheetRow = static_cast<int>(index) + 2; // below the column names' row
+        if (list->Add(row)) {
             ++added;
-        else
+            if (report)
+                report->rowOfRecord.push_back(sheetRow);
+        } else {
             delete row; // a list refuses a second row of a stock code
+            const bool blank = std::all_of(cells.begin(), cells.end(), [](const std::string& c) { return c.empty(); });
+            if (!blank) // a second blank row of the sheet is nothing left out
+                refused.push_back(sheetRow);
+        }
     }
+    if (report && !refused.empty())
+        report->leftOut.push_back(ExcelRowsText(refused) + "的股票代码与前面的行重复,未读入");
     return added;
 }
 
@@ -219,14 +232,15 @@ CExcelSheet SheetOfCombineRows(IExcelColumns* columns, ICombineDetailList* rows,
     return sheetOfDetailRows(columns, rows, name);
 }
 
-int AddBasketRows(const CExcelSheet& sheet, IExcelColumns* columns, IBasketDetailList* rows)
+int AddBasketRows(const CExcelSheet& sheet, IExcelColumns* columns, IBasketDetailList* rows, ExcelReadReport* report)
 {
-    return addRows(sheet, columns, rows);
+    return addRows(sheet, columns, rows, report);
 }
 
-int AddCombineRows(const CExcelSheet& sheet, IExcelColumns* columns, ICombineDetailList* rows)
+int AddCombineRows(const CExcelSheet& sheet, IExcelColumns* columns, ICombineDetailList* rows,
+                   ExcelReadReport* report)
 {
-    return addRows(sheet, columns, rows);
+    return addRows(sheet, columns, rows, report);
 }
 
 std::string ValidSheetName(const std::string& name)

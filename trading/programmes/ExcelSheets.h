@@ -35,8 +35,12 @@ CExcelSheet SheetOfCombineRows(IExcelColumns* columns, ICombineDetailList* rows,
 
 // The sheet's rows added to the list; column names that are captions of the columns stand for
 // their keys. The number of rows added.
-int AddBasketRows(const CExcelSheet& sheet, IExcelColumns* columns, IBasketDetailList* rows);
-int AddCombineRows(const CExcelSheet& sheet, IExcelColumns* columns, ICombineDetailList* rows);
+// With a report given, the sheet row of each record added goes into it, and a row the list
+// refuses (a second one of a stock code) is named in its left-out texts.
+int AddBasketRows(const CExcelSheet& sheet, IExcelColumns* columns, IBasketDetailList* rows,
+                  ExcelReadReport* report = nullptr);
+int AddCombineRows(const CExcelSheet& sheet, IExcelColumns* columns, ICombineDetailList* rows,
+                   ExcelReadReport* report = nullptr);
 
 // A sheet name a workbook takes: at most 31 characters, none of []:*?/\ and no apostrophe at
 // either end, "Table" when nothing is left; made unique among the names by appending "1" for

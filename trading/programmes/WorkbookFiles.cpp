@@ -9,6 +9,7 @@
 #include "common/XmlTree.h"
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <dlfcn.h>
@@ -115,7 +116,7 @@ std::string firstSheetPart(unzFile archive)
     return "xl/worksheets/sheet1.xml";
 }
 
-bool readOpenXml(const std::string& path, CExcelSheet& sheet)
+bool readOpenXml(const std::string& path, CExcelSheet& sheet, WorkbookReadNotes* notes)
 {
     unzFile archive = unzOpen64(path.c_str());
     if (!archive)
@@ -124,7 +125,7 @@ bool readOpenXml(const std::string& path, CExcelSheet& sheet)
     readPart(archive, "xl/sharedStrings.xml", strings); // a workbook of numbers has none
     const bool read = readPart(archive, firstSheetPart(archive).c_str(), sheetXml);
     unzClose(archive);
-    return read && SheetOfWorkbookXml(strings, sheetXml, sheet);
+    return read && SheetOfWorkbookXml(strings, sheetXml, sheet, notes);
 }
 
 // Sheet rows (column names first) into the sheet.
@@ -182,8 +183,12 @@ bool readBinary(const std::string& path, CExcelSheet& sheet)
 
 } // namespace
 
-bool SheetOfWorkbookXml(const std::string& sharedStrings, const std::string& sheetXml, CExcelSheet& sheet)
+bool SheetOfWorkbookXml(const std::string& sharedStrings, const std::string& sheetXml, CExcelSheet& sheet,
+                        WorkbookReadNotes* notes)
 {
+    WorkbookReadNotes ignored;
+    WorkbookReadNotes& noted = notes ? *notes : ignored;
+    noted = WorkbookReadNotes();
     std::vector<std::string> strings;
     TiXmlDocument stringDocument;
     if (!sharedStrings.empty() && parse(sharedStrings, stringDocument))
@@ -208,8 +213,11 @@ bool SheetOfWorkbookXml(const std::string& sharedStrings, const std::string& she
         int number = nextRow + 1;
         if (const char* given = row->Attribute("r"))
             number = std::atoi(given);
-        if (number < nextRow + 1 || number > kWorkbookRowLimit)
-            break; // rows go down the sheet; a row beyond the limit ends the reading
+        if (number < nextRow + 1 || number > kWorkbookRowLimit) {
+            // Rows go down the sheet; a row beyond the limit ends the reading.
+            noted.firstRowCut = number > kWorkbookRowLimit ? number : nextRow + 1;
+            break;
+        }
         grid.resize(static_cast<size_t>(number));
         nextRow = number;
         std::vector<std::string>& cells = grid.back();
@@ -220,8 +228,13 @@ bool SheetOfWorkbookXml(const std::string& sharedStrings, const std::string& she
             int column = columnOfReference(cell->Attribute("r"));
             if (column < 0)
                 column = nextColumn;
-            if (column < nextColumn || column >= kWorkbookColumnLimit)
+            if (column < nextColumn || column >= kWorkbookColumnLimit) {
+                // Only a cell with a value is missed (a styled empty one is nothing).
+                const bool hasValue = firstChild(cell, "v") || firstChild(cell, "is");
+                if (hasValue && (noted.rowsWithCellsCut.empty() || noted.rowsWithCellsCut.back() != number))
+                    noted.rowsWithCellsCut.push_back(number);
                 continue;
+            }
             nextColumn = column + 1;
             std::string text;
             const char* type = cell->Attribute("t");
@@ -313,20 +326,36 @@ bool CellsOfReaderOutput(const std::string& output, std::vector<std::vector<std:
     return false; // no end mark: the reader was cut off
 }
 
-bool ReadWorkbook(const std::string& path, CExcelSheet& sheet)
+bool ReadWorkbook(const std::string& path, CExcelSheet& sheet, WorkbookReadNotes* notes)
 {
+    WorkbookReadNotes ignored;
+    WorkbookReadNotes& noted = notes ? *notes : ignored;
+    noted = WorkbookReadNotes();
     char magic[4] = {};
     {
         std::ifstream file(path, std::ios::binary);
-        if (!file.read(magic, sizeof magic))
+        if (!file) {
+            noted.failure = WorkbookReadNotes::Unopened;
             return false;
+        }
+        if (!file.read(magic, sizeof magic)) {
+            noted.failure = WorkbookReadNotes::NotAWorkbook;
+            return false;
+        }
     }
-    if (std::memcmp(magic, "PK\x03\x04", 4) == 0)
-        return readOpenXml(path, sheet);
-    if (std::memcmp(magic, "\xD0\xCF\x11\xE0", 4) == 0)
-        return readBinary(path, sheet);
-    MXLOG_ERROR(tradeLogger(), "%s is no workbook", path.c_str());
-    return false;
+    bool read = false;
+    if (std::memcmp(magic, "PK\x03\x04", 4) == 0) {
+        read = readOpenXml(path, sheet, &noted);
+    } else if (std::memcmp(magic, "\xD0\xCF\x11\xE0", 4) == 0) {
+        read = readBinary(path, sheet); // the old format holds no more rows and columns than are read
+    } else {
+        MXLOG_ERROR(tradeLogger(), "%s is no workbook", path.c_str());
+        noted.failure = WorkbookReadNotes::NotAWorkbook;
+        return false;
+    }
+    if (!read)
+        noted = WorkbookReadNotes{WorkbookReadNotes::Damaged, 0, {}};
+    return read;
 }
 
 } // namespace trading

@@ -234,7 +234,10 @@ TEST_F(SpreadsheetTest, ReadingStopsAtTheSheetLimits)
         "<row r=\"65537\"><c r=\"A65537\"><v>1</v></c></row>"
         "</sheetData></worksheet>";
     CExcelSheet sheet;
-    ASSERT_TRUE(SheetOfWorkbookXml(strings, sheetXml, sheet));
+    WorkbookReadNotes notes;
+    ASSERT_TRUE(SheetOfWorkbookXml(strings, sheetXml, sheet, &notes));
+    EXPECT_EQ(notes.rowsWithCellsCut, std::vector<int>{1}) << "the row of the cell past the columns is named";
+    EXPECT_EQ(notes.firstRowCut, 65537) << "and the first row past the limit";
     EXPECT_EQ(sheet.columns, (std::vector<std::string>{"code", "name"})) << "rich text joined; column 257 dropped";
     ASSERT_EQ(sheet.rowCount, 65535) << "rows up to 65536, the names' row included";
     EXPECT_EQ(sheet.Cell(0, 0), "600000");
@@ -244,7 +247,10 @@ TEST_F(SpreadsheetTest, ReadingStopsAtTheSheetLimits)
 
     // A file that is no workbook reads nothing.
     std::ofstream(folder / "not.xlsx") << "hello";
-    EXPECT_FALSE(ReadWorkbook((folder / "not.xlsx").string(), sheet));
+    EXPECT_FALSE(ReadWorkbook((folder / "not.xlsx").string(), sheet, &notes));
+    EXPECT_EQ(notes.failure, WorkbookReadNotes::NotAWorkbook);
+    EXPECT_FALSE(ReadWorkbook((folder / "missing.xlsx").string(), sheet, &notes));
+    EXPECT_EQ(notes.failure, WorkbookReadNotes::Unopened);
 }
 
 TEST(WorkbookReaderOutput, OnlyAWholeWellFormedOutputGivesCells)

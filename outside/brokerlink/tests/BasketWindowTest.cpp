@@ -11,8 +11,11 @@
 #include "trading/ITradeDataCore.h"
 #include "platform/afxcmn.h"
 
+#include <minizip/zip.h>
+
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 #include <thread>
 
@@ -187,6 +190,99 @@ TEST_F(BasketWindowTest, StocksAreExportedToAWorkbookAndImportedIntoAnotherBaske
     files->SetAskPath(&ExcelRWFile::AskWithFileDialog);
     std::filesystem::remove(path);
     window.DestroyWindow();
+}
+
+
+// A workbook of only its first sheet's XML (inline texts), as the reader takes it.
+void writeSheetOnlyWorkbook(const std::filesystem::path& path, const std::string& sheetXml)
+{
+    zipFile archive = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(archive, nullptr);
+    zip_fileinfo info{};
+    ASSERT_EQ(zipOpenNewFileInZip64(archive, "xl/worksheets/sheet1.xml", &info, nullptr, 0, nullptr, 0, nullptr,
+                                    Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0),
+              ZIP_OK);
+    ASSERT_EQ(zipWriteInFileInZip(archive, sheetXml.data(), unsigned(sheetXml.size())), ZIP_OK);
+    ASSERT_EQ(zipCloseFileInZip(archive), ZIP_OK);
+    ASSERT_EQ(zipClose(archive, nullptr), ZIP_OK);
+}
+
+// An import that leaves rows or cells out, or reads nothing, says which and why.
+TEST_F(BasketWindowTest, AnImportNamesWhatItLeavesOutAndWhyItReadNothing)
+{
+    auto* files = dynamic_cast<ExcelRWFile*>(brokerlink::spreadsheets());
+    ASSERT_NE(files, nullptr);
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("basket-import-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::string answer;
+    files->SetAskPath([&](bool, const std::string&, const char*) { return answer; });
+    brokerlink::CBasketWindow window(account);
+    std::vector<std::string> notices;
+    window.importNotice = [&](const std::string& text) { notices.push_back(text); };
+    ASSERT_TRUE(window.CreateWindowOf(nullptr));
+    static int round = 0;
+    const int basket = window.NewBasket("表格导入" + std::to_string(++round));
+    ASSERT_GT(basket, 0);
+    CListCtrl& baskets = *static_cast<CListCtrl*>(
+        CWnd::FromHandle(::GetDlgItem(window.m_hWnd, brokerlink::CBasketWindow::kBaskets)));
+    for (int index = 0; index < baskets.GetItemCount(); ++index)
+        baskets.SetItemState(index, std::atoi(baskets.GetItemText(index, 0).c_str()) == basket ? LVIS_SELECTED : 0,
+                             LVIS_SELECTED);
+
+    auto cell = [](const char* reference, const std::string& text) {
+        return std::string("<c r=\"") + reference + "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+    };
+    // UTF-8 in the file, as a spreadsheet program writes it.
+    const std::string code = "\xe8\xaf\x81\xe5\x88\xb8\xe4\xbb\xa3\xe7\xa0\x81"; // 证券代码
+    const std::string amount = "\xe6\xaf\x8f\xe4\xbb\xbd\xe6\x95\xb0\xe9\x87\x8f"; // 每份数量
+    const std::string sheet =
+        "<worksheet><sheetData>"
+        "<row r=\"1\">" + cell("A1", code) + cell("B1", amount) + cell("IW1", "past the columns") + "</row>"
+        "<row r=\"2\">" + cell("A2", "600000") + cell("B2", "100") + "</row>"
+        "<row r=\"3\">" + cell("A3", "12345") + cell("B3", "100") + "</row>"
+        "<row r=\"4\"></row>" // a blank row: nothing left out
+        "<row r=\"5\">" + cell("A5", "600000") + cell("B5", "200") + "</row>"
+        "<row r=\"6\">" + cell("A6", "000001") + cell("B6", "300") + cell("XFD6", "far right") + "</row>"
+        "<row r=\"7\"><c r=\"A7\" t=\"inlineStr\"/>" + cell("B7", "50") + "</row>" // an amount, no code
+        "<row r=\"70000\">" + cell("A70000", "600036") + "</row>"
+        "</sheetData></worksheet>";
+    writeSheetOnlyWorkbook(folder / "stocks.xlsx", sheet);
+    writeSheetOnlyWorkbook(folder / "names-only.xlsx",
+                           "<worksheet><sheetData><row r=\"1\">" + cell("A1", code) + "</row></sheetData></worksheet>");
+    std::ofstream(folder / "text.xlsx") << "证券代码\t每份数量\n600000\t100\n";
+    const std::string leftOut = "以下内容未导入:\n第3、7行没有六位股票代码,未导入\n第5行的股票代码与前面的行重复,未导入\n"
+                                "第1、6行有单元格超出第256列或次序错乱,未读入\n第70000行起的行未读入(最多读65536行)";
+    const struct {
+        const char* what;
+        std::string file;
+        int imported;
+        std::string status;
+        std::vector<std::string> notices;
+    } cases[] = {
+        {"rows and cells left out", "stocks.xlsx", 2, "已导入股票2只,4项未导入(见提示)", {"已导入股票2只。" + leftOut}},
+        {"the same file again: nothing new", "stocks.xlsx", 0, "已导入股票0只,4项未导入(见提示)",
+         {"已导入股票0只。" + leftOut}},
+        {"a workbook of the column names only", "names-only.xlsx", 0, "没有读到股票:表格中没有数据行", {}},
+        {"a text file named as a workbook", "text.xlsx", 0, "文件不是Excel表格,没有读到股票", {}},
+        {"a file that is not there", "missing.xlsx", 0, "文件无法打开,没有读到股票", {}},
+        {"the dialog cancelled", "", 0, "未导入", {}},
+    };
+    for (const auto& c : cases) {
+        answer = c.file.empty() ? std::string() : (folder / c.file).string();
+        notices.clear();
+        EXPECT_EQ(window.ImportStocks(), c.imported) << c.what;
+        EXPECT_EQ(window.Status(), c.status) << c.what;
+        EXPECT_EQ(notices, c.notices) << c.what;
+    }
+    IBasketDetailList* stocks = account->GetBasketTradeMng()->GetBasketDetailList(basket);
+    ASSERT_NE(stocks, nullptr);
+    ASSERT_EQ(stocks->GetCount(), 2) << "600000 once, 000001; no row without a six-figure code";
+    EXPECT_EQ(stocks->GetAt(0)->GetEntrustAmount(), 100) << "the first row of a code is taken";
+    files->SetAskPath(&ExcelRWFile::AskWithFileDialog);
+    window.DestroyWindow();
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

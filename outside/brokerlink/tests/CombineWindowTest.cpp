@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 #include <thread>
 
@@ -269,6 +270,25 @@ TEST_F(CombineWindowTest, StocksAreExportedToAWorkbookAndImportedIntoAnotherComb
     EXPECT_EQ(rows.GetItemText(0, 2), "100") << "the stock it had keeps its amount";
     EXPECT_EQ(rows.GetItemText(1, 0), "000001");
     EXPECT_EQ(rows.GetItemText(1, 2), "1200");
+
+    // An import that reads nothing says why.
+    const std::filesystem::path text = path.string() + ".txt.xlsx";
+    std::ofstream(text) << "证券代码\t数量\n600036\t100\n";
+    const struct {
+        std::string file;
+        const char* status;
+    } nothing[] = {
+        {text.string(), "文件不是Excel表格,没有读到成分股"},
+        {path.string() + ".missing.xlsx", "文件无法打开,没有读到成分股"},
+        {"", "未导入"}, // the dialog cancelled
+    };
+    for (const auto& c : nothing) {
+        answer = c.file;
+        EXPECT_EQ(window.ImportRows(), 0) << c.status;
+        EXPECT_EQ(window.Status(), c.status);
+    }
+    EXPECT_EQ(rows.GetItemCount(), 2);
+    std::filesystem::remove(text);
     files->SetAskPath(&ExcelRWFile::AskWithFileDialog);
     std::filesystem::remove(path);
     window.DestroyWindow();

@@ -5,6 +5,8 @@
 // picture of that colour with a white top-left pixel, like "set".
 #include <gtk/gtk.h>
 
+#include "../CheckerPrime.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -1,0 +1,116 @@
+// A formula file imported in the installed client as a user does it: 工具 > 公式管理, 导入公式, the
+// file typed into the file chooser. A plain formula file is imported and stays byte for byte as
+// it was, with nothing made beside it; a file over the size a formula file is read to is refused
+// with its message. Each step's screenshot is kept in <build>/endtoend/formula-import/.
+#include "ClientSession.h"
+
+using namespace endtoend;
+
+namespace {
+
+struct Offset {
+    int x, y;
+};
+// Inside the manager and the import dialog, from the window's top-left corner.
+constexpr Offset kManagerImport{412, 219}, kImportCheckAll{51, 398}, kImportOk{430, 398};
+
+std::string folderListing(const fs::path& folder)
+{
+    std::string listing;
+    for (const auto& entry : fs::directory_iterator(folder))
+        listing += entry.path().filename().string() + ":" + readFile(entry.path()) + "\n";
+    return listing;
+}
+
+} // namespace
+
+TEST(EndToEnd, AnImportedFormulaFileIsOnlyReadAndOneTooLargeIsRefusedWithAMessage)
+{
+    ClientRun run("/endtoend/formula-import");
+    run.launchAndLogIn();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    // In the install folder, made at the launch.
+    const fs::path files = run.home / "formula-files";
+    fs::create_directories(files);
+    // A plain formula document, as another program (or an export unpacked by hand) has it.
+    {
+        std::ofstream(files / "plain.xml", std::ios::binary)
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root><IndexType name=\"技术指标\" type=\"1\">"
+               "<FormulaType name=\"其他类型\" type=\"2\"><IndexItem name=\"IMPORTED\" description=\"导入的\" "
+               "password=\"\" style=\"0x000c\"><Content info=\"A:MA(C,5);\"/></IndexItem></FormulaType>"
+               "</IndexType></root>\n";
+        std::ofstream(files / "huge.xml", std::ios::binary)
+            << "<root>" << std::string((9u << 20) - 13, ' ') << "</root>";
+    }
+    const std::string before = folderListing(files);
+    User& user = run.user;
+    const pid_t client = run.client;
+    int width = 0, height = 0; // of the window found last
+    auto window = [&](const char8_t* title, Window besides, Window& found, int& x, int& y) {
+        if (!waitUntil(15, [&] { return (found = user.windowOf(client, utf8(title), besides)) != 0; }))
+            return false;
+        user.place(found, x, y, width, height);
+        return waitUntil(10, [&] {
+            return countPixels(user.screenshot(run.probe), x, y, x + width, y + height, light) > width * height / 3;
+        });
+    };
+
+    // 工具 > 公式管理.
+    user.click(311, 12);
+    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, "", run.main) != 0; })) << "no tool menu";
+    user.click(333, 266);
+    Window manager = 0;
+    int mx = 0, my = 0;
+    ASSERT_TRUE(window(u8"公式管理器", 0, manager, mx, my)) << "the manager did not open from the menu";
+
+    // 导入公式 and the file typed into the chooser ("/" opens its location field).
+    auto choose = [&](const fs::path& file) {
+        user.click(mx + kManagerImport.x, my + kManagerImport.y);
+        Window chooser = 0;
+        int cx = 0, cy = 0;
+        if (!window(u8"打开", 0, chooser, cx, cy))
+            return false;
+        const int cw = width;
+        run.shot("chooser");
+        user.focus(chooser);
+        const User::Picture empty = user.screenshot(run.probe);
+        user.typeText(file.string());
+        // The location field shows what was typed (its last characters at its right end).
+        waitUntil(10, [&] {
+            return changedPixels(user.screenshot(run.probe), empty, cx + cw / 2, cy + 40, cx + cw, cy + 80) > 100;
+        });
+        run.shot("chooser-typed");
+        user.chord("Alt_L", "o"); // 打开(O)
+        const bool closed = waitUntil(15, [&] { return user.windowOf(client, utf8(u8"打开")) == 0; });
+        if (!closed)
+            run.shot("chooser-stays");
+        return closed;
+    };
+
+    // 1. The plain file: the import dialog lists its formula; all checked and 确定.
+    ASSERT_TRUE(choose(files / "plain.xml")) << "the chooser did not take the file";
+    Window import = 0;
+    int ix = 0, iy = 0;
+    ASSERT_TRUE(window(u8"导入公式", 0, import, ix, iy)) << "no import dialog";
+    run.shot("import-dialog");
+    user.click(ix + kImportCheckAll.x, iy + kImportCheckAll.y);
+    user.click(ix + kImportOk.x, iy + kImportOk.y);
+    ASSERT_TRUE(waitUntil(15, [&] { return user.windowOf(client, utf8(u8"导入公式")) == 0; })) << "确定 did not end it";
+    run.shot("imported");
+    const fs::path userFile = run.home / "system" / "kwosetting" / "FormulaIndexUser.xml";
+    EXPECT_TRUE(waitUntil(10, [&] { return fs::exists(userFile); })) << "the imported formula is the user's";
+
+    // 2. The file over the limit: refused, saying so.
+    ASSERT_TRUE(choose(files / "huge.xml")) << "the chooser did not take the file";
+    Window refusal = 0;
+    int rx = 0, ry = 0;
+    ASSERT_TRUE(window(u8"提示", 0, refusal, rx, ry)) << "no message for a file too large";
+    run.shot("too-large");
+    EXPECT_EQ(user.windowOf(client, utf8(u8"导入公式")), 0u) << "no import dialog for it";
+    user.focus(refusal);
+    user.key("Return");
+    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"提示")) == 0; }));
+
+    EXPECT_EQ(folderListing(files), before) << "the chosen files are as they were, nothing made beside them";
+    run.closeClient();
+}

@@ -57,8 +57,9 @@ TEST(EndToEnd, AnImportedFormulaFileIsOnlyReadAndOneTooLargeIsRefusedWithAMessag
 
     // 工具 > 公式管理.
     user.click(311, 12);
-    ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, "", run.main) != 0; })) << "no tool menu";
+    ASSERT_TRUE(run.windowShown(menuOver("the tool menu", 333, 266)));
     user.click(333, 266);
+    ASSERT_TRUE(run.windowGone(anyMenu("the tool menu")));
     Window manager = 0;
     int mx = 0, my = 0;
     ASSERT_TRUE(window(u8"公式管理器", 0, manager, mx, my)) << "the manager did not open from the menu";

@@ -729,6 +729,13 @@ PageView* PageView::create(HWND parent, const RECT& area, std::shared_ptr<PageCl
         if (view->asked_.empty()) {
             view->aheadPage_ = true;
             webkit_web_view_load_html(widget, reinterpret_cast<const char*>(kAheadPage), nullptr);
+            // The page made ahead is never the user's: where pages are held until drawn, it is
+            // held until the first page asked for has drawn itself (a window shown by its layout
+            // before it asks would show it otherwise, at whatever size it has then).
+            if (options.holdUntilDrawn) {
+                view->held_ = true;
+                holdNativeChildUnseen(window, true);
+            }
         }
         paintNativeChildAhead(window);
     }

@@ -287,6 +287,10 @@ void CAccount::Close()
                                             : static_cast<IMxDSEngine*>(lookUpService(kDataSourceEngineServiceId));
     if (engine)
         engine->UnregisterSink(0);
+    // The basket runs read holdings through the stock business released below, also from a
+    // change of the trade data already posted to the UI thread: they let go of both first.
+    if (auto* baskets = dynamic_cast<CBasketTradeMng*>(m_basketTradeMng))
+        baskets->Detach();
     if (m_kind == 0)
         if (COrderdeskObj* service = COrderdeskObj::instance())
             if (CTradeBizEngine* engine = service->existingTradeBizEngine())

@@ -49,6 +49,14 @@ CBasketTradeEntrustMng::~CBasketTradeEntrustMng()
     m_runs.clear();
 }
 
+void CBasketTradeEntrustMng::Detach()
+{
+    if (m_listening.exchange(false) && m_core)
+        m_core->RemoveCallBack(this);
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    m_holdings.Forget();
+}
+
 CBasketTradeEntrustData* CBasketTradeEntrustMng::makeRun(int tradeId)
 {
     auto run = std::make_shared<CBasketTradeEntrustData>(m_fundAccount, &m_holdings, m_engine);

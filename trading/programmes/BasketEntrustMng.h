@@ -23,11 +23,14 @@ public:
     explicit CStockBizHoldings(IStockBiz* stock) : m_stock(stock) {}
     int64_t HoldAmounts(const char* code, int marketType, const char* tradeUnit, int64_t* enableAmount) override
     {
-        return m_stock ? m_stock->GetHoldAmounts(code, marketType, tradeUnit, enableAmount) : 0;
+        IStockBiz* stock = m_stock.load();
+        return stock ? stock->GetHoldAmounts(code, marketType, tradeUnit, enableAmount) : 0;
     }
+    // The business goes with its account's close: nothing is asked of it after.
+    void Forget() { m_stock = nullptr; }
 
 private:
-    IStockBiz* m_stock;
+    std::atomic<IStockBiz*> m_stock;
 };
 
 class CBasketTradeEntrustMng : public ITradeDataCallBack {
@@ -40,6 +43,9 @@ public:
 
     // Rebuilds the runs of every stored order and starts listening to the trade data.
     int Load();
+    // The account closes and its stock business is released: the runs hear no more of the
+    // trade data (a change already posted to the UI thread is dropped) and ask nothing of it.
+    void Detach();
     CBasketTradeEntrustData* FindRun(int tradeId);
     CBasketTradeEntrustData* OpenPreviewRun(IBasketItem* basket, const char* tradeUnit, int* tradeId);
     // The batch order's result; -1 when no batch could be made, 0 for an unknown run, nothing

@@ -34,6 +34,12 @@ public:
     ~CBasketTradeMng() override;
 
     int Init() override;
+    // The account closes: the runs stop following its trade data and its business.
+    void Detach()
+    {
+        if (m_runs)
+            m_runs->Detach();
+    }
     void ClearCaches() override;
     int EntrustRun(const char* stockAccount, int* tradeId) override;
     bool WithdrawRun(int tradeId) override;

@@ -408,6 +408,23 @@ public:
         XGetInputFocus(m_display, &window, &revert);
         return window;
     }
+    // Whether the keyboard focus is in the window: on it, or on a window inside it (the toolkit
+    // keeps a top level's focus on a child window of its own).
+    bool focusIn(Window window)
+    {
+        for (Window at = focused(); at > 1;) {
+            if (at == window)
+                return true;
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(m_display, at, &root, &parent, &children, &count))
+                return false;
+            if (children)
+                XFree(children);
+            at = parent == root ? 0 : parent;
+        }
+        return false;
+    }
     void focus(Window window)
     {
         XRaiseWindow(m_display, window);

@@ -67,20 +67,48 @@ TEST(EndToEnd, AnImportedFormulaFileIsOnlyReadAndOneTooLargeIsRefusedWithAMessag
     // 导入公式 and the file typed into the chooser ("/" opens its location field).
     auto choose = [&](const fs::path& file) {
         user.click(mx + kManagerImport.x, my + kManagerImport.y);
+        // GTK's chooser, not the drawn dialog of the same title that hands over to it (shown a
+        // moment, then hidden and gone).
         Window chooser = 0;
         int cx = 0, cy = 0;
-        if (!window(u8"打开", 0, chooser, cx, cy))
+        auto gtkChooser = [&] {
+            for (Window shown : user.windowsOf(client))
+                if (user.toolkitWindow(shown) && user.title(shown) == utf8(u8"打开"))
+                    return shown;
+            return Window(0);
+        };
+        if (!waitUntil(15, [&] { return (chooser = gtkChooser()) != 0; })) {
+            ADD_FAILURE() << "no file chooser titled 打开; the client's windows:\n" << user.describeWindows(client);
+            return false;
+        }
+        user.place(chooser, cx, cy, width, height);
+        if (!waitUntil(10, [&] {
+                return countPixels(user.screenshot(run.probe), cx, cy, cx + width, cy + height, light) >
+                       width * height / 3;
+            }))
             return false;
         const int cw = width;
         run.shot("chooser");
         user.focus(chooser);
+        // The keys go where the focus is: the chooser keeps it (its disabled owners never take it).
+        if (!waitUntil(10, [&] { return user.focusIn(chooser); })) {
+            ADD_FAILURE() << "the chooser " << chooser << " does not keep the keyboard focus (at " << user.focused()
+                          << ")";
+            run.shot("chooser-unfocused");
+            return false;
+        }
         const User::Picture empty = user.screenshot(run.probe);
         user.typeText(file.string());
         // The location field shows what was typed (its last characters at its right end).
-        waitUntil(10, [&] {
+        const bool typed = waitUntil(10, [&] {
             return changedPixels(user.screenshot(run.probe), empty, cx + cw / 2, cy + 40, cx + cw, cy + 80) > 100;
         });
         run.shot("chooser-typed");
+        if (!typed) {
+            ADD_FAILURE() << "the typed path is not in the chooser's location field (the focus at " << user.focused()
+                          << ", the chooser " << chooser << ")";
+            return false;
+        }
         user.chord("Alt_L", "o"); // 打开(O)
         const bool closed = waitUntil(15, [&] { return user.windowOf(client, utf8(u8"打开")) == 0; });
         if (!closed)

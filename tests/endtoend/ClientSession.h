@@ -339,6 +339,15 @@ public:
         const std::string role = windowClass(window);
         return role.empty() || role.rfind("Gtk", 0) == 0;
     }
+    // The toolkit's shown window of that title (GTK's file chooser, say), not a drawn dialog of
+    // the same title that hands over to it; 0 for none.
+    Window toolkitWindowTitled(pid_t pid, const std::string& title)
+    {
+        for (Window shown : windowsOf(pid))
+            if (toolkitWindow(shown) && this->title(shown) == title)
+                return shown;
+        return 0;
+    }
     // The window that owns it (its transient parent), 0 for none.
     Window owner(Window window)
     {

@@ -71,13 +71,7 @@ TEST(EndToEnd, AnImportedFormulaFileIsOnlyReadAndOneTooLargeIsRefusedWithAMessag
         // moment, then hidden and gone).
         Window chooser = 0;
         int cx = 0, cy = 0;
-        auto gtkChooser = [&] {
-            for (Window shown : user.windowsOf(client))
-                if (user.toolkitWindow(shown) && user.title(shown) == utf8(u8"打开"))
-                    return shown;
-            return Window(0);
-        };
-        if (!waitUntil(15, [&] { return (chooser = gtkChooser()) != 0; })) {
+        if (!waitUntil(15, [&] { return (chooser = user.toolkitWindowTitled(client, utf8(u8"打开"))) != 0; })) {
             ADD_FAILURE() << "no file chooser titled 打开; the client's windows:\n" << user.describeWindows(client);
             return false;
         }

@@ -176,8 +176,9 @@ TEST(EndToEnd, RankedListsFromTheWizardAndTheQuotesPageChartFollowingItsTable)
         user.key("Up"); // from no entry to the last one
         user.key("Return");
         Window save = 0;
-        if (!waitUntil(10, [&] { return (save = user.windowOf(client, utf8(u8"另存为"))) != 0; })) {
-            ADD_FAILURE() << "no save dialog";
+        // GTK's chooser (the drawn dialog of that title hands over to it at once).
+        if (!waitUntil(10, [&] { return (save = user.toolkitWindowTitled(client, utf8(u8"另存为"))) != 0; })) {
+            ADD_FAILURE() << "no save dialog; the client's windows:\n" << user.describeWindows(client);
             return std::vector<Row>{};
         }
         // Typed once the dialog is drawn (its light face), its name field holding the default
@@ -189,6 +190,11 @@ TEST(EndToEnd, RankedListsFromTheWizardAndTheQuotesPageChartFollowingItsTable)
                    swidth * sheight / 3;
         }));
         run.shot(name + "-save");
+        user.focus(save);
+        if (!waitUntil(10, [&] { return user.focusIn(save); })) {
+            ADD_FAILURE() << "the save dialog does not keep the keyboard focus";
+            return std::vector<Row>{};
+        }
         user.typeText(leaf);
         user.key("Return");
         Window question = 0;

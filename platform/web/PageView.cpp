@@ -3,6 +3,7 @@
 #include <jsc/jsc.h>
 
 #include <atomic>
+#include <cstdio>
 #include <memory>
 #include <utility>
 
@@ -206,14 +207,25 @@ std::string pageExternalScript(const std::vector<ExternalFunction>& functions)
 
 // What a view made ahead draws before its first page: text in the faces and weights a page
 // uses, a heading band, a table with borders and a link, so that the engine's first picture of
-// such a page is made ahead.
+// such a page is made ahead. All of it in the view's background colour: the engine may still
+// show that picture a moment when the first page of the client's is let go (at the size it was
+// made ahead, in a corner), and the user then sees the background, as while the page is held.
 // (UTF-8 whatever the build's execution character set.)
-constexpr const char8_t kAheadPage[] =
-    u8"<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body style=\"margin:0;background:#fff\">"
-    u8"<h1 style=\"background:#1e5aa8;color:#fff;margin:0;padding:6px\">资料 F10 <b>600000</b></h1>"
-    u8"<table border=\"1\" style=\"border-collapse:collapse\"><tr><th>名称</th><td>数据 1.23 亿元</td></tr>"
-    u8"<tr><td><i>涨跌幅</i></td><td style=\"color:#c00\">+1.00%</td></tr></table>"
-    u8"<ul><li><a href=\"#\">公告</a></li></ul></body></html>";
+std::string aheadPage(unsigned argb)
+{
+    char colour[8];
+    std::snprintf(colour, sizeof colour, "#%06x", argb & 0xFFFFFFu);
+    std::string page = reinterpret_cast<const char*>(
+        u8"<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body style=\"margin:0;background:@;color:@\">"
+        u8"<h1 style=\"background:@;color:@;margin:0;padding:6px\">资料 F10 <b>600000</b></h1>"
+        u8"<table border=\"1\" style=\"border-collapse:collapse;border-color:@\"><tr><th style=\"border-color:@\">名称</th>"
+        u8"<td style=\"border-color:@\">数据 1.23 亿元</td></tr><tr><td style=\"border-color:@\"><i>涨跌幅</i></td>"
+        u8"<td style=\"border-color:@;color:@\">+1.00%</td></tr></table>"
+        u8"<ul><li><a href=\"#\" style=\"color:@\">公告</a></li></ul></body></html>");
+    for (size_t at = page.find('@'); at != std::string::npos; at = page.find('@', at))
+        page.replace(at, 1, colour);
+    return page;
+}
 
 PageView* viewOf(gpointer data)
 {
@@ -728,7 +740,7 @@ PageView* PageView::create(HWND parent, const RECT& area, std::shared_ptr<PageCl
     if (options.paintAhead) {
         if (view->asked_.empty()) {
             view->aheadPage_ = true;
-            webkit_web_view_load_html(widget, reinterpret_cast<const char*>(kAheadPage), nullptr);
+            webkit_web_view_load_html(widget, aheadPage(options.backgroundArgb).c_str(), nullptr);
             // The page made ahead is never the user's: where pages are held until drawn, it is
             // held until the first page asked for has drawn itself (a window shown by its layout
             // before it asks would show it otherwise, at whatever size it has then).

@@ -84,11 +84,7 @@ struct F10Run {
     // picture on the screen is the asked one: no picture of the page before it (another
     // security's) and no other page's heading (the browser's page made ahead, in a corner) shows
     // on the way.
-    // The first F10 of a session still shows a heading in a strip for a moment on a busy
-    // machine (the dialog's first showing, before its page is held): that look is printed, not
-    // held against it, until the dialog holds its page from its first showing.
-    void opensTheF10Page(const std::string& code, const std::function<void()>& action, const char* shot,
-                         bool firstOfSession = false)
+    void opensTheF10Page(const std::string& code, const std::function<void()>& action, const char* shot)
     {
         const size_t before = f10Pages(code);
         const auto asked = std::chrono::steady_clock::now();
@@ -121,14 +117,9 @@ struct F10Run {
             const User::Picture settled = run.user.screen(30, 90, 1500, 700);
             EXPECT_LT(changedPixels(look, settled, 30, 90, 1500, 135), 40)
                 << "the first page shown was not the page of " << code << " (the page before it?)";
-            for (size_t i = 0; i < headings.size(); ++i) {
-                if (firstOfSession && headings[i] >= 2000)
-                    std::printf("F10 (%s): look %zu of %zu showed a heading (%d pixels) before the page\n", shot, i,
-                                headings.size(), headings[i]);
-                else
-                    EXPECT_LT(headings[i], 2000) << "look " << i << " of " << headings.size()
-                                                 << ": another page's heading before the page of " << code;
-            }
+            for (size_t i = 0; i < headings.size(); ++i)
+                EXPECT_LT(headings[i], 2000) << "look " << i << " of " << headings.size()
+                                             << ": another page's heading before the page of " << code;
         }
         std::printf("F10 (%s): the page of %s asked for %.2f s and shown %.2f s after the action\n", shot,
                     code.c_str(), loading, seconds);
@@ -197,7 +188,7 @@ TEST(EndToEnd, F10ShowsThePageOfTheSelectedSecurityByEveryRoad)
         return count;
     };
     const int processesBefore = webProcesses();
-    f10.opensTheF10Page("600000", [&] { user.click(kF10Button.x, kF10Button.y); }, "f10-by-tool-bar", true);
+    f10.opensTheF10Page("600000", [&] { user.click(kF10Button.x, kF10Button.y); }, "f10-by-tool-bar");
     EXPECT_GE(processesBefore, 1) << "no web process started ahead";
     EXPECT_EQ(webProcesses(), processesBefore) << "the first F10 page started a web process";
 
@@ -249,7 +240,7 @@ TEST(EndToEnd, TheFirstF10OfASessionByTheKeyOnARowAndOnAChart)
             })) << "Enter on the row opened no chart";
             f10.run.shot("chart");
         }
-        f10.opensTheF10Page("600000", [&] { user.key("F10"); }, road, true);
+        f10.opensTheF10Page("600000", [&] { user.key("F10"); }, road);
         f10.run.closeClient();
     }
 }

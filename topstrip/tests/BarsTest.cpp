@@ -707,3 +707,35 @@ TEST_F(Bars, LeftDiagramsAreOnePerProcessWithWindowsThatComeAndGo)
                                static_cast<CDrawBase*>(list)})
         element->SetRegionNode(nullptr);
 }
+
+// The tool-bar service marks a button of the left tool bar, in both of its rows, also when the
+// left bar's page came after the band; the band's own horizontal bar keeps its marks.
+TEST_F(Bars, TheServiceMarksTheLeftToolBarOnly)
+{
+    CMxMenuMng* manager = CTopstripApp::Instance().Manager();
+    IToolBar* tools = manager;
+    const std::string name = "智能客服"; // on both the horizontal and the vertical bar
+    tools->MarkButton(name);              // no band yet: nothing to mark, nothing breaks
+    Host host(1280, 700);
+    CDlgMenuFrame* frame = manager->MenuFrame(host.window);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->ToolBar(), nullptr);
+    tools->MarkButton(name); // no left bar yet
+    HostNode node(host.window);
+    CLeftMenuBar* left = CLeftMenuBar::Instance();
+    left->SetRegionNode(&node);
+    left->SetRect({0, 100, 150, 700});
+    ASSERT_EQ(left->Create(nullptr), 1);
+    CDlgToolBarEx* vertical = left->Window();
+    ASSERT_NE(vertical, nullptr);
+    tools->MarkButton(name);
+    for (CDlgToolBar* row : {vertical->BeginBar(), vertical->EndBar()}) {
+        const auto marks = row->Marks();
+        EXPECT_TRUE(marks.count(name) && marks.at(name)) << "left bar row not marked";
+    }
+    for (CDlgToolBar* row : {frame->ToolBar()->BeginBar(), frame->ToolBar()->EndBar()})
+        EXPECT_EQ(row->Marks().count(name), 0u) << "the horizontal bar was marked";
+    left->Release();
+    left->SetRegionNode(nullptr);
+    frame->DestroyWindow();
+}

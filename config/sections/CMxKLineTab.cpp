@@ -746,21 +746,22 @@ int CMxKLineTab::GetPeriodMenu(std::vector<CPeriodMenuInfo*>* out)
 {
     if (!out)
         return 0;
-    if (m_periodMenu.empty()) {
-        TiXmlElement* menu = m_storage ? elementOf(m_storage->FindNode("//PeriodMenu", LAYER_ALL))
-                                       : nullptr;
-        if (!menu)
-            return 0;
-        for (TiXmlElement* item = menu->FirstChildElement("Item"); item;
-             item = item->NextSiblingElement("Item")) {
-            auto entry = std::make_unique<CPeriodMenuInfo>();
-            entry->id = std::atoi(attribute(item, "id").c_str());
-            entry->name = converted(attribute(item, "name"));
-            m_periodMenu.push_back(std::move(entry));
-        }
+    if (!m_periodMenu.empty()) {
+        // From the cache: the caller's array grows by the cached entries, the answer is their count.
+        for (const auto& entry : m_periodMenu)
+            out->push_back(entry.get());
+        return static_cast<int>(m_periodMenu.size());
     }
-    for (const auto& entry : m_periodMenu)
+    TiXmlElement* menu = m_storage ? elementOf(m_storage->FindNode("//PeriodMenu", LAYER_ALL)) : nullptr;
+    if (!menu)
+        return 0;
+    for (TiXmlElement* item = menu->FirstChildElement("Item"); item; item = item->NextSiblingElement("Item")) {
+        auto entry = std::make_unique<CPeriodMenuInfo>();
+        entry->id = std::atoi(attribute(item, "id").c_str());
+        entry->name = converted(attribute(item, "name"));
         out->push_back(entry.get());
+        m_periodMenu.push_back(std::move(entry));
+    }
     return static_cast<int>(out->size());
 }
 

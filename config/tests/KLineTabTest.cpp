@@ -183,7 +183,9 @@ TEST_F(KLineTab, DisplaySettingsPeriodMenuAndIntervals)
     // The user-defined period ends the menu, as in the chart period menu of the language library.
     EXPECT_EQ(menu[14]->id, 32868);
     EXPECT_EQ(menu[14]->name, "多日线(&U)");
-    EXPECT_EQ(tab.GetPeriodMenu(&menu), 30);
+    // A second call appends the cached entries again and answers their count.
+    EXPECT_EQ(tab.GetPeriodMenu(&menu), 15);
+    EXPECT_EQ(menu.size(), 30u);
     EXPECT_EQ(menu[15], menu[0]);
 
     tab.LoadTechIntervalBg(0, 0, "", 0);

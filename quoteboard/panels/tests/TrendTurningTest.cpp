@@ -78,6 +78,19 @@ TEST_F(TrendTurningTest, TheFormKeepsItsSubscriptionAndShowsOnlyTheShownSecurity
     EXPECT_EQ(form.RequestIds().size(), 1u);
 }
 
+TEST(TrendTurningFields, TotalBidAndAskVolumesAreShownAsPushedWithoutDecimals)
+{
+    common::TableQuote q;
+    const uint32_t bids[5] = {10, 20, 30, 40, 50};
+    const uint32_t asks[5] = {1, 0, 0, 0, 2};
+    std::copy(std::begin(bids), std::end(bids), q.bidVolumes);
+    std::copy(std::begin(asks), std::end(asks), q.offerVolumes);
+    // A cell asking for 2 decimals still gets none; the unit is 1 (values as pushed).
+    EXPECT_EQ(CDrawRQSZZForm::FormatTrendField(20095, 2, 1, q).text, " 150");
+    EXPECT_EQ(CDrawRQSZZForm::FormatTrendField(20096, 2, 1, q).text, " 3");
+    EXPECT_EQ(CDrawRQSZZForm::FormatTrendField(20104, 2, 1, q).text, ""); // not a field of the form
+}
+
 TEST_F(TrendTurningTest, BatchesMergeByTimeRange)
 {
     std::vector<common::DealTick> list;

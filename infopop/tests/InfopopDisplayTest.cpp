@@ -194,11 +194,14 @@ TEST_F(InfopopDisplayTest, NestedServiceFramesReachTheDialogAndAForeignFrameHasN
 {
     auto client = std::make_shared<FixedPrivilegeClient>(&dialog);
     ASSERT_NE(open(client, "/nested.html"), nullptr);
-    // Until every frame has called, or the page failed to load (told as that at once).
+    // Until every frame has made every call it makes (the frames call in no fixed order), or the
+    // page failed to load (told as that at once).
     const bool ended = runUntil([&] {
         return !client->failed.empty() ||
                (dialog.has("ChangeCode(600001,4353)") && dialog.has("ChangeCode(600002,4353)") &&
-                dialog.has("ChangeCode(600003,4353)") && dialog.has("SetModuleName(foreign undefined null)"));
+                dialog.has("ChangeCode(600003,4353)") && dialog.has("SetModuleName(foreign undefined null)") &&
+                dialog.has("SetModuleName(top index-1)") && dialog.has("SetModuleName(deep model-2)") &&
+                dialog.has("SetModuleName(returned undefined)"));
     }, kPageGuard);
     ASSERT_TRUE(client->failed.empty()) << "the page did not load: " << ::testing::PrintToString(client->failed)
                                         << " (the web log names the engine's error)";

@@ -187,6 +187,12 @@ public:
     bool loaded() const { return loaded_; }
     // Whether the page asked for is still drawn unseen (holdUntilDrawn).
     bool held() const { return held_; }
+    // holdUntilDrawn: the window holding the view is put away with its page, and is shown again.
+    // Put away, the page is held; shown again, it is let go once the UI thread is done with what
+    // showed it, unless a page was asked for meanwhile (held then until that page has drawn): the
+    // page before it never shows on the way to the page asked for with the showing.
+    void putAway();
+    void showing();
     // A system-HTML page's end: window.external.ShutMyself(n) or a ButtonOK/ButtonCancel click.
     std::function<void(int)> onExternalEnd;
 
@@ -212,6 +218,7 @@ private:
     // word of a page asked before does not show the one asked after it.
     bool held_ = false;
     unsigned holdNumber_ = 0;
+    unsigned awayNumber_ = 0; // the hold of the last putting away (0 for none)
     unsigned holdTimer_ = 0;
 };
 

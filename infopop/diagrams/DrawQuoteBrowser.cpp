@@ -179,7 +179,12 @@ void CDrawQuoteBrowser::show(CDlgCEF* dialog, bool visible)
     // Asked to show before the layout gave a rectangle (a page button shows the layer and opens
     // the page at once) or while it is hidden: the next rectangle or showing shows it.
     m_showPending = visible && (empty || hostHidden);
-    ::ShowWindow(dialog->m_hWnd, visible && !empty && !hostHidden ? SW_SHOW : SW_HIDE);
+    const bool shown = visible && !empty && !hostHidden;
+    if (!shown)
+        dialog->pagePutAway();
+    ::ShowWindow(dialog->m_hWnd, shown ? SW_SHOW : SW_HIDE);
+    if (shown)
+        dialog->pageShowing();
 }
 
 BOOL CDrawQuoteBrowser::SetRect(RECT rect)
@@ -219,6 +224,7 @@ void CDrawQuoteBrowser::openPage(IDrawBaseParam* param)
             continue;
         if (dialog->client())
             dialog->client()->NotifyPageChange(false, false);
+        dialog->pagePutAway();
         ::ShowWindow(dialog->m_hWnd, SW_HIDE);
     }
     if (CDlgCEF* prefetched = m_moduleId.empty() ? nullptr : browser(m_moduleId)) {
@@ -260,8 +266,10 @@ void CDrawQuoteBrowser::OnLayoutNotify(UINT message, IDrawBaseParam* param)
     switch (message) {
     case 1007:
         m_showPending = false;
-        if (hasWindow(m_current))
+        if (hasWindow(m_current)) {
+            m_current->pagePutAway();
             ::ShowWindow(m_current->m_hWnd, SW_HIDE);
+        }
         break;
     case 1025:
         if (hasWindow(m_current)) {

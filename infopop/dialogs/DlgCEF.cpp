@@ -89,6 +89,18 @@ BOOL CDlgCEF::OnInitDialog()
     return TRUE;
 }
 
+void CDlgCEF::pagePutAway()
+{
+    if (platform::web::PageView* view = m_client ? m_client->keptView() : nullptr)
+        view->putAway();
+}
+
+void CDlgCEF::pageShowing()
+{
+    if (platform::web::PageView* view = m_client ? m_client->keptView() : nullptr)
+        view->showing();
+}
+
 BOOL CDlgCEF::PreTranslateMessage(MSG* message)
 {
     if (offeredBefore(message))

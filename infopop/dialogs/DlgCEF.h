@@ -59,6 +59,10 @@ public:
     CDlgCefPop* liveRoom() const { return m_liveRoom.get(); }
     CDlgCefDpPop* questionnaire() const { return m_questionnaire.get(); }
     bool firstPaintPending() const { return m_firstPaint != 0; }
+    // The dialog is hidden with its page, or shown again: its page is held meanwhile, so that it
+    // does not show a moment before the page the showing asks for.
+    void pagePutAway();
+    void pageShowing();
 
     // The detail pop-up a timer opens (a test may stand in for the modal run).
     virtual void openDetail();

@@ -124,6 +124,30 @@ void PageViewAccess::hold(PageView& view)
     holdNativeChildUnseen(view.window_, true);
 }
 
+namespace {
+
+// Posted to the view's window by showing(): the hold of the putting away, let go.
+constexpr UINT kShownAgain = WM_APP + 0x51;
+
+} // namespace
+
+void PageView::putAway()
+{
+    if (!options_.holdUntilDrawn || held_)
+        return;
+    ++holdNumber_;
+    held_ = true;
+    awayNumber_ = holdNumber_;
+    holdNativeChildUnseen(window_, true);
+}
+
+void PageView::showing()
+{
+    // After what showed it (a layout's showing asks for its page in the same turn).
+    if (held_ && awayNumber_ && awayNumber_ == holdNumber_)
+        PostMessage(window_, kShownAgain, WPARAM(awayNumber_), 0);
+}
+
 void PageViewAccess::release(PageView& view, unsigned number)
 {
     if (!view.held_ || number != view.holdNumber_)
@@ -595,6 +619,10 @@ LRESULT CALLBACK pageProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         return 0;
     case WM_ERASEBKGND:
         return 1;
+    case kShownAgain:
+        if (view && IsWindowVisible(window))
+            PageViewAccess::release(*view, unsigned(wParam));
+        return 0;
     case WM_PAINT: {
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(window, &paint);

@@ -108,6 +108,12 @@ protected:
             reply.body = kBlockPage;
             return reply;
         });
+        peer->get("/yellow.html", [](const peerkit::HttpRequestView&) {
+            peerkit::HttpReply reply;
+            reply.contentType = "text/html; charset=utf-8";
+            reply.body = "<!DOCTYPE html><html><body style=\"margin:0;background:#ffff00\"></body></html>";
+            return reply;
+        });
         peer->get("/stall.html", [](const peerkit::HttpRequestView& request) {
             bool fresh = false;
             for (const auto& [name, value] : request.headers)
@@ -568,6 +574,56 @@ TEST_F(WebDisplayTest, AStalledLoadIsAskedOnceMore)
 }
 
 } // namespace
+
+// A page put away with its window (holdUntilDrawn) and shown again: with nothing asked, it comes
+// back once the turn that showed it is done; with a page asked in that turn, nothing of the page
+// before it shows on the way, even where the turn runs the display before it asks.
+TEST_F(WebDisplayTest, APagePutAwayShowsAgainAfterItsShowingsTurnUnlessAPageIsAsked)
+{
+    top = CreateWindowEx(0, "WebDisplayTestWindow", "WebDisplayTest", WS_POPUP | WS_VISIBLE, 100, 100, 600, 400,
+                         nullptr, nullptr, nullptr, nullptr);
+    HWND panel = CreateWindowEx(0, "WebDisplayTestWindow", "", WS_CHILD | WS_VISIBLE, 50, 40, 300, 200, top,
+                                nullptr, nullptr, nullptr);
+    web::PageOptions options;
+    options.backgroundArgb = 0xFF0000FF;
+    options.holdUntilDrawn = true;
+    web::PageView* view = web::PageView::create(panel, RECT{0, 0, 300, 200}, std::make_shared<RecordingClient>(), options);
+    ASSERT_NE(view, nullptr);
+    view->load(peer->baseUrl() + "/block.html");
+    const auto red = [&] { return screenPixel(top, 55, 45) == RGB(255, 0, 0); };
+    ASSERT_TRUE(runUntil([&] { return view->loaded() && !view->held() && red(); }, kPageGuard));
+    auto awayAndBack = [&] {
+        view->putAway();
+        ShowWindow(panel, SW_HIDE);
+        ASSERT_TRUE(runUntil([&] { return screenPixel(top, 55, 45) == RGB(0, 160, 0); }, kPageGuard));
+        EXPECT_TRUE(view->held());
+        ShowWindow(panel, SW_SHOW);
+        view->showing();
+    };
+
+    // 1. Shown again, nothing asked: the page as it was.
+    awayAndBack();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_TRUE(runUntil([&] { return !view->held() && red(); }, kPageGuard));
+
+    // 2. Shown again, the display run a while (messages looked at, none taken) before a page is
+    // asked in the same turn: the page before it is never seen, the page asked is.
+    awayAndBack();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    bool before = false;
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+         std::chrono::steady_clock::now() < until;) {
+        MSG message;
+        PeekMessage(&message, nullptr, 0, 0, PM_NOREMOVE);
+        before = before || red();
+    }
+    view->load(peer->baseUrl() + "/yellow.html");
+    ASSERT_TRUE(runUntil([&] {
+        before = before || red();
+        return screenPixel(top, 55, 45) == RGB(255, 255, 0);
+    }, kPageGuard)) << "the page asked did not show";
+    EXPECT_FALSE(before) << "the page put away showed before the page asked with its showing";
+}
 
 // A view made ahead (paintAhead) in a hidden window makes its first picture while it is hidden
 // (the engine takes it as shown, which a hidden page is not), nothing of it shows on the screen

@@ -227,7 +227,7 @@ TEST(ArrowScrollTest, AHeldArrowRepeatsUntilItsEndOrUntilThePointerLeavesIt)
     platform::pumpMessages();
     ASSERT_TRUE(GetKeyState(VK_LBUTTON) & 0x8000);
     scroller.SetRect(area, left, right);
-    ASSERT_EQ(right, 1);
+    EXPECT_EQ(right, 1);
     EXPECT_EQ(scroller.MouseDown(0, POINT{295, 5}), 1);
     EXPECT_EQ(scroller.GetPos(), 1);
     tick();

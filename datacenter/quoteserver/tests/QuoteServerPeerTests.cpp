@@ -319,8 +319,12 @@ TEST_F(QuotePeerFixture, TimedQueriesAreResentEveryThreeSecondsFromNineFifteenAn
     feedstore::MaintainThread::instance().removeTask(server.get());
     std::atomic<uint64_t> now{TimeHelper::nowMilliseconds()};
     TimeHelper::setClockSource([&now] { return now.load(); });
-    struct RestoreClock {
-        ~RestoreClock() { TimeHelper::setClockSource({}); }
+    struct RestoreClock { // the machine's clock, and no server time until the next peer's
+        ~RestoreClock()
+        {
+            TimeHelper::setClockSource({});
+            TimeHelper::resetServerTime();
+        }
     } restore;
     auto recorder = std::make_shared<DataRecorder>();
     common::RTableQuoteSubscribe subscribe;

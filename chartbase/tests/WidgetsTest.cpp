@@ -131,10 +131,11 @@ TEST(ScrollBarTest, ShortHorizontalBarSplitsIntoTwoHalfArrows)
 }
 
 struct RecordingArrowNotify : IArrowScrollNotify {
-    int position = -1, recalcs = 0;
+    int position = -1, recalcs = 0, positions = 0;
     int IArrowScrollNotify_SetPosition(int pos, int, int) override
     {
         position = pos;
+        ++positions;
         return 1;
     }
     int IArrowScrollNotify_ReCalcSize(int, int) override
@@ -185,6 +186,62 @@ TEST(ArrowScrollTest, AtTheMaximumTheRightArrowHides)
     EXPECT_EQ(notify.position, 2);
     scroller.SetPos(4);
     EXPECT_EQ(scroller.GetPos(), 2);
+}
+
+// The repeat timer's ticks are run by hand: the scroller has no host window, so no real timer
+// runs beside them.
+TEST(ArrowScrollTest, AHeldArrowRepeatsUntilItsEndOrUntilThePointerLeavesIt)
+{
+    RecordingArrowNotify notify;
+    CDrawArrowScroll scroller(0x2 | 0x200);
+    scroller.SetScrollNotify(&notify);
+    const RECT area{100, 0, 300, 40};
+    int left = 0, right = 0;
+    scroller.SetRect(area, 5, left, right);
+    scroller.SetBlockToDefaultPosition();
+    scroller.SetRect(area, left, right);
+    ASSERT_EQ(left, 1);
+    auto tick = [&] {
+        CDrawArrowScroll::DelayLButtonPressedProc(nullptr, WM_TIMER,
+                                                  reinterpret_cast<UINT_PTR>(&scroller), 0);
+    };
+    // Held on the left arrow from 5: the press and four ticks reach 0, where the arrow hides
+    // and further ticks change nothing.
+    EXPECT_EQ(scroller.MouseDown(0, POINT{94, 5}), 1);
+    EXPECT_EQ(notify.position, 4);
+    for (int i = 0; i < 4; ++i)
+        tick();
+    EXPECT_EQ(scroller.GetPos(), 0);
+    EXPECT_EQ(notify.position, 0);
+    EXPECT_TRUE(scroller.GetLeftRect().right == 0);
+    const int sent = notify.positions;
+    tick();
+    tick();
+    EXPECT_EQ(notify.positions, sent);
+    scroller.MouseUp(0, POINT{94, 5});
+
+    // Held on the right arrow with the button down: leaving the arrow stops the repeat, and
+    // coming back without a new press does not start it again.
+    TestRegionNode host(60, 60);
+    PostMessage(host.Window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    platform::pumpMessages();
+    ASSERT_TRUE(GetKeyState(VK_LBUTTON) & 0x8000);
+    scroller.SetRect(area, left, right);
+    EXPECT_EQ(right, 1);
+    EXPECT_EQ(scroller.MouseDown(0, POINT{295, 5}), 1);
+    EXPECT_EQ(scroller.GetPos(), 1);
+    tick();
+    EXPECT_EQ(scroller.GetPos(), 2);
+    scroller.MouseMove(0, POINT{200, 30});
+    tick();
+    EXPECT_EQ(scroller.GetPos(), 2);
+    scroller.MouseMove(0, POINT{295, 5});
+    tick();
+    EXPECT_EQ(scroller.GetPos(), 2);
+    scroller.MouseUp(0, POINT{295, 5});
+    PostMessage(host.Window(), WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+    platform::pumpMessages();
+    EXPECT_FALSE(GetKeyState(VK_LBUTTON) & 0x8000);
 }
 
 TEST(ArrowScrollTest, NarrowAreaShowsNoArrow)

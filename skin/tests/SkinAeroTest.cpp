@@ -8,6 +8,7 @@
 
 #include "SkinHostClass.h"
 #include "GoldenImage.h"
+#include "SquareIcon.h"
 #include "platform/commctrl.h"
 #include "platform/headless.h"
 #include "platform/winansi.h"
@@ -141,6 +142,83 @@ TEST_F(AeroFixture, ChildFramesNeverGetEdgeWindowsAndOversizedShadowsAreIgnored)
     EXPECT_EQ(p->m_shadowDepth, 12) << "a size of 20 or more is ignored";
     EXPECT_EQ(p->m_shadowColour, RGB(1, 2, 3)) << "the colour is still set";
     EXPECT_EQ(p->m_aeroModelBuilds, builds + 1) << "rebuilt while on";
+}
+
+// What the frame is told by the mouse on the top edge window, which carries the caption.
+struct CaptionCommand {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+std::vector<CaptionCommand> g_captionCommands;
+HICON g_captionIcon = nullptr;
+
+LRESULT CALLBACK commandHostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_GETICON)
+        return wParam == 0 ? LRESULT(g_captionIcon) : 0; // the small icon
+    if (message == WM_SYSCOMMAND || message == WM_CLOSE || message == ShowSystemMenuMessage) {
+        g_captionCommands.push_back({message, wParam, lParam});
+        return 0; // the frame stays for the next case
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(AeroFixture, TheCaptionOnTheTopEdgeWindowClosesMaximisesAndOpensTheSystemMenu)
+{
+    skintest::registerHostClass("AeroCommandHost", commandHostProcedure, CS_DBLCLKS);
+    if (!g_captionIcon)
+        g_captionIcon = quorvin_test::squareIcon(RGB(255, 255, 255), RGB(30, 90, 180), 3);
+    HWND window = CreateWindowExA(0, "AeroCommandHost", "自选股", WS_OVERLAPPEDWINDOW, 100, 100, 320, 220, nullptr,
+                                  nullptr, nullptr, nullptr);
+    windows.push_back(window);
+    ASSERT_EQ(Veneer_SubclassWindowEx(window, kSkinFrame, "window"), 1);
+    ShowWindow(window, SW_SHOW);
+    platform::pumpMessages();
+    ASSERT_EQ(Veneer_EnableAero(window, TRUE), 1);
+    platform::pumpMessages();
+    CSkinWndSB* p = painter(window);
+    ASSERT_EQ(p->m_aeroActive, 1);
+    HWND top = p->m_aeroWindows[CSkinWndSB::kAeroTop];
+    ASSERT_FALSE(IsRectEmpty(&p->m_closeRect));
+    ASSERT_FALSE(IsRectEmpty(&p->m_iconRect));
+    auto centre = [](const RECT& r) { return POINT{100 + (r.left + r.right) / 2, 100 + (r.top + r.bottom) / 2}; };
+    g_captionCommands.clear();
+
+    // A click on the close button, through the pointer.
+    const POINT close = centre(p->m_closeRect);
+    platform::injectMouseMove(close.x, close.y);
+    platform::injectMouseClick(platform::MouseButton::Left, close.x, close.y);
+    platform::pumpMessages();
+    ASSERT_EQ(g_captionCommands.size(), 1u);
+    EXPECT_EQ(g_captionCommands[0].message, UINT(WM_SYSCOMMAND));
+    EXPECT_EQ(g_captionCommands[0].wParam, WPARAM(0xF060)) << "SC_CLOSE";
+
+    // On the icon a press does nothing, the release opens the system menu at the client's
+    // top-left corner, and a double click closes the window.
+    g_captionCommands.clear();
+    const POINT icon = centre(p->m_iconRect);
+    const LPARAM at = MAKELPARAM(icon.x, icon.y);
+    SendMessageA(top, WM_NCLBUTTONDOWN, HTCAPTION, at);
+    EXPECT_TRUE(g_captionCommands.empty());
+    SendMessageA(top, WM_NCLBUTTONUP, HTCAPTION, at);
+    ASSERT_EQ(g_captionCommands.size(), 1u);
+    EXPECT_EQ(g_captionCommands[0].message, ShowSystemMenuMessage);
+    RECT left, topBox;
+    GetWindowRect(p->m_aeroWindows[CSkinWndSB::kAeroLeft], &left);
+    GetWindowRect(top, &topBox);
+    EXPECT_EQ(g_captionCommands[0].lParam, MAKELPARAM(left.right, topBox.bottom));
+    g_captionCommands.clear();
+    SendMessageA(top, WM_NCLBUTTONDBLCLK, HTCAPTION, at);
+    ASSERT_EQ(g_captionCommands.size(), 1u);
+    EXPECT_EQ(g_captionCommands[0].message, UINT(WM_CLOSE));
+
+    // A double click on the rest of the caption maximises.
+    g_captionCommands.clear();
+    const LPARAM caption = MAKELPARAM(100 + 160, 100 + p->m_aeroParts[CSkinWndSB::kAeroTop].height / 2);
+    SendMessageA(top, WM_NCLBUTTONDBLCLK, HTCAPTION, caption);
+    ASSERT_EQ(g_captionCommands.size(), 1u);
+    EXPECT_EQ(g_captionCommands[0].wParam, WPARAM(0xF030)) << "SC_MAXIMIZE";
 }
 
 TEST_F(AeroFixture, TheFrameIsCutToItsClientAndTheEdgesShowFrameAndShadowAsGolden)

@@ -21,11 +21,14 @@ extern "C" int Veneer_SubclassWindowEx(HWND window, int kind, const char* name);
 namespace {
 
 std::vector<WPARAM> g_commands;
+std::vector<WPARAM> g_dropPresses; // 0x18B7 posted by a button's drop part: the button's window
 
 LRESULT CALLBACK buttonHostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_COMMAND)
         g_commands.push_back(wParam);
+    if (message == 0x18B7)
+        g_dropPresses.push_back(wParam);
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -35,6 +38,7 @@ struct ButtonFixture : ::testing::Test {
         InitCommonControls();
         skintest::registerHostClass("ButtonHost", buttonHostProcedure, 0, HBRUSH(GetStockObject(WHITE_BRUSH)));
         g_commands.clear();
+        g_dropPresses.clear();
         ASSERT_EQ(Veneer_LoadSkinResourceFromFolder("skin\\ZelSkins"), 1);
         RegisterButtonPainters();
         host = CreateWindowExA(0, "ButtonHost", "", WS_POPUP | WS_VISIBLE, 50, 50, 400, 200, nullptr, nullptr, nullptr,
@@ -101,6 +105,50 @@ TEST_F(ButtonFixture, AClickPressesAndReleasesAndTheButtonStillCommands)
     EXPECT_EQ(p->m_pressed, 0);
     ASSERT_EQ(g_commands.size(), 1u);
     EXPECT_EQ(LOWORD(g_commands[0]), 7);
+}
+
+// A record that names a drop part gives the button a right strip of the record's width: a press
+// there shows the part pressed and tells the parent once per press; a press on the main part
+// leaves the main part in its hover look.
+TEST_F(ButtonFixture, TheDropPartShowsItsPressAndTellsTheParentOncePerPress)
+{
+    HWND split = button("买入", 10, 10);
+    CSkinButtonSB* p = painter(split);
+    ASSERT_NE(p, nullptr);
+    SkinButtonRecord record = *p->m_record;
+    record.spinLabel = "button";
+    record.spinWidth = 20;
+    p->SetSkinRecord(record, 0);
+    ASSERT_NE(p->m_dropPart, nullptr);
+    InvalidateRect(split, nullptr, FALSE);
+    platform::pumpMessages(); // the first paint places the two parts
+    EXPECT_EQ(p->m_dropRect.left, 60);
+    EXPECT_EQ(p->m_dropRect.right, 80);
+    auto press = [&](int x, bool down) {
+        platform::injectMouseButton(platform::MouseButton::Left, down, 50 + 10 + x, 50 + 10 + 14);
+        platform::pumpMessages();
+    };
+    platform::injectMouseMove(50 + 10 + 30, 50 + 10 + 14);
+    platform::pumpMessages();
+    press(30, true);
+    EXPECT_EQ(p->m_pressed, 0);
+    EXPECT_EQ(p->m_drawState, 1) << "the main part shows its hover look";
+    EXPECT_EQ(p->m_dropPart->m_drawState, 1);
+    EXPECT_TRUE(g_dropPresses.empty());
+    press(30, false);
+    // Two presses far enough apart not to make a double click (which the button's own
+    // procedure takes).
+    for (int n = 1; n <= 2; ++n) {
+        const int x = n == 1 ? 63 : 77;
+        press(x, true);
+        EXPECT_EQ(p->m_dropPart->m_pressed, 1);
+        EXPECT_EQ(p->m_dropPart->m_drawState, 2);
+        EXPECT_EQ(p->m_drawState, 1);
+        ASSERT_EQ(g_dropPresses.size(), size_t(n));
+        EXPECT_EQ(g_dropPresses.back(), WPARAM(split));
+        press(x, false);
+        EXPECT_EQ(p->m_dropPart->m_pressed, 0);
+    }
 }
 
 TEST_F(ButtonFixture, ButtonsInEveryStateAsGolden)

@@ -3,6 +3,7 @@
 // maximising), and frames in their looks as golden pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -131,6 +132,35 @@ TEST_F(FrameFixture, SystemButtonsHoverPressAndSendTheButtonReleasedOn)
     platform::pumpMessages();
     EXPECT_EQ(g_commands, (std::vector<WPARAM>{0xF060}));
     EXPECT_EQ(p->m_hotPart, CSkinWndSB::kHotNone);
+}
+
+// The record's size limits reach the tracking sizes: the minimum only as a pair of non-zero
+// values (our window record's is 320 x 200), never below the caption; the maximum likewise.
+TEST_F(FrameFixture, TheRecordsSizeLimitsApplyOnlyAsNonZeroPairs)
+{
+    HWND window = frame(WS_OVERLAPPEDWINDOW, 0, "行情报价", 400, 300);
+    CSkinWndSB* p = painter(window);
+    ASSERT_NE(p, nullptr);
+    auto limits = [&] {
+        MINMAXINFO info{};
+        SendMessageA(window, WM_GETMINMAXINFO, 0, LPARAM(&info));
+        return info;
+    };
+    MINMAXINFO info = limits();
+    EXPECT_EQ(info.ptMinTrackSize.x, 320);
+    EXPECT_EQ(info.ptMinTrackSize.y, 200);
+    EXPECT_EQ(info.ptMaxTrackSize.x, GetSystemMetrics(SM_CXSCREEN)) << "the record has no maximum";
+    EXPECT_EQ(info.ptMaxTrackSize.y, GetSystemMetrics(SM_CYSCREEN));
+
+    p->m_record.sizeMin[0] = 0;
+    p->m_record.sizeMin[1] = 300;
+    p->m_record.sizeMax[0] = 500;
+    p->m_record.sizeMax[1] = 400;
+    info = limits();
+    EXPECT_EQ(info.ptMinTrackSize.x, GetSystemMetrics(SM_CXMIN)) << "(0, 300) gives no minimum";
+    EXPECT_EQ(info.ptMinTrackSize.y, std::max(GetSystemMetrics(SM_CYMIN), p->captionHeight()));
+    EXPECT_EQ(info.ptMaxTrackSize.x, 500);
+    EXPECT_EQ(info.ptMaxTrackSize.y, 400);
 }
 
 TEST_F(FrameFixture, AnInactiveWindowKeepsItsCloseBox)

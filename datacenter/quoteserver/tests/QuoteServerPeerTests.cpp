@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include "common/Convert.h"
+#include "common/TradeCalendar.h"
 #include "journaler/MxLogger.h"
+#include "maintain/MaintainThread.h"
 #include "quoteserver/WireBytes.h"
 
 // A namespace of its own: the program compiles in unity batches (cmake/CompileSpeed.cmake).
@@ -303,6 +305,53 @@ TEST_F(QuotePeerFixture, TableQuotesOfAStockListComeSortedByTheField)
     // Resent by the maintenance task while the batch lives; gone with it.
     ASSERT_TRUE(server->unsubscribeRTableQuoteBatch(51).success);
     EXPECT_EQ(server->timedQueryCount(), 0u);
+}
+
+// The maintenance task sends the timed queries again: every 3 seconds on a trading day from
+// 09:15:00 server time on, every 1800 seconds before. The clocks are the test's, and only the
+// test runs the task.
+TEST_F(QuotePeerFixture, TimedQueriesAreResentEveryThreeSecondsFromNineFifteenAndHalfHourlyBefore)
+{
+    connectReady();
+    waitForServerDate();
+    auto calendar = common::ITradeCalendar::instance();
+    ASSERT_TRUE(calendar && calendar->isTradingDay(kTradingDate));
+    feedstore::MaintainThread::instance().removeTask(server.get());
+    std::atomic<uint64_t> now{TimeHelper::nowMilliseconds()};
+    TimeHelper::setClockSource([&now] { return now.load(); });
+    struct RestoreClock { // the machine's clock, and no server time until the next peer's
+        ~RestoreClock()
+        {
+            TimeHelper::setClockSource({});
+            TimeHelper::resetServerTime();
+        }
+    } restore;
+    auto recorder = std::make_shared<DataRecorder>();
+    common::RTableQuoteSubscribe subscribe;
+    subscribe.codes = {stock("600000"), stock("600001")};
+    subscribe.sortField = common::FieldType_ChangeRatio;
+    subscribe.sortOrder = 1;
+    subscribe.pageSize = 2;
+    subscribe.callBacker = recorder;
+    ASSERT_TRUE(server->subscribeRTableQuoteBatch(71, subscribe).success);
+    ASSERT_TRUE(peer->waitForReceived(1050, 1, 2000));
+    // Seconds later at the given server time of the trading day; then one maintenance pass.
+    int round = 0;
+    auto passAt = [&](int seconds, uint32_t serverTime) {
+        now += uint64_t(seconds) * 1000;
+        TimeHelper::initServerTime(TimeHelper::beijingToMilliseconds(kTradingDate, serverTime));
+        server->doMaintainTask();
+        EXPECT_TRUE(roundTrip(980 + round++)); // the peer has read all that was sent before
+        return peer->receivedCount(1050);
+    };
+    const size_t base = passAt(3600, 91500000); // resent: the round starts now
+    EXPECT_EQ(passAt(3, 91459000), base);
+    EXPECT_EQ(passAt(1796, 91459000), base);
+    EXPECT_EQ(passAt(1, 91459000), base + 1); // 1800 seconds after the last round
+    EXPECT_EQ(passAt(2, 91500000), base + 1);
+    EXPECT_EQ(passAt(1, 91500000), base + 2); // 3 seconds after it
+    ASSERT_TRUE(server->unsubscribeRTableQuoteBatch(71).success);
+    EXPECT_EQ(passAt(3, 91500000), base + 2);
 }
 
 TEST_F(QuotePeerFixture, MixedTableFollowsTheOrderOfTheCodesWithEveryKindsMembers)

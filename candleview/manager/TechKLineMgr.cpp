@@ -211,22 +211,81 @@ common::CodeProperty& CTechKLineMgr::SetCodeProperty(const common::CodeProperty&
     const bool other = !SameSecurity(property.codeId, m_codeProperty.codeId);
     if (!property.codeId.code.empty() && !m_codeProperty.codeId.code.empty() && other)
         lastCodeTick = std::max<uint64_t>(1, ChartTick());
+    if (!property.codeId.code.empty())
+        ResetZoom();
     if (other) {
         // Nothing of the old security stays: a new one whose requests bring nothing (a market
         // no server serves) showed the old one's minutes and call auction over its own close.
         std::lock_guard<std::mutex> guard(dataLock);
         ClearChartData();
     }
+    // The securities overlaid on the old one go with it unless the user keeps them.
+    if (other && !keepOverlays && !property.codeId.code.empty())
+        RemoveOverlaySecurities();
     CDrawBase::SetCodeProperty(property);
     FetchExRightInfo();
-    if (other && !property.codeId.code.empty())
+    if (other && !property.codeId.code.empty()) {
         ApplyCodeKindSettings(m_codeProperty);
-    // 加自选 / 删自选 tell whether the security now shown is in the default group.
-    if (!property.codeId.code.empty())
+        // The configured overlays follow the new security: its own benchmark index, and none
+        // over what is no stock.
+        ApplyOverlaySettings();
+        ReportIndicatorUsage();
+    }
+    if (!property.codeId.code.empty()) {
+        // 加自选 / 删自选 tell whether the security now shown is in the default group.
         UpdateSelfSelectButtons();
+        // An index has no tick chart: its K-line view shows days.
+        if (techType == 2 && periodCode == 0 && m_codeProperty.codeId.kind == common::KIND_INDEX) {
+            {
+                std::lock_guard<std::mutex> guard(dataLock);
+                periodCode = 16;
+            }
+            if (periodBar)
+                periodBar->SetPeriod(periodCode);
+            SyncPeriodButton();
+        }
+        UpdateSecurityButtons();
+    }
     if (!property.codeId.code.empty() && commandHooks.securityChanged && commandHooks.securityChanged(*this))
         ClearSelectionRect();
     return m_codeProperty;
+}
+
+void CTechKLineMgr::ResetZoom()
+{
+    // Every security starts at the middle bar width (zoom index 7), on every K-line pane.
+    std::lock_guard<std::mutex> guard(dataLock);
+    klineData.SetZoomIndex(6);
+    const float width = klineData.Zoom(true);
+    klineData.SetBarWidth(width);
+    for (auto& entry : klinePanes)
+        if (entry->pane && (entry->shown || entry->kind == kPaneOverlayStock))
+            entry->pane->SetBarWidth(width);
+    if (stallisPane && stallisPane->pane)
+        stallisPane->pane->SetBarWidth(width);
+}
+
+void CTechKLineMgr::ReportIndicatorUsage()
+{
+    if (m_codeProperty.codeId.code.empty() || !UsageLog())
+        return;
+    std::string names;
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        for (const auto& entry : CurrentPanes())
+            if (!entry->name.empty())
+                names += (names.empty() ? "" : ",") + entry->name;
+    }
+    UsageLog()("\xd6\xb8\xb1\xea\xc7\xd0\xbb\xbb", names, m_codeProperty.codeId.code, m_codeProperty.shortName); // 指标切换
+}
+
+void CTechKLineMgr::UpdateSecurityButtons()
+{
+    // 炒股大赛 (built only while the contest runs) for a security the contest takes; 智能解票 for
+    // stocks only.
+    if (contestRunning && contestRunning())
+        ShowToolBarButton(4881, IsContestEligibleStock(m_codeProperty.codeId) ? 1 : 0, 1);
+    ShowToolBarButton(4879, m_codeProperty.codeId.kind == common::KIND_STOCK ? 1 : 0, 1);
 }
 
 void CTechKLineMgr::FetchExRightInfo()
@@ -748,6 +807,8 @@ int CTechKLineMgr::SetPeriodCode(int code, int force)
 {
     if (!force && code == periodCode)
         return -1;
+    if (!keepOverlays)
+        RemoveOverlaySecurities();
     {
         std::lock_guard<std::mutex> guard(dataLock);
         periodCode = uint16_t(code);

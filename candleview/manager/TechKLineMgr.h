@@ -248,6 +248,11 @@ public:
     // The data centre's security properties (installed services; tests give their own).
     ICodePropertyMng* codePropertyMng = nullptr;
     void FetchExRightInfo();
+    // A security change: the zoom back at index 7, the indicators shown reported to the user
+    // log, the buttons that depend on the kind of security.
+    void ResetZoom();
+    void ReportIndicatorUsage();
+    void UpdateSecurityButtons();
     // Forgets the shown security's data: bars, view positions and ex-rights records.
     void ClearChartData();
     // New bars or points (another period, a reload, a push) fill the shown information box

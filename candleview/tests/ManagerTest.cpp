@@ -1319,6 +1319,7 @@ TEST_F(ChartFixture, SwitchIndicatorResultCodes)
     common::CodeProperty code;
     code.codeId = Code600000();
     chart->SetCodeProperty(code);
+    usage.clear(); // the new security's record of the indicators it is shown with
     auto names = [&] {
         std::vector<std::string> out;
         for (auto& e : chart->klinePanes)
@@ -1422,6 +1423,7 @@ TEST_F(ChartFixture, EightOverlaidSecuritiesAndTheNinthRefused)
     common::CodeProperty own;
     own.codeId = Code600000();
     chart->SetCodeProperty(own);
+    usage.clear(); // the new security's record of the indicators it is shown with
     auto security = [](int i) {
         common::CodeProperty p;
         p.codeId = common::CodeID(common::KIND_STOCK, common::MARKET_SZ, "00000" + std::to_string(i));
@@ -1459,6 +1461,41 @@ TEST_F(ChartFixture, EightOverlaidSecuritiesAndTheNinthRefused)
     chart->Release();
     SetOverlayPaneMaker(nullptr);
     SetUsageLogger(nullptr);
+}
+
+// The overlaid securities stay with another security or period while the user keeps them
+// (command 30, the default) and go with the old one once he does not (command 31).
+TEST_F(ChartFixture, OverlaysGoWithTheSecurityOrPeriodOnlyWhenNotKept)
+{
+    SetOverlayPaneMaker([](CManagerBase* owner, IRegionNode* node, float width, const common::CodeProperty&, int) {
+        return std::make_shared<OverlayPane>(owner, node, width);
+    });
+    auto* chart = NewChart(1, 800, 600);
+    auto security = [](const char* code) {
+        common::CodeProperty p;
+        p.codeId = common::CodeID(common::KIND_STOCK, common::MARKET_SZ, code);
+        return p;
+    };
+    common::CodeProperty own;
+    own.codeId = Code600000();
+    chart->SetCodeProperty(own);
+    ASSERT_EQ(chart->AddOverlayStock(security("000001")), 16);
+    ASSERT_EQ(chart->OverlayCount(), 1);
+    chart->SetCodeProperty(security("000002"));
+    EXPECT_EQ(chart->OverlayCount(), 1) << "kept by default";
+    chart->SetPeriodCode(128, 0);
+    EXPECT_EQ(chart->OverlayCount(), 1);
+
+    chart->OnToolBarCommand(MenuListStruct(0, 31, ""));
+    chart->SetCodeProperty(security("000002")); // the same security: nothing goes
+    EXPECT_EQ(chart->OverlayCount(), 1);
+    chart->SetCodeProperty(security("000063"));
+    EXPECT_EQ(chart->OverlayCount(), 0);
+    ASSERT_EQ(chart->AddOverlayStock(security("000001")), 16);
+    chart->SetPeriodCode(16, 0);
+    EXPECT_EQ(chart->OverlayCount(), 0);
+    chart->Release();
+    SetOverlayPaneMaker(nullptr);
 }
 
 TEST_F(ChartFixture, TheChartsOwnOverlayPanesFetchTheirSecurityAndLineUpWithTheChart)

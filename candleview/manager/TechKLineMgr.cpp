@@ -21,6 +21,7 @@
 #include "common/ThreadPool.h"
 #include "common/TimeHelper.h"
 #include "util/DateUtil.h"
+#include "util/StringTableCfg.h"
 #include <cstdio>
 #include "datacenter/ICodePropertyMng.h"
 #include "config/IKLineTabCfg.h"
@@ -1985,6 +1986,7 @@ int CTechKLineMgr::OverlayCount()
 int CTechKLineMgr::ToggleOverlaySecurity(const common::CodeProperty& security, int allowToggle, int slot)
 {
     std::shared_ptr<PaneEntry> added;
+    bool refusedInTick = false;
     {
         std::lock_guard<std::mutex> guard(dataLock);
         PaneList& panes = CurrentPanes();
@@ -2015,11 +2017,22 @@ int CTechKLineMgr::ToggleOverlaySecurity(const common::CodeProperty& security, i
             return -1;
         if (OverlayCount() >= kMaxOverlays)
             return -1;
-        if (techType == 2 && periodCode == 0) {
-            CV_LOG(journaler::LOG_INFO, "CTechKLineMgr::ToggleOverlaySecurity",
-                   "the tick chart overlays no other security");
-            return -1;
-        }
+        if (techType == 2 && periodCode == 0)
+            refusedInTick = true;
+    }
+    if (refusedInTick) {
+        // The user is told why nothing was overlaid (outside the data lock: the box is modal).
+        const std::string text = Text(4849, "\xb7\xd6\xb1\xca\xcd\xbc\xd6\xd0\xb2\xbb\xd6\xa7\xb3\xd6\xb4\xfa\xc2\xeb\xbb\xf2"
+                                            "\xd6\xb8\xca\xfd\xb4\xfa\xc2\xeb\xb5\xc4\xb5\xfe\xbc\xd3\xa3\xa1"); // 分笔图中不支持代码或指数代码的叠加！
+        const std::string caption = GetStringTableCfg().GetString(10064, "system", "\xcc\xe1\xca\xbe"); // 提示
+        MessageBox(GetHostWnd(), text.c_str(), caption.c_str(), MB_OK | MB_ICONINFORMATION);
+        return -1;
+    }
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        PaneList& panes = CurrentPanes();
+        std::weak_ptr<PaneEntry>& slotPane = slot == 0 ? (techType == 1 ? refIndexPaneF : refIndexPaneK)
+                                                        : (techType == 1 ? relatedPaneF : relatedPaneK);
         if (techType == 2)
             rangeMode = 6;
         OverlayPaneMaker maker;

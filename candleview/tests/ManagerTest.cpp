@@ -30,6 +30,7 @@
 #include "config/IKLineTabCfg.h"
 #include "config/IUserDataCfg.h"
 #include "formula/IIndicalcMng.h"
+#include "platform/headless.h"
 #include <cstring>
 
 using namespace candleview;
@@ -1494,6 +1495,35 @@ TEST_F(ChartFixture, OverlaysGoWithTheSecurityOrPeriodOnlyWhenNotKept)
     ASSERT_EQ(chart->AddOverlayStock(security("000001")), 16);
     chart->SetPeriodCode(16, 0);
     EXPECT_EQ(chart->OverlayCount(), 0);
+    chart->Release();
+    SetOverlayPaneMaker(nullptr);
+}
+
+// The tick chart overlays nothing and says so: "分笔图中不支持代码或指数代码的叠加！" in an
+// information box.
+TEST_F(ChartFixture, TheTickChartRefusesAnOverlayAndSaysWhy)
+{
+    SetOverlayPaneMaker([](CManagerBase* owner, IRegionNode* node, float width, const common::CodeProperty&, int) {
+        return std::make_shared<OverlayPane>(owner, node, width);
+    });
+    auto* chart = NewChart(1, 800, 600);
+    common::CodeProperty own;
+    own.codeId = Code600000();
+    chart->SetCodeProperty(own);
+    chart->SetPeriodCode(0, 0);
+    std::vector<platform::MessageBoxRequest> boxes;
+    auto previous = platform::setMessageBoxResponder([&boxes](const platform::MessageBoxRequest& r) {
+        boxes.push_back(r);
+        return IDOK;
+    });
+    common::CodeProperty other;
+    other.codeId = common::CodeID(common::KIND_STOCK, common::MARKET_SZ, "000001");
+    EXPECT_EQ(chart->AddOverlayStock(other), -1);
+    platform::setMessageBoxResponder(previous);
+    EXPECT_EQ(chart->OverlayCount(), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "分笔图中不支持代码或指数代码的叠加！");
+    EXPECT_NE(boxes[0].type & MB_ICONINFORMATION, 0u);
     chart->Release();
     SetOverlayPaneMaker(nullptr);
 }

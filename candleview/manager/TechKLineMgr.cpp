@@ -1909,7 +1909,7 @@ void CTechKLineMgr::ApplyOverlaySettings()
         slot.reset();
     };
     bool follow = false;
-    if (klineTabCfg && GetChartOption(0) && stock) {
+    if (klineTabCfg && klineTabCfg->IsMarketIndustryDisplay(0) && stock) {
         if (!benchmark.lock())
             OverlayBenchmarkIndex(1);
         else
@@ -1917,12 +1917,15 @@ void CTechKLineMgr::ApplyOverlaySettings()
     } else {
         remove(benchmark);
     }
-    if (klineTabCfg && GetChartOption(1) && stock) {
+    if (klineTabCfg && klineTabCfg->IsMarketIndustryDisplay(1) && stock) {
         if (related.lock()) {
             UpdateReferencePanes(m_codeProperty);
             return;
         }
-        // The industry index of the security comes with the base data's industry record.
+        // The security's industry index (the base data's industry record) in the related slot.
+        common::CodeProperty industry;
+        if (IndustryIndexOf(m_codeProperty, industry))
+            ToggleOverlaySecurity(industry, 1, 1);
     } else {
         remove(related);
     }
@@ -1930,16 +1933,35 @@ void CTechKLineMgr::ApplyOverlaySettings()
         UpdateReferencePanes(m_codeProperty);
 }
 
+bool CTechKLineMgr::IndustryIndexOf(const common::CodeProperty& security, common::CodeProperty& industry)
+{
+    ICodePropertyMng* properties = codePropertyMng ? codePropertyMng : ICodePropertyMng::instance();
+    common::PtrCodeProperty found;
+    if (!properties || security.bizBlockId.code.empty() ||
+        !properties->getCodeProperty(security.bizBlockId, found).success || !found)
+        return false;
+    industry = *found;
+    return true;
+}
+
 void CTechKLineMgr::UpdateReferencePanes(const common::CodeProperty& security)
 {
     common::CodeProperty index;
     auto pane = (techType == 1 ? refIndexPaneF : refIndexPaneK).lock();
-    if (!pane || !GetBenchmarkIndex(security, index, nullptr) || index.codeId == pane->security.codeId)
-        return;
-    pane->security = index;
-    if (pane->pane) {
-        common::CodeID code = index.codeId;
-        pane->pane->GetRequestData(nullptr, &code, 1);
+    if (pane && GetBenchmarkIndex(security, index, codePropertyMng) && !(index.codeId == pane->security.codeId)) {
+        pane->security = index;
+        if (pane->pane) {
+            common::CodeID code = index.codeId;
+            pane->pane->GetRequestData(nullptr, &code, 1);
+        }
+    }
+    // The related pane shows the industry index of the security now shown.
+    auto related = (techType == 1 ? relatedPaneF : relatedPaneK).lock();
+    common::CodeProperty industry;
+    if (related && IndustryIndexOf(security, industry) && !(industry.codeId == related->security.codeId)) {
+        related->security = industry;
+        if (related->pane)
+            RequestOverlayData(*related);
     }
 }
 
@@ -2149,7 +2171,7 @@ int CTechKLineMgr::OverlayBenchmarkIndex(int flag)
     if (IsLeadCode(0, &m_codeProperty.codeId, 0))
         return 0;
     common::CodeProperty index;
-    if (!GetBenchmarkIndex(m_codeProperty, index, nullptr))
+    if (!GetBenchmarkIndex(m_codeProperty, index, codePropertyMng))
         return 0;
     const int result = ToggleOverlaySecurity(index, flag & 0xFF, 0);
     if (result > 0)

@@ -361,6 +361,8 @@ public:
     std::pair<int, int> RequestPeriod(uint16_t code);
     // The configured benchmark and industry overlays, brought in line with the security and view.
     void ApplyOverlaySettings();
+    // The industry index of a security (its base data's industry record), when the store knows it.
+    bool IndustryIndexOf(const common::CodeProperty& security, common::CodeProperty& industry);
     void UpdateReferencePanes(const common::CodeProperty& security);
     int multiDayType = 0, multiDayValue = 1;
     // The days (yyyymmdd, newest first: the first is the day pushes build) of a multi-day

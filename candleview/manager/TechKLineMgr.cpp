@@ -256,6 +256,7 @@ void CTechKLineMgr::ResetZoom()
 {
     // Every security starts at the middle bar width (zoom index 7), on every K-line pane.
     std::lock_guard<std::mutex> guard(dataLock);
+    const float before = klineData.BarWidth();
     klineData.SetZoomIndex(6);
     const float width = klineData.Zoom(true);
     klineData.SetBarWidth(width);
@@ -264,6 +265,12 @@ void CTechKLineMgr::ResetZoom()
             entry->pane->SetBarWidth(width);
     if (stallisPane && stallisPane->pane)
         stallisPane->pane->SetBarWidth(width);
+    if (width == before || techType != 2)
+        return;
+    // The bars asked for fill the main pane at its new width, and the bars held fit it.
+    if (CTechKLineImp* main = GetMainPane())
+        pointCount = std::max(pointCount, main->GetSlotCount());
+    FitViewToMainPane();
 }
 
 void CTechKLineMgr::ReportIndicatorUsage()

@@ -1211,6 +1211,7 @@ TEST_F(ChartCommandsTest, AnotherSecurityResetsTheZoomLeavesTheTickChartOfAnInde
     EXPECT_EQ(chart->klineData.ZoomIndex(), 7);
     EXPECT_FLOAT_EQ(chart->klineData.BarWidth(), 7);
     EXPECT_FLOAT_EQ(main->GetBarWidth(), 7);
+    EXPECT_GE(chart->pointCount, main->GetSlotCount()) << "the request fills the pane at its new width";
     EXPECT_EQ(chart->periodCode, 16) << "an index has no tick chart";
     MenuListStruct current;
     chart->toolBar->GetToolBarItem(chart->toolBarKeys.at(4569), TRUE)->GetMenuItem(current);

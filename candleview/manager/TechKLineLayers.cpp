@@ -70,6 +70,11 @@ void CTechKLineMgr::FetchCommandServices()
         account->GetUserInfo(info);
         return info.token;
     };
+    // The stock contest's button is built while activity 1 is open for the logged-in user.
+    contestRunning = [] {
+        IActivityMgr* activities = IActivityMgr::instance();
+        return activities && activities->IsActivityOpen(1);
+    };
     serviceHooks.activityOpen = [](int id) {
         IActivityMgr* activities = IActivityMgr::instance();
         return activities && activities->UseStockContestUrl(id);

@@ -21,6 +21,7 @@
 #include "common/ThreadPool.h"
 #include "common/TimeHelper.h"
 #include "util/DateUtil.h"
+#include "util/StringTableCfg.h"
 #include <cstdio>
 #include "datacenter/ICodePropertyMng.h"
 #include "config/IKLineTabCfg.h"
@@ -211,22 +212,88 @@ common::CodeProperty& CTechKLineMgr::SetCodeProperty(const common::CodeProperty&
     const bool other = !SameSecurity(property.codeId, m_codeProperty.codeId);
     if (!property.codeId.code.empty() && !m_codeProperty.codeId.code.empty() && other)
         lastCodeTick = std::max<uint64_t>(1, ChartTick());
+    if (!property.codeId.code.empty())
+        ResetZoom();
     if (other) {
         // Nothing of the old security stays: a new one whose requests bring nothing (a market
         // no server serves) showed the old one's minutes and call auction over its own close.
         std::lock_guard<std::mutex> guard(dataLock);
         ClearChartData();
     }
+    // The securities overlaid on the old one go with it unless the user keeps them.
+    if (other && !keepOverlays && !property.codeId.code.empty())
+        RemoveOverlaySecurities();
     CDrawBase::SetCodeProperty(property);
     FetchExRightInfo();
-    if (other && !property.codeId.code.empty())
+    if (other && !property.codeId.code.empty()) {
         ApplyCodeKindSettings(m_codeProperty);
-    // 加自选 / 删自选 tell whether the security now shown is in the default group.
-    if (!property.codeId.code.empty())
+        // The configured overlays follow the new security: its own benchmark index, and none
+        // over what is no stock.
+        ApplyOverlaySettings();
+        ReportIndicatorUsage();
+    }
+    if (!property.codeId.code.empty()) {
+        // 加自选 / 删自选 tell whether the security now shown is in the default group.
         UpdateSelfSelectButtons();
+        // An index has no tick chart: its K-line view shows days.
+        if (techType == 2 && periodCode == 0 && m_codeProperty.codeId.kind == common::KIND_INDEX) {
+            {
+                std::lock_guard<std::mutex> guard(dataLock);
+                periodCode = 16;
+            }
+            if (periodBar)
+                periodBar->SetPeriod(periodCode);
+            SyncPeriodButton();
+        }
+        UpdateSecurityButtons();
+    }
     if (!property.codeId.code.empty() && commandHooks.securityChanged && commandHooks.securityChanged(*this))
         ClearSelectionRect();
     return m_codeProperty;
+}
+
+void CTechKLineMgr::ResetZoom()
+{
+    // Every security starts at the middle bar width (zoom index 7), on every K-line pane.
+    std::lock_guard<std::mutex> guard(dataLock);
+    const float before = klineData.BarWidth();
+    klineData.SetZoomIndex(6);
+    const float width = klineData.Zoom(true);
+    klineData.SetBarWidth(width);
+    for (auto& entry : klinePanes)
+        if (entry->pane && (entry->shown || entry->kind == kPaneOverlayStock))
+            entry->pane->SetBarWidth(width);
+    if (stallisPane && stallisPane->pane)
+        stallisPane->pane->SetBarWidth(width);
+    if (width == before || techType != 2)
+        return;
+    // The bars asked for fill the main pane at its new width, and the bars held fit it.
+    if (CTechKLineImp* main = GetMainPane())
+        pointCount = std::max(pointCount, main->GetSlotCount());
+    FitViewToMainPane();
+}
+
+void CTechKLineMgr::ReportIndicatorUsage()
+{
+    if (m_codeProperty.codeId.code.empty() || !UsageLog())
+        return;
+    std::string names;
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        for (const auto& entry : CurrentPanes())
+            if (!entry->name.empty())
+                names += (names.empty() ? "" : ",") + entry->name;
+    }
+    UsageLog()("\xd6\xb8\xb1\xea\xc7\xd0\xbb\xbb", names, m_codeProperty.codeId.code, m_codeProperty.shortName); // 指标切换
+}
+
+void CTechKLineMgr::UpdateSecurityButtons()
+{
+    // 炒股大赛 (built only while the contest runs) for a security the contest takes; 智能解票 for
+    // stocks only.
+    if (contestRunning && contestRunning())
+        ShowToolBarButton(4881, IsContestEligibleStock(m_codeProperty.codeId) ? 1 : 0, 1);
+    ShowToolBarButton(4879, m_codeProperty.codeId.kind == common::KIND_STOCK ? 1 : 0, 1);
 }
 
 void CTechKLineMgr::FetchExRightInfo()
@@ -748,6 +815,8 @@ int CTechKLineMgr::SetPeriodCode(int code, int force)
 {
     if (!force && code == periodCode)
         return -1;
+    if (!keepOverlays)
+        RemoveOverlaySecurities();
     {
         std::lock_guard<std::mutex> guard(dataLock);
         periodCode = uint16_t(code);
@@ -1847,7 +1916,7 @@ void CTechKLineMgr::ApplyOverlaySettings()
         slot.reset();
     };
     bool follow = false;
-    if (klineTabCfg && GetChartOption(0) && stock) {
+    if (klineTabCfg && klineTabCfg->IsMarketIndustryDisplay(0) && stock) {
         if (!benchmark.lock())
             OverlayBenchmarkIndex(1);
         else
@@ -1855,12 +1924,15 @@ void CTechKLineMgr::ApplyOverlaySettings()
     } else {
         remove(benchmark);
     }
-    if (klineTabCfg && GetChartOption(1) && stock) {
+    if (klineTabCfg && klineTabCfg->IsMarketIndustryDisplay(1) && stock) {
         if (related.lock()) {
             UpdateReferencePanes(m_codeProperty);
             return;
         }
-        // The industry index of the security comes with the base data's industry record.
+        // The security's industry index (the base data's industry record) in the related slot.
+        common::CodeProperty industry;
+        if (IndustryIndexOf(m_codeProperty, industry))
+            ToggleOverlaySecurity(industry, 1, 1);
     } else {
         remove(related);
     }
@@ -1868,16 +1940,35 @@ void CTechKLineMgr::ApplyOverlaySettings()
         UpdateReferencePanes(m_codeProperty);
 }
 
+bool CTechKLineMgr::IndustryIndexOf(const common::CodeProperty& security, common::CodeProperty& industry)
+{
+    ICodePropertyMng* properties = codePropertyMng ? codePropertyMng : ICodePropertyMng::instance();
+    common::PtrCodeProperty found;
+    if (!properties || security.bizBlockId.code.empty() ||
+        !properties->getCodeProperty(security.bizBlockId, found).success || !found)
+        return false;
+    industry = *found;
+    return true;
+}
+
 void CTechKLineMgr::UpdateReferencePanes(const common::CodeProperty& security)
 {
     common::CodeProperty index;
     auto pane = (techType == 1 ? refIndexPaneF : refIndexPaneK).lock();
-    if (!pane || !GetBenchmarkIndex(security, index, nullptr) || index.codeId == pane->security.codeId)
-        return;
-    pane->security = index;
-    if (pane->pane) {
-        common::CodeID code = index.codeId;
-        pane->pane->GetRequestData(nullptr, &code, 1);
+    if (pane && GetBenchmarkIndex(security, index, codePropertyMng) && !(index.codeId == pane->security.codeId)) {
+        pane->security = index;
+        if (pane->pane) {
+            common::CodeID code = index.codeId;
+            pane->pane->GetRequestData(nullptr, &code, 1);
+        }
+    }
+    // The related pane shows the industry index of the security now shown.
+    auto related = (techType == 1 ? relatedPaneF : relatedPaneK).lock();
+    common::CodeProperty industry;
+    if (related && IndustryIndexOf(security, industry) && !(industry.codeId == related->security.codeId)) {
+        related->security = industry;
+        if (related->pane)
+            RequestOverlayData(*related);
     }
 }
 
@@ -1924,6 +2015,7 @@ int CTechKLineMgr::OverlayCount()
 int CTechKLineMgr::ToggleOverlaySecurity(const common::CodeProperty& security, int allowToggle, int slot)
 {
     std::shared_ptr<PaneEntry> added;
+    bool refusedInTick = false;
     {
         std::lock_guard<std::mutex> guard(dataLock);
         PaneList& panes = CurrentPanes();
@@ -1954,11 +2046,22 @@ int CTechKLineMgr::ToggleOverlaySecurity(const common::CodeProperty& security, i
             return -1;
         if (OverlayCount() >= kMaxOverlays)
             return -1;
-        if (techType == 2 && periodCode == 0) {
-            CV_LOG(journaler::LOG_INFO, "CTechKLineMgr::ToggleOverlaySecurity",
-                   "the tick chart overlays no other security");
-            return -1;
-        }
+        if (techType == 2 && periodCode == 0)
+            refusedInTick = true;
+    }
+    if (refusedInTick) {
+        // The user is told why nothing was overlaid (outside the data lock: the box is modal).
+        const std::string text = Text(4849, "\xb7\xd6\xb1\xca\xcd\xbc\xd6\xd0\xb2\xbb\xd6\xa7\xb3\xd6\xb4\xfa\xc2\xeb\xbb\xf2"
+                                            "\xd6\xb8\xca\xfd\xb4\xfa\xc2\xeb\xb5\xc4\xb5\xfe\xbc\xd3\xa3\xa1"); // 分笔图中不支持代码或指数代码的叠加！
+        const std::string caption = GetStringTableCfg().GetString(10064, "system", "\xcc\xe1\xca\xbe"); // 提示
+        MessageBox(GetHostWnd(), text.c_str(), caption.c_str(), MB_OK | MB_ICONINFORMATION);
+        return -1;
+    }
+    {
+        std::lock_guard<std::mutex> guard(dataLock);
+        PaneList& panes = CurrentPanes();
+        std::weak_ptr<PaneEntry>& slotPane = slot == 0 ? (techType == 1 ? refIndexPaneF : refIndexPaneK)
+                                                        : (techType == 1 ? relatedPaneF : relatedPaneK);
         if (techType == 2)
             rangeMode = 6;
         OverlayPaneMaker maker;
@@ -2075,7 +2178,7 @@ int CTechKLineMgr::OverlayBenchmarkIndex(int flag)
     if (IsLeadCode(0, &m_codeProperty.codeId, 0))
         return 0;
     common::CodeProperty index;
-    if (!GetBenchmarkIndex(m_codeProperty, index, nullptr))
+    if (!GetBenchmarkIndex(m_codeProperty, index, codePropertyMng))
         return 0;
     const int result = ToggleOverlaySecurity(index, flag & 0xFF, 0);
     if (result > 0)

@@ -248,6 +248,11 @@ public:
     // The data centre's security properties (installed services; tests give their own).
     ICodePropertyMng* codePropertyMng = nullptr;
     void FetchExRightInfo();
+    // A security change: the zoom back at index 7, the indicators shown reported to the user
+    // log, the buttons that depend on the kind of security.
+    void ResetZoom();
+    void ReportIndicatorUsage();
+    void UpdateSecurityButtons();
     // Forgets the shown security's data: bars, view positions and ex-rights records.
     void ClearChartData();
     // New bars or points (another period, a reload, a push) fill the shown information box
@@ -356,6 +361,8 @@ public:
     std::pair<int, int> RequestPeriod(uint16_t code);
     // The configured benchmark and industry overlays, brought in line with the security and view.
     void ApplyOverlaySettings();
+    // The industry index of a security (its base data's industry record), when the store knows it.
+    bool IndustryIndexOf(const common::CodeProperty& security, common::CodeProperty& industry);
     void UpdateReferencePanes(const common::CodeProperty& security);
     int multiDayType = 0, multiDayValue = 1;
     // The days (yyyymmdd, newest first: the first is the day pushes build) of a multi-day

@@ -1183,6 +1183,62 @@ TEST_F(ChartCommandsTest, UpAndDownChangeTheBarWidthAndThePeriodGroupFollowsEver
     EXPECT_EQ(current.commandId, 16);
 }
 
+// Another security: the bars back at the middle width (zoom index 7), an index out of the
+// tick chart into days, 炒股大赛 for a security the contest takes and 智能解票 for stocks only,
+// and the indicators shown reported as one 指标切换 record.
+TEST_F(ChartCommandsTest, AnotherSecurityResetsTheZoomLeavesTheTickChartOfAnIndexAndSetsItsButtons)
+{
+    contest = true;
+    CTechKLineMgr* chart = MakeChart(2);
+    ASSERT_TRUE(Visible(chart, 4881));
+    ASSERT_TRUE(Visible(chart, 4879));
+    CTechKLineImp* main = chart->GetMainPane();
+    ASSERT_TRUE(main);
+    const float middle = main->GetBarWidth();
+    chart->OnKey(VK_UP, 1, 0);
+    chart->OnKey(VK_UP, 1, 0);
+    ASSERT_GT(main->GetBarWidth(), middle);
+    chart->OnToolBarCommand(Item(0, 8)); // the tick chart
+    ASSERT_EQ(chart->periodCode, 0);
+    auto security = [](int kind, int market, const char* code, const char* name) {
+        common::CodeProperty p;
+        p.codeId = common::CodeID(kind, market, code);
+        p.shortName = name;
+        return p;
+    };
+    usage.clear();
+    chart->SetCodeProperty(security(common::KIND_INDEX, common::MARKET_SH, "000001", "上证指数"));
+    EXPECT_EQ(chart->klineData.ZoomIndex(), 7);
+    EXPECT_FLOAT_EQ(chart->klineData.BarWidth(), 7);
+    EXPECT_FLOAT_EQ(main->GetBarWidth(), 7);
+    EXPECT_GE(chart->pointCount, main->GetSlotCount()) << "the request fills the pane at its new width";
+    EXPECT_EQ(chart->periodCode, 16) << "an index has no tick chart";
+    MenuListStruct current;
+    chart->toolBar->GetToolBarItem(chart->toolBarKeys.at(4569), TRUE)->GetMenuItem(current);
+    EXPECT_EQ(current.commandId, 14) << "the period group names the day";
+    EXPECT_FALSE(Visible(chart, 4881));
+    EXPECT_FALSE(Visible(chart, 4879));
+    std::vector<std::vector<std::string>> switched;
+    for (const auto& record : usage)
+        if (record[0] == "指标切换")
+            switched.push_back(record);
+    ASSERT_EQ(switched.size(), 1u);
+    EXPECT_FALSE(switched[0][1].empty()) << "the names of the indicators shown";
+    EXPECT_EQ(switched[0][2], "000001");
+    EXPECT_EQ(switched[0][3], "上证指数");
+
+    chart->SetCodeProperty(security(common::KIND_STOCK, common::MARKET_SH, "900901", "云赛B股"));
+    EXPECT_FALSE(Visible(chart, 4881)) << "a B share is not in the contest";
+    EXPECT_TRUE(Visible(chart, 4879));
+    chart->SetCodeProperty(security(common::KIND_STOCK, common::MARKET_SZ, "000001", "平安银行"));
+    EXPECT_TRUE(Visible(chart, 4881));
+    EXPECT_TRUE(Visible(chart, 4879));
+    // A stock keeps the tick chart it is shown in.
+    chart->OnToolBarCommand(Item(0, 8));
+    chart->SetCodeProperty(security(common::KIND_STOCK, common::MARKET_SH, "600036", "招商银行"));
+    EXPECT_EQ(chart->periodCode, 0);
+}
+
 TEST_F(ChartCommandsTest, TheTradeSystemsTitleGivesTheIndicatorMenuAndDeleteClearsIt)
 {
     CTechKLineMgr* chart = MakeChart(2);

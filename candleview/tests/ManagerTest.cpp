@@ -17,6 +17,7 @@
 #include "DrawBox.h"
 #include "ManagerTestSupport.h"
 #include "PaneLayout.h"
+#include "PropertyStoreStandIn.h"
 #include "TStockTrendAdd.h"
 #include "TechKLineImp.h"
 #include "TechKLineImpAdd.h"
@@ -30,6 +31,7 @@
 #include "config/IKLineTabCfg.h"
 #include "config/IUserDataCfg.h"
 #include "formula/IIndicalcMng.h"
+#include "platform/headless.h"
 #include <cstring>
 
 using namespace candleview;
@@ -1319,6 +1321,7 @@ TEST_F(ChartFixture, SwitchIndicatorResultCodes)
     common::CodeProperty code;
     code.codeId = Code600000();
     chart->SetCodeProperty(code);
+    usage.clear(); // the new security's record of the indicators it is shown with
     auto names = [&] {
         std::vector<std::string> out;
         for (auto& e : chart->klinePanes)
@@ -1422,6 +1425,7 @@ TEST_F(ChartFixture, EightOverlaidSecuritiesAndTheNinthRefused)
     common::CodeProperty own;
     own.codeId = Code600000();
     chart->SetCodeProperty(own);
+    usage.clear(); // the new security's record of the indicators it is shown with
     auto security = [](int i) {
         common::CodeProperty p;
         p.codeId = common::CodeID(common::KIND_STOCK, common::MARKET_SZ, "00000" + std::to_string(i));
@@ -1459,6 +1463,124 @@ TEST_F(ChartFixture, EightOverlaidSecuritiesAndTheNinthRefused)
     chart->Release();
     SetOverlayPaneMaker(nullptr);
     SetUsageLogger(nullptr);
+}
+
+// The overlaid securities stay with another security or period while the user keeps them
+// (command 30, the default) and go with the old one once he does not (command 31).
+TEST_F(ChartFixture, OverlaysGoWithTheSecurityOrPeriodOnlyWhenNotKept)
+{
+    SetOverlayPaneMaker([](CManagerBase* owner, IRegionNode* node, float width, const common::CodeProperty&, int) {
+        return std::make_shared<OverlayPane>(owner, node, width);
+    });
+    auto* chart = NewChart(1, 800, 600);
+    auto security = [](const char* code) {
+        common::CodeProperty p;
+        p.codeId = common::CodeID(common::KIND_STOCK, common::MARKET_SZ, code);
+        return p;
+    };
+    common::CodeProperty own;
+    own.codeId = Code600000();
+    chart->SetCodeProperty(own);
+    ASSERT_EQ(chart->AddOverlayStock(security("000001")), 16);
+    ASSERT_EQ(chart->OverlayCount(), 1);
+    chart->SetCodeProperty(security("000002"));
+    EXPECT_EQ(chart->OverlayCount(), 1) << "kept by default";
+    chart->SetPeriodCode(128, 0);
+    EXPECT_EQ(chart->OverlayCount(), 1);
+
+    chart->OnToolBarCommand(MenuListStruct(0, 31, ""));
+    chart->SetCodeProperty(security("000002")); // the same security: nothing goes
+    EXPECT_EQ(chart->OverlayCount(), 1);
+    chart->SetCodeProperty(security("000063"));
+    EXPECT_EQ(chart->OverlayCount(), 0);
+    ASSERT_EQ(chart->AddOverlayStock(security("000001")), 16);
+    chart->SetPeriodCode(16, 0);
+    EXPECT_EQ(chart->OverlayCount(), 0);
+    chart->Release();
+    SetOverlayPaneMaker(nullptr);
+}
+
+// The tick chart overlays nothing and says so: "分笔图中不支持代码或指数代码的叠加！" in an
+// information box.
+TEST_F(ChartFixture, TheTickChartRefusesAnOverlayAndSaysWhy)
+{
+    SetOverlayPaneMaker([](CManagerBase* owner, IRegionNode* node, float width, const common::CodeProperty&, int) {
+        return std::make_shared<OverlayPane>(owner, node, width);
+    });
+    auto* chart = NewChart(1, 800, 600);
+    common::CodeProperty own;
+    own.codeId = Code600000();
+    chart->SetCodeProperty(own);
+    chart->SetPeriodCode(0, 0);
+    std::vector<platform::MessageBoxRequest> boxes;
+    auto previous = platform::setMessageBoxResponder([&boxes](const platform::MessageBoxRequest& r) {
+        boxes.push_back(r);
+        return IDOK;
+    });
+    common::CodeProperty other;
+    other.codeId = common::CodeID(common::KIND_STOCK, common::MARKET_SZ, "000001");
+    EXPECT_EQ(chart->AddOverlayStock(other), -1);
+    platform::setMessageBoxResponder(previous);
+    EXPECT_EQ(chart->OverlayCount(), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "分笔图中不支持代码或指数代码的叠加！");
+    EXPECT_NE(boxes[0].type & MB_ICONINFORMATION, 0u);
+    chart->Release();
+    SetOverlayPaneMaker(nullptr);
+}
+
+// With both configured overlays on (叠加大盘指数, 叠加行业指数) a stock shows its exchange's
+// benchmark index and its industry index; another stock takes its own in the same panes, and an
+// index shows neither.
+TEST_F(ChartFixture, TheConfiguredOverlaysFollowTheSecurityShown)
+{
+    SetOverlayPaneMaker([](CManagerBase* owner, IRegionNode* node, float width, const common::CodeProperty&, int) {
+        return std::make_shared<OverlayPane>(owner, node, width);
+    });
+    struct Options : managertest::MemoryKLineTab {
+        bool IsMarketIndustryDisplay(int which) override { return which == 0 || which == 1; }
+    } options;
+    struct Store : candleviewtest::PropertyStoreStandIn {
+        std::map<std::string, common::CodeProperty> known;
+        common::Result getCodeProperty(const common::CodeID& code, common::PtrCodeProperty& out) override
+        {
+            auto found = known.find(code.code + "." + std::to_string(code.market));
+            if (found == known.end())
+                return common::Result::fail("none");
+            out = std::make_shared<common::CodeProperty>(found->second);
+            return common::Result::ok();
+        }
+        void add(const common::CodeID& code) { known[code.code + "." + std::to_string(code.market)] = common::CodeProperty(code); }
+    } store;
+    const common::CodeID shIndex(common::KIND_INDEX, common::MARKET_SH, "000001"),
+        szIndex(common::KIND_INDEX, common::MARKET_SZ, "399001"),
+        banks(common::KIND_BLOCK, 6, "881155"), estate(common::KIND_BLOCK, 6, "881153");
+    for (const auto& code : {shIndex, szIndex, banks, estate})
+        store.add(code);
+    auto* chart = NewChart(1, 800, 600);
+    chart->klineTabCfg = &options;
+    chart->codePropertyMng = &store;
+    auto shown = [&] {
+        std::vector<std::string> codes;
+        for (auto& e : chart->klinePanes)
+            if (e->kind == kPaneOverlayStock)
+                codes.push_back(e->security.codeId.code);
+        std::sort(codes.begin(), codes.end());
+        return codes;
+    };
+    common::CodeProperty pudong(common::CodeID(common::KIND_STOCK, common::MARKET_SH, "600000"));
+    pudong.bizBlockId = banks;
+    chart->SetCodeProperty(pudong);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"000001", "881155"}));
+    common::CodeProperty vanke(common::CodeID(common::KIND_STOCK, common::MARKET_SZ, "000002"));
+    vanke.bizBlockId = estate;
+    chart->SetCodeProperty(vanke);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"399001", "881153"})) << "the same two panes, now Shenzhen's";
+    EXPECT_EQ(chart->OverlayCount(), 2);
+    chart->SetCodeProperty(common::CodeProperty(szIndex));
+    EXPECT_TRUE(shown().empty()) << "an index has no configured overlays";
+    chart->Release();
+    SetOverlayPaneMaker(nullptr);
 }
 
 TEST_F(ChartFixture, TheChartsOwnOverlayPanesFetchTheirSecurityAndLineUpWithTheChart)

@@ -28,6 +28,7 @@
 #include "tools/IDataToFileMng.h"
 #include "tools/ISundry.h"
 #include "util/CodeText.h"
+#include "util/ImageListBitmap.h"
 #include "util/ValueFormatter.h"
 
 extern "C" {
@@ -154,6 +155,7 @@ CDrawQuoteReportSelfBlock::~CDrawQuoteReportSelfBlock()
 {
     ForgetWatchLists(); // no notice reaches the table while its parts go
     m_tip.reset();
+    FreeMarkPictures();
     std::lock_guard<std::mutex> lock(m_selectionLock);
     m_activeRowKeys.clear();
 }
@@ -897,8 +899,16 @@ void CDrawQuoteReportSelfBlock::OpenLayoutOfCode(const common::CodeID& code)
         GotoKLineOrFenShi(code);
 }
 
+void CDrawQuoteReportSelfBlock::FreeMarkPictures()
+{
+    for (HBITMAP picture : m_markPictures)
+        DeleteObject(picture);
+    m_markPictures.clear();
+}
+
 HMENU CDrawQuoteReportSelfBlock::BuildContextMenu(bool full)
 {
+    FreeMarkPictures();
     HMENU menu = CreatePopupMenu();
     if (!full) {
         AppendMenu(menu, MF_STRING, 4850, language(4850, "导出文件").c_str());
@@ -923,6 +933,11 @@ HMENU CDrawQuoteReportSelfBlock::BuildContextMenu(bool full)
         char text[128];
         std::snprintf(text, sizeof text, "%s-%d\tCTRL+%d", kind.c_str(), n, n % 10);
         AppendMenu(markMenu, MF_STRING, UINT(4808 + n), text);
+        // Mark type n shows mark n's picture (image n - 1), checked or not.
+        if (HBITMAP picture = ImageListToBitmap(MarkImages(), n - 1)) {
+            SetMenuItemBitmaps(markMenu, UINT(n), MF_BYPOSITION, picture, picture);
+            m_markPictures.push_back(picture);
+        }
     }
     AppendMenu(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(markMenu), language(4861, "标记当前代码").c_str());
     AppendMenu(menu, MF_STRING | (anyMark ? 0 : MF_GRAYED), 4807,
@@ -953,6 +968,7 @@ BOOL CDrawQuoteReportSelfBlock::RButtonDown(UINT flags, POINT point, HWND host, 
     const UINT command = UINT(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0,
                                              host, nullptr));
     DestroyMenu(menu);
+    FreeMarkPictures();
     menuSkin(0);
     if (command != 0)
         RunMenuCommand(command);

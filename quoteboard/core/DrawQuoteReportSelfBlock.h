@@ -91,8 +91,10 @@ public:
     void OpenLayoutOfCode(const common::CodeID& code);
     void OpenNamedLayout(const std::string& layout, const common::CodeID& code);
     void RunMenuCommand(UINT command);
-    // The context menu of a data row (full) or of the empty part; the caller destroys it.
+    // The context menu of a data row (full) or of the empty part; the caller destroys it. The
+    // mark types of the full menu show their mark's picture, kept until FreeMarkPictures.
     HMENU BuildContextMenu(bool full);
+    void FreeMarkPictures();
 
     // The mark text dialog (the mark text dialog of the library by default): answers the
     // edited text on OK and the initial text otherwise. Hosts and tests may replace it.
@@ -145,4 +147,5 @@ protected:
     int m_bCreated = 0;
     bool m_bRowsFollow = false; // a row reload follows the column load: no row reset there
     std::mutex m_selectionLock;
+    std::vector<HBITMAP> m_markPictures; // the pictures of the context menu's mark types
 };

@@ -401,6 +401,40 @@ TEST_F(SelfBlockTest, TheContextMenuGreysWhatSeveralRowsOrNoMarkCannotDo)
     EXPECT_EQ(marks.marks[CodeIdToString(codes[0])].type, 4);
 }
 
+// The submenu 标记当前代码 of a data row: mark type n shows mark n (image n - 1 of the mark
+// pictures) as its checked and unchecked picture; 标记文字 has none.
+TEST_F(SelfBlockTest, TheMarkTypesOfTheContextMenuShowTheirMarksPicture)
+{
+    KeyedReport& r = make();
+    select(r, {1});
+    HMENU menu = r.BuildContextMenu(true);
+    HMENU marksMenu = GetSubMenu(menu, 5);
+    ASSERT_NE(marksMenu, nullptr);
+    ASSERT_EQ(GetMenuItemCount(marksMenu), 11);
+    for (int position = 0; position < 11; ++position) {
+        MENUITEMINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_CHECKMARKS | MIIM_ID;
+        ASSERT_TRUE(GetMenuItemInfo(marksMenu, UINT(position), TRUE, &info));
+        if (position == 0) {
+            EXPECT_EQ(info.hbmpUnchecked, nullptr);
+            continue;
+        }
+        EXPECT_EQ(info.wID, UINT(4808 + position));
+        ASSERT_NE(info.hbmpUnchecked, nullptr) << position;
+        EXPECT_EQ(info.hbmpChecked, info.hbmpUnchecked) << position;
+        // The test language library's mark n - 1 is a square of its own colour.
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, info.hbmpUnchecked);
+        const int n = position - 1;
+        EXPECT_EQ(GetPixel(dc, 8, 8), RGB(40 + n * 20, 200 - n * 15, 60 + n * 17)) << position;
+        SelectObject(dc, old);
+        DeleteDC(dc);
+    }
+    DestroyMenu(menu);
+    r.FreeMarkPictures();
+}
+
 TEST_F(SelfBlockTest, TheExportTakesTheHeaderAndOnlyTheRowsOnScreen)
 {
     KeyedReport& r = make();

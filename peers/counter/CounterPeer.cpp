@@ -230,8 +230,7 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
         answer.text("updatestr_crc", "0");
         answer.text("onlineNums", "1");
         answer.text("maxnums", "100");
-    } else if (!readFields(request, fields, protocolError,
-                                  function == kPushFunction || function == kFuturesPushFunction ? 26 : 19)) {
+    } else if (!readFields(request, fields, protocolError, function == kPushFunction ? 26 : 19)) {
     } else if (std::string accepts; function == 6200 && !faults.redirectAccess.empty() &&
                                      request.unit("accept_redirect", accepts) && accepts == "1") {
         rows = errorAnswer(301, "请连接其他交易服务器");
@@ -391,8 +390,9 @@ void CounterPeer::onRequest(peerkit::TcpPeer& peer, peerkit::TcpPeer::ClientId c
         quib_set_header_value(answer.handle, 4, 0);
         if (haveRows) {
             answer.text("jyans", "mxans");
-            // A push subscription's answer has the push header: packet type 0 (an answer).
-            std::string inner = std::string(function == kPushFunction || function == kFuturesPushFunction ? 26 : 19, '\0') +
+            // The stock push subscription's answer has the push header: packet type 0 (an
+            // answer). The futures subscription is answered as any request.
+            std::string inner = std::string(function == kPushFunction ? 26 : 19, '\0') +
                                 crateform::packRows(rows.columns, rows.rows);
             inner[0] = 1;
             quib_push_back_proto_unit(answer.handle, 3, "mxans", inner.data(),
@@ -428,12 +428,19 @@ void CounterPeer::push(int messageType, const CounterAnswer& rows, int function)
     quib_set_header_value(message.handle, 0, function);
     quib_set_header_value(message.handle, 4, 0);
     message.text("jyans", "mxans");
-    // The push header: byte 0 = 1, packet type 5 in byte 1, the message type in bytes 2 to 5.
-    std::string inner = std::string(26, '\0') + crateform::packRows(rows.columns, rows.rows);
+    std::string inner;
+    if (function == kFuturesPushFunction) {
+        // A futures push is framed as an answer and names its packet type, 5, in a unit.
+        message.text("packettype", "5");
+        inner = std::string(19, '\0') + crateform::packRows(rows.columns, rows.rows);
+    } else {
+        // The push header: byte 0 = 1, packet type 5 in byte 1, the message type in bytes 2 to 5.
+        inner = std::string(26, '\0') + crateform::packRows(rows.columns, rows.rows);
+        inner[1] = 5;
+        for (int index = 0; index < 4; ++index)
+            inner[2 + index] = static_cast<char>(static_cast<uint32_t>(messageType) >> (8 * index));
+    }
     inner[0] = 1;
-    inner[1] = 5;
-    for (int index = 0; index < 4; ++index)
-        inner[2 + index] = static_cast<char>(static_cast<uint32_t>(messageType) >> (8 * index));
     quib_push_back_proto_unit(message.handle, 3, "mxans", inner.data(), static_cast<int>(inner.size()));
     peerkit::PeerMessage out;
     out.messageId = kPushFrame;

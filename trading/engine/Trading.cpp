@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -259,7 +260,9 @@ std::string CTrading::TradePack()
         message.setHeader(3, 0);
     }
     message.setHeader(4, 0);
-    bool push = m_reqType == kPushSubscriptionType || m_reqType == kFuturesPushSubscriptionType;
+    // Only the stock push subscription is framed as a push (26-byte header, no account
+    // fields); the futures subscription is an ordinary request with the 19-byte header.
+    bool push = m_reqType == kPushSubscriptionType;
     // A push subscription takes a serial of its own too: with 0 every subscription would
     // share one waiting entry and a second one would erase the first's.
     m_channelSerial = !m_channels ? 0 : m_channels->GetNextSerial(m_channel);
@@ -490,7 +493,7 @@ int CTrading::ParseData(const char* bytes, int length)
         readHexwireError(inner);
     if (!m_unpacker)
         m_unpacker = std::make_unique<AnswerUnpacker>();
-    bool header26 = m_reqType == kPushSubscriptionType || m_reqType == kFuturesPushSubscriptionType;
+    bool header26 = m_reqType == kPushSubscriptionType;
     bool unpacked = m_unpacker->Unpack(inner.data(), static_cast<int>(inner.size()), header26);
     m_answerList = CreateAnswerList();
     if (!m_answerList) {
@@ -505,11 +508,14 @@ int CTrading::ParseData(const char* bytes, int length)
         if (auto* pushes = dynamic_cast<CStockAutoPushList*>(m_answerList)) {
             pushes->setPacketType(static_cast<int8_t>(inner[1]));
             pushes->setMessageType(static_cast<int>(messageType));
-        } else if (auto* futures = dynamic_cast<CFuturesAutoPushList*>(m_answerList)) {
-            futures->setPacketType(static_cast<int8_t>(inner[1]));
-            futures->setMessageType(static_cast<int>(messageType));
         }
     }
+    if (m_reqType == kFuturesPushSubscriptionType)
+        if (auto* futures = dynamic_cast<CFuturesAutoPushList*>(m_answerList)) {
+            // The futures push names its packet type in a unit of its own; 4 without one.
+            const std::string packetType = message.unitText("packettype");
+            futures->setPacketType(packetType.empty() ? 4 : std::atoi(packetType.c_str()));
+        }
     if (!unpacked)
         return 1; // an answer without readable rows: no rows, as the counter sent none
     crateform::IResultSet* set = m_unpacker->resultSet();

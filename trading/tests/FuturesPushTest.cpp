@@ -371,8 +371,8 @@ TEST_F(FuturesPushTest, StopCancelsTheSubscriptionAlsoBeforeItsAnswer)
     EXPECT_TRUE(waitUntil([&] { return counter.futuresSubscribers() == 0; }));
 }
 
-// The fuzz target's seed of a futures push reads as the push list with its header and the rows'
-// fallback keys (so the seed is a real push).
+// The fuzz target's seed of a futures push reads as the push list with its packet type and the
+// rows' fallback keys (so the seed is a real push).
 TEST(FuturesPushRowsTest, APushMessageReadsAsTypedRowsWithTheirFallbacks)
 {
     std::ifstream file(testpaths::sourceFolder("/trading/tests/data/answers/futures-push-60005"),
@@ -383,8 +383,7 @@ TEST(FuturesPushRowsTest, APushMessageReadsAsTypedRowsWithTheirFallbacks)
     ASSERT_EQ(parser.ParseData(bytes.data(), static_cast<int>(bytes.size())), 1);
     auto* pushes = dynamic_cast<CFuturesAutoPushList*>(parser.GetAnswerList());
     ASSERT_NE(pushes, nullptr);
-    EXPECT_EQ(pushes->packetType(), 5);
-    EXPECT_EQ(pushes->messageType(), 1000);
+    EXPECT_EQ(pushes->packetType(), 5) << "the push names its packet type in the unit \"packettype\"";
     ASSERT_EQ(pushes->GetCount(), 2);
     CFuturesAutoPushItem* deal = pushes->GetItem(0);
     EXPECT_EQ(deal->GetResponseAmount(), 2);
@@ -412,7 +411,7 @@ TEST(FuturesPushRowsTest, APushMessageReadsAsTypedRowsWithTheirFallbacks)
     ASSERT_EQ(answer.ParseData(bytes.data(), static_cast<int>(bytes.size())), 1);
     auto* accepted = dynamic_cast<CFuturesAutoPushList*>(answer.GetAnswerList());
     ASSERT_NE(accepted, nullptr);
-    EXPECT_EQ(accepted->packetType(), 0) << "the subscription's own answer is no push";
+    EXPECT_EQ(accepted->packetType(), 4) << "the subscription's own answer names no packet type: no push";
     answer.ReleaseAnswerList();
 }
 

@@ -262,6 +262,39 @@ TEST(TradingMessageTest, PushSubscriptionUsesTheLongHeaderAndNoAccountFields)
     EXPECT_EQ(fields["entrust_no"], "7");
 }
 
+// Only the stock push subscription is framed as a push: the futures one (40002, function 60005)
+// goes as any request.
+TEST(TradingMessageTest, TheFuturesPushSubscriptionIsAnOrdinaryRequest)
+{
+    ScriptedChannels channels;
+    TestAccount account;
+    makeStockAccount(account);
+    CTrading trading(0, &channels, nullptr);
+    trading.SetReqType(40002);
+    trading.SetAccount(&account);
+    trading.SetInnerValue("packettype", "0");
+    trading.SetInnerValue("subscribeflag", "0");
+    Composed message = readBack(trading.TradePack());
+    EXPECT_EQ(message.headers[0], 60005);
+    EXPECT_EQ(message.headers[6], 41);
+    EXPECT_EQ(message.unit("providertype"), "0");
+    EXPECT_EQ(message.unit("division"), "0");
+    std::string packed = message.unit("mxreq");
+    ASSERT_GT(packed.size(), 19u);
+    const uint8_t head[11] = {1, 0, 57, 0, 0x65, 0xEA, 0, 0, 0, 0, 0}; // branch 57, function 60005
+    EXPECT_EQ(packed.substr(0, 11), std::string(reinterpret_cast<const char*>(head), 11));
+    uint32_t bodyLength = 0;
+    std::memcpy(&bodyLength, packed.data() + 11, 4);
+    EXPECT_EQ(bodyLength, packed.size() - 19);
+    auto fields = innerFields(packed, 19);
+    EXPECT_EQ(fields["packettype"], "0");
+    EXPECT_EQ(fields["subscribeflag"], "0");
+    EXPECT_EQ(fields["fund_account"], "F1");
+    EXPECT_EQ(fields["client_id"], "C1");
+    EXPECT_EQ(fields["password"], "secret");
+    EXPECT_EQ(fields["SessionNo"], "S9");
+}
+
 TEST(TradingAnswerTest, ParseOutcomes)
 {
     std::string rows = rowsBehind19({"error_no", "enable_balance"}, {{"0", "100.5"}});

@@ -16,6 +16,7 @@
 #include "FenshiMgr.h"
 #include "RecordingQuoteWrapper.h"
 #include "basedata/CodePropertyMng.h"
+#include "config/IColorCfg.h"
 
 using quorvin_test::matchesGolden;
 using quorvin_test::paintCase;
@@ -115,6 +116,34 @@ protected:
     std::shared_ptr<RecordingWrapper> wrapper = std::make_shared<RecordingWrapper>();
     std::shared_ptr<TableQuotes> quotes = std::make_shared<TableQuotes>();
     TileLayer layer;
+};
+
+// A colour section holding the background colour; a scheme change marks it modified.
+class SchemeColours : public IMxColor {
+public:
+    int Save() override { return 1; }
+    int IsModified() override { return modified; }
+    ColorProperty* GetColorProperty(WORD id, std::string) override { return id == 3 ? &background : nullptr; }
+    COLORREF GetIndexLineColor(int) override { return 0xFFFFFF; }
+    int SetColor(WORD, const COLORREF&) override { return 0; }
+    void SetSchemeColor(std::string, WORD, COLORREF) override {}
+    void AddScheme(std::string, std::string) override {}
+    void SetCurrentScheme(std::string) override {}
+    std::string GetCurrentScheme() override { return {}; }
+    int GetSchemeNames(std::vector<std::string>&) override { return 0; }
+    int GetDefaultSchemeCount() override { return 0; }
+    void DeleteScheme(std::string) override {}
+    bool ResetScheme(std::string, const std::vector<UINT>&) override { return false; }
+    void Reload() override {}
+    std::string ColorToHtml(COLORREF) override { return {}; }
+
+    ColorProperty background = [] {
+        ColorProperty c;
+        c.id = 3;
+        c.colour = RGB(0, 0, 0);
+        return c;
+    }();
+    int modified = 0;
 };
 
 } // namespace
@@ -235,6 +264,23 @@ TEST_F(IndexTimeShare, ATileClickSelectsOnlyThatTileAndEnterOpensIt)
         EXPECT_EQ(layer.posted.back().layout, c.layout);
         EXPECT_EQ(layer.posted.back().code.code, "399001");
     }
+}
+
+// A page of index tiles only (the home page): applying a new colour scheme repaints the tiles in
+// it, as no other chart of the page reloads the colours.
+TEST_F(IndexTimeShare, SettingsAppliedReloadTheColoursOfASchemeChange)
+{
+    SchemeColours colours;
+    InitChartColorTable(&colours, nullptr, nullptr);
+    auto tile = Make("000001");
+    ASSERT_EQ(ChartColour(CLR_BACKGROUND), RGB(0, 0, 0));
+    colours.background.colour = RGB(250, 250, 240);
+    tile->OnLayoutNotify(1015, nullptr);
+    EXPECT_EQ(ChartColour(CLR_BACKGROUND), RGB(0, 0, 0)) << "an unchanged section is not read again";
+    colours.modified = 1;
+    tile->OnLayoutNotify(1015, nullptr);
+    EXPECT_EQ(ChartColour(CLR_BACKGROUND), RGB(250, 250, 240));
+    InitChartColorTable(nullptr, nullptr, nullptr);
 }
 
 TEST_F(IndexTimeShare, TheTileTitleFollowsTheQuoteTableAndTheResetEmptiesIt)

@@ -361,6 +361,9 @@ void CFenshiMgr::OnLayoutNotify(UINT message, IDrawBaseParam* param)
 {
     switch (message) {
     case 1015:
+        // The settings were applied: a changed colour scheme reaches the tiles too (a page of
+        // tiles alone has no other chart to reload the table).
+        ReloadChartColors();
         if (!m_codeProperty.codeId.code.empty()) {
             tradeDate = 0;
             SubscribeTimeShare(m_codeProperty.codeId, 1);

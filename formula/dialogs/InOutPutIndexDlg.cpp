@@ -9,6 +9,7 @@
 #include "language/FormulaParser.h"
 #include "platform/afxdlgs.h"
 #include "platform/dialogtemplate.h"
+#include "platform/sys/FileSystem.h"
 #include "service/FormulaCore.h"
 #include "store/IndexFormulaStore.h"
 
@@ -302,11 +303,17 @@ bool CInOutPutIndexDlg::acceptExport()
             message(FormulaDialogText(10485, "请选择需要导出的指标！"), MB_OK | MB_ICONINFORMATION);
         return false;
     }
-    if (!opened) {
-        MXLOG_ERROR(FormulaLogger(), "export: the formula file %s could not be made", m_path.c_str());
+    // The file is written before the count is told: a file that cannot be written is said so,
+    // and the dialog stays with its checks for another path or another try.
+    CXmlHelper* document = opened ? helper.GetDocument(LAYER_USER) : nullptr;
+    if (!document || !document->SaveToFile(m_path, 1)) {
+        const int error = platform::sys::lastWriteError();
+        MXLOG_ERROR(FormulaLogger(), "export: the formula file %s could not be written", m_path.c_str());
+        if (message)
+            message("公式文件未能写入：" + m_path + "\n原因：" + platform::sys::writeErrorText(error),
+                    MB_OK | MB_ICONWARNING);
         return false;
     }
-    helper.Save("");
     std::string format = FormulaDialogText(10486, "一共导出%d个公式");
     const size_t at = format.find("%d");
     if (at != std::string::npos)

@@ -283,6 +283,15 @@ bool CParamEditWnd::FocusNextSpin()
     return true;
 }
 
+BOOL CParamEditWnd::PreTranslateMessage(MSG* message)
+{
+    if (message && message->message == WM_KEYDOWN &&
+        (message->wParam == VK_TAB || message->wParam == VK_RETURN) && m_hWnd &&
+        (message->hwnd == m_hWnd || ::IsChild(m_hWnd, message->hwnd)) && FocusNextSpin())
+        return TRUE;
+    return CWnd::PreTranslateMessage(message);
+}
+
 void CParamEditWnd::ScrollTo(int position)
 {
     SCROLLINFO info{};

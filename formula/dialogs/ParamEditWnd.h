@@ -59,6 +59,10 @@ public:
     int RowCount() const { return static_cast<int>(m_rows.size()); }
     int ScrollPosition() const { return m_scroll; }
 
+    // Tab or Enter typed in one of the spins moves to the next spin (wrapping), before the
+    // dialog around takes the key for its own navigation or its default button.
+    BOOL PreTranslateMessage(MSG* message) override;
+
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

@@ -200,6 +200,26 @@ TEST_F(ImportExportTest, ExportWritesTheCheckedFormulasAndAddsToAFileThere)
     exporting.DestroyWindow();
 }
 
+// A file that cannot be written (here: its folder is a plain file) is no export: the user is told
+// so and the dialog stays, instead of the count of formulas that were never written.
+TEST_F(ImportExportTest, AnExportThatCannotBeWrittenSaysSoAndKeepsTheDialog)
+{
+    std::ofstream(folder / "plain") << "not a folder";
+    const std::string unwritable = (folder / "plain" / "exported.xml").string();
+    CInOutPutIndexDlg dialog(&core, nullptr);
+    dialog.SetMode(CInOutPutIndexDlg::Export);
+    dialog.SetPath(unwritable);
+    std::vector<std::string> messages;
+    dialog.message = [&](const std::string& text, UINT) { messages.push_back(text); };
+    ASSERT_TRUE(dialog.CreateModeless());
+    dialog.Tree().SetCheck(Item(dialog.Tree(), "MINE  "), TRUE);
+    EXPECT_FALSE(dialog.Accept());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("公式文件未能写入：" + unwritable, 0), 0u) << messages[0];
+    EXPECT_FALSE(std::filesystem::exists(unwritable));
+    dialog.DestroyWindow();
+}
+
 TEST_F(ImportExportTest, ImportKeepsFreeNamesOverwritesUserFormulasOnlyWhenAskedAndNeverSystemOnes)
 {
     AddUser("SECOND", "第二", "B:MA(C,10);");

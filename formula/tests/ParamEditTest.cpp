@@ -284,3 +284,25 @@ TEST(FormulaSmallDialogs, UsageIsCaptionedWithTheNameAndAdjustAnnouncesEachChang
     EXPECT_EQ(platform::liveObjectCounts().windows, start.windows);
     EXPECT_EQ(platform::liveObjectCounts().gdiTotal(), start.gdiTotal());
 }
+
+TEST(ParamEditWnd, TabAndEnterInASpinMoveToTheNextSpinAndWrap)
+{
+    ParamHost host;
+    ASSERT_EQ(host.window.Spins().size(), 2u);
+    CNumEdit& first = host.window.Spins()[0]->Edit();
+    CNumEdit& second = host.window.Spins()[1]->Edit();
+    // The key as the dialog's message loop hands it on: from the focused edit up its parents.
+    auto press = [](UINT key) {
+        MSG message{};
+        message.hwnd = ::GetFocus();
+        message.message = WM_KEYDOWN;
+        message.wParam = key;
+        return AfxPreTranslateMessage(&message);
+    };
+    first.SetFocus();
+    EXPECT_TRUE(press(VK_TAB));
+    EXPECT_EQ(::GetFocus(), second.m_hWnd);
+    EXPECT_TRUE(press(VK_RETURN)) << "Enter does not reach the dialog's default button";
+    EXPECT_EQ(::GetFocus(), first.m_hWnd) << "from the last spin to the first";
+    EXPECT_FALSE(press('5'));
+}

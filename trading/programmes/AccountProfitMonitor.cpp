@@ -27,9 +27,10 @@ CAccountProfitMonitor::CAccountProfitMonitor(IMxDSEngine* engine, int tradeKind,
 
 CAccountProfitMonitor::~CAccountProfitMonitor()
 {
-    UninstallAlarm();
+    removeAlarm(true);
     // Without the lock: a delivery under way takes it before the engine lets the sink go.
     m_feed.Close();
+    MXLOG_INFO(tradeLogger(), "销毁账号 %s 关联的止损止盈监控器 %p", accountName(), static_cast<void*>(this));
 }
 
 uint32_t CAccountProfitMonitor::nextOwner()
@@ -41,6 +42,7 @@ uint32_t CAccountProfitMonitor::nextOwner()
 void CAccountProfitMonitor::Attach()
 {
     m_feed.Attach(this);
+    MXLOG_INFO(tradeLogger(), "初始化账号关联的止损止盈监控器 %p", static_cast<void*>(this));
 }
 
 void CAccountProfitMonitor::UseStore(std::unique_ptr<CProfitMonitorStore> store, int date)
@@ -72,6 +74,7 @@ int CAccountProfitMonitor::AddTask(CProfitMonitorTask task)
     m_lastNumber = number == -1 ? 0 : number;
     task.number = number;
     task.state = kTaskWaitingForFill | (task.state & kTaskPaused);
+    MXLOG_INFO(tradeLogger(), "盈利止损 创建任务单号[%d]的任务单  point=%p", number, static_cast<void*>(this));
     if (takeCodeInfo(task)) {
         MXLOG_INFO(tradeLogger(), "盈利止损 任务单号[%d]初始化成功  point=%p", number, static_cast<void*>(this));
     } else {
@@ -95,6 +98,7 @@ bool CAccountProfitMonitor::RemoveTask(int number)
     if (m_listener.onTaskListChanged)
         m_listener.onTaskListChanged(number, -1);
     m_tasks.erase(found);
+    MXLOG_INFO(tradeLogger(), "盈利止损 销毁任务单号[%d]的任务单  point=%p", number, static_cast<void*>(this));
     save();
     renewSubscription();
     return true;
@@ -109,6 +113,10 @@ bool CAccountProfitMonitor::setPaused(int number, bool paused)
             continue;
         task.state = paused ? task.state | kTaskPaused : task.state & ~kTaskPaused;
         changes.emplace_back(task.number, task.state);
+        if (paused)
+            MXLOG_INFO(tradeLogger(), "盈利止损 任务单号[%d]暂停运行  point=%p", task.number, static_cast<void*>(this));
+        else
+            MXLOG_INFO(tradeLogger(), "盈利止损 任务单号[%d]启动运行  point=%p", task.number, static_cast<void*>(this));
         if (number >= 0)
             break;
     }
@@ -123,6 +131,8 @@ bool CAccountProfitMonitor::setPaused(int number, bool paused)
 void CAccountProfitMonitor::ClearDay(int date)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
+    for (const CProfitMonitorTask& task : m_tasks)
+        MXLOG_INFO(tradeLogger(), "盈利止损 销毁任务单号[%d]的任务单  point=%p", task.number, static_cast<void*>(this));
     m_tasks.clear();
     m_lastNumber = 0;
     m_date = date;
@@ -140,17 +150,21 @@ void CAccountProfitMonitor::InstallAlarm(IMainWnd* mainWindow)
     m_mainWindow = mainWindow;
     const int id = mainWindow->AddTimeOfDayTimer(this, 0, 0, 1);
     m_alarm = id > 0 ? id : 0;
-    MXLOG_INFO(tradeLogger(), "盈利止损 安装止损止盈隔夜清空定时器，执行句柄是[%d] point=%p", m_alarm,
-               static_cast<void*>(this));
+    MXLOG_INFO(tradeLogger(), "盈利止损 账号[%s]安装止损止盈隔夜清空定时器，执行句柄是[%d] point=%p", accountName(),
+               m_alarm, static_cast<void*>(this));
 }
 
-void CAccountProfitMonitor::UninstallAlarm()
+void CAccountProfitMonitor::removeAlarm(bool ending)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     if (m_alarm <= 0 || !m_mainWindow)
         return;
-    MXLOG_INFO(tradeLogger(), "盈利止损 卸载止损止盈隔夜清空定时器，执行句柄是[%d] point=%p", m_alarm,
-               static_cast<void*>(this));
+    if (ending)
+        MXLOG_INFO(tradeLogger(), "盈利止损 账号[%s]销毁止损止盈隔夜清空定时器，句柄是[%d] point=%p", accountName(),
+                   m_alarm, static_cast<void*>(this));
+    else
+        MXLOG_INFO(tradeLogger(), "盈利止损 账号[%s]卸载止损止盈隔夜清空定时器，执行句柄是[%d] point=%p", accountName(),
+                   m_alarm, static_cast<void*>(this));
     m_mainWindow->RemoveTimer(m_alarm);
     m_alarm = 0;
 }
@@ -167,7 +181,7 @@ void CAccountProfitMonitor::OnTimer(int id)
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     if (id != m_alarm)
         return;
-    MXLOG_INFO(tradeLogger(), "盈利止损 执行止损止盈隔夜清空定时器，执行句柄是[%d] point=%p", id,
+    MXLOG_INFO(tradeLogger(), "盈利止损 账号[%s]执行止损止盈隔夜清空定时器，执行句柄是[%d] point=%p", accountName(), id,
                static_cast<void*>(this));
     m_alarm = 0; // a one-shot alarm: it is gone once it fired
     ClearDay(LocalDateNumber());
@@ -315,17 +329,21 @@ void CAccountProfitMonitor::renewSubscription(bool force)
         }
     if (codes == m_subscribed && !force)
         return;
+    MXLOG_INFO(tradeLogger(), "盈利止损 账号[%s]清空当前已经订阅的代码列表 point=%p", accountName(),
+               static_cast<void*>(this));
     m_feed.Unsubscribe();
     m_subscribed = codes;
     if (stocks.empty()) {
-        MXLOG_INFO(tradeLogger(), "盈利止损 没有需要订阅的行情代码，不需要重新订阅 point=%p", static_cast<void*>(this));
+        MXLOG_INFO(tradeLogger(), "盈利止损 账号[%s]没有需要订阅的行情代码，不需要重新订阅 point=%p", accountName(),
+                   static_cast<void*>(this));
         return;
     }
     m_feed.Subscribe(stocks);
     std::string listed;
     for (const std::string& code : codes)
         listed += code + " ";
-    MXLOG_INFO(tradeLogger(), "盈利止损 向行情订阅[%s] point=%p", listed.c_str(), static_cast<void*>(this));
+    MXLOG_INFO(tradeLogger(), "盈利止损 账号[%s]向行情订阅[%s] point=%p", accountName(), listed.c_str(),
+               static_cast<void*>(this));
 }
 
 } // namespace trading

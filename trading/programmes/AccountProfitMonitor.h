@@ -36,6 +36,8 @@ public:
     CAccountProfitMonitor(const CAccountProfitMonitor&) = delete;
     CAccountProfitMonitor& operator=(const CAccountProfitMonitor&) = delete;
 
+    // The account's fund account, named in the log lines of the account's monitoring.
+    void SetAccountName(std::string name) { m_accountName = std::move(name); }
     // Registers the sink with the engine (once).
     void Attach();
     // Keeps the tasks in the store from now on, after loading the day's (local date): loaded
@@ -58,7 +60,7 @@ public:
     // The one-shot alarm of the main window at 00:00:01 local time that clears the day and is
     // set again; none without a main window. Removed by UninstallAlarm and at destruction.
     void InstallAlarm(IMainWnd* mainWindow);
-    void UninstallAlarm();
+    void UninstallAlarm() { removeAlarm(false); }
     int AlarmId() const { return m_alarm; }
     // The main window's timers.
     void OnTimerTableClosing() override;
@@ -81,6 +83,9 @@ public:
 
 private:
     void applyRows(const std::vector<IDataItem*>& rows);
+    // Removes a set alarm: the account removed (uninstalled) or the monitor ending (destroyed).
+    void removeAlarm(bool ending);
+    const char* accountName() const { return m_accountName.c_str(); }
     bool setPaused(int number, bool paused);
     // Sends the subscription again when its codes changed, or always when forced.
     void renewSubscription(bool force = false);
@@ -103,6 +108,7 @@ private:
     int m_date = 0;
     IMainWnd* m_mainWindow = nullptr;
     int m_alarm = 0; // 0: none set
+    std::string m_accountName;
 };
 
 } // namespace trading

@@ -55,10 +55,16 @@ bool CProfitMonitorTask::OnOrderRow(const std::string& rowEntrustNo, char status
         averagePrice = businessPrice;
         fillAmount = businessAmount;
         // The small addition keeps a limit such as 9.5 * 1000 from truncating to 9499.
-        if (loss.on)
+        if (loss.on) {
             loss.price = static_cast<int>(LimitOf(loss.mode, averagePrice, loss.offset, direction, true) * divisor + 1e-6);
-        if (profit.on)
+            MXLOG_INFO(tradeLogger(), "盈利止损 任务单号[%d]根据成交价[%f] 偏移[%d]计算出止损价%d  point=%p", number,
+                       averagePrice, static_cast<int>(loss.offset), loss.price, static_cast<void*>(this));
+        }
+        if (profit.on) {
             profit.price = static_cast<int>(LimitOf(profit.mode, averagePrice, profit.offset, direction, false) * divisor + 1e-6);
+            MXLOG_INFO(tradeLogger(), "盈利止损 任务单号[%d]根据成交价[%f] 偏移[%d]计算出止盈价%d  point=%p", number,
+                       averagePrice, static_cast<int>(profit.offset), profit.price, static_cast<void*>(this));
+        }
         state = kTaskMonitoring | (state & kTaskPaused);
         MXLOG_INFO(tradeLogger(), "盈利止损 任务单号[%d]委托单号[%s]监控结束，成交价为[%f] 成交数量为[%d]，开始监控止损止盈单  point=%p",
                    number, entrustNo.c_str(), averagePrice, fillAmount, static_cast<void*>(this));
@@ -87,19 +93,27 @@ bool CProfitMonitorTask::OnQuote(const std::string& quoteCode, const QuotePrices
     const bool bought = direction == 1;
     const int opposite = bought ? 2 : 1;
     // After a buy the protective price lies below the quote (offset subtracted), after a sell above.
-    const auto entrustPrice = [&](const ProfitMonitorSide& side) {
-        const double base = static_cast<double>(PriceOfKind(prices, side.entrustKind)) / divisor;
-        return bought ? base - side.entrustOffset : base + side.entrustOffset;
+    const auto entrustPrice = [&](const ProfitMonitorSide& side, bool stopLoss) {
+        const int quoted = PriceOfKind(prices, side.entrustKind);
+        const double base = static_cast<double>(quoted) / divisor;
+        const double price = bought ? base - side.entrustOffset : base + side.entrustOffset;
+        if (stopLoss)
+            MXLOG_INFO(tradeLogger(), "盈利止损 计算止损委托单价格  行情价[%d] 类型[%d] 委托价{%f]", quoted,
+                       side.entrustKind, price);
+        else
+            MXLOG_INFO(tradeLogger(), "盈利止损 计算止盈委托单价格  行情价[%d] 类型[%d] 委托价{%f]", quoted,
+                       side.entrustKind, price);
+        return price;
     };
     if (loss.on) {
         const int price = PriceOfKind(prices, loss.triggerKind);
         if (price != 0 && (bought ? price <= loss.price : price >= loss.price))
-            return fire(opposite, entrustPrice(loss), true, entrust, now);
+            return fire(opposite, entrustPrice(loss, true), true, entrust, now);
     }
     if (profit.on) {
         const int price = PriceOfKind(prices, profit.triggerKind);
         if (price != 0 && (bought ? price >= profit.price : price <= profit.price))
-            return fire(opposite, entrustPrice(profit), false, entrust, now);
+            return fire(opposite, entrustPrice(profit, false), false, entrust, now);
     }
     return false;
 }

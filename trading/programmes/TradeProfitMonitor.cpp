@@ -93,6 +93,7 @@ CAccountProfitMonitor* CTradeProfitMonitor::monitorOf(IAccount* account, bool ma
         tellListeners([&](IProfitMonitorListener* l) { l->OnTaskEntrust(account, number, result.c_str()); });
     };
     auto monitor = std::make_unique<CAccountProfitMonitor>(m_engine, 0, std::move(entruster), std::move(listener));
+    monitor->SetAccountName(account->GetFundAccount());
     monitor->Attach();
     const std::string fundAccount = account->GetFundAccount();
     auto* sqlite = static_cast<ISqlite3DB*>(lookUpService(kSqliteServiceId));
@@ -155,7 +156,11 @@ int CTradeProfitMonitor::StartupAll(IAccount* account)
     if (!enabled())
         return 0;
     CAccountProfitMonitor* monitor = monitorOf(account, false);
-    return monitor ? (monitor->StartupAll(), 0) : -1;
+    if (!monitor)
+        return -1;
+    MXLOG_INFO(tradeLogger(), "启动账号 %s 对应的所有止损止盈策略", account->GetFundAccount().c_str());
+    monitor->StartupAll();
+    return 0;
 }
 
 int CTradeProfitMonitor::StopAll(IAccount* account)
@@ -163,7 +168,11 @@ int CTradeProfitMonitor::StopAll(IAccount* account)
     if (!enabled())
         return 0;
     CAccountProfitMonitor* monitor = monitorOf(account, false);
-    return monitor ? (monitor->StopAll(), 0) : -1;
+    if (!monitor)
+        return -1;
+    MXLOG_INFO(tradeLogger(), "停止账号 %s 对应的所有止损止盈策略", account->GetFundAccount().c_str());
+    monitor->StopAll();
+    return 0;
 }
 
 int CTradeProfitMonitor::Startup(IAccount* account, int number)
@@ -171,7 +180,11 @@ int CTradeProfitMonitor::Startup(IAccount* account, int number)
     if (!enabled())
         return 0;
     CAccountProfitMonitor* monitor = monitorOf(account, false);
-    return monitor ? (monitor->Startup(number), 0) : -1;
+    if (!monitor)
+        return -1;
+    MXLOG_INFO(tradeLogger(), "启动账号 %s 对应的 %d 止损止盈策略", account->GetFundAccount().c_str(), number);
+    monitor->Startup(number);
+    return 0;
 }
 
 int CTradeProfitMonitor::Stop(IAccount* account, int number)
@@ -179,7 +192,11 @@ int CTradeProfitMonitor::Stop(IAccount* account, int number)
     if (!enabled())
         return 0;
     CAccountProfitMonitor* monitor = monitorOf(account, false);
-    return monitor ? (monitor->Stop(number), 0) : -1;
+    if (!monitor)
+        return -1;
+    MXLOG_INFO(tradeLogger(), "停止账号 %s 对应的 %d 止损止盈策略", account->GetFundAccount().c_str(), number);
+    monitor->Stop(number);
+    return 0;
 }
 
 std::vector<CProfitMonitorTask> CTradeProfitMonitor::Tasks(IAccount* account)

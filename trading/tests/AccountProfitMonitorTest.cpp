@@ -9,6 +9,7 @@
 #include "engine/DataList.h"
 #include "programmes/AccountProfitMonitor.h"
 #include "programmes/RowQuotes.h"
+#include "LogCapture.h"
 #include "MainWndBase.h"
 
 #include <gtest/gtest.h>
@@ -212,6 +213,37 @@ TEST_F(AccountProfitMonitorTest, PausedTasksAreNotSubscribedUntilStarted)
     EXPECT_FALSE(monitor->RemoveTask(1));
     EXPECT_EQ(listChanges.back(), std::make_pair(1, -1));
     EXPECT_EQ(monitor->AddTask(task("E9", "600000")), 2) << "numbers are not reused";
+}
+
+// The log follows a task through its steps and names the account of the subscription (lines as
+// the log file has them, in UTF-8).
+TEST_F(AccountProfitMonitorTest, TheLogNamesTheAccountAndEachStepOfATask)
+{
+    LogCapture log;
+    monitor->SetAccountName("100001");
+    ASSERT_EQ(monitor->AddTask(task("E1", "600000")), 1);
+    fill("E1", "8", "10.00", "300");
+    monitor->StopAll();
+    monitor->StartupAll();
+    const auto crossing = answerOf(kRowsPushRequest, "600000", 9000, 8990, 9010);
+    monitor->ApplyAnswer(crossing.data(), crossing.size());
+    EXPECT_EQ(orders.size(), 1u);
+    EXPECT_TRUE(monitor->RemoveTask(1));
+    auto utf8 = [](const char8_t* text) { return std::string(reinterpret_cast<const char*>(text)); };
+    // Every renewal of the subscription (the fill, the stop, the start, the removal) clears it first.
+    const std::pair<std::string, size_t> lines[] = {
+        {utf8(u8"盈利止损 创建任务单号[1]的任务单"), 1},
+        {utf8(u8"盈利止损 任务单号[1]根据成交价[10.000000] 偏移[5]计算出止损价9500"), 1},
+        {utf8(u8"盈利止损 账号[100001]清空当前已经订阅的代码列表"), 4},
+        {utf8(u8"盈利止损 账号[100001]向行情订阅[600000 ]"), 2},
+        {utf8(u8"盈利止损 账号[100001]没有需要订阅的行情代码，不需要重新订阅"), 2},
+        {utf8(u8"盈利止损 任务单号[1]暂停运行"), 1},
+        {utf8(u8"盈利止损 任务单号[1]启动运行"), 1},
+        {utf8(u8"盈利止损 计算止损委托单价格  行情价[8990] 类型[6]"), 1},
+        {utf8(u8"盈利止损 销毁任务单号[1]的任务单"), 1},
+    };
+    for (const auto& [line, times] : lines)
+        EXPECT_EQ(log.count(line), times) << line << "\n" << log.text();
 }
 
 } // namespace

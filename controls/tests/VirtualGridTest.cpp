@@ -321,6 +321,89 @@ TEST(VirtualGridCursor, EachKeyMovesToTheNextAcceptingCell)
     EXPECT_EQ(grid.GetTopRow(), 0) << "the cursor cell was brought back into view";
 }
 
+namespace {
+
+// A derived grid that records its hooks; it may send a move elsewhere or take it back.
+struct HookedGrid : CVirtualGridCtrl {
+    void Changing(CVirtualGridCell& cell, BOOL& selected) override
+    {
+        asked.push_back(cell);
+        if (cell.col == 2)
+            cell.col = 3; // column 2 is passed over
+        if (cell.col == 4)
+            cell = GetCellFocused(), selected = GetCellSelected(); // column 4 is refused
+    }
+    void Change(const CVirtualGridCell& cell, BOOL) override { moved.push_back(cell); }
+    void ChangeColumns() override { ++columns; }
+    void ChangeFixed() override { ++fixed; }
+    void ChangeRows() override { ++rows; }
+    std::vector<CVirtualGridCell> asked, moved;
+    int columns = 0, fixed = 0, rows = 0;
+};
+
+} // namespace
+
+TEST(VirtualGridCursor, ADerivedGridHearsEachMoveBeforeAndAfterAndEachChange)
+{
+    LiveObjectsCheck liveObjects;
+    GridOwner owner;
+    HookedGrid grid;
+    grid.Create(CRect(0, 0, 400, 200), &owner, 52);
+    AddColumns(grid, 5, 70);
+    grid.columns = 0;
+    grid.GetColumn(1)->SetWidth(80);
+    grid.SetFixedCount(1);
+    grid.SetRowCount(8);
+    EXPECT_EQ(grid.columns, 1);
+    EXPECT_EQ(grid.fixed, 1);
+    EXPECT_EQ(grid.rows, 1);
+    grid.SetFocus();
+    grid.SetCellFocused({1, 0});
+    grid.asked.clear(), grid.moved.clear();
+
+    grid.SetCellFocused({2, 1});
+    EXPECT_EQ(grid.GetCellFocused(), CVirtualGridCell(3, 1)) << "the hook sent the move on";
+    grid.SetCellFocused({4, 1});
+    EXPECT_EQ(grid.GetCellFocused(), CVirtualGridCell(3, 1)) << "the hook took the move back";
+    grid.SetCellFocused({3, 1});
+    const std::vector<CVirtualGridCell> asked{{2, 1}, {4, 1}}, moved{{3, 1}, {3, 1}};
+    EXPECT_EQ(grid.asked, asked) << "a move to where the cursor already is asks nothing";
+    EXPECT_EQ(grid.moved, moved);
+    grid.DestroyWindow();
+}
+
+TEST(VirtualGridInput, ARepaintDuringAColumnDragKeepsItsOneOutline)
+{
+    LiveObjectsCheck liveObjects;
+    GridOwner owner;
+    CVirtualGridCtrl& grid = owner.grid;
+    AddColumns(grid, 3, 60);
+    grid.SetRowCount(6);
+    platform::pumpMessages();
+    // Below the last row, where the outline crosses the empty grid area.
+    const int y = 200;
+    HDC dc = ::GetDC(grid.m_hWnd);
+    const COLORREF empty = ::GetPixel(dc, 150, y), outline = empty ^ 0xFFFFFF;
+    ASSERT_EQ(::GetPixel(dc, 170, y), empty);
+    const CPoint edge = Screen(grid, 119, 8);
+    platform::injectMouseMove(edge.x, edge.y);
+    platform::injectMouseButton(platform::MouseButton::Left, true, edge.x, edge.y);
+    platform::injectMouseMove(edge.x + 30, edge.y); // the outline at x 150
+    platform::pumpMessages();
+    EXPECT_EQ(::GetPixel(dc, 150, y), outline);
+    grid.Invalidate(TRUE);
+    grid.UpdateWindow();
+    EXPECT_EQ(::GetPixel(dc, 150, y), outline) << "the repaint put the outline back";
+    platform::injectMouseMove(edge.x + 50, edge.y); // on to x 170
+    platform::pumpMessages();
+    EXPECT_EQ(::GetPixel(dc, 150, y), empty) << "no stray outline where it was";
+    EXPECT_EQ(::GetPixel(dc, 170, y), outline);
+    platform::injectMouseButton(platform::MouseButton::Left, false, edge.x + 50, edge.y);
+    platform::pumpMessages();
+    ::ReleaseDC(grid.m_hWnd, dc);
+    EXPECT_EQ(grid.GetColumn(1)->GetWidth(), 110);
+}
+
 TEST(VirtualGridInput, TheOwnerHearsClicksChecksDoubleClicksAndHeaderClicks)
 {
     LiveObjectsCheck liveObjects;
@@ -778,4 +861,31 @@ TEST(VirtualGridEdit, TheEditorButtonsAreDrawnAndTheListOpensOverTheGrid)
     picture = platform::renderWindow(grid.m_hWnd, true);
     EXPECT_TRUE(quorvin_test::matchesGolden(picture, "vgrid-edit-pick-list"));
     ::DeleteObject(picture);
+}
+
+TEST(VirtualGridEdit, AnOpenEditorFollowsItsCellWhenTheColumnsChange)
+{
+    LiveObjectsCheck liveObjects;
+    GridOwner owner;
+    ReadyToEdit(owner);
+    CVirtualGridCtrl& grid = owner.grid;
+    Type("7");
+    ASSERT_TRUE(EditorShown(grid));
+    auto editorPlace = [&grid] {
+        CRect rect;
+        grid.GetEdit()->GetWindowRect(&rect);
+        grid.ScreenToClient(&rect);
+        return rect;
+    };
+    const CRect before = editorPlace();
+    EXPECT_EQ(before, grid.GetEditRect({1, 2}));
+    grid.GetColumn(0)->SetWidth(150);
+    grid.GetColumn(1)->SetWidth(120);
+    const CRect after = editorPlace();
+    EXPECT_EQ(after, grid.GetEditRect({1, 2}));
+    EXPECT_EQ(after.left, before.left + 60);
+    EXPECT_EQ(after.Width(), before.Width() + 30);
+    EXPECT_TRUE(EditorShown(grid));
+    EXPECT_EQ(grid.GetEdit()->GetWindowText(), "7") << "the typed text stays";
+    EXPECT_EQ(owner.Count(VGN_SETDISPINFO), 0) << "nothing was committed";
 }

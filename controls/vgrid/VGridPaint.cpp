@@ -92,6 +92,10 @@ void CVirtualGridCtrl::Paint(CDC& dc)
     if (m_bGridLines)
         PaintGridLines(dc);
     dc.RestoreDC(saved);
+    // A repaint in the middle of a column drag covers the outline: it is put back, so that the
+    // next step's erasing stroke removes it rather than drawing a stray one.
+    if (m_bResizing && m_nResizeSteps > 0)
+        PaintResizeLine(dc.GetSafeHdc());
 }
 
 void CVirtualGridCtrl::PaintHeaders(CDC& dc, BOOL fixedPass)
@@ -536,6 +540,12 @@ void CVirtualGridCtrl::PaintFreeField(CDC& dc)
 void CVirtualGridCtrl::PaintResizeLine()
 {
     HDC dc = ::GetDC(m_hWnd);
+    PaintResizeLine(dc);
+    ::ReleaseDC(m_hWnd, dc);
+}
+
+void CVirtualGridCtrl::PaintResizeLine(HDC dc)
+{
     const int oldMode = ::SetROP2(dc, R2_XORPEN);
     HPEN pen = ::CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
     HGDIOBJ old = ::SelectObject(dc, pen);
@@ -544,5 +554,4 @@ void CVirtualGridCtrl::PaintResizeLine()
     ::SelectObject(dc, old);
     ::DeleteObject(pen);
     ::SetROP2(dc, oldMode);
-    ::ReleaseDC(m_hWnd, dc);
 }

@@ -610,6 +610,8 @@ public:
     void FixedChange();
     void RowsChange();
     void HeaderChange();
+    // An open editor follows its cell after the layout changed (or closes when it cannot stay).
+    void FollowEdit();
     void InvalidateGrid();
     void InvalidateFocus();
     void InvalidateCell(const CVirtualGridCell& cell);
@@ -674,6 +676,7 @@ public:
     virtual void GetCellColors(const CVirtualGridCell& cell, CDC& dc);
     virtual BOOL IsHeaderPressed(CVGridHeaderSection* section) const;
     void PaintResizeLine();
+    void PaintResizeLine(HDC dc);
 
     // In-place editing.
     BOOL GetEditing() const { return m_bEditing && m_pEdit; }
@@ -726,6 +729,14 @@ public:
     virtual void ColumnResize(int, int&) {}
     virtual void ColumnResizing(int, int&) {}
     virtual void CellClick(const CVirtualGridCell&, UINT, int, int) {}
+    // The cursor is about to move to a cell (the hook may change the cell and the selection),
+    // and has moved.
+    virtual void Changing(CVirtualGridCell&, BOOL&) {}
+    virtual void Change(const CVirtualGridCell&, BOOL) {}
+    // Columns, the fixed part or the rows changed and the grid has followed.
+    virtual void ChangeColumns() {}
+    virtual void ChangeFixed() {}
+    virtual void ChangeRows() {}
 
     CVGridHeaderSection* GetSectionAt(CPoint point);
     CVGridHeaderSection* GetResizeSectionAt(CPoint point);

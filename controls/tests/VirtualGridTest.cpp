@@ -337,8 +337,9 @@ struct HookedGrid : CVirtualGridCtrl {
     void ChangeColumns() override { ++columns; }
     void ChangeFixed() override { ++fixed; }
     void ChangeRows() override { ++rows; }
+    void GetHeaderColors(CVGridHeaderSection*, CDC&) override { ++headers; }
     std::vector<CVirtualGridCell> asked, moved;
-    int columns = 0, fixed = 0, rows = 0;
+    int columns = 0, fixed = 0, rows = 0, headers = 0;
 };
 
 } // namespace
@@ -369,7 +370,45 @@ TEST(VirtualGridCursor, ADerivedGridHearsEachMoveBeforeAndAfterAndEachChange)
     const std::vector<CVirtualGridCell> asked{{2, 1}, {4, 1}}, moved{{3, 1}, {3, 1}};
     EXPECT_EQ(grid.asked, asked) << "a move to where the cursor already is asks nothing";
     EXPECT_EQ(grid.moved, moved);
+    grid.headers = 0;
+    grid.Invalidate(TRUE);
+    grid.UpdateWindow();
+    EXPECT_EQ(grid.headers, 5) << "each section painted asks its colours";
     grid.DestroyWindow();
+}
+
+TEST(VirtualGridPaint, HeaderAndFixedPartInTheGridColourDrawTheirLinesOnce)
+{
+    LiveObjectsCheck liveObjects;
+    GridOwner owner(420, 200);
+    CVirtualGridCtrl& grid = owner.grid;
+    AddColumns(grid, 4, 80);
+    grid.SetFixedCount(1);
+    grid.SetRowCount(6);
+    const COLORREF shadow = ::GetSysColor(COLOR_BTNSHADOW), light = ::GetSysColor(COLOR_BTNHIGHLIGHT),
+                   line = ::GetSysColor(COLOR_ACTIVEBORDER), face = ::GetSysColor(COLOR_BTNFACE);
+    ASSERT_NE(line, light);
+    ASSERT_NE(line, shadow);
+    // Probes: the right edge of the header section of column 1 (x 80 to 160) and the bottom
+    // edge of the fixed cell of row 0 (y 17 to 34), away from their texts.
+    auto pixel = [&grid](int x, int y) {
+        grid.Invalidate(TRUE);
+        grid.UpdateWindow();
+        HDC dc = ::GetDC(grid.m_hWnd);
+        const COLORREF colour = ::GetPixel(dc, x, y);
+        ::ReleaseDC(grid.m_hWnd, dc);
+        return colour;
+    };
+    EXPECT_EQ(pixel(158, 8), shadow);
+    EXPECT_EQ(pixel(159, 8), light);
+    EXPECT_EQ(pixel(70, 32), shadow);
+    EXPECT_EQ(pixel(70, 33), light);
+    grid.GetHeader()->SetGridColor(TRUE);
+    grid.GetFixed()->SetGridColor(TRUE);
+    EXPECT_EQ(pixel(158, 8), face);
+    EXPECT_EQ(pixel(159, 8), line) << "one header line in the grid-line colour";
+    EXPECT_EQ(pixel(70, 32), grid.GetFixed()->GetColor());
+    EXPECT_EQ(pixel(70, 33), shadow) << "one fixed line, one pixel further, in the shadow pen";
 }
 
 TEST(VirtualGridInput, ARepaintDuringAColumnDragKeepsItsOneOutline)

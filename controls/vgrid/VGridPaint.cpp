@@ -36,6 +36,11 @@ std::vector<CRect> ColumnEdges(CVirtualGridCtrl& grid, int first, int end)
     return edges;
 }
 
+COLORREF GridLineColour()
+{
+    return ::GetSysColor(COLOR_ACTIVEBORDER);
+}
+
 // Raised frame on the given sides, as two edges.
 void Paint3DFrame(CDC& dc, CRect rect, UINT sides)
 {
@@ -108,6 +113,14 @@ void CVirtualGridCtrl::PaintHeaders(CDC& dc, BOOL fixedPass)
     Fill(dc, rest, m_header.GetColor());
     if (!m_header.GetFlat()) {
         Paint3DFrame(dc, rest, BF_LEFT | BF_TOP | BF_BOTTOM);
+    } else if (m_header.GetGridColor()) {
+        // One line in the grid-line colour under the pass's part.
+        CPen line(PS_SOLID, m_nGridLineWidth, GridLineColour());
+        const int left = fixedPass ? header.left : GetFixedRect().right;
+        const int right = fixedPass ? GetFixedRect().right : header.right;
+        CPen* old = dc.SelectObject(&line);
+        Line(dc, left, header.bottom - 1, right, header.bottom - 1);
+        dc.SelectObject(old);
     } else {
         CPen shadow(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW)), light(PS_SOLID, 1, ::GetSysColor(COLOR_BTNHIGHLIGHT));
         const int left = fixedPass ? header.left : GetFixedRect().right;
@@ -131,10 +144,16 @@ void CVirtualGridCtrl::PaintHeaderSections(CDC& dc, CVGridHeaderSections& sectio
             CRect reach = rect;
             reach.bottom = headerBottom;
             if (!rect.IsRectEmpty() && ::RectVisible(dc.GetSafeHdc(), &reach))
-                DefaultDrawHeader(dc, section, rect);
+                PaintHeader(dc, section, rect);
         }
         PaintHeaderSections(dc, section->GetSections(), fixedPass);
     }
+}
+
+void CVirtualGridCtrl::PaintHeader(CDC& dc, CVGridHeaderSection* section, CRect rect)
+{
+    GetHeaderColors(section, dc);
+    DefaultDrawHeader(dc, section, rect);
 }
 
 void CVirtualGridCtrl::DefaultDrawHeader(CDC& dc, CVGridHeaderSection* section, CRect rect)
@@ -172,7 +191,13 @@ void CVirtualGridCtrl::DefaultDrawHeader(CDC& dc, CVGridHeaderSection* section, 
         dc.SetTextColor(::GetSysColor(COLOR_BTNTEXT));
         ::DrawText(dc.GetSafeHdc(), caption.c_str(), int(caption.size()), &area, format);
     }
-    if (m_header.GetFlat()) {
+    if (m_header.GetFlat() && m_header.GetGridColor()) {
+        CPen line(PS_SOLID, m_nGridLineWidth, GridLineColour());
+        CPen* old = dc.SelectObject(&line);
+        Line(dc, rect.left, rect.bottom - 1, rect.right, rect.bottom - 1);
+        Line(dc, rect.right - 1, rect.top, rect.right - 1, rect.bottom);
+        dc.SelectObject(old);
+    } else if (m_header.GetFlat()) {
         CPen shadow(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW)), light(PS_SOLID, 1, ::GetSysColor(COLOR_BTNHIGHLIGHT));
         CPen* old = dc.SelectObject(&shadow);
         Line(dc, rect.left, rect.bottom - 2, rect.right - 1, rect.bottom - 2);
@@ -231,8 +256,11 @@ void CVirtualGridCtrl::PaintFixedGrid(CDC& dc)
     }
     CPen shadow(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW)), light(PS_SOLID, 1, ::GetSysColor(COLOR_BTNHIGHLIGHT));
     const int bottom = m_visSize.row > 0 ? GetRowTopBottom(m_visOrigin.row + m_visSize.row - 1).bottom : fixed.top;
-    for (int pass = 0; pass < 2; ++pass) {
-        CPen* old = dc.SelectObject(pass == 0 ? &shadow : &light);
+    // With the fixed part in the grid's colour the lines are drawn once, one pixel further in
+    // the shadow pen; otherwise in the shadow pen and, one pixel further, the highlight pen.
+    const bool once = m_fixed.GetGridColor();
+    for (int pass = once ? 1 : 0; pass < 2; ++pass) {
+        CPen* old = dc.SelectObject(pass == 0 || once ? &shadow : &light);
         if (m_nGridStyle & gsVertLine)
             for (int c = 0; c < GetFixedCount() - 1; ++c) {
                 const int x = GetColumnLeftRight(c).right - 2 + pass;
@@ -482,7 +510,7 @@ void CVirtualGridCtrl::PaintGridLines(CDC& dc)
     }
     if (points.empty())
         return;
-    const COLORREF colour = ::GetSysColor(COLOR_ACTIVEBORDER);
+    const COLORREF colour = GridLineColour();
     if (m_nGridStyle & gsDotLines) {
         // Dots keep their place while scrolling: the phase follows the scroll position.
         const int phase = (-GetGridOrigin().x) & 1;

@@ -660,6 +660,8 @@ public:
     virtual void Paint(CDC& dc);
     virtual void PaintHeaders(CDC& dc, BOOL fixedPass);
     virtual void PaintHeaderSections(CDC& dc, CVGridHeaderSections& sections, BOOL fixedPass);
+    virtual void PaintHeader(CDC& dc, CVGridHeaderSection* section, CRect rect);
+    virtual void GetHeaderColors(CVGridHeaderSection*, CDC&) {}
     virtual void DefaultDrawHeader(CDC& dc, CVGridHeaderSection* section, CRect rect);
     virtual void PaintFixed(CDC& dc);
     virtual void PaintFixedGrid(CDC& dc);

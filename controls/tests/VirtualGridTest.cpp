@@ -239,6 +239,48 @@ TEST(VirtualGridHeader, SectionsFollowTheColumnsAndNumberTheirLeaves)
         << "a fixed-size column cannot be resized";
 }
 
+TEST(VirtualGridHeader, AFontOfItsOwnRepaintsTheHeaderAndStoredFlagsFollowTheSettings)
+{
+    LiveObjectsCheck liveObjects;
+    GridOwner owner;
+    CVirtualGridCtrl& grid = owner.grid;
+    AddColumns(grid, 3, 60);
+    platform::pumpMessages();
+    CRect pending;
+    ASSERT_FALSE(::GetUpdateRect(grid.m_hWnd, &pending, FALSE));
+    LOGFONT description{};
+    ::GetObject(grid.GetGridFont(), sizeof description, &description);
+    description.lfWeight = FW_BOLD;
+    HFONT bold = ::CreateFontIndirect(&description);
+    CVGridHeader& header = *grid.GetHeader();
+    header.SetFont(bold);
+    EXPECT_EQ(header.GetFont(), bold);
+    EXPECT_TRUE(::GetUpdateRect(grid.m_hWnd, &pending, FALSE)) << "the header is drawn again";
+    EXPECT_FALSE(header.IsFontStored());
+    header.SetGridFont(FALSE);
+    EXPECT_TRUE(header.IsFontStored());
+
+    // Sections are worth keeping unless they are one level made wholly by synchronising.
+    struct Case {
+        BOOL full, synchronized;
+        bool twoLevels, stored;
+    } cases[] = {{FALSE, TRUE, false, true}, {TRUE, TRUE, false, false},
+                 {TRUE, FALSE, false, true}, {TRUE, TRUE, true, true}};
+    for (const auto& c : cases) {
+        header.SetFullSynchronizing(c.full);
+        header.ForceSynchronized(c.synchronized);
+        CVGridHeaderSections sections(&header, nullptr);
+        for (int i = 0; i < 3; ++i)
+            sections.Add();
+        if (c.twoLevels)
+            sections[2]->GetSections().Add();
+        header.GetSections() = sections;
+        EXPECT_EQ(bool(header.IsSectionsStored()), c.stored) << c.full << c.synchronized << c.twoLevels;
+    }
+    grid.DestroyWindow();
+    ::DeleteObject(bold);
+}
+
 TEST(VirtualGridGeometry, FixedColumnsStayWhileScrollableOnesMoveAndTheWheelMovesOneRow)
 {
     LiveObjectsCheck liveObjects;

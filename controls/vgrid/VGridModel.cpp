@@ -346,3 +346,10 @@ void CVGridFixed::SetFlat(BOOL flat)
         m_pGrid->GetHeader()->SetFlat(FALSE);
     Change();
 }
+
+void CVGridFixed::SetGridFont(BOOL on)
+{
+    m_bGridFont = on;
+    GridFontChanged(m_pGrid && m_pGrid->GetGridFont() ? CFont::FromHandle(m_pGrid->GetGridFont()) : nullptr);
+    Change();
+}

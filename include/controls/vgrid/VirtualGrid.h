@@ -241,9 +241,18 @@ public:
     void SetGridColor(BOOL on);
     HFONT GetFont() const { return m_hFont; }
     void SetFontHandle(HFONT font) { m_hFont = font; }
+    void SetFont(CFont*) {} // the fixed cells keep the font they were given at attach
+    BOOL GetGridFont() const { return m_bGridFont; }
+    void SetGridFont(BOOL on);
+    void FontChange()
+    {
+        m_bGridFont = FALSE;
+        Change();
+    }
     BOOL GetFlat() const { return m_bFlat; }
     void SetFlat(BOOL flat);
     BOOL IsColorStored() const { return !m_bGridColor; }
+    BOOL IsFontStored() const { return !m_bGridFont; }
 
 private:
     CVirtualGridCtrl* m_pGrid;
@@ -371,11 +380,23 @@ public:
     void SetGridColor(BOOL on);
     HFONT GetFont() const { return m_hFont; }
     void SetFontHandle(HFONT font) { m_hFont = font; }
+    // A font of the caller's (not owned): the header is laid out and drawn again with it.
+    void SetFont(HFONT font)
+    {
+        m_hFont = font;
+        Change();
+    }
+    BOOL GetGridFont() const { return m_bGridFont; }
+    void SetGridFont(BOOL on);
     CImageList* GetImageList() const { return m_pImages; }
     void SetImageList(CImageList* images);
     BOOL GetFlat() const { return m_bFlat; }
     void SetFlat(BOOL flat);
     void ForceSynchronized(BOOL on) { m_bSynchronized = on; }
+    BOOL IsColorStored() const { return !m_bGridColor; }
+    BOOL IsFontStored() const { return !m_bGridFont; }
+    // Sections worth keeping: more than one level, or not all of them made by synchronising.
+    BOOL IsSectionsStored() const { return GetMaxLevel() > 0 || !m_bFullSynchronizing || !m_bSynchronized; }
 
 private:
     CVirtualGridCtrl* m_pGrid;

@@ -627,6 +627,41 @@ TEST(VirtualGridPaint, FixedColumnsTwoLevelHeaderChecksImagesAndTheFocusCell)
     }
 }
 
+TEST(VirtualGridPaint, ARaisedFixedPartFramesItsCellsBandsOrColumnsAndTheAreaBelowTheRows)
+{
+    LiveObjectsCheck liveObjects;
+    GridOwner owner(420, 200);
+    CVirtualGridCtrl& grid = owner.grid;
+    AddColumns(grid, 4, 80);
+    grid.SetFixedCount(2);
+    grid.SetRowCount(3); // rows from y 17 to 68, the fixed area below them empty
+    grid.GetFixed()->SetFlat(FALSE);
+    const COLORREF fill = grid.GetFixed()->GetColor();
+    auto pixel = [&grid](int x, int y) {
+        grid.Invalidate(TRUE);
+        grid.UpdateWindow();
+        HDC dc = ::GetDC(grid.m_hWnd);
+        const COLORREF colour = ::GetPixel(dc, x, y);
+        ::ReleaseDC(grid.m_hWnd, dc);
+        return colour;
+    };
+    // Probes: the edge between the two fixed columns inside row 0, the top of the area below
+    // the rows, and the middle of that area.
+    struct Case {
+        int style;
+        bool columnEdge, belowTop;
+    } cases[] = {{gsHorzLine | gsVertLine, true, true},
+                 {gsHorzLine, false, true},
+                 {gsVertLine, true, false},
+                 {gsHorzLine | gsVertLine | gsListViewLike, true, true}};
+    for (const auto& c : cases) {
+        grid.SetGridStyle(c.style);
+        EXPECT_EQ(pixel(79, 25) != fill, c.columnEdge) << c.style;
+        EXPECT_EQ(pixel(40, 68) != fill, c.belowTop) << c.style;
+        EXPECT_EQ(pixel(40, 150), fill) << c.style;
+    }
+}
+
 namespace {
 
 // A grid of four editable columns, focused at (1, 2), the owner's notifications cleared.

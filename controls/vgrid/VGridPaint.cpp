@@ -41,12 +41,18 @@ COLORREF GridLineColour()
     return ::GetSysColor(COLOR_ACTIVEBORDER);
 }
 
-// Raised frame on the given sides, as two edges.
+// Raised frame on the given sides, two pixels deep: the outer and the inner edge, each with its
+// top and left doubled one pixel inside.
 void Paint3DFrame(CDC& dc, CRect rect, UINT sides)
 {
-    ::DrawEdge(dc.GetSafeHdc(), &rect, BDR_RAISEDOUTER, sides);
+    const HDC hdc = dc.GetSafeHdc();
+    ::DrawEdge(hdc, &rect, BDR_RAISEDOUTER, sides);
     rect.DeflateRect(0, 0, 1, 1);
-    ::DrawEdge(dc.GetSafeHdc(), &rect, BDR_RAISEDINNER, sides & (BF_TOP | BF_LEFT));
+    ::DrawEdge(hdc, &rect, BDR_RAISEDINNER, sides & (BF_TOP | BF_LEFT));
+    rect.DeflateRect(1, 1, 0, 0);
+    ::DrawEdge(hdc, &rect, BDR_RAISEDINNER, sides);
+    rect.DeflateRect(0, 0, 1, 1);
+    ::DrawEdge(hdc, &rect, BDR_RAISEDOUTER, sides & (BF_TOP | BF_LEFT));
 }
 
 } // namespace
@@ -249,9 +255,47 @@ void CVirtualGridCtrl::PaintFixedGrid(CDC& dc)
 {
     const CRect fixed = GetFixedRect();
     if (!m_fixed.GetFlat()) {
-        for (int r = 0; r < m_visSize.row; ++r)
-            for (int c = 0; c < GetFixedCount(); ++c)
-                Paint3DFrame(dc, GetCellRect({c, m_visOrigin.row + r}), BF_RECT);
+        // Raised: a frame per cell with both line kinds, per row band with horizontal lines
+        // only, per column with vertical lines only, one for the whole part with neither.
+        const bool horizontal = m_nGridStyle & gsHorzLine, vertical = m_nGridStyle & gsVertLine;
+        const bool wholeHeight = m_nGridStyle & gsListViewLike;
+        const int count = std::min(GetFixedCount(), GetColumnCount());
+        int rows = m_visSize.row;
+        if (wholeHeight && GetRowHeight() > 0)
+            rows = (GetGridRect().Height() + GetRowHeight() - 1) / GetRowHeight();
+        const UINT open = BF_LEFT | BF_TOP | BF_RIGHT;
+        if (horizontal) {
+            int bottom = fixed.top;
+            for (int r = 0; r < rows; ++r) {
+                const CRect band = GetRowTopBottom(m_visOrigin.row + r);
+                bottom = band.bottom;
+                if (!vertical) {
+                    Paint3DFrame(dc, CRect(fixed.left, band.top, fixed.right, band.bottom), BF_RECT);
+                    continue;
+                }
+                for (int c = 0; c < count; ++c) {
+                    const CRect edges = GetColumnLeftRight(c);
+                    Paint3DFrame(dc, CRect(edges.left, band.top, edges.right, band.bottom), BF_RECT);
+                }
+            }
+            if (!wholeHeight && bottom < fixed.bottom) {
+                if (vertical && (m_nGridStyle & gsFullVertLine)) {
+                    for (int c = 0; c < count; ++c) {
+                        const CRect edges = GetColumnLeftRight(c);
+                        Paint3DFrame(dc, CRect(edges.left, bottom, edges.right, fixed.bottom), open);
+                    }
+                } else {
+                    Paint3DFrame(dc, CRect(fixed.left, bottom, fixed.right, fixed.bottom), open);
+                }
+            }
+        } else if (vertical) {
+            for (int c = 0; c < count; ++c) {
+                const CRect edges = GetColumnLeftRight(c);
+                Paint3DFrame(dc, CRect(edges.left, fixed.top, edges.right, fixed.bottom), open);
+            }
+        } else {
+            Paint3DFrame(dc, fixed, open);
+        }
         return;
     }
     CPen shadow(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW)), light(PS_SOLID, 1, ::GetSysColor(COLOR_BTNHIGHLIGHT));

@@ -172,6 +172,45 @@ TEST(VirtualGridModel, ColumnRowAndFixedRulesHoldTheirBounds)
     EXPECT_FALSE(grid.GetChecked(0, 3));
 }
 
+TEST(VirtualGridModel, AutoHeightMakesRoomForImagesAndCheckBoxesClearOfTheLines)
+{
+    LiveObjectsCheck liveObjects;
+    GridOwner owner;
+    CVirtualGridCtrl& grid = owner.grid;
+    AddColumns(grid, 3);
+    grid.SetRowCount(4);
+    HDC dc = ::GetDC(grid.m_hWnd);
+    HGDIOBJ old = ::SelectObject(dc, grid.GetGridFont());
+    SIZE text{};
+    ::GetTextExtentPoint32(dc, "^j", 2, &text);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(grid.m_hWnd, dc);
+    const int textRow = grid.GetTextTopIndent() + int(text.cy);
+    CImageList large;
+    large.Create(24, 24, ILC_COLOR24, 1, 0);
+    // The image's top indent 1 and its 24 pixels, then the room kept clear of the lines.
+    struct Case {
+        bool images, checks;
+        int fixed;
+        BOOL flatFixed;
+        int expected;
+    } cases[] = {{false, false, 0, TRUE, textRow},
+                 {false, true, 0, TRUE, std::max(textRow, 16 + 1)},
+                 {true, false, 0, TRUE, std::max(textRow, 1 + 24 + 1)},
+                 {true, false, 1, FALSE, std::max(textRow, 1 + 24 + 3)},
+                 {true, false, 1, TRUE, std::max(textRow, 1 + 24 + 1)}};
+    for (const auto& c : cases) {
+        grid.SetImageList(c.images ? &large : nullptr);
+        grid.SetCheckBoxes(c.checks ? TRUE : FALSE);
+        grid.SetFixedCount(c.fixed);
+        grid.GetFixed()->SetFlat(c.flatFixed);
+        grid.GetRows()->SetAutoHeight(TRUE);
+        EXPECT_EQ(grid.GetRowHeight(), c.expected)
+            << c.images << c.checks << c.fixed << c.flatFixed;
+    }
+    grid.SetImageList(nullptr);
+}
+
 TEST(VirtualGridHeader, SectionsFollowTheColumnsAndNumberTheirLeaves)
 {
     LiveObjectsCheck liveObjects;

@@ -44,6 +44,8 @@ struct GridOwner : CWnd {
                 item.image = item.row % 2;
             if ((item.mask & VGIF_COLORS) && item.col == 2 && item.row % 3 == 0)
                 item.dc->SetTextColor(RGB(200, 0, 0));
+            if ((item.mask & VGIF_COLORS) && item.col == backColumn)
+                item.dc->SetBkColor(RGB(250, 220, 0));
             break;
         case VGN_SETDISPINFO:
             if (!rewrite.empty())
@@ -80,6 +82,7 @@ struct GridOwner : CWnd {
     std::map<std::pair<int, int>, std::string> stored;
     int imageColumn = -1;
     int refuseColumn = -1;
+    int backColumn = -1; // cells of this column get the owner's background
     std::string rewrite; // put before every committed text
 };
 
@@ -664,6 +667,33 @@ TEST(VirtualGridPaint, FixedColumnsTwoLevelHeaderChecksImagesAndTheFocusCell)
         EXPECT_TRUE(quorvin_test::matchesGolden(picture, c.golden)) << c.golden;
         ::DeleteObject(picture);
     }
+}
+
+TEST(VirtualGridPaint, TheOwnerColoursFixedCellsAndEveryCellButTheHighlightedCursor)
+{
+    LiveObjectsCheck liveObjects;
+    GridOwner owner(420, 200);
+    CVirtualGridCtrl& grid = owner.grid;
+    AddColumns(grid, 4, 80);
+    grid.SetFixedCount(1);
+    grid.SetRowCount(4);
+    grid.SetFocus();
+    grid.SetCursor({1, 1}, TRUE, TRUE);
+    auto pixel = [&grid](int x, int y) {
+        grid.Invalidate(TRUE);
+        grid.UpdateWindow();
+        HDC dc = ::GetDC(grid.m_hWnd);
+        const COLORREF colour = ::GetPixel(dc, x, y);
+        ::ReleaseDC(grid.m_hWnd, dc);
+        return colour;
+    };
+    // Probes right of the texts: row 0 of a column, and row 1 (the cursor row).
+    const COLORREF yellow = RGB(250, 220, 0);
+    owner.backColumn = 0;
+    EXPECT_EQ(pixel(70, 25), yellow) << "a fixed cell";
+    owner.backColumn = 1;
+    EXPECT_EQ(pixel(150, 25), yellow) << "a scrollable cell";
+    EXPECT_EQ(pixel(150, 42), ::GetSysColor(COLOR_HIGHLIGHT)) << "the highlighted cursor cell";
 }
 
 TEST(VirtualGridPaint, ARaisedFixedPartFramesItsCellsBandsOrColumnsAndTheAreaBelowTheRows)

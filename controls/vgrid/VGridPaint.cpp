@@ -354,27 +354,30 @@ void CVirtualGridCtrl::PaintCell(CDC& dc, const CVirtualGridCell& cell, CRect re
 
 void CVirtualGridCtrl::GetCellColors(const CVirtualGridCell& cell, CDC& dc)
 {
+    // The highlighted cursor cell keeps the grid's selection colours; every other cell, the
+    // fixed ones too, is offered to the owner for colours of its own.
+    bool highlighted = false;
     if (cell.col < GetFixedCount()) {
         dc.SetBkColor(m_fixed.GetColor());
         dc.SetTextColor(::GetSysColor(COLOR_WINDOWTEXT));
         ::SelectObject(dc.GetSafeHdc(), m_fixed.GetFont() ? m_fixed.GetFont() : m_hFont);
-        return;
-    }
-    dc.SetBkColor(::GetSysColor(COLOR_WINDOW));
-    dc.SetTextColor(::GetSysColor(COLOR_WINDOWTEXT));
-    ::SelectObject(dc.GetSafeHdc(), m_hFont);
-    const bool focused = IsCellFocused(cell);
-    if (!IsWindowEnabled()) {
-        dc.SetTextColor(::GetSysColor(COLOR_GRAYTEXT));
-    } else if (IsFocusAllowed() && m_bCellSelected && focused) {
-        if (::GetFocus() == m_hWnd) {
-            dc.SetBkColor(::GetSysColor(COLOR_HIGHLIGHT));
-            dc.SetTextColor(::GetSysColor(COLOR_HIGHLIGHTTEXT));
-        } else if (!m_bHideSelection) {
-            dc.SetBkColor(::GetSysColor(COLOR_BTNFACE));
+    } else {
+        dc.SetBkColor(::GetSysColor(COLOR_WINDOW));
+        dc.SetTextColor(::GetSysColor(COLOR_WINDOWTEXT));
+        ::SelectObject(dc.GetSafeHdc(), m_hFont);
+        if (!IsWindowEnabled()) {
+            dc.SetTextColor(::GetSysColor(COLOR_GRAYTEXT));
+        } else if (IsFocusAllowed() && m_bCellSelected && IsCellFocused(cell)) {
+            highlighted = true;
+            if (::GetFocus() == m_hWnd) {
+                dc.SetBkColor(::GetSysColor(COLOR_HIGHLIGHT));
+                dc.SetTextColor(::GetSysColor(COLOR_HIGHLIGHTTEXT));
+            } else if (!m_bHideSelection) {
+                dc.SetBkColor(::GetSysColor(COLOR_BTNFACE));
+            }
         }
     }
-    if (!focused || !m_bCellSelected) {
+    if (!highlighted) {
         m_dispInfo.item.mask = VGIF_COLORS;
         m_dispInfo.item.col = cell.col, m_dispInfo.item.row = cell.row;
         m_dispInfo.item.dc = &dc;

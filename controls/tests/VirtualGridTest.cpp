@@ -44,6 +44,8 @@ struct GridOwner : CWnd {
                 item.image = item.row % 2;
             if ((item.mask & VGIF_COLORS) && item.col == 2 && item.row % 3 == 0)
                 item.dc->SetTextColor(RGB(200, 0, 0));
+            if ((item.mask & VGIF_COLORS) && item.col == backColumn)
+                item.dc->SetBkColor(RGB(250, 220, 0));
             break;
         case VGN_SETDISPINFO:
             if (!rewrite.empty())
@@ -80,6 +82,7 @@ struct GridOwner : CWnd {
     std::map<std::pair<int, int>, std::string> stored;
     int imageColumn = -1;
     int refuseColumn = -1;
+    int backColumn = -1; // cells of this column get the owner's background
     std::string rewrite; // put before every committed text
 };
 
@@ -172,6 +175,45 @@ TEST(VirtualGridModel, ColumnRowAndFixedRulesHoldTheirBounds)
     EXPECT_FALSE(grid.GetChecked(0, 3));
 }
 
+TEST(VirtualGridModel, AutoHeightMakesRoomForImagesAndCheckBoxesClearOfTheLines)
+{
+    LiveObjectsCheck liveObjects;
+    GridOwner owner;
+    CVirtualGridCtrl& grid = owner.grid;
+    AddColumns(grid, 3);
+    grid.SetRowCount(4);
+    HDC dc = ::GetDC(grid.m_hWnd);
+    HGDIOBJ old = ::SelectObject(dc, grid.GetGridFont());
+    SIZE text{};
+    ::GetTextExtentPoint32(dc, "^j", 2, &text);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(grid.m_hWnd, dc);
+    const int textRow = grid.GetTextTopIndent() + int(text.cy);
+    CImageList large;
+    large.Create(24, 24, ILC_COLOR24, 1, 0);
+    // The image's top indent 1 and its 24 pixels, then the room kept clear of the lines.
+    struct Case {
+        bool images, checks;
+        int fixed;
+        BOOL flatFixed;
+        int expected;
+    } cases[] = {{false, false, 0, TRUE, textRow},
+                 {false, true, 0, TRUE, std::max(textRow, 16 + 1)},
+                 {true, false, 0, TRUE, std::max(textRow, 1 + 24 + 1)},
+                 {true, false, 1, FALSE, std::max(textRow, 1 + 24 + 3)},
+                 {true, false, 1, TRUE, std::max(textRow, 1 + 24 + 1)}};
+    for (const auto& c : cases) {
+        grid.SetImageList(c.images ? &large : nullptr);
+        grid.SetCheckBoxes(c.checks ? TRUE : FALSE);
+        grid.SetFixedCount(c.fixed);
+        grid.GetFixed()->SetFlat(c.flatFixed);
+        grid.GetRows()->SetAutoHeight(TRUE);
+        EXPECT_EQ(grid.GetRowHeight(), c.expected)
+            << c.images << c.checks << c.fixed << c.flatFixed;
+    }
+    grid.SetImageList(nullptr);
+}
+
 TEST(VirtualGridHeader, SectionsFollowTheColumnsAndNumberTheirLeaves)
 {
     LiveObjectsCheck liveObjects;
@@ -237,6 +279,48 @@ TEST(VirtualGridHeader, SectionsFollowTheColumnsAndNumberTheirLeaves)
     grid.GetColumn(0)->SetFixedSize(TRUE);
     EXPECT_FALSE(top.FindResizeSection(CPoint(58, 20), found))
         << "a fixed-size column cannot be resized";
+}
+
+TEST(VirtualGridHeader, AFontOfItsOwnRepaintsTheHeaderAndStoredFlagsFollowTheSettings)
+{
+    LiveObjectsCheck liveObjects;
+    GridOwner owner;
+    CVirtualGridCtrl& grid = owner.grid;
+    AddColumns(grid, 3, 60);
+    platform::pumpMessages();
+    CRect pending;
+    ASSERT_FALSE(::GetUpdateRect(grid.m_hWnd, &pending, FALSE));
+    LOGFONT description{};
+    ::GetObject(grid.GetGridFont(), sizeof description, &description);
+    description.lfWeight = FW_BOLD;
+    HFONT bold = ::CreateFontIndirect(&description);
+    CVGridHeader& header = *grid.GetHeader();
+    header.SetFont(bold);
+    EXPECT_EQ(header.GetFont(), bold);
+    EXPECT_TRUE(::GetUpdateRect(grid.m_hWnd, &pending, FALSE)) << "the header is drawn again";
+    EXPECT_FALSE(header.IsFontStored());
+    header.SetGridFont(FALSE);
+    EXPECT_TRUE(header.IsFontStored());
+
+    // Sections are worth keeping unless they are one level made wholly by synchronising.
+    struct Case {
+        BOOL full, synchronized;
+        bool twoLevels, stored;
+    } cases[] = {{FALSE, TRUE, false, true}, {TRUE, TRUE, false, false},
+                 {TRUE, FALSE, false, true}, {TRUE, TRUE, true, true}};
+    for (const auto& c : cases) {
+        header.SetFullSynchronizing(c.full);
+        header.ForceSynchronized(c.synchronized);
+        CVGridHeaderSections sections(&header, nullptr);
+        for (int i = 0; i < 3; ++i)
+            sections.Add();
+        if (c.twoLevels)
+            sections[2]->GetSections().Add();
+        header.GetSections() = sections;
+        EXPECT_EQ(bool(header.IsSectionsStored()), c.stored) << c.full << c.synchronized << c.twoLevels;
+    }
+    grid.DestroyWindow();
+    ::DeleteObject(bold);
 }
 
 TEST(VirtualGridGeometry, FixedColumnsStayWhileScrollableOnesMoveAndTheWheelMovesOneRow)
@@ -319,6 +403,128 @@ TEST(VirtualGridCursor, EachKeyMovesToTheNextAcceptingCell)
     }
     EXPECT_TRUE(grid.GetCellSelected());
     EXPECT_EQ(grid.GetTopRow(), 0) << "the cursor cell was brought back into view";
+}
+
+namespace {
+
+// A derived grid that records its hooks; it may send a move elsewhere or take it back.
+struct HookedGrid : CVirtualGridCtrl {
+    void Changing(CVirtualGridCell& cell, BOOL& selected) override
+    {
+        asked.push_back(cell);
+        if (cell.col == 2)
+            cell.col = 3; // column 2 is passed over
+        if (cell.col == 4)
+            cell = GetCellFocused(), selected = GetCellSelected(); // column 4 is refused
+    }
+    void Change(const CVirtualGridCell& cell, BOOL) override { moved.push_back(cell); }
+    void ChangeColumns() override { ++columns; }
+    void ChangeFixed() override { ++fixed; }
+    void ChangeRows() override { ++rows; }
+    void GetHeaderColors(CVGridHeaderSection*, CDC&) override { ++headers; }
+    std::vector<CVirtualGridCell> asked, moved;
+    int columns = 0, fixed = 0, rows = 0, headers = 0;
+};
+
+} // namespace
+
+TEST(VirtualGridCursor, ADerivedGridHearsEachMoveBeforeAndAfterAndEachChange)
+{
+    LiveObjectsCheck liveObjects;
+    GridOwner owner;
+    HookedGrid grid;
+    grid.Create(CRect(0, 0, 400, 200), &owner, 52);
+    AddColumns(grid, 5, 70);
+    grid.columns = 0;
+    grid.GetColumn(1)->SetWidth(80);
+    grid.SetFixedCount(1);
+    grid.SetRowCount(8);
+    EXPECT_EQ(grid.columns, 1);
+    EXPECT_EQ(grid.fixed, 1);
+    EXPECT_EQ(grid.rows, 1);
+    grid.SetFocus();
+    grid.SetCellFocused({1, 0});
+    grid.asked.clear(), grid.moved.clear();
+
+    grid.SetCellFocused({2, 1});
+    EXPECT_EQ(grid.GetCellFocused(), CVirtualGridCell(3, 1)) << "the hook sent the move on";
+    grid.SetCellFocused({4, 1});
+    EXPECT_EQ(grid.GetCellFocused(), CVirtualGridCell(3, 1)) << "the hook took the move back";
+    grid.SetCellFocused({3, 1});
+    const std::vector<CVirtualGridCell> asked{{2, 1}, {4, 1}}, moved{{3, 1}, {3, 1}};
+    EXPECT_EQ(grid.asked, asked) << "a move to where the cursor already is asks nothing";
+    EXPECT_EQ(grid.moved, moved);
+    grid.headers = 0;
+    grid.Invalidate(TRUE);
+    grid.UpdateWindow();
+    EXPECT_EQ(grid.headers, 5) << "each section painted asks its colours";
+    grid.DestroyWindow();
+}
+
+TEST(VirtualGridPaint, HeaderAndFixedPartInTheGridColourDrawTheirLinesOnce)
+{
+    LiveObjectsCheck liveObjects;
+    GridOwner owner(420, 200);
+    CVirtualGridCtrl& grid = owner.grid;
+    AddColumns(grid, 4, 80);
+    grid.SetFixedCount(1);
+    grid.SetRowCount(6);
+    const COLORREF shadow = ::GetSysColor(COLOR_BTNSHADOW), light = ::GetSysColor(COLOR_BTNHIGHLIGHT),
+                   line = ::GetSysColor(COLOR_ACTIVEBORDER), face = ::GetSysColor(COLOR_BTNFACE);
+    ASSERT_NE(line, light);
+    ASSERT_NE(line, shadow);
+    // Probes: the right edge of the header section of column 1 (x 80 to 160) and the bottom
+    // edge of the fixed cell of row 0 (y 17 to 34), away from their texts.
+    auto pixel = [&grid](int x, int y) {
+        grid.Invalidate(TRUE);
+        grid.UpdateWindow();
+        HDC dc = ::GetDC(grid.m_hWnd);
+        const COLORREF colour = ::GetPixel(dc, x, y);
+        ::ReleaseDC(grid.m_hWnd, dc);
+        return colour;
+    };
+    EXPECT_EQ(pixel(158, 8), shadow);
+    EXPECT_EQ(pixel(159, 8), light);
+    EXPECT_EQ(pixel(70, 32), shadow);
+    EXPECT_EQ(pixel(70, 33), light);
+    grid.GetHeader()->SetGridColor(TRUE);
+    grid.GetFixed()->SetGridColor(TRUE);
+    EXPECT_EQ(pixel(158, 8), face);
+    EXPECT_EQ(pixel(159, 8), line) << "one header line in the grid-line colour";
+    EXPECT_EQ(pixel(70, 32), grid.GetFixed()->GetColor());
+    EXPECT_EQ(pixel(70, 33), shadow) << "one fixed line, one pixel further, in the shadow pen";
+}
+
+TEST(VirtualGridInput, ARepaintDuringAColumnDragKeepsItsOneOutline)
+{
+    LiveObjectsCheck liveObjects;
+    GridOwner owner;
+    CVirtualGridCtrl& grid = owner.grid;
+    AddColumns(grid, 3, 60);
+    grid.SetRowCount(6);
+    platform::pumpMessages();
+    // Below the last row, where the outline crosses the empty grid area.
+    const int y = 200;
+    HDC dc = ::GetDC(grid.m_hWnd);
+    const COLORREF empty = ::GetPixel(dc, 150, y), outline = empty ^ 0xFFFFFF;
+    ASSERT_EQ(::GetPixel(dc, 170, y), empty);
+    const CPoint edge = Screen(grid, 119, 8);
+    platform::injectMouseMove(edge.x, edge.y);
+    platform::injectMouseButton(platform::MouseButton::Left, true, edge.x, edge.y);
+    platform::injectMouseMove(edge.x + 30, edge.y); // the outline at x 150
+    platform::pumpMessages();
+    EXPECT_EQ(::GetPixel(dc, 150, y), outline);
+    grid.Invalidate(TRUE);
+    grid.UpdateWindow();
+    EXPECT_EQ(::GetPixel(dc, 150, y), outline) << "the repaint put the outline back";
+    platform::injectMouseMove(edge.x + 50, edge.y); // on to x 170
+    platform::pumpMessages();
+    EXPECT_EQ(::GetPixel(dc, 150, y), empty) << "no stray outline where it was";
+    EXPECT_EQ(::GetPixel(dc, 170, y), outline);
+    platform::injectMouseButton(platform::MouseButton::Left, false, edge.x + 50, edge.y);
+    platform::pumpMessages();
+    ::ReleaseDC(grid.m_hWnd, dc);
+    EXPECT_EQ(grid.GetColumn(1)->GetWidth(), 110);
 }
 
 TEST(VirtualGridInput, TheOwnerHearsClicksChecksDoubleClicksAndHeaderClicks)
@@ -460,6 +666,68 @@ TEST(VirtualGridPaint, FixedColumnsTwoLevelHeaderChecksImagesAndTheFocusCell)
         HBITMAP picture = platform::renderWindow(grid.m_hWnd, true);
         EXPECT_TRUE(quorvin_test::matchesGolden(picture, c.golden)) << c.golden;
         ::DeleteObject(picture);
+    }
+}
+
+TEST(VirtualGridPaint, TheOwnerColoursFixedCellsAndEveryCellButTheHighlightedCursor)
+{
+    LiveObjectsCheck liveObjects;
+    GridOwner owner(420, 200);
+    CVirtualGridCtrl& grid = owner.grid;
+    AddColumns(grid, 4, 80);
+    grid.SetFixedCount(1);
+    grid.SetRowCount(4);
+    grid.SetFocus();
+    grid.SetCursor({1, 1}, TRUE, TRUE);
+    auto pixel = [&grid](int x, int y) {
+        grid.Invalidate(TRUE);
+        grid.UpdateWindow();
+        HDC dc = ::GetDC(grid.m_hWnd);
+        const COLORREF colour = ::GetPixel(dc, x, y);
+        ::ReleaseDC(grid.m_hWnd, dc);
+        return colour;
+    };
+    // Probes right of the texts: row 0 of a column, and row 1 (the cursor row).
+    const COLORREF yellow = RGB(250, 220, 0);
+    owner.backColumn = 0;
+    EXPECT_EQ(pixel(70, 25), yellow) << "a fixed cell";
+    owner.backColumn = 1;
+    EXPECT_EQ(pixel(150, 25), yellow) << "a scrollable cell";
+    EXPECT_EQ(pixel(150, 42), ::GetSysColor(COLOR_HIGHLIGHT)) << "the highlighted cursor cell";
+}
+
+TEST(VirtualGridPaint, ARaisedFixedPartFramesItsCellsBandsOrColumnsAndTheAreaBelowTheRows)
+{
+    LiveObjectsCheck liveObjects;
+    GridOwner owner(420, 200);
+    CVirtualGridCtrl& grid = owner.grid;
+    AddColumns(grid, 4, 80);
+    grid.SetFixedCount(2);
+    grid.SetRowCount(3); // rows from y 17 to 68, the fixed area below them empty
+    grid.GetFixed()->SetFlat(FALSE);
+    const COLORREF fill = grid.GetFixed()->GetColor();
+    auto pixel = [&grid](int x, int y) {
+        grid.Invalidate(TRUE);
+        grid.UpdateWindow();
+        HDC dc = ::GetDC(grid.m_hWnd);
+        const COLORREF colour = ::GetPixel(dc, x, y);
+        ::ReleaseDC(grid.m_hWnd, dc);
+        return colour;
+    };
+    // Probes: the edge between the two fixed columns inside row 0, the top of the area below
+    // the rows, and the middle of that area.
+    struct Case {
+        int style;
+        bool columnEdge, belowTop;
+    } cases[] = {{gsHorzLine | gsVertLine, true, true},
+                 {gsHorzLine, false, true},
+                 {gsVertLine, true, false},
+                 {gsHorzLine | gsVertLine | gsListViewLike, true, true}};
+    for (const auto& c : cases) {
+        grid.SetGridStyle(c.style);
+        EXPECT_EQ(pixel(79, 25) != fill, c.columnEdge) << c.style;
+        EXPECT_EQ(pixel(40, 68) != fill, c.belowTop) << c.style;
+        EXPECT_EQ(pixel(40, 150), fill) << c.style;
     }
 }
 
@@ -778,4 +1046,31 @@ TEST(VirtualGridEdit, TheEditorButtonsAreDrawnAndTheListOpensOverTheGrid)
     picture = platform::renderWindow(grid.m_hWnd, true);
     EXPECT_TRUE(quorvin_test::matchesGolden(picture, "vgrid-edit-pick-list"));
     ::DeleteObject(picture);
+}
+
+TEST(VirtualGridEdit, AnOpenEditorFollowsItsCellWhenTheColumnsChange)
+{
+    LiveObjectsCheck liveObjects;
+    GridOwner owner;
+    ReadyToEdit(owner);
+    CVirtualGridCtrl& grid = owner.grid;
+    Type("7");
+    ASSERT_TRUE(EditorShown(grid));
+    auto editorPlace = [&grid] {
+        CRect rect;
+        grid.GetEdit()->GetWindowRect(&rect);
+        grid.ScreenToClient(&rect);
+        return rect;
+    };
+    const CRect before = editorPlace();
+    EXPECT_EQ(before, grid.GetEditRect({1, 2}));
+    grid.GetColumn(0)->SetWidth(150);
+    grid.GetColumn(1)->SetWidth(120);
+    const CRect after = editorPlace();
+    EXPECT_EQ(after, grid.GetEditRect({1, 2}));
+    EXPECT_EQ(after.left, before.left + 60);
+    EXPECT_EQ(after.Width(), before.Width() + 30);
+    EXPECT_TRUE(EditorShown(grid));
+    EXPECT_EQ(grid.GetEdit()->GetWindowText(), "7") << "the typed text stays";
+    EXPECT_EQ(owner.Count(VGN_SETDISPINFO), 0) << "nothing was committed";
 }

@@ -525,3 +525,12 @@ void CVGridHeader::SetFlat(BOOL flat)
     SetSectionHeight(m_nSectionHeight);
     Change();
 }
+
+void CVGridHeader::SetGridFont(BOOL on)
+{
+    if (on == m_bGridFont)
+        return;
+    m_bGridFont = on;
+    GridFontChanged(m_pGrid && m_pGrid->GetGridFont() ? CFont::FromHandle(m_pGrid->GetGridFont()) : nullptr);
+    Change();
+}

@@ -48,11 +48,18 @@ void CVirtualGridCtrl::SetCursor(CVirtualGridCell cell, BOOL selected, BOOL visi
             MakeCellVisible(cell, FALSE);
         return;
     }
+    Changing(cell, selected);
     if (cell == m_cellFocused) {
+        if (selected == m_bCellSelected) {
+            Change(m_cellFocused, m_bCellSelected); // the hook took the move back
+            return;
+        }
         if (m_bEditing)
             ShowEdit();
-        if (m_bEditing)
+        if (m_bEditing) {
+            Change(m_cellFocused, m_bCellSelected);
             return;
+        }
         HideCursor();
         m_bCellSelected = selected;
     } else {
@@ -66,6 +73,7 @@ void CVirtualGridCtrl::SetCursor(CVirtualGridCell cell, BOOL selected, BOOL visi
     if (visible)
         MakeCellVisible(cell, FALSE);
     ShowCursor();
+    Change(m_cellFocused, m_bCellSelected);
 }
 
 void CVirtualGridCtrl::HideCursor()
@@ -636,6 +644,7 @@ void CVirtualGridCtrl::StopColResize(BOOL cancel)
     if (!(cancel && steps > 0)) {
         UpdateScrollBars();
         UpdateVisOriginSize();
+        FollowEdit();
         if (m_hWnd)
             Invalidate(TRUE);
     }

@@ -275,9 +275,24 @@ void CVGridRows::SetHeight(int height)
         ::SelectObject(dc, old);
         ::ReleaseDC(m_pGrid->m_hWnd, dc);
         height = m_pGrid->GetTextTopIndent() + size.cy;
+        // Check boxes and images also keep clear of the lines and frames around a cell: a
+        // raised fixed part takes 3 pixels, a flat one of its own colour with lines 1, and
+        // without fixed columns a horizontal grid line 1.
+        const CVGridFixed& fixed = *m_pGrid->GetFixed();
+        const bool lines = m_pGrid->GetGridLines();
+        int extra = 0;
+        if (fixed.GetCount() > 0)
+            extra = !fixed.GetFlat() ? 3 : (!fixed.GetGridColor() && lines && m_pGrid->GetGridStyle() != 0) ? 1 : 0;
+        else if (lines && (m_pGrid->GetGridStyle() & gsHorzLine))
+            extra = 1;
         if (m_pGrid->GetCheckBoxes())
-            height = std::max(height, m_pGrid->GetCheckTopIndent() + m_pGrid->GetCheckHeight());
-        if (m_pGrid->GetGridLines() && (m_pGrid->GetGridStyle() & gsHorzLine))
+            height = std::max(height, m_pGrid->GetCheckTopIndent() + m_pGrid->GetCheckHeight() + extra);
+        if (CImageList* images = m_pGrid->GetImageList(); images && images->GetSafeHandle()) {
+            int cx = 0, cy = 0;
+            ::ImageList_GetIconSize(images->GetSafeHandle(), &cx, &cy);
+            height = std::max(height, m_pGrid->GetImageTopIndent() + cy + extra);
+        }
+        if (lines && (m_pGrid->GetGridStyle() & gsHorzLine))
             height = std::max(height, 2 * m_pGrid->GetGridLineWidth());
     }
     height = std::max(height, 0);
@@ -344,5 +359,12 @@ void CVGridFixed::SetFlat(BOOL flat)
     m_bFlat = flat;
     if (!flat && m_pGrid)
         m_pGrid->GetHeader()->SetFlat(FALSE);
+    Change();
+}
+
+void CVGridFixed::SetGridFont(BOOL on)
+{
+    m_bGridFont = on;
+    GridFontChanged(m_pGrid && m_pGrid->GetGridFont() ? CFont::FromHandle(m_pGrid->GetGridFont()) : nullptr);
     Change();
 }

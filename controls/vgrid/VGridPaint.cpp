@@ -36,12 +36,23 @@ std::vector<CRect> ColumnEdges(CVirtualGridCtrl& grid, int first, int end)
     return edges;
 }
 
-// Raised frame on the given sides, as two edges.
+COLORREF GridLineColour()
+{
+    return ::GetSysColor(COLOR_ACTIVEBORDER);
+}
+
+// Raised frame on the given sides, two pixels deep: the outer and the inner edge, each with its
+// top and left doubled one pixel inside.
 void Paint3DFrame(CDC& dc, CRect rect, UINT sides)
 {
-    ::DrawEdge(dc.GetSafeHdc(), &rect, BDR_RAISEDOUTER, sides);
+    const HDC hdc = dc.GetSafeHdc();
+    ::DrawEdge(hdc, &rect, BDR_RAISEDOUTER, sides);
     rect.DeflateRect(0, 0, 1, 1);
-    ::DrawEdge(dc.GetSafeHdc(), &rect, BDR_RAISEDINNER, sides & (BF_TOP | BF_LEFT));
+    ::DrawEdge(hdc, &rect, BDR_RAISEDINNER, sides & (BF_TOP | BF_LEFT));
+    rect.DeflateRect(1, 1, 0, 0);
+    ::DrawEdge(hdc, &rect, BDR_RAISEDINNER, sides);
+    rect.DeflateRect(0, 0, 1, 1);
+    ::DrawEdge(hdc, &rect, BDR_RAISEDOUTER, sides & (BF_TOP | BF_LEFT));
 }
 
 } // namespace
@@ -92,6 +103,10 @@ void CVirtualGridCtrl::Paint(CDC& dc)
     if (m_bGridLines)
         PaintGridLines(dc);
     dc.RestoreDC(saved);
+    // A repaint in the middle of a column drag covers the outline: it is put back, so that the
+    // next step's erasing stroke removes it rather than drawing a stray one.
+    if (m_bResizing && m_nResizeSteps > 0)
+        PaintResizeLine(dc.GetSafeHdc());
 }
 
 void CVirtualGridCtrl::PaintHeaders(CDC& dc, BOOL fixedPass)
@@ -104,6 +119,14 @@ void CVirtualGridCtrl::PaintHeaders(CDC& dc, BOOL fixedPass)
     Fill(dc, rest, m_header.GetColor());
     if (!m_header.GetFlat()) {
         Paint3DFrame(dc, rest, BF_LEFT | BF_TOP | BF_BOTTOM);
+    } else if (m_header.GetGridColor()) {
+        // One line in the grid-line colour under the pass's part.
+        CPen line(PS_SOLID, m_nGridLineWidth, GridLineColour());
+        const int left = fixedPass ? header.left : GetFixedRect().right;
+        const int right = fixedPass ? GetFixedRect().right : header.right;
+        CPen* old = dc.SelectObject(&line);
+        Line(dc, left, header.bottom - 1, right, header.bottom - 1);
+        dc.SelectObject(old);
     } else {
         CPen shadow(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW)), light(PS_SOLID, 1, ::GetSysColor(COLOR_BTNHIGHLIGHT));
         const int left = fixedPass ? header.left : GetFixedRect().right;
@@ -127,10 +150,16 @@ void CVirtualGridCtrl::PaintHeaderSections(CDC& dc, CVGridHeaderSections& sectio
             CRect reach = rect;
             reach.bottom = headerBottom;
             if (!rect.IsRectEmpty() && ::RectVisible(dc.GetSafeHdc(), &reach))
-                DefaultDrawHeader(dc, section, rect);
+                PaintHeader(dc, section, rect);
         }
         PaintHeaderSections(dc, section->GetSections(), fixedPass);
     }
+}
+
+void CVirtualGridCtrl::PaintHeader(CDC& dc, CVGridHeaderSection* section, CRect rect)
+{
+    GetHeaderColors(section, dc);
+    DefaultDrawHeader(dc, section, rect);
 }
 
 void CVirtualGridCtrl::DefaultDrawHeader(CDC& dc, CVGridHeaderSection* section, CRect rect)
@@ -168,7 +197,13 @@ void CVirtualGridCtrl::DefaultDrawHeader(CDC& dc, CVGridHeaderSection* section, 
         dc.SetTextColor(::GetSysColor(COLOR_BTNTEXT));
         ::DrawText(dc.GetSafeHdc(), caption.c_str(), int(caption.size()), &area, format);
     }
-    if (m_header.GetFlat()) {
+    if (m_header.GetFlat() && m_header.GetGridColor()) {
+        CPen line(PS_SOLID, m_nGridLineWidth, GridLineColour());
+        CPen* old = dc.SelectObject(&line);
+        Line(dc, rect.left, rect.bottom - 1, rect.right, rect.bottom - 1);
+        Line(dc, rect.right - 1, rect.top, rect.right - 1, rect.bottom);
+        dc.SelectObject(old);
+    } else if (m_header.GetFlat()) {
         CPen shadow(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW)), light(PS_SOLID, 1, ::GetSysColor(COLOR_BTNHIGHLIGHT));
         CPen* old = dc.SelectObject(&shadow);
         Line(dc, rect.left, rect.bottom - 2, rect.right - 1, rect.bottom - 2);
@@ -220,15 +255,56 @@ void CVirtualGridCtrl::PaintFixedGrid(CDC& dc)
 {
     const CRect fixed = GetFixedRect();
     if (!m_fixed.GetFlat()) {
-        for (int r = 0; r < m_visSize.row; ++r)
-            for (int c = 0; c < GetFixedCount(); ++c)
-                Paint3DFrame(dc, GetCellRect({c, m_visOrigin.row + r}), BF_RECT);
+        // Raised: a frame per cell with both line kinds, per row band with horizontal lines
+        // only, per column with vertical lines only, one for the whole part with neither.
+        const bool horizontal = m_nGridStyle & gsHorzLine, vertical = m_nGridStyle & gsVertLine;
+        const bool wholeHeight = m_nGridStyle & gsListViewLike;
+        const int count = std::min(GetFixedCount(), GetColumnCount());
+        int rows = m_visSize.row;
+        if (wholeHeight && GetRowHeight() > 0)
+            rows = (GetGridRect().Height() + GetRowHeight() - 1) / GetRowHeight();
+        const UINT open = BF_LEFT | BF_TOP | BF_RIGHT;
+        if (horizontal) {
+            int bottom = fixed.top;
+            for (int r = 0; r < rows; ++r) {
+                const CRect band = GetRowTopBottom(m_visOrigin.row + r);
+                bottom = band.bottom;
+                if (!vertical) {
+                    Paint3DFrame(dc, CRect(fixed.left, band.top, fixed.right, band.bottom), BF_RECT);
+                    continue;
+                }
+                for (int c = 0; c < count; ++c) {
+                    const CRect edges = GetColumnLeftRight(c);
+                    Paint3DFrame(dc, CRect(edges.left, band.top, edges.right, band.bottom), BF_RECT);
+                }
+            }
+            if (!wholeHeight && bottom < fixed.bottom) {
+                if (vertical && (m_nGridStyle & gsFullVertLine)) {
+                    for (int c = 0; c < count; ++c) {
+                        const CRect edges = GetColumnLeftRight(c);
+                        Paint3DFrame(dc, CRect(edges.left, bottom, edges.right, fixed.bottom), open);
+                    }
+                } else {
+                    Paint3DFrame(dc, CRect(fixed.left, bottom, fixed.right, fixed.bottom), open);
+                }
+            }
+        } else if (vertical) {
+            for (int c = 0; c < count; ++c) {
+                const CRect edges = GetColumnLeftRight(c);
+                Paint3DFrame(dc, CRect(edges.left, fixed.top, edges.right, fixed.bottom), open);
+            }
+        } else {
+            Paint3DFrame(dc, fixed, open);
+        }
         return;
     }
     CPen shadow(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW)), light(PS_SOLID, 1, ::GetSysColor(COLOR_BTNHIGHLIGHT));
     const int bottom = m_visSize.row > 0 ? GetRowTopBottom(m_visOrigin.row + m_visSize.row - 1).bottom : fixed.top;
-    for (int pass = 0; pass < 2; ++pass) {
-        CPen* old = dc.SelectObject(pass == 0 ? &shadow : &light);
+    // With the fixed part in the grid's colour the lines are drawn once, one pixel further in
+    // the shadow pen; otherwise in the shadow pen and, one pixel further, the highlight pen.
+    const bool once = m_fixed.GetGridColor();
+    for (int pass = once ? 1 : 0; pass < 2; ++pass) {
+        CPen* old = dc.SelectObject(pass == 0 || once ? &shadow : &light);
         if (m_nGridStyle & gsVertLine)
             for (int c = 0; c < GetFixedCount() - 1; ++c) {
                 const int x = GetColumnLeftRight(c).right - 2 + pass;
@@ -278,27 +354,30 @@ void CVirtualGridCtrl::PaintCell(CDC& dc, const CVirtualGridCell& cell, CRect re
 
 void CVirtualGridCtrl::GetCellColors(const CVirtualGridCell& cell, CDC& dc)
 {
+    // The highlighted cursor cell keeps the grid's selection colours; every other cell, the
+    // fixed ones too, is offered to the owner for colours of its own.
+    bool highlighted = false;
     if (cell.col < GetFixedCount()) {
         dc.SetBkColor(m_fixed.GetColor());
         dc.SetTextColor(::GetSysColor(COLOR_WINDOWTEXT));
         ::SelectObject(dc.GetSafeHdc(), m_fixed.GetFont() ? m_fixed.GetFont() : m_hFont);
-        return;
-    }
-    dc.SetBkColor(::GetSysColor(COLOR_WINDOW));
-    dc.SetTextColor(::GetSysColor(COLOR_WINDOWTEXT));
-    ::SelectObject(dc.GetSafeHdc(), m_hFont);
-    const bool focused = IsCellFocused(cell);
-    if (!IsWindowEnabled()) {
-        dc.SetTextColor(::GetSysColor(COLOR_GRAYTEXT));
-    } else if (IsFocusAllowed() && m_bCellSelected && focused) {
-        if (::GetFocus() == m_hWnd) {
-            dc.SetBkColor(::GetSysColor(COLOR_HIGHLIGHT));
-            dc.SetTextColor(::GetSysColor(COLOR_HIGHLIGHTTEXT));
-        } else if (!m_bHideSelection) {
-            dc.SetBkColor(::GetSysColor(COLOR_BTNFACE));
+    } else {
+        dc.SetBkColor(::GetSysColor(COLOR_WINDOW));
+        dc.SetTextColor(::GetSysColor(COLOR_WINDOWTEXT));
+        ::SelectObject(dc.GetSafeHdc(), m_hFont);
+        if (!IsWindowEnabled()) {
+            dc.SetTextColor(::GetSysColor(COLOR_GRAYTEXT));
+        } else if (IsFocusAllowed() && m_bCellSelected && IsCellFocused(cell)) {
+            highlighted = true;
+            if (::GetFocus() == m_hWnd) {
+                dc.SetBkColor(::GetSysColor(COLOR_HIGHLIGHT));
+                dc.SetTextColor(::GetSysColor(COLOR_HIGHLIGHTTEXT));
+            } else if (!m_bHideSelection) {
+                dc.SetBkColor(::GetSysColor(COLOR_BTNFACE));
+            }
         }
     }
-    if (!focused || !m_bCellSelected) {
+    if (!highlighted) {
         m_dispInfo.item.mask = VGIF_COLORS;
         m_dispInfo.item.col = cell.col, m_dispInfo.item.row = cell.row;
         m_dispInfo.item.dc = &dc;
@@ -478,7 +557,7 @@ void CVirtualGridCtrl::PaintGridLines(CDC& dc)
     }
     if (points.empty())
         return;
-    const COLORREF colour = ::GetSysColor(COLOR_ACTIVEBORDER);
+    const COLORREF colour = GridLineColour();
     if (m_nGridStyle & gsDotLines) {
         // Dots keep their place while scrolling: the phase follows the scroll position.
         const int phase = (-GetGridOrigin().x) & 1;
@@ -536,6 +615,12 @@ void CVirtualGridCtrl::PaintFreeField(CDC& dc)
 void CVirtualGridCtrl::PaintResizeLine()
 {
     HDC dc = ::GetDC(m_hWnd);
+    PaintResizeLine(dc);
+    ::ReleaseDC(m_hWnd, dc);
+}
+
+void CVirtualGridCtrl::PaintResizeLine(HDC dc)
+{
     const int oldMode = ::SetROP2(dc, R2_XORPEN);
     HPEN pen = ::CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
     HGDIOBJ old = ::SelectObject(dc, pen);
@@ -544,5 +629,4 @@ void CVirtualGridCtrl::PaintResizeLine()
     ::SelectObject(dc, old);
     ::DeleteObject(pen);
     ::SetROP2(dc, oldMode);
-    ::ReleaseDC(m_hWnd, dc);
 }

@@ -625,9 +625,11 @@ void CVirtualGridCtrl::ColumnsChange()
     UpdateScrollBars();
     UpdateVisOriginSize();
     UpdateCursor();
+    FollowEdit();
     InvalidateGrid();
     if (m_hWnd)
         Invalidate(TRUE);
+    ChangeColumns();
 }
 
 void CVirtualGridCtrl::FixedChange()
@@ -637,8 +639,10 @@ void CVirtualGridCtrl::FixedChange()
     UpdateScrollBars();
     UpdateVisOriginSize();
     UpdateCursor();
+    FollowEdit();
     if (m_hWnd)
         Invalidate(TRUE);
+    ChangeFixed();
 }
 
 void CVirtualGridCtrl::RowsChange()
@@ -646,16 +650,25 @@ void CVirtualGridCtrl::RowsChange()
     UpdateScrollBars();
     UpdateVisOriginSize();
     UpdateCursor();
+    FollowEdit();
     if (m_hWnd)
         Invalidate(TRUE);
+    ChangeRows();
 }
 
 void CVirtualGridCtrl::HeaderChange()
 {
     UpdateScrollBars();
     UpdateVisOriginSize();
+    FollowEdit();
     if (m_hWnd)
         Invalidate(TRUE);
+}
+
+void CVirtualGridCtrl::FollowEdit()
+{
+    if (m_bEditing && m_pEdit && m_pEdit->m_hWnd)
+        UpdateEdit(TRUE);
 }
 
 void CVirtualGridCtrl::InvalidateGrid()

@@ -241,9 +241,18 @@ public:
     void SetGridColor(BOOL on);
     HFONT GetFont() const { return m_hFont; }
     void SetFontHandle(HFONT font) { m_hFont = font; }
+    void SetFont(CFont*) {} // the fixed cells keep the font they were given at attach
+    BOOL GetGridFont() const { return m_bGridFont; }
+    void SetGridFont(BOOL on);
+    void FontChange()
+    {
+        m_bGridFont = FALSE;
+        Change();
+    }
     BOOL GetFlat() const { return m_bFlat; }
     void SetFlat(BOOL flat);
     BOOL IsColorStored() const { return !m_bGridColor; }
+    BOOL IsFontStored() const { return !m_bGridFont; }
 
 private:
     CVirtualGridCtrl* m_pGrid;
@@ -371,11 +380,23 @@ public:
     void SetGridColor(BOOL on);
     HFONT GetFont() const { return m_hFont; }
     void SetFontHandle(HFONT font) { m_hFont = font; }
+    // A font of the caller's (not owned): the header is laid out and drawn again with it.
+    void SetFont(HFONT font)
+    {
+        m_hFont = font;
+        Change();
+    }
+    BOOL GetGridFont() const { return m_bGridFont; }
+    void SetGridFont(BOOL on);
     CImageList* GetImageList() const { return m_pImages; }
     void SetImageList(CImageList* images);
     BOOL GetFlat() const { return m_bFlat; }
     void SetFlat(BOOL flat);
     void ForceSynchronized(BOOL on) { m_bSynchronized = on; }
+    BOOL IsColorStored() const { return !m_bGridColor; }
+    BOOL IsFontStored() const { return !m_bGridFont; }
+    // Sections worth keeping: more than one level, or not all of them made by synchronising.
+    BOOL IsSectionsStored() const { return GetMaxLevel() > 0 || !m_bFullSynchronizing || !m_bSynchronized; }
 
 private:
     CVirtualGridCtrl* m_pGrid;
@@ -610,6 +631,8 @@ public:
     void FixedChange();
     void RowsChange();
     void HeaderChange();
+    // An open editor follows its cell after the layout changed (or closes when it cannot stay).
+    void FollowEdit();
     void InvalidateGrid();
     void InvalidateFocus();
     void InvalidateCell(const CVirtualGridCell& cell);
@@ -658,6 +681,8 @@ public:
     virtual void Paint(CDC& dc);
     virtual void PaintHeaders(CDC& dc, BOOL fixedPass);
     virtual void PaintHeaderSections(CDC& dc, CVGridHeaderSections& sections, BOOL fixedPass);
+    virtual void PaintHeader(CDC& dc, CVGridHeaderSection* section, CRect rect);
+    virtual void GetHeaderColors(CVGridHeaderSection*, CDC&) {}
     virtual void DefaultDrawHeader(CDC& dc, CVGridHeaderSection* section, CRect rect);
     virtual void PaintFixed(CDC& dc);
     virtual void PaintFixedGrid(CDC& dc);
@@ -674,6 +699,7 @@ public:
     virtual void GetCellColors(const CVirtualGridCell& cell, CDC& dc);
     virtual BOOL IsHeaderPressed(CVGridHeaderSection* section) const;
     void PaintResizeLine();
+    void PaintResizeLine(HDC dc);
 
     // In-place editing.
     BOOL GetEditing() const { return m_bEditing && m_pEdit; }
@@ -726,6 +752,14 @@ public:
     virtual void ColumnResize(int, int&) {}
     virtual void ColumnResizing(int, int&) {}
     virtual void CellClick(const CVirtualGridCell&, UINT, int, int) {}
+    // The cursor is about to move to a cell (the hook may change the cell and the selection),
+    // and has moved.
+    virtual void Changing(CVirtualGridCell&, BOOL&) {}
+    virtual void Change(const CVirtualGridCell&, BOOL) {}
+    // Columns, the fixed part or the rows changed and the grid has followed.
+    virtual void ChangeColumns() {}
+    virtual void ChangeFixed() {}
+    virtual void ChangeRows() {}
 
     CVGridHeaderSection* GetSectionAt(CPoint point);
     CVGridHeaderSection* GetResizeSectionAt(CPoint point);

@@ -148,8 +148,8 @@ void readLevelsAndOrders(const char* p, common::TableQuote& q)
         q.offerPrices[level] = price(p + 40 + 4 * level);
         q.offerVolumes[level] = readU32(p + 60 + 4 * level);
     }
-    q.firstExtra = readU64(p + 80);
-    q.secondExtra = readU64(p + 88);
+    q.totalBidVolume = readU64(p + 80);
+    q.totalAskVolume = readU64(p + 88);
     q.orderRatio = readFloat(p + 96);
     q.orderDifference = readI32(p + 100);
     q.volumeRatio = readFloat(p + 104);
@@ -196,8 +196,8 @@ int fillIndexQuote(const char* p, int available, common::TableQuote& q, TableQuo
     // 67..112 are not read.
     q.outerVolume = readU64(p + 113);
     q.innerVolume = readU64(p + 121);
-    q.firstExtra = readU64(p + 129);
-    q.secondExtra = readU64(p + 137);
+    q.totalBidVolume = readU64(p + 129);
+    q.totalAskVolume = readU64(p + 137);
     q.orderRatio = readFloat(p + 145);
     q.orderDifference = readI32(p + 149);
     q.turnoverRatio = readFloat(p + 153);

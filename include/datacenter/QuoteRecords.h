@@ -154,8 +154,11 @@ struct TableQuote {
     uint32_t upperLimitCount = 0, lowerLimitCount = 0; // 33, 34
     char leadingRiserName[32] = {};  // 39
     char leadingFallerName[32] = {}; // 37
-    // Values the records carry without a meaning of ours; passed on as they come.
-    uint64_t firstExtra = 0, secondExtra = 0, thirdExtra = 0;
+    // The whole book's bid and ask volumes (the records' first two 64-bit values, ahead of the
+    // order ratio and difference they make): 委买量 and 委卖量, an index's over its market.
+    uint64_t totalBidVolume = 0, totalAskVolume = 0;
+    // A value the records carry without a meaning of ours; passed on as it comes.
+    uint64_t thirdExtra = 0;
     uint16_t extraShort = 0;
 };
 

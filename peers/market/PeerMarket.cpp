@@ -923,6 +923,9 @@ Snapshot PeerMarket::snapshot(const Security& security, int minutes) const
     }
     s.orderDifference = static_cast<int32_t>(bids - offers);
     s.orderRatio = static_cast<double>(bids - offers) * 100.0 / static_cast<double>(bids + offers);
+    const uint64_t bookScale = security.kind == Index ? 1000 : 1;
+    s.totalBidVolume = static_cast<uint64_t>(bids) * bookScale;
+    s.totalAskVolume = static_cast<uint64_t>(offers) * bookScale;
     if (s.latest > 0 && security.kind == Stock) {
         const ReportedFigures reported = reportedFigures(security);
         s.peRatio = s.latest / reported.eps;

@@ -94,6 +94,8 @@ struct Snapshot {
     uint32_t bidVolume[5] = {}, askVolume[5] = {};
     double orderRatio = 0;       // percent: (bids - offers) / (bids + offers) of the five levels
     int32_t orderDifference = 0; // bids - offers
+    // The whole book: the five levels' volumes, a thousand times that for an index (its market's).
+    uint64_t totalBidVolume = 0, totalAskVolume = 0;
     double volumeRatio = 0;      // volume per minute against the market's usual per minute
     double averagePrice = 0;     // amount / volume
     double change = 0;           // latest - previous close

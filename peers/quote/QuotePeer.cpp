@@ -271,10 +271,12 @@ std::string encodeTableQuote(const Security& security, const Snapshot& s)
         out.append(46, '\0');
         putU64(out, s.outerVolume);
         putU64(out, s.innerVolume);
-        putU64(out, 0);
-        putU64(out, 0);
-        putFloat(out, 0); // an index has no order book
-        putU32(out, 0);
+        // Its market's book: the totals, and the order ratio and difference they make.
+        putU64(out, s.totalBidVolume);
+        putU64(out, s.totalAskVolume);
+        putFloat(out, s.orderRatio);
+        putU32(out, static_cast<uint32_t>(static_cast<int64_t>(s.totalBidVolume) -
+                                          static_cast<int64_t>(s.totalAskVolume)));
         putFloat(out, s.turnoverRate);
         putFloat(out, s.volumeRatio);
         putDouble(out, s.totalMarketValue);
@@ -292,8 +294,8 @@ std::string encodeTableQuote(const Security& security, const Snapshot& s)
             putFloat(out, price);
         for (uint32_t volume : s.askVolume)
             putU32(out, volume);
-        putU64(out, 0);
-        putU64(out, 0);
+        putU64(out, s.totalBidVolume);
+        putU64(out, s.totalAskVolume);
         putFloat(out, s.orderRatio);
         putU32(out, static_cast<uint32_t>(s.orderDifference));
         putFloat(out, s.volumeRatio);

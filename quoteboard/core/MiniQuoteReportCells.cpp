@@ -103,20 +103,8 @@ void CDrawMiniQuoteReport::FormatCell(int columnId, int row, int cellIndex,
     case 9: write(price(q.latest), versus(q.latest, close), 2, 4); break;
     case 10: write(volume(q.volume), 14, 2, 4); break;
     case 11: write(plain(q.amount, 2, 0x2001), 11, 2, 4); break;
-    case 12: {
-        uint64_t total = 0;
-        for (uint32_t v : q.bidVolumes)
-            total += v;
-        write(volume(total), 12, 2, 4);
-        break;
-    }
-    case 13: {
-        uint64_t total = 0;
-        for (uint32_t v : q.offerVolumes)
-            total += v;
-        write(volume(total), 13, 2, 4);
-        break;
-    }
+    case 12: write(volume(q.totalBidVolume), 12, 2, 4); break;
+    case 13: write(volume(q.totalAskVolume), 13, 2, 4); break;
     case 14: write(price(q.bidPrices[0]), versus(q.bidPrices[0], close), 2, 4); break;
     case 15: write(price(q.offerPrices[0]), versus(q.offerPrices[0], close), 2, 4); break;
     case 17: write(volume(q.currentVolume), 14, 2, 4); break;

@@ -178,17 +178,8 @@ CDrawRStockForm::FieldText CDrawRQSZZForm::FormatTrendField(int fieldId, int cel
     case 20097: value = q.risingCount; decimals = 0; break;
     case 20098: value = q.fallingCount; decimals = 0; break;
     case 20099: value = q.unchangedCount; decimals = 0; break;
-    case 20095:
-    case 20096: {
-        // Total bid (ask) volume: the five levels of that side, as the quote form adds them.
-        const uint32_t* levels = fieldId == 20095 ? q.bidVolumes : q.offerVolumes;
-        uint64_t total = 0;
-        for (int level = 0; level < 5; ++level)
-            total += levels[level];
-        value = double(total);
-        decimals = 0;
-        break;
-    }
+    case 20095: value = double(q.totalBidVolume); decimals = 0; break; // the whole book's
+    case 20096: value = double(q.totalAskVolume); decimals = 0; break;
     default:
         if (fieldId >= 10101 && fieldId <= 10105)
             value = q.bidPrices[fieldId - 10101];

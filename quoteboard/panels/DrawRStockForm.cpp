@@ -498,17 +498,8 @@ CDrawRStockForm::FieldText CDrawRStockForm::FormatField(int fieldId, int cellDec
     case 20091: set(q.change, price); break;
     case 20093: set(q.previousClose, price); break;
     case 20094: set(q.amplitude, 1); break;
-    case 20095:
-    case 20096: {
-        // Total bid (ask) volume: the volumes of the five levels of that side.
-        const uint32_t* levels = fieldId == 20095 ? q.bidVolumes : q.offerVolumes;
-        uint64_t total = 0;
-        for (int level = 0; level < 5; ++level)
-            total += levels[level];
-        set(double(total), volume);
-        places = 0;
-        break;
-    }
+    case 20095: set(double(q.totalBidVolume), volume); places = 0; break; // the whole book's
+    case 20096: set(double(q.totalAskVolume), volume); places = 0; break;
     case 20097: set(q.risingCount, 1); places = 0; break;
     case 20098: set(q.fallingCount, 1); places = 0; break;
     case 20099: set(q.unchangedCount, 1); places = 0; break;

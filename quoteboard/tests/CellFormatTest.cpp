@@ -177,6 +177,20 @@ TEST_F(CellFormatTest, CountColumnsShowTheWholeUnsignedRange)
     }
 }
 
+TEST_F(CellFormatTest, BidAndAskVolumesAreTheWholeBooksTotals)
+{
+    // 委买量 and 委卖量: the record's total bid and ask volumes (64-bit), in lots, not the first
+    // five levels (which the row also has).
+    common::CodeProperty property(stock("600000"));
+    QuoteTableEntry record = rising();
+    record.quote.totalBidVolume = 987600;
+    record.quote.totalAskVolume = 500000000000ull;
+    EXPECT_EQ(format(12, record, &property).text, " 9876");
+    EXPECT_EQ(format(13, record, &property).text, " 50.00\xD2\xDA") << "5e9 lots are 50.00亿";
+    record.quote.totalBidVolume = 0;
+    EXPECT_EQ(format(12, record, &property).text, " -") << "no total with five levels filled";
+}
+
 TEST_F(CellFormatTest, MissingPropertiesUseTheDefaultsAndTheMarksNeedAStock)
 {
     QuoteTableEntry record = rising();

@@ -408,6 +408,12 @@ TEST_F(QuotePeerFixture, MixedTableFollowsTheOrderOfTheCodesWithEveryKindsMember
         EXPECT_GT(q.offerPrices[0], q.latest);
         EXPECT_EQ(q.orderDifference, s.orderDifference);
         EXPECT_FLOAT_EQ(static_cast<float>(q.orderRatio), static_cast<float>(s.orderRatio));
+        // The whole book's totals: the demo's book is its five levels.
+        uint64_t bids = 0, offers = 0;
+        for (int level = 0; level < 5; ++level)
+            bids += s.bidVolume[level], offers += s.askVolume[level];
+        EXPECT_EQ(q.totalBidVolume, bids);
+        EXPECT_EQ(q.totalAskVolume, offers);
         EXPECT_FLOAT_EQ(static_cast<float>(q.volumeRatio), static_cast<float>(s.volumeRatio));
         EXPECT_DOUBLE_EQ(q.averagePrice, scaled(s.averagePrice));
         EXPECT_NEAR(q.averagePrice, q.amount / static_cast<double>(q.volume) * 1000, 0.01);
@@ -428,8 +434,14 @@ TEST_F(QuotePeerFixture, MixedTableFollowsTheOrderOfTheCodesWithEveryKindsMember
     EXPECT_GT(rows[4].previousNetAssetValue, 0);
     EXPECT_DOUBLE_EQ(rows[0].totalMarketValue,
                      market().snapshot(security("600010.SH"), kSessionMinutes).totalMarketValue);
-    // The index record: outer and inner volume, volume ratio, market values.
+    // The index record: outer and inner volume, its market's book with the order ratio and
+    // difference it makes, volume ratio, market values.
     EXPECT_EQ(rows[1].outerVolume + rows[1].innerVolume, rows[1].volume);
+    EXPECT_GT(rows[1].totalBidVolume, 0u);
+    EXPECT_EQ(rows[1].totalBidVolume, index.totalBidVolume);
+    EXPECT_EQ(rows[1].totalAskVolume, index.totalAskVolume);
+    EXPECT_EQ(rows[1].orderDifference, int64_t(index.totalBidVolume) - int64_t(index.totalAskVolume));
+    EXPECT_FLOAT_EQ(static_cast<float>(rows[1].orderRatio), static_cast<float>(index.orderRatio));
     EXPECT_FLOAT_EQ(static_cast<float>(rows[1].volumeRatio), static_cast<float>(index.volumeRatio));
     EXPECT_DOUBLE_EQ(rows[1].circulatingMarketValue, index.circulatingMarketValue);
 }

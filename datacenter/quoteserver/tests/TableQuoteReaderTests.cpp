@@ -89,8 +89,8 @@ const std::map<std::string, std::function<double(Q)>>& members()
             {"leadingFallerChangeRatio", [](Q q) { return q.leadingFallerChangeRatio; }},
             {"upperLimitCount", [](Q q) { return q.upperLimitCount; }},
             {"lowerLimitCount", [](Q q) { return q.lowerLimitCount; }},
-            {"firstExtra", [](Q q) { return double(q.firstExtra); }},
-            {"secondExtra", [](Q q) { return double(q.secondExtra); }},
+            {"totalBidVolume", [](Q q) { return double(q.totalBidVolume); }},
+            {"totalAskVolume", [](Q q) { return double(q.totalAskVolume); }},
             {"thirdExtra", [](Q q) { return double(q.thirdExtra); }},
             {"extraShort", [](Q q) { return q.extraShort; }},
         };
@@ -224,8 +224,8 @@ void addLevelsAndOrders(std::vector<LayoutField>& layout, int base)
         layout.push_back({base + 40 + 4 * level, Wire::ScaledFloat, "offerPrices" + n});
         layout.push_back({base + 60 + 4 * level, Wire::U32, "offerVolumes" + n});
     }
-    layout.push_back({base + 80, Wire::U64, "firstExtra"});
-    layout.push_back({base + 88, Wire::U64, "secondExtra"});
+    layout.push_back({base + 80, Wire::U64, "totalBidVolume"});
+    layout.push_back({base + 88, Wire::U64, "totalAskVolume"});
     layout.push_back({base + 96, Wire::Float, "orderRatio"});
     layout.push_back({base + 100, Wire::I32, "orderDifference"});
     layout.push_back({base + 104, Wire::Float, "volumeRatio"});
@@ -270,8 +270,8 @@ std::vector<LayoutField> indexLayout()
         {63, Wire::U32, "unchangedCount"},
         {113, Wire::U64, "outerVolume"},
         {121, Wire::U64, "innerVolume"},
-        {129, Wire::U64, "firstExtra"},
-        {137, Wire::U64, "secondExtra"},
+        {129, Wire::U64, "totalBidVolume"},
+        {137, Wire::U64, "totalAskVolume"},
         {145, Wire::Float, "orderRatio"},
         {149, Wire::I32, "orderDifference"},
         {153, Wire::Float, "turnoverRatio"},

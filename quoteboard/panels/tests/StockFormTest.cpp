@@ -118,23 +118,24 @@ TEST_F(StockFormTest, OnePushWritesEveryFieldWithItsColour)
     EXPECT_EQ(mainWnd.fields[10101], " 10.19");
 }
 
-TEST_F(StockFormTest, TheTotalBidAndAskVolumesAddUpTheirSide)
+TEST_F(StockFormTest, TheTotalBidAndAskVolumesAreTheWholeBooks)
 {
-    // 委买数量 and 委卖数量 of the index form: the volumes of all five levels of the side, in
-    // the security's volume unit, without decimals.
+    // 委买数量 and 委卖数量 of the index form: the record's total bid and ask volumes (the whole
+    // book, not its first five levels), in the security's volume unit, without decimals.
     auto form = makeForm(RECT{0, 0, 300, 240});
     choose(*form, common::CodeID(common::KIND_INDEX, 0, "000001"));
     EXPECT_EQ(shown(*form, 20095).text, "-");
     common::TableQuote q;
     q.previousClose = 3000000;
     q.latest = 3021500;
-    const uint32_t bids[5] = {1000, 2000, 3000, 4000, 5000};
-    const uint32_t asks[5] = {700, 0, 0, 0, 4};
-    std::copy(std::begin(bids), std::end(bids), q.bidVolumes);
-    std::copy(std::begin(asks), std::end(asks), q.offerVolumes);
+    const uint32_t levels[5] = {1000, 2000, 3000, 4000, 5000};
+    std::copy(std::begin(levels), std::end(levels), q.bidVolumes);
+    std::copy(std::begin(levels), std::end(levels), q.offerVolumes);
+    q.totalBidVolume = 123400;
+    q.totalAskVolume = 704;
     pushQuote(*form, q);
-    // Lots of 100: 15000 shares are 150 lots, 704 shares 7 lots.
-    EXPECT_EQ(shown(*form, 20095).text, " 150");
+    // Lots of 100: 123400 shares are 1234 lots, 704 shares 7 lots.
+    EXPECT_EQ(shown(*form, 20095).text, " 1234");
     EXPECT_EQ(shown(*form, 20096).text, " 7");
     EXPECT_EQ(shown(*form, 20095).colour, 11);
 }
@@ -358,6 +359,8 @@ TEST_F(StockFormTest, GoldenStockAndIndexForms)
     i.risingCount = 1211;
     i.fallingCount = 980;
     i.unchangedCount = 112;
+    i.totalBidVolume = 123456700;
+    i.totalAskVolume = 98765400;
     pushQuote(*index, i);
     expectGolden("index_form", 300, 240, [&](HDC dc) { index->Draw(dc); });
 }

@@ -80,13 +80,15 @@ TEST_F(TrendTurningTest, TheFormKeepsItsSubscriptionAndShowsOnlyTheShownSecurity
 
 TEST(TrendTurningFields, TotalBidAndAskVolumesAreShownAsPushedWithoutDecimals)
 {
+    // The whole book's totals, not the first five levels.
     common::TableQuote q;
-    const uint32_t bids[5] = {10, 20, 30, 40, 50};
-    const uint32_t asks[5] = {1, 0, 0, 0, 2};
-    std::copy(std::begin(bids), std::end(bids), q.bidVolumes);
-    std::copy(std::begin(asks), std::end(asks), q.offerVolumes);
+    const uint32_t levels[5] = {10, 20, 30, 40, 50};
+    std::copy(std::begin(levels), std::end(levels), q.bidVolumes);
+    std::copy(std::begin(levels), std::end(levels), q.offerVolumes);
+    q.totalBidVolume = 5000000000ull; // beyond 32 bits
+    q.totalAskVolume = 3;
     // A cell asking for 2 decimals still gets none; the unit is 1 (values as pushed).
-    EXPECT_EQ(CDrawRQSZZForm::FormatTrendField(20095, 2, 1, q).text, " 150");
+    EXPECT_EQ(CDrawRQSZZForm::FormatTrendField(20095, 2, 1, q).text, " 50\xD2\xDA") << "50亿";
     EXPECT_EQ(CDrawRQSZZForm::FormatTrendField(20096, 2, 1, q).text, " 3");
     EXPECT_EQ(CDrawRQSZZForm::FormatTrendField(20104, 2, 1, q).text, ""); // not a field of the form
 }

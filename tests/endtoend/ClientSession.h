@@ -859,6 +859,28 @@ public:
     {
         stop(client);
         stop(peers);
+        keepIfFailed();
+    }
+
+    // A case that failed keeps what its run wrote (the client's and the peers' logs, their output)
+    // in the test program's kept log folder, under the case's name, before its folder goes.
+    void keepIfFailed()
+    {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const char* runLogs = std::getenv("QUORVIN_LOG_DIR");
+        if (!test || !::testing::Test::HasFailure() || !runLogs || !*runLogs || !fs::is_directory(runLogs))
+            return;
+        std::string name = std::string(test->test_suite_name()) + "." + test->name();
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.')
+                c = '-';
+        const fs::path kept = fs::path(runLogs) / name;
+        std::error_code error;
+        fs::create_directories(kept, error);
+        for (const fs::path& file : {out, err, folder.path() / "peers.out", folder.path() / "peers.err"})
+            fs::copy_file(file, kept / file.filename(), fs::copy_options::overwrite_existing, error);
+        fs::copy(log, kept / "log", fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+        std::fprintf(stderr, "the run's logs are kept in %s\n", kept.c_str());
     }
 
     // Starts the peers and, once every peer port answers, the client.

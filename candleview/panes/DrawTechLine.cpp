@@ -258,6 +258,9 @@ void CDrawTechLine::SetIndicatorFlags(int flags) { m_formulaStyle = flags; }
 int CDrawTechLine::GetIndicatorFlags() { return m_formulaStyle; }
 int CDrawTechLine::UsesSpecialData() { return isDDX(m_name) ? 1 : 0; }
 int CDrawTechLine::IsMainPane() { return 0; }
+// The series painter asks by position in the visible range: the bar is that many past the first
+// visible one.
+int CDrawTechLine::IsRisingBar(int index) { return CTechKLineImp::IsRisingBar(index + m_firstVisible); }
 int CDrawTechLine::IsLinePane() { return 1; }
 
 void CDrawTechLine::SetHidden(int value)

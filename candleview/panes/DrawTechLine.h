@@ -58,6 +58,7 @@ public:
     int UsesSpecialData() override;
     int CalcValueRange(formula::MxDrawData* maxCell, formula::MxDrawData* minCell,
                        formula::MxDrawData* refCell) override;
+    int IsRisingBar(int index) override;
     int IsMainPane() override;
     void SetHidden(int value) override;
     int GetTitleItems(std::vector<TitleItem*>& items, int cursor) override;

@@ -354,6 +354,39 @@ TEST_F(IndicatorPaneTest, RangeOfTheVisibleDrawnLines)
     EXPECT_EQ(minCell.value, 0);
 }
 
+// Volume sticks take the up or down colours of their own bar's rise or fall, also when the
+// view starts far into the bars.
+TEST_F(IndicatorPaneTest, VolumeSticksFollowTheRiseOfTheirOwnBars)
+{
+    std::vector<common::KlineBar> bars;
+    for (int i = 0; i < 40; ++i)
+        bars.push_back(i < 20 ? Bar(i + 1, 10000, 10300, 9900, 10200) : Bar(i + 1, 10200, 10300, 9900, 10000));
+    owner.SetBars(bars);
+    const COLORREF upFill = RGB(10, 20, 30), downFill = RGB(40, 50, 60);
+    GetChartColor(CLR_KLINE_UP_FILL)->colour = upFill;
+    GetChartColor(CLR_KLINE_DOWN_FILL)->colour = downFill;
+    auto pane = MakePane("VOL", RECT{0, 0, 400, 160});
+    Give(*pane, {Line("VOLUME", std::vector<double>(40, 5.0), 0x200000 | 0x4)});
+    struct Case {
+        int first, last;
+        COLORREF fill;
+    } cases[] = {{0, 20, upFill}, {20, 40, downFill}};
+    for (const Case& c : cases) {
+        owner.m_nStartPos = c.first;
+        owner.m_nEndPos = c.last;
+        HBITMAP picture = paintCase(400, 160, [&](HDC dc) {
+            ASSERT_EQ(pane->Draw(dc), 0);
+            const RECT plot = pane->Scale()->PlotRect();
+            const int y = (plot.top + plot.bottom) / 2;
+            for (int slot = 2; slot < 18; slot += 5)
+                EXPECT_EQ(GetPixel(dc, pane->GetBarX(slot, -1), y), c.fill)
+                    << "bar " << c.first + slot;
+        });
+        DeleteObject(picture);
+    }
+    InitColours();
+}
+
 TEST_F(IndicatorPaneTest, PaintsLinesSticksAndTitle)
 {
     auto pane = MakePane("TWO", RECT{0, 0, 400, 160});

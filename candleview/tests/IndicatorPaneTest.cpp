@@ -13,6 +13,7 @@
 #include "FormulaOutput.h"
 #include "PaneTestOwner.h"
 #include "chartbase/ToolBarButton.h"
+#include "config/IUrlMng.h"
 #include "platform/headless.h"
 
 using namespace panetest;
@@ -299,6 +300,41 @@ TEST_F(IndicatorPaneTest, CloseButtonRemovesThePaneOnlyWhenShown)
     EXPECT_TRUE(emptyClose(*pane));
     // A click outside the pane is not the pane's.
     EXPECT_EQ(pane->MouseDown(0, POINT{500, 500}, nullptr), 0);
+}
+
+// The help mark after a featured indicator's name opens its explanation page: the web "Base"
+// address, "/" and the indicator's key, titled with the indicator's name.
+TEST_F(IndicatorPaneTest, HelpMarkOpensTheExplanationPage)
+{
+    struct WebBase final : IUrlMng {
+        std::string ExpandApiUrl(const std::string& text) override { return text; }
+        const char* GetApiUrl(const std::string&) override { return ""; }
+        std::string ExpandWebUrl(const std::string& text) override { return text; }
+        const char* GetWebUrl(const std::string& key) override { return key == "Base" ? "http://w.example" : ""; }
+        void UseBackupBase() override {}
+        std::vector<std::string> GetAllUrls() override { return {}; }
+    } urls;
+    std::vector<std::pair<std::string, std::string>> opened;
+    SetExplanationOpener([&](HWND, const std::string& title, const std::string& url) { opened.emplace_back(title, url); });
+    const struct {
+        const char* name;
+        const char* url;
+    } cases[] = {{"资金监控", "http://w.example/explainZjjk"},
+                 {"DAzezo", "http://w.example/explainBs2?upgrade=1"},
+                 {"MACD", "http://w.example/"}};
+    for (const auto& c : cases) {
+        opened.clear();
+        auto pane = MakePane(c.name, RECT{0, 0, 400, 150});
+        pane->SetUrlSection(&urls);
+        pane->SetExtraRect(100, 0, 115, 15);
+        pane->MouseDown(0, POINT{200, 5}, nullptr); // beside the mark
+        EXPECT_TRUE(opened.empty()) << c.name;
+        pane->MouseDown(0, POINT{105, 5}, nullptr);
+        ASSERT_EQ(opened.size(), 1u) << c.name;
+        EXPECT_EQ(opened[0].first, c.name);
+        EXPECT_EQ(opened[0].second, c.url);
+    }
+    SetExplanationOpener(nullptr);
 }
 
 TEST_F(IndicatorPaneTest, DropDownOnlyForSeveralIndicators)

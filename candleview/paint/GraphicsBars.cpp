@@ -203,6 +203,10 @@ void CGraphics::DrawBar(BarPaintRecord& r)
     bool coloured = false;
     const bool hasColourFormula = m_owner && !m_owner->GetColorKLine().empty();
     if (hasColourFormula) {
+        // Every line that marks the bar paints it in its colour, one over the other: the bar
+        // shows the last one's, which is painted alone (the close-line and tower states advance
+        // once per bar).
+        const formula::FormulaLine* marking = nullptr;
         for (const formula::FormulaLine* lineRecord : m_owner->ColourResults()) {
             if (!lineRecord || !(lineRecord->style & 0x200000) || r.index < 0 ||
                 r.index >= lineRecord->count || !lineRecord->values)
@@ -210,12 +214,14 @@ void CGraphics::DrawBar(BarPaintRecord& r)
             const double v = lineRecord->values[r.index].value;
             if (v == kEmptyValue || v == 0)
                 continue;
+            marking = lineRecord;
+        }
+        if (marking) {
             ColorProperty pen;
-            std::memcpy(static_cast<void*>(&pen), &lineRecord->pen, sizeof pen);
+            std::memcpy(static_cast<void*>(&pen), &marking->pen, sizeof pen);
             madePen = MakeEntryPen(&pen);
             madeBrush = CreateSolidBrush(pen.colour & 0xFFFFFF);
             coloured = true;
-            break;
         }
     }
     if (!coloured && m_owner) {

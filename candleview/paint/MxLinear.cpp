@@ -620,7 +620,8 @@ int CMxLinear<double>::drawSeries(int style, SlotRange slots, CellRange cells, i
             }
         } else if (twoColour) {
             const bool nowUp = ((style & 0x2) && value >= 0) ||
-                               ((style & 0x4) && m_owner && m_owner->IsRisingBar(slots.first + i)) ||
+                               // The pane is asked by position in the visible range.
+                               ((style & 0x4) && m_owner && m_owner->IsRisingBar(slots.first + i - begin)) ||
                                ((style & 0x80000) && value >= 0);
             if (nowUp != up) {
                 flushSticks();

@@ -18,6 +18,7 @@
 #include "config/IUrlMng.h"
 #include "formula/FormulaLine.h"
 #include "formula/IFormulaCalc.h"
+#include "infopop/IInfopop.h"
 #include "lang/ILexipack.h"
 #include "modhost/IModulePluginMgr.h"
 #include "platform/image.h"
@@ -102,6 +103,20 @@ IndicatorApplicability TestIndicatorApplies(const std::string& name, int chartMo
         return refuse("该指标只在个股显示");
     return result;
 }
+
+namespace {
+
+// Without an opener of its own: the web dialog of the browser dialogs module, when it is loaded.
+void browserModuleOpener(HWND parent, const std::string& title, const std::string& url)
+{
+    IModulePluginMgr* manager = IModulePluginMgr::getInstance();
+    auto* browser =
+        manager ? static_cast<IInfopop*>(manager->GetServiceObject(infopop::kInfopopServiceId, nullptr)) : nullptr;
+    if (browser)
+        browser->ShowWebDialog(parent, title, url);
+}
+
+} // namespace
 
 void SetExplanationOpener(ExplanationOpener opener)
 {
@@ -258,6 +273,9 @@ void CDrawTechLine::SetIndicatorFlags(int flags) { m_formulaStyle = flags; }
 int CDrawTechLine::GetIndicatorFlags() { return m_formulaStyle; }
 int CDrawTechLine::UsesSpecialData() { return isDDX(m_name) ? 1 : 0; }
 int CDrawTechLine::IsMainPane() { return 0; }
+// The series painter asks by position in the visible range: the bar is that many past the first
+// visible one.
+int CDrawTechLine::IsRisingBar(int index) { return CTechKLineImp::IsRisingBar(index + m_firstVisible); }
 int CDrawTechLine::IsLinePane() { return 1; }
 
 void CDrawTechLine::SetHidden(int value)
@@ -685,7 +703,9 @@ BOOL CDrawTechLine::MouseDown(UINT, POINT point, mxRefMouseMsg*)
             std::lock_guard<std::mutex> lock(g_openerLock);
             opener = g_opener;
         }
-        if (base && *base && opener)
+        if (!opener)
+            opener = browserModuleOpener;
+        if (base && *base)
             opener(m_owner ? m_owner->GetHostWnd() : nullptr, m_name, std::string(base) + "/" + key);
     }
     if (m_owner && ((point.x < 0 && point.y < 0) || (!IsRectEmpty(&m_closeRect) && inRect(m_closeRect, point)))) {

@@ -30,8 +30,8 @@ struct IndicatorApplicability {
 };
 IndicatorApplicability TestIndicatorApplies(const std::string& name, int chartMode, int kind, int period);
 
-// The explanation page opener (the browser dialog service): parent, title, address. Without one
-// the explanation link does nothing.
+// The explanation page opener: parent, title, address. Without one the page opens in the web
+// dialog of the browser dialogs service ("Infopop.MainInterface"), when that is loaded.
 using ExplanationOpener = std::function<void(HWND parent, const std::string& title, const std::string& url)>;
 void SetExplanationOpener(ExplanationOpener opener);
 
@@ -58,6 +58,7 @@ public:
     int UsesSpecialData() override;
     int CalcValueRange(formula::MxDrawData* maxCell, formula::MxDrawData* minCell,
                        formula::MxDrawData* refCell) override;
+    int IsRisingBar(int index) override;
     int IsMainPane() override;
     void SetHidden(int value) override;
     int GetTitleItems(std::vector<TitleItem*>& items, int cursor) override;
@@ -72,6 +73,8 @@ public:
     void MakeMoreIndicatorsButton(const std::vector<std::string>& names, const std::string& key,
                                   COnEnvent* listener);
 
+    // The configuration's URL section (taken from the configuration service at construction).
+    void SetUrlSection(IUrlMng* urls) { m_urls = urls; }
     RECT CloseButtonRect() const { return m_closeRect; }
     ButtonInfo* MoreButton() const { return m_moreButton.get(); }
     int LineCount() const { return m_lineCount; }

@@ -13,6 +13,7 @@
 #include "FormulaOutput.h"
 #include "PaneTestOwner.h"
 #include "chartbase/ToolBarButton.h"
+#include "config/IUrlMng.h"
 #include "platform/headless.h"
 
 using namespace panetest;
@@ -301,6 +302,41 @@ TEST_F(IndicatorPaneTest, CloseButtonRemovesThePaneOnlyWhenShown)
     EXPECT_EQ(pane->MouseDown(0, POINT{500, 500}, nullptr), 0);
 }
 
+// The help mark after a featured indicator's name opens its explanation page: the web "Base"
+// address, "/" and the indicator's key, titled with the indicator's name.
+TEST_F(IndicatorPaneTest, HelpMarkOpensTheExplanationPage)
+{
+    struct WebBase final : IUrlMng {
+        std::string ExpandApiUrl(const std::string& text) override { return text; }
+        const char* GetApiUrl(const std::string&) override { return ""; }
+        std::string ExpandWebUrl(const std::string& text) override { return text; }
+        const char* GetWebUrl(const std::string& key) override { return key == "Base" ? "http://w.example" : ""; }
+        void UseBackupBase() override {}
+        std::vector<std::string> GetAllUrls() override { return {}; }
+    } urls;
+    std::vector<std::pair<std::string, std::string>> opened;
+    SetExplanationOpener([&](HWND, const std::string& title, const std::string& url) { opened.emplace_back(title, url); });
+    const struct {
+        const char* name;
+        const char* url;
+    } cases[] = {{"资金监控", "http://w.example/explainZjjk"},
+                 {"DAzezo", "http://w.example/explainBs2?upgrade=1"},
+                 {"MACD", "http://w.example/"}};
+    for (const auto& c : cases) {
+        opened.clear();
+        auto pane = MakePane(c.name, RECT{0, 0, 400, 150});
+        pane->SetUrlSection(&urls);
+        pane->SetExtraRect(100, 0, 115, 15);
+        pane->MouseDown(0, POINT{200, 5}, nullptr); // beside the mark
+        EXPECT_TRUE(opened.empty()) << c.name;
+        pane->MouseDown(0, POINT{105, 5}, nullptr);
+        ASSERT_EQ(opened.size(), 1u) << c.name;
+        EXPECT_EQ(opened[0].first, c.name);
+        EXPECT_EQ(opened[0].second, c.url);
+    }
+    SetExplanationOpener(nullptr);
+}
+
 TEST_F(IndicatorPaneTest, DropDownOnlyForSeveralIndicators)
 {
     auto pane = MakePane("TWO", RECT{0, 0, 400, 150});
@@ -352,6 +388,39 @@ TEST_F(IndicatorPaneTest, RangeOfTheVisibleDrawnLines)
     pane->CalcValueRange(&maxCell, &minCell, &refCell);
     EXPECT_EQ(maxCell.value, 5000);
     EXPECT_EQ(minCell.value, 0);
+}
+
+// Volume sticks take the up or down colours of their own bar's rise or fall, also when the
+// view starts far into the bars.
+TEST_F(IndicatorPaneTest, VolumeSticksFollowTheRiseOfTheirOwnBars)
+{
+    std::vector<common::KlineBar> bars;
+    for (int i = 0; i < 40; ++i)
+        bars.push_back(i < 20 ? Bar(i + 1, 10000, 10300, 9900, 10200) : Bar(i + 1, 10200, 10300, 9900, 10000));
+    owner.SetBars(bars);
+    const COLORREF upFill = RGB(10, 20, 30), downFill = RGB(40, 50, 60);
+    GetChartColor(CLR_KLINE_UP_FILL)->colour = upFill;
+    GetChartColor(CLR_KLINE_DOWN_FILL)->colour = downFill;
+    auto pane = MakePane("VOL", RECT{0, 0, 400, 160});
+    Give(*pane, {Line("VOLUME", std::vector<double>(40, 5.0), 0x200000 | 0x4)});
+    struct Case {
+        int first, last;
+        COLORREF fill;
+    } cases[] = {{0, 20, upFill}, {20, 40, downFill}};
+    for (const Case& c : cases) {
+        owner.m_nStartPos = c.first;
+        owner.m_nEndPos = c.last;
+        HBITMAP picture = paintCase(400, 160, [&](HDC dc) {
+            ASSERT_EQ(pane->Draw(dc), 0);
+            const RECT plot = pane->Scale()->PlotRect();
+            const int y = (plot.top + plot.bottom) / 2;
+            for (int slot = 2; slot < 18; slot += 5)
+                EXPECT_EQ(GetPixel(dc, pane->GetBarX(slot, -1), y), c.fill)
+                    << "bar " << c.first + slot;
+        });
+        DeleteObject(picture);
+    }
+    InitColours();
 }
 
 TEST_F(IndicatorPaneTest, PaintsLinesSticksAndTitle)

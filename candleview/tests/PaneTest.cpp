@@ -284,6 +284,46 @@ TEST_F(PaneTest, SecondGapAndServerDateTime)
 
 // ---- painting ----
 
+// A coloured-K-line formula paints a bar in the colour of each of its lines that marks it (the
+// last one ends on top); a bar no line marks keeps its fill but takes the falling outline; the
+// per-bar colour list colours a bar no line marked.
+TEST_F(PaneTest, ColouredKLineFormulaColoursItsBars)
+{
+    owner->SetBars({Bar(1, 10000, 10600, 9900, 10500), Bar(2, 10000, 10600, 9900, 10500),
+                    Bar(3, 10000, 10600, 9900, 10500), Bar(4, 10000, 10600, 9900, 10500)});
+    const COLORREF upFill = RGB(1, 2, 3), downLine = RGB(4, 5, 6);
+    GetChartColor(CLR_KLINE_UP_FILL)->colour = upFill;
+    GetChartColor(CLR_KLINE_DOWN)->colour = downLine;
+    GetChartColor(CLR_KLINE_DOWN)->penStyle = 0;
+    GetChartColor(CLR_KLINE_DOWN)->penWidth = 1;
+    auto pane = MakePane(20, RECT{0, 0, 400, 300});
+    auto colourLine = [](COLORREF c, std::vector<std::pair<int, double>> values) {
+        formula::FormulaLine* line = SignalLine("K", 4, values);
+        line->pen.colour = int32_t(c);
+        line->pen.penStyle = 0;
+        line->pen.penWidth = 1;
+        return line;
+    };
+    const COLORREF red = RGB(200, 0, 0), blue = RGB(0, 0, 200), green = RGB(0, 200, 0);
+    std::vector<formula::FormulaLine*> trade;
+    std::vector<formula::FormulaLine*> colour{colourLine(red, {{1, 1}, {2, 1}}), colourLine(blue, {{2, 1}, {3, 0}})};
+    pane->SetColorKLine("COLOUR");
+    pane->SetSignalResults(trade, colour);
+    pane->KLineColours() = {0, 0, 0, int(green)};
+    HBITMAP picture = paintCase(400, 300, [&](HDC dc) {
+        ASSERT_EQ(pane->Draw(dc), 0);
+        const int y = pane->ValueToY(10250);
+        const int half = int(pane->BodyWidth()) / 2;
+        auto body = [&](int i) { return GetPixel(dc, pane->GetBarX(i, -1), y); };
+        EXPECT_EQ(body(0), upFill);
+        EXPECT_EQ(GetPixel(dc, pane->GetBarX(0, -1) - half, y), downLine);
+        EXPECT_EQ(body(1), red);
+        EXPECT_EQ(body(2), blue);
+        EXPECT_EQ(body(3), green);
+    });
+    DeleteObject(picture);
+}
+
 TEST_F(PaneTest, KLinePaneGolden)
 {
     owner->SetBars(Walk(60));

@@ -8,17 +8,20 @@
 
 namespace formula {
 
-double SnapshotField(const CalcSnapshot& snapshot, int number, double priceScale)
+double SnapshotField(const CalcSnapshot& snapshot, int number, double priceScale, int lotSize)
 {
     if (!snapshot.valid)
         return DBL_MAX;
     const common::TableQuote& q = snapshot.quote;
     const double unit = priceScale == 0.0 ? 1.0 : priceScale;
     auto price = [unit](double value) { return value / unit; };
+    // Volumes are held in shares and read in lots, the quotient cut toward zero.
+    const uint64_t lot = lotSize > 0 ? uint64_t(lotSize) : 1;
+    auto volume = [lot](uint64_t shares) { return static_cast<double>(shares / lot); };
     if (number >= 41 && number <= 45)
-        return q.bidVolumes[number - 41];
+        return volume(q.bidVolumes[number - 41]);
     if (number >= 46 && number <= 50)
-        return q.offerVolumes[number - 46];
+        return volume(q.offerVolumes[number - 46]);
     if (number >= 51 && number <= 55)
         return price(q.bidPrices[number - 51]);
     if (number >= 56 && number <= 60)
@@ -30,8 +33,8 @@ double SnapshotField(const CalcSnapshot& snapshot, int number, double priceScale
     case 5: return price(q.high);
     case 6: return price(q.low);
     case 7: return price(q.latest);
-    case 8: return static_cast<double>(q.volume);
-    case 9: return q.currentVolume;
+    case 8: return volume(q.volume);
+    case 9: return volume(q.currentVolume);
     case 10: return q.amount;
     case 11: return price(q.averagePrice);
     case 12: return price(q.change);
@@ -40,19 +43,16 @@ double SnapshotField(const CalcSnapshot& snapshot, int number, double priceScale
     case 15: return q.orderRatio;
     case 16: return q.orderDifference;
     case 17: return q.volumeRatio;
-    case 18: return q.turnoverRatio;
-    case 19: return q.peRatio;
-    case 20: return q.pbRatio;
-    case 21: return q.totalMarketValue;
-    case 22: return static_cast<double>(q.innerVolume);
-    case 23: return static_cast<double>(q.outerVolume);
-    case 24: return q.circulatingMarketValue;
-    case 25: return price(q.limitUpPrice);
-    case 26: return price(q.limitDownPrice);
-    case 27: return snapshot.hasAfterHours ? snapshot.afterHours.afterHoursPrice : DBL_MAX;
-    case 28:
-        return snapshot.hasAfterHours ? static_cast<double>(snapshot.afterHours.afterHoursFirst)
-                                      : DBL_MAX;
+    // The first level of the order book.
+    case 18: return volume(q.bidVolumes[0]);
+    case 19: return volume(q.offerVolumes[0]);
+    case 20: return price(q.bidPrices[0]);
+    case 21: return price(q.offerPrices[0]);
+    case 22: return volume(q.innerVolume);
+    case 23: return volume(q.outerVolume);
+    case 37: return q.turnoverRatio;
+    case 39: return q.peRatio;
+    // 40, the direction of the last trade, is not in the quote record: no value.
     default: return DBL_MAX;
     }
 }
@@ -88,7 +88,7 @@ double CCalcQuoteCache::GetDynaValue(const common::CodeProperty& security, int n
     std::lock_guard<std::mutex> lock(m_lock);
     CalcSnapshot snapshot;
     RefreshSnapshot(security.codeId, snapshot);
-    return SnapshotField(snapshot, number, security.priceScale);
+    return SnapshotField(snapshot, number, security.priceScale, security.lotSize);
 }
 
 void CCalcQuoteCache::RefreshSnapshot(const common::CodeID& code, CalcSnapshot& record)

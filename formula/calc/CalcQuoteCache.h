@@ -24,8 +24,9 @@ struct CalcSnapshot {
 };
 
 // Snapshot fields by the number the formula functions use (DYNAINFO, BIDVOL..ASKPRICE, BUYVOL,
-// SELLVOL, FROMOPEN); prices over the price scale. DBL_MAX for a number without a field.
-double SnapshotField(const CalcSnapshot& snapshot, int number, double priceScale);
+// SELLVOL, FROMOPEN); prices over the price scale, volumes in lots of lotSize shares. DBL_MAX
+// for a number without a field.
+double SnapshotField(const CalcSnapshot& snapshot, int number, double priceScale, int lotSize);
 
 class CCalcQuoteCache {
 public:

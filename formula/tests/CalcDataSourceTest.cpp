@@ -1,5 +1,6 @@
 // The calculation data source: bars in and out of keyed series, the reference index by board
 // and market, incremental fetches and the indicator series refreshed per source.
+#include <cfloat>
 #include <cstring>
 #include <functional>
 #include <thread>
@@ -216,6 +217,47 @@ TEST_F(DataSourceTest, AnotherSecurityOrPeriodIsANewRequest)
     EXPECT_EQ(quotes->cancelled, (std::vector<int>{ids[1], ids[2]}));
 }
 
+// The numbers of the quote snapshot's fields (DYNAINFO and the order-book functions): prices
+// over the price unit, volumes in lots; the first order-book level answers under two numbers.
+TEST(SnapshotFields, NumbersReadTheirFieldsInTheirUnits)
+{
+    CalcSnapshot snapshot;
+    snapshot.valid = true;
+    common::TableQuote& q = snapshot.quote;
+    q.previousClose = 10000;
+    q.latest = 10500;
+    q.volume = 1234567;
+    q.currentVolume = 250;
+    q.amount = 9.5e6;
+    q.changeRatio = 5.0;
+    q.orderDifference = -40;
+    q.volumeRatio = 1.04;
+    q.bidVolumes[0] = 300, q.bidVolumes[4] = 150;
+    q.offerVolumes[0] = 420;
+    q.bidPrices[0] = 10490, q.bidPrices[4] = 10450;
+    q.offerPrices[0] = 10510;
+    q.innerVolume = 7400;
+    q.outerVolume = 5000;
+    q.turnoverRatio = 0.04;
+    q.peRatio = 21.5;
+    q.pbRatio = 3.1;
+    q.totalMarketValue = 8e9;
+    snapshot.openMinute = 60;
+    const double none = DBL_MAX;
+    const struct {
+        int number;
+        double value;
+    } cases[] = {{0, 60},       {3, 10.0},   {7, 10.5},  {8, 12345}, {9, 2},      {10, 9.5e6}, {14, 5.0},
+                 {16, -40},     {17, 1.04},  {18, 3},    {19, 4},    {20, 10.49}, {21, 10.51}, {22, 74},
+                 {23, 50},      {37, 0.04},  {39, 21.5}, {41, 3},    {45, 1},     {46, 4},     {51, 10.49},
+                 {55, 10.45},   {56, 10.51}, {1, none},  {2, none},  {24, none},  {30, none},  {36, none},
+                 {38, none},    {40, none},  {61, none}};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(SnapshotField(snapshot, c.number, 1000, 100), c.value) << c.number;
+    snapshot.valid = false;
+    EXPECT_EQ(SnapshotField(snapshot, 7, 1000, 100), none);
+}
+
 TEST_F(DataSourceTest, SnapshotsKeepTheirSubscriptionUntilItFails)
 {
     common::TableQuote quote;
@@ -228,7 +270,7 @@ TEST_F(DataSourceTest, SnapshotsKeepTheirSubscriptionUntilItFails)
     common::CodeProperty unknown(common::CodeID(common::KIND_STOCK, common::MARKET_SH, "600999"));
     EXPECT_DOUBLE_EQ(cache->GetDynaValue(known, 7), 10.5);
     EXPECT_DOUBLE_EQ(cache->GetDynaValue(known, 51), 10.49);
-    EXPECT_DOUBLE_EQ(cache->GetDynaValue(known, 41), 300);
+    EXPECT_DOUBLE_EQ(cache->GetDynaValue(known, 41), 3); // 300 shares: 3 lots of 100
     EXPECT_EQ(cache->GetDynaValue(unknown, 7), kInvalidValue);
     EXPECT_EQ(cache->GetDynaValue(unknown, 7), kInvalidValue);
     const std::vector<int> ids = quotes->snapshotIds;

@@ -219,6 +219,11 @@ private:
     bool held_ = false;
     unsigned holdNumber_ = 0;
     unsigned awayNumber_ = 0; // the hold of the last putting away (0 for none)
+    // holdUntilDrawn: a page of the client's asked for after another one starts once the page
+    // before has drawn itself over with the background (or a moment has passed).
+    bool clientPage_ = false;
+    std::function<void()> afterBlank_;
+    unsigned blankTimer_ = 0;
     unsigned holdTimer_ = 0;
 };
 

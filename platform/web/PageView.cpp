@@ -47,6 +47,10 @@ struct PageViewAccess {
     // holdUntilDrawn: a page asked for while the window is hidden is drawn unseen until it has
     // drawn itself (or the limit passed).
     static void hold(PageView& view);
+    // The load `start` makes, once the page shown has drawn itself over with the background.
+    static void startOverBlank(PageView& view, std::function<void()> start);
+    static void blanked(PageView& view, unsigned number);
+    static gboolean blankExpired(gpointer data);
     static void release(PageView& view, unsigned number);
     static gboolean holdExpired(gpointer data);
     static bool held(const PageView& view) { return view.held_; }
@@ -107,8 +111,63 @@ gboolean PageViewAccess::stalled(gpointer data)
 namespace {
 
 constexpr unsigned kHoldLimitMs = 1500;
+// How long a load waits for the page before it to draw itself over (a page that runs no frames
+// while its window is hidden never says so).
+constexpr unsigned kBlankLimitMs = 150;
+
+std::string drawnScript(long long number);
 
 } // namespace
+
+// Where pages are held until drawn, the engine may still show the page before for a moment once
+// the next one is let go (its picture reaches the screen after the page has said it drew): that
+// page first draws itself over with the view's background, so that what may show is the
+// background, as while the page is held.
+void PageViewAccess::startOverBlank(PageView& view, std::function<void()> start)
+{
+    const bool blankFirst = view.options_.holdUntilDrawn && view.clientPage_;
+    view.clientPage_ = true;
+    if (view.blankTimer_)
+        g_source_remove(view.blankTimer_);
+    view.blankTimer_ = 0;
+    view.afterBlank_ = nullptr;
+    if (!blankFirst) {
+        start();
+        return;
+    }
+    view.afterBlank_ = std::move(start);
+    char colour[8];
+    std::snprintf(colour, sizeof colour, "#%06x", view.options_.backgroundArgb & 0xFFFFFFu);
+    view.runScript(std::string("(function () { try { var cover = document.createElement('div'); "
+                               "cover.style.cssText = 'position:fixed;left:0;top:0;width:100%;height:100%;"
+                               "z-index:2147483647;background:") +
+                   colour + "'; (document.body || document.documentElement).appendChild(cover); } catch (e) {} })();" +
+                   drawnScript(-2 - static_cast<long long>(view.holdNumber_)));
+    view.blankTimer_ = g_timeout_add(kBlankLimitMs, &PageViewAccess::blankExpired, &view);
+}
+
+void PageViewAccess::blanked(PageView& view, unsigned number)
+{
+    if (number != view.holdNumber_ || !view.afterBlank_)
+        return;
+    if (view.blankTimer_)
+        g_source_remove(view.blankTimer_);
+    view.blankTimer_ = 0;
+    std::function<void()> start = std::move(view.afterBlank_);
+    view.afterBlank_ = nullptr;
+    start();
+}
+
+gboolean PageViewAccess::blankExpired(gpointer data)
+{
+    PageView& view = *static_cast<PageView*>(data);
+    view.blankTimer_ = 0;
+    std::function<void()> start = std::move(view.afterBlank_);
+    view.afterBlank_ = nullptr;
+    if (start)
+        start();
+    return G_SOURCE_REMOVE;
+}
 
 void PageViewAccess::hold(PageView& view)
 {
@@ -261,7 +320,7 @@ constexpr const char* kDrawnSignal = "script-message-received::quorvinDrawn";
 
 // Posted once the page's document has gone through two frames after its load: its first
 // picture is made.
-std::string drawnScript(unsigned number)
+std::string drawnScript(long long number)
 {
     return "requestAnimationFrame(function () { requestAnimationFrame(function () { try { "
            "window.webkit.messageHandlers." + std::string(kDrawnHandler) + ".postMessage(" +
@@ -271,8 +330,13 @@ std::string drawnScript(unsigned number)
 void drawnMessage(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer data)
 {
     JSCValue* value = message ? webkit_javascript_result_get_js_value(message) : nullptr;
-    if (value && jsc_value_is_number(value))
-        PageViewAccess::release(*viewOf(data), unsigned(jsc_value_to_int32(value)));
+    if (!value || !jsc_value_is_number(value))
+        return;
+    const int number = jsc_value_to_int32(value);
+    if (number < -1)
+        PageViewAccess::blanked(*viewOf(data), unsigned(-2 - number));
+    else if (number >= 0)
+        PageViewAccess::release(*viewOf(data), unsigned(number));
 }
 
 constexpr const char* kFieldHandler = "quorvinField";
@@ -794,7 +858,7 @@ void PageView::load(const std::string& address)
     loaded_ = false;
     PageViewAccess::hold(*this);
     PageViewAccess::ask(*this, address, false);
-    webkit_web_view_load_uri(widget_, address.c_str());
+    PageViewAccess::startOverBlank(*this, [this, address] { webkit_web_view_load_uri(widget_, address.c_str()); });
 }
 
 void PageView::reload()
@@ -803,7 +867,7 @@ void PageView::reload()
     PageViewAccess::answered(*this);
     loaded_ = false;
     PageViewAccess::hold(*this);
-    webkit_web_view_reload(widget_);
+    PageViewAccess::startOverBlank(*this, [this] { webkit_web_view_reload(widget_); });
 }
 
 void PageView::loadFresh(const std::string& address)
@@ -812,7 +876,7 @@ void PageView::loadFresh(const std::string& address)
     PageViewAccess::hold(*this);
     PageViewAccess::ask(*this, address, false);
     loaded_ = false;
-    loadRequest(widget_, address, true);
+    PageViewAccess::startOverBlank(*this, [this, address] { loadRequest(widget_, address, true); });
 }
 
 void PageView::goBack()
@@ -927,6 +991,10 @@ PageView::~PageView()
     if (holdTimer_)
         g_source_remove(holdTimer_);
     holdTimer_ = 0;
+    if (blankTimer_)
+        g_source_remove(blankTimer_);
+    blankTimer_ = 0;
+    afterBlank_ = nullptr;
     detachNativeChild(window_);
     if (frameScript_)
         webkit_user_script_unref(frameScript_);

@@ -862,8 +862,9 @@ public:
         keepIfFailed();
     }
 
-    // A case that failed keeps what its run wrote (the client's and the peers' logs, their output)
-    // in the test program's kept log folder, under the case's name, before its folder goes.
+    // A case that failed keeps what its run wrote (the client's and the peers' logs, their output,
+    // its screenshots) in the test program's kept log folder, under the case's name, before its
+    // folder goes.
     void keepIfFailed()
     {
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -880,6 +881,8 @@ public:
         for (const fs::path& file : {out, err, folder.path() / "peers.out", folder.path() / "peers.err"})
             fs::copy_file(file, kept / file.filename(), fs::copy_options::overwrite_existing, error);
         fs::copy(log, kept / "log", fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+        // And its screenshots, which the case's next run writes anew.
+        fs::copy(shots, kept / "shots", fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
         std::fprintf(stderr, "the run's logs are kept in %s\n", kept.c_str());
     }
 

@@ -45,17 +45,30 @@ public:
     // top.
     int openAndLogIn(int item, const char* name)
     {
+        // The panel docked there before (the fund desk when the futures desk opens), and its top.
+        const User::Picture before = user.screenshot(run.probe);
+        const int beforeTop = panelTop(before);
         user.click(311, 12);
         EXPECT_TRUE(run.windowShown(menuOver("the tool menu", 332, item)));
-        const User::Picture before = user.screenshot(run.probe);
         user.click(332, item);
         EXPECT_TRUE(run.windowGone(anyMenu("the tool menu")));
         int top = -1;
-        // The panel shown, and its own (another panel docked there before differs from it).
+        // The panel shown, and its own: its fields and buttons differ from those of the panel
+        // before, each read from its own top (the dock takes a caption and tabs once it holds
+        // two panels, which moves the panel before down a moment before the new one shows).
+        auto ownFace = [&](const User::Picture& now) {
+            if (beforeTop < 0)
+                return changedPixels(now, before, 0, top, 830, top + 80) > 200;
+            int changed = 0;
+            for (int y = 0; y < 80; ++y)
+                for (int x = 0; x < 830; ++x)
+                    changed += now.at(x, top + y) != before.at(x, beforeTop + y);
+            return changed > 200;
+        };
         EXPECT_TRUE(waitUntil(10, [&] {
             const User::Picture now = user.screenshot(run.probe);
             top = panelTop(now);
-            return top > 0 && changedPixels(now, before, 0, top, 830, top + 80) > 200;
+            return top > 0 && ownFace(now);
         })) << "no " << name << " panel";
         if (top < 0)
             return top;

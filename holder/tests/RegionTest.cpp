@@ -348,6 +348,23 @@ TEST_F(HolderFenShiChartPageTest, NotificationsReachTheShownDiagramButTheRefresh
     EXPECT_EQ(diagramLog().matching("DiagramAnnounceReport#", "OnUserCommand 5,7").size(), 1u);
 }
 
+// An index's time-sharing page (上证指数): the chart fills the left column from the top to the
+// foot; no sector description stands under it (an index belongs to no sector), and the right
+// column holds the title, the index list and the ticks.
+TEST_F(HolderFenShiChartPageTest, AnIndexPageGivesTheWholeLeftColumnToTheChart)
+{
+    pagelayout::LoadPageLayoutTexts(builtinLayouts(), "");
+    MakeHolder("DiagramView", "FenShiChart", 1200, 800, "000001", 0x1100);
+    ASSERT_EQ(LayerName(), "FenShiChart");
+    EXPECT_FALSE(diagramLog().matching("DiagramIndex#", "SetCodeProperty 000001").empty());
+    EXPECT_TRUE(diagramLog().matching("DiagramBlockDescrip#", "").empty());
+    CRegionNode* left = Root().m_first;
+    ASSERT_TRUE(left->IsLeaf());
+    EXPECT_EQ(left->m_rect.top, 0);
+    EXPECT_EQ(left->m_rect.bottom, 800);
+    EXPECT_TRUE(Golden("index_fenshichart_page"));
+}
+
 TEST(HolderRegionLayoutTest, AnArrowWiderThanItsSeparatorStartsAtTheSeparator)
 {
     Split split('T', 'B');

@@ -439,6 +439,64 @@ TEST_F(PageLayoutTest, IndexPagesHeadTheirRightColumnWithTheLiveTitle)
 }
 
 // Every diagram element of a subtree, in document order.
+void collectDiagrams(const TiXmlElement* parent, std::vector<const TiXmlElement*>& out);
+
+// The sector description ("所属板块" beside "板块成分") is one shared panel, made with the
+// parameters of the first page that shows it; a later page only updates it. So every page of a
+// document gives it the same parameters: a stock's K-line page or an index page built first left
+// the time-sharing page's sector members list without columns or title, an empty area. An
+// index belongs to no sector: its pages leave the panel out and their chart fills the column.
+TEST_F(PageLayoutTest, TheSharedSectorDescriptionHasOneSetOfParametersAndNoPlaceOnIndexPages)
+{
+    auto parameters = [](const TiXmlElement* diagram) {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (const TiXmlElement* p = diagram->FirstChildElement("Param"); p; p = p->NextSiblingElement("Param"))
+            out.emplace_back(p->Attribute("name"), p->Attribute("value"));
+        return out;
+    };
+    for (UINT id : {3154u, 3171u, 3177u, 3178u, 3180u, 3182u, 3184u}) {
+        const TiXmlElement* root = load(id);
+        ASSERT_NE(root, nullptr) << id;
+        std::vector<const TiXmlElement*> diagrams;
+        collectDiagrams(root, diagrams);
+        std::vector<std::pair<std::string, std::string>> first;
+        int panels = 0;
+        for (const TiXmlElement* diagram : diagrams) {
+            const char* location = diagram->Attribute("location");
+            if (!location || std::strcmp(location, "Quoteboard.DiagramBlockDescrip") != 0)
+                continue;
+            EXPECT_STREQ(diagram->Attribute("union"), "1") << id;
+            const auto given = parameters(diagram);
+            if (panels++ == 0)
+                first = given;
+            EXPECT_EQ(given, first) << id << " panel " << panels;
+        }
+        EXPECT_GE(panels, 2) << id;
+        const std::map<std::string, std::string> keys(first.begin(), first.end());
+        EXPECT_EQ(keys.count("pageTypeBlock") ? keys.at("pageTypeBlock") : "", "1280") << id;
+        EXPECT_EQ(keys.count("pageTypeCode") ? keys.at("pageTypeCode") : "", "1536") << id;
+        EXPECT_FALSE(keys.count("titleCode") == 0 || keys.at("titleCode").empty()) << id;
+        EXPECT_FALSE(keys.count("colInfoCode") == 0 || keys.at("colInfoCode").empty()) << id;
+
+        for (const char* name : {"FenShiChart", "TechAnalysis"}) {
+            const TiXmlElement* page = layoutElement(root, std::string("default/Public/Index/") + name);
+            ASSERT_NE(page, nullptr) << id << " " << name;
+            std::vector<std::string> locations;
+            collectLocations(page, locations);
+            EXPECT_EQ(std::count(locations.begin(), locations.end(), "Quoteboard.DiagramBlockDescrip"), 0)
+                << id << " " << name;
+            // The left column is the chart alone.
+            const TiXmlElement* left = regionAt(page, {"L"});
+            ASSERT_NE(left, nullptr) << id << " " << name;
+            EXPECT_EQ(left->FirstChildElement("Node"), nullptr) << id << " " << name;
+            const TiXmlElement* chart = left->FirstChildElement("Diagram");
+            ASSERT_NE(chart, nullptr) << id << " " << name;
+            EXPECT_STREQ(chart->Attribute("location"), "Candleview.Candleview") << id << " " << name;
+        }
+    }
+}
+
+// Every diagram element of a subtree, in document order.
 void collectDiagrams(const TiXmlElement* parent, std::vector<const TiXmlElement*>& out)
 {
     for (const TiXmlElement* e = parent->FirstChildElement(); e; e = e->NextSiblingElement()) {

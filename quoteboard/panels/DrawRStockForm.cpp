@@ -420,7 +420,14 @@ void CDrawRStockForm::onRealTimeQuoteTable(int requestId, const common::Result& 
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     if (requestId != m_quoteRequest.load() || !result.success || rows.size() != 1)
         return;
-    m_quote = rows.front();
+    // A record with neither a price nor a previous close carries no quote: the data centre's
+    // answer to a new subscription before the server's first push, when it kept none. It leaves
+    // the values shown (F5 or Esc back from F10 showed a form of "-" for a second), and the last
+    // quote kept for the other forms.
+    const common::TableQuote& pushed = rows.front();
+    if (pushed.latest == 0 && pushed.previousClose == 0 && pushed.code == m_quote.code)
+        return;
+    m_quote = pushed;
     keepLastQuote(&m_quote, nullptr);
     UpdateAllCells();
     InValidate(nullptr, 0);

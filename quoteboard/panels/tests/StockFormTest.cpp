@@ -276,6 +276,41 @@ TEST_F(StockFormTest, AnotherFormOfTheSecurityShowsItsLastQuoteUntilItsOwnPush)
     EXPECT_EQ(shown(*second, 10002).text, " 10.30");
 }
 
+// The data centre answers a new subscription at once with the quote it kept of it, or, having
+// none (each page's subscription is a new one), with a record of the code alone. That record
+// carries no quote: the values shown stay until the server's first push, in this form and in the
+// last quote another form takes; a real record, a halted one among them, is shown as it comes.
+TEST_F(StockFormTest, ARecordOfTheCodeAloneLeavesTheValuesShown)
+{
+    auto form = makeForm();
+    choose(*form, stock("600000"));
+    pushQuote(*form, quoteOf600000());
+    ASSERT_EQ(shown(*form, 10002).text, " 10.30");
+    choose(*form, stock("600000")); // F5 and back: the page's subscription made anew
+    common::TableQuote empty;
+    empty.code = stock("600000");
+    pushQuote(*form, empty);
+    EXPECT_EQ(shown(*form, 10002).text, " 10.30");
+    EXPECT_EQ(shown(*form, 10003).text, " 9.90");
+    auto other = makeForm();
+    choose(*other, stock("600000"));
+    EXPECT_EQ(shown(*other, 10002).text, " 10.30") << "the kept quote is not the empty record";
+
+    common::TableQuote halted = quoteOf600000(); // no deal yet: no price, a previous close
+    halted.latest = halted.open = halted.high = halted.low = 0;
+    pushQuote(*form, halted);
+    EXPECT_EQ(shown(*form, 10002).text, " -");
+
+    // A security never pushed shows what its first record holds: nothing.
+    stores.add(stock("600001"), "邯郸钢铁");
+    auto fresh = makeForm();
+    choose(*fresh, stock("600001"));
+    common::TableQuote none;
+    none.code = stock("600001");
+    pushQuote(*fresh, none);
+    EXPECT_EQ(shown(*fresh, 10002).text, " -");
+}
+
 // A subscription the router answers without success is ended at once: what the router kept
 // of it (the codes a server took) stops, and neither id is ended a second time later.
 TEST_F(StockFormTest, FailedSubscriptionsAreEndedAtOnce)

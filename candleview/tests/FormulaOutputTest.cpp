@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FormulaOutput.h"
+#include "ColourSectionBase.h"
 #include "config/IColorCfg.h"
 
 using formula::FormulaLine;
@@ -16,23 +17,9 @@ using formula::FormulaLine;
 namespace {
 
 // A colour section whose indicator line colours are 1202 + n, told apart by their value.
-class LineColours : public IMxColor {
+class LineColours : public ColourSectionBase {
 public:
-    int Save() override { return 1; }
-    int IsModified() override { return 0; }
-    ColorProperty* GetColorProperty(WORD, std::string) override { return nullptr; }
     COLORREF GetIndexLineColor(int n) override { return COLORREF(1202 + n); }
-    int SetColor(WORD, const COLORREF&) override { return 0; }
-    void SetSchemeColor(std::string, WORD, COLORREF) override {}
-    void AddScheme(std::string, std::string) override {}
-    void SetCurrentScheme(std::string) override {}
-    std::string GetCurrentScheme() override { return {}; }
-    int GetSchemeNames(std::vector<std::string>&) override { return 0; }
-    int GetDefaultSchemeCount() override { return 0; }
-    void DeleteScheme(std::string) override {}
-    bool ResetScheme(std::string, const std::vector<UINT>&) override { return false; }
-    void Reload() override {}
-    std::string ColorToHtml(COLORREF) override { return {}; }
 };
 
 struct Lines {

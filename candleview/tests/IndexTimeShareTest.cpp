@@ -16,6 +16,7 @@
 #include "FenshiMgr.h"
 #include "RecordingQuoteWrapper.h"
 #include "basedata/CodePropertyMng.h"
+#include "ColourSectionBase.h"
 #include "config/IColorCfg.h"
 
 using quorvin_test::matchesGolden;
@@ -119,23 +120,11 @@ protected:
 };
 
 // A colour section holding the background colour; a scheme change marks it modified.
-class SchemeColours : public IMxColor {
+class SchemeColours : public ColourSectionBase {
 public:
-    int Save() override { return 1; }
     int IsModified() override { return modified; }
     ColorProperty* GetColorProperty(WORD id, std::string) override { return id == 3 ? &background : nullptr; }
     COLORREF GetIndexLineColor(int) override { return 0xFFFFFF; }
-    int SetColor(WORD, const COLORREF&) override { return 0; }
-    void SetSchemeColor(std::string, WORD, COLORREF) override {}
-    void AddScheme(std::string, std::string) override {}
-    void SetCurrentScheme(std::string) override {}
-    std::string GetCurrentScheme() override { return {}; }
-    int GetSchemeNames(std::vector<std::string>&) override { return 0; }
-    int GetDefaultSchemeCount() override { return 0; }
-    void DeleteScheme(std::string) override {}
-    bool ResetScheme(std::string, const std::vector<UINT>&) override { return false; }
-    void Reload() override {}
-    std::string ColorToHtml(COLORREF) override { return {}; }
 
     ColorProperty background = [] {
         ColorProperty c;

@@ -10,6 +10,7 @@
 #include "Graphics.h"
 #include "MxBaseDC.h"
 #include "PaneTestOwner.h"
+#include "ColourSectionBase.h"
 #include "config/IColorCfg.h"
 #include "config/IMxStringTable.h"
 #include "util/StringTableCfg.h"
@@ -21,9 +22,8 @@ using quorvin_test::paintCase;
 namespace {
 
 // A colour section with a few configured ids.
-class FakeColours : public IMxColor {
+class FakeColours : public ColourSectionBase {
 public:
-    int Save() override { return 1; }
     int IsModified() override { return modified; }
     ColorProperty* GetColorProperty(WORD id, std::string) override
     {
@@ -33,17 +33,6 @@ public:
         return nullptr;
     }
     COLORREF GetIndexLineColor(int) override { return 0xFFFFFF; }
-    int SetColor(WORD, const COLORREF&) override { return 0; }
-    void SetSchemeColor(std::string, WORD, COLORREF) override {}
-    void AddScheme(std::string, std::string) override {}
-    void SetCurrentScheme(std::string) override {}
-    std::string GetCurrentScheme() override { return {}; }
-    int GetSchemeNames(std::vector<std::string>&) override { return 0; }
-    int GetDefaultSchemeCount() override { return 0; }
-    void DeleteScheme(std::string) override {}
-    bool ResetScheme(std::string, const std::vector<UINT>&) override { return false; }
-    void Reload() override {}
-    std::string ColorToHtml(COLORREF) override { return {}; }
 
     void Add(int id, COLORREF colour, int style = 0, int width = 1)
     {

@@ -53,12 +53,19 @@ public:
         user.click(332, item);
         EXPECT_TRUE(run.windowGone(anyMenu("the tool menu")));
         int top = -1;
-        // The panel shown, and its own: its fields and buttons differ from those of the panel
-        // before, each read from its own top (the dock takes a caption and tabs once it holds
-        // two panels, which moves the panel before down a moment before the new one shows).
+        // The panel shown in its place, and its own. A dock that held a panel before takes a
+        // caption and tabs once it holds two: the new panel stands below the caption, under the
+        // old top (it may be drawn a moment at the old top first, the caption not yet there,
+        // which would put every later click of the case in the wrong row), and its fields and
+        // buttons differ from those of the panel before, read from the new top and from the old
+        // one (the caption may come over the panel before, or move it down).
         auto ownFace = [&](const User::Picture& now) {
+            if (beforeTop >= 0 && top <= beforeTop)
+                return false;
+            if (changedPixels(now, before, 0, top, 830, top + 80) <= 200)
+                return false;
             if (beforeTop < 0)
-                return changedPixels(now, before, 0, top, 830, top + 80) > 200;
+                return true;
             int changed = 0;
             for (int y = 0; y < 80; ++y)
                 for (int x = 0; x < 830; ++x)

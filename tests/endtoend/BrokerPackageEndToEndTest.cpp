@@ -251,8 +251,7 @@ TEST(EndToEnd, ToolWindowsKeepTheirCloseBoxAndABrokerPackageInstallsItsClient)
     // The missing package's box names the programme and its address: far wider than the
     // one-line time-out text's box (201 pixels).
     EXPECT_GT(rwidth, 300) << "the box looks like the time-out box";
-    user.focus(refusal);
-    user.key("Return");
+    EXPECT_TRUE(user.keyTo(refusal, "Return"));
     ASSERT_TRUE(run.windowGone(titled(utf8(u8"提示")), 10));
 
     // 开始委托 on the listed 长江证券: the dialog closes and the broker's client starts.

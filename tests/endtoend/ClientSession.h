@@ -434,6 +434,20 @@ public:
         }
         return false;
     }
+    // A key pressed in the window once it has the keyboard (false when it never takes it): a
+    // window that comes up on its own (a pushed notice, an announcement) takes the keyboard as it
+    // shows, and a key pressed before the focus was back would go to it.
+    bool keyTo(Window window, const char* keysym)
+    {
+        focus(window);
+        bool held = false;
+        for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+             !(held = focusIn(window)) && std::chrono::steady_clock::now() < until;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (held)
+            key(keysym);
+        return held;
+    }
     void focus(Window window)
     {
         XRaiseWindow(m_display, window);
@@ -1113,8 +1127,7 @@ public:
         // Closed by the user, the questionnaire says where to find it later; OK ends both.
         Window hint = 0;
         ASSERT_TRUE(windowShown(titled(utf8(u8"提示")), hint, 10));
-        user.focus(hint);
-        user.key("Return");
+        ASSERT_TRUE(user.keyTo(hint, "Return")) << user.describeWindows(client);
         ASSERT_TRUE(windowGone(titled(utf8(u8"问卷")), 10));
     };
     auto answerReminder = [&](Window reminder) {
@@ -1203,8 +1216,7 @@ public:
     Window question = 0;
     ASSERT_TRUE(windowShown(titled(utf8(u8"确认")), question, 10));
     shot("exit-question");
-    user.focus(question);
-    user.key("Return");
+    ASSERT_TRUE(user.keyTo(question, "Return")) << user.describeWindows(client);
     int status = -1;
     ASSERT_TRUE(waitUntil(30, [&] { return waitpid(client, &status, WNOHANG) == client; }))
         << "the client did not end" << (user.windowOf(client, utf8(u8"确认")) ? " (the question is still shown)" : "")
@@ -1291,8 +1303,7 @@ inline void confirmOrder(User& user, ClientRun& run)
     ASSERT_TRUE(waitUntil(10, [&] {
         return countPixels(user.screenshot(run.probe), cx, cy, cx + cw, cy + ch, light) > cw * ch / 3;
     }));
-    user.focus(confirm);
-    user.key("Return");
+    ASSERT_TRUE(user.keyTo(confirm, "Return")) << user.describeWindows(run.client);
     ASSERT_TRUE(run.windowGone(titled(utf8(u8"委托确认")), 10));
 }
 

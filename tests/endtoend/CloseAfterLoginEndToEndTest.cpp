@@ -130,8 +130,7 @@ TEST(EndToEnd, ACloseDuringAPageSwitchEndsWithTheExitDone)
             run.user.close(run.main);
             Window question = 0;
             ASSERT_TRUE(waitUntil(10, [&] { return (question = run.user.windowOf(run.client, utf8(u8"确认"))) != 0; }));
-            run.user.focus(question);
-            run.user.key("Return");
+            EXPECT_TRUE(run.user.keyTo(question, "Return"));
         } else {
             ASSERT_EQ(kill(run.client, SIGTERM), 0);
         }

@@ -130,8 +130,7 @@ TEST(EndToEnd, AnImportedFormulaFileIsOnlyReadAndOneTooLargeIsRefusedWithAMessag
     ASSERT_TRUE(window(u8"提示", 0, refusal, rx, ry)) << "no message for a file too large";
     run.shot("too-large");
     EXPECT_EQ(user.windowOf(client, utf8(u8"导入公式")), 0u) << "no import dialog for it";
-    user.focus(refusal);
-    user.key("Return");
+    EXPECT_TRUE(user.keyTo(refusal, "Return"));
     ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"提示")) == 0; }));
 
     EXPECT_EQ(folderListing(files), before) << "the chosen files are as they were, nothing made beside them";

@@ -204,8 +204,7 @@ TEST(EndToEnd, RankedListsFromTheWizardAndTheQuotesPageChartFollowingItsTable)
             return std::vector<Row>{};
         }
         run.shot(name + "-question");
-        user.focus(question);
-        user.key("Return");
+        EXPECT_TRUE(user.keyTo(question, "Return"));
         EXPECT_TRUE(run.windowGone(titled(utf8(u8"提示")), 10));
         EXPECT_TRUE(waitUntil(10, [&] { return fs::exists(file) && fs::file_size(file) > 0; })) << "nothing written";
         return exportedRows(readFile(file));

@@ -93,8 +93,7 @@ TEST(EndToEnd, ATraderBuysPlacesABasketAndTradesFuturesFromTheTradePanels)
         return countPixels(user.screenshot(run.probe), cx, cy, cx + cw, cy + ch, light) > cw * ch / 3;
     }));
     run.shot("order-confirmation");
-    user.focus(confirm);
-    user.key("Return");
+    EXPECT_TRUE(user.keyTo(confirm, "Return"));
     ASSERT_TRUE(run.windowGone(titled(utf8(u8"委托确认")), 10));
     ASSERT_TRUE(waitUntil(10, [&] { return inPanel(user.screenshot(run.probe), top, kOrderRows, text) > 50; }))
         << "the order is not listed";
@@ -197,8 +196,7 @@ TEST(EndToEnd, ATraderBuysPlacesABasketAndTradesFuturesFromTheTradePanels)
     Window futuresConfirm = 0;
     ASSERT_TRUE(run.windowShown(titled(utf8(u8"委托确认")), futuresConfirm, 10))
         << "no confirmation of 买开";
-    user.focus(futuresConfirm);
-    user.key("Return");
+    EXPECT_TRUE(user.keyTo(futuresConfirm, "Return"));
     ASSERT_TRUE(run.windowGone(titled(utf8(u8"委托确认")), 10));
     ASSERT_TRUE(waitUntil(30, [&] {
         return inPanel(user.screenshot(run.probe), top, kFuturesThirdPosition, text) > 30;
@@ -209,15 +207,13 @@ TEST(EndToEnd, ATraderBuysPlacesABasketAndTradesFuturesFromTheTradePanels)
     Window question = 0;
     ASSERT_TRUE(run.windowShown({.what = utf8(u8"the question before 清仓"), .windowClass = kDialogClass}, question));
     run.shot("futures-clear-question");
-    user.focus(question);
-    user.key("Return");
+    EXPECT_TRUE(user.keyTo(question, "Return"));
     // The outcome is shown in a box of its own (OK ends it); 持仓 empties as the closes fill.
     ASSERT_TRUE(waitUntil(30, [&] {
         if (Window box = WindowSought{.what = utf8(u8"the outcome of 清仓"), .windowClass = kDialogClass}.find(user, client);
             box && box != question) {
             run.shot("futures-clear-outcome");
-            user.focus(box);
-            user.key("Return");
+            EXPECT_TRUE(user.keyTo(box, "Return"));
             question = box;
         }
         return inPanel(user.screenshot(run.probe), top, kFuturesPositionRows, text) < 5;

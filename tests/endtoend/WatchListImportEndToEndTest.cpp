@@ -139,8 +139,7 @@ TEST(EndToEnd, AUserImportsWatchListsOfAnotherProgramFromTheHomePage)
     int dx = 0, dy = 0;
     ASSERT_TRUE(dialog(u8"自选导入", import, done, dx, dy)) << "no message after 导入";
     run.shot("imported");
-    user.focus(done);
-    user.key("Return");
+    EXPECT_TRUE(user.keyTo(done, "Return"));
     ASSERT_TRUE(waitUntil(10, [&] { return user.windowOf(client, utf8(u8"自选导入"), import) == 0; }));
     user.focus(import);
     ASSERT_TRUE(escapeCloses(u8"自选导入"));

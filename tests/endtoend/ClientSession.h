@@ -434,6 +434,18 @@ public:
         }
         return false;
     }
+    // The process's shown window on top at a point of the screen, 0 for none.
+    Window topmostAt(pid_t pid, int x, int y)
+    {
+        Window found = 0;
+        for (Window window : windowsOf(pid)) { // bottom first
+            int wx = 0, wy = 0, width = 0, height = 0;
+            place(window, wx, wy, width, height);
+            if (x >= wx && x < wx + width && y >= wy && y < wy + height)
+                found = window;
+        }
+        return found;
+    }
     // A key pressed in the window once it has the keyboard (false when it never takes it): a
     // window that comes up on its own (a pushed notice, an announcement) takes the keyboard as it
     // shows, and a key pressed before the focus was back would go to it.
@@ -1148,6 +1160,15 @@ public:
                        countPixels(user.screenshot(probe), bx - 40, by - 8, bx + 40, by + 8,
                                    [](int r, int g, int b) { return r + g + b < 3 * 96; }) >= 20;
             })) << "reminder " << remindersShown + 0 << " is not drawn";
+            // A window that came up on its own meanwhile (the welcome page's 公告) may stand over
+            // the button: the reminder is brought forward, as a click on it would, before its
+            // button is clicked.
+            EXPECT_TRUE(waitUntil(10, [&] {
+                if (user.topmostAt(client, bx, by) == reminder)
+                    return true;
+                user.focus(reminder);
+                return false;
+            })) << "reminder " << remindersShown + 0 << " stays covered:\n" << user.describeWindows(client);
             user.click(bx, by);
         } else {
             user.key("Escape");

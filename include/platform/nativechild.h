@@ -23,10 +23,11 @@ void detachNativeChild(HWND child);
 // which nobody sees, and the first showing does not wait for it.
 void paintNativeChildAhead(HWND child);
 // While held, the widget is kept where the top-level has no area (at the child window's size,
-// shown, so the engine draws it), also while the child window shows: a page on its way is not
-// shown before it has drawn itself, and the picture the widget held before (another page) is
-// never seen. Released, it comes to its place at the next placing.
-void holdNativeChildUnseen(HWND child, bool hold);
+// shown, so the engine draws it) while the child window is hidden, and in its place under a
+// cover of the background colour (0xRRGGBB) while it shows: a page on its way is not shown
+// before it has drawn itself, and the picture the widget held before (another page) is never
+// seen. Released, the cover goes at once.
+void holdNativeChildUnseen(HWND child, bool hold, unsigned backgroundRgb);
 // The widget over the child window, or null.
 GtkWidget* nativeChildOf(HWND child);
 

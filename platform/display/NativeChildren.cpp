@@ -27,9 +27,12 @@ struct Hosted {
     bool ahead = false;
     bool unseen = false;
     // Held unseen (holdNativeChildUnseen): placed as when painted ahead while the child window
-    // is hidden, in its place with an empty X shape (emptied) while it shows.
+    // is hidden; while it shows, in its place under a cover: an X window of our own in the
+    // background colour over the widget's visible part, which GDK does not know of.
     bool held = false;
-    bool emptied = false;
+    unsigned coverRgb = 0;
+    ::Window cover = 0;
+    bool coverMapped = false;
 };
 
 std::vector<Hosted*>& hostedChildren()
@@ -82,8 +85,111 @@ GtkWidget* fixedOf(GtkWidget* toplevel)
     return fixed;
 }
 
+// The X pixel of a colour (0xRRGGBB) in the visual of the top-level's window, opaque.
+unsigned long pixelOf(GdkVisual* visual, unsigned rgb)
+{
+    unsigned long pixel = 0, colours = 0;
+    const unsigned parts[3] = {(rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF};
+    for (int i = 0; i < 3; ++i) {
+        guint32 mask = 0;
+        gint shift = 0, precision = 0;
+        if (i == 0)
+            gdk_visual_get_red_pixel_details(visual, &mask, &shift, &precision);
+        else if (i == 1)
+            gdk_visual_get_green_pixel_details(visual, &mask, &shift, &precision);
+        else
+            gdk_visual_get_blue_pixel_details(visual, &mask, &shift, &precision);
+        const unsigned value = precision >= 8 ? parts[i] << (precision - 8) : parts[i] >> (8 - precision);
+        pixel |= (static_cast<unsigned long>(value) << shift) & mask;
+        colours |= mask;
+    }
+    // A visual with alpha keeps it in the bits no colour has.
+    if (gdk_visual_get_depth(visual) == 32)
+        pixel |= 0xFFFFFFFFul & ~colours;
+    return pixel;
+}
+
+// The cover of a widget held while its child window shows, over its visible part (clip, widget
+// coordinates). The X server fills it with the background
+// colour by itself: nothing the engine draws into the widget beneath reaches the screen, while
+// GDK and the engine take the widget as shown in full (with an empty X shape of the widget's own,
+// GDK set its shape from its clip again whenever it placed a native child anew, and the page
+// before showed until the next placing).
+void showCover(Hosted& hosted, const GdkRectangle& area, cairo_region_t* clip)
+{
+    GdkWindow* top = hosted.toplevel ? gtk_widget_get_window(hosted.toplevel) : nullptr;
+    if (!top || !gdk_window_has_native(top))
+        return;
+    Display* x = GDK_WINDOW_XDISPLAY(top);
+    if (!hosted.cover) {
+        XSetWindowAttributes attributes{};
+        attributes.background_pixel = pixelOf(gdk_window_get_visual(top), hosted.coverRgb);
+        attributes.border_pixel = 0;
+        hosted.cover = XCreateWindow(x, GDK_WINDOW_XID(top), area.x, area.y, unsigned(std::max(area.width, 1)),
+                                     unsigned(std::max(area.height, 1)), 0, CopyFromParent, InputOutput,
+                                     CopyFromParent, CWBackPixel | CWBorderPixel, &attributes);
+    } else {
+        XMoveResizeWindow(x, hosted.cover, area.x, area.y, unsigned(std::max(area.width, 1)),
+                          unsigned(std::max(area.height, 1)));
+    }
+    cairo_rectangle_int_t all{0, 0, area.width, area.height};
+    if (!clip || cairo_region_contains_rectangle(clip, &all) == CAIRO_REGION_OVERLAP_IN) {
+        XShapeCombineMask(x, hosted.cover, ShapeBounding, 0, 0, None, ShapeSet);
+    } else {
+        std::vector<XRectangle> rectangles;
+        for (int i = 0; i < cairo_region_num_rectangles(clip); ++i) {
+            cairo_rectangle_int_t part;
+            cairo_region_get_rectangle(clip, i, &part);
+            rectangles.push_back({short(part.x), short(part.y), (unsigned short)(part.width),
+                                  (unsigned short)(part.height)});
+        }
+        XShapeCombineRectangles(x, hosted.cover, ShapeBounding, 0, 0, rectangles.data(), int(rectangles.size()),
+                                ShapeSet, Unsorted);
+    }
+    // Just above the widget, at every placing (GDK raises a native child it shows): a native
+    // child above the widget stays above its cover.
+    GdkWindow* native = gtk_widget_get_window(hosted.widget);
+    if (native && gdk_window_has_native(native) && gdk_window_get_parent(native) == top) {
+        XWindowChanges changes{};
+        changes.sibling = GDK_WINDOW_XID(native);
+        changes.stack_mode = Above;
+        XConfigureWindow(x, hosted.cover, CWSibling | CWStackMode, &changes);
+        XMapWindow(x, hosted.cover);
+    } else {
+        XMapRaised(x, hosted.cover);
+    }
+    XFlush(x);
+    hosted.coverMapped = true;
+}
+
+void hideCover(Hosted& hosted)
+{
+    if (!hosted.cover || !hosted.coverMapped)
+        return;
+    GdkDisplay* display = gdk_display_get_default();
+    gdk_x11_display_error_trap_push(display); // (its top-level's window may have gone first)
+    XUnmapWindow(GDK_DISPLAY_XDISPLAY(display), hosted.cover);
+    XFlush(GDK_DISPLAY_XDISPLAY(display));
+    gdk_x11_display_error_trap_pop_ignored(display);
+    hosted.coverMapped = false;
+}
+
+void destroyCover(Hosted& hosted)
+{
+    if (!hosted.cover)
+        return;
+    GdkDisplay* display = gdk_display_get_default();
+    gdk_x11_display_error_trap_push(display); // gone with its top-level's window, if that went first
+    XDestroyWindow(GDK_DISPLAY_XDISPLAY(display), hosted.cover);
+    XFlush(GDK_DISPLAY_XDISPLAY(display));
+    gdk_x11_display_error_trap_pop_ignored(display);
+    hosted.cover = 0;
+    hosted.coverMapped = false;
+}
+
 void takeOut(Hosted& hosted)
 {
+    destroyCover(hosted); // a child of the top-level's window
     if (!hosted.toplevel)
         return;
     if (GtkWidget* parent = gtk_widget_get_parent(hosted.widget))
@@ -196,6 +302,8 @@ void place(Hosted& hosted)
         clip = nullptr;
         show = false;
     }
+    if (!show)
+        hideCover(hosted);
     if (!show && (hosted.held || hosted.ahead) && hosted.toplevel) {
         // Shown at the child window's size where the top-level has no area: the engine makes
         // the page's first picture (its compositing set up, its shaders built), nothing of it is
@@ -216,7 +324,13 @@ void place(Hosted& hosted)
                     gtk_widget_size_allocate(hosted.widget, &area);
             }
         }
+        if (hosted.shown) // what the page covered in its place is ours again
+            RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
         hosted.shown = false;
+        // GDK shapes the widget anew out there: in its place again, its shape is set again.
+        if (hosted.clip)
+            cairo_region_destroy(hosted.clip);
+        hosted.clip = nullptr;
         if (clip)
             cairo_region_destroy(clip);
         return;
@@ -241,28 +355,12 @@ void place(Hosted& hosted)
     bool moved = area.x != hosted.placed.x || area.y != hosted.placed.y ||
                  area.width != hosted.placed.width || area.height != hosted.placed.height;
     hosted.placed = area;
-    // Held while its child window shows: in its place, drawn by the engine frame by frame, with
-    // an empty X shape, so that nothing of it is on the screen (our picture of the child window
-    // is) until it is let go; its shape is then set from its clip again.
-    auto emptyShape = [&] {
-        GdkWindow* native = gtk_widget_get_window(hosted.widget);
-        if (!hosted.held || !native || !gdk_window_has_native(native))
-            return false;
-        // Set again at every placing: GDK sets a native child's shape anew when it maps it and
-        // when another native child comes over it.
-        XShapeCombineRectangles(GDK_WINDOW_XDISPLAY(native), GDK_WINDOW_XID(native), ShapeBounding, 0, 0,
-                                nullptr, 0, ShapeSet, Unsorted);
-        if (!hosted.emptied)
-            RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
-        hosted.emptied = true;
-        if (hosted.clip) {
-            cairo_region_destroy(hosted.clip);
-            hosted.clip = nullptr;
-        }
-        return true;
-    };
-    if (!emptyShape())
-        hosted.emptied = false;
+    // Held while its child window shows: in its place, drawn by the engine frame by frame, under
+    // its cover (set before the widget comes to its place, raised again after).
+    if (hosted.held)
+        showCover(hosted, area, clip);
+    else
+        hideCover(hosted);
     if (!hosted.shown) {
         gtk_widget_show(hosted.widget);
         hosted.shown = true;
@@ -278,11 +376,11 @@ void place(Hosted& hosted)
         if (gtk_widget_get_realized(hosted.widget))
             gtk_widget_size_allocate(hosted.widget, &area);
     }
+    if (hosted.held)
+        showCover(hosted, area, clip);
     // Clipped by an ancestor, or covered by a window above it or above one of its ancestors:
     // the native window's shape keeps only the visible part.
-    if (hosted.emptied) {
-        emptyShape(); // once more after the showing and the move above
-    } else if (!hosted.clip || !cairo_region_equal(clip, hosted.clip)) {
+    if (!hosted.clip || !cairo_region_equal(clip, hosted.clip)) {
         if (GdkWindow* window = gtk_widget_get_window(hosted.widget)) {
             cairo_rectangle_int_t all{0, 0, area.width, area.height};
             const bool full = cairo_region_contains_rectangle(clip, &all) == CAIRO_REGION_OVERLAP_IN;
@@ -405,12 +503,13 @@ void platform::paintNativeChildAhead(HWND child)
     }
 }
 
-void platform::holdNativeChildUnseen(HWND child, bool hold)
+void platform::holdNativeChildUnseen(HWND child, bool hold, unsigned backgroundRgb)
 {
     if (platform::display::Hosted* hosted = platform::display::hostedOf(child)) {
         if (hosted->held == hold)
             return;
         hosted->held = hold;
+        hosted->coverRgb = backgroundRgb & 0xFFFFFFu;
         platform::display::place(*hosted);
     }
 }

@@ -180,7 +180,7 @@ void PageViewAccess::hold(PageView& view)
     if (view.holdTimer_)
         g_source_remove(view.holdTimer_);
     view.holdTimer_ = g_timeout_add(kHoldLimitMs, &PageViewAccess::holdExpired, &view);
-    holdNativeChildUnseen(view.window_, true);
+    holdNativeChildUnseen(view.window_, true, view.options_.backgroundArgb);
 }
 
 namespace {
@@ -197,7 +197,7 @@ void PageView::putAway()
     ++holdNumber_;
     held_ = true;
     awayNumber_ = holdNumber_;
-    holdNativeChildUnseen(window_, true);
+    holdNativeChildUnseen(window_, true, options_.backgroundArgb);
 }
 
 void PageView::showing()
@@ -215,7 +215,7 @@ void PageViewAccess::release(PageView& view, unsigned number)
     if (view.holdTimer_) // (the timer itself clears it first: its source goes with its return)
         g_source_remove(view.holdTimer_);
     view.holdTimer_ = 0;
-    holdNativeChildUnseen(view.window_, false);
+    holdNativeChildUnseen(view.window_, false, view.options_.backgroundArgb);
     InvalidateRect(view.window_, nullptr, FALSE);
 }
 
@@ -838,7 +838,7 @@ PageView* PageView::create(HWND parent, const RECT& area, std::shared_ptr<PageCl
             // before it asks would show it otherwise, at whatever size it has then).
             if (options.holdUntilDrawn) {
                 view->held_ = true;
-                holdNativeChildUnseen(window, true);
+                holdNativeChildUnseen(window, true, options.backgroundArgb);
             }
         }
         paintNativeChildAhead(window);

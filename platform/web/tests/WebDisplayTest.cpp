@@ -108,6 +108,14 @@ protected:
             reply.body = kBlockPage;
             return reply;
         });
+        // Red, and its own style hides what a script adds to its body.
+        peer->get("/stubborn.html", [](const peerkit::HttpRequestView&) {
+            peerkit::HttpReply reply;
+            reply.contentType = "text/html; charset=utf-8";
+            reply.body = "<!DOCTYPE html><html><head><style>body > div { display: none !important; }</style></head>"
+                         "<body style=\"margin:0;background:#ff0000\"></body></html>";
+            return reply;
+        });
         peer->get("/yellow.html", [](const peerkit::HttpRequestView&) {
             peerkit::HttpReply reply;
             reply.contentType = "text/html; charset=utf-8";
@@ -623,6 +631,73 @@ TEST_F(WebDisplayTest, APagePutAwayShowsAgainAfterItsShowingsTurnUnlessAPageIsAs
         return screenPixel(top, 55, 45) == RGB(255, 255, 0);
     }, kPageGuard)) << "the page asked did not show";
     EXPECT_FALSE(before) << "the page put away showed before the page asked with its showing";
+}
+
+// A page asked while its window shows is held in the background colour until it has drawn: the
+// page before it never shows meanwhile, also while a page beside it, over a corner of it, is
+// moved (the native windows are shaped anew then), and that page stays in front.
+TEST_F(WebDisplayTest, APageHeldWhileItsWindowShowsNeverShowsThePageBeforeIt)
+{
+    top = CreateWindowEx(0, "WebDisplayTestWindow", "WebDisplayTest", WS_POPUP | WS_VISIBLE, 100, 100, 600, 400,
+                         nullptr, nullptr, nullptr, nullptr);
+    HWND panel = CreateWindowEx(0, "WebDisplayTestWindow", "", WS_CHILD | WS_VISIBLE, 50, 40, 300, 200, top,
+                                nullptr, nullptr, nullptr);
+    web::PageOptions options;
+    options.backgroundArgb = 0xFF0000FF;
+    options.holdUntilDrawn = true;
+    web::PageView* view = web::PageView::create(panel, RECT{0, 0, 300, 200}, std::make_shared<RecordingClient>(), options);
+    ASSERT_NE(view, nullptr);
+    // (A page whose style hides the background the client draws over a page it leaves.)
+    view->load(peer->baseUrl() + "/stubborn.html");
+    ASSERT_TRUE(runUntil([&] { return view->loaded() && !view->held() && screenPixel(top, 55, 45) == RGB(255, 0, 0); },
+                         kPageGuard));
+    // The page beside it covers its bottom right corner (x 300 to 350, y 150 to 240 of the top).
+    web::PageView* other = web::PageView::create(top, RECT{300, 150, 500, 350}, std::make_shared<RecordingClient>());
+    ASSERT_NE(other, nullptr);
+    other->load(peer->baseUrl() + "/yellow.html");
+    const auto yellowAt = [&](int x, int y) { return screenPixel(top, x, y) == RGB(255, 255, 0); };
+    ASSERT_TRUE(runUntil([&] { return other->loaded() && yellowAt(330, 200); }, kPageGuard));
+
+    slowAsked = false;
+    slowReleased = false;
+    view->load(peer->baseUrl() + "/slow.html");
+    ASSERT_TRUE(view->held());
+    // Looked at for a while, each look counted where the page was held from before it to after it
+    // (the hold has its limit).
+    bool before = false, background = false, otherHidden = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+    for (int step = 0; std::chrono::steady_clock::now() < until && view->held(); ++step) {
+        SetWindowPos(other->window(), nullptr, 300 + (step % 2) * 10, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        for (const auto moved = std::chrono::steady_clock::now();
+             std::chrono::steady_clock::now() < moved + std::chrono::milliseconds(10);) {
+            MSG message;
+            while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&message);
+                DispatchMessage(&message);
+            }
+        }
+        bool red = false, blue = false;
+        for (const POINT at : {POINT{55, 45}, POINT{200, 140}, POINT{340, 145}}) {
+            const COLORREF pixel = screenPixel(top, at.x, at.y);
+            red = red || pixel == RGB(255, 0, 0);
+            blue = blue || pixel == RGB(0, 0, 255);
+        }
+        const bool covered = !yellowAt(330, 200);
+        if (view->held()) {
+            before = before || red;
+            background = background || blue;
+            otherHidden = otherHidden || covered;
+        }
+    }
+    slowReleased = true;
+    EXPECT_TRUE(slowAsked);
+    EXPECT_FALSE(before) << "the page before the one asked showed while that one was on its way";
+    EXPECT_TRUE(background) << "the held page's place did not show the background colour";
+    EXPECT_FALSE(otherHidden) << "the page over the held one's corner was covered";
+    // (A page of no background of its own: the view's shows through.)
+    ASSERT_TRUE(runUntil([&] { return view->loaded() && !view->held() && screenPixel(top, 55, 45) == RGB(0, 0, 255); },
+                         kPageGuard))
+        << "the page asked did not show";
 }
 
 // A view made ahead (paintAhead) in a hidden window makes its first picture while it is hidden

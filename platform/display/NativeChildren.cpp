@@ -109,6 +109,25 @@ unsigned long pixelOf(GdkVisual* visual, unsigned rgb)
     return pixel;
 }
 
+// The X shape of a native window of the area's size: the clip (window coordinates), none where
+// the clip holds the whole area.
+void shapeTo(Display* x, ::Window window, cairo_region_t* clip, const GdkRectangle& area)
+{
+    cairo_rectangle_int_t all{0, 0, area.width, area.height};
+    if (!clip || cairo_region_contains_rectangle(clip, &all) == CAIRO_REGION_OVERLAP_IN) {
+        XShapeCombineMask(x, window, ShapeBounding, 0, 0, None, ShapeSet);
+        return;
+    }
+    std::vector<XRectangle> rectangles;
+    for (int i = 0; i < cairo_region_num_rectangles(clip); ++i) {
+        cairo_rectangle_int_t part;
+        cairo_region_get_rectangle(clip, i, &part);
+        rectangles.push_back({short(part.x), short(part.y), (unsigned short)(part.width), (unsigned short)(part.height)});
+    }
+    XShapeCombineRectangles(x, window, ShapeBounding, 0, 0, rectangles.data(), int(rectangles.size()), ShapeSet,
+                            Unsorted);
+}
+
 // The cover of a widget held while its child window shows, over its visible part (clip, widget
 // coordinates). The X server fills it with the background
 // colour by itself: nothing the engine draws into the widget beneath reaches the screen, while
@@ -132,20 +151,7 @@ void showCover(Hosted& hosted, const GdkRectangle& area, cairo_region_t* clip)
         XMoveResizeWindow(x, hosted.cover, area.x, area.y, unsigned(std::max(area.width, 1)),
                           unsigned(std::max(area.height, 1)));
     }
-    cairo_rectangle_int_t all{0, 0, area.width, area.height};
-    if (!clip || cairo_region_contains_rectangle(clip, &all) == CAIRO_REGION_OVERLAP_IN) {
-        XShapeCombineMask(x, hosted.cover, ShapeBounding, 0, 0, None, ShapeSet);
-    } else {
-        std::vector<XRectangle> rectangles;
-        for (int i = 0; i < cairo_region_num_rectangles(clip); ++i) {
-            cairo_rectangle_int_t part;
-            cairo_region_get_rectangle(clip, i, &part);
-            rectangles.push_back({short(part.x), short(part.y), (unsigned short)(part.width),
-                                  (unsigned short)(part.height)});
-        }
-        XShapeCombineRectangles(x, hosted.cover, ShapeBounding, 0, 0, rectangles.data(), int(rectangles.size()),
-                                ShapeSet, Unsorted);
-    }
+    shapeTo(x, hosted.cover, clip, area);
     // Just above the widget, at every placing (GDK raises a native child it shows): a native
     // child above the widget stays above its cover.
     GdkWindow* native = gtk_widget_get_window(hosted.widget);
@@ -382,25 +388,10 @@ void place(Hosted& hosted)
     // the native window's shape keeps only the visible part.
     if (!hosted.clip || !cairo_region_equal(clip, hosted.clip)) {
         if (GdkWindow* window = gtk_widget_get_window(hosted.widget)) {
-            cairo_rectangle_int_t all{0, 0, area.width, area.height};
-            const bool full = cairo_region_contains_rectangle(clip, &all) == CAIRO_REGION_OVERLAP_IN;
             // The X shape itself: GDK's own shape of a native child also clips the widget's
             // drawing, and the engine then paints nothing at all.
             if (gdk_window_has_native(window)) {
-                Display* x = GDK_WINDOW_XDISPLAY(window);
-                if (full) {
-                    XShapeCombineMask(x, GDK_WINDOW_XID(window), ShapeBounding, 0, 0, None, ShapeSet);
-                } else {
-                    std::vector<XRectangle> rectangles;
-                    for (int i = 0; i < cairo_region_num_rectangles(clip); ++i) {
-                        cairo_rectangle_int_t part;
-                        cairo_region_get_rectangle(clip, i, &part);
-                        rectangles.push_back({short(part.x), short(part.y), (unsigned short)(part.width),
-                                              (unsigned short)(part.height)});
-                    }
-                    XShapeCombineRectangles(x, GDK_WINDOW_XID(window), ShapeBounding, 0, 0, rectangles.data(),
-                                            int(rectangles.size()), ShapeSet, Unsorted);
-                }
+                shapeTo(GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window), clip, area);
                 // What the covering window shows there is ours to present again.
                 RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
             }

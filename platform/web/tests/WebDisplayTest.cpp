@@ -184,6 +184,19 @@ protected:
         view->load(peer->baseUrl() + "/block.html");
         return view;
     }
+    // The same window with a shown child window there, the page's own: a page of it asked for
+    // is held until drawn (holdUntilDrawn), blue meanwhile.
+    web::PageView* heldPage(HWND& panel)
+    {
+        top = CreateWindowEx(0, "WebDisplayTestWindow", "WebDisplayTest", WS_POPUP | WS_VISIBLE, 100, 100, 600, 400,
+                             nullptr, nullptr, nullptr, nullptr);
+        panel = CreateWindowEx(0, "WebDisplayTestWindow", "", WS_CHILD | WS_VISIBLE, 50, 40, 300, 200, top, nullptr,
+                               nullptr, nullptr);
+        web::PageOptions options;
+        options.backgroundArgb = 0xFF0000FF;
+        options.holdUntilDrawn = true;
+        return web::PageView::create(panel, RECT{0, 0, 300, 200}, std::make_shared<RecordingClient>(), options);
+    }
     static peerkit::HttpPeer* peer;
     HWND top = nullptr;
 };
@@ -588,14 +601,8 @@ TEST_F(WebDisplayTest, AStalledLoadIsAskedOnceMore)
 // before it shows on the way, even where the turn runs the display before it asks.
 TEST_F(WebDisplayTest, APagePutAwayShowsAgainAfterItsShowingsTurnUnlessAPageIsAsked)
 {
-    top = CreateWindowEx(0, "WebDisplayTestWindow", "WebDisplayTest", WS_POPUP | WS_VISIBLE, 100, 100, 600, 400,
-                         nullptr, nullptr, nullptr, nullptr);
-    HWND panel = CreateWindowEx(0, "WebDisplayTestWindow", "", WS_CHILD | WS_VISIBLE, 50, 40, 300, 200, top,
-                                nullptr, nullptr, nullptr);
-    web::PageOptions options;
-    options.backgroundArgb = 0xFF0000FF;
-    options.holdUntilDrawn = true;
-    web::PageView* view = web::PageView::create(panel, RECT{0, 0, 300, 200}, std::make_shared<RecordingClient>(), options);
+    HWND panel = nullptr;
+    web::PageView* view = heldPage(panel);
     ASSERT_NE(view, nullptr);
     view->load(peer->baseUrl() + "/block.html");
     const auto red = [&] { return screenPixel(top, 55, 45) == RGB(255, 0, 0); };
@@ -638,14 +645,8 @@ TEST_F(WebDisplayTest, APagePutAwayShowsAgainAfterItsShowingsTurnUnlessAPageIsAs
 // moved (the native windows are shaped anew then), and that page stays in front.
 TEST_F(WebDisplayTest, APageHeldWhileItsWindowShowsNeverShowsThePageBeforeIt)
 {
-    top = CreateWindowEx(0, "WebDisplayTestWindow", "WebDisplayTest", WS_POPUP | WS_VISIBLE, 100, 100, 600, 400,
-                         nullptr, nullptr, nullptr, nullptr);
-    HWND panel = CreateWindowEx(0, "WebDisplayTestWindow", "", WS_CHILD | WS_VISIBLE, 50, 40, 300, 200, top,
-                                nullptr, nullptr, nullptr);
-    web::PageOptions options;
-    options.backgroundArgb = 0xFF0000FF;
-    options.holdUntilDrawn = true;
-    web::PageView* view = web::PageView::create(panel, RECT{0, 0, 300, 200}, std::make_shared<RecordingClient>(), options);
+    HWND panel = nullptr;
+    web::PageView* view = heldPage(panel);
     ASSERT_NE(view, nullptr);
     // (A page whose style hides the background the client draws over a page it leaves.)
     view->load(peer->baseUrl() + "/stubborn.html");

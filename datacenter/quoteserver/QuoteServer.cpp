@@ -265,6 +265,12 @@ void QuoteServer::onLogin(const char* body, int length)
     {
         std::lock_guard<std::mutex> lock(m_loginMutex);
         if (m_waitingForLogin) {
+            // The connect waiting for this answer keeps the connection: it counts as connected
+            // before anyone hears of the login below (a router told the server is ready sends
+            // what waited for it at once, to the servers that are connected, while the
+            // connecting thread may not have woken yet).
+            if (result.success)
+                m_serverInfo.connected.store(true);
             m_loginAnswer = result;
             m_haveLoginAnswer = true;
             m_loginAnswered.notify_all();

@@ -146,6 +146,18 @@ protected:
             arrive(recorder, asked);
         }
         {
+            // As the directory's start and its switch to another server of the kind connect:
+            // no notice of its own follows the connect, the server's login notices are all the
+            // routers hear.
+            SCOPED_TRACE("not connected, then connected with no notice after the connect");
+            ASSERT_TRUE(directory->disconnect(3).success);
+            ASSERT_FALSE(client->isConnect());
+            auto recorder = std::make_shared<DataRecorder>();
+            const auto asked = ask(recorder);
+            ASSERT_TRUE(client->connect().success);
+            arrive(recorder, asked);
+        }
+        {
             SCOPED_TRACE("connected, login not answered");
             client->setReconnectDelay(100);
             auto recorder = std::make_shared<DataRecorder>();

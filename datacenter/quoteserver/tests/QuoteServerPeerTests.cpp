@@ -29,8 +29,20 @@ TEST_F(QuotePeerFixture, LogsInWithTheTokenAndKeepsTheHeartbeat)
 {
     EXPECT_FALSE(server->isConnect());
     EXPECT_FALSE(server->isReady());
+    // A router that hears the server is logged in or ready sends what waited for it at once,
+    // to the servers that count themselves connected: the server does so by the time it says
+    // so, though the connecting thread may not have returned yet.
+    std::vector<std::pair<int, bool>> connectedAtNotice;
+    statuses->setOnEach([&](int status) {
+        if (status == common::StatusType_LoggedIn || status == common::StatusType_Ready)
+            connectedAtNotice.emplace_back(status, server->isConnect());
+    });
     connectReady();
+    statuses->setOnEach(nullptr);
     EXPECT_TRUE(server->isConnect());
+    const std::vector<std::pair<int, bool>> connectedWhenTold = {{common::StatusType_LoggedIn, true},
+                                                                 {common::StatusType_Ready, true}};
+    EXPECT_EQ(connectedAtNotice, connectedWhenTold);
 
     ASSERT_TRUE(peer->waitForReceived(100, 1, 2000));
     const auto logins = peer->received(100);

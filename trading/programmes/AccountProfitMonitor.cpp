@@ -200,35 +200,44 @@ std::vector<std::string> CAccountProfitMonitor::SubscribedCodes() const
     return m_subscribed;
 }
 
+CAccountProfitMonitor::OrderRow CAccountProfitMonitor::orderRowOf(IDataItem& row)
+{
+    const std::string status = row.GetValue("entrust_status");
+    return {row.GetValue("entrust_no"), status.empty() ? '\0' : status[0], row.GetDouble("business_price", 0),
+            row.GetInt("business_amount", 0)};
+}
+
 void CAccountProfitMonitor::OnDataList(IDataList* list, unsigned kind, IAccount*)
 {
     if (!list || (kind & m_dataKinds) == 0)
         return;
-    std::vector<IDataItem*> rows;
+    // The trade data core hands a refreshed list over without its lock, and the engine's thread
+    // replaces the list's rows under it when the next refresh is answered: the rows are read
+    // under it, and applied once it is let go.
+    std::vector<OrderRow> rows;
+    list->Lock();
     for (int index = 0; index < list->GetCount(); ++index)
         if (IDataItem* row = list->GetAt(index))
-            rows.push_back(row);
+            rows.push_back(orderRowOf(*row));
+    list->Unlock();
     applyRows(rows);
 }
 
 void CAccountProfitMonitor::OnDataChange(IDataItem* row, int, unsigned kind, IAccount*)
 {
+    // A changed row comes with its list locked.
     if (row && (kind & m_dataKinds) != 0)
-        applyRows({row});
+        applyRows({orderRowOf(*row)});
 }
 
-void CAccountProfitMonitor::applyRows(const std::vector<IDataItem*>& rows)
+void CAccountProfitMonitor::applyRows(const std::vector<OrderRow>& rows)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     std::vector<std::pair<int, int>> changes;
-    for (IDataItem* row : rows) {
-        const std::string entrustNo = row->GetValue("entrust_no");
-        const std::string status = row->GetValue("entrust_status");
+    for (const OrderRow& row : rows)
         for (CProfitMonitorTask& task : m_tasks)
-            if (task.OnOrderRow(entrustNo, status.empty() ? '\0' : status[0], row->GetDouble("business_price", 0),
-                                row->GetInt("business_amount", 0)))
+            if (task.OnOrderRow(row.entrustNo, row.status, row.businessPrice, row.businessAmount))
                 changes.emplace_back(task.number, task.state);
-    }
     if (!changes.empty()) {
         reportStates(changes);
         save();

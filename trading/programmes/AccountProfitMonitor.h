@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -82,7 +83,15 @@ public:
     uint16_t ApplyAnswer(const uint8_t* bytes, size_t length);
 
 private:
-    void applyRows(const std::vector<IDataItem*>& rows);
+    // What the tasks read of an order row, taken while its list is locked.
+    struct OrderRow {
+        std::string entrustNo;
+        char status = '\0';
+        double businessPrice = 0;
+        int businessAmount = 0;
+    };
+    static OrderRow orderRowOf(IDataItem& row);
+    void applyRows(const std::vector<OrderRow>& rows);
     // Removes a set alarm: the account removed (uninstalled) or the monitor ending (destroyed).
     void removeAlarm(bool ending);
     const char* accountName() const { return m_accountName.c_str(); }

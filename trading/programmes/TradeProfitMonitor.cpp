@@ -122,11 +122,8 @@ void applyOrderList(IAccount* account, CAccountProfitMonitor& monitor)
 {
     ITradeDataCore* core = account ? account->GetTradeDataCore() : nullptr;
     IStockEntrustList* orders = core ? core->GetStockEntrustList() : nullptr;
-    if (!orders)
-        return;
-    orders->Lock();
-    monitor.OnDataList(orders, kDataStockEntrust, account);
-    orders->Unlock();
+    if (orders)
+        monitor.OnDataList(orders, kDataStockEntrust, account); // read under the list's lock
 }
 
 } // namespace

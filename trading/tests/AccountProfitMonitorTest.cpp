@@ -1,7 +1,7 @@
 // The stop-loss and take-profit tasks of one account: numbered 1, 2, 3; a fill of the watched
 // order subscribes the code; a crossing quote from the engine enters one protective order and
 // tells the listener; paused tasks are not subscribed and take no quotes; a listener may call
-// back into the monitor from its notice.
+// back into the monitor from its notice; an order list handed over is read under its lock.
 #include "CMxDSEngine.h"
 #include "CounterAccount.h"
 #include "RowQuoteAnswer.h"
@@ -90,6 +90,62 @@ protected:
     std::vector<Order> orders;
     size_t calledBack = 0;
 };
+
+// An order list whose rows count the reads made while it is not locked.
+class GuardedOrders final : public CDataList {
+public:
+    class Row final : public CDataItem {
+    public:
+        explicit Row(GuardedOrders& list) : m_list(list) {}
+        std::string GetValue(const char* key) override
+        {
+            m_list.unlockedReads += m_list.m_depth == 0;
+            return CDataItem::GetValue(key);
+        }
+
+    private:
+        GuardedOrders& m_list;
+    };
+    void Lock() override
+    {
+        CDataList::Lock();
+        ++m_depth;
+    }
+    void Unlock() override
+    {
+        --m_depth;
+        CDataList::Unlock();
+    }
+    IDataItem* GetAt(int index) override
+    {
+        unlockedReads += m_depth == 0;
+        return CDataList::GetAt(index);
+    }
+    int unlockedReads = 0;
+
+private:
+    int m_depth = 0;
+};
+
+// The trade data core hands a refreshed order list to its listeners without the list's lock,
+// while the engine's thread replaces the rows under it as the next refresh is answered (a
+// withdrawal right after an entrust asks for the list twice): rows read without it may be
+// freed under the reader.
+TEST_F(AccountProfitMonitorTest, AnOrderListHandedOverIsReadUnderItsLock)
+{
+    EXPECT_EQ(monitor->AddTask(task("E1", "600000")), 1);
+    auto* list = new GuardedOrders();
+    auto* row = new GuardedOrders::Row(*list);
+    row->SetValue("entrust_no", "E1");
+    row->SetValue("entrust_status", "8");
+    row->SetValue("business_price", "10.00");
+    row->SetValue("business_amount", "300");
+    list->Add(row);
+    monitor->OnDataList(list, 4, nullptr);
+    EXPECT_EQ(list->unlockedReads, 0);
+    EXPECT_EQ(states, (std::vector<std::pair<int, int>>{{1, kTaskMonitoring}})) << "the fill in the list";
+    list->Release();
+}
 
 TEST_F(AccountProfitMonitorTest, AFilledTaskIsSubscribedAndACrossingQuoteEntersOneOrder)
 {

@@ -375,19 +375,27 @@ int CStockBusinessLogic::SetAutoPushEnabled(uint8_t flag)
     return 1;
 }
 
-IFundItem* CStockBusinessLogic::findFundRow(const char* tradeUnit)
+bool CStockBusinessLogic::fundEnableBalance(const char* tradeUnit, double& balance)
 {
     IAccount* bound = account();
     ITradeDataCore* core = bound ? bound->GetTradeDataCore() : nullptr;
     IFundList* funds = core ? core->GetFundList() : nullptr;
     if (!funds)
-        return nullptr;
-    for (int index = 0; index < funds->GetCount(); ++index) {
+        return false;
+    // Under the list's lock, tried as the holdings' is (holdingAmounts): the engine's thread
+    // replaces a refreshed list's rows under it.
+    while (!funds->TryLock())
+        std::this_thread::yield();
+    bool found = false;
+    for (int index = 0; index < funds->GetCount() && !found; ++index) {
         IFundItem* row = funds->GetItem(index);
-        if (row && row->GetMoneyType() == 0 && sameText(row->GetValue("trade_unit"), tradeUnit))
-            return row;
+        if (row && row->GetMoneyType() == 0 && sameText(row->GetValue("trade_unit"), tradeUnit)) {
+            balance = row->GetEnableBalance();
+            found = true;
+        }
     }
-    return nullptr;
+    funds->Unlock();
+    return found;
 }
 
 int64_t CStockBusinessLogic::CalcMaxBuyAmount(int, int marketCode, double price, const char* tradeUnit)
@@ -400,8 +408,7 @@ int64_t CStockBusinessLogic::CalcMaxBuyAmount(int, int marketCode, double price,
         return 0;
     double money = 0;
     if (tradeUnit && *tradeUnit) {
-        if (IFundItem* row = findFundRow(tradeUnit))
-            money = row->GetEnableBalance();
+        fundEnableBalance(tradeUnit, money);
     } else if (IStockAccountList* accounts = GetStockAccountList()) {
         for (int index = 0; index < accounts->GetCount(); ++index)
             if (IStockAccountItem* row = accounts->GetItem(index); row && row->GetMark())
@@ -477,8 +484,8 @@ double CStockBusinessLogic::GetEnableBalance(const char* tradeUnit)
 {
     if (!tradeUnit || !*tradeUnit)
         return 0.0;
-    IFundItem* row = findFundRow(tradeUnit);
-    return row ? row->GetEnableBalance() : 0.0;
+    double balance = 0.0;
+    return fundEnableBalance(tradeUnit, balance) ? balance : 0.0;
 }
 
 } // namespace trading

@@ -145,7 +145,9 @@ private:
     // under the holding list's lock; false when it holds none.
     bool holdingAmounts(const char* stockCode, int marketCode, const char* tradeUnit, int64_t& current,
                         int64_t& enable);
-    IFundItem* findFundRow(const char* tradeUnit);
+    // The enabled balance of the trade unit's capital row in the base currency, read under the
+    // capital list's lock; false when it has none.
+    bool fundEnableBalance(const char* tradeUnit, double& balance);
 
     ITradeConfigObj* m_tradeConfig = nullptr;
     int m_reserved = 0;

@@ -15,6 +15,7 @@
 #include "trading/ITradeDataCore.h"
 
 #include <condition_variable>
+#include <future>
 
 namespace trading {
 namespace {
@@ -288,6 +289,17 @@ TEST_F(StockBusinessLogicTest, AmountsFromCapitalAndHoldings)
     EXPECT_EQ(stock->CalcMaxBuyAmount(0, 1, 0.0, "A1"), 0);
     EXPECT_EQ(stock->CalcMaxBuyAmount(0, 1, 13.0, "B9"), 0);
     EXPECT_DOUBLE_EQ(stock->GetEnableBalance("A1"), 1000000.0);
+    // The capital list is read under its lock (the engine's thread replaces a refreshed list's
+    // rows under it): while another thread holds it, the balance waits for it.
+    {
+        IFundList* funds = core->GetFundList();
+        funds->Lock();
+        auto balance = std::async(std::launch::async, [&] { return stock->GetEnableBalance("A1"); });
+        EXPECT_EQ(balance.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout)
+            << "the capital list was read while another thread held its lock";
+        funds->Unlock();
+        EXPECT_DOUBLE_EQ(balance.get(), 1000000.0);
+    }
     // Holdings by quote market code: Shanghai A shares 0x1101 trade as "1", Shenzhen 0x1201 as "2".
     EXPECT_EQ(stock->GetEnableAmount("600000", 0x1101, "A1"), 5000);
     int64_t enable = -1;

@@ -136,7 +136,9 @@ int CTrading::SelfDelete()
     MMRESULT killed = timeKillEvent(m_timer.load());
     if (killed != TIMERR_NOERROR)
         return static_cast<int>(killed);
-    m_timer.store(0);
+    // The timer's number stays: a destructor on another thread (an account that closed
+    // meanwhile let the last reference go) kills it once more, which waits for this tick to end,
+    // and no new timer is set for a connection on its way out.
     // Through the count: the account may hold a reference while it walks its connections,
     // and an account that closed meanwhile gave up the own reference already.
     dropOwnReference();

@@ -56,7 +56,7 @@ struct ScreenshotTimer {
     HWND frame = nullptr;
     HWND guide = nullptr; // the first-use guide over the frame (paged through by the user)
     int ticks = 0;
-    bool settling = false; // the tables hold quotes: one more tick to paint them
+    bool settling = false; // the tables have painted quotes: one more tick for the rest of the page
 };
 ScreenshotTimer g_screenshot;
 
@@ -114,7 +114,8 @@ void CALLBACK screenshotTick(HWND, UINT, UINT_PTR id, DWORD)
         return;
     if (waiting && !g_screenshot.settling)
         std::fprintf(stderr, "Pellavo: no quote table shows quotes after 20 s; the screenshot shows the window as it is\n");
-    // One more tick once the tables hold quotes: the rows just written are painted first.
+    // One more tick once the tables have painted their quotes: the page's other diagrams, told
+    // of the same quotes, paint theirs.
     if (!waiting && filled >= 0 && !g_screenshot.settling) {
         g_screenshot.settling = true;
         return;

@@ -211,7 +211,9 @@ int CDrawMiniQuoteReport::ShownQuoteRows()
         return -1;
     if (!IsHosted() || CDrawBase::GetStyle() == 0)
         return 0;
-    return int(m_rowMap.size());
+    // Painted, not only written: the rows' page is written on the table task, and the paint that
+    // shows it comes later on the UI thread (or skips a table being written, until the next).
+    return m_paintedQuoteRows;
 }
 
 int CDrawMiniQuoteReport::LiveInstanceCount()
@@ -966,6 +968,7 @@ BOOL CDrawMiniQuoteReport::Draw(HDC dc)
     if (!table.owns_lock())
         return 0;
     const BOOL drawn = CDrawTableBase::Draw(dc);
+    m_paintedQuoteRows = int(m_rowMap.size());
     table.unlock();
     // The paint comes on the UI thread, where the page's other diagrams may be told.
     if (m_bSelectionMoved)

@@ -132,9 +132,9 @@ public:
     virtual bool FollowsWatchLists();
     // Leaves the watch-list notices (the destructors, before anything is torn down).
     void ForgetWatchLists();
-    // Rows of this table that hold quotes (0 while it is not shown, -1 while it is busy), and
-    // how many shown tables of the plug-in hold quotes (-1 while one is busy): the run
-    // command's screenshot waits for them.
+    // Rows of this table that hold quotes as its last paint drew them (0 while it is not shown,
+    // -1 while it is busy), and how many shown tables of the plug-in have painted quotes (-1
+    // while one is busy): the run command's screenshot waits for them.
     int ShownQuoteRows();
     static int FilledTableCount();
     void ResetRows();
@@ -255,6 +255,7 @@ protected:
     std::recursive_timed_mutex m_tableMutex;
     std::recursive_mutex m_columnMutex;
     bool m_printing = false; // DrawPrint is drawing (DrawSelf's texts in black)
+    int m_paintedQuoteRows = 0; // the rows holding quotes when the table last painted
 
     friend class HandleQuoteTask;
 };

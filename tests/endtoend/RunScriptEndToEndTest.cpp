@@ -110,6 +110,17 @@ TEST(RunScriptEndToEndTest, ScreenshotCompletesWithTheFirstQuotes)
         });
         EXPECT_GT(reds, 500) << "no rising figures in the quote table";
         EXPECT_GT(greens, 500) << "no falling figures in the quote table";
+        // A failed run's picture and logs are kept (the next run of the case writes them anew).
+        const char* kept = std::getenv("QUORVIN_LOG_DIR");
+        if (::testing::Test::HasFailure() && kept && *kept) {
+            const fs::path into = fs::path(kept) / ("RunScriptEndToEndTest." + name);
+            std::error_code error;
+            fs::create_directories(into, error);
+            fs::copy_file(shot, into / shot.filename(), fs::copy_options::overwrite_existing, error);
+            fs::copy(home / "bin" / "log", into / "log", fs::copy_options::recursive | fs::copy_options::overwrite_existing,
+                     error);
+            std::fprintf(stderr, "the run's picture and logs are kept in %s\n", into.c_str());
+        }
     }
 }
 

@@ -95,33 +95,22 @@ protected:
     static void SetUpTestSuite()
     {
         peer = new peerkit::HttpPeer;
-        peer->get("/shut.html", [](const peerkit::HttpRequestView&) {
-            peerkit::HttpReply reply;
-            reply.contentType = "text/html; charset=utf-8";
-            reply.body = "<html><body><script>window.onload = function () { window.external.ShutMyself(5); };"
-                         "</script></body></html>";
-            return reply;
-        });
-        peer->get("/block.html", [](const peerkit::HttpRequestView&) {
-            peerkit::HttpReply reply;
-            reply.contentType = "text/html; charset=utf-8";
-            reply.body = kBlockPage;
-            return reply;
-        });
+        const auto html = [](std::string body) {
+            return [body = std::move(body)](const peerkit::HttpRequestView&) {
+                peerkit::HttpReply reply;
+                reply.contentType = "text/html; charset=utf-8";
+                reply.body = body;
+                return reply;
+            };
+        };
+        peer->get("/shut.html", html("<html><body><script>window.onload = function () { window.external.ShutMyself(5); };"
+                                     "</script></body></html>"));
+        peer->get("/block.html", html(kBlockPage));
         // Red, and its own style hides what a script adds to its body.
-        peer->get("/stubborn.html", [](const peerkit::HttpRequestView&) {
-            peerkit::HttpReply reply;
-            reply.contentType = "text/html; charset=utf-8";
-            reply.body = "<!DOCTYPE html><html><head><style>body > div { display: none !important; }</style></head>"
-                         "<body style=\"margin:0;background:#ff0000\"></body></html>";
-            return reply;
-        });
-        peer->get("/yellow.html", [](const peerkit::HttpRequestView&) {
-            peerkit::HttpReply reply;
-            reply.contentType = "text/html; charset=utf-8";
-            reply.body = "<!DOCTYPE html><html><body style=\"margin:0;background:#ffff00\"></body></html>";
-            return reply;
-        });
+        peer->get("/stubborn.html",
+                  html("<!DOCTYPE html><html><head><style>body > div { display: none !important; }</style></head>"
+                       "<body style=\"margin:0;background:#ff0000\"></body></html>"));
+        peer->get("/yellow.html", html("<!DOCTYPE html><html><body style=\"margin:0;background:#ffff00\"></body></html>"));
         peer->get("/stall.html", [](const peerkit::HttpRequestView& request) {
             bool fresh = false;
             for (const auto& [name, value] : request.headers)

@@ -391,6 +391,24 @@ TEST_F(QuoteReportTest, TheRepaintAskedForByAWrittenPageFindsTheRowsFree)
     DeleteDC(dc);
 }
 
+// The run command's screenshot waits for the shown tables' quotes: a table counts its rows once
+// a paint has drawn them, not once its page is written (that paint comes later, on the UI thread).
+TEST_F(QuoteReportTest, ATableCountsItsQuoteRowsOnceItHasPaintedThem)
+{
+    auto table = sectorTable(100);
+    table->GetRequestData(nullptr, nullptr, 0);
+    push(*table, page(slice(0, 50)));
+    EXPECT_EQ(table->ShownQuoteRows(), 0) << "the page is written, not yet painted";
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, 600, 720);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    ASSERT_TRUE(table->Draw(dc));
+    EXPECT_GT(table->ShownQuoteRows(), 0) << "painted";
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+}
+
 TEST_F(QuoteReportTest, PagesPushedWhileRowsAreWrittenEndWithTheLastOneShown)
 {
     auto table = sectorTable(100);

@@ -103,7 +103,12 @@ TEST(EndToEnd, AnImportedFormulaFileIsOnlyReadAndOneTooLargeIsRefusedWithAMessag
                           << ", the chooser " << chooser << ")";
             return false;
         }
-        user.chord("Alt_L", "o"); // 打开(O)
+        // Enter in the location field opens the file, once the chooser has the keys. (The
+        // mnemonic 打开(O), sent without that check, once left the chooser open in a busy run.)
+        if (!user.keyTo(chooser, "Return")) {
+            ADD_FAILURE() << "the chooser lost the keyboard before Enter (the focus at " << user.focused() << ")";
+            return false;
+        }
         const bool closed = waitUntil(15, [&] { return user.windowOf(client, utf8(u8"打开")) == 0; });
         if (!closed)
             run.shot("chooser-stays");

@@ -81,7 +81,7 @@ TEST(EndToEnd, AnImportedFormulaFileIsOnlyReadAndOneTooLargeIsRefusedWithAMessag
                        width * height / 3;
             }))
             return false;
-        const int cw = width;
+        const int cw = width, ch = height;
         run.shot("chooser");
         user.focus(chooser);
         // The keys go where the focus is: the chooser keeps it (its disabled owners never take it).
@@ -101,6 +101,18 @@ TEST(EndToEnd, AnImportedFormulaFileIsOnlyReadAndOneTooLargeIsRefusedWithAMessag
         if (!typed) {
             ADD_FAILURE() << "the typed path is not in the chooser's location field (the focus at " << user.focused()
                           << ", the chooser " << chooser << ")";
+            return false;
+        }
+        // 打开 turns sensitive once the chooser has taken the typed name: GTK does that a moment
+        // after the keys, and Enter before it does nothing (a busy run once left the chooser open
+        // so). The button's label, in the chooser's bottom-right corner, is dark then, grey before.
+        const bool openable = waitUntil(10, [&] {
+            return countPixels(user.screenshot(run.probe), cx + cw - 85, cy + ch - 38, cx + cw - 20,
+                               cy + ch - 16, [](int r, int g, int b) { return r < 0x70 && g < 0x70 && b < 0x70; }) > 10;
+        });
+        if (!openable) {
+            run.shot("chooser-not-openable");
+            ADD_FAILURE() << "打开 stays insensitive with the typed path in the chooser";
             return false;
         }
         // Enter in the location field opens the file, once the chooser has the keys. (The

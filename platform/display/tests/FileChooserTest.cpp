@@ -102,8 +102,13 @@ TEST(FileChooserTest, AFileChosenInGtksChooserComesBackAsTheDialogsAnswer)
             stage = 2;
             xType(path.c_str());
         } else if (stage == 2) {
+            // Enter once the entry holds the path and 打开 has turned sensitive for it: GTK does
+            // that a moment after the keys, and Enter before it does nothing.
             GtkEntry* entry = focusedEntry();
-            if (entry && gtk_entry_get_text(entry) == path) {
+            GtkWidget* chooser = shownChooser();
+            GtkWidget* open =
+                chooser ? gtk_dialog_get_widget_for_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT) : nullptr;
+            if (entry && gtk_entry_get_text(entry) == path && open && gtk_widget_is_sensitive(open)) {
                 stage = 3;
                 typed = true;
                 xKey("Return", true);

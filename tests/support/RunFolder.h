@@ -4,8 +4,12 @@
 // it in QUORVIN_TEST_RUN_FOLDER so that the program starts only once.
 #pragma once
 
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -91,6 +95,50 @@ inline fs::path makeRunFolder(const fs::path& program)
     setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
     setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
     return folder;
+}
+
+// Starts the program on the folder and waits for it; the folder goes once the program has
+// passed (ended with 0). The program's own main removes it too, but what the objects of static
+// lifetime write after it (settings saved on their way out, a last log line) would otherwise make
+// part of it again and stay behind. Ends as the program did: with its status, or by its signal.
+// Returns (with errno set) only when the program cannot be started.
+inline void runOnFolder(const fs::path& folder, const char* program, char** argv)
+{
+    int started[2];
+    if (::pipe2(started, O_CLOEXEC) != 0)
+        return;
+    const pid_t child = ::fork();
+    if (child < 0)
+        return;
+    if (child == 0) {
+        ::close(started[0]);
+        execv(program, argv);
+        const int error = errno;
+        (void)!::write(started[1], &error, sizeof error); // the start's error, for the starter
+        std::_Exit(127);
+    }
+    ::close(started[1]);
+    int error = 0;
+    ssize_t got;
+    while ((got = ::read(started[0], &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    ::close(started[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (got == sizeof error) { // the exec failed: nothing ran
+        errno = error;
+        return;
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+    if (WIFSIGNALED(status)) {
+        std::signal(WTERMSIG(status), SIG_DFL);
+        std::raise(WTERMSIG(status));
+    }
+    std::_Exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
 }
 
 } // namespace runfolder

@@ -6,7 +6,8 @@
 //   quorvin_test_launcher PROGRAM [ARGS...]
 //
 // A program started with its logs named (by another test program, or by hand) keeps to the
-// folders it is given, as its main does.
+// folders it is given, as its main does. The launcher waits for the program it started on a
+// folder of its own, and removes the folder once the program has passed.
 #include "RunFolder.h"
 
 #include <unistd.h>
@@ -26,8 +27,15 @@ int main(int argc, char** argv)
     const char* owned = std::getenv(runfolder::kRunFolderVariable);
     if (!(logs && *logs) && !(owned && *owned)) {
         const std::filesystem::path folder = runfolder::makeRunFolder(argv[1]);
-        if (!folder.empty())
+        if (!folder.empty()) {
             setenv(runfolder::kRunFolderVariable, folder.c_str(), 1);
+            runfolder::runOnFolder(folder, argv[1], argv + 1);
+            const int error = errno;
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+            std::fprintf(stderr, "quorvin_test_launcher: cannot start %s: %s\n", argv[1], std::strerror(error));
+            return 127;
+        }
     }
     execv(argv[1], argv + 1);
     std::fprintf(stderr, "quorvin_test_launcher: cannot start %s: %s\n", argv[1], std::strerror(errno));

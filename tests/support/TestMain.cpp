@@ -9,10 +9,12 @@
 // ($HOME and the XDG folders), so no case reads or writes the settings of whoever runs it; and
 // the temporary folder ($TMPDIR), so the folders the cases make (named by the process id) go
 // when the run does. Libraries read the install folder while the program loads, so the program
-// makes the folder and starts itself once more with it named; under CTest the test launcher
-// makes it before the program starts (tests/support/TestLauncher.cpp), which then starts once. The time zone and the locale are
-// pinned (UTC, C.UTF-8); a case that needs another zone sets it and puts this one back. The
-// folder is removed when every case passed and kept (its name printed) when one failed.
+// makes the folder and starts itself once more with it named, waiting for that run; under CTest
+// the test launcher makes it before the program starts (tests/support/TestLauncher.cpp), which
+// then starts once. The time zone and the locale are pinned (UTC, C.UTF-8); a case that needs
+// another zone sets it and puts this one back. The folder is removed when every case passed
+// (by the program, and once more by its starter after it has ended) and kept (its name printed)
+// when one failed.
 #include <gtest/gtest.h>
 
 #include "RunFolder.h"
@@ -86,7 +88,7 @@ fs::path takeRunFolder(char** argv)
     if (folder.empty())
         return {};
     setenv(kRunFolderVariable, folder.c_str(), 1);
-    execv("/proc/self/exe", argv);
+    runfolder::runOnFolder(folder, "/proc/self/exe", argv);
     unsetenv(kRunFolderVariable); // the start failed: go on as we are, owning the folder
     return folder;
 }

@@ -38,6 +38,8 @@ public:
     int failures = 0;
     void onKeyNotTaken(web::PageView&, WPARAM key, LPARAM) override { keys.push_back(key); }
     void onLoadFailed(web::PageView&) override { ++failures; }
+    void onLoadFinished(web::PageView&) override { ++finished; }
+    int finished = 0;
 };
 
 // The slow page's answer waits until the case lets it go (5 s at most).
@@ -434,6 +436,42 @@ TEST_F(WebDisplayTest, ALoadReplacedByAnotherIsNoFailure)
     slowReleased = true;
     ASSERT_TRUE(shown);
     EXPECT_EQ(client->failures, 0);
+
+    // Replaced while the engine still decides on its answer (a busy machine's wait between the
+    // answer and the page): the engine gives it up as stopped by its policy, which is no failure
+    // either, and the page that replaced it reports its end.
+    struct Held {
+        WebKitPolicyDecision* decision = nullptr;
+        std::string held; // the address whose answer waits
+    } held;
+    const gulong holding = g_signal_connect(
+        view->widget(), "decide-policy",
+        G_CALLBACK(+[](WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                       gpointer data) -> gboolean {
+            auto* held = static_cast<Held*>(data);
+            if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE || held->decision)
+                return FALSE;
+            WebKitURIResponse* response =
+                webkit_response_policy_decision_get_response(WEBKIT_RESPONSE_POLICY_DECISION(decision));
+            if (std::string(webkit_uri_response_get_uri(response)).find("/stubborn.html") == std::string::npos)
+                return FALSE;
+            held->decision = WEBKIT_POLICY_DECISION(g_object_ref(decision));
+            return TRUE;
+        }),
+        &held);
+    const int finishedBefore = client->finished;
+    view->load(peer->baseUrl() + "/stubborn.html");
+    ASSERT_TRUE(runUntil([&] { return held.decision != nullptr; }, kPageGuard));
+    view->load(peer->baseUrl() + "/yellow.html");
+    const bool replaced =
+        runUntil([&] { return view->loaded() && screenPixel(top, 55, 45) == RGB(255, 255, 0); }, kPageGuard);
+    g_signal_handler_disconnect(view->widget(), holding);
+    webkit_policy_decision_use(held.decision); // too late: the load it was for is gone
+    g_object_unref(held.decision);
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(client->failures, 0);
+    EXPECT_TRUE(runUntil([&] { return client->finished > finishedBefore; }, kPageGuard))
+        << "the page that replaced it never reported its end";
     std::string closed;
     {
         peerkit::HttpPeer gone;

@@ -50,6 +50,9 @@ struct Entry {
     // The window is the toolkit's own dialog of that title (GTK's print dialogs), not the client's
     // drawn dialog that stands for a moment before it and goes.
     const char8_t* toolkitDialog = nullptr;
+    // A panel the entry opens at the page's left, which stays until closed: its close button,
+    // clicked after the checks.
+    Point closeAt{};
 };
 
 // The menu titles' places on the band (1600 x 900, the main window maximised).
@@ -260,6 +263,15 @@ public:
                 m_user.key("Escape");
             }
             ASSERT_TRUE(waitUntil(10, [&] { return !shownNow(shown); })) << entry.name << ": the window stays";
+        }
+        if (entry.closeAt.x > 0) {
+            // The panel's caption band (light) gives way to the page's left bar and heading.
+            const auto panelShown = [&] {
+                return countPixels(m_user.screenshot(m_run.probe), 100, 95, 300, 112, light) > 200 * 17 / 2;
+            };
+            expect(panelShown(), "no panel at the page's left");
+            m_user.click(entry.closeAt.x, entry.closeAt.y);
+            expect(waitUntil(15, [&] { return !panelShown(); }), "the panel stays after its close button");
         }
         if (entry.shows == Shows::Toggle) {
             const User::Picture toggled = m_user.screenshot(m_run.probe);
@@ -598,15 +610,16 @@ TEST(WindowWalk, ToolBar)
         {"funds", {}, Shows::Page, nullptr, {619, 41}},            // 基金
         {"bonds", {}, Shows::Page, nullptr, {619, 65}},            // 债券
         {"back", {}, Shows::Page, nullptr, {18, 50}},              // 后退
-        {"live", {}, Shows::Page, nullptr, {722, 53}},             // 直播
-        {"assistant", {}, Shows::Toggle, nullptr, {771, 53}},      // 助手
+        {"live", {}, Shows::Page, nullptr, {722, 53}, {}, true}, // 直播
+        // 助手 opens the assistant panel; its close button closes it again.
+        {"assistant", {}, Shows::Page, nullptr, {771, 53}, {}, false, nullptr, {504, 103}},
         {"service", {}, Shows::Nothing, "found: no window of the client comes (not looked into)"}, // 客服
-        {"research", {}, Shows::Page, nullptr, {1090, 53}},        // 研报分析
-        {"main-force", {}, Shows::Page, nullptr, {1159, 53}},      // 主力追踪
-        {"dragon-tiger", {}, Shows::Page, nullptr, {1223, 53}},    // 龙虎榜
-        {"activities", {}, Shows::Page, nullptr, {1281, 53}},      // 活动
+        {"research", {}, Shows::Page, nullptr, {1090, 53}, {}, true}, // 研报分析
+        {"main-force", {}, Shows::Page, nullptr, {1159, 53}, {}, true}, // 主力追踪
+        {"dragon-tiger", {}, Shows::Page, nullptr, {1223, 53}, {}, true}, // 龙虎榜
+        {"activities", {}, Shows::Page, nullptr, {1281, 53}, {}, true}, // 活动
         {"warnings", {}, Shows::Window, nullptr, {1446, 53}},      // 预警
-        {"account", {}, Shows::Page, nullptr, {1500, 53}},         // 账户
+        {"account", {}, Shows::Page, nullptr, {1500, 53}, {}, true}, // 账户
         {"refresh", {}, Shows::Page, nullptr, {1555, 53}},         // 刷新
     });
 }

@@ -458,8 +458,11 @@ gboolean loadFailed(WebKitWebView* widget, WebKitLoadEvent, gchar* address, GErr
     // Given up the same way while the engine still decided on its answer, it is told as stopped
     // by the policy: the view has gone on to another address by then.
     const char* current = webkit_web_view_get_uri(widget);
-    if (error && g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) &&
-        PageViewAccess::refusedStatus(*view) == 0 && address && current && std::string(current) != address)
+    const bool policyStop =
+        error && g_error_matches(error, WEBKIT_POLICY_ERROR,
+                                 WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE);
+    if (policyStop && PageViewAccess::refusedStatus(*view) == 0 && address && current &&
+        std::string(current) != address)
         return FALSE;
     PageViewAccess::answered(*view);
     const int status = std::exchange(PageViewAccess::refusedStatus(*view), 0);

@@ -441,8 +441,7 @@ TEST_F(WebDisplayTest, ALoadReplacedByAnotherIsNoFailure)
     // answer and the page): the engine gives it up as stopped by its policy, which is no failure
     // either, and the page that replaced it reports its end.
     struct Held {
-        WebKitPolicyDecision* decision = nullptr;
-        std::string held; // the address whose answer waits
+        WebKitPolicyDecision* decision = nullptr; // the answer's, held until the case lets it go
     } held;
     const gulong holding = g_signal_connect(
         view->widget(), "decide-policy",

@@ -18,6 +18,9 @@ enum LogLevel : int {
 // running program (programs live in <install>/bin). No trailing separator.
 std::string installFolder();
 
+// The defaults below come from the environment and the install folder as the first logger is
+// made (while the program loads): a later change of the environment does not move them.
+
 // Sets the process-wide threshold; lines below it are dropped. The default comes from
 // "system/kwosetting/journaler.ini" ([Log] Level=) or $QUORVIN_LOG_LEVEL, else 20000.
 void setThreshold(int level);
@@ -33,7 +36,8 @@ constexpr unsigned long long kDefaultFileSizeBound = 16ull << 20;
 void setFileSizeBound(unsigned long long bytes);
 unsigned long long fileSizeBound();
 
-// Folder that log files go to (default <install>/bin/log). Tests may point it elsewhere.
+// Folder that log files go to ($QUORVIN_LOG_DIR, else <install>/bin/log). Tests may point it
+// elsewhere; an empty folder sets the default again.
 void setLogFolder(const std::string& folder);
 std::string logFolder();
 

@@ -58,6 +58,38 @@ unsigned long long readSizeBoundSetting(const std::string& install)
 
 std::atomic<unsigned long long> g_sizeBound{0};
 
+// What the log service takes from the environment and the install folder, read once, by the
+// first logger: while the program loads, before the writer's thread runs. Read again later, a
+// getenv on the writer's thread or a caller's could meet a setenv of the program's main thread,
+// which frees the environment's table under it.
+struct Settings {
+    std::string folder;             // $QUORVIN_LOG_DIR, else <install>/bin/log
+    unsigned long long sizeBound;   // journaler.ini's MaxFileSize, else the default
+    int threshold;                  // $QUORVIN_LOG_LEVEL or journaler.ini's Level, else LOG_INFO
+};
+
+Settings readSettings()
+{
+    const std::string install = installFolder();
+    Settings read;
+    if (const char* folder = std::getenv("QUORVIN_LOG_DIR"); folder && *folder)
+        read.folder = folder;
+    else
+        read.folder = install + "/bin/log";
+    read.sizeBound = readSizeBoundSetting(install);
+    const std::string level = readThresholdSetting(install);
+    char* end = nullptr;
+    const long value = level.empty() ? long(LOG_INFO) : std::strtol(level.c_str(), &end, 10);
+    read.threshold = !level.empty() && (end == level.c_str() || value < 0) ? int(LOG_INFO) : int(value);
+    return read;
+}
+
+const Settings& settings()
+{
+    static const Settings read = readSettings();
+    return read;
+}
+
 // GBK bytes to UTF-8 for the log file; bytes that are not GBK are written as '?'.
 std::string toUtf8(const std::string& gbk)
 {
@@ -155,7 +187,11 @@ public:
 private:
     static constexpr size_t kMaxQueued = 200000;
 
-    LogWriter() : m_thread([this] { run(); }) {}
+    LogWriter()
+    {
+        settings();
+        m_thread = std::thread([this] { run(); });
+    }
 
     void run()
     {
@@ -261,16 +297,8 @@ void setThreshold(int level) { g_threshold = level; }
 
 int threshold()
 {
-    int t = g_threshold.load();
-    if (t >= 0)
-        return t;
-    std::string setting = readThresholdSetting(installFolder());
-    char* end = nullptr;
-    long value = setting.empty() ? long(LOG_INFO) : std::strtol(setting.c_str(), &end, 10);
-    if (!setting.empty() && (end == setting.c_str() || value < 0))
-        value = LOG_INFO;
-    g_threshold = static_cast<int>(value);
-    return static_cast<int>(value);
+    const int set = g_threshold.load();
+    return set >= 0 ? set : settings().threshold;
 }
 
 void flushAll() { LogWriter::instance().flush(); }
@@ -279,12 +307,8 @@ void setFileSizeBound(unsigned long long bytes) { g_sizeBound = bytes; }
 
 unsigned long long fileSizeBound()
 {
-    unsigned long long bound = g_sizeBound.load();
-    if (bound == 0) {
-        bound = readSizeBoundSetting(installFolder());
-        g_sizeBound = bound;
-    }
-    return bound;
+    const unsigned long long set = g_sizeBound.load();
+    return set > 0 ? set : settings().sizeBound;
 }
 
 void setLogFolder(const std::string& folder)
@@ -300,11 +324,7 @@ std::string logFolder()
         if (!g_logFolder.empty())
             return g_logFolder;
     }
-    // Not kept: a test program names its own folder in $QUORVIN_LOG_DIR at the start of main,
-    // after libraries may already have asked.
-    if (const char* folder = std::getenv("QUORVIN_LOG_DIR"); folder && *folder)
-        return folder;
-    return installFolder() + "/bin/log";
+    return settings().folder;
 }
 
 } // namespace journaler

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace runfolder {
 
@@ -69,6 +70,19 @@ inline bool copyInstallFolder(const fs::path& dist, const fs::path& copy)
     return !error;
 }
 
+// The time zone and the locale of every run (UTC, C.UTF-8), set in the environment the program
+// starts with. Set again by a program whose threads already run, a name the environment lacks
+// would make glibc move its table while a getenv of another thread reads it; a name it has only
+// gets its value replaced in place, and one with the value asked is left as it is.
+inline void pinZoneAndLocale()
+{
+    for (const auto& [name, value] : {std::pair{"TZ", "UTC"}, std::pair{"LC_ALL", "C.UTF-8"}})
+        if (const char* set = std::getenv(name); !set || std::string(set) != value)
+            setenv(name, value, 1);
+    if (std::getenv("LANGUAGE"))
+        unsetenv("LANGUAGE");
+}
+
 // Makes the run's folder and names it in the environment; empty when it cannot be made.
 inline fs::path makeRunFolder(const fs::path& program)
 {
@@ -94,6 +108,7 @@ inline fs::path makeRunFolder(const fs::path& program)
     setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
     setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
     setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
+    pinZoneAndLocale();
     return folder;
 }
 

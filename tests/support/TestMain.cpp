@@ -33,7 +33,7 @@
 namespace journaler {
 void flushAll() __attribute__((weak));
 unsigned long long fileSizeBound() __attribute__((weak));
-int threshold() __attribute__((weak));
+void setLogFolder(const std::string& folder) __attribute__((weak));
 }
 
 namespace {
@@ -51,7 +51,8 @@ void endRunFolder(const std::filesystem::path& folder, bool passed)
     }
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
-    setenv("QUORVIN_LOG_DIR", "/dev/null", 1);
+    if (journaler::setLogFolder)
+        journaler::setLogFolder("/dev/null");
 }
 
 namespace fs = std::filesystem;
@@ -90,15 +91,9 @@ fs::path takeRunFolder(char** argv)
     setenv(kRunFolderVariable, folder.c_str(), 1);
     runfolder::runOnFolder(folder, "/proc/self/exe", argv);
     unsetenv(kRunFolderVariable); // the start failed: go on as we are, owning the folder
+    if (journaler::setLogFolder) // read by the log service as the program loaded, before it was made
+        journaler::setLogFolder((folder / "log").string());
     return folder;
-}
-
-void pinZoneAndLocale()
-{
-    setenv("TZ", "UTC", 1);
-    tzset();
-    setenv("LC_ALL", "C.UTF-8", 1);
-    unsetenv("LANGUAGE");
 }
 
 } // namespace
@@ -106,14 +101,13 @@ void pinZoneAndLocale()
 int main(int argc, char** argv)
 {
     const fs::path folder = takeRunFolder(argv);
-    pinZoneAndLocale();
-    // The log service reads its settings from the install folder once, on first use; read now,
-    // before a case changes the environment while the log writer's thread runs (its getenv
-    // against a case's setenv is a race).
+    runfolder::pinZoneAndLocale(); // already so when the folder was made before the start
+    tzset();
+    // The log service reads its settings from the environment once: as the program loaded when a
+    // library has a logger, else now, before a case changes the environment while other threads
+    // log (a getenv against a setenv is a race).
     if (journaler::fileSizeBound)
         journaler::fileSizeBound();
-    if (journaler::threshold)
-        journaler::threshold();
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     if (!folder.empty())

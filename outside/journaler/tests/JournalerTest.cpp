@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -185,3 +186,56 @@ TEST_F(JournalerTest, AFilePastItsBoundStartsAnewAndKeepsThePreviousOne)
 }
 
 } // namespace
+
+// The service's defaults are those the program started with: threads log and the writer writes
+// while the program's main thread changes the environment (names it lacked, so that glibc moves
+// its table), and no default moves with it.
+TEST_F(JournalerTest, TheDefaultsStayThoseThatTheProgramStartedWith)
+{
+    journaler::setLogFolder("");
+    journaler::setThreshold(-1);
+    journaler::setFileSizeBound(0); // the writer takes the default bound at each write
+    const std::string startFolder = journaler::logFolder();
+    const int startThreshold = journaler::threshold();
+    const unsigned long long startBound = journaler::fileSizeBound();
+    const fs::path elsewhere = folder / "elsewhere";
+    const char* given = std::getenv("QUORVIN_LOG_DIR");
+    const std::string givenFolder = given ? given : "";
+
+    CMxLoggerWrapper logger("StartDefaults");
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            while (!stop)
+                logger.Log(journaler::LOG_ERROR, "while the environment changes");
+        });
+    setenv("QUORVIN_LOG_DIR", elsewhere.c_str(), 1);
+    setenv("QUORVIN_LOG_LEVEL", "5000", 1);
+    for (int i = 0; i < 300; ++i) {
+        setenv(("QUORVIN_STIR_" + std::to_string(i)).c_str(), "1", 1);
+        journaler::flushAll();
+    }
+    stop = true;
+    for (auto& thread : threads)
+        thread.join();
+    for (int i = 0; i < 300; ++i)
+        unsetenv(("QUORVIN_STIR_" + std::to_string(i)).c_str());
+    const std::string folderAfter = journaler::logFolder();
+    const int thresholdAfter = journaler::threshold();
+    unsetenv("QUORVIN_LOG_LEVEL");
+    if (given)
+        setenv("QUORVIN_LOG_DIR", givenFolder.c_str(), 1);
+    else
+        unsetenv("QUORVIN_LOG_DIR");
+    journaler::flushAll();
+
+    EXPECT_EQ(folderAfter, startFolder);
+    EXPECT_EQ(thresholdAfter, startThreshold);
+    EXPECT_EQ(journaler::fileSizeBound(), startBound);
+    EXPECT_FALSE(fs::exists(elsewhere));
+    std::error_code ignored;
+    EXPECT_GT(fs::file_size(fs::path(startFolder) / "StartDefaults.log", ignored), 0u);
+    fs::remove(fs::path(startFolder) / "StartDefaults.log", ignored);
+    fs::remove(fs::path(startFolder) / "StartDefaults.log.1", ignored);
+}

@@ -85,7 +85,7 @@ void closeFrame(HWND frameWindow)
 // -2 when the plug-in is not loaded (nothing to wait for).
 int filledQuoteTables()
 {
-    IModuleRecord* record = IModulePluginMgr::getInstance()->GetModule("Quoteboard.so");
+    IModuleRecord* record = IModulePluginMgr::getInstance()->GetModule("Quoteboard");
     void* handle = record != nullptr ? record->GetHandle() : nullptr;
     using Count = int (*)();
     auto count = handle != nullptr ? reinterpret_cast<Count>(dlsym(handle, "QuoteboardFilledTables")) : nullptr;
@@ -110,6 +110,8 @@ void CALLBACK screenshotTick(HWND, UINT, UINT_PTR id, DWORD)
         return;
     const int filled = connected ? filledQuoteTables() : -2;
     const bool waiting = filled == 0 || filled == -1;
+    if (connected && filled == -2) // saved at this tick
+        std::fprintf(stderr, "Pellavo: the quote table plug-in is not loaded; the screenshot does not wait for quotes\n");
     if (waiting && g_screenshot.ticks < 40)
         return;
     if (waiting && !g_screenshot.settling)

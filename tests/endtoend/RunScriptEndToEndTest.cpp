@@ -7,6 +7,7 @@
 
 #include <cairo.h>
 
+#include <fstream>
 #include <set>
 
 namespace endtoend {
@@ -90,6 +91,8 @@ TEST(RunScriptEndToEndTest, ScreenshotCompletesWithTheFirstQuotes)
         ASSERT_EQ(run.status, 0) << run.out << run.err << readFile(home / "bin" / "log" / "quorvin-peers.out");
         EXPECT_NE(run.out.find("screenshot saved to " + shot.string()), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("run: peers stopped"), std::string::npos) << run.out;
+        // The picture waits for the quote table's first rows: the client finds its plug-in.
+        EXPECT_EQ(run.err.find("does not wait for quotes"), std::string::npos) << run.err;
         std::printf("%s: scripts/run took %.1f s\n", name.c_str(), run.seconds);
 
         // The main window maximised on the script's 1920 x 1080 screen (its frame's edges reach
@@ -119,6 +122,8 @@ TEST(RunScriptEndToEndTest, ScreenshotCompletesWithTheFirstQuotes)
             fs::copy_file(shot, into / shot.filename(), fs::copy_options::overwrite_existing, error);
             fs::copy(home / "bin" / "log", into / "log", fs::copy_options::recursive | fs::copy_options::overwrite_existing,
                      error);
+            std::ofstream(into / "run.out", std::ios::binary) << run.out;
+            std::ofstream(into / "run.err", std::ios::binary) << run.err; // the client's own lines
             std::fprintf(stderr, "the run's picture and logs are kept in %s\n", into.c_str());
         }
     }

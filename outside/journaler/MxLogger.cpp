@@ -86,7 +86,8 @@ Settings readSettings()
 
 const Settings& settings()
 {
-    static const Settings read = readSettings();
+    // Never destroyed: objects of static lifetime may still log on their way out.
+    static const Settings& read = *new Settings(readSettings());
     return read;
 }
 

@@ -434,6 +434,17 @@ public:
         }
         return false;
     }
+    // Whether another connection holds the keyboard (a grab takes every key, wherever the focus
+    // is). Asked by taking the keyboard a moment: only where a case has failed.
+    bool keyboardGrabbedElsewhere()
+    {
+        const int taken = XGrabKeyboard(m_display, DefaultRootWindow(m_display), False, GrabModeAsync,
+                                        GrabModeAsync, CurrentTime);
+        if (taken == GrabSuccess)
+            XUngrabKeyboard(m_display, CurrentTime);
+        XSync(m_display, False);
+        return taken == AlreadyGrabbed;
+    }
     // The process's shown window on top at a point of the screen, 0 for none.
     Window topmostAt(pid_t pid, int x, int y)
     {

@@ -100,7 +100,10 @@ TEST(EndToEnd, AnImportedFormulaFileIsOnlyReadAndOneTooLargeIsRefusedWithAMessag
         run.shot("chooser-typed");
         if (!typed) {
             ADD_FAILURE() << "the typed path is not in the chooser's location field (the focus at " << user.focused()
-                          << ", the chooser " << chooser << ")";
+                          << ", the chooser " << chooser << ", the keyboard "
+                          << (user.keyboardGrabbedElsewhere() ? "grabbed by a window" : "not grabbed")
+                          << "); the client's windows:\n"
+                          << user.describeWindows(client);
             return false;
         }
         // 打开 turns sensitive once the chooser has taken the typed name: GTK does that a moment

@@ -91,11 +91,28 @@ TEST(EndToEnd, AnImportedFormulaFileIsOnlyReadAndOneTooLargeIsRefusedWithAMessag
             run.shot("chooser-unfocused");
             return false;
         }
-        const User::Picture empty = user.screenshot(run.probe);
-        user.typeText(file.string());
+        // "/" first: the location field takes the place of the folder's path bar, with the focus.
+        // The rest of the path once it is there (typed sooner, keys reach the file list).
+        const User::Picture pathBar = user.screenshot(run.probe);
+        user.typeText("/");
+        User::Picture field;
+        const bool opened = waitUntil(10, [&] {
+            field = user.screenshot(run.probe);
+            return changedPixels(field, pathBar, cx + cw / 2, cy + 40, cx + cw, cy + 80) > 100;
+        });
+        if (!opened) {
+            run.shot("chooser-no-location");
+            ADD_FAILURE() << "\"/\" did not open the chooser's location field (the focus at " << user.focused()
+                          << ", the chooser " << chooser << ", the keyboard "
+                          << (user.keyboardGrabbedElsewhere() ? "grabbed by a window" : "not grabbed")
+                          << "); the client's windows:\n"
+                          << user.describeWindows(client);
+            return false;
+        }
+        user.typeText(file.string().substr(1));
         // The location field shows what was typed (its last characters at its right end).
         const bool typed = waitUntil(10, [&] {
-            return changedPixels(user.screenshot(run.probe), empty, cx + cw / 2, cy + 40, cx + cw, cy + 80) > 100;
+            return changedPixels(user.screenshot(run.probe), field, cx + cw / 2, cy + 40, cx + cw, cy + 80) > 100;
         });
         run.shot("chooser-typed");
         if (!typed) {

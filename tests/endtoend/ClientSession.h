@@ -769,6 +769,15 @@ inline int changedPixels(const User::Picture& now, const User::Picture& before, 
     return changed;
 }
 
+// Whether the accept button (打开, 保存) of a GTK file chooser placed there looks sensitive: its
+// label, in the chooser's bottom-right corner, dark; grey while insensitive. GTK makes it
+// sensitive for a typed name a moment after the keys, and Enter before that does nothing.
+inline bool chooserAcceptLooksSensitive(const User::Picture& picture, int x, int y, int width, int height)
+{
+    return countPixels(picture, x + width - 85, y + height - 38, x + width - 20, y + height - 16,
+                       [](int r, int g, int b) { return r < 0x70 && g < 0x70 && b < 0x70; }) > 10;
+}
+
 inline bool cyan(int r, int g, int b) { return r < 120 && g > 180 && b > 180; }
 inline bool red(int r, int g, int b) { return r > 170 && g < 120 && b < 120; }
 inline bool light(int r, int g, int b) { return r > 200 && g > 200 && b > 200; }
@@ -918,8 +927,11 @@ public:
         for (const fs::path& file : {out, err, folder.path() / "peers.out", folder.path() / "peers.err"})
             fs::copy_file(file, kept / file.filename(), fs::copy_options::overwrite_existing, error);
         fs::copy(log, kept / "log", fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
-        // And its screenshots, which the case's next run writes anew.
-        fs::copy(shots, kept / "shots", fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+        // And the screenshots this run took (the folder also holds those of earlier runs, which
+        // took steps this one never reached).
+        fs::create_directories(kept / "shots", error);
+        for (const std::string& taken : shotsTaken)
+            fs::copy_file(shots / taken, kept / "shots" / taken, fs::copy_options::overwrite_existing, error);
         std::fprintf(stderr, "the run's logs are kept in %s\n", kept.c_str());
     }
 
@@ -974,7 +986,8 @@ public:
     {
         char number[16];
         std::snprintf(number, sizeof number, "%02d-", ++step);
-        return user.screenshot(shots / (number + name + ".png"));
+        shotsTaken.push_back(number + name + ".png");
+        return user.screenshot(shots / shotsTaken.back());
     }
     std::string logText(const char* file) const { return readFile(log / file); }
 
@@ -1283,6 +1296,7 @@ public:
     pid_t peers = -1, client = -1;
     Window main = 0;
     int step = 0;
+    std::vector<std::string> shotsTaken; // the names of this run's screenshots, in order
 
     // What the last logIn() was shown: the questionnaire page (0 or 1; answered on the page
     // when answerQuestionnaires, else closed), agreement reminders (each accepted when

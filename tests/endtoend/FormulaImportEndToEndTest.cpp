@@ -4,6 +4,8 @@
 // with its message. Each step's screenshot is kept in <build>/endtoend/formula-import/.
 #include "ClientSession.h"
 
+#include <sstream>
+
 using namespace endtoend;
 
 namespace {
@@ -91,6 +93,15 @@ TEST(EndToEnd, AnImportedFormulaFileIsOnlyReadAndOneTooLargeIsRefusedWithAMessag
             run.shot("chooser-unfocused");
             return false;
         }
+        // Where the keys went, for a failure: the focus, a grab, the client's windows.
+        const auto keyboard = [&] {
+            std::ostringstream said;
+            said << " (the focus at " << user.focused() << ", the chooser " << chooser << ", the keyboard "
+                 << (user.keyboardGrabbedElsewhere() ? "grabbed by a window" : "not grabbed")
+                 << "); the client's windows:\n"
+                 << user.describeWindows(client);
+            return said.str();
+        };
         // "/" first: the location field takes the place of the folder's path bar, with the focus.
         // The rest of the path once it is there (typed sooner, keys reach the file list).
         const User::Picture pathBar = user.screenshot(run.probe);
@@ -102,11 +113,7 @@ TEST(EndToEnd, AnImportedFormulaFileIsOnlyReadAndOneTooLargeIsRefusedWithAMessag
         });
         if (!opened) {
             run.shot("chooser-no-location");
-            ADD_FAILURE() << "\"/\" did not open the chooser's location field (the focus at " << user.focused()
-                          << ", the chooser " << chooser << ", the keyboard "
-                          << (user.keyboardGrabbedElsewhere() ? "grabbed by a window" : "not grabbed")
-                          << "); the client's windows:\n"
-                          << user.describeWindows(client);
+            ADD_FAILURE() << "\"/\" did not open the chooser's location field" << keyboard();
             return false;
         }
         user.typeText(file.string().substr(1));
@@ -116,20 +123,14 @@ TEST(EndToEnd, AnImportedFormulaFileIsOnlyReadAndOneTooLargeIsRefusedWithAMessag
         });
         run.shot("chooser-typed");
         if (!typed) {
-            ADD_FAILURE() << "the typed path is not in the chooser's location field (the focus at " << user.focused()
-                          << ", the chooser " << chooser << ", the keyboard "
-                          << (user.keyboardGrabbedElsewhere() ? "grabbed by a window" : "not grabbed")
-                          << "); the client's windows:\n"
-                          << user.describeWindows(client);
+            ADD_FAILURE() << "the typed path is not in the chooser's location field" << keyboard();
             return false;
         }
         // 打开 turns sensitive once the chooser has taken the typed name: GTK does that a moment
         // after the keys, and Enter before it does nothing (a busy run once left the chooser open
         // so). The button's label, in the chooser's bottom-right corner, is dark then, grey before.
-        const bool openable = waitUntil(10, [&] {
-            return countPixels(user.screenshot(run.probe), cx + cw - 85, cy + ch - 38, cx + cw - 20,
-                               cy + ch - 16, [](int r, int g, int b) { return r < 0x70 && g < 0x70 && b < 0x70; }) > 10;
-        });
+        const bool openable =
+            waitUntil(10, [&] { return chooserAcceptLooksSensitive(user.screenshot(run.probe), cx, cy, cw, ch); });
         if (!openable) {
             run.shot("chooser-not-openable");
             ADD_FAILURE() << "打开 stays insensitive with the typed path in the chooser";

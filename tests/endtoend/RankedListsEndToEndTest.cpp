@@ -195,8 +195,24 @@ TEST(EndToEnd, RankedListsFromTheWizardAndTheQuotesPageChartFollowingItsTable)
             ADD_FAILURE() << "the save dialog does not keep the keyboard focus";
             return std::vector<Row>{};
         }
+        // Enter once the typed name has replaced the default one in the name field (at the
+        // chooser's top) and 保存 looks sensitive for it.
+        const User::Picture named = user.screenshot(run.probe);
         user.typeText(leaf);
-        user.key("Return");
+        const bool typed = waitUntil(10, [&] {
+            return changedPixels(user.screenshot(run.probe), named, sx + 80, sy + 40, sx + swidth / 2, sy + 80) > 50;
+        });
+        if (!typed || !waitUntil(10, [&] {
+                return chooserAcceptLooksSensitive(user.screenshot(run.probe), sx, sy, swidth, sheight);
+            })) {
+            run.shot(name + "-not-typed");
+            ADD_FAILURE() << "the typed name is not in the save dialog, or 保存 stays insensitive for it";
+            return std::vector<Row>{};
+        }
+        if (!user.keyTo(save, "Return")) {
+            ADD_FAILURE() << "the save dialog lost the keyboard before Enter";
+            return std::vector<Row>{};
+        }
         Window question = 0;
         if (!waitUntil(10, [&] { return (question = user.windowOf(client, utf8(u8"提示"))) != 0; })) {
             run.shot(name + "-no-question");

@@ -139,13 +139,21 @@ TEST(CaptureDisplayTest, ADragAResizeAndADoubleClickSaveTheFrozenScreenOnScreen)
                 stage = 7;
             }
             break;
-        case 7: // Enter in the name field once the chooser has the focus
-            if (shownChooser() && ticks % 10 == 0) {
-                xKey("Return", true);
-                xKey("Return", false);
-            } else if (!shownChooser()) {
-                stage = 75;
+        case 7: // Enter in the name field once 保存 takes it (GTK makes it sensitive for the
+                // name a moment after it is set; Enter before that does nothing)
+            if (GtkFileChooser* chooser = shownChooser()) {
+                GtkWidget* accept = gtk_dialog_get_widget_for_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
+                GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(chooser));
+                if (accept && gtk_widget_is_sensitive(accept) && focus && GTK_IS_ENTRY(focus)) {
+                    xKey("Return", true);
+                    xKey("Return", false);
+                    stage = 71;
+                }
             }
+            break;
+        case 71: // the chooser goes with that Enter
+            if (!shownChooser())
+                stage = 75;
             break;
         case 75: // "保存完毕"
             if (!shownChooser() && xFocusWindowNamed(reinterpret_cast<const char*>(u8"提示"))) {

@@ -24,6 +24,22 @@ struct TestWindow {
     std::mutex lock;
     HWND handle = nullptr;
 
+    TestWindow() = default;
+    TestWindow(const TestWindow&) = delete;
+    TestWindow& operator=(const TestWindow&) = delete;
+    // A window still there when its state goes (a case that failed before its DestroyWindow)
+    // forgets the state first: its last messages, at the thread's end, would otherwise reach
+    // freed memory. Destroyed here when it is this thread's.
+    ~TestWindow()
+    {
+        if (!handle || !IsWindow(handle) ||
+            GetWindowLongPtr(handle, GWLP_USERDATA) != LONG_PTR(this))
+            return;
+        SetWindowLongPtr(handle, GWLP_USERDATA, 0);
+        if (GetWindowThreadProcessId(handle, nullptr) == GetCurrentThreadId())
+            DestroyWindow(handle);
+    }
+
     std::vector<UINT> messages(UINT low = 0, UINT high = 0xFFFFFFFF)
     {
         std::lock_guard guard(lock);

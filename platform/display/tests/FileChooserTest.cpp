@@ -34,6 +34,14 @@ GtkWidget* shownChooser()
     return found;
 }
 
+// Whether the chooser's accept button (打开, 保存) takes a press: GTK makes it sensitive for a
+// typed name a moment after the keys, and Enter before that does nothing.
+bool acceptSensitive(GtkWidget* chooser)
+{
+    GtkWidget* accept = gtk_dialog_get_widget_for_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
+    return accept && gtk_widget_is_sensitive(accept);
+}
+
 // The shown GTK message dialog (the question before replacing a file), or null.
 GtkWidget* shownQuestion()
 {
@@ -106,9 +114,7 @@ TEST(FileChooserTest, AFileChosenInGtksChooserComesBackAsTheDialogsAnswer)
             // that a moment after the keys, and Enter before it does nothing.
             GtkEntry* entry = focusedEntry();
             GtkWidget* chooser = shownChooser();
-            GtkWidget* open =
-                chooser ? gtk_dialog_get_widget_for_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT) : nullptr;
-            if (entry && gtk_entry_get_text(entry) == path && open && gtk_widget_is_sensitive(open)) {
+            if (entry && gtk_entry_get_text(entry) == path && chooser && acceptSensitive(chooser)) {
                 stage = 3;
                 typed = true;
                 xKey("Return", true);
@@ -404,7 +410,7 @@ TEST(FileChooserTest, SavingShowsTheCallersTitleFiltersNameAndFolderOverItsOwner
             gchar* name = gtk_file_chooser_get_current_name(files);
             bool typed = name && std::string(name) == "b";
             g_free(name);
-            if (!typed)
+            if (!typed || !acceptSensitive(chooser))
                 return;
             stage = 5;
             xKey("Return", true);
@@ -934,7 +940,9 @@ TEST(FileChooserTest, APathTypedKeyByKeyThroughABigFolderArrivesWholeAndIsTheAns
                 return;
             xType(path.substr(typed, 1));
             ++typed;
-        } else if (stage == 2 && text == path) {
+        } else if (stage == 2 && text == path && acceptSensitive(chooser)) {
+            // (保存 turns sensitive for the typed name a moment after its last key: Enter before
+            // that activates nothing, and a busy run once left the chooser open so.)
             stage = 3;
             xKey("Return", true);
             xKey("Return", false);

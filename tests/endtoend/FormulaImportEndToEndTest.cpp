@@ -66,7 +66,7 @@ TEST(EndToEnd, AnImportedFormulaFileIsOnlyReadAndOneTooLargeIsRefusedWithAMessag
     int mx = 0, my = 0;
     ASSERT_TRUE(window(u8"公式管理器", 0, manager, mx, my)) << "the manager did not open from the menu";
 
-    // 导入公式 and the file typed into the chooser ("/" opens its location field).
+    // 导入公式 and the file typed into the chooser ("~" opens its location field).
     auto choose = [&](const fs::path& file) {
         user.click(mx + kManagerImport.x, my + kManagerImport.y);
         // GTK's chooser, not the drawn dialog of the same title that hands over to it (shown a
@@ -102,10 +102,16 @@ TEST(EndToEnd, AnImportedFormulaFileIsOnlyReadAndOneTooLargeIsRefusedWithAMessag
                  << user.describeWindows(client);
             return said.str();
         };
-        // "/" first: the location field takes the place of the folder's path bar, with the focus.
+        // The file by way of the user's home ("~/..."), not from "/": past the shared temporary
+        // folder, which holds a folder for every test program running, GTK lists the names that
+        // match as the keys come, and keys typed while that list came up were lost (the field kept
+        // "/" alone, the list's window up). The run's own folders hold a few names each.
+        const char* home = std::getenv("HOME");
+        const std::string typedPath = "~/" + fs::relative(file, home ? home : "/").string();
+        // "~" first: the location field takes the place of the folder's path bar, with the focus.
         // The rest of the path once it is there (typed sooner, keys reach the file list).
         const User::Picture pathBar = user.screenshot(run.probe);
-        user.typeText("/");
+        user.typeText("~");
         User::Picture field;
         const bool opened = waitUntil(10, [&] {
             field = user.screenshot(run.probe);
@@ -113,13 +119,13 @@ TEST(EndToEnd, AnImportedFormulaFileIsOnlyReadAndOneTooLargeIsRefusedWithAMessag
         });
         if (!opened) {
             run.shot("chooser-no-location");
-            ADD_FAILURE() << "\"/\" did not open the chooser's location field" << keyboard();
+            ADD_FAILURE() << "\"~\" did not open the chooser's location field" << keyboard();
             return false;
         }
-        user.typeText(file.string().substr(1));
-        // The location field shows what was typed (its last characters at its right end).
+        user.typeText(typedPath.substr(1));
+        // The location field shows what was typed (the field lies right of the places list).
         const bool typed = waitUntil(10, [&] {
-            return changedPixels(user.screenshot(run.probe), field, cx + cw / 2, cy + 40, cx + cw, cy + 80) > 100;
+            return changedPixels(user.screenshot(run.probe), field, cx + 170, cy + 40, cx + cw, cy + 80) > 100;
         });
         run.shot("chooser-typed");
         if (!typed) {

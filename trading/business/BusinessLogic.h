@@ -65,8 +65,10 @@ public:
     IDataItem* FindWithdrawAndEntrust(const char* entrustNo);
     std::vector<IDataItem*>& withdrawAndEntrusts() { return m_withdrawAndEntrusts; }
 
-    // How long withdraw-and-place-again waits for the confirmation (10 s; shorter in tests).
+    // How long withdraw-and-place-again waits for the confirmation, and 清仓 for the quotes of
+    // positions that have none yet (10 s; shorter in tests).
     static void setConfirmWaitMs(int milliseconds);
+    static int confirmWaitMs();
 
     // Called when the logic's account goes: its start timer will not run, and the account is
     // forgotten (the timer's reference may keep the logic a little longer than the account).

@@ -155,6 +155,40 @@ bool isLong(IFuturesHoldItem* row)
     return row->GetEntrustBs() == 1;
 }
 
+// "下单：平仓 卖 cu2602 3手,投机", for a position that has no price to close at.
+std::string positionText(const char* what, bool longRow, const std::string& code, int64_t amount, int hedge)
+{
+    char text[256];
+    std::snprintf(text, sizeof text, "%s%s%s %lld手,%s\r\n", what, longRow ? "卖 " : "买 ", code.c_str(),
+                  static_cast<long long>(amount), hedge == 0 ? "投机" : hedge == 1 ? "套保" : "套利");
+    return text;
+}
+
+// What closing a position needs of its row.
+struct HeldPosition {
+    std::string code;
+    int hedge = 0;
+    int64_t amount = 0;
+    bool longRow = false;
+};
+
+// The positions with something to close, copied under their list's lock (the quotes change the
+// rows on the engine's thread).
+std::vector<HeldPosition> heldPositions(CFuturesAutoPushLogic& push)
+{
+    std::vector<HeldPosition> held;
+    IFuturesHoldList* holdings = push.Holdings();
+    if (!holdings)
+        return held;
+    holdings->Lock();
+    for (int index = 0; index < holdings->GetCount(); ++index)
+        if (IFuturesHoldItem* row = holdings->GetItem(index); row && row->GetRealAmount() > 0)
+            held.push_back({row->GetContractCode(), row->GetHedgeType(), row->GetRealAmount(), isLong(row)});
+    holdings->Unlock();
+    holdings->Release();
+    return held;
+}
+
 } // namespace
 
 bool CFuturesBusinessLogic::quoteOf(const std::string& code, FutuQuoteData& quote)
@@ -236,27 +270,41 @@ int CFuturesBusinessLogic::ClearAllPositions()
         MessageBox(ownerWindow(), "无持仓记录！", "提示", MB_OK | MB_ICONINFORMATION);
         return 0;
     }
-    if (MessageBox(ownerWindow(), "是否确认要清仓?", "提示", MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
-        holdings->Release();
+    holdings->Release();
+    if (MessageBox(ownerWindow(), "是否确认要清仓?", "提示", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return 0;
+    // A position opened a moment ago may have no quote yet (its quote is asked for as the new
+    // list of positions comes): its price is waited for, messages dispatched meanwhile, as long
+    // as a withdrawal waits for its confirmation.
+    auto allQuoted = [](void* context) {
+        auto* push = static_cast<CFuturesAutoPushLogic*>(context);
+        FutuQuoteData quote;
+        for (const HeldPosition& held : heldPositions(*push))
+            if (!push->QuoteOf(held.code, quote))
+                return false;
+        return true;
+    };
+    if (!allQuoted(m_push)) {
+        m_push->WakeOnQuotes(GetCurrentThreadId());
+        m_push->AskQuotes();
+        bool quit = false;
+        pumpUntil(static_cast<int64_t>(GetTickCount64()) + confirmWaitMs(), allQuoted, m_push, quit);
+        m_push->WakeOnQuotes(0);
     }
     std::string refusals;
-    for (int index = 0; index < holdings->GetCount(); ++index) {
-        IFuturesHoldItem* row = holdings->GetItem(index);
+    for (const HeldPosition& held : heldPositions(*m_push)) {
         FutuQuoteData quote;
-        if (!row || row->GetRealAmount() <= 0 || !m_push->QuoteOf(row->GetContractCode(), quote))
+        if (!m_push->QuoteOf(held.code, quote)) {
+            refusals += positionText("下单：平仓 ", held.longRow, held.code, held.amount, held.hedge) + "无行情，未委托\r\n";
             continue;
-        bool longRow = isLong(row);
-        const std::string code = row->GetContractCode();
-        const int hedge = row->GetHedgeType();
-        const int64_t amount = row->GetRealAmount();
-        double price = quote.price(longRow ? kClearLongWord : kClearShortWord);
+        }
+        double price = quote.price(held.longRow ? kClearLongWord : kClearShortWord);
         std::string message;
-        if (!placeForPosition(code, hedge, longRow ? 2 : 1, 2, price, amount, message))
-            refusals += positionText("下单：平仓 ", longRow, code, amount, price, quote.info.decimals, hedge) +
+        if (!placeForPosition(held.code, held.hedge, held.longRow ? 2 : 1, 2, price, held.amount, message))
+            refusals += positionText("下单：平仓 ", held.longRow, held.code, held.amount, price, quote.info.decimals,
+                                     held.hedge) +
                         (message.empty() ? std::string("柜台未应答") : message) + "\r\n";
     }
-    holdings->Release();
     if (!refusals.empty())
         MessageBox(ownerWindow(), refusals.c_str(), "提示", MB_OK | MB_ICONINFORMATION);
     return refusals.empty() ? 1 : 0;

@@ -7,6 +7,9 @@
 #include "trading/IBusinessAnswers.h"
 #include "trading/ITradeConfigObj.h"
 
+#include "platform/winmessages.h"
+#include "platform/winuser.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -273,6 +276,8 @@ void CFuturesAutoPushLogic::applyQuote(const TickwellCode& code, const uint8_t* 
     {
         std::lock_guard<std::mutex> guard(m_lock);
         m_quotes[upper(text)] = quote;
+        if (const uint32_t waiting = m_wakeThread.load())
+            PostThreadMessage(waiting, WM_NULL, 0, 0);
         if (!quote.known || !m_holdings)
             return;
         auto perHand = m_perHand.find(upper(text));

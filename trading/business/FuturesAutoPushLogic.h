@@ -74,6 +74,11 @@ public:
 
     // The quote of a contract (code case ignored); false when none came.
     bool QuoteOf(const std::string& code, FutuQuoteData& quote);
+    // Asks again for the quotes of the held contracts (those the engine knows).
+    void AskQuotes() { subscribeQuotes(); }
+    // The thread that an empty message wakes as each quote comes (0: none), for a wait that
+    // dispatches its messages until the quotes it needs came.
+    void WakeOnQuotes(uint32_t threadId) { m_wakeThread = threadId; }
     // The amount per hand of each contract, for the profit of a move (from the contract table).
     void SetAmountsPerHand(std::map<std::string, int> amounts);
     // The positions and orders known (a reference for the caller, who releases it), or null.
@@ -134,6 +139,7 @@ private:
     std::atomic<bool> m_pushEnabled{true};
     std::atomic<size_t> m_pushesReceived{0};
     std::atomic<bool> m_subscribed{false}, m_subscribing{false}, m_stopAsked{false};
+    std::atomic<uint32_t> m_wakeThread{0};
     std::mutex m_flightLock;
     std::set<IBaseParam*> m_inFlight; // requests sent whose answer has not come
 };

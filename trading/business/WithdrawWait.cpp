@@ -35,6 +35,11 @@ void CBusinessLogic::setConfirmWaitMs(int milliseconds)
     g_confirmWaitMs.store(milliseconds);
 }
 
+int CBusinessLogic::confirmWaitMs()
+{
+    return g_confirmWaitMs.load();
+}
+
 bool CBusinessLogic::pumpUntil(int64_t deadlineMs, bool (*done)(void*), void* context, bool& quit)
 {
     auto holds = [&] { return done && done(context); };

@@ -209,6 +209,56 @@ TEST_F(FuturesPositionsTest, ClearingAllAsksOnceAndListsEachRefusal)
     EXPECT_TRUE(informations.empty()) << "accepted orders are not shown";
 }
 
+// A position opened a moment ago may have no quote yet: 清仓 asks for it again and waits for
+// it (as long as a withdrawal waits for its confirmation) before placing its close; a position
+// still without a price is listed as not placed, and the clear is not reported as done.
+TEST_F(FuturesPositionsTest, ClearingWaitsForTheQuoteOfAPositionJustOpened)
+{
+    struct WaitRestored {
+        ~WaitRestored() { CBusinessLogic::setConfirmWaitMs(10000); }
+    } restored;
+    CFuturesAutoPushLogic* push = logic->autoPushLogic();
+    // The counter opened IF2601; the new list of positions comes while the quote server drops
+    // every request, so the subscription that comes with the list is never answered.
+    counterpeer::ServerLoginFaults silent;
+    silent.drop = true;
+    quotes.setFaults(silent);
+    {
+        std::lock_guard<std::mutex> guard(counter.futures().lock);
+        counter.futures().positions.push_back({"IF2601", "F4", 1, 1, 1, 3500.0});
+    }
+    const size_t asked = quotes.requests(kQuoteSnapshotType);
+    queryPositions();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (quotes.requests(kQuoteSnapshotType) == asked && std::chrono::steady_clock::now() < deadline) {
+        platform::pumpMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_GT(quotes.requests(kQuoteSnapshotType), asked) << "the new positions' quotes were not asked for";
+    ASSERT_NE(position("IF2601", 1), nullptr);
+    FutuQuoteData quote;
+    ASSERT_FALSE(push->QuoteOf("IF2601", quote));
+
+    CBusinessLogic::setConfirmWaitMs(200);
+    EXPECT_EQ(futures->ClearAllPositions(), 0) << "a position was left without a price";
+    EXPECT_EQ(counterOrders(), (std::vector<std::string>{"cu2602 22 3", "m2605 12 2"}));
+    EXPECT_EQ(informations, std::vector<std::string>{"下单：平仓 卖 IF2601 1手,投机\r\n无行情，未委托\r\n"});
+    EXPECT_GT(quotes.requests(kQuoteSnapshotType), asked + 1) << "the clear asks for the quotes again";
+
+    // The server answers again: the quote the clear asks for comes during its wait.
+    quotes.setFaults({});
+    CBusinessLogic::setConfirmWaitMs(10000);
+    informations.clear();
+    EXPECT_EQ(futures->ClearAllPositions(), 1);
+    EXPECT_TRUE(informations.empty());
+    EXPECT_EQ(counterOrders(), (std::vector<std::string>{"cu2602 22 3", "m2605 12 2", "cu2602 22 3", "m2605 12 2",
+                                                         "IF2601 22 1"}));
+    {
+        std::lock_guard<std::mutex> guard(counter.futures().lock);
+        EXPECT_EQ(counter.futures().orders.back().price, "3499.6000") << "two steps below the last";
+    }
+}
+
 class NoPositionsTest : public AutoCloseTest {};
 
 TEST_F(NoPositionsTest, ClearingWithoutPositionsSaysSoAndWithdrawingAllNeedsAList)

@@ -130,8 +130,10 @@ bool CounterFutures::answer(int function, const Row& fields, CounterAnswer& rows
         for (const FuturesPosition& position : positions) {
             const FuturesContract* contract = contractOf(position.code);
             const double last = contract && contract->price > 0 ? contract->price : position.averagePrice;
+            // Adding 0 turns the short side's -0 (nothing gained) into 0, shown "0.00".
             const double profit = (last - position.averagePrice) * static_cast<double>(position.amount) *
-                                  (contract ? contract->perHand : 1) * (position.side == 2 ? -1 : 1);
+                                      (contract ? contract->perHand : 1) * (position.side == 2 ? -1 : 1) +
+                                  0.0;
             rows.rows.push_back({"0", position.code, position.exchange, tradingCode, std::to_string(position.side),
                                  std::to_string(position.amount), std::to_string(position.amount),
                                  std::to_string(position.todayOpen), fixed(position.averagePrice, 2), "0",

@@ -430,6 +430,26 @@ TEST(DemoCounterTest, AFuturesOrderWithoutAPriceIsRefused)
     }
 }
 
+// A position at the contract's last price has gained nothing, long or short: "0.00", never "-0.00".
+TEST(DemoCounterTest, APositionAtTheLastPriceShowsNoGain)
+{
+    counterpeer::CounterPeer counter;
+    auto& futures = counter.futures();
+    {
+        std::lock_guard<std::mutex> guard(futures.lock);
+        for (const counterpeer::FuturesContract& contract : futures.contracts)
+            if (contract.code == "IF2601")
+                futures.positions = {{"IF2601", "F4", 1, 1, 1, contract.price}, {"IF2601", "F4", 2, 1, 1, contract.price}};
+    }
+    counterpeer::CounterAnswer rows;
+    ASSERT_TRUE(futures.answer(1503, {}, rows));
+    ASSERT_EQ(rows.rows.size(), 2u);
+    for (size_t row = 0; row < 2; ++row) {
+        EXPECT_EQ(columnOf(rows, row, "hold_profit"), "0.00") << columnOf(rows, row, "entrust_bs");
+        EXPECT_EQ(columnOf(rows, row, "hold_profit_float"), "0.00") << columnOf(rows, row, "entrust_bs");
+    }
+}
+
 // The futures deals query lists the day's fills, newest first, under the numbers their pushes
 // gave them; the desk's state keeps them over a restart, and a new day starts without any.
 TEST(DemoCounterTest, TheFuturesDealsQueryListsTheDaysFills)

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace trading {
 namespace {
@@ -140,28 +141,22 @@ namespace {
 constexpr int kCloseLongWord = 16, kCloseShortWord = 15;   // close or reverse one position
 constexpr int kClearLongWord = 6, kClearShortWord = 8;     // clear every position at once
 
+// "下单：平仓 卖 cu2602 3手 于价格71180,投机"; without a price to close at, "下单：平仓 卖 cu2602 3手,投机".
 std::string positionText(const char* what, bool longRow, const std::string& code, int64_t amount,
-                         double price, int decimals, int hedge)
+                         std::optional<double> price, int decimals, int hedge)
 {
+    char at[64] = "";
+    if (price)
+        std::snprintf(at, sizeof at, " 于价格%.*f", std::clamp(decimals, 0, 9), *price);
     char text[256];
-    std::snprintf(text, sizeof text, "%s%s%s %lld手 于价格%.*f,%s\r\n", what, longRow ? "卖 " : "买 ", code.c_str(),
-                  static_cast<long long>(amount), std::clamp(decimals, 0, 9), price,
-                  hedge == 0 ? "投机" : hedge == 1 ? "套保" : "套利");
+    std::snprintf(text, sizeof text, "%s%s%s %lld手%s,%s\r\n", what, longRow ? "卖 " : "买 ", code.c_str(),
+                  static_cast<long long>(amount), at, hedge == 0 ? "投机" : hedge == 1 ? "套保" : "套利");
     return text;
 }
 
 bool isLong(IFuturesHoldItem* row)
 {
     return row->GetEntrustBs() == 1;
-}
-
-// "下单：平仓 卖 cu2602 3手,投机", for a position that has no price to close at.
-std::string positionText(const char* what, bool longRow, const std::string& code, int64_t amount, int hedge)
-{
-    char text[256];
-    std::snprintf(text, sizeof text, "%s%s%s %lld手,%s\r\n", what, longRow ? "卖 " : "买 ", code.c_str(),
-                  static_cast<long long>(amount), hedge == 0 ? "投机" : hedge == 1 ? "套保" : "套利");
-    return text;
 }
 
 // What closing a position needs of its row.
@@ -295,7 +290,8 @@ int CFuturesBusinessLogic::ClearAllPositions()
     for (const HeldPosition& held : heldPositions(*m_push)) {
         FutuQuoteData quote;
         if (!m_push->QuoteOf(held.code, quote)) {
-            refusals += positionText("下单：平仓 ", held.longRow, held.code, held.amount, held.hedge) + "无行情，未委托\r\n";
+            refusals += positionText("下单：平仓 ", held.longRow, held.code, held.amount, std::nullopt, 0, held.hedge) +
+                        "无行情，未委托\r\n";
             continue;
         }
         double price = quote.price(held.longRow ? kClearLongWord : kClearShortWord);

@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -112,6 +114,85 @@ inline fs::path makeRunFolder(const fs::path& program)
     return folder;
 }
 
+// The seconds after which a program still running gets its threads' stacks written
+// (QUORVIN_TEST_STACKS_AFTER, set by scripts/test a little short of CTest's timeout); 0: never.
+inline long stacksAfter()
+{
+    const char* given = std::getenv("QUORVIN_TEST_STACKS_AFTER");
+    if (!given || !*given)
+        return 0;
+    char* end = nullptr;
+    const long seconds = std::strtol(given, &end, 10);
+    return *end == '\0' && seconds > 0 ? seconds : 0;
+}
+
+// Writes the stacks of every thread of a program that is taking too long into stacks.txt of its
+// run folder, and the same to the standard error that CTest shows of a test that timed out: what
+// each thread waited on is what a hang leaves to find. The program goes on as it was (gdb only
+// attaches and detaches); without gdb there is a line that says so.
+inline void writeStacks(pid_t program, const fs::path& folder, long seconds)
+{
+    const fs::path file = folder / "stacks.txt";
+    std::fprintf(stderr, "quorvin_test_launcher: the program (pid %d) still runs after %ld s; its threads' stacks:\n",
+                 static_cast<int>(program), seconds);
+    std::fflush(stderr);
+    const pid_t debugger = ::fork();
+    if (debugger < 0)
+        return;
+    if (debugger == 0) {
+        sigset_t ended;
+        sigemptyset(&ended);
+        sigaddset(&ended, SIGCHLD);
+        ::sigprocmask(SIG_UNBLOCK, &ended, nullptr);
+        const int out = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (out >= 0)
+            ::dup2(out, STDOUT_FILENO);
+        const std::string pid = std::to_string(program);
+        execlp("gdb", "gdb", "-nx", "-batch", "-p", pid.c_str(), "-ex", "thread apply all bt", static_cast<char*>(nullptr));
+        std::fprintf(stderr, "quorvin_test_launcher: no stacks: cannot start gdb: %s\n", std::strerror(errno));
+        std::_Exit(127);
+    }
+    int status = 0;
+    while (::waitpid(debugger, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (FILE* stacks = std::fopen(file.c_str(), "r")) {
+        char block[4096];
+        for (size_t got; (got = std::fread(block, 1, sizeof block, stacks)) > 0;)
+            std::fwrite(block, 1, got, stderr);
+        std::fclose(stacks);
+        std::fprintf(stderr, "quorvin_test_launcher: the stacks are kept in %s\n", file.c_str());
+    }
+}
+
+// Waits for the program as waitpid does; once it has run for stacksAfter() seconds, writes its
+// stacks (once) and goes on waiting. SIGCHLD is blocked by the caller, so that its coming ends
+// the timed wait however soon after the fork the program ends.
+inline void waitForProgram(pid_t child, const fs::path& folder, int& status)
+{
+    if (const long after = stacksAfter(); after > 0) {
+        sigset_t ended;
+        sigemptyset(&ended);
+        sigaddset(&ended, SIGCHLD);
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        const time_t deadline = now.tv_sec + after;
+        for (;;) {
+            const pid_t got = ::waitpid(child, &status, WNOHANG);
+            if (got == child || (got < 0 && errno != EINTR))
+                return;
+            ::clock_gettime(CLOCK_MONOTONIC, &now);
+            if (now.tv_sec >= deadline) {
+                writeStacks(child, folder, after);
+                break;
+            }
+            const timespec left{deadline - now.tv_sec, 0};
+            ::sigtimedwait(&ended, nullptr, &left);
+        }
+    }
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
 // Starts the program on the folder and waits for it; the folder goes once the program has
 // passed (ended with 0). The program's own main removes it too, but what the objects of static
 // lifetime write after it (settings saved on their way out, a last log line) would otherwise make
@@ -122,10 +203,17 @@ inline void runOnFolder(const fs::path& folder, const char* program, char** argv
     int started[2];
     if (::pipe2(started, O_CLOEXEC) != 0)
         return;
+    sigset_t ended, before;
+    sigemptyset(&ended);
+    sigaddset(&ended, SIGCHLD);
+    ::sigprocmask(SIG_BLOCK, &ended, &before);
     const pid_t child = ::fork();
-    if (child < 0)
+    if (child < 0) {
+        ::sigprocmask(SIG_SETMASK, &before, nullptr);
         return;
+    }
     if (child == 0) {
+        ::sigprocmask(SIG_SETMASK, &before, nullptr); // the program starts with the mask it was given
         ::close(started[0]);
         execv(program, argv);
         const int error = errno;
@@ -139,12 +227,14 @@ inline void runOnFolder(const fs::path& folder, const char* program, char** argv
     }
     ::close(started[0]);
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
     if (got == sizeof error) { // the exec failed: nothing ran
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        ::sigprocmask(SIG_SETMASK, &before, nullptr); // the caller goes on as it was
         errno = error;
         return;
     }
+    waitForProgram(child, folder, status);
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
         std::error_code ignored;
         fs::remove_all(folder, ignored);

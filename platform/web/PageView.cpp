@@ -53,6 +53,7 @@ struct PageViewAccess {
     static gboolean blankExpired(gpointer data);
     static void release(PageView& view, unsigned number);
     static gboolean holdExpired(gpointer data);
+    static void holdFromNow(PageView& view);
     static bool held(const PageView& view) { return view.held_; }
     static unsigned holdNumber(const PageView& view) { return view.holdNumber_; }
 };
@@ -219,13 +220,25 @@ void PageViewAccess::release(PageView& view, unsigned number)
     InvalidateRect(view.window_, nullptr, FALSE);
 }
 
+// The hold's limit counted again from now (a page held whose load has committed).
+void PageViewAccess::holdFromNow(PageView& view)
+{
+    if (!view.held_ || !view.holdTimer_)
+        return;
+    g_source_remove(view.holdTimer_);
+    view.holdTimer_ = g_timeout_add(kHoldLimitMs, &PageViewAccess::holdExpired, &view);
+}
+
 // The limit counts while the window shows: a page loaded in a hidden dialog (a module page made
-// ahead, the layout put away) draws no frame until it shows, and stays held until then. A
-// page that shows and has not said so by the limit (a busy machine) is let go all the same.
+// ahead, the layout put away) draws no frame until it shows, and stays held until then. It counts
+// once the engine has answered for the page asked, too: until then the engine still has the page
+// before it (when that page could not draw itself over first, on a busy machine), which is what
+// the hold keeps from the screen. A page that shows and has not said so by the limit (a busy
+// machine) is let go all the same.
 gboolean PageViewAccess::holdExpired(gpointer data)
 {
     PageView& view = *static_cast<PageView*>(data);
-    if (view.held_ && !IsWindowVisible(view.window_))
+    if (view.held_ && (!IsWindowVisible(view.window_) || !view.asked_.empty()))
         return G_SOURCE_CONTINUE;
     view.holdTimer_ = 0;
     release(view, view.holdNumber_);
@@ -421,8 +434,11 @@ void loadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data)
         PageViewAccess::setFieldFocused(*view, false);
         PageViewAccess::refusedStatus(*view) = 0;
         view->client().onLoadStarted(*view);
-    } else if (event == WEBKIT_LOAD_REDIRECTED || event == WEBKIT_LOAD_COMMITTED) {
+    } else if (event == WEBKIT_LOAD_REDIRECTED) {
         PageViewAccess::answered(*view);
+    } else if (event == WEBKIT_LOAD_COMMITTED) {
+        PageViewAccess::answered(*view);
+        PageViewAccess::holdFromNow(*view); // the page before it has gone: the new one has its time to draw
     } else if (event == WEBKIT_LOAD_FINISHED) {
         PageViewAccess::answered(*view);
         PageViewAccess::setLoaded(*view, true);

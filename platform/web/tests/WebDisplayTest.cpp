@@ -689,10 +689,11 @@ TEST_F(WebDisplayTest, APageHeldWhileItsWindowShowsNeverShowsThePageBeforeIt)
     slowReleased = false;
     view->load(peer->baseUrl() + "/slow.html");
     ASSERT_TRUE(view->held());
-    // Looked at for a while, each look counted where the page was held from before it to after it
-    // (the hold has its limit).
+    // Looked at for a while, each look counted where the page was held from before it to after it:
+    // past the hold's limit (1.5 s) too, which counts once the server has answered (its answer
+    // comes five seconds after it was asked).
     bool before = false, background = false, otherHidden = false;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2000);
     for (int step = 0; std::chrono::steady_clock::now() < until && view->held(); ++step) {
         SetWindowPos(other->window(), nullptr, 300 + (step % 2) * 10, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         for (const auto moved = std::chrono::steady_clock::now();
@@ -716,8 +717,10 @@ TEST_F(WebDisplayTest, APageHeldWhileItsWindowShowsNeverShowsThePageBeforeIt)
             otherHidden = otherHidden || covered;
         }
     }
+    const bool heldThrough = view->held();
     slowReleased = true;
     EXPECT_TRUE(slowAsked);
+    EXPECT_TRUE(heldThrough) << "let go past the hold's limit with the page asked still on its way";
     EXPECT_FALSE(before) << "the page before the one asked showed while that one was on its way";
     EXPECT_TRUE(background) << "the held page's place did not show the background colour";
     EXPECT_FALSE(otherHidden) << "the page over the held one's corner was covered";

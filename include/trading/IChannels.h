@@ -56,6 +56,8 @@ using ChannelCallback = void (*)(const ChannelEvent* event);
 class IChannelManager {
 public:
     virtual int RegisterCallback(ChannelCallback callback) = 0;
+    // Once it returns the callback runs no more: an event told on another thread meanwhile is
+    // waited for (called from within a callback, the telling on its own thread is not).
     virtual int UnregisterCallback(ChannelCallback callback) = 0;
     // Opens a connection to the configured server of the channel type (the server text picks
     // one by name when not empty); the connection handle, 0 on failure.

@@ -573,20 +573,32 @@ int CWirevale::RegisterCallback(trading::ChannelCallback callback)
 
 int CWirevale::UnregisterCallback(trading::ChannelCallback callback)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
-    return m_callbacks.erase(callback) ? 1 : 0;
+    std::unique_lock<std::mutex> guard(m_lock);
+    const int removed = m_callbacks.erase(callback) ? 1 : 0;
+    // A reading thread may be telling it of a lost connection right now, with the copy taken
+    // before: its owner (going away once this returns) would be called after its end.
+    const std::thread::id self = std::this_thread::get_id();
+    m_notified.wait(guard, [&] { return m_notifying.size() == m_notifying.count(self); });
+    return removed;
 }
 
 void CWirevale::notify(int handle, int code)
 {
     std::set<trading::ChannelCallback> callbacks;
+    std::multiset<std::thread::id>::iterator telling;
     {
         std::lock_guard<std::mutex> guard(m_lock);
         callbacks = m_callbacks;
+        telling = m_notifying.insert(std::this_thread::get_id());
     }
     trading::ChannelEvent event{handle, code};
     for (trading::ChannelCallback callback : callbacks)
         callback(&event);
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_notifying.erase(telling);
+    }
+    m_notified.notify_all();
 }
 
 int CWirevale::Connect(int channelType, const char* server,

@@ -106,6 +106,10 @@ private:
     std::map<uint32_t, Waiter*> m_waiters;
     std::map<int, Pending> m_pending;
     std::set<trading::ChannelCallback> m_callbacks;
+    // The threads telling the callbacks of an event now (notify), one entry per telling:
+    // UnregisterCallback waits until no other thread is among them.
+    std::multiset<std::thread::id> m_notifying;
+    std::condition_variable m_notified;
     std::map<int, std::string> m_macTexts;
     tickwell::CMxDSEngine* m_engine = nullptr;
     // Calls into the engine under way, each held by an EngineCall made under m_lock:

@@ -187,6 +187,109 @@ TEST_F(WirevaleTest, ADroppedConnectionFailsTheRequestInFlight)
     EXPECT_EQ(g_events, (std::vector<int>{3, 4}));
 }
 
+namespace {
+
+// A callback held on its way while it is told of a lost connection, until let go.
+struct HeldTelling {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool entered = false, released = false, ended = false;
+} g_held;
+
+void holdOnLoss(const trading::ChannelEvent* event)
+{
+    if (event->code != 4)
+        return;
+    std::unique_lock<std::mutex> guard(g_held.lock);
+    g_held.entered = true;
+    g_held.changed.notify_all();
+    g_held.changed.wait(guard, [] { return g_held.released; });
+    g_held.ended = true;
+}
+
+wirevale::CWirevale* g_selfRemoving = nullptr;
+int g_selfRemoved = 0;
+void removeItself(const trading::ChannelEvent*)
+{
+    g_selfRemoved = g_selfRemoving->UnregisterCallback(removeItself);
+}
+
+} // namespace
+
+// The owner of a callback goes once it is unregistered: a reading thread that was telling it of
+// its lost connection then has done so; a callback may unregister itself as it is told.
+TEST_F(WirevaleTest, UnregisteringWaitsForTheTellingUnderWay)
+{
+    {
+        std::lock_guard<std::mutex> guard(g_held.lock);
+        g_held.entered = g_held.released = g_held.ended = false;
+    }
+    // However the case ends, the telling held is let go before the channels go.
+    struct LetGo {
+        ~LetGo()
+        {
+            {
+                std::lock_guard<std::mutex> guard(g_held.lock);
+                g_held.released = true;
+            }
+            g_held.changed.notify_all();
+        }
+    };
+    wirevale::CWirevale channels(configFor(peer.port()));
+    LetGo letGo;
+    g_selfRemoving = &channels;
+    g_selfRemoved = 0;
+    channels.RegisterCallback(removeItself);
+    channels.RegisterCallback(holdOnLoss);
+    int handle = channels.Connect(kCounterType, "", nullptr);
+    ASSERT_NE(handle, 0);
+    EXPECT_EQ(g_selfRemoved, 1) << "unregistered from within its own telling";
+
+    counter.setFaults(counterpeer::CounterFaults{0, false, true}); // the next request drops the line
+    // (Asked on a thread of its own: the asker may hold the connection last, and then waits for
+    // its reading thread, which is held.)
+    std::atomic<int> sent{0};
+    std::thread asking([&] {
+        std::string request = heartbeat(1);
+        char* answer = nullptr;
+        int length = 0;
+        sent = channels.SendAndWait(handle, request.data(), static_cast<int>(request.size()), 20000, &answer, &length);
+    });
+    struct Joined {
+        std::thread& thread;
+        ~Joined()
+        {
+            LetGo{}; // (a case that ended early: the asker may wait for the telling held)
+            if (thread.joinable())
+                thread.join();
+        }
+    } askingJoined{asking};
+    {
+        std::unique_lock<std::mutex> guard(g_held.lock);
+        ASSERT_TRUE(g_held.changed.wait_for(guard, std::chrono::seconds(30), [] { return g_held.entered; }));
+    }
+    std::atomic<bool> returned{false}, endedFirst{false};
+    std::thread unregistering([&] {
+        channels.UnregisterCallback(holdOnLoss);
+        std::lock_guard<std::mutex> guard(g_held.lock);
+        endedFirst = g_held.ended;
+        returned = true;
+    });
+    // (A while for a wrong return to show; the right one waits whatever the while.)
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const bool early = returned.load();
+    {
+        std::lock_guard<std::mutex> guard(g_held.lock);
+        g_held.released = true;
+    }
+    g_held.changed.notify_all();
+    unregistering.join();
+    asking.join();
+    EXPECT_EQ(sent.load(), -1) << "the request on the line dropped fails";
+    EXPECT_FALSE(early) << "returned while the callback was still told";
+    EXPECT_TRUE(endedFirst) << "returned before the telling under way had ended";
+}
+
 // Collects what the engine hands a sink.
 class RecordingSink : public trading::ITickwellSink {
 public:

@@ -463,11 +463,22 @@ TEST_F(FundMonitorTest, TheStartFieldsCalendarInThePageAsTheUserClicksIt)
     EXPECT_TRUE(CalendarPoint(calendar, MCHT_CALENDARDATE, 20240315, day)) << "and shows March";
     ClickAt(calendar, next);
 
-    // A day that lies over a sector row is the calendar's: the table is not told.
+    // A day that lies over a sector row is the calendar's: the table is not told. The row is
+    // one not chosen, so that a click it took would choose it. (What the table tells the page
+    // does not show it: a page of the table's second ask, applied late on a busy machine, tells
+    // the page its chosen row once more.)
+    const auto chosenRow = [&] {
+        std::lock_guard<std::recursive_timed_mutex> table(monitor.UpperTable().TableMutex());
+        return monitor.UpperTable().GetLastActiveRow();
+    };
+    const int chosenBefore = chosenRow();
     const RECT table = monitor.UpperTable().GetRect();
     RECT row{};
-    int over = 0;
-    for (int rowIndex = 0; rowIndex < 3 && over == 0; ++rowIndex) {
+    int over = 0, overRow = -1;
+    for (int rowIndex = 1; rowIndex <= 3 && over == 0; ++rowIndex) {
+        if (rowIndex == chosenBefore)
+            continue;
+        overRow = rowIndex;
         ASSERT_TRUE(monitor.UpperTable().GetCellRect(POINT{monitor.UpperTable().ColumnPosition(1), rowIndex}, row));
         for (int date = 20240401; date <= 20240430 && over == 0; ++date)
             if (CalendarPoint(calendar, MCHT_CALENDARDATE, date, day)) {
@@ -477,17 +488,17 @@ TEST_F(FundMonitorTest, TheStartFieldsCalendarInThePageAsTheUserClicksIt)
                     over = date;
             }
     }
-    ASSERT_NE(over, 0) << "the open calendar lies over a sector row";
+    ASSERT_NE(over, 0) << "the open calendar lies over a sector row not chosen";
+    ASSERT_TRUE(CalendarPoint(calendar, MCHT_CALENDARDATE, over, day));
+    ClickAt(calendar, day);
+    EXPECT_FALSE(start->CalendarShown()) << "a day chosen closes it";
+    EXPECT_EQ(start->GetDate(), over);
+    EXPECT_EQ(chosenRow(), chosenBefore) << "the table under the day took no click";
     const auto selections = [&] {
         return std::count_if(region.layer.begin(), region.layer.end(),
                              [](const TestRegion::Notice& notice) { return notice.message == 1016; });
     };
     const auto selectedBefore = selections();
-    ASSERT_TRUE(CalendarPoint(calendar, MCHT_CALENDARDATE, over, day));
-    ClickAt(calendar, day);
-    EXPECT_FALSE(start->CalendarShown()) << "a day chosen closes it";
-    EXPECT_EQ(start->GetDate(), over);
-    EXPECT_EQ(selections(), selectedBefore) << "the table under the day took no click";
 
     // A click on a table row beside the open calendar closes it, and the row is chosen.
     ASSERT_TRUE(openCalendar());
@@ -498,7 +509,8 @@ TEST_F(FundMonitorTest, TheStartFieldsCalendarInThePageAsTheUserClicksIt)
     ASSERT_FALSE(::PtInRect(&placed, onRow)) << "the row's first cell is beside the calendar";
     ClickAt(view.m_hWnd, onRow);
     EXPECT_FALSE(start->CalendarShown()) << "a click on a table row";
-    EXPECT_GT(selections(), selectedBefore) << "the row took the click";
+    EXPECT_EQ(chosenRow(), overRow) << "the row took the click";
+    EXPECT_GT(selections(), selectedBefore) << "and the page was told";
     EXPECT_EQ(start->GetDate(), over);
     view.diagram = nullptr;
 }

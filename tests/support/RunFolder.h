@@ -126,6 +126,16 @@ inline long stacksAfter()
     return *end == '\0' && seconds > 0 ? seconds : 0;
 }
 
+// The set of SIGCHLD alone: blocked while the launcher waits for its program, so that the
+// program's end is taken by a timed wait.
+inline sigset_t childEnded()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGCHLD);
+    return set;
+}
+
 // Writes the stacks of every thread of a program that is taking too long into stacks.txt of its
 // run folder, and the same to the standard error that CTest shows of a test that timed out: what
 // each thread waited on is what a hang leaves to find. The program goes on as it was (gdb only
@@ -140,9 +150,7 @@ inline void writeStacks(pid_t program, const fs::path& folder, long seconds)
     if (debugger < 0)
         return;
     if (debugger == 0) {
-        sigset_t ended;
-        sigemptyset(&ended);
-        sigaddset(&ended, SIGCHLD);
+        const sigset_t ended = childEnded();
         ::sigprocmask(SIG_UNBLOCK, &ended, nullptr);
         const int out = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (out >= 0)
@@ -170,9 +178,7 @@ inline void writeStacks(pid_t program, const fs::path& folder, long seconds)
 inline void waitForProgram(pid_t child, const fs::path& folder, int& status)
 {
     if (const long after = stacksAfter(); after > 0) {
-        sigset_t ended;
-        sigemptyset(&ended);
-        sigaddset(&ended, SIGCHLD);
+        const sigset_t ended = childEnded();
         timespec now{};
         ::clock_gettime(CLOCK_MONOTONIC, &now);
         const time_t deadline = now.tv_sec + after;
@@ -203,9 +209,8 @@ inline void runOnFolder(const fs::path& folder, const char* program, char** argv
     int started[2];
     if (::pipe2(started, O_CLOEXEC) != 0)
         return;
-    sigset_t ended, before;
-    sigemptyset(&ended);
-    sigaddset(&ended, SIGCHLD);
+    const sigset_t ended = childEnded();
+    sigset_t before;
     ::sigprocmask(SIG_BLOCK, &ended, &before);
     const pid_t child = ::fork();
     if (child < 0) {
